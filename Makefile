@@ -1,0 +1,30 @@
+# Quick start: `make run` and `make test`. Each installs what is missing first.
+.PHONY: deps run test bench build clean
+
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B build/run $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKG_TESTS=OFF >/dev/null
+	@cmake --build build/run -j $(NPROC)
+
+run: build
+	@./build/run/tools/kg-engine/kg-engine build-defaults --out build/out
+
+test: deps
+	@cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKG_SANITIZE=ON >/dev/null
+	@cmake --build build/test -j $(NPROC)
+	@cd build/test && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest -j $(NPROC) --output-on-failure --timeout 600
+
+bench: deps
+	@cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKG_TESTS=OFF -DKG_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(NPROC)
+	@for b in $$(find build/bench/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
+		echo "== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf build

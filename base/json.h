@@ -1,0 +1,40 @@
+// JSON values for every record of the system. nlohmann::json objects keep
+// their keys sorted by bytes, which the stored forms rely on.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/result.h"
+
+namespace kg {
+
+using Json = nlohmann::json;
+
+struct JsonLimits {
+    std::size_t max_bytes = 64u << 20;  // longest text accepted
+    int max_depth = 256;                // deepest nesting of arrays and objects
+};
+
+// Parses outside input. Never throws: malformed text, text over max_bytes and
+// nesting beyond max_depth come back as errors with the codes "invalid_json",
+// "json_too_large" and "json_too_deep".
+Result<Json> parse_json(std::string_view text, const JsonLimits& limits = {});
+
+// Equality where the kind of number matters: 1 and 1.0 differ, as do an
+// unsigned and a signed integer of different sign. Integers of the signed and
+// unsigned kinds with the same value are equal. NaN equals nothing.
+bool strict_equal(const Json& a, const Json& b);
+
+// One-line JSON text with sorted keys; invalid UTF-8 in strings is replaced
+// with U+FFFD instead of failing.
+std::string dump_compact(const Json& value);
+
+// The JSON type name used in messages: "null", "boolean", "integer",
+// "number", "string", "array", "object".
+std::string_view json_type_name(const Json& value);
+
+}  // namespace kg

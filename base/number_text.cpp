@@ -1,0 +1,165 @@
+#include "base/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace kg {
+
+namespace {
+
+std::string non_finite_text(double x) {
+    if (std::isnan(x)) return "NaN";
+    return x < 0 ? "-Infinity" : "Infinity";
+}
+
+// Shortest round-trip decimal digits of |x| (x finite, non-zero) and the
+// decimal exponent n such that |x| = 0.d1d2...dk * 10^n.
+struct Digits {
+    std::string digits;  // no leading or trailing zeros
+    int point = 0;       // position of the decimal point relative to digits
+};
+
+Digits shortest_digits(double x) {
+    std::array<char, 64> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                   std::chars_format::scientific);
+    (void)ec;
+    std::string_view s(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    // Form: d[.ddd]e[+-]NN
+    auto e = s.find('e');
+    std::string mant(s.substr(0, e));
+    int exp10 = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp10);
+    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
+    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+    return Digits{mant, exp10 + 1};
+}
+
+std::string plain_from_digits(const Digits& d) {
+    const int k = static_cast<int>(d.digits.size());
+    const int n = d.point;
+    if (n >= k) return d.digits + std::string(static_cast<std::size_t>(n - k), '0');
+    if (n > 0) return d.digits.substr(0, static_cast<std::size_t>(n)) + "." + d.digits.substr(static_cast<std::size_t>(n));
+    return "0." + std::string(static_cast<std::size_t>(-n), '0') + d.digits;
+}
+
+// Decimal exponent of the leading significant digit of a well-formed decimal
+// text (as in d.ddd x 10^result), saturated; used only to tell overflow from
+// underflow.
+long decimal_magnitude(std::string_view s) {
+    long lead = 0;       // exponent of the first significant digit
+    bool seen = false;   // a significant digit was found
+    long int_digits = 0; // digits before the point
+    bool after_point = false;
+    long zeros_after_point = 0;
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == '-') ++i;
+    for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+        const char c = s[i];
+        if (c == '.') { after_point = true; continue; }
+        if (!seen && c == '0') { if (after_point) ++zeros_after_point; continue; }
+        if (!seen) seen = true;
+        if (!after_point) ++int_digits;
+    }
+    if (!seen) return -1;
+    lead = int_digits > 0 ? int_digits - 1 : -(zeros_after_point + 1);
+    long exp = 0;
+    if (i < s.size()) {
+        std::size_t j = i + 1;
+        bool neg = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) neg = s[j++] == '-';
+        for (; j < s.size(); ++j) exp = std::min(exp * 10 + (s[j] - '0'), 1000000L);
+        if (neg) exp = -exp;
+    }
+    return lead + exp;
+}
+
+}  // namespace
+
+std::string js_number_string(double x) {
+    if (!std::isfinite(x)) return non_finite_text(x);
+    if (x == 0) return "0";
+    const Digits d = shortest_digits(x);
+    const int k = static_cast<int>(d.digits.size());
+    const int n = d.point;
+    std::string out = x < 0 ? "-" : "";
+    if (n >= -5 && n <= 21) {
+        out += plain_from_digits(d);
+        return out;
+    }
+    out += d.digits.substr(0, 1);
+    if (k > 1) out += "." + d.digits.substr(1);
+    out += 'e';
+    out += n - 1 >= 0 ? '+' : '-';
+    out += std::to_string(std::abs(n - 1));
+    return out;
+}
+
+std::string plain_decimal(double x) {
+    if (!std::isfinite(x)) return non_finite_text(x);
+    if (x == 0) return "0";
+    return (x < 0 ? "-" : "") + plain_from_digits(shortest_digits(x));
+}
+
+std::string fixed_decimals(double x, int decimals) {
+    if (!std::isfinite(x)) return non_finite_text(x);
+    decimals = std::clamp(decimals, 0, 100);
+    // A double's exact decimal expansion has at most 1074 fractional digits;
+    // write it out in full and round the digit string by hand, so that exact
+    // ties go away from zero (to_chars would round them to even).
+    constexpr int kExact = 1100;
+    std::string buf(kExact + 400, '\0');
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x),
+                                   std::chars_format::fixed, kExact);
+    (void)ec;
+    buf.resize(static_cast<std::size_t>(end - buf.data()));
+    const auto dot = buf.find('.');
+    std::string int_part = buf.substr(0, dot);
+    std::string frac = buf.substr(dot + 1);
+    const bool round_up = frac[static_cast<std::size_t>(decimals)] >= '5';
+    std::string digits = int_part + frac.substr(0, static_cast<std::size_t>(decimals));
+    if (round_up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++digits[static_cast<std::size_t>(i)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            int_part.insert(int_part.begin(), '0');  // the integer part grew by a digit
+        }
+    }
+    const std::size_t int_len = int_part.size();
+    std::string out = x < 0 ? "-" : "";
+    out += digits.substr(0, int_len);
+    if (decimals > 0) out += "." + digits.substr(int_len);
+    return out;
+}
+
+std::optional<double> parse_double(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string_view body = text;
+    if (body.front() == '+') {
+        body.remove_prefix(1);
+        if (body.empty() || body.front() == '-') return std::nullopt;
+    }
+    // from_chars accepts "inf" and "nan"; a decimal number must start with a
+    // digit or a point after its sign.
+    const char c0 = body.front() == '-' && body.size() > 1 ? body[1] : body.front();
+    if (!(c0 >= '0' && c0 <= '9') && c0 != '.') return std::nullopt;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == body.data() + body.size()) {
+        // Overflow gives an infinity, underflow zero, keeping the sign.
+        const bool neg = body.front() == '-';
+        v = decimal_magnitude(body) > 0 ? HUGE_VAL : 0.0;
+        if (neg) v = -v;
+        ec = {};
+    }
+    if (ec != std::errc{} || ptr != body.data() + body.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace kg

@@ -1,0 +1,73 @@
+#include "base/json.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace kg {
+namespace {
+
+TEST(ParseJson, AcceptsAndSortsKeys) {
+    auto r = parse_json(R"({"b":1,"a":[1.0,2,"x"],"c":null})");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(dump_compact(*r), R"({"a":[1.0,2,"x"],"b":1,"c":null})");
+}
+
+TEST(ParseJson, RefusesMalformedTextWithoutThrowing) {
+    for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "nul", "[1] x", "\"\\x\"", "NaN"}) {
+        auto r = parse_json(bad);
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_EQ(r.error().code, "invalid_json");
+    }
+}
+
+TEST(ParseJson, RefusesDeepNesting) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    auto r = parse_json(deep);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "json_too_deep");
+
+    JsonLimits limits;
+    limits.max_depth = 3;
+    EXPECT_TRUE(parse_json("[[[1]]]", limits).ok());
+    EXPECT_EQ(parse_json("[[[[1]]]]", limits).error().code, "json_too_deep");
+    EXPECT_EQ(parse_json(R"({"a":{"b":{"c":{}}}})", limits).error().code, "json_too_deep");
+}
+
+TEST(ParseJson, RefusesOversizedInput) {
+    JsonLimits limits;
+    limits.max_bytes = 10;
+    EXPECT_TRUE(parse_json("[1,2,3,4]", limits).ok());
+    auto r = parse_json("[1,2,3,4,5]", limits);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "json_too_large");
+}
+
+TEST(StrictEqual, NumberKindMatters) {
+    struct Case { const char* a; const char* b; bool equal; } cases[] = {
+        {"1", "1.0", false},
+        {"1", "1", true},
+        {"1.0", "1.0", true},
+        {"[1,{\"a\":2}]", "[1,{\"a\":2.0}]", false},
+        {"{\"a\":1,\"b\":2}", "{\"b\":2,\"a\":1}", true},
+        {"{\"a\":1}", "{\"a\":1,\"b\":2}", false},
+        {"null", "false", false},
+        {"\"1\"", "1", false},
+        {"-0.0", "0.0", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strict_equal(Json::parse(c.a), Json::parse(c.b)), c.equal) << c.a << " vs " << c.b;
+    }
+    // Signed and unsigned integers of one value are one number.
+    EXPECT_TRUE(strict_equal(Json(int64_t{5}), Json(uint64_t{5})));
+    EXPECT_FALSE(strict_equal(Json(int64_t{-1}), Json(uint64_t{18446744073709551615u})));
+    EXPECT_FALSE(strict_equal(Json(std::nan("")), Json(std::nan(""))));
+}
+
+TEST(DumpCompact, ReplacesInvalidUtf8InsteadOfThrowing) {
+    Json j = std::string("a\xff" "b");
+    EXPECT_EQ(dump_compact(j), "\"a\xEF\xBF\xBD" "b\"");
+}
+
+}  // namespace
+}  // namespace kg

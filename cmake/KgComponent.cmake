@@ -1,0 +1,40 @@
+# kg_component(NAME <target> [INCLUDE_ROOT <dir>] [DEPS <targets...>])
+#
+# Declares the static library of the component in the current folder. Every
+# .cpp below the folder (except tests/) is compiled in; headers are included as
+# "<folder>/<file>.h" relative to INCLUDE_ROOT (default: the parent folder).
+# Tests in tests/*.cpp become the binary <target>_tests, registered with CTest;
+# files in tests/data/ are reachable through the KG_TEST_DATA_DIR macro.
+function(kg_component)
+  cmake_parse_arguments(KG "" "NAME;INCLUDE_ROOT" "DEPS;TEST_DEPS" ${ARGN})
+  if(NOT KG_INCLUDE_ROOT)
+    get_filename_component(KG_INCLUDE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}/.." ABSOLUTE)
+  endif()
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  add_library(${KG_NAME} STATIC ${_srcs})
+  target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
+  target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
+
+  if(KG_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(_tests)
+      add_executable(${KG_NAME}_tests ${_tests})
+      target_link_libraries(${KG_NAME}_tests PRIVATE ${KG_NAME} ${KG_TEST_DEPS}
+                            GTest::gtest GTest::gmock GTest::gtest_main)
+      target_compile_definitions(${KG_NAME}_tests PRIVATE
+        KG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      gtest_discover_tests(${KG_NAME}_tests DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+    endif()
+  endif()
+endfunction()
+
+# kg_bench(NAME <target> SOURCES <files...> DEPS <targets...>)
+function(kg_bench)
+  cmake_parse_arguments(KG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${KG_NAME} ${KG_SOURCES})
+  target_link_libraries(${KG_NAME} PRIVATE ${KG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
+endfunction()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace kg::engine {
+
+// Name every drawing carries as its generator.
+inline constexpr std::string_view kGeneratorName = "kg-pptx-engine";
+
+// The engine's version, "major.minor.patch".
+std::string_view engine_version();
+
+}  // namespace kg::engine
