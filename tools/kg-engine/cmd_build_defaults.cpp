@@ -21,3 +21,7 @@ int cmd_build_defaults(Args args) {
 }
 
 }  // namespace kg::cli
+
+KG_TOOL_COMMAND("build-defaults", "[--out DIR]",
+                  "build every default chart document into DIR (default build/out), one summary line each",
+                  kg::cli::cmd_build_defaults)

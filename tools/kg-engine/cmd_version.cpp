@@ -9,3 +9,5 @@ int cmd_version(Args args) {
 }
 
 }  // namespace kg::cli
+
+KG_TOOL_COMMAND("version", "", "print the engine version as JSON", kg::cli::cmd_version)
