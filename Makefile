@@ -23,7 +23,7 @@ test: deps
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKG_TESTS=OFF -DKG_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(NPROC)
-	@for b in $$(find build/bench/bench -maxdepth 1 -type f -executable -name 'bench_*' | sort); do \
+	@for b in $$(find build/bench/bench -maxdepth 2 -type f -executable -name 'bench_*' | sort); do \
 		echo "== $$b"; $$b || exit 1; done
 
 clean:
