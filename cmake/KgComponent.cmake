@@ -13,6 +13,11 @@ function(kg_component)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  if(NOT _srcs)
+    # A component whose first sources are still to come.
+    set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
+    file(WRITE "${_srcs}" "// no sources yet\n")
+  endif()
   add_library(${KG_NAME} STATIC ${_srcs})
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
