@@ -3,7 +3,7 @@
 # Declares the static library of the component in the current folder. Every
 # .cpp below the folder (except tests/) is compiled in; headers are included as
 # "<folder>/<file>.h" relative to INCLUDE_ROOT (default: the parent folder).
-# Tests in tests/*.cpp become the binary <target>_tests, registered with CTest;
+# Tests in tests/<group>_*.cpp become the binary <target>_<group>_tests, registered with CTest;
 # files in tests/data/ are reachable through the KG_TEST_DATA_DIR macro.
 function(kg_component)
   cmake_parse_arguments(KG "" "NAME;INCLUDE_ROOT" "DEPS;TEST_DEPS" ${ARGN})
@@ -23,16 +23,27 @@ function(kg_component)
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
   if(KG_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    # One test binary per file-name group: tests/<group>_*.cpp (or
+    # tests/<group>.cpp) become <target>_<group>_tests.
     file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
-    if(_tests)
-      add_executable(${KG_NAME}_tests ${_tests})
-      target_link_libraries(${KG_NAME}_tests PRIVATE ${KG_NAME} ${KG_TEST_DEPS}
+    set(_groups "")
+    foreach(_t IN LISTS _tests)
+      get_filename_component(_n "${_t}" NAME_WE)
+      string(REGEX REPLACE "_.*$" "" _g "${_n}")
+      list(APPEND _groups "${_g}")
+      list(APPEND _group_${_g} "${_t}")
+    endforeach()
+    list(REMOVE_DUPLICATES _groups)
+    foreach(_g IN LISTS _groups)
+      set(_bin ${KG_NAME}_${_g}_tests)
+      add_executable(${_bin} ${_group_${_g}})
+      target_link_libraries(${_bin} PRIVATE ${KG_NAME} ${KG_TEST_DEPS}
                             GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${KG_NAME}_tests PRIVATE
+      target_compile_definitions(${_bin} PRIVATE
         KG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-      gtest_discover_tests(${KG_NAME}_tests DISCOVERY_MODE PRE_TEST
+      gtest_discover_tests(${_bin} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
-    endif()
+    endforeach()
   endif()
 endfunction()
 
