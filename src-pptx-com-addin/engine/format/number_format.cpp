@@ -1,0 +1,152 @@
+#include "engine/format/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "base/number_text.h"
+#include "base/numbers.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+
+namespace {
+
+// Extra digits written to detect a value that lies exactly half-way between
+// two results: a tie shows as "5" followed by zeros in this many digits.
+constexpr std::uint64_t kTieDigits = 60;
+
+// `x` in fixed notation with `decimals` decimals, correctly rounded from its
+// exact binary value (ties to even, which only matters for exact ties).
+std::string fixed_exact(double x, std::uint64_t decimals) {
+    // Integer digits of a double: at most 309; plus point and decimals.
+    std::vector<char> buf(static_cast<std::size_t>(decimals) + 330);
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), x,
+                                   std::chars_format::fixed, static_cast<int>(decimals));
+    if (ec != std::errc{}) return {};
+    return std::string(buf.data(), end);
+}
+
+const Json& custom_field(const Json& custom, std::string_view key) {
+    return json_member(custom, key);
+}
+
+std::string_view text_field(const Json& custom, std::string_view key, std::string_view fallback) {
+    return json_text(custom_field(custom, key)).value_or(fallback);
+}
+
+// `decimalPlaces` as a whole count: fraction dropped, negative and NaN give 0,
+// huge values saturate and are then capped at the supported maximum.
+std::uint64_t decimal_places(const Json& custom) {
+    const std::optional<double> d = json_number(custom_field(custom, "decimalPlaces"));
+    if (!d) return 0;
+    const auto count = saturating_cast<std::uint64_t>(*d);
+    return count > kMaxFormatDecimals ? kMaxFormatDecimals : count;
+}
+
+bool has_nonzero_digit(std::string_view text) {
+    for (char c : text)
+        if (c >= '1' && c <= '9') return true;
+    return false;
+}
+
+}  // namespace
+
+std::string plain_number_text(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::string digits = plain_decimal(std::fabs(value));
+    return std::signbit(value) ? "-" + digits : digits;
+}
+
+std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
+    if (decimals > kMaxFormatDecimals) decimals = kMaxFormatDecimals;
+    const std::string probe = fixed_exact(magnitude, decimals + kTieDigits);
+    const std::string_view tail = std::string_view(probe).substr(probe.size() - kTieDigits);
+    if (tail.front() == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
+        magnitude = std::nextafter(magnitude, std::numeric_limits<double>::infinity());
+    return fixed_exact(magnitude, decimals);
+}
+
+std::string format_number(double value, const Json& format) {
+    const Json& mode = json_member(format, "mode");
+    if (!(mode.is_string() && mode.get_ref<const std::string&>() == "custom"))
+        return plain_number_text(value);
+    const Json& custom = json_member(format, "customFormat");
+
+    const std::optional<double> scale_down = json_number(custom_field(custom, "scaleDown"));
+    const double scale = scale_down ? std::pow(10.0, *scale_down) : 1.0;
+    const std::uint64_t decimals = decimal_places(custom);
+    const double v = value / scale;
+    // A value that is not finite (or becomes so through the scale) has no
+    // digits to group: it is written in the plain form.
+    if (!std::isfinite(v)) return plain_number_text(v);
+
+    std::string text = format_fixed_half_up(std::fabs(v), decimals);
+    if (json_is_false(custom_field(custom, "forceDecimals")) &&
+        text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+
+    const std::size_t point = text.find('.');
+    const std::string_view integer = std::string_view(text).substr(0, point);
+    const std::string_view thousands = text_field(custom, "thousandSeparator", ",");
+    std::string body;
+    body.reserve(text.size() + integer.size() / 3 * thousands.size());
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0) body += thousands;
+        body += integer[i];
+    }
+    if (point != std::string::npos) {
+        body += text_field(custom, "decimalSeparator", ".");
+        body += std::string_view(text).substr(point + 1);
+    }
+
+    std::string result;
+    if (v < 0 && has_nonzero_digit(body)) result = "-";
+    result += text_field(custom, "prefix", "");
+    result += body;
+    result += text_field(custom, "postfix", "");
+    return result;
+}
+
+std::uint32_t decimals_needed(double value, double scale_down) {
+    const double v = value / std::pow(10.0, scale_down);
+    if (v == 0 || !std::isfinite(v) || v - std::trunc(v) < 1e-6) return 0;
+    std::string text = plain_number_text(v);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return 0;
+    text.erase(text.find_last_not_of('0') + 1);
+    const std::size_t after = text.size() - point - 1;
+    return static_cast<std::uint32_t>(after > 6 ? 6 : after);
+}
+
+Json number_format_for_value(const Json& format, double value) {
+    Json result = format;
+    const Json& mode = json_member(format, "mode");
+    const Json& custom = json_member(format, "customFormat");
+    // NaN passes the test on purpose: it needs 0 decimals and changes nothing.
+    if (!(mode.is_string() && mode.get_ref<const std::string&>() == "custom") ||
+        value <= 0 || !custom.is_object())
+        return result;
+    const double scale_down = json_number(json_member(custom, "scaleDown")).value_or(0.0);
+    const std::uint32_t need = decimals_needed(value, scale_down);
+    std::uint64_t have = 0;
+    if (const std::optional<double> d = json_number(json_member(custom, "decimalPlaces")))
+        have = saturating_cast<std::uint32_t>(*d);
+    if (need > have) result["customFormat"]["decimalPlaces"] = static_cast<std::uint64_t>(need);
+    return result;
+}
+
+Json axis_number_format(const Json& axis) {
+    const Json& labels = json_member(axis, "labels");
+    const Json& number_format = json_member(labels, "numberFormat");
+    if (number_format.is_object()) return number_format;
+    const Json& legacy = json_member(labels, "format");
+    if (legacy.is_object()) return Json{{"customFormat", legacy}, {"mode", "custom"}};
+    return number_format;
+}
+
+}  // namespace kg::engine

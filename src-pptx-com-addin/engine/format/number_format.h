@@ -1,0 +1,51 @@
+// Numbers as label texts. Every number a chart shows (axis labels, data and
+// total labels, size keys, toolbar previews) is written by format_number from
+// a `numberFormat` object of the chart document:
+//
+//   {"mode": "custom", "customFormat": {"scaleDown": 6, "decimalPlaces": 1,
+//    "forceDecimals": true, "thousandSeparator": ",", "decimalSeparator": ".",
+//    "prefix": "", "postfix": "M"}}
+//
+// Any other mode (or no format at all) writes the plain shortest text of the
+// number. All functions are pure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+// Largest count of decimals the custom form writes. Larger `decimalPlaces`
+// are treated as this count, so a stored document cannot make the formatter
+// write billions of digits.
+inline constexpr std::uint64_t kMaxFormatDecimals = 65'475;
+
+// The text of `value` under a `numberFormat` value (null and non-objects give
+// the plain form).
+std::string format_number(double value, const Json& format);
+
+// `magnitude` (never negative) with exactly `decimals` decimals, rounded half
+// away from zero on its exact binary value: 2.5 -> "3", 0.125 -> "0.13",
+// but 2.675 -> "2.67" because its binary value lies just below the half.
+// `decimals` above kMaxFormatDecimals is treated as kMaxFormatDecimals.
+std::string format_fixed_half_up(double magnitude, std::uint64_t decimals);
+
+// Shortest round-trip text without exponent: "3", "0.1", "-0", "NaN", "inf",
+// "-inf". The plain form of format_number.
+std::string plain_number_text(double value);
+
+// Decimals needed to show value / 10^scale_down without loss, at most 6;
+// 0 for whole, negative and non-finite values.
+std::uint32_t decimals_needed(double value, double scale_down);
+
+// A copy of `format` whose custom `decimalPlaces` is raised to what `value`
+// needs (a tick step 0.25 under 0 decimals gets 2).
+Json number_format_for_value(const Json& format, double value);
+
+// The number format of an axis' labels: `labels.numberFormat`, or the older
+// `labels.format` object wrapped as a custom format.
+Json axis_number_format(const Json& axis);
+
+}  // namespace kg::engine
