@@ -38,9 +38,4 @@ bool json_is_false(const Json& value);
 // An index written as an object key: decimal digits, no sign or padding.
 std::string index_key(std::size_t index);
 
-// Removes Unicode white space (the Pattern_White_Space-like set used for
-// document texts: U+0009..U+000D, U+0020, U+0085, U+00A0, U+1680,
-// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) from both ends.
-std::string_view trim_unicode_space(std::string_view text);
-
 }  // namespace kg::engine
