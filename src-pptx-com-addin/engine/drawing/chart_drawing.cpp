@@ -1,0 +1,70 @@
+#include "engine/drawing/chart_drawing.h"
+
+#include <array>
+
+namespace kg::engine {
+
+namespace {
+
+struct KindName {
+    ElementKind kind;
+    std::string_view name;
+};
+
+constexpr std::array<KindName, 17> kKindNames = {{
+    {ElementKind::PlotArea, "PlotArea"},     {ElementKind::Segment, "Segment"},
+    {ElementKind::TotalLabel, "TotalLabel"}, {ElementKind::DataLabel, "DataLabel"},
+    {ElementKind::AxisLabel, "AxisLabel"},   {ElementKind::Gridline, "Gridline"},
+    {ElementKind::AxisTitle, "AxisTitle"},   {ElementKind::Title, "Title"},
+    {ElementKind::Subtitle, "Subtitle"},     {ElementKind::Footnote, "Footnote"},
+    {ElementKind::Block, "Block"},           {ElementKind::LegendItem, "LegendItem"},
+    {ElementKind::Annotation, "Annotation"}, {ElementKind::TextBox, "TextBox"},
+    {ElementKind::Point, "Point"},           {ElementKind::Line, "Line"},
+    {ElementKind::Other, "Other"},
+}};
+
+constexpr std::array<std::string_view, 4> kSideNames = {"top", "bottom", "left", "right"};
+
+}  // namespace
+
+std::string element_kind_name(ElementKind kind) {
+    for (const auto& k : kKindNames)
+        if (k.kind == kind) return std::string(k.name);
+    return std::to_string(static_cast<unsigned>(kind));
+}
+
+std::optional<ElementKind> element_kind_from_name(std::string_view name) {
+    for (const auto& k : kKindNames)
+        if (k.name == name) return k.kind;
+    return std::nullopt;
+}
+
+std::string_view element_side_name(ElementSide side) {
+    const auto i = static_cast<std::size_t>(side);
+    return i < kSideNames.size() ? kSideNames[i] : std::string_view("none");
+}
+
+std::optional<ElementSide> element_side_from_name(std::string_view name) {
+    for (std::size_t i = 0; i < kSideNames.size(); ++i)
+        if (kSideNames[i] == name) return static_cast<ElementSide>(i);
+    return std::nullopt;
+}
+
+ChartDrawing ChartDrawing::make(std::string id, std::string generator, double width, double height) {
+    ChartDrawing d;
+    d.id = std::move(id);
+    d.generator = std::move(generator);
+    d.width = width;
+    d.height = height;
+    return d;
+}
+
+std::string drawing_id_for_document(const Json& document) {
+    if (document.is_object()) {
+        const auto it = document.find("id");
+        if (it != document.end() && it->is_string()) return it->get<std::string>();
+    }
+    return "chart";
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,140 @@
+// The engine's result for one chart: a canvas size and a flat list of draw
+// elements in painting order (back to front), each with an id that stays the
+// same from one build to the next. Every length is in points (layout pixels
+// x 0.75); the origin is the canvas's top-left corner and y grows downwards.
+//
+// How a reader interprets an element's geometry:
+//   has `path`                                    freeform with that outline
+//   no path/text, stroke, no fill, width or
+//     height 0                                    line (x, y) -> (x + width, y + height)
+//   has `text`                                    text box on the bounds (or box_size)
+//   anything else                                 rectangle, rounded by corner_radius
+//                                                 or rounded_end
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/style/palette_color.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+
+enum class ElementKind : std::uint8_t {
+    PlotArea = 0,    // "plotArea"; not drawn as a shape
+    Segment = 1,     // bars, columns, Mekko and waterfall segments
+    TotalLabel = 2,
+    DataLabel = 3,   // data labels and pie series labels
+    // 4: no builder emits it; readers treat it like PlotArea
+    AxisLabel = 5,
+    Gridline = 6,
+    AxisTitle = 7,
+    Title = 8,
+    Subtitle = 9,
+    Footnote = 10,
+    Block = 11,      // other docked blocks such as "legend"; not drawn as a shape
+    LegendItem = 12,
+    Annotation = 13, // waterfall connectors, shaded regions, annotation parts
+    TextBox = 14,    // free text boxes "textBox-{id}"
+    Point = 15,      // point markers and scatter points
+    Line = 16,       // series lines, area outlines, leadlines, pie leaders
+    // 17: no builder emits it
+    Other = 18,      // frame, axis lines, tick marks, break marks, area fills, ...
+};
+
+// The name of a kind ("Segment"); "4" / "17" style digits for values without one.
+std::string element_kind_name(ElementKind kind);
+// The kind of a name given by element_kind_name; none for unknown names.
+std::optional<ElementKind> element_kind_from_name(std::string_view name);
+
+enum class ElementSide : std::uint8_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+
+// "top", "bottom", "left", "right".
+std::string_view element_side_name(ElementSide side);
+std::optional<ElementSide> element_side_from_name(std::string_view name);
+
+enum class PathVerb : std::uint64_t {
+    MoveTo = 0,     // a, b = x, y
+    LineTo = 1,     // a, b = x, y
+    QuadTo = 2,     // a, b = control point; c, d = end point
+    Close = 3,
+};
+
+// One path step; every command has the same size. Unused operands are 0.
+struct PathCommand {
+    PathVerb verb = PathVerb::MoveTo;
+    double a = 0, b = 0, c = 0, d = 0;
+
+    static PathCommand move_to(double x, double y) { return {PathVerb::MoveTo, x, y, 0, 0}; }
+    static PathCommand line_to(double x, double y) { return {PathVerb::LineTo, x, y, 0, 0}; }
+    static PathCommand quad_to(double cx, double cy, double x, double y) {
+        return {PathVerb::QuadTo, cx, cy, x, y};
+    }
+    static PathCommand close() { return {PathVerb::Close, 0, 0, 0, 0}; }
+
+    friend bool operator==(const PathCommand&, const PathCommand&) = default;
+};
+
+// One drawn element. Builders start from this default (every optional absent,
+// rounded_end_radius 0, visible 1) and set the kind and what they need.
+struct DrawElement {
+    std::optional<double> stroke_width;   // points; readers use 0.75 when stroked without one
+    std::optional<double> corner_radius;  // all four corners; capped at half the shorter side
+    std::optional<double> fill_opacity;   // 0..1, absent = 1
+    std::optional<TextStyle> text;
+    std::string id;
+    // Ties the element to what it shows: "frame", "axisLine", "tickMark {i}",
+    // "axisTitle", "sizeKey", "waterfall-connector-{i}", a text box's id, a
+    // gridline's tick value or an annotation's id.
+    std::optional<std::string> key;
+    std::optional<std::string> tag;  // "early" on direct series labels
+    std::optional<std::vector<PathCommand>> path;
+    std::optional<std::vector<double>> dash;  // multiples of the stroke width; absent = solid
+    std::optional<std::vector<PathCommand>> spare_path;  // carried unchanged
+    // (top colour, bottom colour); when present `fill` holds the top colour.
+    std::optional<std::pair<std::string, std::string>> gradient;
+    std::optional<PaletteColor> fill;
+    std::optional<PaletteColor> stroke;
+    std::optional<std::uint32_t> series;
+    std::optional<std::uint32_t> category;
+    std::optional<ElementSide> rounded_end;  // side whose two corners are rounded
+    double rounded_end_radius = 0;           // 0 when rounded_end is absent
+    double x = 0, y = 0, width = 0, height = 0;
+    std::uint8_t visible = 1;                // 0 = listed but not drawn
+    std::optional<ElementSide> side;         // axis side of axis elements
+    ElementKind kind = ElementKind::Other;
+
+    friend bool operator==(const DrawElement&, const DrawElement&) = default;
+};
+
+// Keys and values of one padding pass summary.
+using PaddingPassSummary = std::pair<std::map<std::string, double>, std::map<std::string, double>>;
+
+struct ChartDrawing {
+    std::string id;         // the document's `id` when it is a string, else "chart"
+    std::string generator;  // kGeneratorName for every drawing the build returns
+    std::vector<DrawElement> elements;  // painting order, back to front
+    std::vector<PaddingPassSummary> padding_passes;  // always empty from the build
+    std::vector<std::string> unserved_requests;
+    std::optional<std::uint32_t> padding_pass_count;
+    bool padding_unsettled = false;
+    std::optional<bool> padding_settled;
+    double width = 0;   // points
+    double height = 0;  // points
+    std::uint32_t version = 1;
+
+    // A drawing with no elements and no padding summary.
+    static ChartDrawing make(std::string id, std::string generator, double width, double height);
+
+    friend bool operator==(const ChartDrawing&, const ChartDrawing&) = default;
+};
+
+// The drawing id of a document: its `id` when that is a JSON string (even
+// empty), otherwise "chart".
+std::string drawing_id_for_document(const Json& document);
+
+}  // namespace kg::engine

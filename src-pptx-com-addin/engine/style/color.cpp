@@ -1,0 +1,160 @@
+#include "engine/style/color.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/util/float_text.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+char upper_hex(char c) { return (c >= 'a' && c <= 'f') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Rounds half away from zero and clamps into a channel; NaN gives 0.
+int channel_value(double x) {
+    if (std::isnan(x)) return 0;
+    const double r = std::round(x);
+    if (r <= 0) return 0;
+    if (r >= 255) return 255;
+    return static_cast<int>(r);
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t pos = text.find(sep, start);
+        if (pos == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+// The part between "rgb(" / "rgba(" and the closing bracket; none when the
+// text is not in that form.
+std::optional<std::string_view> functional_body(std::string_view lowered) {
+    std::string_view rest;
+    if (lowered.starts_with("rgba(")) rest = lowered.substr(5);
+    else if (lowered.starts_with("rgb(")) rest = lowered.substr(4);
+    else return std::nullopt;
+    if (rest.empty() || rest.back() != ')') return std::nullopt;
+    rest.remove_suffix(1);
+    return rest;
+}
+
+}  // namespace
+
+std::string color_text_from_channels(double r, double g, double b) {
+    std::string out = "#";
+    for (const double c : {r, g, b}) {
+        const int v = channel_value(c);
+        out += kHexDigits[v >> 4];
+        out += kHexDigits[v & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> normalize_color(std::string_view text) {
+    const std::string_view trimmed = trim_unicode_space(text);
+    if (trimmed.empty()) return std::nullopt;
+    const std::string lowered = ascii_lower(trimmed);
+    if (lowered == "black") return "#000000";
+    if (lowered == "white") return "#FFFFFF";
+
+    if (const auto body = functional_body(lowered)) {
+        // Once recognised, the functional form's failures are final.
+        const auto parts = split(*body, ',');
+        if (parts.size() < 3) return std::nullopt;
+        double channels[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto v = parse_float_text(trim_unicode_space(parts[static_cast<std::size_t>(i)]));
+            if (!v) return std::nullopt;
+            channels[i] = *v;
+        }
+        return color_text_from_channels(channels[0], channels[1], channels[2]);
+    }
+
+    if (trimmed.front() != '#') return std::nullopt;
+    const std::string_view digits = trimmed.substr(1);
+    for (const char c : digits)
+        if (!is_hex_digit(c)) return std::nullopt;
+    std::string out = "#";
+    if (digits.size() == 3) {
+        for (const char c : digits) out.append(2, upper_hex(c));
+    } else if (digits.size() == 6) {
+        for (const char c : digits) out += upper_hex(c);
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> parse_color_with_opacity(std::string_view text, double opacity) {
+    const auto color = normalize_color(text);
+    if (!color) return std::nullopt;
+    // NaN opacity reads as fully opaque, like the clamp of any value above 1.
+    const double a = std::isnan(opacity) ? 1.0 : std::fmax(0.0, std::fmin(1.0, opacity));
+    double out[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = hex_value((*color)[1 + 2 * i]) * 16 + hex_value((*color)[2 + 2 * i]);
+        out[i] = c * a + (1 - a) * 255;
+    }
+    return color_text_from_channels(out[0], out[1], out[2]);
+}
+
+std::optional<PaletteColor> match_palette_color(std::string_view text) {
+    auto color = normalize_color(text);
+    if (!color) return std::nullopt;
+    PaletteColor result{std::move(*color), 0, 0};
+    for (std::size_t i = 0; i < kSeriesPalette.size(); ++i) {
+        if (ascii_iequals(result.color, kSeriesPalette[i])) {
+            result.palette = 1;
+            result.palette_index = static_cast<std::uint32_t>(i);
+            break;
+        }
+    }
+    return result;
+}
+
+std::optional<FillColor> parse_fill_color(std::string_view text) {
+    const std::string_view trimmed = trim_unicode_space(text);
+    if (trimmed.empty()) return std::nullopt;
+    const std::string lowered = ascii_lower(trimmed);
+    if (lowered == "transparent" || lowered == "none") return std::nullopt;
+
+    double alpha = 1.0;
+    if (lowered.starts_with("rgba(") && lowered.size() > 5 && lowered.back() == ')') {
+        const std::string_view body = std::string_view(lowered).substr(5, lowered.size() - 6);
+        const auto parts = split(body, ',');
+        if (parts.size() >= 4) {
+            const auto v = parse_float_text(trim_unicode_space(parts[3]));
+            // A NaN alpha counts as unparsable.
+            if (v && !std::isnan(*v)) alpha = *v;
+        }
+    }
+    alpha = std::fmax(0.0, std::fmin(1.0, alpha));
+    if (alpha <= 0) return std::nullopt;
+
+    auto color = match_palette_color(lowered);
+    if (!color) return std::nullopt;
+    return FillColor{std::move(*color), alpha};
+}
+
+}  // namespace kg::engine
