@@ -1,0 +1,54 @@
+#include "engine/axis/tick_values.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+
+namespace kg::engine {
+
+std::uint64_t tick_count(const AxisScale& scale) {
+    if (!(scale.step > 0) || !(scale.min < scale.max)) return 0;
+    double intervals = std::floor((scale.max - scale.min) / scale.step + 1e-9);
+    if (!(intervals <= kMaxTickIntervals)) return 0;
+    return saturating_cast<std::uint64_t>(intervals) + 1;
+}
+
+double cap_tick_step(double step, double span) {
+    if (!(step > 0) || !(span > 0) || !std::isfinite(span)) return step;
+    double intervals = span / step;
+    if (intervals <= kMaxTickIntervals) return step;
+    double widened = std::ceil(intervals / kMaxTickIntervals) * step;
+    if (std::isfinite(widened) && span / widened <= kMaxTickIntervals) return widened;
+    return span / kMaxTickIntervals;
+}
+
+bool value_in_break(const AxisScale& scale, double v) {
+    for (const AxisBreak& b : scale.breaks) {
+        if (b.start < v && v < b.end) return true;
+        if (std::fabs(v - b.start) <= 1e-9 || std::fabs(v - b.end) <= 1e-9) return true;
+    }
+    return false;
+}
+
+double value_pixel(const AxisScale& scale, const PlotFrame& plot, bool horizontal, double v) {
+    if (horizontal) return plot.x + scale.value_to_offset(v, plot.width);
+    return plot.y + plot.height - scale.value_to_offset(v, plot.height);
+}
+
+std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
+                                   std::uint64_t count, const PlotFrame& plot, bool horizontal) {
+    std::vector<TickPixel> out;
+    for (std::uint64_t i = first; i < count; ++i) {
+        double v = static_cast<double>(i) * scale.step + scale.min;
+        if (value_in_break(scale, v)) continue;
+        out.push_back({v, value_pixel(scale, plot, horizontal, v)});
+    }
+    return out;
+}
+
+std::vector<TickPixel> tick_values(const AxisScale& scale, const PlotFrame& plot,
+                                   bool horizontal) {
+    return tick_pixels(scale, 0, tick_count(scale), plot, horizontal);
+}
+
+}  // namespace kg::engine

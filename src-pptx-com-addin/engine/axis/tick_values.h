@@ -1,0 +1,62 @@
+// Ticks of a value axis: how many there are, their values (leaving out those
+// that fall into a break) and their pixels over a plot frame.
+//
+// Tick cap: a tiny step (a hand-set or linked interval of 1e-9 over a range
+// of 100) would ask for billions of ticks and hang the build. Scales made by
+// the layout never hold more than kMaxTickIntervals intervals: the layout
+// widens such a step to the smallest multiple that fits (cap_tick_step).
+// tick_count refuses, with 0, a scale built elsewhere that holds more.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+
+namespace kg::engine {
+
+inline constexpr double kMaxTickIntervals = 1000;
+
+// The plot rectangle in canvas pixels.
+struct PlotFrame {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+struct TickPixel {
+    double value = 0;
+    double pixel = 0;
+
+    friend bool operator==(const TickPixel&, const TickPixel&) = default;
+};
+
+// Number of ticks from min to max: floor((max - min) / step + 1e-9) + 1; 0
+// when the step is not positive, min >= max, or the count passes the cap.
+std::uint64_t tick_count(const AxisScale& scale);
+
+// The step to use for a range of `span` values: `step` itself when it splits
+// the span into at most kMaxTickIntervals intervals, else the smallest
+// multiple of it that does (span / kMaxTickIntervals when even the multiple is
+// not a finite number).
+double cap_tick_step(double step, double span);
+
+// True when the value falls strictly inside a break or within 1e-9 of a
+// break's start or end: no tick is drawn there.
+bool value_in_break(const AxisScale& scale, double v);
+
+// The pixel of a value: plot x + offset over the plot width on horizontal
+// charts, plot bottom - offset over the plot height on vertical ones (values
+// grow upwards).
+double value_pixel(const AxisScale& scale, const PlotFrame& plot, bool horizontal, double v);
+
+// Ticks first .. count - 1 (value min + i x step), skipping those in breaks.
+std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
+                                   std::uint64_t count, const PlotFrame& plot, bool horizontal);
+
+// Every tick of the scale with its pixel.
+std::vector<TickPixel> tick_values(const AxisScale& scale, const PlotFrame& plot,
+                                   bool horizontal);
+
+}  // namespace kg::engine

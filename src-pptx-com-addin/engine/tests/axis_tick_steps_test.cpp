@@ -1,0 +1,141 @@
+#include "engine/axis/tick_steps.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kg::engine {
+namespace {
+
+using Steps = std::vector<double>;
+constexpr OptionalInterval kNone{};
+
+TEST(NiceTickSteps, RangeZeroTo37WithTenTicks) {
+    // Tops 40 and 50; 2 and 2.5 would give more than 10 intervals, 1 lies
+    // below 40 / 20.
+    EXPECT_EQ(nice_tick_steps(0, 37, 10), (Steps{4, 5, 8, 10, 20, 25, 40, 50}));
+    EXPECT_EQ(nice_tick_steps(0, 10, 10), (Steps{1, 2, 2.5, 4, 5, 8, 10}));
+}
+
+TEST(NiceTickSteps, NegativePartIsRoundedOnItsOwn) {
+    EXPECT_EQ(nice_tick_steps(-7, 37, 10), (Steps{5, 8, 10, 20, 25, 40, 50}));
+    // All negative: the top is 0.
+    EXPECT_EQ(nice_tick_steps(-37, -5, 10), nice_tick_steps(-37, 0, 10));
+}
+
+TEST(NiceTickSteps, DegenerateRangesHaveNoCandidates) {
+    EXPECT_TRUE(nice_tick_steps(0, 0, 10).empty());
+    EXPECT_TRUE(nice_tick_steps(0, 1e-10, 10).empty());
+    EXPECT_TRUE(nice_tick_steps(0, NAN, 10).empty());
+    // A NaN lower end has no negative part: the range is 0..hi.
+    EXPECT_EQ(nice_tick_steps(NAN, 5, 10), nice_tick_steps(0, 5, 10));
+    EXPECT_TRUE(nice_tick_steps(0, INFINITY, 10).empty());
+    EXPECT_TRUE(nice_tick_steps(-INFINITY, 5, 10).empty());
+    EXPECT_TRUE(nice_tick_steps(0, 1e308, 10).empty());
+}
+
+TEST(CandidateTickSteps, PercentAxesKeepStepsDividing100) {
+    EXPECT_EQ(nice_tick_steps(0, 100, 20), (Steps{5, 8, 10, 20, 25, 40, 50, 80, 100}));
+    EXPECT_EQ(candidate_tick_steps(0, 100, 20, false, true), (Steps{5, 10, 20, 25, 50, 100}));
+}
+
+TEST(CandidateTickSteps, ZeroFreeAxesUseTheWidthOfARangeWithoutZero) {
+    EXPECT_EQ(candidate_tick_steps(1000, 1010, 10, true, false), nice_tick_steps(0, 10, 10));
+    EXPECT_EQ(candidate_tick_steps(1000, 1010, 10, false, false), nice_tick_steps(0, 1010, 10));
+    // Zero-free but the range holds 0: unchanged.
+    EXPECT_EQ(candidate_tick_steps(-5, 5, 10, true, false), nice_tick_steps(-5, 5, 10));
+}
+
+TEST(CandidateTickSteps, ZeroTicksIsRaisedToOne) {
+    EXPECT_EQ(max_ticks_for(10, 19.19952), 0u);
+    EXPECT_FALSE(candidate_tick_steps(0, 37, 0, false, false).empty());
+    EXPECT_EQ(target_interval_count(0), 2);
+}
+
+TEST(MaxTicks, FromAxisLengthAndLabelHeight) {
+    EXPECT_EQ(max_ticks_for(450, 19.19952), 23u);
+    EXPECT_EQ(max_ticks_for(450, 0.5), 450u);  // label height raised to 1
+    EXPECT_EQ(max_ticks_for(-10, 12), 0u);
+    EXPECT_EQ(max_ticks_for(NAN, 12), 0u);
+    EXPECT_EQ(max_ticks_for(1e300, 1), UINT64_MAX);
+    struct Case { std::uint64_t ticks; int target; };
+    for (Case c : {Case{5, 2}, {6, 3}, {13, 3}, {14, 4}, {20, 4}, {21, 5}, {1000, 5}}) {
+        EXPECT_EQ(target_interval_count(c.ticks), c.target) << c.ticks;
+    }
+}
+
+TEST(ChooseTickStepFromData, TickCountRuleTakesTheLargerStepOnTies) {
+    // Axis 192 px, labels 19.2 px: 10 ticks, target 3. Span 37: 8 gives 4
+    // intervals, 10 gives 3, 20 gives 1.
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, kNone, false, false), 10);
+    // Span 10, target 3: 2.5, 4 and 5 (4, 2 and 2 intervals) are all one
+    // away from the target; the largest wins.
+    EXPECT_EQ(choose_tick_step_from_data(0, 10, 192, 19.2, kNone, kNone, false, false), 5);
+}
+
+TEST(ChooseTickStepFromData, PreferredAndCustomIntervals) {
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, {true, 5}, kNone, false, false), 5);
+    // A preferred 3 is not a candidate and is ignored.
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, {true, 3}, kNone, false, false), 10);
+    // Custom 8 gives 4 intervals, within 1 of the target 3: taken.
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 8}, false, false), 8);
+    // Custom 4 gives 9 intervals: the tick count rule decides.
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 4}, false, false), 10);
+    // Custom 7 is no candidate.
+    EXPECT_EQ(choose_tick_step_from_data(0, 37, 192, 19.2, kNone, {true, 7}, false, false), 10);
+}
+
+TEST(ChooseTickStep, NoCandidatesGiveTen) {
+    EXPECT_EQ(choose_tick_step_from_data(0, 0, 192, 19.2, kNone, kNone, false, false), 10);
+    EXPECT_EQ(choose_tick_step(0, 0, 192, 19.2, true, false, kNone, kNone, false, false), 10);
+}
+
+TEST(ChooseTickStep, CustomMinimumThatNoStepDividesTakesTheSmallestMove) {
+    // Candidates 5 8 10 20 25 40 50; snapping -7 down moves it by 3 1 3 13 18
+    // 33 43.
+    EXPECT_EQ(choose_tick_step(-7, 37, 192, 19.2, true, false, kNone, kNone, false, false), 8);
+    // -10 is divided by 5 and 10; span 47 with target 3 picks 10.
+    EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, kNone, kNone, false, false), 10);
+}
+
+TEST(ChooseTickStep, PreferredIntervalPullsToTheNearestFittingStep) {
+    EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 5}, kNone, false, false), 5);
+    EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 3}, kNone, false, false), 5);
+    EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 9}, kNone, false, false), 10);
+}
+
+TEST(ChooseTickStep, NonFiniteBoundLetsNoCandidateFit) {
+    // No step fits; the bound-fit comparison sees equal (NaN) costs and keeps
+    // the first candidate.
+    double s = choose_tick_step(-7, 37, 192, 19.2, false, true, kNone, kNone, false, false);
+    EXPECT_GT(s, 0);
+    EXPECT_EQ(choose_tick_step(-7, NAN, 192, 19.2, false, true, kNone, kNone, false, false),
+              nice_tick_steps(-7, 0, 10).front());
+}
+
+TEST(CompareBoundFit, CostThenGuide) {
+    BoundFit fit{-7, 37, true, false, 0};
+    EXPECT_EQ(compare_bound_fit(fit, 8, 5), FitOrder::less);
+    EXPECT_EQ(compare_bound_fit(fit, 5, 10), FitOrder::less);  // cost 3 each, 5 nearer 0
+    fit.guide = 10;
+    EXPECT_EQ(compare_bound_fit(fit, 5, 10), FitOrder::greater);
+    EXPECT_EQ(compare_bound_fit(fit, 10, 10), FitOrder::equal);
+}
+
+TEST(SnapToStep, MovesBoundsToMultiples) {
+    struct Case { double v, s, down, up; };
+    for (Case c : {Case{7.3, 2, 6, 8}, {6.0000001, 2, 6.0000001, 6.0000001}, {-7, 8, -8, 0},
+                   {5, 0, 5, 5}, {5, -1, 5, 5}, {0.3, 0.1, 0.3, 0.3}, {0.35, 0.1, 0.3, 0.4}}) {
+        EXPECT_EQ(snap_down_to_step(c.v, c.s), c.down) << c.v << " / " << c.s;
+        EXPECT_EQ(snap_up_to_step(c.v, c.s), c.up) << c.v << " / " << c.s;
+    }
+}
+
+TEST(SnapToStep, HugeValuesStayFinite) {
+    EXPECT_EQ(snap_up_to_step(1e300, 3), std::ceil(1e300 / 3) * 3);
+    EXPECT_TRUE(std::isfinite(snap_down_to_step(-1e300, 7)));
+}
+
+}  // namespace
+}  // namespace kg::engine
