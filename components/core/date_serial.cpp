@@ -1,0 +1,142 @@
+// Date serial arithmetic of the 1900 and 1904 systems and the wall clock.
+#include "core/date_serial.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace cellforge {
+
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+std::int64_t floor_mod(std::int64_t a, std::int64_t b) { return a - floor_div(a, b) * b; }
+
+bool is_leap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+}  // namespace
+
+CivilDate civil_from_days(std::int64_t z) {
+    z += 719468;
+    std::int64_t era = floor_div(z, 146097);
+    std::int64_t doe = z - era * 146097;                                     // [0, 146096]
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+    std::int64_t y = yoe + era * 400;
+    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);  // [0, 365]
+    std::int64_t mp = (5 * doy + 2) / 153;                       // [0, 11]
+    int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return CivilDate{m <= 2 ? y + 1 : y, m, d};
+}
+
+std::int64_t days_from_civil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    std::int64_t era = floor_div(y, 400);
+    std::int64_t yoe = y - era * 400;
+    std::int64_t mp = m > 2 ? m - 3 : m + 9;
+    std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
+    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+std::optional<double> date_serial_from_ymd(DateSystem system, std::int64_t year,
+                                           std::int64_t month, std::int64_t day) {
+    if (year >= 0 && year <= 1899) year += 1900;
+    // Months roll into neighbouring years; keep the arithmetic far from
+    // overflow (any year that far out is refused below anyway).
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 4;
+    if (month > kLimit || month < -kLimit || year > kLimit || year < -kLimit) return std::nullopt;
+    std::int64_t y = year + floor_div(month - 1, 12);
+    int m = static_cast<int>(floor_mod(month - 1, 12) + 1);
+    std::int64_t first_year = system == DateSystem::D1900 ? 1900 : 1904;
+    if (y < first_year || y > 9999) return std::nullopt;
+    if (day > kLimit || day < -kLimit) return std::nullopt;
+    std::int64_t offset;
+    if (system == DateSystem::D1904) offset = 24107;
+    else offset = (y == 1900 && m <= 2) ? 25568 : 25569;
+    std::int64_t serial = days_from_civil(y, m, 1) + (day - 1) + offset;
+    double max = system == DateSystem::D1900 ? kMaxSerial1900 : kMaxSerial1904;
+    if (serial < 0 || static_cast<double>(serial) > max) return std::nullopt;
+    return static_cast<double>(serial);
+}
+
+std::optional<double> checked_date_serial(DateSystem system, std::int64_t year,
+                                          std::int64_t month, std::int64_t day) {
+    if (year < 1900 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    int len;
+    switch (month) {
+    case 4: case 6: case 9: case 11: len = 30; break;
+    case 2:
+        len = is_leap(year) ? 29 : 28;
+        if (year == 1900 && system == DateSystem::D1900) len = 29;
+        break;
+    default: len = 31;
+    }
+    if (day > len) return std::nullopt;
+    return date_serial_from_ymd(system, year, month, day);
+}
+
+DateParts date_parts_from_serial(DateSystem system, double x) {
+    DateParts p;
+    double limit = system == DateSystem::D1900 ? kMaxSerial1900 + 1 : kMaxSerial1904 + 1;
+    if (!std::isfinite(x) || x < 0 || x >= limit) return p;
+    p.valid = 1;
+    auto day = static_cast<std::int64_t>(std::floor(x));
+    auto ms = static_cast<std::int64_t>(std::round((x - static_cast<double>(day)) * 86400000.0));
+    if (ms >= 86400000) {
+        day += 1;
+        ms -= 86400000;
+    }
+    CivilDate c;
+    if (system == DateSystem::D1904) {
+        c = civil_from_days(day - 24107);
+        p.weekday = static_cast<std::int32_t>(floor_mod(day - 24103, 7));
+    } else {
+        if (day == 60) c = CivilDate{1900, 2, 29};
+        else if (day == 0) c = CivilDate{1900, 1, 0};
+        else if (day < 60) c = civil_from_days(day - 25569 + 1);
+        else c = civil_from_days(day - 25569);
+        p.weekday = static_cast<std::int32_t>((day + 6) % 7);
+    }
+    p.year = static_cast<std::int32_t>(c.year);
+    p.month = c.month;
+    p.day = c.day;
+    p.hour = static_cast<std::int32_t>(ms / 3600000);
+    p.minute = static_cast<std::int32_t>((ms / 60000) % 60);
+    p.second = static_cast<std::int32_t>((ms / 1000) % 60);
+    p.millisecond = static_cast<std::int32_t>(ms % 1000);
+    return p;
+}
+
+std::optional<double> unix_time_now_ms() {
+    using namespace std::chrono;
+    auto since = system_clock::now().time_since_epoch();
+    auto ns = duration_cast<nanoseconds>(since).count();
+    if (ns < 0) return std::nullopt;
+    // 100-nanosecond ticks, as the system clock of record counts.
+    std::int64_t ticks = ns / 100;
+    double seconds = static_cast<double>(ticks / 10000000);
+    double fraction = static_cast<double>(ticks % 10000000) / 1e7;
+    return (seconds + fraction) * 1000.0;
+}
+
+std::int64_t current_year() {
+    auto now = unix_time_now_ms();
+    if (!now) return 2026;
+    return civil_from_days(static_cast<std::int64_t>(std::floor(*now / 86400000.0))).year;
+}
+
+double now_serial(DateSystem system) {
+    auto now = unix_time_now_ms();
+    // 46302.5 stands in for the moment itself, so the 1904 system shifts it too.
+    double s = now ? *now / 86400000.0 + 25569 : 46302.5;
+    if (system == DateSystem::D1904) s -= kDate1904Offset;
+    return s;
+}
+
+}  // namespace cellforge

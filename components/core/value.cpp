@@ -1,0 +1,234 @@
+// Value construction, error literals, coercions and arrays.
+#include "core/value.h"
+
+#include <array>
+#include <cassert>
+#include <cmath>
+
+#include "core/cell_input.h"
+
+namespace cellforge {
+
+namespace {
+
+constexpr std::array<std::string_view, kCellErrorCount> kErrorLiterals = {
+    "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!",
+    "#N/A", "#GETTING_DATA", "#SPILL!", "#CALC!", "#CIRC!",
+};
+constexpr std::array<int, kCellErrorCount> kErrorOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 14, 15};
+constexpr std::array<CellError, kCellErrorCount> kAllErrors = {
+    CellError::Null, CellError::Div0, CellError::Value, CellError::Ref,
+    CellError::Name, CellError::Num, CellError::NA, CellError::GettingData,
+    CellError::Spill, CellError::Calc, CellError::Circ,
+};
+
+const SharedText& empty_text() {
+    static const SharedText kEmpty = std::make_shared<const std::string>();
+    return kEmpty;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+// ---- Errors -------------------------------------------------------------------
+
+std::string_view cell_error_text(CellError error) {
+    auto i = static_cast<std::size_t>(error);
+    return i < kErrorLiterals.size() ? kErrorLiterals[i] : "#VALUE!";
+}
+
+int cell_error_order(CellError error) {
+    auto i = static_cast<std::size_t>(error);
+    return i < kErrorOrder.size() ? kErrorOrder[i] : 3;
+}
+
+std::optional<CellError> parse_error_literal(std::string_view text) {
+    if (text.size() < 4 || text.size() > 14 || text[0] != '#') return std::nullopt;
+    for (std::size_t i = 0; i < kErrorLiterals.size(); ++i) {
+        if (ascii_iequals(text, kErrorLiterals[i])) return kAllErrors[i];
+    }
+    return std::nullopt;
+}
+
+std::span<const CellError> all_cell_errors() { return kAllErrors; }
+
+// ---- Value ----------------------------------------------------------------------
+
+Value Value::text(std::string s) {
+    return Value(Payload(std::in_place_index<2>, std::make_shared<const std::string>(std::move(s))));
+}
+
+Value Value::text(SharedText s) {
+    if (!s) s = empty_text();
+    return Value(Payload(std::in_place_index<2>, std::move(s)));
+}
+
+Value Value::array(Array a) {
+    return Value(Payload(std::in_place_index<5>, std::make_shared<const Array>(std::move(a))));
+}
+
+Value Value::array(SharedArray a) {
+    if (!a) a = std::make_shared<const Array>();
+    return Value(Payload(std::in_place_index<5>, std::move(a)));
+}
+
+double Value::as_number() const { assert(is_number()); return std::get<1>(v_); }
+const std::string& Value::as_text() const { assert(is_text()); return *std::get<2>(v_); }
+bool Value::as_bool() const { assert(is_bool()); return std::get<3>(v_); }
+CellError Value::as_error() const { assert(is_error()); return std::get<4>(v_); }
+const Array& Value::as_array() const { assert(is_array()); return *std::get<5>(v_); }
+const SharedText& Value::shared_text() const { assert(is_text()); return std::get<2>(v_); }
+const SharedArray& Value::shared_array() const { assert(is_array()); return std::get<5>(v_); }
+
+// ---- Coercions ------------------------------------------------------------------
+
+ValueOr<double> value_to_number(const Value& value, DateSystem date_system) {
+    switch (value.kind()) {
+    case ValueKind::Empty: return 0.0;
+    case ValueKind::Number: return value.as_number();
+    case ValueKind::Text: {
+        auto n = parse_cell_number_text(value.as_text(), date_system);
+        if (!n) return CellError::Value;
+        return *n;
+    }
+    case ValueKind::Bool: return value.as_bool() ? 1.0 : 0.0;
+    case ValueKind::Error: return value.as_error();
+    case ValueKind::Array: {
+        const Array& a = value.as_array();
+        if (a.data.empty()) return 0.0;
+        return value_to_number(a.data[0], date_system);
+    }
+    }
+    return CellError::Value;
+}
+
+ValueOr<bool> value_to_bool(const Value& value) {
+    switch (value.kind()) {
+    case ValueKind::Empty: return false;
+    case ValueKind::Number: return value.as_number() != 0.0;  // NaN is true
+    case ValueKind::Text:
+        if (ascii_iequals(value.as_text(), "TRUE")) return true;
+        if (ascii_iequals(value.as_text(), "FALSE")) return false;
+        return CellError::Value;
+    case ValueKind::Bool: return value.as_bool();
+    case ValueKind::Error: return value.as_error();
+    case ValueKind::Array: {
+        const Array& a = value.as_array();
+        if (a.data.empty()) return false;
+        return value_to_bool(a.data[0]);
+    }
+    }
+    return CellError::Value;
+}
+
+ValueOr<std::string> value_to_text_or_error(const Value& value) {
+    switch (value.kind()) {
+    case ValueKind::Empty: return std::string();
+    case ValueKind::Number: return format_number_general(value.as_number());
+    case ValueKind::Text: return value.as_text();
+    case ValueKind::Bool: return std::string(value.as_bool() ? "TRUE" : "FALSE");
+    case ValueKind::Error: return value.as_error();
+    case ValueKind::Array: {
+        const Array& a = value.as_array();
+        if (a.data.empty()) return std::string();
+        return value_to_text_or_error(a.data[0]);
+    }
+    }
+    return CellError::Value;
+}
+
+std::string value_display_text(const Value& value) {
+    if (value.is_error()) return std::string(cell_error_text(value.as_error()));
+    auto t = value_to_text_or_error(value);
+    return t.ok() ? t.value() : std::string();
+}
+
+Value value_to_scalar(const Value& value) {
+    if (!value.is_array()) return value;
+    const Array& a = value.as_array();
+    return a.data.empty() ? Value() : a.data[0];
+}
+
+// ---- Arrays -----------------------------------------------------------------------
+
+Array array_from_scalar(Value value) {
+    Array a{1, 1, {}};
+    a.data.push_back(std::move(value));
+    return a;
+}
+
+Array row_array_from_values(std::vector<Value> values) {
+    if (values.empty()) return array_from_scalar(Value::error(CellError::Calc));
+    Array a{1, values.size(), std::move(values)};
+    return a;
+}
+
+Array column_array_from_values(std::vector<Value> values) {
+    if (values.empty()) return array_from_scalar(Value::error(CellError::Calc));
+    Array a{values.size(), 1, std::move(values)};
+    return a;
+}
+
+Value array_get_broadcast(const Array& array, std::uint64_t row, std::uint64_t col) {
+    std::uint64_t r = array.rows == 1 ? 0 : row;
+    std::uint64_t c = array.cols == 1 ? 0 : col;
+    if (r >= array.rows || c >= array.cols) return Value::error(CellError::NA);
+    // r < rows and c < cols, so r * cols + c < rows * cols; guard the product
+    // against wrap-around for absurd dimensions all the same.
+    if (array.cols != 0 && r > (UINT64_MAX - c) / array.cols) return Value::error(CellError::NA);
+    std::uint64_t i = r * array.cols + c;
+    if (i >= array.data.size()) return Value::error(CellError::NA);
+    return array.data[i];
+}
+
+Array array_transpose(const Array& array) {
+    Array t{array.cols, array.rows, {}};
+    // The element count comes from the source's data, never from the declared
+    // dimensions alone: a short data list must not make us allocate wildly.
+    if (array.rows != 0 && array.cols > SIZE_MAX / array.rows) return t;
+    std::uint64_t n = array.rows * array.cols;
+    if (n > array.data.size()) {
+        // Missing source elements become Empty, but only up to a sane size.
+        if (n > array.data.size() + (std::uint64_t{1} << 24)) n = array.data.size();
+    }
+    t.data.reserve(n);
+    for (std::uint64_t i = 0; i < t.rows && t.data.size() < n; ++i) {
+        for (std::uint64_t j = 0; j < t.cols && t.data.size() < n; ++j) {
+            std::uint64_t src = j * array.cols + i;
+            t.data.push_back(src < array.data.size() ? array.data[src] : Value());
+        }
+    }
+    return t;
+}
+
+Value value_from_array(Array array) { return Value::array(std::move(array)); }
+
+std::vector<Value> value_vec_repeat(const Value& value, std::size_t n) {
+    return std::vector<Value>(n, value);
+}
+
+// ---- Text helpers -------------------------------------------------------------------
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::string ascii_upper(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = upper(c);
+    return s;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = lower(c);
+    return s;
+}
+
+}  // namespace cellforge

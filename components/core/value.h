@@ -1,0 +1,174 @@
+// Value: the one value type of the spreadsheet. What a cell stores, what a
+// formula yields, what worksheet functions take and return. Cell errors are
+// values too (`Error`), never exceptions.
+//
+// Copying a Value never copies text or array contents: both are immutable and
+// shared through atomically counted pointers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace cellforge {
+
+// The eleven error kinds. The enumerator value is the stored code; the order
+// number used when two errors are compared is `cell_error_order`.
+enum class CellError : std::uint8_t {
+    Null = 0,         // #NULL!
+    Div0 = 1,         // #DIV/0!
+    Value = 2,        // #VALUE!
+    Ref = 3,          // #REF!
+    Name = 4,         // #NAME?
+    Num = 5,          // #NUM!
+    NA = 6,           // #N/A
+    GettingData = 7,  // #GETTING_DATA
+    Spill = 8,        // #SPILL!
+    Calc = 9,         // #CALC!
+    Circ = 10,        // #CIRC!
+};
+inline constexpr int kCellErrorCount = 11;
+
+// "#DIV/0!" and so on.
+std::string_view cell_error_text(CellError error);
+// Rank used only when two errors compare: 1..9, then 14 (#CALC!), 15 (#CIRC!).
+int cell_error_order(CellError error);
+// Upper-cases ASCII letters and matches one of the eleven literals exactly
+// (no trimming): "#n/a" is #N/A, " #N/A" is nothing.
+std::optional<CellError> parse_error_literal(std::string_view text);
+// Every error kind in code order, for tables and tests.
+std::span<const CellError> all_cell_errors();
+
+// Which date system a workbook counts in (serial 0 is 1900-01-00 or 1904-01-01).
+enum class DateSystem : std::uint8_t { D1900, D1904 };
+
+// Kind numbers are fixed: they are the variant order of stored workbooks.
+enum class ValueKind : std::uint8_t { Empty = 0, Number = 1, Text = 2, Bool = 3, Error = 4, Array = 5 };
+
+enum class Ordering : std::int8_t { Less = -1, Equal = 0, Greater = 1 };
+
+struct Array;
+using SharedText = std::shared_ptr<const std::string>;
+using SharedArray = std::shared_ptr<const Array>;
+
+class Value {
+public:
+    Value() = default;  // Empty
+
+    static Value number(double x) { return Value(Payload(std::in_place_index<1>, x)); }
+    static Value text(std::string s);
+    static Value text(SharedText s);  // shares s; a null pointer gives ""
+    static Value boolean(bool b) { return Value(Payload(std::in_place_index<3>, b)); }
+    static Value error(CellError e) { return Value(Payload(std::in_place_index<4>, e)); }
+    static Value array(Array a);
+    static Value array(SharedArray a);  // shares a; a null pointer gives a 0 x 0 array
+
+    ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
+    bool is_empty() const { return kind() == ValueKind::Empty; }
+    bool is_number() const { return kind() == ValueKind::Number; }
+    bool is_text() const { return kind() == ValueKind::Text; }
+    bool is_bool() const { return kind() == ValueKind::Bool; }
+    bool is_error() const { return kind() == ValueKind::Error; }
+    bool is_array() const { return kind() == ValueKind::Array; }
+
+    // Accessors; each asserts the kind.
+    double as_number() const;
+    const std::string& as_text() const;
+    bool as_bool() const;
+    CellError as_error() const;
+    const Array& as_array() const;
+    const SharedText& shared_text() const;
+    const SharedArray& shared_array() const;
+
+private:
+    using Payload = std::variant<std::monostate, double, SharedText, bool, CellError, SharedArray>;
+    explicit Value(Payload p) : v_(std::move(p)) {}
+    Payload v_;
+};
+
+// A rectangle of values, row-major: element (r, c) is data[r * cols + c].
+// Readers never trust that data holds exactly rows * cols elements.
+struct Array {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+    std::vector<Value> data;
+};
+
+// A coercion's outcome: the converted value or the cell error it met.
+template <class T>
+class ValueOr {
+public:
+    ValueOr(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    ValueOr(CellError error) : v_(std::in_place_index<1>, error) {}
+    bool ok() const { return v_.index() == 0; }
+    const T& value() const { return std::get<0>(v_); }
+    T& value() { return std::get<0>(v_); }
+    CellError error() const { return std::get<1>(v_); }
+    friend bool operator==(const ValueOr&, const ValueOr&) = default;
+
+private:
+    std::variant<T, CellError> v_;
+};
+
+// ---- Coercions --------------------------------------------------------------
+// Empty 0, Bool 1/0, Text through the input recogniser (trimmed; "12%",
+// "$1,200", "10:30" all read), Error passes through, Array its first element.
+ValueOr<double> value_to_number(const Value& value, DateSystem date_system);
+// Empty false, numbers true unless 0 (NaN is true), texts "TRUE"/"FALSE" in
+// any ASCII case (no trimming), else #VALUE!.
+ValueOr<bool> value_to_bool(const Value& value);
+// Empty "", numbers in General text, TRUE/FALSE, errors pass through.
+ValueOr<std::string> value_to_text_or_error(const Value& value);
+// Never fails: errors show their literal; "" where the text coercion failed.
+std::string value_display_text(const Value& value);
+// An array's first element (Empty when it has none); other values themselves.
+Value value_to_scalar(const Value& value);
+
+// The General text of a number: 15 significant digits, plain notation for
+// 1e-9 <= |x| < 1e15, else scientific ("1E+15", "9.99E-10"). Zero and
+// non-finite numbers give "0".
+std::string format_number_general(double x);
+
+// ---- Order and equality -----------------------------------------------------
+// Comparison of the evaluator, lookups and conditional formats: numbers <
+// texts < truth values < errors < arrays; Empty compares as 0, "" or false.
+Ordering compare_values(const Value& a, const Value& b);
+// Sorting order: Empty after everything else; all errors are Equal.
+Ordering compare_values_sorted(const Value& a, const Value& b);
+// Case-insensitive text order by full Unicode lower-case mapping, code point
+// by code point.
+Ordering compare_text_ci(std::string_view a, std::string_view b);
+// Number order where values within 1e-13 relative that agree in 15
+// significant digits are Equal (0.1 + 0.2 equals 0.3). NaN pairs are Equal.
+Ordering compare_numbers_tolerant(double a, double b);
+// Exact equality: same kinds, numbers ==, texts byte-equal (case matters).
+bool values_equal(const Value& a, const Value& b);
+bool values_equal(std::span<const Value> a, std::span<const Value> b);
+
+// ---- Arrays -------------------------------------------------------------------
+Array array_from_scalar(Value value);
+// 1 x n; an empty list gives 1 x 1 holding #CALC!.
+Array row_array_from_values(std::vector<Value> values);
+// n x 1; an empty list gives 1 x 1 holding #CALC!.
+Array column_array_from_values(std::vector<Value> values);
+// A single row or column repeats across the other dimension; outside the
+// array (or past a short data list) the result is #N/A.
+Value array_get_broadcast(const Array& array, std::uint64_t row, std::uint64_t col);
+// Rows and columns exchanged; missing source elements become Empty.
+Array array_transpose(const Array& array);
+Value value_from_array(Array array);
+std::vector<Value> value_vec_repeat(const Value& value, std::size_t n);
+
+// ---- Text helpers shared by the value core ----------------------------------
+// Trims Unicode white space (the White_Space property) at both ends.
+std::string_view trim_unicode_space(std::string_view text);
+bool ascii_iequals(std::string_view a, std::string_view b);
+std::string ascii_upper(std::string_view text);
+std::string ascii_lower(std::string_view text);
+
+}  // namespace cellforge
