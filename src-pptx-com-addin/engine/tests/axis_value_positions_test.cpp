@@ -1,0 +1,92 @@
+#include "engine/axis/value_positions.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kg::engine {
+namespace {
+
+AxisScale scale_of(double min, double max, std::vector<AxisBreak> breaks = {}) {
+    AxisScale s;
+    s.min = min;
+    s.max = max;
+    s.step = 10;
+    s.breaks = std::move(breaks);
+    return s;
+}
+
+struct Case {
+    double v;
+    double p;
+};
+
+TEST(ValuePosition, HorizontalChartsFollowBreaks) {
+    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    ValuePositionInput in{&scale, true, false, 0, 410};
+    auto P = value_pixel_on_axis(in);
+    for (Case c : {Case{40, 200}, {60, 210}, {100, 410}, {50, 250}}) EXPECT_DOUBLE_EQ(P(c.v), c.p) << c.v;
+}
+
+TEST(ValuePosition, VerticalChartsIgnoreBreaks) {
+    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    ValuePositionInput in{&scale, false, false, 500, 90};
+    for (Case c : {Case{0, 500}, {40, 336}, {50, 295}, {100, 90}}) {
+        EXPECT_DOUBLE_EQ(value_position(in, c.v), c.p) << c.v;
+    }
+}
+
+TEST(ValuePosition, StraightProportionWithoutBreaksAndExtrapolation) {
+    AxisScale scale = scale_of(0, 100);
+    ValuePositionInput in{&scale, true, false, 0, 410};
+    EXPECT_DOUBLE_EQ(value_position(in, 40), 164);
+    EXPECT_DOUBLE_EQ(value_position(in, 150), 615);
+    EXPECT_DOUBLE_EQ(value_position(in, -50), -205);
+}
+
+TEST(ValuePosition, ZeroLengthAxisMapsToItsStart) {
+    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    ValuePositionInput in{&scale, true, false, 75, 75};
+    for (double v : {0.0, 50.0, 100.0, 1e6}) EXPECT_EQ(value_position(in, v), 75) << v;
+}
+
+TEST(ValuePosition, DegenerateScaleGivesTheAxisStartNotNaN) {
+    // min == max would divide by zero; the space claims get finite numbers.
+    AxisScale scale = scale_of(0, 0);
+    for (bool horizontal : {true, false}) {
+        ValuePositionInput in{&scale, horizontal, false, 500, 90};
+        for (double v : {0.0, 5.0, -5.0}) EXPECT_EQ(value_position(in, v), 500) << v;
+        ValuePositionInput flat{&scale, horizontal, false, 0, 0};
+        EXPECT_EQ(value_position(flat, 0), 0);
+    }
+    ValuePositionInput nan_axis{&scale, false, false, NAN, NAN};
+    EXPECT_EQ(value_position(nan_axis, 1), 0);
+}
+
+class FixedExtents : public LabelExtentSource {
+public:
+    double total_label_extent(std::size_t, int side) const override { return side == 0 ? 7 : 9; }
+    double value_label_extent(std::size_t, std::size_t, int side) const override {
+        return side == 0 ? -11 : 13;
+    }
+};
+
+TEST(ValueLabelEnd, LabelSideFollowsTheSignExceptInWaterfalls) {
+    AxisScale scale = scale_of(-50, 50);
+    FixedExtents extents;
+    ValuePositionInput stacked{&scale, true, false, 0, 400};
+    ValuePositionInput waterfall{&scale, true, true, 0, 400};
+    // -20 lies at 120 on the axis, 180 on the canvas.
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, -20, 0, false, 0), 180 - 9);
+    EXPECT_DOUBLE_EQ(value_label_end(waterfall, extents, 60, -20, 0, false, 0), 180 + 7);
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, 30, 0, false, 0), 380 + 7);
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, 0, 0, false, 0), 260 + 7);
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, -0.0, 0, false, 0), 260 + 7);
+    // Per value: the signed extent's magnitude, on both sides.
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, 30, 0, true, 1), 380 + 11);
+    EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, -20, 0, true, 1), 180 - 13);
+}
+
+}  // namespace
+}  // namespace kg::engine
