@@ -41,6 +41,13 @@ char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len) {
 
 }  // namespace
 
+char32_t next_scalar(std::string_view text, std::size_t& pos) {
+    std::size_t len = 0;
+    const char32_t c = decode_at(text, pos, len);
+    pos += len;
+    return c;
+}
+
 std::string_view trim_unicode_space(std::string_view text) {
     // Leading.
     std::size_t i = 0;

@@ -20,6 +20,11 @@ std::string_view trim_unicode_space(std::string_view text);
 std::string ascii_lower(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
 
+// Decodes the scalar value at byte `pos` and moves `pos` past it; an invalid
+// or truncated sequence gives U+FFFD and advances one byte. `pos` must be
+// below text.size().
+char32_t next_scalar(std::string_view text, std::size_t& pos);
+
 // Decodes UTF-8 into scalar values; each invalid or truncated sequence gives
 // one U+FFFD.
 std::vector<char32_t> decode_utf8(std::string_view text);

@@ -1,0 +1,84 @@
+#include "engine/text/text_estimate.h"
+
+#include <array>
+#include <cstdint>
+
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine::text {
+
+namespace {
+
+// Advance widths of U+0020..U+007E in thousandths of an em.
+constexpr std::array<std::uint16_t, 95> kAsciiAdvance = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,
+};
+
+// Advance of every other code point, and of U+2212 MINUS SIGN.
+constexpr std::array<double, 2> kOtherAdvance = {556, 584};
+// Width factor of every family, and of "inter".
+constexpr std::array<double, 2> kFamilyFactor = {1.0, 1.07};
+
+struct KernPair {
+    std::string_view pair;
+    std::int16_t adjust;
+};
+
+// Kerning of the Arial family, searched in this order.
+constexpr std::array<KernPair, 82> kArialKerning = {{
+    {"11", -74}, {"AT", -74}, {"AV", -74}, {"AW", -37}, {"AY", -74}, {"Av", -18}, {"Aw", -18},
+    {"Ay", -18}, {"F,", -111}, {"F.", -111}, {"FA", -55}, {"LT", -74}, {"LV", -74}, {"LW", -74},
+    {"LY", -74}, {"Ly", -37}, {"P,", -129}, {"P.", -129}, {"PA", -74}, {"RT", -18}, {"RV", -18},
+    {"RW", -18}, {"RY", -18}, {"T,", -111}, {"T-", -55}, {"T.", -111}, {"T:", -111}, {"T;", -111},
+    {"TA", -74}, {"TO", -18}, {"Ta", -111}, {"Tc", -111}, {"Te", -111}, {"Ti", -37}, {"To", -111},
+    {"Tr", -37}, {"Ts", -111}, {"Tu", -37}, {"Tw", -55}, {"Ty", -55}, {"V,", -91}, {"V-", -55},
+    {"V.", -91}, {"VA", -74}, {"Va", -74}, {"Ve", -55}, {"Vi", -18}, {"Vo", -55}, {"Vr", -37},
+    {"Vu", -37}, {"Vy", -37}, {"W,", -55}, {"W-", -18}, {"W.", -55}, {"WA", -37}, {"Wa", -37},
+    {"We", -18}, {"Wo", -18}, {"Wr", -18}, {"Wu", -18}, {"Wy", -9}, {"Y,", -129}, {"Y-", -91},
+    {"Y.", -129}, {"YA", -74}, {"Ya", -74}, {"Ye", -91}, {"Yi", -37}, {"Yo", -91}, {"Yp", -74},
+    {"Yq", -91}, {"Yu", -55}, {"Yv", -55}, {"ff", -18}, {"r,", -55}, {"r.", -55}, {"v,", -74},
+    {"v.", -74}, {"w,", -55}, {"w.", -55}, {"y,", -74}, {"y.", -74},
+}};
+
+double advance_of(char32_t c) {
+    if (c >= 0x20 && c <= 0x7E) return kAsciiAdvance[c - 0x20];
+    return c == 0x2212 ? kOtherAdvance[1] : kOtherAdvance[0];
+}
+
+}  // namespace
+
+bool kern_pair_matches(std::string_view pair, char32_t first, char32_t second) {
+    std::size_t pos = 0;
+    if (pos >= pair.size() || next_scalar(pair, pos) != first) return false;
+    if (pos >= pair.size() || next_scalar(pair, pos) != second) return false;
+    return pos == pair.size();
+}
+
+double estimate_text_width(std::string_view text, double size_px, std::string_view family) {
+    const bool kerned = ascii_iequals(family, "arial");
+    const double factor = ascii_iequals(family, "inter") ? kFamilyFactor[1] : kFamilyFactor[0];
+    double sum = 0;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const bool has_previous = pos > 0;
+        const char32_t c = next_scalar(text, pos);
+        sum += advance_of(c);
+        if (kerned && has_previous) {
+            for (const auto& k : kArialKerning) {
+                if (kern_pair_matches(k.pair, previous, c)) {
+                    sum += k.adjust;
+                    break;
+                }
+            }
+        }
+        previous = c;
+    }
+    return factor * size_px * (sum / 1000);
+}
+
+}  // namespace kg::engine::text

@@ -1,0 +1,35 @@
+// The host's text measurer, as the engine sees it. The host (the add-in, or a
+// test) implements it; the engine borrows it for one build and never owns it.
+// The host's own name for the font request may differ: here it is FontSpec,
+// kept apart from the drawing's TextStyle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace kg::engine::text {
+
+// What the host is asked to measure with. The engine's measuring chain leaves
+// both flags 0; the add-in's own text-box measuring passes an element's flags.
+struct FontSpec {
+    std::string family;
+    double size_pt = 0;      // points (pixel size x 0.75)
+    std::uint8_t bold = 0;
+    std::uint8_t italic = 0;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // The width of `text` in points, or an error when the host cannot measure it.
+    virtual Result<double> measure(std::string_view text, const FontSpec& font) = 0;
+    // Whether the host can draw the family.
+    virtual bool has_font(const FontSpec& font) = 0;
+};
+
+}  // namespace kg::engine::text

@@ -1,0 +1,62 @@
+#include "engine/text/text_metrics.h"
+
+#include "engine/text/text_estimate.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine::text {
+
+MeasuredWidth measure_width_with_source(const TextMetrics& metrics, std::string_view text, double size_px,
+                                        std::string_view family) {
+    if (metrics.oracle) {
+        if (const auto recorded = oracle_width(*metrics.oracle, text, family, size_px))
+            return {recorded->width, WidthSource::Oracle};
+    }
+    if (metrics.measurer) {
+        if (const auto host = measure_text_with_host(*metrics.measurer, text, size_px, family))
+            return {*host, WidthSource::Host};
+    }
+    return {estimate_text_width(text, size_px, family), WidthSource::Estimate};
+}
+
+double TextMetrics::measure_width(std::string_view text, double size_px, std::string_view family) const {
+    return measure_width_with_source(*this, text, size_px, family).width;
+}
+
+std::optional<double> measure_text_with_host(TextMeasurer& measurer, std::string_view text, double size_px,
+                                             std::string_view family) {
+    const FontSpec request{std::string(family), size_px * 0.75, 0, 0};
+    const FontSpec resolved = clone_font_spec(request, measurer);
+    const auto answer = measurer.measure(text, resolved);
+    if (!answer) return std::nullopt;
+    return *answer / kHostWidthScale / 0.75;
+}
+
+FontSpec clone_font_spec(const FontSpec& spec, TextMeasurer& measurer) {
+    FontSpec copy = spec;
+    const bool substitute = copy.family.empty() || copy.family.front() == '+' ||
+                            ascii_iequals(copy.family, "theme") || !measurer.has_font(copy);
+    if (substitute) copy.family = "Arial";
+    return copy;
+}
+
+bool is_theme_font_name(std::string_view family) {
+    if (family.empty()) return false;
+    return family.front() == '+' || ascii_iequals(family, "theme");
+}
+
+WidthCallback text_width_callback(const TextMetrics& metrics, double size_px, std::string family) {
+    return [&metrics, size_px, family = std::move(family)](std::string_view text) {
+        return metrics.measure_width(text, size_px, family);
+    };
+}
+
+WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, std::string family) {
+    return [measurer, size_px, family = std::move(family)](std::string_view text) {
+        if (measurer) {
+            if (const auto w = measure_text_with_host(*measurer, text, size_px, family)) return *w;
+        }
+        return estimate_text_width(text, size_px, family);
+    };
+}
+
+}  // namespace kg::engine::text

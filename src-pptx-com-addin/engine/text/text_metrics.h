@@ -1,0 +1,73 @@
+// The text measuring of one chart build. Widths come, in this order, from
+//   1. the recorded measurements of the reference layout (when given),
+//   2. the host's text measurer (when given and when it answers),
+//   3. the built-in estimate, which always answers.
+// All widths are in canvas pixels; the host works in points.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/text/oracle_measurements.h"
+#include "engine/text/text_measurer.h"
+
+namespace kg::engine {
+struct ChartContext;
+}
+
+namespace kg::engine::text {
+
+// Host widths come back in points at a rendering scale of 1.009765625:
+// pixels = w / 1.009765625 / 0.75.
+inline constexpr double kHostWidthScale = 1.009765625;
+
+// The measuring context of one build or layout. It owns none of what it
+// refers to and must not outlive it.
+struct TextMetrics {
+    const ChartContext* context = nullptr;  // the chart being laid out
+    const OracleLookup* oracle = nullptr;   // absent: no recorded widths
+    TextMeasurer* measurer = nullptr;       // absent: the host is never asked
+
+    // The width chain above.
+    double measure_width(std::string_view text, double size_px, std::string_view family) const;
+};
+
+// Where a width came from; for tools and diagnostics.
+enum class WidthSource { Oracle, Host, Estimate };
+
+struct MeasuredWidth {
+    double width = 0;
+    WidthSource source = WidthSource::Estimate;
+};
+
+// measure_width, telling which step answered.
+MeasuredWidth measure_width_with_source(const TextMetrics& metrics, std::string_view text, double size_px,
+                                        std::string_view family);
+
+// The host step: asks the measurer at size_px x 0.75 points with both flags 0,
+// after clone_font_spec; none when the host fails.
+std::optional<double> measure_text_with_host(TextMeasurer& measurer, std::string_view text, double size_px,
+                                             std::string_view family);
+
+// A copy of `spec` whose family becomes "Arial" when it is empty, starts with
+// "+", is "theme" in any letter case, or is a family the host does not have.
+FontSpec clone_font_spec(const FontSpec& spec, TextMeasurer& measurer);
+
+// True for a theme font reference: "+..." or "theme" in any letter case; the
+// empty family is not one.
+bool is_theme_font_name(std::string_view family);
+
+// A width callback bound to one text style: measures a text alone.
+using WidthCallback = std::function<double(std::string_view)>;
+
+// measure_width at a fixed size and family over `metrics`, which must outlive
+// the callback.
+WidthCallback text_width_callback(const TextMetrics& metrics, double size_px, std::string family);
+
+// A callback that measures with the host (when given and answering) or the
+// estimate, never with recorded widths. `measurer` may be null.
+WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, std::string family);
+
+}  // namespace kg::engine::text

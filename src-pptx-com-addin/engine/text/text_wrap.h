@@ -1,0 +1,47 @@
+// Breaking texts into lines to fit a width, and shortening a text with an
+// ellipsis until it fits a line cap. Widths are canvas pixels from a width
+// callback (see text_metrics.h).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine::text {
+
+// Greedy wrapping at U+0020 only (tabs stay inside words). Empty pieces are
+// skipped, so words are joined by single spaces. A candidate line whose width
+// equals `max_width` stays; one wider wraps. A word wider than the maximum
+// stands alone. The first word of a line is never measured. Always at least
+// one line (the empty text gives one empty line).
+std::vector<std::string> wrap_line_to_width(std::string_view line, double max_width,
+                                            const WidthCallback& measure);
+
+// The first `count` characters with trailing white space and . , ; : - – —
+// removed, then "…"; "…" alone when nothing but white space is left. `count`
+// above the number of characters is taken as that number.
+std::string truncate_with_ellipsis(const std::vector<char32_t>& chars, std::size_t count);
+
+// Lines of a text: each line-feed-separated piece wrapped, at least one line
+// per piece.
+std::size_t count_wrapped_lines(std::string_view text, double max_width, const WidthCallback& measure);
+
+// The text shortened with an ellipsis until its wrapped form has at most
+// `max_lines` lines. `max_lines` counts only as a non-negative integer JSON
+// number (2.0 or "2" apply no cap). Unchanged when there is no cap, the text is
+// empty, the width is not positive or the text already fits. The search keeps
+// the longest prefix that fits; "…" when not even one character does.
+std::string cap_text_lines(std::string_view text, const Json& max_lines, double available_width,
+                           const WidthCallback& measure);
+
+// Greedy wrapping at Unicode white space with a line budget: once
+// `max_lines` lines exist, further words join the last line unmeasured. No
+// words give one empty line.
+std::vector<std::string> wrap_text_to_width(std::string_view text, double max_width, std::size_t max_lines,
+                                            const WidthCallback& measure);
+
+}  // namespace kg::engine::text
