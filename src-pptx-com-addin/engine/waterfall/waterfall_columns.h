@@ -1,0 +1,63 @@
+// Waterfall columns: each category either moves the running total (a delta
+// column of floating segments) or shows it (a total column drawn from zero).
+//
+//   per category i          path     segments           start   end
+//   i = 0 or startBar       delta    its own values     R       R + sum
+//   not isTotal             delta    its own values     R       R + sum
+//   other isTotal           total    the carries        R       R
+//
+// R is the running total; a start bar resets it and the per-series carries
+// (each series' sum since the last reset) to zero first.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+struct ChartModel;
+
+struct WaterfallSegment {
+    std::size_t series = 0;
+    double value = 0;
+
+    friend bool operator==(const WaterfallSegment&, const WaterfallSegment&) = default;
+};
+
+struct WaterfallColumn {
+    std::vector<WaterfallSegment> segments;  // what the column is drawn from
+    std::vector<WaterfallSegment> carries;   // per-series sums since the last reset, after it
+    double start_total = 0;                  // running total before the column
+    double delta = 0;                        // sum of its own values; 0 for a total column
+    double end_total = 0;                    // start_total + delta
+    double positive_extent = 0;              // sum of the positive segment values
+    double negative_extent = 0;              // sum of the negative segment values
+    bool is_total = false;                   // as read; always true for column 0
+    bool start_bar = false;                  // as read
+    bool opens_run = false;                  // column 0 or a start bar
+    bool show_segments = false;              // as read
+};
+
+// One column per category from the series table (series_values[s][i]; values
+// past a series' end count as 0) and `waterfall.columns.<i>` of the document.
+std::vector<WaterfallColumn> compute_waterfall_columns(
+    const std::vector<std::vector<double>>& series_values, std::size_t category_count,
+    const Json& document);
+
+// The same over a chart model.
+std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model);
+
+// Colour of column i's total bar: `waterfall.overrides.<i>.total.color`, else
+// `waterfall.totalBarColor`; "#808080" when neither, or when the chosen text
+// is empty or "spreadsheet".
+std::string waterfall_bar_color(const Json& document, std::size_t column);
+
+// Colour of series s in column i: the segment override unless empty or
+// "spreadsheet", else `legend.colors[s]` when a non-empty text, else the
+// series palette entry s mod 8.
+std::string waterfall_segment_color(const Json& document, std::size_t column,
+                                    std::size_t series);
+
+}  // namespace kg::engine
