@@ -1,0 +1,18 @@
+#include "engine/document/region_edges.h"
+
+#include <cmath>
+
+#include "base/number_text.h"
+
+namespace kg::engine {
+
+Json shift_edge_value(const Json& edge, double amount) {
+    if (!edge.is_number()) return edge;
+    const double sum = edge.get<double>() + amount;
+    if (!std::isfinite(sum)) return sum;
+    // Rounding through the 11-decimal text drops the binary remainder of the sum.
+    if (auto rounded = parse_double(fixed_decimals(sum, 11))) return *rounded;
+    return sum;
+}
+
+}  // namespace kg::engine
