@@ -1,0 +1,70 @@
+#include "functions/function_registry.h"
+
+#include <algorithm>
+#include <array>
+
+#include "functions/function_tables.h"
+#include "functions/util/unicode_text.h"
+
+namespace cellforge {
+
+std::string_view function_category_name(FunctionCategory category) {
+    static constexpr std::array<std::string_view, 14> kNames = {
+        "Financial",   "Logical",     "Text",     "DateTime",      "Lookup",
+        "MathTrig",    "Statistical", "Engineering", "Information", "Database",
+        "Compatibility", "Web",       "Cube",     "AddIn"};
+    const auto i = static_cast<std::size_t>(category);
+    return i < kNames.size() ? kNames[i] : std::string_view("Unknown");
+}
+
+namespace {
+
+FunctionRegistry build_registry() {
+    const std::span<const FunctionRow> tables[] = {
+        math_sum_rows(),
+        lookup_rows(),
+        logical_info_rows(),
+    };
+    std::vector<FunctionRow> rows;
+    for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FunctionRow& a, const FunctionRow& b) { return a.place < b.place; });
+
+    FunctionRegistry registry;
+    registry.descriptors.reserve(rows.size());
+    for (const auto& row : rows) registry.descriptors.push_back(row.descriptor);
+    registry.index.reserve(registry.descriptors.size());
+    for (std::size_t i = 0; i < registry.descriptors.size(); ++i)
+        registry.index.emplace(registry.descriptors[i].name, i);  // keeps the first
+    return registry;
+}
+
+}  // namespace
+
+const FunctionRegistry& function_registry() {
+    // A function-local static is initialised exactly once; concurrent first
+    // callers wait for the build to finish.
+    static const FunctionRegistry registry = build_registry();
+    return registry;
+}
+
+std::string normalize_function_name(std::string_view name) {
+    std::string key(trim_white_space(name));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::size_t start = 0;
+    while (key.size() - start >= 6 &&
+           (key.compare(start, 6, "_XLFN.") == 0 || key.compare(start, 6, "_XLWS.") == 0))
+        start += 6;
+    key.erase(0, start);
+    return key;
+}
+
+const FunctionDescriptor* find_function_descriptor(std::string_view name) {
+    const std::string key = normalize_function_name(name);
+    const FunctionRegistry& registry = function_registry();
+    const auto it = registry.index.find(key);
+    return it == registry.index.end() ? nullptr : &registry.descriptors[it->second];
+}
+
+}  // namespace cellforge

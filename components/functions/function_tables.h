@@ -1,0 +1,22 @@
+// The static descriptor tables of the function families. Each family lists
+// its rows with their registry places; the registry gathers every table here
+// and orders the rows by place. A family joins by adding its table below and
+// to the list in function_registry.cpp.
+#pragma once
+
+#include <span>
+
+#include "functions/function_descriptor.h"
+
+namespace cellforge {
+
+// Sums, products and the conditional aggregates (math table).
+std::span<const FunctionRow> math_sum_rows();
+// VLOOKUP, HLOOKUP, LOOKUP, MATCH, XLOOKUP, XMATCH, INDEX, ROWS, COLUMNS,
+// TRANSPOSE, ADDRESS.
+std::span<const FunctionRow> lookup_rows();
+// IS functions, TYPE, INFO, AND/OR/XOR, the registry forms of IF and its kin,
+// HYPERLINK, ENCODEURL, the web and cube stand-ins.
+std::span<const FunctionRow> logical_info_rows();
+
+}  // namespace cellforge

@@ -1,0 +1,79 @@
+// AND, OR, XOR and NOT.
+#include <cstddef>
+
+#include "functions/logical/logical_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+struct Truths {
+    std::size_t count = 0;
+    std::size_t true_count = 0;
+};
+
+// Truth values from every argument: numbers (not 0) and truth values count;
+// array and referenced text and blanks are skipped; typed text and blanks
+// are converted; the first error ends the walk.
+ValueOr<Truths> collect_truths(Args args) {
+    Truths truths;
+    const auto add = [&](bool b) {
+        ++truths.count;
+        if (b) ++truths.true_count;
+    };
+    for (const EvalArg& arg : args) {
+        const Value& value = arg.value;
+        switch (value.kind()) {
+            case ValueKind::Number: add(value.as_number() != 0); break;
+            case ValueKind::Bool: add(value.as_bool()); break;
+            case ValueKind::Error: return value.as_error();
+            case ValueKind::Array:
+                for (const Value& element : value.as_array().data) {
+                    if (element.is_number()) add(element.as_number() != 0);
+                    else if (element.is_bool()) add(element.as_bool());
+                    else if (element.is_error()) return element.as_error();
+                }
+                break;
+            case ValueKind::Empty:
+            case ValueKind::Text: {
+                if (arg.from_reference) break;
+                const auto b = value_to_bool(value);
+                if (!b.ok()) return b.error();
+                add(b.value());
+                break;
+            }
+        }
+    }
+    if (truths.count == 0) return CellError::Value;
+    return truths;
+}
+
+template <class Decide>
+Value logical(Args args, Decide decide) {
+    const auto truths = collect_truths(args);
+    if (!truths.ok()) return finish_result(truths.error());
+    return Value::boolean(decide(truths.value()));
+}
+
+}  // namespace
+
+Value fn_and(Args args, FunctionContext&) {
+    return logical(args, [](const Truths& t) { return t.true_count == t.count; });
+}
+
+Value fn_or(Args args, FunctionContext&) {
+    return logical(args, [](const Truths& t) { return t.true_count > 0; });
+}
+
+Value fn_xor(Args args, FunctionContext&) {
+    return logical(args, [](const Truths& t) { return t.true_count % 2 == 1; });
+}
+
+Value fn_not(Args args, FunctionContext&) {
+    const auto b = bool_arg(args, 0);
+    if (!b.ok()) return finish_result(b.error());
+    return Value::boolean(!b.value());
+}
+
+}  // namespace cellforge

@@ -1,0 +1,141 @@
+// The registry forms of IF, IFS, IFERROR, IFNA, SWITCH and CHOOSE. In a
+// formula the evaluator handles these names itself and evaluates only the
+// branch taken; here every argument arrives evaluated.
+#include <cmath>
+#include <vector>
+
+#include "functions/logical/logical_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+// Runs `body` once, or once per cell when an argument in a driving position
+// (a condition, the tested value, the index) is an array. The result array
+// takes the largest row and column counts of all array arguments; each cell
+// sees every argument's broadcast element. A single run turns an Empty result
+// into 0; cells of a lifted result keep Empty.
+template <class Driving, class Body>
+Value lift_condition_args(Args args, Driving driving, Body body) {
+    bool lift = false;
+    std::uint64_t rows = 0, cols = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].value.is_array()) continue;
+        if (driving(i)) lift = true;
+        rows = std::max(rows, args[i].value.as_array().rows);
+        cols = std::max(cols, args[i].value.as_array().cols);
+    }
+    if (!lift) {
+        Value result = body(args);
+        if (result.is_empty()) return Value::number(0);
+        return finish_result(std::move(result));
+    }
+    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    std::vector<EvalArg> cell_args(args.begin(), args.end());
+    std::vector<Value> cells;
+    cells.reserve(static_cast<std::size_t>(rows * cols));
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (args[i].value.is_array())
+                    cell_args[i].value = array_get_broadcast(args[i].value.as_array(), r, c);
+            Value result = body(Args(cell_args));
+            if (result.is_array()) result = value_to_scalar(result);
+            cells.push_back(finish_result(std::move(result)));
+        }
+    }
+    return array_result(rows, cols, std::move(cells));
+}
+
+const Value& arg_or_empty(Args args, std::size_t i) {
+    static const Value kEmpty;
+    return i < args.size() ? args[i].value : kEmpty;
+}
+
+bool first_only(std::size_t i) { return i == 0; }
+
+// SWITCH's match: exact numbers, Empty against 0 or "", texts ignoring case,
+// equal truth values; arrays never.
+bool switch_matches(const Value& a, const Value& b) {
+    if (a.is_array() || b.is_array()) return false;
+    if (a.is_empty() || b.is_empty()) {
+        const Value& other = a.is_empty() ? b : a;
+        return other.is_empty() || (other.is_number() && other.as_number() == 0) ||
+               (other.is_text() && other.as_text().empty());
+    }
+    if (a.is_number() && b.is_number()) return a.as_number() == b.as_number();
+    if (a.is_text() && b.is_text()) return compare_text_ci(a.as_text(), b.as_text()) == Ordering::Equal;
+    if (a.is_bool() && b.is_bool()) return a.as_bool() == b.as_bool();
+    return false;
+}
+
+}  // namespace
+
+Value fn_if(Args args, FunctionContext&) {
+    return lift_condition_args(args, first_only, [](Args a) -> Value {
+        const auto condition = value_to_bool(arg_or_empty(a, 0));
+        if (!condition.ok()) return Value::error(condition.error());
+        const std::size_t branch = condition.value() ? 1 : 2;
+        if (branch < a.size()) return a[branch].value;
+        return Value::boolean(condition.value());
+    });
+}
+
+Value fn_ifs(Args args, FunctionContext&) {
+    return lift_condition_args(
+        args, [](std::size_t i) { return i % 2 == 0; },
+        [](Args a) -> Value {
+            if (a.size() % 2 != 0) return Value::error(CellError::NA);
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+                const auto condition = value_to_bool(a[i].value);
+                if (!condition.ok()) return Value::error(condition.error());
+                if (condition.value()) return a[i + 1].value;
+            }
+            return Value::error(CellError::NA);
+        });
+}
+
+Value fn_iferror(Args args, FunctionContext&) {
+    if (args.empty()) return Value::error(CellError::Value);
+    return lift_condition_args(args, first_only, [](Args a) -> Value {
+        return a[0].value.is_error() ? arg_or_empty(a, 1) : a[0].value;
+    });
+}
+
+Value fn_ifna(Args args, FunctionContext&) {
+    if (args.empty()) return Value::error(CellError::Value);
+    return lift_condition_args(args, first_only, [](Args a) -> Value {
+        const Value& v = a[0].value;
+        return v.is_error() && v.as_error() == CellError::NA ? arg_or_empty(a, 1) : v;
+    });
+}
+
+Value fn_switch(Args args, FunctionContext&) {
+    if (args.empty()) return Value::error(CellError::Value);
+    return lift_condition_args(args, first_only, [](Args a) -> Value {
+        const Value& expression = a[0].value;
+        if (expression.is_error()) return expression;
+        std::size_t i = 1;
+        for (; i + 1 < a.size(); i += 2) {
+            const Value& candidate = a[i].value;
+            if (candidate.is_error()) return candidate;
+            if (switch_matches(expression, candidate)) return a[i + 1].value;
+        }
+        if (i < a.size()) return a[i].value;  // the default
+        return Value::error(CellError::NA);
+    });
+}
+
+Value fn_choose(Args args, FunctionContext&) {
+    return lift_condition_args(args, first_only, [](Args a) -> Value {
+        const auto index = value_to_number(arg_or_empty(a, 0), DateSystem::D1900);
+        if (!index.ok()) return Value::error(index.error());
+        const double k = std::trunc(index.value());
+        if (!(k >= 1 && k <= static_cast<double>(a.size() - (a.empty() ? 0 : 1))))
+            return Value::error(CellError::Value);
+        return a[static_cast<std::size_t>(k)].value;
+    });
+}
+
+}  // namespace cellforge

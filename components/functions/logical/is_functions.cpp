@@ -1,0 +1,65 @@
+// The IS functions, ISEVEN and ISODD.
+#include <cmath>
+
+#include "functions/logical/logical_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+template <class Test>
+Value is_value(Args args, Test test) {
+    const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
+    return Value::boolean(test(value));
+}
+
+bool is_na(const Value& v) { return v.is_error() && v.as_error() == CellError::NA; }
+
+// The parity of the integer part: 0 even, 1 odd, or the error.
+ValueOr<int> parity(Args args) {
+    const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
+    if (value.is_bool()) return CellError::Value;
+    const auto number = value_to_number(value, DateSystem::D1900);
+    if (!number.ok()) return number.error();
+    const double x = std::trunc(std::fabs(number.value()));
+    if (!(x <= 9007199254740992.0)) return CellError::Num;
+    return static_cast<int>(std::fmod(x, 2.0));
+}
+
+}  // namespace
+
+Value fn_isblank(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_empty(); });
+}
+Value fn_iserr(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_error() && !is_na(v); });
+}
+Value fn_iserror(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_error(); });
+}
+Value fn_isna(Args args, FunctionContext&) { return is_value(args, is_na); }
+Value fn_isnumber(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_number(); });
+}
+Value fn_istext(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_text(); });
+}
+Value fn_isnontext(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return !v.is_text(); });
+}
+Value fn_islogical(Args args, FunctionContext&) {
+    return is_value(args, [](const Value& v) { return v.is_bool(); });
+}
+
+Value fn_iseven(Args args, FunctionContext&) {
+    const auto p = parity(args);
+    return p.ok() ? Value::boolean(p.value() == 0) : finish_result(p.error());
+}
+
+Value fn_isodd(Args args, FunctionContext&) {
+    const auto p = parity(args);
+    return p.ok() ? Value::boolean(p.value() == 1) : finish_result(p.error());
+}
+
+}  // namespace cellforge

@@ -1,0 +1,95 @@
+// INDEX, ROWS, COLUMNS and TRANSPOSE on evaluated arrays (the evaluator
+// answers INDEX, ROWS and COLUMNS itself when they appear in a formula).
+#include <cmath>
+
+#include "functions/lookup/lookup_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+using namespace lookup_detail;
+
+namespace {
+
+// A whole row or column: one cell is that cell's value, more an array.
+Value slice_result(std::vector<Value> cells, bool as_row) {
+    if (cells.size() == 1) return finish_result(std::move(cells.front()));
+    const std::uint64_t n = cells.size();
+    return as_row ? array_result(1, n, std::move(cells)) : array_result(n, 1, std::move(cells));
+}
+
+}  // namespace
+
+Value fn_index(Args args, FunctionContext&) {
+    if (args.empty()) return finish_result(CellError::Value);
+    const auto table = table_arg(args[0].value);
+    if (!table.ok()) return finish_result(table.error());
+    const Array& array = *table.value();
+
+    double position[2] = {0, 0};  // row, column
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (!arg_given(args, k + 1)) continue;
+        const auto number = number_arg(args, k + 1);
+        if (!number.ok()) return finish_result(number.error());
+        position[k] = number.value();
+    }
+    if (arg_given(args, 3)) {
+        const auto area = number_arg(args, 3);
+        if (!area.ok()) return finish_result(area.error());
+        if (std::trunc(area.value()) != 1) return finish_result(CellError::Ref);
+    }
+    if (position[0] < 0 || position[1] < 0) return finish_result(CellError::Value);
+    double row = std::trunc(position[0]);
+    double col = std::trunc(position[1]);
+    if (args.size() == 2 && array.rows == 1 && array.cols >= 2) {
+        col = row;  // INDEX of a single row by position
+        row = 1;
+    }
+    if (row > static_cast<double>(array.rows) || col > static_cast<double>(array.cols))
+        return finish_result(CellError::Ref);
+    const auto r = static_cast<std::uint64_t>(row);
+    const auto c = static_cast<std::uint64_t>(col);
+
+    if (r != 0 && c != 0) {
+        const std::uint64_t i = (r - 1) * array.cols + (c - 1);
+        if (i >= array.data.size()) return finish_result(CellError::Ref);
+        return finish_result(array.data[i]);
+    }
+    std::vector<Value> cells;
+    if (r != 0) {
+        for (std::uint64_t k = 0; k < array.cols; ++k) cells.push_back(cell_at(array, r - 1, k));
+        return slice_result(std::move(cells), true);
+    }
+    if (c != 0) {
+        for (std::uint64_t k = 0; k < array.rows; ++k) cells.push_back(cell_at(array, k, c - 1));
+        return slice_result(std::move(cells), false);
+    }
+    if (array.rows * array.cols == 1 && !array.data.empty()) return finish_result(array.data.front());
+    return finish_result(args[0].value.is_array() ? args[0].value : Value::array(array));
+}
+
+namespace {
+
+Value dimension(Args args, bool rows) {
+    if (args.empty()) return finish_result(CellError::Value);
+    const Value& value = args[0].value;
+    if (value.is_error()) return finish_result(value.as_error());
+    if (!value.is_array()) return Value::number(1.0);
+    const Array& array = value.as_array();
+    return finish_result(Value::number(static_cast<double>(rows ? array.rows : array.cols)));
+}
+
+}  // namespace
+
+Value fn_rows(Args args, FunctionContext&) { return dimension(args, true); }
+
+Value fn_columns(Args args, FunctionContext&) { return dimension(args, false); }
+
+Value fn_transpose(Args args, FunctionContext&) {
+    if (args.empty()) return finish_result(CellError::Value);
+    const Value& value = args[0].value;
+    if (!value.is_array()) return finish_result(value);
+    return finish_result(Value::array(array_transpose(value.as_array())));
+}
+
+}  // namespace cellforge

@@ -1,0 +1,45 @@
+// LOOKUP: the approximate search of sorted data, in its array form (two
+// arguments) and its vector form (three).
+#include "functions/lookup/lookup_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+using namespace lookup_detail;
+
+Value fn_lookup(Args args, FunctionContext&) {
+    const auto lookup = lookup_value(args);
+    if (!lookup.ok()) return finish_result(lookup.error());
+    if (args.size() < 2) return finish_result(CellError::Value);
+    const auto vector = table_arg(args[1].value);
+    if (!vector.ok()) return finish_result(vector.error());
+    const Array& source = *vector.value();
+
+    if (args.size() == 2) {
+        // Array form: search the first row of a wide array, else the first
+        // column; the result comes from the last row (column).
+        const bool wide = source.cols > source.rows;
+        const ItemList items = wide ? ItemList::row(source, 0) : ItemList::column(source, 0);
+        const FoundAt found = find_sorted_approx(lookup.value(), items, false);
+        if (!found) return finish_result(CellError::NA);
+        return found_cell(wide ? cell_at(source, source.rows - 1, *found)
+                               : cell_at(source, *found, source.cols - 1));
+    }
+
+    const bool is_vector = source.rows == 1 || source.cols == 1;
+    const ItemList items = is_vector ? ItemList::all(source) : ItemList::column(source, 0);
+    const FoundAt found = find_sorted_approx(lookup.value(), items, false);
+    if (!found) return finish_result(CellError::NA);
+
+    const auto result = table_arg(args[2].value);
+    if (!result.ok()) return finish_result(result.error());
+    const Array& target = *result.value();
+    if (target.rows == 1 || target.cols == 1) {
+        if (*found >= target.rows * target.cols) return finish_result(CellError::NA);
+        return found_cell(ItemList::all(target)[*found]);
+    }
+    if (target.rows < items.size()) return finish_result(CellError::NA);
+    return found_cell(cell_at(target, *found, 0));
+}
+
+}  // namespace cellforge

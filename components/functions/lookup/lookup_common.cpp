@@ -1,0 +1,30 @@
+#include "functions/lookup/lookup_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge::lookup_detail {
+
+ValueOr<Value> lookup_value(Args args) {
+    if (args.empty()) return CellError::Value;
+    Value value = value_to_scalar(args[0].value);
+    if (value.is_error()) return value.as_error();
+    if (value.is_empty()) return Value::number(0.0);
+    return value;
+}
+
+ValueOr<SharedArray> table_arg(const Value& value) {
+    if (value.is_error()) return value.as_error();
+    return array_arg(value);
+}
+
+const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
+    static const Value kEmpty;
+    if (r >= array.rows || c >= array.cols) return kEmpty;
+    const std::uint64_t i = r * array.cols + c;
+    return i < array.data.size() ? array.data[i] : kEmpty;
+}
+
+Value found_cell(const Value& cell) {
+    return finish_result(cell.is_empty() ? Value::number(0.0) : cell);
+}
+
+}  // namespace cellforge::lookup_detail

@@ -1,0 +1,47 @@
+// VLOOKUP and HLOOKUP: search the first column (row) of a table and return
+// the cell of another column (row) in the found row (column).
+#include <cmath>
+
+#include "functions/lookup/lookup_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+using namespace lookup_detail;
+
+namespace {
+
+Value table_lookup(Args args, bool vertical) {
+    const auto lookup = lookup_value(args);
+    if (!lookup.ok()) return finish_result(lookup.error());
+    if (args.size() < 2) return finish_result(CellError::Value);
+    const auto table = table_arg(args[1].value);
+    if (!table.ok()) return finish_result(table.error());
+    const Array& array = *table.value();
+
+    const auto index_number = number_arg(args, 2);
+    if (!index_number.ok()) return finish_result(index_number.error());
+    if (!(index_number.value() >= 1)) return finish_result(CellError::Value);
+    const double index = std::trunc(index_number.value());
+
+    const auto approximate = bool_arg_or(args, 3, true);
+    if (!approximate.ok()) return finish_result(approximate.error());
+
+    const std::uint64_t extent = vertical ? array.cols : array.rows;
+    if (index - 1 >= static_cast<double>(extent)) return finish_result(CellError::Ref);
+    const auto offset = static_cast<std::uint64_t>(index - 1);
+
+    const ItemList items = vertical ? ItemList::column(array, 0) : ItemList::row(array, 0);
+    const FoundAt found = approximate.value() ? find_sorted_approx(lookup.value(), items, false)
+                                              : find_equal(lookup.value(), items, true, false);
+    if (!found) return finish_result(CellError::NA);
+    return found_cell(vertical ? cell_at(array, *found, offset) : cell_at(array, offset, *found));
+}
+
+}  // namespace
+
+Value fn_vlookup(Args args, FunctionContext&) { return table_lookup(args, true); }
+
+Value fn_hlookup(Args args, FunctionContext&) { return table_lookup(args, false); }
+
+}  // namespace cellforge

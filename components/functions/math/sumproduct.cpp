@@ -1,0 +1,89 @@
+// SUMPRODUCT and the pairwise sums SUMX2MY2, SUMX2PY2 and SUMXMY2.
+#include <vector>
+
+#include "functions/math/math_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+Value fn_sumproduct(Args args, FunctionContext&) {
+    struct Factor {
+        SharedArray array;
+        bool was_array;  // a single typed text is an error, text inside an array 0
+    };
+    std::vector<Factor> factors;
+    factors.reserve(args.size());
+    for (const EvalArg& arg : args) factors.push_back({array_arg(arg.value), arg.value.is_array()});
+    if (factors.empty()) return finish_result(CellError::Value);
+
+    const std::uint64_t rows = factors.front().array->rows;
+    const std::uint64_t cols = factors.front().array->cols;
+    for (const Factor& f : factors)
+        if (f.array->rows != rows || f.array->cols != cols) return finish_result(CellError::Value);
+
+    double sum = 0.0;
+    const std::uint64_t cells = rows * cols;
+    for (std::uint64_t p = 0; p < cells; ++p) {
+        double product = 1.0;
+        for (const Factor& f : factors) {
+            const auto& data = f.array->data;
+            if (p >= data.size()) {
+                product *= 0.0;
+                continue;
+            }
+            const Value& v = data[p];
+            if (v.is_number()) {
+                product *= v.as_number();
+            } else if (v.is_error()) {
+                return finish_result(v.as_error());
+            } else if (v.is_text() && !f.was_array) {
+                return finish_result(CellError::Value);
+            } else {
+                product *= 0.0;  // Empty, Bool and text inside an array
+            }
+        }
+        sum += product;
+    }
+    return finish_result(Value::number(sum));
+}
+
+namespace {
+
+template <class Term>
+Value pairwise_sum(Args args, Term term) {
+    if (args.size() < 2) return finish_result(CellError::Value);
+    const SharedArray x = array_arg(args[0].value);
+    const SharedArray y = array_arg(args[1].value);
+    if (x->data.size() != y->data.size()) return finish_result(CellError::NA);
+    if (x->data.empty()) return finish_result(CellError::Div0);
+    double sum = 0.0;
+    bool any = false;
+    for (std::size_t i = 0; i < x->data.size(); ++i) {
+        const Value& a = x->data[i];
+        const Value& b = y->data[i];
+        if (a.is_error()) return finish_result(a.as_error());
+        if (b.is_error()) return finish_result(b.as_error());
+        if (a.is_number() && b.is_number()) {
+            sum += term(a.as_number(), b.as_number());
+            any = true;
+        }
+    }
+    if (!any) return finish_result(CellError::Div0);
+    return finish_result(Value::number(sum));
+}
+
+}  // namespace
+
+Value fn_sumx2my2(Args args, FunctionContext&) {
+    return pairwise_sum(args, [](double x, double y) { return x * x - y * y; });
+}
+
+Value fn_sumx2py2(Args args, FunctionContext&) {
+    return pairwise_sum(args, [](double x, double y) { return x * x + y * y; });
+}
+
+Value fn_sumxmy2(Args args, FunctionContext&) {
+    return pairwise_sum(args, [](double x, double y) { return (x - y) * (x - y); });
+}
+
+}  // namespace cellforge

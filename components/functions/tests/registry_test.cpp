@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "functions/function_registry.h"
+
+namespace cellforge {
+namespace {
+
+TEST(FindFunctionDescriptor, IgnoresCaseSpacesAndFilePrefixes) {
+    const FunctionDescriptor* sum = find_function_descriptor("SUM");
+    ASSERT_NE(sum, nullptr);
+    for (const char* name : {"sum", " Sum ", "_xlfn.SUM", "_XLFN._XLWS.sum", "\t_xlws.Sum\xC2\xA0"})
+        EXPECT_EQ(find_function_descriptor(name), sum) << name;
+    for (const char* name : {"SUMM", "SU", "", "_XLFN.", "_XLFN.SUM.", "ŞUM", "S UM"})
+        EXPECT_EQ(find_function_descriptor(name), nullptr) << name;
+}
+
+TEST(FindFunctionDescriptor, UpperCasesOnlyAsciiLetters) {
+    EXPECT_EQ(normalize_function_name(" norm.s.dist "), "NORM.S.DIST");
+    EXPECT_EQ(normalize_function_name("_xlfn._xlws.äbc"), "äBC");
+    EXPECT_EQ(normalize_function_name("_XLFN."), "");
+}
+
+TEST(FunctionRegistry, ListsFamiliesInPlaceOrderWithUniqueNames) {
+    const FunctionRegistry& registry = function_registry();
+    ASSERT_FALSE(registry.descriptors.empty());
+    EXPECT_EQ(registry.descriptors.front().name, "SUM");
+    std::set<std::string_view> names;
+    for (const FunctionDescriptor& d : registry.descriptors) {
+        EXPECT_TRUE(names.insert(d.name).second) << d.name;
+        EXPECT_FALSE(d.arg_kinds.empty()) << d.name;
+        EXPECT_NE(d.implementation, nullptr) << d.name;
+        EXPECT_LE(d.min_args, d.max_args) << d.name;
+        EXPECT_TRUE(d.signature.starts_with(std::string(d.name) + "(")) << d.name;
+        EXPECT_TRUE(d.description.ends_with(".")) << d.name;
+        EXPECT_EQ(d.is_volatile, 0) << d.name;  // none of the families here is volatile
+    }
+    EXPECT_EQ(registry.index.size(), registry.descriptors.size());
+}
+
+TEST(FunctionRegistry, KeepsCatalogueOrderAcrossTables) {
+    const auto& d = function_registry().descriptors;
+    const auto position = [&](std::string_view name) {
+        for (std::size_t i = 0; i < d.size(); ++i)
+            if (d[i].name == name) return i;
+        return d.size();
+    };
+    // Math rows, then the lookup table, then the logical and information table.
+    EXPECT_LT(position("PRODUCT"), position("SUMIF"));
+    EXPECT_LT(position("MINIFS"), position("VLOOKUP"));
+    EXPECT_LT(position("ADDRESS"), position("ISBLANK"));
+    EXPECT_EQ(d.back().name, "CUBEVALUE");
+}
+
+TEST(FunctionRegistry, DescribesRowsAsTheCatalogueShowsThem) {
+    const FunctionDescriptor* countifs = find_function_descriptor("COUNTIFS");
+    ASSERT_NE(countifs, nullptr);
+    EXPECT_EQ(function_category_name(countifs->category), "Statistical");
+    EXPECT_EQ(countifs->arg_kinds.size(), 256u);
+    EXPECT_EQ(countifs->arg_kind(0), ArgKind::Whole);
+    EXPECT_EQ(countifs->arg_kind(255), ArgKind::Scalar);
+    const FunctionDescriptor* sumifs = find_function_descriptor("SUMIFS");
+    ASSERT_NE(sumifs, nullptr);
+    EXPECT_EQ(sumifs->arg_kind(0), ArgKind::Whole);
+    EXPECT_EQ(sumifs->arg_kind(1), ArgKind::Whole);
+    EXPECT_EQ(sumifs->arg_kind(2), ArgKind::Scalar);
+    EXPECT_EQ(sumifs->arg_kind(255), ArgKind::Whole);
+    EXPECT_EQ(sumifs->max_args, kUnlimitedArgs);
+    const FunctionDescriptor* choose = find_function_descriptor("CHOOSE");
+    ASSERT_NE(choose, nullptr);
+    EXPECT_EQ(function_category_name(choose->category), "Lookup");
+    // A single kind repeats for every argument.
+    const FunctionDescriptor* address = find_function_descriptor("ADDRESS");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->arg_kind(4), ArgKind::Scalar);
+}
+
+TEST(FunctionRegistry, ConcurrentFirstLookupsSeeOneRegistry) {
+    std::vector<const FunctionDescriptor*> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = find_function_descriptor("vlookup"); });
+    for (auto& t : threads) t.join();
+    for (const auto* d : seen) EXPECT_EQ(d, seen.front());
+    EXPECT_NE(seen.front(), nullptr);
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "functions/util/rounding.h"
+#include "functions/util/sheet_names.h"
+
+namespace cellforge {
+namespace {
+
+TEST(RoundDecimal, RoundsTheShortestDecimalFormHalfAwayFromZero) {
+    struct Case {
+        double x;
+        int digits;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.675, 2, 2.68},   {5.55, 1, 5.6},      {-1.5, 0, -2},     {0.5, 0, 1},
+        {0.4, 0, 0},        {999.5, 0, 1000},    {1234, -2, 1200},  {1.005, 2, 1.01},
+        {-2.675, 2, -2.68}, {0.0049, 2, 0},      {0.005, 2, 0.01},  {1234, -5, 0},
+        {1.5, 400, 1.5},    {1.25, 1000, 1.25},  {5e-324, 2, 0},    {9.995, 2, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(round_decimal(c.x, c.digits), c.expected) << c.x << " to " << c.digits;
+}
+
+TEST(RoundDecimal, ReturnsZeroNaNAndInfinitiesUnchanged) {
+    EXPECT_TRUE(std::signbit(round_decimal(-0.0, 2)));
+    EXPECT_TRUE(std::isnan(round_decimal(std::nan(""), 2)));
+    EXPECT_EQ(round_decimal(INFINITY, 2), INFINITY);
+}
+
+TEST(RoundSignificant, RemovesBinaryNoise) {
+    EXPECT_EQ(round_significant(0.1 + 0.2, 15), 0.3);
+    EXPECT_EQ(round_significant(123456, 2), 120000);
+    EXPECT_EQ(round_significant(0.0, 15), 0.0);
+    EXPECT_TRUE(std::isnan(round_significant(std::nan(""), 15)));
+    EXPECT_EQ(round_significant(-INFINITY, 15), -INFINITY);
+    EXPECT_EQ(round_significant(2.5, 0), 2.0);  // one digit kept, ties to even on the exact value
+}
+
+TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {
+    struct Case {
+        const char* sheet;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Sheet1", "Sheet1"},          {"[Book1]Sheet1", "[Book1]Sheet1"},
+        {"My Sheet", "'My Sheet'"},    {"2024", "'2024'"},
+        {"O'Neil", "'O''Neil'"},       {"Übersicht_2", "Übersicht_2"},
+        {"[]Sheet1", "'[]Sheet1'"},    {"[My Book]Sheet1", "'[My Book]Sheet1'"},
+        {"a-b", "'a-b'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sheet_prefix_for_address(c.sheet), c.expected) << c.sheet;
+    EXPECT_FALSE(is_plain_sheet_name(""));
+}
+
+}  // namespace
+}  // namespace cellforge

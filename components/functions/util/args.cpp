@@ -1,0 +1,208 @@
+#include "functions/util/args.h"
+
+#include <cmath>
+#include <memory>
+
+#include "functions/util/unicode_text.h"
+
+namespace cellforge {
+
+namespace {
+
+const Value* arg_value(std::span<const EvalArg> args, std::size_t i) {
+    return i < args.size() ? &args[i].value : nullptr;
+}
+
+}  // namespace
+
+// ---- Argument readers -----------------------------------------------------------
+
+ValueOr<double> number_arg(std::span<const EvalArg> args, std::size_t i) {
+    const Value* value = arg_value(args, i);
+    if (value == nullptr) return CellError::Value;
+    return value_to_number(value_to_scalar(*value), DateSystem::D1900);
+}
+
+ValueOr<double> number_arg_or(std::span<const EvalArg> args, std::size_t i, double fallback) {
+    if (i >= args.size()) return fallback;
+    return number_arg(args, i);
+}
+
+ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i) {
+    const ValueOr<double> number = number_arg(args, i);
+    if (!number.ok()) return number.error();
+    const double x = number.value();
+    constexpr double kTwoTo53 = 9007199254740992.0;
+    if (!std::isfinite(x) || std::fabs(x) > kTwoTo53) return CellError::Num;
+    return static_cast<std::int64_t>(std::trunc(x));
+}
+
+ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i) {
+    const Value* value = arg_value(args, i);
+    if (value == nullptr) return CellError::Value;
+    return value_to_text_or_error(value_to_scalar(*value));
+}
+
+ValueOr<bool> bool_arg(std::span<const EvalArg> args, std::size_t i) {
+    const Value* value = arg_value(args, i);
+    if (value == nullptr) return CellError::Value;
+    return value_to_bool(value_to_scalar(*value));
+}
+
+ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fallback) {
+    if (i >= args.size()) return fallback;
+    return bool_arg(args, i);
+}
+
+SharedArray array_arg(const Value& value) {
+    if (value.is_array()) return value.shared_array();
+    return std::make_shared<const Array>(array_from_scalar(value));
+}
+
+bool arg_given(std::span<const EvalArg> args, std::size_t i) {
+    return i < args.size() && (!args[i].value.is_empty() || args[i].from_reference);
+}
+
+// ---- Number collectors ----------------------------------------------------------
+
+namespace {
+
+enum class CollectMode { Numbers, NumbersA };
+
+// Shared walk of collect_numbers and collect_numbers_a.
+ValueOr<std::vector<double>> collect(std::span<const EvalArg> args, CollectMode mode) {
+    std::vector<double> numbers;
+    for (const EvalArg& arg : args) {
+        const Value& value = arg.value;
+        switch (value.kind()) {
+            case ValueKind::Empty:
+                break;
+            case ValueKind::Number:
+                numbers.push_back(value.as_number());
+                break;
+            case ValueKind::Error:
+                return value.as_error();
+            case ValueKind::Text:
+            case ValueKind::Bool:
+                if (arg.from_reference) {
+                    if (mode == CollectMode::Numbers) break;
+                    numbers.push_back(value.is_bool() && value.as_bool() ? 1.0 : 0.0);
+                    break;
+                } else {
+                    const ValueOr<double> n = value_to_number(value, DateSystem::D1900);
+                    if (!n.ok()) return n.error();
+                    numbers.push_back(n.value());
+                }
+                break;
+            case ValueKind::Array:
+                for (const Value& element : value.as_array().data) {
+                    if (element.is_number()) {
+                        numbers.push_back(element.as_number());
+                    } else if (element.is_error()) {
+                        return element.as_error();
+                    } else if (mode == CollectMode::NumbersA) {
+                        if (element.is_bool()) numbers.push_back(element.as_bool() ? 1.0 : 0.0);
+                        else if (element.is_text()) numbers.push_back(0.0);
+                    }
+                }
+                break;
+        }
+    }
+    return numbers;
+}
+
+}  // namespace
+
+ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args) {
+    return collect(args, CollectMode::Numbers);
+}
+
+ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args) {
+    return collect(args, CollectMode::NumbersA);
+}
+
+ValueOr<std::vector<double>> value_numbers(const Value& value) {
+    std::vector<double> numbers;
+    switch (value.kind()) {
+        case ValueKind::Empty:
+            break;
+        case ValueKind::Number:
+            numbers.push_back(value.as_number());
+            break;
+        case ValueKind::Error:
+            return value.as_error();
+        case ValueKind::Text:
+        case ValueKind::Bool: {
+            const ValueOr<double> n = value_to_number(value, DateSystem::D1900);
+            if (!n.ok()) return n.error();
+            numbers.push_back(n.value());
+            break;
+        }
+        case ValueKind::Array:
+            for (const Value& element : value.as_array().data) {
+                if (element.is_number()) numbers.push_back(element.as_number());
+                else if (element.is_error()) return element.as_error();
+            }
+            break;
+    }
+    return numbers;
+}
+
+std::vector<Value> flatten_args(std::span<const EvalArg> args) {
+    std::vector<Value> values;
+    for (const EvalArg& arg : args) {
+        if (arg.value.is_array()) {
+            const auto& data = arg.value.as_array().data;
+            values.insert(values.end(), data.begin(), data.end());
+        } else {
+            values.push_back(arg.value);
+        }
+    }
+    return values;
+}
+
+// ---- Result writers ---------------------------------------------------------------
+
+Value finish_result(Value result) {
+    if (result.is_number()) {
+        const double x = result.as_number();
+        if (!std::isfinite(x)) return Value::error(CellError::Num);
+        if (x == 0 && std::signbit(x)) return Value::number(0.0);
+    } else if (result.is_text()) {
+        const std::string& text = result.as_text();
+        // Only a text of more bytes than the limit can hold too many characters.
+        if (text.size() > kMaxTextResult && count_code_points(text) > kMaxTextResult)
+            return Value::error(CellError::Value);
+    }
+    return result;
+}
+
+Value finish_result(CellError error) { return Value::error(error); }
+
+Value finish_result(const ValueOr<double>& result) {
+    if (!result.ok()) return Value::error(result.error());
+    return finish_result(Value::number(result.value()));
+}
+
+Value array_result(std::uint64_t rows, std::uint64_t cols, std::vector<Value> values) {
+    if (rows != 0 && cols > kMaxArrayCells / rows) return Value::error(CellError::Num);
+    if (rows == 0 || cols == 0 || values.size() != rows * cols) return Value::error(CellError::Calc);
+    Array array;
+    array.rows = rows;
+    array.cols = cols;
+    array.data = std::move(values);
+    return Value::array(std::move(array));
+}
+
+ValueOr<ArrayDims> array_dims(double rows, double cols) {
+    if (!std::isfinite(rows) || !std::isfinite(cols) || rows < 1 || cols < 1) return CellError::Value;
+    rows = std::trunc(rows);
+    cols = std::trunc(cols);
+    if (rows > 1'048'576 || cols > 16'384 || rows * cols > static_cast<double>(kMaxArrayCells))
+        return CellError::Num;
+    return ArrayDims{static_cast<std::uint64_t>(rows), static_cast<std::uint64_t>(cols)};
+}
+
+Value text_value(std::string text) { return Value::text(std::move(text)); }
+
+}  // namespace cellforge

@@ -1,0 +1,84 @@
+// Argument readers, number collectors and result writers: how every function
+// family reads its evaluated arguments and writes its result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+#include "functions/function_call.h"
+
+namespace cellforge {
+
+// ---- Argument readers ---------------------------------------------------------
+// i is 0-based; argument i is missing when i >= args.size(). Each reader
+// reduces an array to its top-left element first.
+
+// A number: texts read as typed entries (1900 dates), TRUE 1, FALSE 0, Empty
+// 0, errors passed on, other text #VALUE!. Missing: #VALUE!.
+ValueOr<double> number_arg(std::span<const EvalArg> args, std::size_t i);
+// As number_arg; missing gives the default (an omitted argument inside the
+// list is not missing: it reads as 0).
+ValueOr<double> number_arg_or(std::span<const EvalArg> args, std::size_t i, double fallback);
+// number_arg truncated toward zero; NaN, infinities and magnitudes above 2^53
+// give #NUM!.
+ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i);
+// A text: numbers in General form, TRUE/FALSE, Empty "". Missing: #VALUE!.
+ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i);
+// A truth value: numbers other than 0, "TRUE"/"FALSE" in any case, Empty
+// FALSE, other text #VALUE!. Missing: #VALUE!.
+ValueOr<bool> bool_arg(std::span<const EvalArg> args, std::size_t i);
+ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fallback);
+// An Array value as it is (shared, not copied); any other value as a 1 x 1 array.
+SharedArray array_arg(const Value& value);
+
+// True when argument i was written: present, and not Empty unless it came
+// from a reference.
+bool arg_given(std::span<const EvalArg> args, std::size_t i);
+
+// ---- Number collectors ----------------------------------------------------------
+// Arguments in order, arrays in row-major order; the first error met is the result.
+
+// Numbers always; inside arrays only Number elements; a scalar Text or Bool is
+// converted when typed or computed and skipped when it came from a cell;
+// Empty skipped; unreadable typed text #VALUE!.
+ValueOr<std::vector<double>> collect_numbers(std::span<const EvalArg> args);
+// Also counts truth values (1/0) and text: referenced or array text as 0,
+// typed text converted. Empty skipped.
+ValueOr<std::vector<double>> collect_numbers_a(std::span<const EvalArg> args);
+// One value: Empty none, a Number itself, an array its Number elements, Text
+// and Bool converted.
+ValueOr<std::vector<double>> value_numbers(const Value& value);
+// Every array argument's elements and every other argument's value, nothing
+// skipped or converted.
+std::vector<Value> flatten_args(std::span<const EvalArg> args);
+
+// ---- Result writers ---------------------------------------------------------------
+// Applied to every result: an error becomes its value; NaN and infinities
+// #NUM!; -0 becomes 0; a text of 32,768 or more characters #VALUE!.
+Value finish_result(Value result);
+Value finish_result(CellError error);
+Value finish_result(const ValueOr<double>& result);
+
+// A row-major list as an array result: more than kMaxArrayCells cells #NUM!;
+// no rows, no columns or a list of another length #CALC!.
+Value array_result(std::uint64_t rows, std::uint64_t cols, std::vector<Value> values);
+
+struct ArrayDims {
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+};
+// The size of an array to build: NaN, infinite or below 1 #VALUE!; truncated;
+// more than 1,048,576 rows, 16,384 columns or kMaxArrayCells cells #NUM!.
+ValueOr<ArrayDims> array_dims(double rows, double cols);
+
+// An owned text as a Text value.
+Value text_value(std::string text);
+
+// Longest text result, in characters.
+inline constexpr std::size_t kMaxTextResult = 32'767;
+
+}  // namespace cellforge

@@ -1,0 +1,16 @@
+// Decimal rounding shared by the function families.
+#pragma once
+
+namespace cellforge {
+
+// x rounded to `digits` decimal places (negative: places left of the point),
+// half away from zero, on the shortest decimal form of x, so 2.675 rounds to
+// 2.68 the way it is written. 0, NaN and infinities are returned unchanged.
+double round_decimal(double x, int digits);
+
+// x rounded to n significant digits (correctly rounded from its binary
+// value). n = 15 removes binary noise: 0.1 + 0.2 becomes 0.3. 0, NaN and
+// infinities are returned unchanged.
+double round_significant(double x, int n);
+
+}  // namespace cellforge

@@ -1,0 +1,126 @@
+#include "functions/util/search.h"
+
+#include "functions/criteria/criterion.h"
+#include "functions/criteria/wildcard.h"
+#include "functions/util/unicode_text.h"
+
+namespace cellforge {
+
+const Value& ItemList::empty_value() {
+    static const Value kEmpty;
+    return kEmpty;
+}
+
+FoundAt find_equal(const Value& needle, const ItemList& list, bool wildcards, bool from_end) {
+    const std::size_t n = list.size();
+    const bool use_pattern = wildcards && needle.is_text() && text_has_wildcards(needle.as_text());
+    if (use_pattern) {
+        // Compile once; each item is lower-cased into one reused buffer.
+        const WildcardPattern pattern = compile_wildcard_pattern(needle.as_text());
+        std::u32string buffer;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = from_end ? n - 1 - k : k;
+            const Value& item = list[i];
+            if (!item.is_text()) continue;
+            buffer.clear();
+            const std::string& text = item.as_text();
+            for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_code_point(text, pos));
+            if (match_wildcard_pattern(pattern, buffer, true).matched) return i;
+        }
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = from_end ? n - 1 - k : k;
+        if (lookup_values_equal(needle, list[i], false)) return i;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+template <class LiesBefore>
+std::size_t bisect(const ItemList& list, LiesBefore lies_before) {
+    if (list.empty()) return 0;
+    std::size_t base = 0;
+    std::size_t size = list.size();
+    while (size > 1) {
+        const std::size_t half = size / 2;
+        const std::size_t mid = base + half;
+        if (lies_before(list[mid])) base = mid;
+        size -= half;
+    }
+    return lies_before(list[base]) ? base + 1 : base;
+}
+
+}  // namespace
+
+std::size_t sorted_lower_bound(const ItemList& list, const Value& needle, bool descending) {
+    const Ordering before = descending ? Ordering::Greater : Ordering::Less;
+    return bisect(list, [&](const Value& item) {
+        return !item.is_empty() && compare_values(item, needle) == before;
+    });
+}
+
+std::size_t sorted_upper_bound(const ItemList& list, const Value& needle, bool descending) {
+    const Ordering after = descending ? Ordering::Less : Ordering::Greater;
+    return bisect(list, [&](const Value& item) {
+        return !item.is_empty() && compare_values(item, needle) != after;
+    });
+}
+
+FoundAt find_sorted_exact(const Value& needle, const ItemList& list, bool descending) {
+    const std::size_t p = sorted_lower_bound(list, needle, descending);
+    if (p < list.size() && !list[p].is_empty() && compare_values(list[p], needle) == Ordering::Equal) return p;
+    return std::nullopt;
+}
+
+FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool descending) {
+    if (list.empty() || !(needle.is_number() || needle.is_text() || needle.is_bool())) return std::nullopt;
+    const ValueKind kind = needle.kind();
+    const auto same_type = [&](std::size_t i) { return list[i].kind() == kind; };
+    const Ordering before = descending ? Ordering::Greater : Ordering::Less;
+
+    std::size_t lo = 0;
+    std::size_t hi = list.size() - 1;
+    FoundAt candidate;
+    while (lo <= hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        // The nearest item of the needle's type at or below mid.
+        FoundAt probe;
+        for (std::size_t j = mid; j > lo; --j) {
+            if (same_type(j)) {
+                probe = j;
+                break;
+            }
+        }
+        if (!probe && same_type(lo)) probe = lo;
+        if (!probe) {
+            if (mid >= hi) break;
+            lo = mid + 1;
+            continue;
+        }
+        std::size_t j = *probe;
+        const Ordering order = compare_values(list[j], needle);
+        if (order == Ordering::Equal) {
+            while (j + 1 < list.size() && same_type(j + 1) &&
+                   compare_values(list[j + 1], needle) == Ordering::Equal)
+                ++j;
+            return j;
+        }
+        if (order == before) {
+            candidate = j;
+            lo = mid + 1;
+        } else {
+            if (j == 0) break;
+            hi = j - 1;
+        }
+    }
+    return candidate;
+}
+
+std::optional<Value> empty_to_zero(std::optional<Value> value) {
+    if (value && value->is_empty()) return Value::number(0.0);
+    return value;
+}
+
+}  // namespace cellforge

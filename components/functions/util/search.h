@@ -1,0 +1,73 @@
+// The searches of the lookup functions: exact (with optional wildcards),
+// binary bounds over sorted data and the approximate match of MATCH and
+// LOOKUP. Order is compare_values.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "core/value.h"
+
+namespace cellforge {
+
+// A read-only list of values taken from an array: a row, a column or all
+// cells. Positions past the array's data read as Empty.
+class ItemList {
+public:
+    ItemList() = default;
+    ItemList(const std::vector<Value>& data, std::size_t start, std::size_t stride, std::size_t count)
+        : data_(&data), start_(start), stride_(stride), count_(count) {}
+
+    // Every cell in row-major order.
+    static ItemList all(const Array& array) {
+        return ItemList(array.data, 0, 1, static_cast<std::size_t>(array.rows * array.cols));
+    }
+    static ItemList row(const Array& array, std::size_t r) {
+        return ItemList(array.data, r * array.cols, 1, static_cast<std::size_t>(array.cols));
+    }
+    static ItemList column(const Array& array, std::size_t c) {
+        return ItemList(array.data, c, static_cast<std::size_t>(array.cols), static_cast<std::size_t>(array.rows));
+    }
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Value& operator[](std::size_t i) const {
+        const std::size_t index = start_ + i * stride_;
+        return index < data_->size() ? (*data_)[index] : empty_value();
+    }
+
+private:
+    static const Value& empty_value();
+    const std::vector<Value>* data_ = nullptr;
+    std::size_t start_ = 0;
+    std::size_t stride_ = 1;
+    std::size_t count_ = 0;
+};
+
+// A found position, or none.
+using FoundAt = std::optional<std::size_t>;
+
+// The first item (the last with from_end) equal to the needle under
+// lookup_values_equal; wildcards apply only when asked for and the needle is
+// a text that holds them.
+FoundAt find_equal(const Value& needle, const ItemList& list, bool wildcards, bool from_end);
+
+// Binary search: how many leading items lie before the needle. An item lies
+// before it when it is not Empty and compares Less (Greater when descending);
+// for the upper bound when it does not compare Greater (not Less).
+std::size_t sorted_lower_bound(const ItemList& list, const Value& needle, bool descending);
+std::size_t sorted_upper_bound(const ItemList& list, const Value& needle, bool descending);
+
+// The lower bound when the item there is not Empty and compares Equal.
+FoundAt find_sorted_exact(const Value& needle, const ItemList& list, bool descending);
+
+// The approximate match on sorted data: the last item of the needle's own
+// type (Number, Text or Bool) that does not lie after it; on equal items, the
+// last of the run.
+FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool descending);
+
+// Empty becomes the number 0; none stays none.
+std::optional<Value> empty_to_zero(std::optional<Value> value);
+
+}  // namespace cellforge
