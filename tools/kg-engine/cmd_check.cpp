@@ -1,0 +1,65 @@
+#include <iostream>
+#include <string>
+
+#include "cli.h"
+#include "engine/document/chart_schema.h"
+#include "engine/document/checked_write.h"
+
+namespace kg::cli {
+
+namespace {
+
+struct LeafCheck {
+    const Json& schema;
+    const Json& document;
+    std::size_t checked = 0;
+    std::size_t failed = 0;
+
+    // Every scalar and every empty array or object is checked as if it were
+    // written at its path.
+    void visit(const Json& node, const std::string& path) {
+        auto child = [&](const std::string& segment) { return path.empty() ? segment : path + "." + segment; };
+        if (node.is_object() && !node.empty()) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                if (it.key().find('.') != std::string::npos || it.key().empty()) {
+                    // A path cannot name such a key; say so and go on.
+                    std::cerr << "note: key '" << it.key() << "' under '" << path
+                              << "' cannot be addressed by a path; not checked\n";
+                    continue;
+                }
+                visit(it.value(), child(it.key()));
+            }
+        } else if (node.is_array() && !node.empty()) {
+            for (std::size_t i = 0; i < node.size(); ++i) visit(node[i], child(std::to_string(i)));
+        } else {
+            ++checked;
+            auto result = engine::check_document_write(schema, document, path, node);
+            if (!result) {
+                ++failed;
+                std::cerr << result.error().message << '\n';
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// Checks every leaf of a document against the chart schema: one message per
+// failing path on stderr, a summary on stdout, exit 1 when any failed.
+int cmd_check(Args args) {
+    if (args.size() != 1) return usage_error("check takes a document");
+    auto doc = read_json_input(args[0]);
+    if (!doc) return fail(doc.error());
+    const Result<Json>& schema = engine::shared_chart_schema();
+    if (!schema) return fail(schema.error());
+    if (!doc->is_object()) return fail({"invalid_document", "a chart document is a JSON object"});
+    LeafCheck check{*schema, *doc};
+    check.visit(*doc, "");
+    print_json(Json{{"checked", check.checked}, {"failed", check.failed}});
+    return check.failed == 0 ? 0 : 1;
+}
+
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("check", "DOC", "check every value of a chart document against the chart schema",
+                kg::cli::cmd_check)

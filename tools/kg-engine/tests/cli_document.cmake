@@ -1,0 +1,40 @@
+# Chart document commands: default, get, set, check, build-defaults.
+set(_doc_data "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/engine/tests/data/document")
+
+# A new donut is a pie chart without an id, with its keys sorted.
+expect_run(ARGS default donut EXIT 0
+           STDOUT "^{\n  \"annotations\": {.*\n  \"chartType\": \"pie\",\n  \"combo\": .*\"waterfall\": {")
+execute_process(COMMAND ${KG_TOOL} default donut OUTPUT_VARIABLE _donut)
+if(_donut MATCHES "\n  \"id\":")
+  message(FATAL_ERROR "kg-engine default donut: the document keeps its id")
+endif()
+expect_run(ARGS default Pie EXIT 1 STDERR "not_found: no default document for chart type 'Pie'")
+expect_run(ARGS default EXIT 2 STDERR "default takes one chart type name")
+
+expect_run(ARGS get ${_doc_data}/small-chart.json legend.colors.+1 EXIT 0 STDOUT "^\"#FF4500\"\n$")
+expect_run(ARGS get ${_doc_data}/small-chart.json legend.colors.2 EXIT 1
+           STDERR "not_found: no value at path 'legend.colors.2'")
+expect_run(ARGS get - seriesData.1 INPUT ${_doc_data}/small-chart.json EXIT 0 STDOUT "\"Series 1\",\n  10,\n  20")
+
+expect_run(ARGS set ${_doc_data}/small-chart.json legend.frame.fill "\"#FFFFFF\"" EXIT 0
+           STDOUT "\"frame\": {\n      \"fill\": \"#FFFFFF\"\n    }")
+expect_run(ARGS set ${_doc_data}/small-chart.json legend.positon "\"top\"" EXIT 1
+           STDERR "legend.positon: legend has no property positon; nearest valid keys: position\n$")
+expect_run(ARGS set ${_doc_data}/small-chart.json title..text "\"x\"" EXIT 1
+           STDERR "bad property path 'title..text'")
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize "{" EXIT 1 STDERR "invalid_json: value: ")
+
+expect_run(ARGS check ${_doc_data}/small-chart.json EXIT 0 STDOUT "\"failed\": 0")
+expect_run(ARGS check ${_doc_data}/bad-values.json EXIT 1 STDOUT "\"failed\": 3"
+           STDERR "chartType takes one of \"barMekko\".*legend.entryGap takes 0 to 6\ntitle.fontWeight takes one of \"normal\", \"bold\"\n$")
+
+set(_defaults_out "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-defaults")
+file(REMOVE_RECURSE "${_defaults_out}")
+expect_run(ARGS build-defaults --out ${_defaults_out} EXIT 0
+           STDOUT "^barMekko [0-9]+ bytes\nbubble [0-9]+ bytes\n.*\nwaterfall [0-9]+ bytes\n14 default documents built into ")
+foreach(_type barMekko bubble clusteredBar combo donut line mekko pie scatter stackedArea stackedArea100
+              stackedBar stackedBar100 waterfall)
+  if(NOT EXISTS "${_defaults_out}/${_type}.json")
+    message(FATAL_ERROR "kg-engine build-defaults: ${_type}.json missing")
+  endif()
+endforeach()
