@@ -1,0 +1,152 @@
+#include "engine/model/chart_context.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/model/json_read.h"
+#include "engine/model/series_entries.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+const Json& axes_of(const ChartContext& context) { return json_member(context.document(), "axes"); }
+
+// The first `axes.<side>` among `sides` whose id is `id`, or nullptr.
+const Json* first_axis_with_id(const ChartContext& context, std::initializer_list<std::string_view> sides,
+                               std::string_view id) {
+    const Json& axes = axes_of(context);
+    for (std::string_view side : sides) {
+        const Json& axis = json_member(axes, side);
+        if (json_text(json_member(axis, "id")) == id) return &axis;
+    }
+    return nullptr;
+}
+
+const Json& totals_overrides(const ChartContext& context) {
+    return json_member(totals_options(context), "overrides");
+}
+
+// Nearest half, halves up: floor(2x + 0.5) / 2.
+double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
+
+}  // namespace
+
+const Json& ChartContext::primary_axis_options() const {
+    const Json& primary = json_member(axes_of(*this), model.horizontal ? "bottom" : "left");
+    if (json_text(json_member(primary, "id")) == "primaryRange") return primary;
+    if (const Json* axis = first_axis_with_id(*this, {"left", "bottom", "top", "right"}, "primaryRange"))
+        return *axis;
+    return primary;
+}
+
+const Json* ChartContext::secondary_axis_options() const {
+    if (!model.line_series) return nullptr;
+    const std::vector<bool>& secondary = model.line_series->secondary_line;
+    if (std::find(secondary.begin(), secondary.end(), true) == secondary.end()) return nullptr;
+    return first_axis_with_id(*this, {"right", "left", "top", "bottom"}, "secondaryRange");
+}
+
+bool ChartContext::total_label_enabled(std::size_t category) const {
+    if (model.pie_like) return false;
+    const Json& totals = totals_options(*this);
+    const Json& own = json_member(json_member(totals_overrides(*this), index_key(category)), "visible");
+    if (own.is_boolean()) return own.get<bool>();
+    const Json& visible = json_member(totals, "visible");
+    if (visible.is_boolean()) return visible.get<bool>();
+    if (visible.is_array()) {
+        const Json& entry = json_element(visible, category);
+        return entry.is_boolean() && entry.get<bool>();
+    }
+    return !totals.is_null();
+}
+
+bool ChartContext::total_label_shown(std::size_t category, std::size_t row) const {
+    const Json& overrides = totals_overrides(*this);
+    const Json& nested =
+        json_member(json_member(json_member(overrides, index_key(category)), index_key(row)), "visible");
+    if (nested.is_boolean()) return nested.get<bool>();
+    const Json& flat = json_member(json_member(overrides, index_key(category) + "-" + index_key(row)), "visible");
+    if (flat.is_boolean()) return flat.get<bool>();
+    return total_label_enabled(category);
+}
+
+bool direct_labels_allowed(const Json& document) {
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    if (!type) return false;
+    if (json_text(json_member(document, "orientation")) == "horizontal")
+        return *type == "stackedBar" || *type == "stackedBar100";
+    static constexpr std::array<std::string_view, 8> kVertical{
+        "line", "combo", "mekko", "barMekko", "stackedBar", "stackedArea", "stackedBar100", "stackedArea100"};
+    return std::find(kVertical.begin(), kVertical.end(), *type) != kVertical.end();
+}
+
+std::string legend_visible(const ChartContext& context) {
+    const Json& document = context.document();
+    const Json& legend = json_member(document, "legend");
+    if (!json_is_true(json_member(legend, "visible"))) return {};
+    if (json_is_true(json_path(document, {"directLabels", "visible"})) && direct_labels_allowed(document))
+        return {};
+    return std::string(json_text(json_member(legend, "position")).value_or(""));
+}
+
+const Json& axis_options_by_side(const ChartContext& context, std::string_view side) {
+    return json_member(axes_of(context), side);
+}
+
+const Json& totals_options(const ChartContext& context) {
+    return json_path(context.document(), {"annotations", "totals"});
+}
+
+const Json& category_axis_options(const ChartContext& context) {
+    if (const Json* axis = first_axis_with_id(context, {"bottom", "left", "top", "right"}, "domain")) return *axis;
+    return json_member(axes_of(context), "bottom");
+}
+
+double largest_axis_label_font_size(const ChartContext& context) {
+    std::optional<double> largest;
+    for (std::string_view side : {"left", "right", "bottom", "top"}) {
+        const Json& axis = json_member(axes_of(context), side);
+        const Json& labels = json_member(axis, "labels");
+        if (!json_is_true(json_member(axis, "visible")) || json_is_false(json_member(labels, "visible")))
+            continue;
+        const std::optional<double> size = json_number(json_member(labels, "fontSize"));
+        if (size && *size > 0 && (!largest || *size > *largest)) largest = *size;
+    }
+    return largest.value_or(12.0);
+}
+
+double axis_label_edge_margin(const ChartContext& context) {
+    const double f = largest_axis_label_font_size(context);
+    if (!(f > 0)) return 4;
+    return std::max(round_to_half(f * 4 / 12), 1.0);
+}
+
+double title_block_width(const ChartContext& context) {
+    const double m = axis_label_edge_margin(context);
+    double e = 0;
+    const std::optional<std::pair<double, double>>& legend = context.plot_regions.legend_size;
+    if (legend && legend_visible(context).starts_with("right")) {
+        const std::optional<double> size =
+            json_number(json_path(context.document(), {"legend", "text", "fontSize"}));
+        const double gap = size && *size > 0 ? std::max(round_to_half(*size * 8 / 11), 1.0) : 8.0;
+        e = legend->first + gap;
+    }
+    return context.model.canvas_width - m - (e + m);
+}
+
+std::vector<std::size_t> bar_series_order(const ChartContext& context) {
+    const ChartModel& model = context.model;
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < model.series_count(); ++i) {
+        if (series_hidden_by_override(model.document, i)) continue;
+        if (model.line_series && i < model.line_series->is_line.size() && model.line_series->is_line[i]) continue;
+        order.push_back(i);
+    }
+    if (model.reverse_stack_order) std::reverse(order.begin(), order.end());
+    return order;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,60 @@
+// The per-build context of a cartesian chart: the chart model with the text
+// regions around the plot, read through small accessors that fix the option
+// paths, their fall-backs and the order in which alternative axes are tried.
+// Created per build, read-only afterwards (except the model's cached
+// secondary tick step).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/plot_regions.h"
+
+namespace kg::engine {
+
+struct ChartContext {
+    ChartModel model;
+    PlotRegions plot_regions;
+
+    const Json& document() const { return model.document; }
+
+    // The axes object of the primary value axis: `axes.left` (`axes.bottom`
+    // when horizontal) if its id is "primaryRange", else the first of left,
+    // bottom, top, right with that id, else the primary side again; null when
+    // absent.
+    const Json& primary_axis_options() const;
+    // The axes object with id "secondaryRange" (tried right, left, top,
+    // bottom) when some line series is bound to the secondary axis; nullptr
+    // otherwise. Callers may compare it by address with `axes.<side>`.
+    const Json* secondary_axis_options() const;
+    // Whether the total label of a category is on (never for pie charts).
+    bool total_label_enabled(std::size_t category) const;
+    // Whether the total label of one row of a category is shown.
+    bool total_label_shown(std::size_t category, std::size_t row) const;
+};
+
+// `legend.position` when the legend is shown (`legend.visible` true and not
+// replaced by direct labels), else "".
+std::string legend_visible(const ChartContext& context);
+const Json& axis_options_by_side(const ChartContext& context, std::string_view side);
+const Json& totals_options(const ChartContext& context);
+// The axis whose id is "domain" (tried bottom, left, top, right), else
+// `axes.bottom`.
+const Json& category_axis_options(const ChartContext& context);
+// Largest `labels.fontSize` of the visible axes with visible labels; 12.
+double largest_axis_label_font_size(const ChartContext& context);
+// A third of that font size rounded to the nearest half, at least 1.
+double axis_label_edge_margin(const ChartContext& context);
+// Width available to the title, subtitle and footnote.
+double title_block_width(const ChartContext& context);
+// Visible bar series (not hidden, not lines), in stacking order.
+std::vector<std::size_t> bar_series_order(const ChartContext& context);
+
+// Direct series labels apply to the chart type and orientation.
+bool direct_labels_allowed(const Json& document);
+
+}  // namespace kg::engine

@@ -1,0 +1,179 @@
+#include "engine/model/chart_model.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/model/json_read.h"
+#include "engine/model/series_entries.h"
+#include "engine/model/series_rows.h"
+
+namespace kg::engine {
+
+namespace {
+
+struct ChartTypeRow {
+    std::string_view type;
+    StackingMode mode;
+};
+
+// Stacking mode of every modelled chart type ("combo" is decided apart).
+constexpr std::array<ChartTypeRow, 12> kChartTypes{{
+    {"pie", StackingMode::HundredPercent},
+    {"donut", StackingMode::HundredPercent},
+    {"line", StackingMode::Clustered},
+    {"mekko", StackingMode::HundredPercent},
+    {"scatter", StackingMode::Clustered},
+    {"barMekko", StackingMode::Stacked},
+    {"waterfall", StackingMode::Waterfall},
+    {"stackedBar", StackingMode::Stacked},
+    {"stackedArea", StackingMode::Stacked},
+    {"clusteredBar", StackingMode::Clustered},
+    {"stackedBar100", StackingMode::HundredPercent},
+    {"stackedArea100", StackingMode::HundredPercent},
+}};
+
+// Chart types whose stacks can be drawn in reverse order.
+constexpr std::array<std::string_view, 6> kReversibleStacks{
+    "stackedBar", "stackedBar100", "clusteredBar", "stackedArea", "stackedArea100", "mekko"};
+
+std::optional<StackingMode> stacking_mode_for(const Json& document, std::string_view type) {
+    if (type == "combo") {
+        const bool clustered = json_text(json_path(document, {"combo", "barLayout"})) == "clustered";
+        return clustered ? StackingMode::Clustered : StackingMode::Stacked;
+    }
+    for (const ChartTypeRow& row : kChartTypes)
+        if (row.type == type) return row.mode;
+    return std::nullopt;
+}
+
+double number_or(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
+
+void blank_series(std::vector<double>& values, std::vector<bool>& missing, std::size_t count) {
+    values.assign(count, 0.0);
+    missing.assign(count, true);
+}
+
+}  // namespace
+
+double ChartModel::value_at(std::size_t series, std::size_t category) const {
+    if (series >= series_values.size() || category >= series_values[series].size()) return 0;
+    return series_values[series][category];
+}
+
+bool ChartModel::missing_at(std::size_t series, std::size_t category) const {
+    if (series >= series_missing.size() || category >= series_missing[series].size()) return true;
+    return series_missing[series][category];
+}
+
+std::string category_label_text(const Json& value) { return json_value_text(value); }
+
+ChartTypeFlags chart_type_flags(const Json& document) {
+    ChartTypeFlags flags;
+    if (const std::optional<std::string_view> type = json_text(json_member(document, "chartType"))) {
+        flags.scatter_like = *type == "bubble" || *type == "scatter";
+        flags.hundred_percent_scaled = *type == "mekko" || *type == "stackedBar100" || *type == "stackedArea100";
+    }
+    return flags;
+}
+
+std::vector<double> bar_mekko_widths(std::size_t category_count,
+                                     std::vector<std::vector<double>>& series_values,
+                                     const Json& series_data,
+                                     std::vector<std::vector<bool>>& series_missing) {
+    std::vector<double> widths(category_count, 1.0);
+    if (series_values.size() < 2) return widths;
+    // The width row is series 0: the first array row after the header.
+    const Json* width_row = nullptr;
+    if (series_data.is_array())
+        for (std::size_t r = 1; r < series_data.size() && !width_row; ++r)
+            if (series_data[r].is_array()) width_row = &series_data[r];
+    bool any_positive = false;
+    for (std::size_t k = 0; k < category_count; ++k) {
+        const std::optional<double> w =
+            width_row ? series_cell_value(json_element(*width_row, k + 1)) : std::nullopt;
+        widths[k] = w && *w > 0 ? *w : 0.0;
+        any_positive = any_positive || widths[k] > 0;
+    }
+    blank_series(series_values[0], series_missing[0], category_count);
+    if (!any_positive) widths.assign(category_count, 1.0);
+    return widths;
+}
+
+std::optional<ChartModel> build_chart_model(const Json& document) {
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    if (!type) return std::nullopt;
+    const std::optional<StackingMode> mode = stacking_mode_for(document, *type);
+    if (!mode) return std::nullopt;
+    const bool horizontal = json_text(json_member(document, "orientation")) == "horizontal";
+
+    ChartModel model;
+    model.canvas_width = number_or(json_path(document, {"canvas", "width"}), 0);
+    model.canvas_height = number_or(json_path(document, {"canvas", "height"}), 0);
+    model.stacking_mode = *mode;
+
+    if (*type == "scatter") {
+        if (horizontal) return std::nullopt;
+        model.scatter_series = read_scatter_series(document);
+        model.document = document;
+        return model;
+    }
+
+    const Json& data = json_member(document, "seriesData");
+    if (!data.is_array() || data.empty() || !data[0].is_array()) return std::nullopt;
+
+    // Category labels: the header row's cells after the first.
+    // FIXME: date category labels (`labels.dateFormat.treatAsDate`) are not
+    // applied yet; the label text of each value is used as it is.
+    const Json& header = data[0];
+    for (std::size_t k = 1; k < header.size(); ++k) model.category_labels.push_back(category_label_text(header[k]));
+    const std::size_t n = model.category_labels.size();
+
+    // Series rows: array rows only, numbered among themselves.
+    const std::vector<const Json*> rows = series_rows(document);
+    std::vector<std::vector<std::optional<double>>> values;
+    values.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::optional<double>> row = series_row_values(*rows[i]);
+        if (series_hidden_by_override(document, i)) row.assign(row.size(), std::nullopt);
+        values.push_back(std::move(row));
+    }
+    model.series_values.resize(values.size());
+    model.series_missing.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (const std::optional<double>& v : values[i]) {
+            model.series_values[i].push_back(v.value_or(0.0));
+            model.series_missing[i].push_back(!v.has_value());
+        }
+    }
+
+    model.is_mekko = *type == "mekko";
+    model.is_area = *type == "stackedArea" || *type == "stackedArea100";
+    model.line_or_area = *type == "line" || model.is_area;
+    model.pie_like = *type == "pie" || *type == "donut";
+
+    if (*type == "barMekko")
+        model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
+
+    if (*type == "combo" || *type == "line") {
+        LineSeriesBlock block;
+        block.is_line = combo_line_series(document, values.size());
+        block.secondary_line = secondary_line_series(secondary_bound_series(document), block.is_line);
+        block.line_values.resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!block.is_line[i]) continue;
+            block.line_values[i] = std::move(values[i]);
+            blank_series(model.series_values[i], model.series_missing[i], n);
+        }
+        model.line_series = std::move(block);
+    }
+
+    model.document = document;
+    model.horizontal = horizontal;
+    model.bar_padding = number_or(json_path(document, {"bar", "padding"}), 0.3);
+    if (json_is_true(json_path(document, {"bar", "reverseStackOrder"})))
+        for (std::string_view t : kReversibleStacks) model.reverse_stack_order |= t == *type;
+    return model;
+}
+
+}  // namespace kg::engine

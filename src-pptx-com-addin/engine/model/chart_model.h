@@ -1,0 +1,105 @@
+// The chart model: a chart document read once into the plain record that
+// every step of a cartesian or pie layout works from (category labels, the
+// numeric series table with its missing flags, the line-series block, the
+// bar-Mekko widths, flags and the stacking mode), with a copy of the document
+// for the option readers.
+//
+//   chartType        stacking mode        chartType        stacking mode
+//   "stackedBar"     Stacked              "pie", "donut"   HundredPercent
+//   "stackedArea"    Stacked              "mekko"          HundredPercent
+//   "barMekko"       Stacked              "stackedBar100"  HundredPercent
+//   "clusteredBar"   Clustered            "stackedArea100" HundredPercent
+//   "line"           Clustered            "waterfall"      Waterfall
+//   "scatter"        Clustered (points only; not horizontal)
+//   "combo"          Clustered when combo.barLayout is "clustered", else Stacked
+//
+// Any other chart type ("bubble", "area", unknown texts) has no model.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/model/scatter_data.h"
+
+namespace kg::engine {
+
+enum class StackingMode : std::uint8_t {
+    Stacked = 0,
+    Clustered = 1,  // also single-series and line charts
+    HundredPercent = 2,
+    Waterfall = 3,
+};
+
+// Which series of a "combo" or "line" chart are lines; one entry per series.
+struct LineSeriesBlock {
+    std::vector<bool> is_line;
+    std::vector<bool> secondary_line;  // a line bound to the secondary value axis
+    // A line series' values (none where missing); empty for bar series.
+    std::vector<std::vector<std::optional<double>>> line_values;
+};
+
+struct ChartModel {
+    std::vector<std::string> category_labels;
+    // One row per series (array rows of `seriesData` after the header, in
+    // order); a missing value is 0 here and flagged in series_missing. Line
+    // series and the bar-Mekko width row are blanked: one 0/missing entry per
+    // category, so stacks, totals and bars ignore them.
+    std::vector<std::vector<double>> series_values;
+    std::vector<std::vector<bool>> series_missing;
+    std::optional<std::vector<double>> mekko_widths;  // "barMekko" only
+    std::optional<LineSeriesBlock> line_series;       // "combo" and "line" only
+    std::optional<ScatterData> scatter_series;        // "scatter" only
+    Json document;                                    // deep copy of the chart document
+    double canvas_width = 0;                          // `canvas.width`, 0 when not a number
+    double canvas_height = 0;
+    double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)
+    // The secondary value axis tick step, cached while the plot edges settle.
+    std::optional<double> secondary_axis_extent;
+    // Room reserved beside the plot for direct series labels; empty when
+    // built, set by the label layout.
+    std::optional<double> direct_label_space;
+    bool horizontal = false;           // `orientation` is "horizontal"
+    bool reverse_stack_order = false;  // `bar.reverseStackOrder` on a stacking type
+    bool is_mekko = false;             // "mekko"
+    bool line_or_area = false;         // "line", "stackedArea", "stackedArea100"
+    bool is_area = false;              // "stackedArea", "stackedArea100"
+    bool pie_like = false;             // "pie", "donut"
+    StackingMode stacking_mode = StackingMode::Clustered;
+
+    std::size_t category_count() const { return category_labels.size(); }
+    std::size_t series_count() const { return series_values.size(); }
+    // The value of series s at category c; 0 when either is out of range.
+    double value_at(std::size_t series, std::size_t category) const;
+    // True when the value is missing or out of range.
+    bool missing_at(std::size_t series, std::size_t category) const;
+};
+
+// The model of a chart document, or none when the chart type is not modelled
+// or `seriesData` is unusable (not an array, empty, or a header row that is
+// not an array). Bad cells never fail: they become missing values.
+std::optional<ChartModel> build_chart_model(const Json& document);
+
+struct ChartTypeFlags {
+    bool scatter_like = false;            // "scatter", "bubble"
+    bool hundred_percent_scaled = false;  // "mekko", "stackedBar100", "stackedArea100"
+};
+ChartTypeFlags chart_type_flags(const Json& document);
+
+// The bar-Mekko column widths from the width row (the first series row): one
+// per category, missing, negative or non-numeric cells giving 0, all ones when
+// none is positive. With two or more series the width row (series 0) is
+// blanked in `series_values`/`series_missing`, as it is never drawn as bars.
+std::vector<double> bar_mekko_widths(std::size_t category_count,
+                                     std::vector<std::vector<double>>& series_values,
+                                     const Json& series_data,
+                                     std::vector<std::vector<bool>>& series_missing);
+
+// The label text of a category value: a string unchanged, null as the empty
+// text, anything else as its compact JSON text.
+std::string category_label_text(const Json& value);
+
+}  // namespace kg::engine

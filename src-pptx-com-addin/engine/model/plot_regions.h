@@ -1,0 +1,81 @@
+// Boxes of the texts around the plot: the regions of a recorded reference
+// layout, extended by the sizes the build measures, and the geometry of the
+// document's free text boxes (`multilines`).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/axis/tick_values.h"  // PlotFrame
+
+namespace kg::engine {
+
+struct ChartContext;
+
+struct RegionBox {
+    double x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const RegionBox&, const RegionBox&) = default;
+};
+
+struct PlotArea {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PlotArea&, const PlotArea&) = default;
+};
+
+struct PlotRegions {
+    // Recorded reference boxes, by region id.
+    std::optional<RegionBox> title, subtitle, footnote, legend;
+    std::optional<RegionBox> axis_left, axis_bottom, axis_right, axis_top;
+    std::optional<PlotArea> plot_area;
+
+    // Filled by the text measuring of the build (canvas pixels).
+    std::optional<double> title_height, subtitle_height, footnote_height;  // without the inset below
+    std::optional<std::pair<double, double>> legend_size;                  // item grid (width, height)
+    // Block id ("title", "subtitle", "footnote") -> recorded (max width, height).
+    std::map<std::string, std::vector<std::pair<double, double>>> multiline_sizes;
+    std::map<std::string, double> axis_title_heights;  // side name -> height
+    std::map<std::string, double> text_box_heights;    // free text box id -> height
+    // (text, round(font size x 10), or -1 for any size) -> recorded label height.
+    std::map<std::pair<std::string, std::int64_t>, double> label_heights;
+    // (owner, text) -> recorded vertical offset of a rendered label box.
+    std::map<std::pair<std::string, std::string>, double> label_boxes;
+
+    // The recorded box of a region id ("title", "axis:left", ...), if any.
+    const std::optional<RegionBox>* region(std::string_view id) const;
+    std::optional<RegionBox>* region(std::string_view id);
+};
+
+// Fixed values of the cartesian layout, the same for every build.
+struct LayoutOptions {
+    double block_inset = 8;  // a recorded block box is this much larger than its text
+    double offset_a = 0;
+    double offset_b = 0;
+    double line_height_factor = 1.6;
+    double x_inset = 4;
+    double y_inset = 5;
+    bool titles_at_bound_padding = true;  // titles sit at the bound padding less x_inset
+};
+
+// Reads the `regions` and `plotArea` of a recorded final layout. Unknown ids
+// are skipped, a later box of the same id wins; mistyped numbers read as 0.
+PlotRegions read_plot_regions(const Json& layout);
+
+struct FreeTextBox {
+    std::string id;
+    std::vector<std::string> lines;
+    double x = 0, y = 0, width = 0, height = 0;  // anchor and size, pixels
+};
+
+// One item of `multilines`: anchored at fractions of the plot frame (or of the
+// canvas with `positionRelativeTo` "fullChart"), 720 px wide unless `width`
+// says otherwise, as high as its measured height or its lines. None without a
+// text `id` and numeric `leftXPercentage` and `topYPercentage`.
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const PlotFrame& frame,
+                                                  const Json& item);
+
+}  // namespace kg::engine
