@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cli.h"
+#include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
 
@@ -48,11 +49,12 @@ struct LeafCheck {
 // failing path on stderr, a summary on stdout, exit 1 when any failed.
 int cmd_check(Args args) {
     if (args.size() != 1) return usage_error("check takes a document");
-    auto doc = read_json_input(args[0]);
-    if (!doc) return fail(doc.error());
+    auto text = read_input(args[0]);
+    if (!text) return fail(text.error());
+    auto doc = engine::parse_chart_document(*text);
+    if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     const Result<Json>& schema = engine::shared_chart_schema();
     if (!schema) return fail(schema.error());
-    if (!doc->is_object()) return fail({"invalid_document", "a chart document is a JSON object"});
     LeafCheck check{*schema, *doc};
     check.visit(*doc, "");
     print_json(Json{{"checked", check.checked}, {"failed", check.failed}});

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli.h"
+#include "engine/document/chart_document.h"
 #include "engine/document/document_path.h"
 
 namespace kg::cli {
@@ -8,8 +9,10 @@ namespace kg::cli {
 // The value at a dotted path of a document.
 int cmd_get(Args args) {
     if (args.size() != 2) return usage_error("get takes a document and a path");
-    auto doc = read_json_input(args[0]);
-    if (!doc) return fail(doc.error());
+    auto text = read_input(args[0]);
+    if (!text) return fail(text.error());
+    auto doc = engine::parse_chart_document(*text);
+    if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     const Json* value = engine::get_document_path(*doc, args[1]);
     if (!value) return fail({"not_found", "no value at path '" + args[1] + "'"});
     return print_json(*value);

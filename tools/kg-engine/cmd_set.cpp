@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cli.h"
+#include "engine/document/chart_document.h"
 #include "engine/document/checked_write.h"
 
 namespace kg::cli {
@@ -9,8 +10,10 @@ namespace kg::cli {
 // document; the new document is printed, or the check's message.
 int cmd_set(Args args) {
     if (args.size() != 3) return usage_error("set takes a document, a path and a JSON value");
-    auto doc = read_json_input(args[0]);
-    if (!doc) return fail(doc.error());
+    auto text = read_input(args[0]);
+    if (!text) return fail(text.error());
+    auto doc = engine::parse_chart_document(*text);
+    if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     auto value = parse_json(args[2]);
     if (!value) return fail({value.error().code, "value: " + value.error().message});
     auto written = engine::check_document_value(*doc, args[1], std::move(*value));
