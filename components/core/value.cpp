@@ -205,6 +205,17 @@ Array array_transpose(const Array& array) {
 
 Value value_from_array(Array array) { return Value::array(std::move(array)); }
 
+std::optional<Value> value_from_array(std::vector<Value> values, std::uint64_t rows, std::uint64_t cols) {
+    if (rows != 0 && cols > UINT64_MAX / rows) return std::nullopt;
+    if (values.size() != rows * cols) return std::nullopt;
+    return Value::array(Array{rows, cols, std::move(values)});
+}
+
+std::optional<Value> clone_value_ref_opt(const Value* value) {
+    if (!value) return std::nullopt;
+    return *value;
+}
+
 std::vector<Value> value_vec_repeat(const Value& value, std::size_t n) {
     return std::vector<Value>(n, value);
 }

@@ -162,6 +162,11 @@ Value array_get_broadcast(const Array& array, std::uint64_t row, std::uint64_t c
 // Rows and columns exchanged; missing source elements become Empty.
 Array array_transpose(const Array& array);
 Value value_from_array(Array array);
+// Row-major values with their dimensions; none when the count is not
+// rows x cols (callers report #CALC!).
+std::optional<Value> value_from_array(std::vector<Value> values, std::uint64_t rows, std::uint64_t cols);
+// A copy of the value behind the pointer, or none when there is none.
+std::optional<Value> clone_value_ref_opt(const Value* value);
 std::vector<Value> value_vec_repeat(const Value& value, std::size_t n);
 
 // ---- Text helpers shared by the value core ----------------------------------

@@ -1,0 +1,21 @@
+// The formula printer: Expr back to formula text (no leading "="). The text
+// keeps the parsed shape: parentheses only where a Paren node stands, no
+// spaces around operators except the one-space intersection.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/formula/expr.h"
+
+namespace cellforge {
+
+std::string expr_to_formula_text(const Expr& expr);
+// Apostrophes around names that could not be read back bare ("My Sheet",
+// "2024", "A1", "TRUE", "Sales-EU"), inner apostrophes doubled.
+std::string quote_sheet_name(std::string_view name);
+bool sheet_name_needs_quotes(std::string_view name);
+// A reference with its sheet prefix; `separator` replaces ":" (trim texts).
+std::string reference_to_text(const Reference& ref, std::string_view separator = ":");
+
+}  // namespace cellforge
