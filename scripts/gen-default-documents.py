@@ -365,7 +365,7 @@ def axis_schema():
         "axisWidth": t_number(0),
         "labels": t_open("Tick labels."),
         "tickMarks": t_open("Tick marks."),
-        "breaks": t_array(description="Axis breaks of a value axis."),
+        "breaks": t_array(t_any("One axis break."), "Axis breaks of a value axis."),
         "boundSeries": t_any("Indexes of the series drawn against this axis."),
         "categoryAlignment": t_string(["edge", "center"],
                                       "Line and area category axis: categories on the plot edges or centred in their slots."),

@@ -72,6 +72,8 @@ const WriteCase kCases[] = {
     {"stackedBar", "axes.left.tickMarks.length", R"("long")", nullptr},
     {"stackedBar", "annotations.levelLines.L1", R"({"value": 12, "axis": "primaryRange"})", nullptr},
     {"stackedBar", "axes.middle.id", R"("domain")", nullptr},
+    {"stackedBar", "axes.left.breaks.0", R"({"value": 50})",
+     "axes.left.breaks.0: axes.left.breaks has no item 0; set the whole list axes.left.breaks"},
     // Empty segments.
     {"stackedBar", "title..text", R"("x")", "bad property path 'title..text'"},
     {"stackedBar", "", "1", "bad property path ''"},
@@ -124,6 +126,16 @@ TEST(CheckedWrite, KeysOutsideTheSchemaAreRefusedAtTheRootUnlessPresent) {
 
     doc["seriesVisibility"] = Json::object();
     EXPECT_TRUE(check_document_value(doc, "seriesVisibility.0", false).ok());
+}
+
+TEST(CheckedWrite, KeysTheSchemaDoesNotNameSurviveOtherWrites) {
+    Json doc = *default_document_for_type("scatter");
+    doc["annotations"]["horizontalLevelLines"]["H1"] = Json{{"value", 3}};
+    const Json items = doc["legend"]["items"];
+    ASSERT_TRUE(check_document_value(doc, "legend.position", "top").ok());
+    ASSERT_TRUE(check_document_value(doc, "annotations.totals.visible", false).ok());
+    EXPECT_EQ(doc["legend"]["items"], items);
+    EXPECT_EQ(doc["annotations"]["horizontalLevelLines"], (Json{{"H1", {{"value", 3}}}}));
 }
 
 TEST(CheckedWrite, FloatsWithoutFractionCountAsIntegers) {
