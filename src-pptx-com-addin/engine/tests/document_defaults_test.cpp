@@ -7,6 +7,7 @@
 
 #include "engine/document/checked_write.h"
 #include "engine/document/default_documents.h"
+#include "engine/text/oracle_measurements.h"
 
 namespace kg::engine {
 namespace {
@@ -104,6 +105,30 @@ TEST(DefaultFixture, HoldsTheStackedBarDocumentAndAWellFormedOracle) {
         ASSERT_TRUE(m["font"].is_number_unsigned());
         EXPECT_LT(m["font"].get<std::size_t>(), oracle["fonts"].size());
     }
+}
+
+TEST(DefaultFixture, OracleGivesTheRecordedLookupTable) {
+    const text::OracleMeasurements oracle = text::load_oracle_measurements(default_fixture()["oracle"]);
+    EXPECT_EQ(oracle.lookup.size(), 11u);
+    struct Entry {
+        const char* text;
+        double size_px;
+        double width, height;
+    };
+    const Entry entries[] = {
+        {"0", 16, 8.893, 18},      {"25", 13.333, 14.827, 15}, {"3", 13.333, 7.413, 0},
+        {"30", 13.333, 14.827, 15}, {"4", 13.333, 7.413, 0},    {"4", 16, 8.893, 0},
+        {"40", 13.333, 14.827, 15}, {"40", 16, 17.786, 18},    {"Q1", 16, 21.33, 18},
+        {"Q2", 16, 21.33, 18},     {"Q3", 16, 21.33, 18},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.text);
+        auto got = text::oracle_width(oracle.lookup, e.text, "ARIAL", e.size_px);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->width, e.width);
+        EXPECT_EQ(got->height, e.height);
+    }
+    EXPECT_TRUE(oracle.final_layout.is_object());
 }
 
 // Calls visit(path, value) for every scalar and every empty array or object.
