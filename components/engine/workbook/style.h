@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/value.h"  // SharedText
+
 namespace cellforge {
 
 // A colour: automatic, a literal 0xRRGGBB, or a theme colour with a tint.
@@ -97,9 +99,7 @@ struct Protection {
     friend bool operator==(const Protection&, const Protection&) = default;
 };
 
-// An immutable number-format code shared between copies of a style.
-using SharedText = std::shared_ptr<const std::string>;
-
+// Number-format codes are immutable texts shared between copies of a style.
 // The shared "General" code (one allocation per process).
 SharedText general_format_code();
 SharedText make_format_code(std::string code);

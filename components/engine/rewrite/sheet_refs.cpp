@@ -1,0 +1,68 @@
+// References following renamed and deleted sheets.
+#include <algorithm>
+
+#include "core/value.h"
+#include "engine/rewrite/map_expr_refs.h"
+#include "engine/rewrite/reference_rewrites.h"
+
+namespace cellforge {
+
+Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
+    return map_expr_refs(std::move(expr), [&](Expr node) {
+        if (auto* ref = std::get_if<Reference>(&node.node)) {
+            if (auto* single = std::get_if<SheetSingle>(&ref->sheet)) {
+                if (ascii_iequals(single->name, old_name)) single->name = std::string(new_name);
+            } else if (auto* span = std::get_if<SheetSpan>(&ref->sheet)) {
+                if (ascii_iequals(span->first, old_name)) span->first = std::string(new_name);
+                if (ascii_iequals(span->last, old_name)) span->last = std::string(new_name);
+            }
+        } else if (auto* name = std::get_if<ExprName>(&node.node)) {
+            // "Sheet!Name": the sheet part is everything before the "!" that
+            // directly follows the old name.
+            const std::string& text = name->name;
+            if (text.size() > old_name.size() && text[old_name.size()] == '!' &&
+                ascii_iequals(std::string_view(text).substr(0, old_name.size()), old_name))
+                name->name = std::string(new_name) + text.substr(old_name.size());
+        }
+        return node;
+    });
+}
+
+Expr retarget_deleted_sheet_refs(Expr expr, std::string_view deleted_name,
+                                 const std::vector<std::string>& sheet_names) {
+    auto position = [&](std::string_view name) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < sheet_names.size(); ++i)
+            if (ascii_iequals(sheet_names[i], name)) return i;
+        return std::nullopt;
+    };
+    return map_expr_refs(std::move(expr), [&](Expr node) {
+        auto* ref = std::get_if<Reference>(&node.node);
+        if (ref == nullptr) return node;
+        if (auto* single = std::get_if<SheetSingle>(&ref->sheet)) {
+            return ascii_iequals(single->name, deleted_name) ? Expr::error(CellError::Ref) : node;
+        }
+        auto* span = std::get_if<SheetSpan>(&ref->sheet);
+        if (span == nullptr) return node;
+        const bool first_gone = ascii_iequals(span->first, deleted_name);
+        const bool last_gone = ascii_iequals(span->last, deleted_name);
+        if (!first_gone && !last_gone) return node;
+        const auto i = position(span->first);
+        const auto j = position(span->last);
+        if (!i || !j) return node;
+        if (*i == *j) return Expr::error(CellError::Ref);
+        std::string first = span->first, last = span->last;
+        if (first_gone) {
+            const std::size_t k = *i < *j ? *i + 1 : *i - 1;  // one sheet towards the other end
+            first = sheet_names[k];
+        } else {
+            const std::size_t k = *j > *i ? *j - 1 : *j + 1;
+            last = sheet_names[k];
+        }
+        // Both ends lie in the list, so one step towards the other end stays inside it.
+        if (ascii_iequals(first, last)) ref->sheet = SheetSingle{first};
+        else ref->sheet = SheetSpan{first, last};
+        return node;
+    });
+}
+
+}  // namespace cellforge

@@ -1,0 +1,142 @@
+// References following inserted and deleted lines and cells and moved ranges.
+#include <algorithm>
+#include <limits>
+
+#include "core/value.h"
+#include "engine/rewrite/map_expr_refs.h"
+#include "engine/rewrite/reference_rewrites.h"
+
+namespace cellforge {
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> shift_interval(std::uint32_t lo, std::uint32_t hi,
+                                                                      std::uint32_t at, std::uint32_t count,
+                                                                      bool insert, std::uint32_t limit) {
+    if (insert) {
+        const std::uint64_t lo2 = lo < at ? lo : std::uint64_t{lo} + count;
+        std::uint64_t hi2 = hi < at ? hi : std::uint64_t{hi} + count;
+        hi2 = std::min<std::uint64_t>(hi2, limit == 0 ? 0 : limit - 1);
+        if (hi2 < lo2) return std::nullopt;  // pushed off the sheet whole
+        return std::pair{static_cast<std::uint32_t>(lo2), static_cast<std::uint32_t>(hi2)};
+    }
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{at} + count, std::numeric_limits<std::uint32_t>::max());
+    if (lo >= at && hi < end) return std::nullopt;  // every line deleted
+    const std::uint64_t lo2 = lo < at ? lo : lo < end ? at : lo - count;
+    const std::uint64_t hi2 = hi < at ? hi : hi < end ? (at == 0 ? 0 : at - 1) : hi - count;
+    return std::pair{static_cast<std::uint32_t>(lo2), static_cast<std::uint32_t>(std::max(hi2, lo2))};
+}
+
+namespace {
+
+std::uint32_t axis_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
+
+std::optional<Reference> shift_lines(const Reference& ref, std::uint32_t at, std::uint32_t count, EditAxis axis,
+                                     bool insert) {
+    const std::uint32_t limit = axis_limit(axis);
+    Reference out = ref;
+    const bool rows = axis == EditAxis::Rows;
+    if (auto* c = std::get_if<CellAddr>(&out.area)) {
+        std::uint32_t& v = rows ? c->row : c->col;
+        if (v < at) return out;
+        if (insert) {
+            const std::uint64_t moved = std::uint64_t{v} + count;
+            if (moved >= limit) return std::nullopt;
+            v = static_cast<std::uint32_t>(moved);
+        } else {
+            if (std::uint64_t{v} < std::uint64_t{at} + count) return std::nullopt;
+            v -= count;
+        }
+        return out;
+    }
+    if (auto* r = std::get_if<AreaRange>(&out.area)) {
+        std::uint32_t& a = rows ? r->start.row : r->start.col;
+        std::uint32_t& b = rows ? r->end.row : r->end.col;
+        const auto moved = shift_interval(std::min(a, b), std::max(a, b), at, count, insert, limit);
+        if (!moved) return std::nullopt;
+        a = moved->first;
+        b = moved->second;
+        return out;
+    }
+    auto whole = [&](std::uint32_t& first, std::uint32_t& last) -> std::optional<Reference> {
+        const auto moved = shift_interval(std::min(first, last), std::max(first, last), at, count, insert, limit);
+        if (!moved) return std::nullopt;
+        first = moved->first;
+        last = moved->second;
+        return out;
+    };
+    if (auto* r = std::get_if<AreaRows>(&out.area)) return rows ? whole(r->first, r->last) : out;
+    if (auto* c = std::get_if<AreaCols>(&out.area)) return rows ? out : whole(c->first, c->last);
+    return out;
+}
+
+bool move_coord(std::uint32_t& v, std::int64_t delta, std::uint32_t limit) {
+    const std::int64_t moved = std::int64_t{v} + delta;
+    if (moved < 0 || moved >= limit) return false;
+    v = static_cast<std::uint32_t>(moved);
+    return true;
+}
+
+std::optional<Reference> move_range(const Reference& ref, const RangeRef& source, CellRef dest) {
+    if (!RangeRef::contains_range(source, reference_rect(ref))) return ref;
+    const std::int64_t dr = std::int64_t{dest.row} - source.start.row;
+    const std::int64_t dc = std::int64_t{dest.col} - source.start.col;
+    Reference out = ref;
+    bool ok = true;
+    auto cell = [&](CellAddr& c) { ok = ok && move_coord(c.row, dr, kSheetRows) && move_coord(c.col, dc, kSheetCols); };
+    if (auto* c = std::get_if<CellAddr>(&out.area)) cell(*c);
+    else if (auto* r = std::get_if<AreaRange>(&out.area)) { cell(r->start); cell(r->end); }
+    else if (auto* r = std::get_if<AreaRows>(&out.area))
+        ok = move_coord(r->first, dr, kSheetRows) && move_coord(r->last, dr, kSheetRows);
+    else if (auto* c = std::get_if<AreaCols>(&out.area))
+        ok = move_coord(c->first, dc, kSheetCols) && move_coord(c->last, dc, kSheetCols);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::optional<Reference> shift_cells(const Reference& ref, const RangeRef& range, EditAxis axis, bool insert) {
+    const RangeRef rect = reference_rect(ref);
+    if (axis == EditAxis::Cols) {
+        if (!(range.start.row <= rect.start.row && rect.end.row <= range.end.row)) return ref;
+        return shift_lines(ref, range.start.col, range.end.col - range.start.col + 1, EditAxis::Cols, insert);
+    }
+    if (!(range.start.col <= rect.start.col && rect.end.col <= range.end.col)) return ref;
+    return shift_lines(ref, range.start.row, range.end.row - range.start.row + 1, EditAxis::Rows, insert);
+}
+
+}  // namespace
+
+std::optional<Reference> shift_reference_area(const Reference& ref, const StructuralEdit& edit) {
+    struct Visitor {
+        const Reference& ref;
+        std::optional<Reference> operator()(const InsertLines& e) const { return shift_lines(ref, e.at, e.count, e.axis, true); }
+        std::optional<Reference> operator()(const DeleteLines& e) const { return shift_lines(ref, e.at, e.count, e.axis, false); }
+        std::optional<Reference> operator()(const MoveRange& e) const { return move_range(ref, e.source, e.dest); }
+        std::optional<Reference> operator()(const InsertCells& e) const { return shift_cells(ref, e.range, e.axis, true); }
+        std::optional<Reference> operator()(const DeleteCells& e) const { return shift_cells(ref, e.range, e.axis, false); }
+        std::optional<Reference> operator()(const MoveRangeToSheet& e) const {
+            if (!RangeRef::contains_range(e.source, reference_rect(ref))) return ref;
+            auto moved = move_range(ref, e.source, e.dest);
+            if (moved) moved->sheet = SheetSingle{e.sheet};
+            return moved;
+        }
+    };
+    return std::visit(Visitor{ref}, edit);
+}
+
+Expr shift_refs_for_edit(Expr expr, std::string_view host_sheet, std::string_view edited_sheet,
+                         const StructuralEdit& edit) {
+    const bool host_is_edited = ascii_iequals(host_sheet, edited_sheet);
+    return map_expr_refs(std::move(expr), [&](Expr node) {
+        const auto* ref = node.get_if<Reference>();
+        if (ref == nullptr) return node;
+        const bool into_edited = std::holds_alternative<SheetLocal>(ref->sheet)
+                                     ? host_is_edited
+                                     : std::holds_alternative<SheetSingle>(ref->sheet) &&
+                                           ascii_iequals(std::get<SheetSingle>(ref->sheet).name, edited_sheet);
+        if (!into_edited) return node;
+        auto moved = shift_reference_area(*ref, edit);
+        if (!moved) return Expr::error(CellError::Ref);
+        return Expr::ref(std::move(*moved));
+    });
+}
+
+}  // namespace cellforge

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "engine/workbook/cell_store.h"
+
+namespace cellforge {
+namespace {
+
+Cell num(double x, std::uint32_t style = 0) {
+    Cell c;
+    c.value = Value::number(x);
+    c.style = style;
+    return c;
+}
+
+double num_at(const CellStore& s, std::uint32_t row, std::uint32_t col) {
+    const Cell* c = s.get(row, col);
+    return c != nullptr && c->value.is_number() ? c->value.as_number() : std::nan("");
+}
+
+std::vector<CellRef> positions(const CellStore& s) {
+    std::vector<CellRef> out;
+    s.for_each([&](std::uint32_t r, std::uint32_t c, const Cell&) { out.push_back({r, c}); });
+    return out;
+}
+
+TEST(CellStore, EmptyCellsAreNeverStored) {
+    CellStore s;
+    s.set(3, 3, Cell{});
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.band_count(), 0u);
+    s.set(3, 3, num(1));
+    s.set(3, 3, Cell{});
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_EQ(s.get(3, 3), nullptr);
+    EXPECT_EQ(s.band_count(), 0u);
+
+    Cell styled;
+    styled.style = 5;  // formatting without content
+    s.set(0, 0, styled);
+    ASSERT_NE(s.get(0, 0), nullptr);
+    EXPECT_EQ(s.get(0, 0)->style, 5u);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(CellStore, RowsAreGroupedInBandsOf64) {
+    CellStore s;
+    s.set(63, 0, num(1));
+    s.set(64, 0, num(2));
+    EXPECT_EQ(s.band_count(), 2u);
+    EXPECT_EQ(s.remove(64, 0)->value.as_number(), 2);
+    EXPECT_EQ(s.band_count(), 1u);
+    EXPECT_FALSE(s.remove(64, 0));
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(CellStore, ReplacingACellKeepsTheCount) {
+    CellStore s;
+    s.set(1, 1, num(1));
+    s.set(1, 1, num(2));
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_EQ(num_at(s, 1, 1), 2);
+}
+
+TEST(CellStore, IterationIsRowMajorAndBounded) {
+    CellStore s;
+    for (std::uint32_t r : {200u, 5u, 70u})
+        for (std::uint32_t c : {9u, 0u, 4u}) s.set(r, c, num(r * 100.0 + c));
+    const std::vector<CellRef> want = {{5, 0}, {5, 4}, {5, 9}, {70, 0}, {70, 4}, {70, 9}, {200, 0}, {200, 4}, {200, 9}};
+    EXPECT_EQ(positions(s), want);
+
+    std::vector<CellRef> inside;
+    s.for_each_in_range(RangeRef{{6, 1}, {200, 4}},
+                        [&](std::uint32_t r, std::uint32_t c, const Cell&) { inside.push_back({r, c}); });
+    EXPECT_EQ(inside, (std::vector<CellRef>{{70, 4}, {200, 4}}));
+
+    std::vector<std::uint32_t> cols;
+    s.for_each_in_row(5, 1, 16383, [&](std::uint32_t c, const Cell&) { cols.push_back(c); });
+    EXPECT_EQ(cols, (std::vector<std::uint32_t>{4, 9}));
+
+    int visited = 0;
+    s.for_each([&](std::uint32_t, std::uint32_t, const Cell&) { return ++visited < 4; });
+    EXPECT_EQ(visited, 4);
+}
+
+TEST(CellStore, UsedRange) {
+    CellStore s;
+    EXPECT_FALSE(s.used_range());
+    s.set(2, 1, num(1));  // B3
+    s.set(1, 3, num(2));  // D2
+    EXPECT_EQ(s.used_range(), (RangeRef{{1, 1}, {2, 3}}));
+}
+
+TEST(CellStore, TakeRange) {
+    CellStore s;
+    EXPECT_TRUE(s.take_range(RangeRef{{0, 0}, {10, 10}}).empty());
+    s.set(1, 1, num(1));
+    s.set(1, 5, num(2));
+    s.set(100, 2, num(3));
+    s.set(101, 20, num(4));
+    const auto taken = s.take_range(RangeRef{{1, 2}, {200, 10}});
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].row, 1u);
+    EXPECT_EQ(taken[0].col, 5u);
+    EXPECT_EQ(taken[1].row, 100u);
+    EXPECT_EQ(taken[1].cell.value.as_number(), 3);
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(positions(s), (std::vector<CellRef>{{1, 1}, {101, 20}}));
+}
+
+TEST(CellStore, ShiftRows) {
+    CellStore s;
+    s.set(4, 0, num(4));
+    s.set(5, 0, num(5));
+    s.set(kLastRow - 1, 0, num(9));
+    s.shift_rows_from(5, 2);
+    EXPECT_EQ(num_at(s, 4, 0), 4);
+    EXPECT_EQ(num_at(s, 7, 0), 5);
+    EXPECT_EQ(s.get(kLastRow, 0), nullptr);  // pushed past the last row: dropped
+    EXPECT_EQ(s.size(), 2u);
+
+    s.shift_rows_from(7, -3);  // lands on row 4, replacing the cell there
+    EXPECT_EQ(num_at(s, 4, 0), 5);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(CellStore, ShiftColumns) {
+    CellStore s;
+    s.set(0, 2, num(2));
+    s.set(0, 10, num(10));
+    s.set(0, 16383, num(16383));
+    s.shift_columns_from(10, -3);
+    EXPECT_EQ(num_at(s, 0, 2), 2);
+    EXPECT_EQ(num_at(s, 0, 7), 10);
+    EXPECT_EQ(num_at(s, 0, 16380), 16383);
+
+    CellStore t;
+    t.set(0, 3, num(3));
+    t.shift_columns_from(1, -5);  // column 3 - 5 < 0: dropped
+    EXPECT_EQ(t.size(), 0u);
+}
+
+TEST(CellStore, ShiftInsideABand) {
+    CellStore s;
+    for (std::uint32_t r = 0; r < 4; ++r)
+        for (std::uint32_t c = 0; c < 4; ++c) s.set(r, c, num(r * 10.0 + c));
+    s.shift_rows_in_columns(2, 1, 1, 1);  // columns B:C from row 2 move down one
+    EXPECT_EQ(num_at(s, 1, 0), 10);        // column A stays
+    EXPECT_EQ(s.get(1, 1), nullptr);
+    EXPECT_EQ(num_at(s, 2, 1), 11);
+    EXPECT_EQ(num_at(s, 4, 2), 32);
+    EXPECT_EQ(num_at(s, 3, 3), 33);        // column D stays
+
+    s.shift_cols_in_rows(0, 0, 1, 2);      // row 1 from column B moves right two
+    EXPECT_EQ(num_at(s, 0, 0), 0);
+    EXPECT_EQ(num_at(s, 0, 3), 1);
+    EXPECT_EQ(num_at(s, 0, 5), 3);
+    EXPECT_EQ(num_at(s, 1, 3), 13);        // other rows stay
+}
+
+TEST(CellStore, CopyOnWriteTouchesOneBand) {
+    CellStore a;
+    for (std::uint32_t r = 0; r < 640; ++r) a.set(r, 0, num(r));
+    CellStore b = a;
+    EXPECT_EQ(b.shared_band_count(a), 10u);
+
+    EXPECT_EQ(b.get_mut(1000, 0), nullptr);  // absent: nothing copied
+    EXPECT_FALSE(b.remove(1000, 5));
+    EXPECT_EQ(b.shared_band_count(a), 10u);
+
+    b.set(130, 0, num(-1));
+    EXPECT_EQ(b.shared_band_count(a), 9u);
+    EXPECT_EQ(num_at(a, 130, 0), 130);  // the original keeps its value
+    EXPECT_EQ(num_at(b, 130, 0), -1);
+
+    b.get_mut(131, 0)->value = Value::number(-2);  // same band: no further copy
+    EXPECT_EQ(b.shared_band_count(a), 9u);
+    EXPECT_EQ(num_at(a, 131, 0), 131);
+
+    EXPECT_EQ(CellStore::changed_cells(a, b), (std::vector<CellRef>{{130, 0}, {131, 0}}));
+}
+
+TEST(CellStore, ChangedCells) {
+    CellStore a;
+    a.set(0, 0, num(1));
+    a.set(1, 1, num(2));
+    CellStore b = a;
+    EXPECT_TRUE(CellStore::changed_cells(a, b).empty());
+    b.remove(1, 1);       // deleted in the copy: from a's walk
+    b.set(0, 5, num(3));  // added in the copy: from b's walk
+    b.set(0, 0, num(1, 4));  // restyled
+    b.set(200, 0, num(4));   // a band only b has
+    EXPECT_EQ(CellStore::changed_cells(a, b), (std::vector<CellRef>{{0, 0}, {1, 1}, {0, 5}, {200, 0}}));
+
+    CellStore x, y;
+    x.set(0, 0, num(std::nan("")));
+    y.set(0, 0, num(std::nan("")));
+    EXPECT_EQ(CellStore::changed_cells(x, y), (std::vector<CellRef>{{0, 0}}));
+    CellStore t1, t2;
+    t1.set(0, 0, Cell{Value::text("a"), nullptr, 0});
+    t2.set(0, 0, Cell{Value::text("a"), nullptr, 0});
+    EXPECT_TRUE(CellStore::changed_cells(t1, t2).empty());  // equal bytes, separate texts
+}
+
+// Random edits checked against a plain map of the same cells.
+TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
+    std::mt19937 rng(7);
+    CellStore s;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, double> model;
+    auto pick_row = [&] { return std::uniform_int_distribution<std::uint32_t>(0, 400)(rng); };
+    auto pick_col = [&] { return std::uniform_int_distribution<std::uint32_t>(0, 40)(rng); };
+    std::vector<CellStore> snapshots;
+    for (int step = 0; step < 1500; ++step) {
+        const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (op < 6) {
+            const auto r = pick_row(), c = pick_col();
+            s.set(r, c, num(step));
+            model[{r, c}] = step;
+        } else if (op < 8) {
+            const auto r = pick_row(), c = pick_col();
+            s.remove(r, c);
+            model.erase({r, c});
+        } else if (op == 8) {
+            const auto first = pick_row();
+            const std::int64_t n = std::uniform_int_distribution<int>(-5, 5)(rng);
+            s.shift_rows_from(first, n);
+            std::map<std::pair<std::uint32_t, std::uint32_t>, double> next;
+            for (auto [pos, v] : model) {
+                if (pos.first < first) next[pos] = v;
+            }
+            for (auto [pos, v] : model) {
+                if (pos.first < first) continue;
+                const std::int64_t r = std::int64_t{pos.first} + n;
+                if (r >= 0) next[{static_cast<std::uint32_t>(r), pos.second}] = v;
+            }
+            model = std::move(next);
+        } else {
+            snapshots.push_back(s);
+        }
+    }
+    ASSERT_EQ(s.size(), model.size());
+    std::vector<CellRef> want;
+    for (auto [pos, v] : model) {
+        want.push_back({pos.first, pos.second});
+        ASSERT_EQ(num_at(s, pos.first, pos.second), v);
+    }
+    EXPECT_EQ(positions(s), want);
+    // Snapshots taken on the way are still intact and comparable.
+    for (const CellStore& snap : snapshots) {
+        for (const CellRef& p : CellStore::changed_cells(snap, s)) {
+            const Cell* x = snap.get(p.row, p.col);
+            const Cell* y = s.get(p.row, p.col);
+            ASSERT_TRUE(x == nullptr || y == nullptr || x->value.as_number() != y->value.as_number());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cellforge

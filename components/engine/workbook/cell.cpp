@@ -1,0 +1,32 @@
+#include "engine/workbook/cell.h"
+
+#include "engine/formula/expr.h"
+
+namespace cellforge {
+
+bool formulas_equal(const Formula& a, const Formula& b) {
+    if (&a == &b) return true;
+    if (a.text != b.text || a.array != b.array) return false;
+    if (!a.ast || !b.ast) return !a.ast && !b.ast;
+    return a.ast == b.ast || *a.ast == *b.ast;
+}
+
+bool cells_equal(const Cell& a, const Cell& b) {
+    if (a.style != b.style || !values_equal(a.value, b.value)) return false;
+    if (!a.formula || !b.formula) return !a.formula && !b.formula;
+    return formulas_equal(*a.formula, *b.formula);
+}
+
+Cell cell_from_formula(Formula formula) {
+    Cell cell;
+    cell.formula = std::make_shared<const Formula>(std::move(formula));
+    return cell;
+}
+
+std::string cell_input_text(const Cell& cell) {
+    if (cell.formula) return "=" + cell.formula->text;
+    if (cell.value.is_text()) return cell.value.as_text();
+    return value_display_text(cell.value);
+}
+
+}  // namespace cellforge

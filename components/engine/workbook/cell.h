@@ -1,0 +1,69 @@
+// One stored cell and its formula.
+//
+// A cell keeps its value (for a formula cell, the last computed result), an
+// optional formula and a style index. A formula keeps its text, the range of
+// an array formula, and the parsed tree so recalculation does not parse the
+// text again. Formulas are immutable and shared: copies of a cell, and copied
+// bands, point at the same Formula; a changed formula is a new one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+
+namespace cellforge {
+
+struct Expr;
+
+struct Formula {
+    std::string text;                 // without the leading "="
+    std::optional<RangeRef> array;    // the range of an array formula
+    std::shared_ptr<const Expr> ast;  // parsed tree; absent when the text does not parse
+
+    // Invariant: when `ast` is present, `text` is the printer's text of it.
+    //
+    // An owned copy of the tree, or the text parsed now (none when it does
+    // not parse). The formula is not changed.
+    std::optional<Expr> ast_copy() const;
+    // The kept tree itself, or a new tree parsed from the text that is
+    // returned but not stored; null when the text does not parse.
+    std::shared_ptr<const Expr> ast_shared() const;
+};
+
+using SharedFormula = std::shared_ptr<const Formula>;
+
+// Same text bytes, same array range, and both trees absent or both present
+// and structurally equal.
+bool formulas_equal(const Formula& a, const Formula& b);
+
+// From formula text as typed, with or without one leading "=". A text that
+// parses is stored in the printer's form with its tree; one that does not is
+// kept as typed (after the "="), without a tree, and evaluation reports it.
+Formula parse_formula_input(std::string_view text);
+// From a tree the engine built or rewrote.
+Formula formula_from_expr(Expr tree);
+
+struct Cell {
+    Value value;            // Empty, or the result of the formula
+    SharedFormula formula;  // null for a constant
+    std::uint32_t style = 0;
+
+    // Empty value, no formula and style 0: never stored.
+    bool is_empty() const { return value.is_empty() && !formula && style == 0; }
+};
+
+// Value equal (NaN never equal), formulas equal, same style index.
+bool cells_equal(const Cell& a, const Cell& b);
+
+// Value Empty, the formula, style 0.
+Cell cell_from_formula(Formula formula);
+// What the formula bar starts from: "=" and the formula text; a text value
+// unchanged; otherwise the value's display text ("" for Empty).
+std::string cell_input_text(const Cell& cell);
+
+}  // namespace cellforge

@@ -1,0 +1,283 @@
+#include "engine/workbook/cell_store.h"
+
+#include <algorithm>
+
+namespace cellforge {
+
+namespace detail {
+
+const BandRow* find_row(const Band& band, std::uint32_t row) {
+    auto it = std::lower_bound(band.rows.begin(), band.rows.end(), row,
+                               [](const BandRow& r, std::uint32_t v) { return r.row < v; });
+    return it != band.rows.end() && it->row == row ? &*it : nullptr;
+}
+
+const RowEntry* lower_col(const BandRow& row, std::uint32_t col) {
+    auto it = std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                               [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    return row.cells.data() + (it - row.cells.begin());
+}
+
+}  // namespace detail
+
+namespace {
+
+std::vector<BandRow>::iterator row_lower(Band& band, std::uint32_t row) {
+    return std::lower_bound(band.rows.begin(), band.rows.end(), row,
+                            [](const BandRow& r, std::uint32_t v) { return r.row < v; });
+}
+
+std::vector<RowEntry>::iterator col_lower(BandRow& row, std::uint32_t col) {
+    // Rows fill left to right: check the end first.
+    if (row.cells.empty() || row.cells.back().col < col) return row.cells.end();
+    return std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                            [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+}
+
+bool in_sheet(std::int64_t row, std::int64_t col) {
+    return row >= 0 && row <= kLastRow && col >= 0 && col <= kLastCol;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [SECTION] reading
+
+const Band* CellStore::find_band(std::uint32_t band_index) const {
+    auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
+                               [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    return it != bands_.end() && it->index == band_index ? it->band.get() : nullptr;
+}
+
+const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const {
+    const Band* band = find_band(row >> kBandShift);
+    if (band == nullptr) return nullptr;
+    const BandRow* r = detail::find_row(*band, row);
+    if (r == nullptr) return nullptr;
+    const RowEntry* e = detail::lower_col(*r, col);
+    if (e == r->cells.data() + r->cells.size() || e->col != col) return nullptr;
+    return e;
+}
+
+std::optional<RangeRef> CellStore::used_range() const {
+    if (bands_.empty()) return std::nullopt;
+    const std::uint32_t first_row = bands_.front().band->rows.front().row;
+    const std::uint32_t last_row = bands_.back().band->rows.back().row;
+    std::uint32_t first_col = kLastCol, last_col = 0;
+    for (const Slot& s : bands_) {
+        for (const BandRow& r : s.band->rows) {
+            first_col = std::min(first_col, r.cells.front().col);
+            last_col = std::max(last_col, r.cells.back().col);
+        }
+    }
+    return RangeRef{{std::min(first_row, last_row), std::min(first_col, last_col)},
+                    {std::max(first_row, last_row), std::max(first_col, last_col)}};
+}
+
+std::vector<CellRef> CellStore::changed_cells(const CellStore& a, const CellStore& b) {
+    std::vector<CellRef> out;
+    static const Band kNoBand;
+    std::size_t i = 0, j = 0;
+    // Both band lists are sorted: walk them together (a merge of the indexes).
+    while (i < a.bands_.size() || j < b.bands_.size()) {
+        const Band* ba = &kNoBand;
+        const Band* bb = &kNoBand;
+        if (j == b.bands_.size() || (i < a.bands_.size() && a.bands_[i].index < b.bands_[j].index)) {
+            ba = a.bands_[i++].band.get();
+        } else if (i == a.bands_.size() || b.bands_[j].index < a.bands_[i].index) {
+            bb = b.bands_[j++].band.get();
+        } else {
+            ba = a.bands_[i++].band.get();
+            bb = b.bands_[j++].band.get();
+            if (ba == bb) continue;  // the very same band: nothing can differ
+        }
+        auto lookup = [](const Band& band, std::uint32_t row, std::uint32_t col) -> const Cell* {
+            const BandRow* r = detail::find_row(band, row);
+            if (r == nullptr) return nullptr;
+            const RowEntry* e = detail::lower_col(*r, col);
+            if (e == r->cells.data() + r->cells.size() || e->col != col) return nullptr;
+            return e;
+        };
+        for (const BandRow& r : ba->rows) {
+            for (const RowEntry& e : r.cells) {
+                const Cell* other = lookup(*bb, r.row, e.col);
+                if (other == nullptr || !cells_equal(e, *other)) out.push_back({r.row, e.col});
+            }
+        }
+        for (const BandRow& r : bb->rows) {
+            for (const RowEntry& e : r.cells) {
+                if (lookup(*ba, r.row, e.col) == nullptr) out.push_back({r.row, e.col});
+            }
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- [SECTION] writing
+
+Band& CellStore::band_for_write(std::uint32_t band_index) {
+    auto it = bands_.end();
+    if (!bands_.empty() && bands_.back().index < band_index) {
+        it = bands_.end();  // filling downwards: append
+    } else {
+        it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
+                              [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    }
+    if (it == bands_.end() || it->index != band_index) {
+        it = bands_.insert(it, Slot{band_index, std::make_shared<Band>()});
+        return *it->band;
+    }
+    // Copy on write: a band another store still holds is replaced by a copy.
+    if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+    return *it->band;
+}
+
+Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
+    if (get(row, col) == nullptr) return nullptr;  // nothing is copied then
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = row_lower(band, row);
+    auto e = col_lower(*r, col);
+    return &*e;
+}
+
+void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+    if (cell.is_empty()) {
+        remove(row, col);
+        return;
+    }
+    if (row > kLastRow || col > kLastCol) return;  // outside the sheet: nothing to hold
+    Band& band = band_for_write(row >> kBandShift);
+    auto r = (!band.rows.empty() && band.rows.back().row < row) ? band.rows.end() : row_lower(band, row);
+    if (r == band.rows.end() || r->row != row) r = band.rows.insert(r, BandRow{row, {}});
+    auto e = col_lower(*r, col);
+    if (e != r->cells.end() && e->col == col) {
+        static_cast<Cell&>(*e) = std::move(cell);
+        return;
+    }
+    RowEntry entry;
+    static_cast<Cell&>(entry) = std::move(cell);
+    entry.col = col;
+    r->cells.insert(e, std::move(entry));
+    ++len_;
+}
+
+std::optional<Cell> CellStore::remove(std::uint32_t row, std::uint32_t col) {
+    if (get(row, col) == nullptr) return std::nullopt;  // no band is copied
+    const std::uint32_t band_index = row >> kBandShift;
+    Band& band = band_for_write(band_index);
+    auto r = row_lower(band, row);
+    auto e = col_lower(*r, col);
+    std::optional<Cell> out(std::move(static_cast<Cell&>(*e)));
+    r->cells.erase(e);
+    if (r->cells.empty()) band.rows.erase(r);
+    if (band.rows.empty()) {
+        auto it = std::lower_bound(bands_.begin(), bands_.end(), band_index,
+                                   [](const Slot& s, std::uint32_t v) { return s.index < v; });
+        bands_.erase(it);
+    }
+    --len_;
+    return out;
+}
+
+// Removes every cell of a normalised range in one pass per row, in row then
+// column order. Bands that hold nothing inside the range are neither copied
+// nor touched.
+std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
+    std::vector<PlacedCell> out;
+    const std::uint32_t first_band = range.start.row >> kBandShift;
+    const std::uint32_t last_band = range.end.row >> kBandShift;
+    auto it = std::lower_bound(bands_.begin(), bands_.end(), first_band,
+                               [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    while (it != bands_.end() && it->index <= last_band) {
+        bool touches = false;
+        for (const BandRow& r : it->band->rows) {
+            if (r.row < range.start.row || r.row > range.end.row) continue;
+            const RowEntry* e = detail::lower_col(r, range.start.col);
+            if (e != r.cells.data() + r.cells.size() && e->col <= range.end.col) { touches = true; break; }
+        }
+        if (!touches) { ++it; continue; }
+        if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+        Band& band = *it->band;
+        for (BandRow& r : band.rows) {
+            if (r.row < range.start.row || r.row > range.end.row) continue;
+            auto lo = col_lower(r, range.start.col);
+            auto hi = lo;
+            while (hi != r.cells.end() && hi->col <= range.end.col) {
+                out.push_back(PlacedCell{r.row, hi->col, std::move(static_cast<Cell&>(*hi))});
+                ++hi;
+            }
+            len_ -= static_cast<std::uint64_t>(hi - lo);
+            r.cells.erase(lo, hi);
+        }
+        std::erase_if(band.rows, [](const BandRow& r) { return r.cells.empty(); });
+        if (band.rows.empty()) it = bands_.erase(it);
+        else ++it;
+    }
+    return out;
+}
+
+std::vector<PlacedCell> CellStore::take_range(const RangeRef& range) { return extract(range); }
+
+void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol) {
+    for (PlacedCell& p : cells) {
+        const std::int64_t row = std::int64_t{p.row} + drow;
+        const std::int64_t col = std::int64_t{p.col} + dcol;
+        if (!in_sheet(row, col)) continue;  // pushed off the sheet: lost
+        set(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col), std::move(p.cell));
+    }
+}
+
+void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
+    if (n == 0 || first_row > kLastRow) return;
+    reinsert(extract(RangeRef{{first_row, 0}, {kLastRow, kLastCol}}), n, 0);
+}
+
+void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
+    if (n == 0 || first_col > kLastCol) return;
+    reinsert(extract(RangeRef{{0, first_col}, {kLastRow, kLastCol}}), 0, n);
+}
+
+void CellStore::shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t first_row,
+                                      std::int64_t n) {
+    if (n == 0) return;
+    const std::uint32_t r1 = std::min(first_row, kLastRow);
+    const std::uint32_t r2 = first_row > kLastRow ? first_row : kLastRow;
+    const std::uint32_t c1 = std::min({col_a, col_b, kLastCol});
+    const std::uint32_t c2 = std::min(std::max(col_a, col_b), kLastCol);
+    reinsert(extract(RangeRef{{r1, c1}, {r2, c2}}), n, 0);
+}
+
+void CellStore::shift_cols_in_rows(std::uint32_t row_a, std::uint32_t row_b, std::uint32_t first_col,
+                                   std::int64_t n) {
+    if (n == 0) return;
+    const std::uint32_t c1 = std::min(first_col, kLastCol);
+    const std::uint32_t c2 = first_col > kLastCol ? first_col : kLastCol;
+    const std::uint32_t r1 = std::min({row_a, row_b, kLastRow});
+    const std::uint32_t r2 = std::min(std::max(row_a, row_b), kLastRow);
+    reinsert(extract(RangeRef{{r1, c1}, {r2, c2}}), 0, n);
+}
+
+// ---------------------------------------------------------------- [SECTION] sharing
+
+std::size_t CellStore::shared_band_count(const CellStore& other) const {
+    std::size_t shared = 0, i = 0, j = 0;
+    while (i < bands_.size() && j < other.bands_.size()) {
+        if (bands_[i].index < other.bands_[j].index) ++i;
+        else if (other.bands_[j].index < bands_[i].index) ++j;
+        else {
+            if (bands_[i].band == other.bands_[j].band) ++shared;
+            ++i, ++j;
+        }
+    }
+    return shared;
+}
+
+std::size_t CellStore::approx_band_bytes() const {
+    std::size_t bytes = bands_.capacity() * sizeof(Slot);
+    for (const Slot& s : bands_) {
+        bytes += sizeof(Band) + s.band->rows.capacity() * sizeof(BandRow);
+        for (const BandRow& r : s.band->rows) bytes += r.cells.capacity() * sizeof(RowEntry);
+    }
+    return bytes;
+}
+
+}  // namespace cellforge

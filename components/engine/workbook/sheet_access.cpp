@@ -1,0 +1,131 @@
+#include "engine/workbook/sheet_access.h"
+
+#include <algorithm>
+
+namespace cellforge {
+
+namespace {
+bool shows_own_value(const Cell& cell) { return !cell.value.is_empty() || cell.formula != nullptr; }
+}  // namespace
+
+const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    if (const Cell* cell = sheet.cells.get(row, col); cell != nullptr && shows_own_value(*cell)) return &cell->value;
+    if (auto it = sheet.spilled.find(CellRef{row, col}); it != sheet.spilled.end()) return &it->second;
+    return nullptr;
+}
+
+Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    const Value* v = cell_or_spill_at(sheet, row, col);
+    return v != nullptr ? *v : Value();
+}
+
+std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet.cell_pictures.contains(CellRef{row, col})) return "";
+    const Cell* cell = sheet.cells.get(row, col);
+    return cell != nullptr ? cell_input_text(*cell) : std::string();
+}
+
+void set_cell_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell cell) {
+    sheet.cell_pictures.erase(CellRef{row, col});
+    sheet.cells.set(row, col, std::move(cell));
+}
+
+void set_value_keep_style(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value) {
+    Cell cell;
+    cell.value = std::move(value);
+    cell.style = effective_style_id(sheet, row, col);
+    sheet.cells.set(row, col, std::move(cell));
+}
+
+void set_cell_style_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::uint32_t style) {
+    if (Cell* cell = sheet.cells.get_mut(row, col)) {
+        cell->style = style;
+        if (cell->is_empty()) sheet.cells.remove(row, col);  // style 0 on a bare cell: nothing left
+        return;
+    }
+    Cell cell;
+    cell.style = style;
+    sheet.cells.set(row, col, std::move(cell));
+}
+
+std::optional<Cell> remove_cell_and_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    sheet.cell_pictures.erase(CellRef{row, col});
+    return sheet.cells.remove(row, col);
+}
+
+std::vector<PlacedCell> take_range_with_pictures(Sheet& sheet, const RangeRef& range) {
+    std::erase_if(sheet.cell_pictures, [&](const auto& entry) { return range.contains(entry.first); });
+    return sheet.cells.take_range(range);
+}
+
+void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::shared_ptr<const CellPicture> picture) {
+    Cell cell;
+    cell.value = Value::error(CellError::Value);
+    cell.style = effective_style_id(sheet, row, col);
+    sheet.cells.set(row, col, std::move(cell));
+    sheet.cell_pictures[CellRef{row, col}] = std::move(picture);
+}
+
+std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    if (const Cell* cell = sheet.cells.get(row, col)) return cell->style;
+    if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.style) return *it->second.style;
+    if (auto it = sheet.cols.find(col); it != sheet.cols.end() && it->second.style) return *it->second.style;
+    return 0;
+}
+
+std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    for (const RangeRef& m : sheet.merges) {
+        if (m.contains(CellRef{row, col})) return m;
+    }
+    return std::nullopt;
+}
+
+const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    for (const Table& t : sheet.tables) {
+        if (t.range.contains(CellRef{row, col})) return &t;
+    }
+    return nullptr;
+}
+
+bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    if (const auto& af = sheet.autofilter;
+        af && row == af->range.start.row && col >= af->range.start.col && col <= af->range.end.col)
+        return true;
+    return std::any_of(sheet.tables.begin(), sheet.tables.end(), [&](const Table& t) {
+        return t.header_row && t.filter_button && row == t.range.start.row && col >= t.range.start.col &&
+               col <= t.range.end.col;
+    });
+}
+
+bool row_filtered_out(const Sheet& sheet, std::uint32_t row) {
+    auto it = sheet.rows.find(row);
+    if (it == sheet.rows.end() || !it->second.hidden) return false;
+    if (const auto& af = sheet.autofilter;
+        af && !af->criteria.empty() && row > af->range.start.row && row <= af->range.end.row)
+        return true;
+    for (const Table& t : sheet.tables) {
+        if (t.filter.empty()) continue;
+        const std::uint64_t first = std::uint64_t{t.range.start.row} + (t.header_row ? 1 : 0);
+        const std::int64_t last = std::int64_t{t.range.end.row} - (t.totals_row ? 1 : 0);
+        if (row >= first && std::int64_t{row} <= last) return true;
+    }
+    return false;
+}
+
+std::optional<RangeRef> sheet_used_range(const Sheet& sheet) {
+    std::optional<RangeRef> used = sheet.cells.used_range();
+    for (const auto& [anchor, extent] : sheet.spill_anchors) {
+        (void)anchor;
+        if (!used) {
+            used = extent;
+            continue;
+        }
+        used->start.row = std::min({used->start.row, extent.start.row, extent.end.row});
+        used->start.col = std::min({used->start.col, extent.start.col, extent.end.col});
+        used->end.row = std::max({used->end.row, extent.start.row, extent.end.row});
+        used->end.col = std::max({used->end.col, extent.start.col, extent.end.col});
+    }
+    return used;
+}
+
+}  // namespace cellforge

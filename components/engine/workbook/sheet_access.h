@@ -1,0 +1,51 @@
+// Cell-by-cell access to a sheet. These operations know what the bare cell
+// store does not: a cell may show a value spilled from a dynamic-array
+// formula, hold an in-cell picture, or take its style from its row or
+// column; merges, tables and filters sit on top of the cells.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+// ---- what a cell shows
+// The stored value when the cell has a value other than Empty or a formula
+// (even one whose result is Empty); else the spilled value there; else Empty.
+// A stored cell that only carries a style lets a spilled value show through.
+Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The same rule without copying; null where cell_value_at gives Empty from nothing.
+const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// "" for a cell with an in-cell picture or no cell; else cell_input_text.
+std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+
+// ---- writing cells
+// Drops an in-cell picture there, then stores the cell (an empty cell removes it).
+void set_cell_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, Cell cell);
+// A constant with the style effective there (a row or column style becomes the cell's own).
+void set_value_keep_style(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value);
+// Restyles the stored cell, or stores an Empty cell with that style.
+void set_cell_style_at(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::uint32_t style);
+std::optional<Cell> remove_cell_and_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// Removes the pictures and cells of a normalised range; returns the cells.
+std::vector<PlacedCell> take_range_with_pictures(Sheet& sheet, const RangeRef& range);
+// Stores #VALUE! with the effective style and the picture (replacing one there).
+void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::shared_ptr<const CellPicture> picture);
+
+// ---- styles, merges, tables, filters
+// The stored cell's style (even 0); else the row's; else the column's; else 0.
+std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// In the first row of the auto-filter, or of a table with a header row and filter buttons.
+bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// A hidden row below the header of a filter with criteria (the rows SUBTOTAL skips).
+bool row_filtered_out(const Sheet& sheet, std::uint32_t row);
+// Stored cells widened to every spilled extent; none when both are empty.
+std::optional<RangeRef> sheet_used_range(const Sheet& sheet);
+
+}  // namespace cellforge
