@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace cellforge {
+namespace {
+
+using namespace cellforge::testing;
+
+struct Case {
+    const char* function;
+    std::vector<EvalArg> args;
+    const char* expected;
+    const char* why = "";
+};
+
+void check(const std::vector<Case>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(show(call(c.function, c.args)), c.expected) << c.function << ": " << c.why;
+}
+
+TEST(SumsAndProducts, CollectTypedValuesButSkipReferencedText) {
+    const Value mixed = column({num(1), txt("2"), boolean(true)});
+    check({
+        {"SUM", {typed(txt("3")), typed(boolean(true)), typed(num(2))}, "6", "typed text and truth values count"},
+        {"SUM", {ref(mixed)}, "1", "referenced text and truth values are skipped"},
+        {"SUM", {typed(num(1)), typed(txt("2")), typed(boolean(true))}, "4"},
+        {"SUM", {typed(txt("abc"))}, "#VALUE!"},
+        {"SUM", {ref(column({num(1), err(CellError::Div0)}))}, "#DIV/0!"},
+        {"SUM", {ref(column({txt("a"), txt("b")}))}, "0", "no numbers"},
+        {"SUM", {typed(num(-0.0))}, "0"},
+        {"SUM", {typed(num(1e308)), typed(num(1e308))}, "#NUM!", "overflow"},
+        {"SUM", {typed(num(0.1)), typed(num(0.2))}, "0.3"},
+        {"SUMSQ", {typed(num(3)), ref(row({num(4), txt("x")}))}, "25"},
+        {"PRODUCT", {ref(column({txt("a"), txt("b")}))}, "0", "no numbers"},
+        {"PRODUCT", {typed(num(2)), ref(row({num(3), empty(), num(4)}))}, "24"},
+        {"PERCENTOF", {ref(column({num(1), num(3)})), ref(column({num(2), num(2)}))}, "1"},
+        {"PERCENTOF", {ref(column({num(1), num(2)})), ref(column({num(0), empty(), txt("x")}))}, "#DIV/0!"},
+        {"PERCENTOF", {ref(column({err(CellError::NA)})), ref(column({err(CellError::Ref)}))}, "#N/A"},
+    });
+}
+
+TEST(SumProduct, MultipliesMatchingElements) {
+    check({
+        {"SUMPRODUCT", {typed(row({num(1), num(2)})), typed(column({num(1), num(2)}))}, "#VALUE!", "shapes differ"},
+        {"SUMPRODUCT", {typed(row({num(1), txt("a")})), typed(row({num(2), num(3)}))}, "2", "array text is 0"},
+        {"SUMPRODUCT", {typed(txt("a"))}, "#VALUE!", "a single typed text"},
+        {"SUMPRODUCT", {typed(row({num(1), boolean(true)})), typed(row({num(5), num(5)}))}, "5", "truth values are 0"},
+        {"SUMPRODUCT", {typed(row({num(0), num(1)})), typed(row({err(CellError::NA), num(1)}))}, "#N/A",
+         "a zero factor does not hide a later error"},
+        {"SUMPRODUCT", {typed(arr(2, 2, {num(1), num(2), num(3), num(4)})), typed(arr(2, 2, {num(1), num(1), num(2), num(2)}))}, "17"},
+        {"SUMPRODUCT", {typed(num(3)), typed(num(4))}, "12"},
+    });
+}
+
+TEST(PairwiseSums, PairElementsInRowMajorOrder) {
+    const Value square = arr(2, 2, {num(1), num(2), num(3), num(4)});
+    const Value line = row({num(4), num(3), num(2), num(1)});
+    check({
+        {"SUMXMY2", {typed(square), typed(line)}, "20", "9+1+1+9"},
+        {"SUMX2MY2", {typed(square), typed(line)}, "0"},
+        {"SUMX2PY2", {typed(square), typed(line)}, "60"},
+        {"SUMXMY2", {typed(row({num(1), num(2), num(3)})), typed(line)}, "#N/A", "3 and 4 elements"},
+        {"SUMXMY2", {typed(row({txt("a"), empty()})), typed(row({num(1), num(2)}))}, "#DIV/0!", "no numeric pair"},
+        {"SUMXMY2", {typed(row({num(1), num(2)})), typed(row({txt("a"), err(CellError::Ref)}))}, "#REF!"},
+        {"SUMXMY2", {typed(row({num(1), txt("a"), num(5)})), typed(row({num(3), num(2), num(1)}))}, "20",
+         "pairs with a text side are skipped"},
+    });
+}
+
+// The cells of a small table: region, product, amount.
+struct Sales {
+    Value region = column({txt("East"), txt("West"), txt("east"), txt("North"), empty(), txt("West")});
+    Value product = column({txt("Apple"), txt("Pear"), txt("Apricot"), txt("Apple"), txt("Apple"), txt("apple")});
+    Value amount = column({num(10), num(20), num(30), txt("n/a"), num(50), err(CellError::Div0)});
+};
+
+TEST(ConditionalAggregates, OneCondition) {
+    const Sales s;
+    check({
+        {"SUMIF", {ref(s.region), typed(txt("east")), ref(s.amount)}, "40", "case is ignored"},
+        {"SUMIF", {ref(s.region), typed(txt("West")), ref(s.amount)}, "#DIV/0!", "a selected error ends the sum"},
+        {"SUMIF", {ref(s.region), typed(txt("<>West")), ref(s.amount)}, "90", "blank region counts as not West"},
+        {"SUMIF", {ref(s.amount), typed(txt(">15"))}, "100", "without a sum range the cells themselves"},
+        {"SUMIF", {ref(s.region), typed(txt("e*")), omitted()}, "0", "an omitted sum range sums the texts: none"},
+        {"SUMIF", {ref(s.region), typed(txt("*")), typed(column({num(1), num(2)}))}, "3",
+         "matches beyond a short computed sum range add nothing"},
+        {"COUNTIF", {ref(s.region), typed(txt(""))}, "1"},
+        {"COUNTIF", {ref(s.product), typed(txt("ap*"))}, "5"},
+        {"COUNTIF", {ref(s.amount), typed(err(CellError::Div0))}, "1"},
+        {"COUNTIF", {ref(s.region), typed(txt(std::string(256, 'x')))}, "#VALUE!"},
+        {"COUNTIF", {ref(s.amount), typed(row({num(10), txt(">=20")}))}, "{1,3}", "an array criterion lifts"},
+        {"AVERAGEIF", {ref(s.region), typed(txt("East")), ref(s.amount)}, "20"},
+        {"AVERAGEIF", {ref(s.region), typed(txt("South")), ref(s.amount)}, "#DIV/0!"},
+    });
+}
+
+TEST(ConditionalAggregates, ConditionPairs) {
+    const Sales s;
+    check({
+        {"SUMIFS", {ref(s.amount), ref(s.region), typed(txt("East")), ref(s.product), typed(txt("Apple"))}, "10"},
+        {"SUMIFS", {ref(s.amount), ref(s.product), typed(txt("apple")), ref(s.region), typed(txt(""))}, "50"},
+        {"SUMIFS", {ref(s.amount), ref(s.region), typed(txt("North"))}, "0", "text amounts are ignored"},
+        {"SUMIFS", {ref(s.amount), ref(s.region), typed(txt("East")), ref(s.product)}, "#VALUE!", "four arguments"},
+        {"SUMIFS", {ref(s.amount), ref(row({num(1), num(2), num(3), num(4), num(5), num(6)})), typed(num(1))}, "#VALUE!",
+         "criteria range of another shape"},
+        {"COUNTIFS", {ref(s.region), typed(txt("West")), ref(s.product), typed(txt("*e*"))}, "2"},
+        {"COUNTIFS", {ref(s.region), typed(txt("West")), ref(s.product), typed(txt("p*"))}, "1"},
+        {"COUNTIFS", {ref(s.region), typed(txt("West")), ref(s.product)}, "#VALUE!", "three arguments"},
+        {"COUNTIFS", {ref(column({num(1), num(2), num(3)})), typed(num(1)), ref(row({num(1), num(2), num(3)})), typed(num(1))},
+         "#VALUE!", "3x1 against 1x3"},
+        {"COUNTIFS", {ref(s.region), typed(txt(std::string(256, 'x')))}, "#VALUE!", "one pair: strict"},
+        {"COUNTIFS", {ref(s.region), typed(txt(std::string(256, 'x'))), ref(s.amount), typed(txt("<>0"))}, "0",
+         "two pairs: the criterion is cut, not refused"},
+        {"COUNTIFS", {ref(s.region), typed(row({txt("West"), txt("East")}))}, "{2,2}"},
+        {"AVERAGEIFS", {ref(s.amount), ref(s.product), typed(txt("A*")), ref(s.region), typed(txt("<>West"))}, "30", "(10+30+50)/3"},
+        {"AVERAGEIFS", {ref(s.amount), ref(s.product), typed(txt("A*"))}, "#DIV/0!", "a selected error"},
+        {"AVERAGEIFS", {ref(s.amount), ref(s.product), typed(txt("Kiwi"))}, "#DIV/0!"},
+        {"MAXIFS", {ref(s.amount), ref(s.product), typed(txt("A*")), ref(s.region), typed(txt("<>West"))}, "50"},
+        {"MINIFS", {ref(s.amount), ref(s.product), typed(txt("A*")), ref(s.region), typed(txt("<>West"))}, "10"},
+        {"MAXIFS", {ref(s.amount), ref(s.product), typed(txt("Kiwi"))}, "0"},
+        {"MINIFS", {ref(s.amount), ref(s.product), typed(txt("Kiwi"))}, "0"},
+    });
+}
+
+TEST(ConditionalAggregates, LongCriterionIsCutTo255Characters) {
+    // The cut criterion still selects the text made of its first 255 characters.
+    const std::string kept(255, 'q');
+    const Value cells = column({txt(kept), txt(kept + "q")});
+    check({{"COUNTIFS", {ref(cells), typed(txt(kept + "qqqq")), ref(cells), typed(txt("<>"))}, "1"}});
+}
+
+}  // namespace
+}  // namespace cellforge
