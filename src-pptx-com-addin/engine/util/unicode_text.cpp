@@ -48,6 +48,15 @@ char32_t next_scalar(std::string_view text, std::size_t& pos) {
     return c;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = 0;
+        if (decode_at(text, i, len) == 0xFFFD && len == 1) return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string_view trim_unicode_space(std::string_view text) {
     // Leading.
     std::size_t i = 0;

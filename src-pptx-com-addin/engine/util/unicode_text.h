@@ -25,6 +25,9 @@ bool ascii_iequals(std::string_view a, std::string_view b);
 // below text.size().
 char32_t next_scalar(std::string_view text, std::size_t& pos);
 
+// True when the bytes are well-formed UTF-8.
+bool is_valid_utf8(std::string_view text);
+
 // Decodes UTF-8 into scalar values; each invalid or truncated sequence gives
 // one U+FFFD.
 std::vector<char32_t> decode_utf8(std::string_view text);

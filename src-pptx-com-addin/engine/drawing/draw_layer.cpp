@@ -1,0 +1,58 @@
+#include "engine/drawing/draw_layer.h"
+
+#include <algorithm>
+
+#include "engine/style/color.h"
+
+namespace kg::engine {
+
+std::uint8_t draw_layer(const DrawElement& element) {
+    const std::string_view id = element.id;
+    if (id == "frame") return 0;
+    switch (element.kind) {
+        case ElementKind::TotalLabel:
+        case ElementKind::DataLabel: return 5;
+        case ElementKind::AxisLabel: return 3;
+        case ElementKind::Gridline: return 1;
+        case ElementKind::AxisTitle: return 6;
+        case ElementKind::Point: return 4;
+        default: break;
+    }
+    if (id.starts_with("shaded-region-")) return 1;
+    switch (element.kind) {
+        case ElementKind::Title:
+        case ElementKind::Subtitle:
+        case ElementKind::Footnote:
+        case ElementKind::TextBox: return 9;
+        case ElementKind::Block:
+        case ElementKind::LegendItem: return 8;
+        case ElementKind::Annotation: return id.starts_with("waterfallConnector-") ? 2 : 7;
+        default: break;
+    }
+    if (id.size() < 8) return 2;
+    if (id.starts_with("axisLine") || id.starts_with("tickMark")) return 3;
+    if (id.starts_with("axisBreak-") && id.ends_with("-axis")) return 3;
+    if (id.starts_with("dataLabelBackground-") || id.starts_with("leadline-")) return 5;
+    return 2;
+}
+
+void sort_by_draw_layer(std::vector<DrawElement>& elements) {
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const DrawElement& a, const DrawElement& b) { return draw_layer(a) < draw_layer(b); });
+}
+
+DrawElement make_line_element(std::string id, double x1, double y1, double x2, double y2,
+                              std::string_view color, double width_px) {
+    DrawElement e;
+    e.id = std::move(id);
+    e.kind = ElementKind::Other;
+    e.x = x1 * 0.75;
+    e.y = y1 * 0.75;
+    e.width = (x2 - x1) * 0.75;
+    e.height = (y2 - y1) * 0.75;
+    e.stroke = match_palette_color(color);
+    e.stroke_width = width_px * 0.75;
+    return e;
+}
+
+}  // namespace kg::engine

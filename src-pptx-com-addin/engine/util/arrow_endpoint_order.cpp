@@ -1,0 +1,38 @@
+#include "engine/util/arrow_endpoint_order.h"
+
+#include <cassert>
+#include <string_view>
+
+namespace kg::engine {
+
+namespace {
+
+std::uint64_t series_number(const Json* arrow, const char* key) {
+    if (!arrow || !arrow->is_object()) return 0;
+    const auto it = arrow->find(key);
+    if (it == arrow->end()) return 0;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+    // A signed integer kind only arises from values built in code.
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(it->get<std::int64_t>());
+    return 0;
+}
+
+}  // namespace
+
+std::string arrow_endpoint_key(std::span<const ArrowItem> items, std::size_t index, bool end) {
+    assert(index < items.size() && "arrow endpoint index beyond the item list");
+    const ArrowItem& item = items[index];
+    const std::uint64_t category = end ? item.end_category : item.start_category;
+    const std::uint64_t series = series_number(item.arrow, end ? "endSeries" : "startSeries");
+    return std::to_string(category) + ":" + std::to_string(series);
+}
+
+bool arrow_endpoint_less(std::span<const ArrowItem> items, const ArrowEndpoint& a, const ArrowEndpoint& b) {
+    const std::string ka = arrow_endpoint_key(items, a.item, a.end);
+    const std::string kb = arrow_endpoint_key(items, b.item, b.end);
+    if (ka != kb) return ka < kb;  // std::string compares bytes, shorter first on a prefix
+    return items[a.item].id < items[b.item].id;
+}
+
+}  // namespace kg::engine
