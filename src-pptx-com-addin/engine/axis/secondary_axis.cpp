@@ -1,0 +1,118 @@
+#include "engine/axis/secondary_axis.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/axis/axis_options.h"
+#include "engine/axis/tick_steps.h"
+#include "engine/axis/tick_values.h"
+#include "engine/axis/value_range.h"
+#include "engine/format/number_format.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+OptionalInterval positive_interval(const Json& value) {
+    auto v = json_number(value);
+    if (v && *v > 0) return {true, *v};
+    return {};
+}
+
+}  // namespace
+
+std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
+                                                      std::optional<ScaleOverride> override) {
+    const Json* options = secondary_axis_options(model);
+    if (!options) return std::nullopt;
+    const Json& labels = axis_labels(*options);
+    auto [data_min, data_max] = secondary_data_range(model).value_or(std::pair{0.0, 0.0});
+
+    // Only crossing bounds drop each other here, not the one-sided rules of
+    // the primary axis.
+    auto cmin = json_number(json_member(labels, "customMin"));
+    auto cmax = json_number(json_member(labels, "customMax"));
+    bool min_set = cmin && std::isfinite(*cmin) && data_min >= *cmin;
+    bool max_set = cmax && std::isfinite(*cmax) && *cmax >= data_max;
+    if (min_set && max_set && *cmin >= *cmax) min_set = max_set = false;
+    double lo = min_set ? *cmin : data_min;
+    double hi = max_set ? *cmax : data_max;
+
+    OptionalInterval preferred = positive_interval(json_member(labels, "preferredTickInterval"));
+    OptionalInterval custom = positive_interval(json_member(labels, "customTickInterval"));
+
+    double step;
+    if (!override && model.secondary_axis_extent && model.horizontal) {
+        step = *model.secondary_axis_extent;
+    } else {
+        double axis_length = override ? override->axis_length
+                                      : model.horizontal ? model.canvas_width : model.canvas_height;
+        double label_height = 19.19952;
+        if (override) label_height = override->label_height;
+        else if (auto size = json_number(json_member(labels, "fontSize"))) label_height = *size * 1.3333 * 1.2;
+        ChartTypeFlags flags = chart_type_flags(model.document);
+        step = !min_set && !max_set
+                   ? choose_tick_step_from_data(data_min, data_max, axis_length, label_height,
+                                                preferred, custom, flags.scatter_like,
+                                                flags.hundred_percent_scaled)
+                   : choose_tick_step(lo, hi, axis_length, label_height, min_set, max_set,
+                                      preferred, custom, flags.scatter_like,
+                                      flags.hundred_percent_scaled);
+    }
+    // The secondary axis always reaches 0, also on line charts.
+    double top = std::fmax(data_max, 0.0);
+    step = cap_tick_step(step, (max_set ? *cmax : top) - (min_set ? *cmin : std::fmin(data_min, 0.0)));
+
+    AxisScale scale;
+    scale.min = min_set ? snap_down_to_step(*cmin, step) : -std::ceil(-data_min / step) * step + 0.0;
+    scale.max = max_set ? snap_up_to_step(*cmax, step) : std::ceil(top / step) * step;
+    scale.step = step;
+    return scale;
+}
+
+std::optional<AxisScale> secondary_axis_scale(const ChartModel& model) {
+    return compute_secondary_axis_scale(model, std::nullopt);
+}
+
+void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height) {
+    if (!model.horizontal || !secondary_axis_options(model)) return;
+    model.secondary_axis_extent.reset();
+    if (auto scale = compute_secondary_axis_scale(model, ScaleOverride{axis_length, label_height})) {
+        model.secondary_axis_extent = scale->step;
+    }
+}
+
+double value_axis_label_extent(const ChartModel& model, const Json& axis, double primary_min,
+                               double primary_max, const MeasureWidth& measure) {
+    const Json& labels = axis_labels(axis);
+    std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+    auto font_size = json_number(json_member(labels, "fontSize"));
+    double size_px = font_size ? std::fmax(*font_size, 1.0) * 1.333 : 1.333;
+
+    double first;
+    double second;
+    Json format;
+    auto secondary = secondary_axis_scale(model);
+    auto id = json_text(json_member(axis, "id"));
+    if (secondary && id && *id == "secondaryRange") {
+        first = secondary->max;
+        second = secondary->min;
+        format = number_format_for_value(axis_number_format(axis), secondary->step);
+    } else {
+        first = primary_min;
+        second = primary_max;
+        const Json& primary_labels = axis_labels(primary_axis_options(model));
+        double t = json_number(json_member(primary_labels, "customTickInterval")).value_or(0);
+        if (t < 0) t = 0;
+        format = number_format_for_value(json_member(labels, "numberFormat"), t);
+    }
+    double widest = 0;
+    for (double v : {first, second}) {
+        double w = measure(format_number(v, format), size_px, family);
+        widest = std::fmax(widest, w);  // a NaN width is ignored
+    }
+    return widest;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,50 @@
+// The secondary value axis of combo and line charts (the axis object whose
+// `id` is "secondaryRange", when some line series is bound to it): its range
+// and tick step, without breaks or stack totals, and the width of a value
+// axis' end labels that the plot edge bands reserve.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "base/json.h"
+#include "engine/axis/axis_scale.h"
+
+namespace kg::engine {
+
+struct ChartModel;
+
+// Lengths that replace the chart's own when the secondary step is computed:
+// the axis length and the height one label needs, in pixels.
+struct ScaleOverride {
+    double axis_length = 0;
+    double label_height = 0;
+};
+
+// The secondary scale; none when the chart has no secondary value axis.
+// Without an override a horizontal chart reuses the step cached by
+// cache_secondary_tick_step.
+std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
+                                                      std::optional<ScaleOverride> override);
+
+// The same without an override (axis toolbar, level lines).
+std::optional<AxisScale> secondary_axis_scale(const ChartModel& model);
+
+// On horizontal charts with a secondary axis: clears the cached step, then
+// caches the step of the scale computed for the given lengths. The plot edge
+// computation calls it so that the later steps use the same secondary step.
+void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height);
+
+// Width of a text in pixels at a pixel size in a font family.
+using MeasureWidth = std::function<double(std::string_view text, double size_px,
+                                          std::string_view family)>;
+
+// The width in pixels of the wider of the axis' two end labels. The secondary
+// axis ("secondaryRange", when the chart has a secondary scale) measures its
+// own max and min; any other axis the primary range (primary_min,
+// primary_max) with its `labels.numberFormat`.
+double value_axis_label_extent(const ChartModel& model, const Json& axis, double primary_min,
+                               double primary_max, const MeasureWidth& measure);
+
+}  // namespace kg::engine

@@ -1,0 +1,196 @@
+#include "engine/axis/value_axis_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/numbers.h"
+#include "engine/axis/axis_options.h"
+#include "engine/axis/tick_steps.h"
+#include "engine/axis/tick_values.h"
+#include "engine/axis/value_range.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/json_read.h"
+#include "engine/scale_link/scale_link.h"
+#include "engine/waterfall/waterfall_columns.h"
+
+namespace kg::engine {
+namespace {
+
+std::optional<double> positive_number(const Json& value) {
+    auto v = json_number(value);
+    if (v && *v > 0) return v;
+    return std::nullopt;
+}
+
+bool usable_step(double x) { return x > 0 && std::isfinite(x); }
+
+// True when the model has no present value at all (line series always count
+// as missing in the bar table).
+bool no_value_present(const ChartModel& model) {
+    for (const auto& row : model.series_missing) {
+        for (bool missing : row) {
+            if (!missing) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<AxisBreak> axis_breaks_in_range(const Json& axis, double min, double max) {
+    std::vector<AxisBreak> out;
+    const Json& breaks = json_member(axis, "breaks");
+    if (!breaks.is_array()) return out;
+    for (const Json& element : breaks) {
+        auto b = parse_axis_break(element);
+        if (b && min <= b->start && b->start < b->end && b->end <= max) out.push_back(*b);
+    }
+    return out;
+}
+
+// Waterfall anchors: where each column's bar and its segments end.
+void waterfall_edges(const ChartModel& model, std::vector<double>& out) {
+    for (const WaterfallColumn& c : compute_waterfall_columns(model)) {
+        if (c.is_total && !c.opens_run) {
+            out.push_back(c.end_total);
+            continue;
+        }
+        double base = c.is_total ? 0 : c.start_total;
+        out.push_back(c.is_total ? c.end_total : c.start_total);
+        double pos = base;
+        double neg = base;
+        for (const WaterfallSegment& s : c.segments) {
+            if (s.value >= 0) out.push_back(pos += s.value);
+            else out.push_back(neg += s.value);
+        }
+    }
+}
+
+}  // namespace
+
+AxisScale layout_value_axis(const ChartModel& model) {
+    StackTotals totals = category_stack_totals(model);
+    double lo = totals.min;
+    double hi = totals.max;
+    CustomBounds b = primary_custom_bounds(model);
+    if (b.min_set) lo = b.min;
+    if (b.max_set) hi = b.max;
+
+    const Json& labels = axis_labels(primary_axis_options(model));
+    double font_size = json_number(json_member(labels, "fontSize")).value_or(12);
+    double axis_length = model.horizontal ? model.canvas_width : model.canvas_height;
+
+    double step;
+    if (auto link = linked_value_range(model)) {
+        step = link->interval;
+    } else if (auto custom = positive_number(json_member(labels, "customTickInterval"))) {
+        step = *custom;
+    } else {
+        double room = std::floor(axis_length * 0.8 / (font_size * 1.3333 * 1.2));
+        std::uint64_t max_ticks = room > 0 ? saturating_cast<std::uint64_t>(room) : 0;
+        int target = target_interval_count(max_ticks);
+        std::vector<double> cands = nice_tick_steps(lo, hi, std::max<std::uint64_t>(max_ticks, 1));
+        step = 10;
+        double best = INFINITY;
+        double span = std::fabs(hi - lo);
+        for (double c : cands) {
+            double d = std::fabs(std::floor(span / c) - target);
+            if (d <= best) {
+                best = d;
+                step = c;
+            }
+        }
+    }
+    return layout_value_axis_with_breaks(model, true, step);
+}
+
+AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double x) {
+    StackTotals totals = category_stack_totals(model);
+    const double data_min = totals.min;
+    const double data_max = totals.max;
+    const Json& axis = primary_axis_options(model);
+
+    auto link = linked_value_range(model);
+    if (link) {
+        x = link->interval;
+    } else if (!step_given || !usable_step(x)) {
+        x = positive_number(json_member(axis_labels(axis), "preferredTickInterval")).value_or(1);
+        if (!usable_step(x)) x = 1;
+    }
+    CustomBounds b = primary_custom_bounds(model);
+
+    double min;
+    double max;
+    if (link) {
+        min = link->min;
+        max = link->max;
+        x = cap_tick_step(x, max - min);
+    } else if (model.stacking_mode == StackingMode::HundredPercent) {
+        min = 0;
+        max = 100;
+        x = cap_tick_step(x, 100);
+    } else {
+        double top = model.line_or_area || model.scatter_series ? data_max
+                                                                : std::fmax(data_max, 0.0);
+        double low_end = b.min_set ? b.min : std::fmin(data_min, 0.0);
+        double high_end = b.max_set ? b.max : top;
+        x = cap_tick_step(x, high_end - low_end);
+        min = b.min_set ? snap_down_to_step(b.min, x)
+                        : -std::ceil(std::fmax(-data_min, 0.0) / x) * x + 0.0;  // no -0
+        max = b.max_set ? snap_up_to_step(b.max, x) : std::ceil(top / x) * x;
+        if (min == 0 && max == 0 && no_value_present(model) && !model.scatter_series) max = 10;
+    }
+
+    std::vector<AxisBreak> breaks;
+    if (auto anchors = segment_edge_values(model)) {
+        breaks = narrow_breaks_to_anchors(axis_breaks_in_range(axis, min, max), *anchors);
+        breaks = sort_and_merge_breaks(std::move(breaks));
+    }
+
+    AxisScale scale;
+    scale.positive_totals = std::move(totals.positive);
+    scale.negative_totals = std::move(totals.negative);
+    scale.breaks = std::move(breaks);
+    scale.min = min;
+    scale.max = max;
+    scale.step = x;
+    return scale;
+}
+
+std::optional<std::vector<double>> segment_edge_values(const ChartModel& model) {
+    if (model.stacking_mode == StackingMode::HundredPercent || model.is_mekko) return std::nullopt;
+    std::vector<double> out{0.0};
+    if (model.stacking_mode == StackingMode::Waterfall) {
+        waterfall_edges(model, out);
+    } else {
+        const LineSeriesBlock* block = model.line_series ? &*model.line_series : nullptr;
+        const bool accumulate =
+            (model.stacking_mode == StackingMode::Stacked && !model.line_or_area) ||
+            ((model.stacking_mode == StackingMode::Clustered || model.line_or_area) && block);
+        const std::size_t n = model.category_count();
+        for (std::size_t k = 0; k < n; ++k) {
+            double pos = 0;
+            double neg = 0;
+            for (std::size_t s = 0; s < model.series_count(); ++s) {
+                double v;
+                if (block && s < block->is_line.size() && block->is_line[s]) {
+                    if (s >= block->line_values.size() || k >= block->line_values[s].size() ||
+                        !block->line_values[s][k]) {
+                        continue;
+                    }
+                    v = *block->line_values[s][k];
+                } else {
+                    if (k >= model.series_values[s].size()) continue;
+                    v = model.series_values[s][k];
+                }
+                if (!accumulate) out.push_back(v);
+                else if (v >= 0) out.push_back(pos += v);
+                else out.push_back(neg += v);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), TotalOrderLess{});
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace kg::engine

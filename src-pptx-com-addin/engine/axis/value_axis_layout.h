@@ -1,0 +1,40 @@
+// The primary value axis of a bar, line, area, combo or waterfall chart: its
+// range, tick step and breaks (an AxisScale), built once per chart.
+//
+//   step       the shared scale's interval when the chart is linked and its
+//              data fits; else the caller's step; else preferredTickInterval;
+//              else 1 (layout_value_axis chooses its own step first)
+//   min, max   the link's ends; 0..100 on 100 % charts; else the custom bounds
+//              snapped to the step, or the data ends rounded out to the step
+//   breaks     the axis' `breaks` inside min..max, kept between the bar ends
+//              around their middle, sorted and merged
+//
+// The step is capped so that the axis never holds more than kMaxTickIntervals
+// intervals (see tick_values.h).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+
+namespace kg::engine {
+
+struct ChartModel;
+
+// The primary value axis with its own choice of step: the linked interval,
+// else a positive customTickInterval, else the nice step whose interval count
+// is nearest the target for the canvas length and label size.
+AxisScale layout_value_axis(const ChartModel& model);
+
+// The primary value axis with a step chosen by the caller (step_given) or by
+// the fall-backs above. A given step that is not a positive finite number
+// counts as not given.
+AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double step);
+
+// The values at which bars, segments and line points end, sorted and without
+// repeats: where axis breaks must not cut. None on 100 % and Mekko charts,
+// which have no breaks.
+std::optional<std::vector<double>> segment_edge_values(const ChartModel& model);
+
+}  // namespace kg::engine

@@ -1,0 +1,80 @@
+// The parts of the scale link that need the chart model: whether a chart can
+// share a scale, its primary value axis side, and whether its stored range
+// holds its own data.
+#include <cmath>
+#include <tuple>
+
+#include "engine/axis/value_range.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/json_read.h"
+#include "engine/scale_link/scale_link.h"
+
+namespace kg::engine {
+namespace {
+
+std::optional<std::string> refusal_for(const std::optional<ChartModel>& model) {
+    if (!model || model->pie_like || model->scatter_series || model->is_mekko ||
+        model->mekko_widths) {
+        return std::string(kNoValueAxisToShare);
+    }
+    if (model->stacking_mode == StackingMode::HundredPercent) {
+        return std::string(kHundredPercentKeepsItsAxis);
+    }
+    return std::nullopt;
+}
+
+bool axis_has_id(const Json& document, const char* side, std::string_view id) {
+    auto text = json_text(json_path(document, {"axes", side, "id"}));
+    return text && *text == id;
+}
+
+}  // namespace
+
+std::optional<std::string> scale_link_refusal(const Json& document) {
+    return refusal_for(build_chart_model(document));
+}
+
+std::uint8_t scale_link_orientation(const Json& document) {
+    auto model = build_chart_model(document);
+    if (refusal_for(model)) return 2;
+    return model->horizontal ? 1 : 0;
+}
+
+std::optional<std::string> primary_value_axis_side(const Json& document) {
+    auto model = build_chart_model(document);
+    if (!model) return std::nullopt;
+    const char* fallback = model->horizontal ? "bottom" : "left";
+    if (axis_has_id(document, fallback, "primaryRange")) return fallback;
+    for (const char* side : {"left", "bottom", "top", "right"}) {
+        if (axis_has_id(document, side, "primaryRange")) return side;
+    }
+    return fallback;
+}
+
+bool value_axis_settings_differ(const Json& a, const Json& b) {
+    auto side = primary_value_axis_side(b);
+    if (!side) return false;
+    for (const char* key : {"customMin", "customMax", "customTickInterval", "preferredTickInterval"}) {
+        const Json& va = json_path(a, {"axes", *side, "labels", key});
+        const Json& vb = json_path(b, {"axes", *side, "labels", key});
+        bool na = va.is_number();
+        bool nb = vb.is_number();
+        if (na != nb) return true;
+        if (na && !strict_equal(va, vb)) return true;
+    }
+    return false;
+}
+
+std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model) {
+    auto link = read_scale_link_range(model.document);
+    if (!link) return std::nullopt;
+    double data_min = 0;
+    double data_max = 100;
+    if (model.stacking_mode != StackingMode::HundredPercent) {
+        std::tie(data_min, data_max) = value_data_range(model);
+    }
+    if (data_min >= link->min && link->max >= data_max) return link;
+    return std::nullopt;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,137 @@
+#include "engine/axis/secondary_axis.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "axis_test_documents.h"
+
+namespace kg::engine {
+namespace {
+
+using test::chart_doc;
+using test::model_of;
+
+// A combo chart with bars in series 0 and a line in series 1 bound to the
+// secondary axis on the right.
+Json combo(Json line_row, Json right_labels = Json::object(), Json extra = Json::object()) {
+    Json rows = Json::array({Json::array({"Bars", 1, 2, 3}), std::move(line_row)});
+    Json doc = chart_doc("combo", rows,
+                         {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},
+                          {"axes", {{"right", {{"id", "secondaryRange"}, {"boundSeries", {1}},
+                                               {"labels", std::move(right_labels)}}}}}});
+    doc.merge_patch(extra);
+    return doc;
+}
+
+TEST(SecondaryAxis, StepAndRangeFromTheLineValues) {
+    // 450 px, 12 pt labels: 23 labels fit, target 5; 8 gives floor(47 / 8) = 5
+    // intervals.
+    auto s = secondary_axis_scale(model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontSize", 12}})));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->step, 8);
+    EXPECT_EQ(s->min, 0);
+    EXPECT_EQ(s->max, 48);
+    EXPECT_TRUE(s->breaks.empty());
+    EXPECT_TRUE(s->positive_totals.empty());
+}
+
+TEST(SecondaryAxis, AllNegativeLineStillReachesZero) {
+    auto s = secondary_axis_scale(model_of(combo(Json::array({"L", -3, -20, -47}))));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->max, 0);
+    EXPECT_LT(s->min, -47 + 1e-9);
+}
+
+TEST(SecondaryAxis, CrossingAndCuttingBoundsAreIgnored) {
+    Json line = Json::array({"L", 3, 20, 47});
+    auto plain = secondary_axis_scale(model_of(combo(line)));
+    auto crossed = secondary_axis_scale(model_of(combo(line, {{"customMin", 10}, {"customMax", 5}})));
+    auto cutting = secondary_axis_scale(model_of(combo(line, {{"customMax", 5}})));
+    EXPECT_EQ(crossed->max, plain->max);
+    EXPECT_EQ(cutting->max, plain->max);
+    auto bounded = secondary_axis_scale(model_of(combo(line, {{"customMin", -7}, {"customMax", 60}})));
+    EXPECT_LE(bounded->min, -7);
+    EXPECT_GE(bounded->max, 60);
+}
+
+TEST(SecondaryAxis, NoneWithoutBoundLineSeries) {
+    Json doc = combo(Json::array({"L", 3, 20, 47}));
+    doc["axes"]["right"]["boundSeries"] = Json::array();
+    EXPECT_FALSE(secondary_axis_scale(model_of(doc)));
+    // Bound to a bar series: not a secondary line.
+    doc["axes"]["right"]["boundSeries"] = Json::array({0});
+    EXPECT_FALSE(secondary_axis_scale(model_of(doc)));
+}
+
+TEST(SecondaryAxis, CachedStepOnHorizontalCharts) {
+    ChartModel m = model_of(combo(Json::array({"L", 3, 20, 47}), Json::object(), {{"orientation", "horizontal"}}));
+    m.secondary_axis_extent = 20;
+    EXPECT_EQ(secondary_axis_scale(m)->step, 20);
+    EXPECT_EQ(secondary_axis_scale(m)->max, 60);
+    // An override ignores the cache.
+    EXPECT_EQ(compute_secondary_axis_scale(m, ScaleOverride{450, 19.19952})->step, 8);
+    cache_secondary_tick_step(m, 450, 19.19952);
+    EXPECT_EQ(m.secondary_axis_extent, 8);
+    // Vertical charts neither read nor write the cache.
+    ChartModel v = model_of(combo(Json::array({"L", 3, 20, 47})));
+    v.secondary_axis_extent = 20;
+    EXPECT_EQ(secondary_axis_scale(v)->step, 8);
+    cache_secondary_tick_step(v, 1000, 1);
+    EXPECT_EQ(v.secondary_axis_extent, 20);
+}
+
+struct Measured {
+    std::string text;
+    double size_px;
+    std::string family;
+};
+
+TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
+    std::vector<Measured> seen;
+    MeasureWidth measure = [&](std::string_view text, double size, std::string_view family) {
+        seen.push_back({std::string(text), size, std::string(family)});
+        return 7.0 * static_cast<double>(text.size());
+    };
+    // Primary range 0..12.5, customTickInterval 2.5 and 0 decimals: the end
+    // labels need the step's one decimal.
+    Json format{{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}, {"forceDecimals", true}}}};
+    Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 12})}),
+                         {{"axes", {{"left", {{"labels", {{"customTickInterval", 2.5},
+                                                          {"numberFormat", format},
+                                                          {"fontSize", 9}}}}}}}});
+    ChartModel m = model_of(doc);
+    double w = value_axis_label_extent(m, m.document["axes"]["left"], 0, 12.5, measure);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "0.0");
+    EXPECT_EQ(seen[1].text, "12.5");
+    EXPECT_DOUBLE_EQ(seen[0].size_px, 9 * 1.333);
+    EXPECT_EQ(seen[0].family, "Arial");
+    EXPECT_EQ(w, 28);
+}
+
+TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
+    std::vector<std::string> texts;
+    std::vector<double> sizes;
+    MeasureWidth measure = [&](std::string_view text, double size, std::string_view) {
+        texts.emplace_back(text);
+        sizes.push_back(size);
+        return NAN;  // a NaN width is ignored
+    };
+    ChartModel m = model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}}));
+    EXPECT_EQ(value_axis_label_extent(m, m.document["axes"]["right"], 0, 999, measure), 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
+    EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
+    // Without a secondary scale the right axis measures the primary range.
+    Json doc = combo(Json::array({"L", 3, 20, 47}));
+    doc["axes"]["right"]["boundSeries"] = Json::array();
+    ChartModel plain = model_of(doc);
+    texts.clear();
+    value_axis_label_extent(plain, plain.document["axes"]["right"], -5, 999, measure);
+    EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
+}
+
+}  // namespace
+}  // namespace kg::engine
