@@ -1,0 +1,46 @@
+// Number formats of labels. A label's format may hold its own settings
+// ("custom") or point at the format of another label set ("linked"):
+//
+//   source name          format it points at
+//   "totalLabels"        annotations.totals.numberFormat
+//   "dataLabels"         annotations.dataLabels.numberFormat
+//   any other name       axes.<side>.labels.numberFormat of the first axis
+//   ("primaryRangeAxis") (left, right, bottom, top) whose id is "primaryRange"
+//
+// Links are followed until a format is not linked, names an unknown source or
+// comes back to a source already visited.
+#pragma once
+
+#include <string_view>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+// {"mode": "custom", "customFormat": X}: X is a copy of `custom` when it is an
+// object (replacing the defaults whole), else the default custom format with
+// `postfix` (no prefix, "," and ".", 0 decimals, no scale).
+Json default_number_format(const Json& custom, std::string_view postfix);
+
+// The format value stored for a label source; null when absent.
+const Json& number_format_of_source(const Json& document, std::string_view source);
+
+// A copy of the source's format with its links followed. A chain that loops
+// or ends at an unknown source gives the last linked format reached.
+Json resolve_label_number_format(const Json& document, std::string_view source);
+
+// The format of a level-line or arrow label: a linked format resolved (kept
+// when custom with a customFormat object, else its customFormat under the
+// default), otherwise the annotation's own customFormat under the default
+// with `postfix`. Always a custom format.
+Json annotation_number_format(const Json& document, const Json& format, std::string_view postfix);
+
+// Format of a data label piece: `numberFormatPercentage` for "percentage",
+// `numberFormatAbsolute` for anything else, with links resolved (an unlinked
+// object is used as it is).
+Json data_label_part_format(const Json& document, std::string_view piece);
+
+// True for the three names a linked format may point at.
+bool is_label_source_name(std::string_view name);
+
+}  // namespace kg::engine

@@ -1,0 +1,98 @@
+#include "engine/format/label_overrides.h"
+
+#include <cmath>
+
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/style/color.h"
+
+namespace kg::engine {
+
+namespace {
+
+std::string series_key(std::size_t series) { return series == kTotalSeries ? "total" : index_key(series); }
+
+bool is_finite_number(const Json& value) {
+    const std::optional<double> n = json_number(value);
+    return n && std::isfinite(*n);
+}
+
+// Value of one hexadecimal digit, or none.
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+// The pair of characters at `at` as a hexadecimal byte; 0 when the pair is not
+// hexadecimal or runs past the end of the text.
+int hex_pair(std::string_view text, std::size_t at) {
+    if (at + 2 > text.size()) return 0;
+    const std::optional<int> hi = hex_digit(text[at]);
+    const std::optional<int> lo = hex_digit(text[at + 1]);
+    return hi && lo ? *hi * 16 + *lo : 0;
+}
+
+}  // namespace
+
+const Json& segment_label_override(const ChartContext& context, std::size_t category, std::size_t series) {
+    const Json& document = context.document();
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    if (type == "mekko" || type == "barMekko" || type == "waterfall") {
+        const Json& overrides = json_member(json_member(document, *type), "overrides");
+        return json_member(json_member(json_member(overrides, index_key(category)), series_key(series)), "dataLabel");
+    }
+    if (type == "stackedArea" || type == "stackedArea100") {
+        const Json& overrides = json_path(document, {"area", "dataLabels", "overrides"});
+        return json_member(json_member(overrides, series_key(series)), index_key(category));
+    }
+    if (series == kTotalSeries) return json_null();
+    const Json& item = json_element(json_path(document, {"bar", "series"}), series);
+    return json_member(json_member(json_member(item, "overrides"), index_key(category)), "dataLabel");
+}
+
+const Json& line_label_override(const ChartContext& context, std::size_t series, std::size_t category) {
+    const Json& overrides = json_path(context.document(), {"line", "dataLabels", "overrides"});
+    return json_member(json_member(overrides, index_key(series)), index_key(category));
+}
+
+std::optional<bool> waterfall_label_visible(const ChartContext& context, std::size_t column, std::string_view key) {
+    const Json& overrides = json_path(context.document(), {"waterfall", "overrides"});
+    const Json& visible =
+        json_path(json_member(json_member(overrides, index_key(column)), key), {"dataLabel", "visible"});
+    if (!visible.is_boolean()) return std::nullopt;
+    return visible.get<bool>();
+}
+
+Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
+    const Json& totals = totals_options(context);
+    const Json* patch = &json_member(json_member(totals, "overrides"), index_key(i));
+    if (j) patch = &json_member(*patch, index_key(*j));
+    Json style = totals;
+    for (std::string_view key : {"fontWeight", "fontStyle", "textDecoration", "fontColor"}) {
+        const Json& value = json_member(*patch, key);
+        if (value.is_string()) style[std::string(key)] = value;
+    }
+    return style;
+}
+
+bool total_has_manual_placement(const ChartContext& context, std::size_t i) {
+    const Json& placement =
+        json_member(json_member(json_member(totals_options(context), "overrides"), index_key(i)), "manualPlacement");
+    if (is_finite_number(json_member(placement, "dxRatio")) || is_finite_number(json_member(placement, "dyRatio")))
+        return true;
+    return is_finite_number(json_member(placement, "dx")) && is_finite_number(json_member(placement, "dy"));
+}
+
+std::string contrast_text_color(std::string_view color) {
+    const std::optional<std::string> normalized = normalize_color(color);
+    if (!normalized) return "#000000";
+    // A colour text shorter than "#rrggbb" reads its missing pairs as 0.
+    const int r = hex_pair(*normalized, 1);
+    const int g = hex_pair(*normalized, 3);
+    const int b = hex_pair(*normalized, 5);
+    return 0.299 * r + 0.587 * g + 0.114 * b > 150 ? "#000000" : "#FFFFFF";
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,48 @@
+// Per-label overrides of data and total labels, and the text colour that
+// stays readable on a coloured background.
+//
+//   reader                      chart types                 object read
+//   segment_label_override      "mekko", "barMekko",        <chartType>.overrides[c][s].dataLabel
+//                               "waterfall"
+//                               "stackedArea(100)"          area.dataLabels.overrides[s][c]
+//                               all others                  bar.series[s].overrides[c].dataLabel
+//   line_label_override         line series                 line.dataLabels.overrides[s][c]
+//   waterfall_label_visible     waterfall                   waterfall.overrides[c][key].dataLabel.visible
+//
+// Keys are indexes as decimal text; "total" keys a column's total, asked for
+// with kTotalSeries in place of a series index. Missing steps give null.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// The series index that stands for a column's total ("total" key).
+inline constexpr std::size_t kTotalSeries = std::numeric_limits<std::size_t>::max();
+
+const Json& segment_label_override(const ChartContext& context, std::size_t category, std::size_t series);
+const Json& line_label_override(const ChartContext& context, std::size_t series, std::size_t category);
+// The boolean at the path; none when it is absent or not a boolean.
+std::optional<bool> waterfall_label_visible(const ChartContext& context, std::size_t column, std::string_view key);
+
+// `annotations.totals` with the text values of fontWeight, fontStyle,
+// textDecoration and fontColor taken from `overrides[i]` (or `overrides[i][j]`).
+Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j = std::nullopt);
+
+// The total label of category i was moved by hand: its
+// `manualPlacement` has a finite `dxRatio` or `dyRatio`, or finite `dx` and `dy`.
+bool total_has_manual_placement(const ChartContext& context, std::size_t i);
+
+// "#000000" (black text) on light colours, "#FFFFFF" on dark ones, by the
+// weighted sum 0.299 R + 0.587 G + 0.114 B > 150. An unusable colour gives black.
+std::string contrast_text_color(std::string_view color);
+
+}  // namespace kg::engine

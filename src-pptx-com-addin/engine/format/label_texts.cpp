@@ -1,0 +1,107 @@
+#include "engine/format/label_texts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/format/label_formats.h"
+#include "engine/format/label_overrides.h"
+#include "engine/format/number_format.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+bool has_text_label(const Json& entry) {
+    const std::optional<std::string_view> text = json_text(json_member(entry, "textLabel"));
+    return text && !trim_unicode_space(*text).empty();
+}
+
+// Calls `visit` on every member of an object (or element of an array).
+template <class Visit>
+bool any_child(const Json& container, Visit visit) {
+    if (!container.is_object() && !container.is_array()) return false;
+    for (const Json& child : container)
+        if (visit(child)) return true;
+    return false;
+}
+
+void add_piece(std::vector<std::string_view>& pieces, std::string_view piece) {
+    if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(piece);
+}
+
+}  // namespace
+
+bool text_label_override_present(const Json& document) {
+    const bool in_bars = any_child(json_path(document, {"bar", "series"}), [](const Json& item) {
+        return any_child(json_member(item, "overrides"),
+                         [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+    });
+    if (in_bars) return true;
+    const bool in_areas = any_child(json_path(document, {"area", "dataLabels", "overrides"}), [](const Json& series) {
+        return any_child(series, [](const Json& entry) { return has_text_label(entry); });
+    });
+    if (in_areas) return true;
+    return any_child(json_path(document, {"waterfall", "overrides"}), [](const Json& column) {
+        return any_child(column, [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+    });
+}
+
+std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
+                                           const ChartContext& context) {
+    if (piece == "absolute") return format_number(value, data_label_part_format(context.document(), "absolute"));
+    if (piece == "percentage")
+        return format_number(percentage, data_label_part_format(context.document(), "percentage"));
+    return std::nullopt;
+}
+
+std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,
+                                          std::string_view free_text) {
+    const Json& options = json_path(context.document(), {"annotations", "dataLabels"});
+    std::vector<std::string_view> pieces;
+    const Json& parts = json_member(options, "labelParts");
+    if (parts.is_array())
+        for (const Json& part : parts) {
+            const std::optional<std::string_view> name = json_text(part);
+            if (name && (*name == "text" || *name == "absolute" || *name == "percentage")) add_piece(pieces, *name);
+        }
+    if (pieces.empty()) {
+        if (text_label_override_present(context.document())) pieces.push_back("text");
+        const std::string_view display = json_text(json_member(options, "displayType")).value_or("");
+        if (display == "absoluteWithPercentage" || display == "absolute_percentage") {
+            add_piece(pieces, "absolute");
+            add_piece(pieces, "percentage");
+        } else if (display == "percentageWithAbsolute" || display == "percentage_absolute") {
+            add_piece(pieces, "percentage");
+            add_piece(pieces, "absolute");
+        } else if (display == "percentage") {
+            add_piece(pieces, "percentage");
+        } else {
+            add_piece(pieces, "absolute");
+        }
+    }
+
+    std::vector<std::string> texts;
+    if (!free_text.empty() && std::find(pieces.begin(), pieces.end(), "text") != pieces.end())
+        texts.emplace_back(free_text);
+    for (std::string_view piece : pieces)
+        if (std::optional<std::string> text = label_part_text(piece, value, percentage, context))
+            texts.push_back(std::move(*text));
+    return texts;
+}
+
+std::vector<std::string> segment_label_texts(const ChartContext& context, std::size_t category,
+                                             std::size_t series) {
+    const ChartModel& model = context.model;
+    const double v = model.value_at(series, category);
+    double total = 0;
+    for (std::size_t s = 0; s < model.series_count(); ++s) total += std::fabs(model.value_at(s, category));
+    const double percentage = total > 0 ? std::fabs(v) / total * 100 : 0;
+    const std::optional<std::string_view> text =
+        json_text(json_member(segment_label_override(context, category, series), "textLabel"));
+    return data_label_texts(context, v, percentage, text ? trim_unicode_space(*text) : std::string_view());
+}
+
+}  // namespace kg::engine
