@@ -1,0 +1,52 @@
+// kg-sheet input TEXT [--1904]: what typing TEXT into a cell stores.
+//
+// Prints {"kind", "value", "format", "display"}: the value's kind (Empty,
+// Number, Text, Bool, Error), its payload, the number format the typed form
+// implies (null for none) and the value's General display text.
+#include <string>
+
+#include "cli.h"
+#include "core/cell_input.h"
+
+namespace kg::cli {
+
+namespace {
+
+constexpr const char* kKindNames[] = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
+
+Json value_json(const cellforge::Value& v) {
+    using cellforge::ValueKind;
+    Json out{{"kind", kKindNames[static_cast<int>(v.kind())]}};
+    switch (v.kind()) {
+    case ValueKind::Empty: out["value"] = nullptr; break;
+    case ValueKind::Number: out["value"] = v.as_number(); break;
+    case ValueKind::Text: out["value"] = v.as_text(); break;
+    case ValueKind::Bool: out["value"] = v.as_bool(); break;
+    case ValueKind::Error: out["value"] = std::string(cellforge::cell_error_text(v.as_error())); break;
+    case ValueKind::Array: out["value"] = nullptr; break;
+    }
+    out["display"] = cellforge::value_display_text(v);
+    return out;
+}
+
+}  // namespace
+
+int cmd_sheet_input(Args args) {
+    cellforge::DateSystem system = cellforge::DateSystem::D1900;
+    std::vector<std::string> positional;
+    for (const std::string& a : args) {
+        if (a == "--1904") system = cellforge::DateSystem::D1904;
+        else positional.push_back(a);
+    }
+    if (positional.size() != 1) return usage_error("input takes one TEXT");
+    const cellforge::CellInput in = cellforge::parse_cell_input(positional[0], system);
+    Json out = value_json(in.value);
+    out["format"] = in.format ? Json(std::string(*in.format)) : Json(nullptr);
+    return print_json(out);
+}
+
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("input", "TEXT [--1904]",
+                "the value and detected number format that typing TEXT into a cell gives, as JSON",
+                kg::cli::cmd_sheet_input)
