@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "base/number_text.h"
 #include "engine/model/json_read.h"
@@ -95,6 +96,9 @@ ScatterData read_scatter_series(const Json& document) {
         if (default_category.empty()) default_category = "Series 1";
     }
 
+    // Category text -> position in data.categories; a map keeps large tables
+    // with many distinct categories linear.
+    std::unordered_map<std::string, std::size_t> category_index;
     for (std::size_t r = 1; r < row_count; ++r) {
         const Json& row = rows[r];  // a non-array row reads as missing cells
         const double x = parse_number_cell(json_element(row, 1));
@@ -103,10 +107,9 @@ ScatterData read_scatter_series(const Json& document) {
         ScatterPoint point;
         point.category = cell_text(row, 4);
         if (trim_unicode_space(point.category).empty()) point.category = default_category;
-        std::size_t c = 0;
-        while (c < data.categories.size() && data.categories[c] != point.category) ++c;
-        if (c == data.categories.size()) data.categories.push_back(point.category);
-        point.category_index = c;
+        const auto [at, added] = category_index.try_emplace(point.category, data.categories.size());
+        if (added) data.categories.push_back(point.category);
+        point.category_index = at->second;
         point.name = cell_text(row, 0);
         point.x = x;
         point.y = y;
