@@ -10,7 +10,7 @@ namespace cellforge {
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context) {
     const std::size_t n = args.size();
-    if (n > kMaxCallArgs || n < descriptor.min_args || n > descriptor.max_args)
+    if (n > kMaxFunctionArgs || n < descriptor.min_args || n > descriptor.max_args)
         return Value::error(CellError::Value);
     return lift_scalar_args(descriptor, args, context);
 }

@@ -65,7 +65,7 @@ private:
 };
 
 // No call may pass more arguments than this, whatever max_args says.
-inline constexpr std::size_t kMaxCallArgs = 255;
+inline constexpr std::size_t kMaxFunctionArgs = 255;
 // No array result, lifted or built, may hold more cells than this.
 inline constexpr std::uint64_t kMaxArrayCells = 10'000'000;
 

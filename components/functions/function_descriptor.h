@@ -47,7 +47,7 @@ std::string_view function_category_name(FunctionCategory category);
 using FunctionImpl = Value (*)(std::span<const EvalArg> args, FunctionContext& context);
 
 // max_args of a function without an upper limit (the call path still refuses
-// more than kMaxCallArgs).
+// more than kMaxFunctionArgs).
 inline constexpr std::size_t kUnlimitedArgs = std::numeric_limits<std::size_t>::max();
 
 struct FunctionDescriptor {

@@ -48,7 +48,7 @@ const FunctionRegistry& function_registry() {
     return registry;
 }
 
-std::string normalize_function_name(std::string_view name) {
+std::string function_lookup_key(std::string_view name) {
     std::string key(trim_white_space(name));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -61,7 +61,7 @@ std::string normalize_function_name(std::string_view name) {
 }
 
 const FunctionDescriptor* find_function_descriptor(std::string_view name) {
-    const std::string key = normalize_function_name(name);
+    const std::string key = function_lookup_key(name);
     const FunctionRegistry& registry = function_registry();
     const auto it = registry.index.find(key);
     return it == registry.index.end() ? nullptr : &registry.descriptors[it->second];

@@ -31,6 +31,6 @@ const FunctionRegistry& function_registry();
 const FunctionDescriptor* find_function_descriptor(std::string_view name);
 
 // The lookup key of a name: trimmed, ASCII upper-cased, prefixes removed.
-std::string normalize_function_name(std::string_view name);
+std::string function_lookup_key(std::string_view name);
 
 }  // namespace cellforge

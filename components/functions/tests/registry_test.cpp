@@ -20,9 +20,9 @@ TEST(FindFunctionDescriptor, IgnoresCaseSpacesAndFilePrefixes) {
 }
 
 TEST(FindFunctionDescriptor, UpperCasesOnlyAsciiLetters) {
-    EXPECT_EQ(normalize_function_name(" norm.s.dist "), "NORM.S.DIST");
-    EXPECT_EQ(normalize_function_name("_xlfn._xlws.äbc"), "äBC");
-    EXPECT_EQ(normalize_function_name("_XLFN."), "");
+    EXPECT_EQ(function_lookup_key(" norm.s.dist "), "NORM.S.DIST");
+    EXPECT_EQ(function_lookup_key("_xlfn._xlws.äbc"), "äBC");
+    EXPECT_EQ(function_lookup_key("_XLFN."), "");
 }
 
 TEST(FunctionRegistry, ListsFamiliesInPlaceOrderWithUniqueNames) {
