@@ -183,6 +183,24 @@ TEST(CellStore, CopyOnWriteTouchesOneBand) {
     EXPECT_EQ(CellStore::changed_cells(a, b), (std::vector<CellRef>{{130, 0}, {131, 0}}));
 }
 
+TEST(CellStore, ShiftingACopyLeavesTheOriginal) {
+    CellStore a;
+    for (std::uint32_t r = 60; r < 70; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c) a.set(r, c, num(r * 10.0 + c));
+    CellStore b = a;
+    b.shift_cols_in_rows(62, 65, 1, 1);  // part of band 0, not all of its cells
+    b.shift_rows_from(66, 100);
+    EXPECT_EQ(b.size(), 30u);
+    EXPECT_EQ(num_at(b, 62, 0), 620);
+    EXPECT_EQ(num_at(b, 62, 2), 621);
+    EXPECT_EQ(num_at(b, 62, 3), 622);
+    EXPECT_EQ(num_at(b, 166, 1), 661);
+    EXPECT_EQ(a.size(), 30u);
+    for (std::uint32_t r = 60; r < 70; ++r)
+        for (std::uint32_t c = 0; c < 3; ++c) ASSERT_EQ(num_at(a, r, c), r * 10.0 + c);
+    EXPECT_EQ(a.get(62, 3), nullptr);
+}
+
 TEST(CellStore, ChangedCells) {
     CellStore a;
     a.set(0, 0, num(1));
@@ -212,9 +230,26 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, double> model;
     auto pick_row = [&] { return std::uniform_int_distribution<std::uint32_t>(0, 400)(rng); };
     auto pick_col = [&] { return std::uniform_int_distribution<std::uint32_t>(0, 40)(rng); };
-    std::vector<CellStore> snapshots;
+    std::vector<std::pair<CellStore, std::map<std::pair<std::uint32_t, std::uint32_t>, double>>> snapshots;
+    using Model = std::map<std::pair<std::uint32_t, std::uint32_t>, double>;
+    // The reference rule: take every cell at or past the first line out, put
+    // each back n lines on; off the sheet is lost, landing on a cell replaces it.
+    auto shift_model = [&](bool rows, std::uint32_t first, std::int64_t n) {
+        Model next;
+        for (auto [pos, v] : model)
+            if ((rows ? pos.first : pos.second) < first) next[pos] = v;
+        for (auto [pos, v] : model) {
+            if ((rows ? pos.first : pos.second) < first) continue;
+            const std::int64_t moved = std::int64_t{rows ? pos.first : pos.second} + n;
+            if (moved < 0 || moved > (rows ? kLastRow : kLastCol)) continue;
+            auto p = pos;
+            (rows ? p.first : p.second) = static_cast<std::uint32_t>(moved);
+            next[p] = v;
+        }
+        model = std::move(next);
+    };
     for (int step = 0; step < 1500; ++step) {
-        const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+        const int op = std::uniform_int_distribution<int>(0, 10)(rng);
         if (op < 6) {
             const auto r = pick_row(), c = pick_col();
             s.set(r, c, num(step));
@@ -225,20 +260,19 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
             model.erase({r, c});
         } else if (op == 8) {
             const auto first = pick_row();
-            const std::int64_t n = std::uniform_int_distribution<int>(-5, 5)(rng);
+            const std::int64_t n = std::uniform_int_distribution<int>(-70, 70)(rng);
             s.shift_rows_from(first, n);
-            std::map<std::pair<std::uint32_t, std::uint32_t>, double> next;
-            for (auto [pos, v] : model) {
-                if (pos.first < first) next[pos] = v;
-            }
-            for (auto [pos, v] : model) {
-                if (pos.first < first) continue;
-                const std::int64_t r = std::int64_t{pos.first} + n;
-                if (r >= 0) next[{static_cast<std::uint32_t>(r), pos.second}] = v;
-            }
-            model = std::move(next);
+            shift_model(true, first, n);
+        } else if (op == 9) {
+            const auto first = pick_col();
+            const std::int64_t n = std::uniform_int_distribution<int>(-5, 5)(rng);
+            s.shift_columns_from(first, n);
+            shift_model(false, first, n);
         } else {
-            snapshots.push_back(s);
+            snapshots.emplace_back(s, model);
+        }
+        if (step % 100 == 0) {
+            ASSERT_EQ(s.size(), model.size()) << step;
         }
     }
     ASSERT_EQ(s.size(), model.size());
@@ -248,13 +282,22 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         ASSERT_EQ(num_at(s, pos.first, pos.second), v);
     }
     EXPECT_EQ(positions(s), want);
-    // Snapshots taken on the way are still intact and comparable.
-    for (const CellStore& snap : snapshots) {
-        for (const CellRef& p : CellStore::changed_cells(snap, s)) {
-            const Cell* x = snap.get(p.row, p.col);
-            const Cell* y = s.get(p.row, p.col);
-            ASSERT_TRUE(x == nullptr || y == nullptr || x->value.as_number() != y->value.as_number());
+    // Copies taken on the way still hold exactly what they held then, and
+    // the comparison finds precisely the positions where they differ now.
+    for (const auto& [snap, then] : snapshots) {
+        ASSERT_EQ(snap.size(), then.size());
+        for (auto [pos, v] : then) ASSERT_EQ(num_at(snap, pos.first, pos.second), v);
+        std::vector<CellRef> differ;
+        for (auto [pos, v] : then) {
+            auto now = model.find(pos);
+            if (now == model.end() || now->second != v) differ.push_back({pos.first, pos.second});
         }
+        for (auto [pos, v] : model)
+            if (!then.contains(pos)) differ.push_back({pos.first, pos.second});
+        auto got = CellStore::changed_cells(snap, s);
+        std::sort(got.begin(), got.end());
+        std::sort(differ.begin(), differ.end());
+        ASSERT_EQ(got, differ);
     }
 }
 

@@ -90,24 +90,35 @@ std::vector<CellRef> CellStore::changed_cells(const CellStore& a, const CellStor
             bb = b.bands_[j++].band.get();
             if (ba == bb) continue;  // the very same band: nothing can differ
         }
-        auto lookup = [](const Band& band, std::uint32_t row, std::uint32_t col) -> const Cell* {
-            const BandRow* r = detail::find_row(band, row);
-            if (r == nullptr) return nullptr;
-            const RowEntry* e = detail::lower_col(*r, col);
-            if (e == r->cells.data() + r->cells.size() || e->col != col) return nullptr;
-            return e;
-        };
-        for (const BandRow& r : ba->rows) {
-            for (const RowEntry& e : r.cells) {
-                const Cell* other = lookup(*bb, r.row, e.col);
-                if (other == nullptr || !cells_equal(e, *other)) out.push_back({r.row, e.col});
+        // Rows and cells are sorted: merge them. Differences and removals are
+        // recorded in a's order, additions after them in b's order.
+        std::vector<CellRef> added;
+        auto ra = ba->rows.begin(), rb = bb->rows.begin();
+        while (ra != ba->rows.end() || rb != bb->rows.end()) {
+            if (rb == bb->rows.end() || (ra != ba->rows.end() && ra->row < rb->row)) {
+                for (const RowEntry& e : ra->cells) out.push_back({ra->row, e.col});
+                ++ra;
+            } else if (ra == ba->rows.end() || rb->row < ra->row) {
+                for (const RowEntry& e : rb->cells) added.push_back({rb->row, e.col});
+                ++rb;
+            } else {
+                auto ca = ra->cells.begin(), cb = rb->cells.begin();
+                while (ca != ra->cells.end() || cb != rb->cells.end()) {
+                    if (cb == rb->cells.end() || (ca != ra->cells.end() && ca->col < cb->col)) {
+                        out.push_back({ra->row, ca->col});
+                        ++ca;
+                    } else if (ca == ra->cells.end() || cb->col < ca->col) {
+                        added.push_back({rb->row, cb->col});
+                        ++cb;
+                    } else {
+                        if (!cells_equal(*ca, *cb)) out.push_back({ra->row, ca->col});
+                        ++ca, ++cb;
+                    }
+                }
+                ++ra, ++rb;
             }
         }
-        for (const BandRow& r : bb->rows) {
-            for (const RowEntry& e : r.cells) {
-                if (lookup(*ba, r.row, e.col) == nullptr) out.push_back({r.row, e.col});
-            }
-        }
+        out.insert(out.end(), added.begin(), added.end());
     }
     return out;
 }
@@ -195,7 +206,37 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
             if (e != r.cells.data() + r.cells.size() && e->col <= range.end.col) { touches = true; break; }
         }
         if (!touches) { ++it; continue; }
-        if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+        if (it->band.use_count() > 1) {
+            // Shared: copy the taken cells out and build the band's remainder,
+            // rather than copying the whole band and then erasing from it.
+            auto rest = std::make_shared<Band>();
+            for (const BandRow& r : it->band->rows) {
+                if (r.row < range.start.row || r.row > range.end.row) {
+                    rest->rows.push_back(r);
+                    continue;
+                }
+                const RowEntry* first = r.cells.data();
+                const RowEntry* end = first + r.cells.size();
+                const RowEntry* lo = detail::lower_col(r, range.start.col);
+                const RowEntry* hi = lo;
+                for (; hi != end && hi->col <= range.end.col; ++hi)
+                    out.push_back(PlacedCell{r.row, hi->col, static_cast<const Cell&>(*hi)});
+                len_ -= static_cast<std::uint64_t>(hi - lo);
+                if (lo == first && hi == end) continue;
+                BandRow kept{r.row, {}};
+                kept.cells.reserve(r.cells.size() - static_cast<std::size_t>(hi - lo));
+                kept.cells.insert(kept.cells.end(), first, lo);
+                kept.cells.insert(kept.cells.end(), hi, end);
+                rest->rows.push_back(std::move(kept));
+            }
+            if (rest->rows.empty()) {
+                it = bands_.erase(it);
+            } else {
+                it->band = std::move(rest);
+                ++it;
+            }
+            continue;
+        }
         Band& band = *it->band;
         for (BandRow& r : band.rows) {
             if (r.row < range.start.row || r.row > range.end.row) continue;
@@ -226,14 +267,113 @@ void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::
     }
 }
 
+// Whole rows move as rows: their cell vectors are moved (or, from a shared
+// band, copied once) instead of cell by cell. The outcome is that of taking
+// every cell at or below first_row out and setting it back n rows away.
 void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
     if (n == 0 || first_row > kLastRow) return;
-    reinsert(extract(RangeRef{{first_row, 0}, {kLastRow, kLastCol}}), n, 0);
+    std::vector<BandRow> moving;
+    auto it = std::lower_bound(bands_.begin(), bands_.end(), first_row >> kBandShift,
+                               [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    while (it != bands_.end()) {
+        std::vector<BandRow>& rows = it->band->rows;
+        auto from = std::lower_bound(rows.begin(), rows.end(), first_row,
+                                     [](const BandRow& r, std::uint32_t v) { return r.row < v; });
+        if (from == rows.end()) {
+            ++it;
+            continue;
+        }
+        if (it->band.use_count() > 1) {
+            moving.insert(moving.end(), from, rows.end());
+            if (from == rows.begin()) {
+                it = bands_.erase(it);
+                continue;
+            }
+            auto rest = std::make_shared<Band>();
+            rest->rows.assign(rows.begin(), from);
+            it->band = std::move(rest);
+            ++it;
+            continue;
+        }
+        moving.insert(moving.end(), std::make_move_iterator(from), std::make_move_iterator(rows.end()));
+        rows.erase(from, rows.end());
+        if (rows.empty()) it = bands_.erase(it);
+        else ++it;
+    }
+    for (const BandRow& r : moving) len_ -= r.cells.size();
+    for (BandRow& r : moving) {
+        const std::int64_t row = std::int64_t{r.row} + n;
+        if (row < 0 || row > kLastRow) continue;  // pushed off the sheet: lost
+        r.row = static_cast<std::uint32_t>(row);
+        put_row(std::move(r));
+    }
 }
 
+// Places a whole non-empty row; cells of a row already there are replaced
+// where the columns meet and kept elsewhere.
+void CellStore::put_row(BandRow row) {
+    Band& band = band_for_write(row.row >> kBandShift);
+    auto pos = (band.rows.empty() || band.rows.back().row < row.row) ? band.rows.end() : row_lower(band, row.row);
+    if (pos == band.rows.end() || pos->row != row.row) {
+        len_ += row.cells.size();
+        band.rows.insert(pos, std::move(row));
+        return;
+    }
+    for (RowEntry& e : row.cells) set(row.row, e.col, std::move(static_cast<Cell&>(e)));
+}
+
+// Each row moves its cells at or right of first_col in place, merging them
+// with the cells left of it where they meet (moved cells win).
 void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
     if (n == 0 || first_col > kLastCol) return;
-    reinsert(extract(RangeRef{{0, first_col}, {kLastRow, kLastCol}}), 0, n);
+    for (auto it = bands_.begin(); it != bands_.end();) {
+        const bool touches = std::any_of(it->band->rows.begin(), it->band->rows.end(),
+                                         [&](const BandRow& r) { return r.cells.back().col >= first_col; });
+        if (!touches) {
+            ++it;
+            continue;
+        }
+        if (it->band.use_count() > 1) it->band = std::make_shared<Band>(*it->band);
+        for (BandRow& r : it->band->rows) {
+            auto split = col_lower(r, first_col);
+            if (split == r.cells.end()) continue;
+            std::vector<RowEntry> moved;
+            moved.reserve(static_cast<std::size_t>(r.cells.end() - split));
+            for (auto e = split; e != r.cells.end(); ++e) {
+                const std::int64_t col = std::int64_t{e->col} + n;
+                if (col < 0 || col > kLastCol) {
+                    --len_;  // pushed off the sheet: lost
+                    continue;
+                }
+                e->col = static_cast<std::uint32_t>(col);
+                moved.push_back(std::move(*e));
+            }
+            r.cells.erase(split, r.cells.end());
+            if (n > 0 || moved.empty() || r.cells.empty() || r.cells.back().col < moved.front().col) {
+                r.cells.insert(r.cells.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+                continue;
+            }
+            std::vector<RowEntry> merged;
+            merged.reserve(r.cells.size() + moved.size());
+            auto a = r.cells.begin();
+            auto b = moved.begin();
+            while (a != r.cells.end() || b != moved.end()) {
+                if (b == moved.end() || (a != r.cells.end() && a->col < b->col)) {
+                    merged.push_back(std::move(*a++));
+                } else {
+                    if (a != r.cells.end() && a->col == b->col) {
+                        ++a;  // replaced by the moved cell
+                        --len_;
+                    }
+                    merged.push_back(std::move(*b++));
+                }
+            }
+            r.cells = std::move(merged);
+        }
+        std::erase_if(it->band->rows, [](const BandRow& r) { return r.cells.empty(); });
+        if (it->band->rows.empty()) it = bands_.erase(it);
+        else ++it;
+    }
 }
 
 void CellStore::shift_rows_in_columns(std::uint32_t col_a, std::uint32_t col_b, std::uint32_t first_row,

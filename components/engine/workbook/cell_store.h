@@ -121,6 +121,7 @@ private:
     Band& band_for_write(std::uint32_t band_index);
     std::vector<PlacedCell> extract(const RangeRef& range);
     void reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol);
+    void put_row(BandRow row);
 
     std::vector<Slot> bands_;  // ascending band index
     std::uint64_t len_ = 0;

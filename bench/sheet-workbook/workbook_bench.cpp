@@ -1,0 +1,133 @@
+// The workbook model at a million cells: filling a sheet, copying the
+// workbook (an undo snapshot), editing one cell in the copy, comparing the
+// two stores, and random reads. Each benchmark checks its answer; the
+// counters report band memory per cell and how many bands an edit copied.
+#include <malloc.h>
+
+#include <random>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+namespace {
+
+constexpr std::uint32_t kRows = 10'000;
+constexpr std::uint32_t kCols = 100;  // 1,000,000 cells
+
+std::size_t heap_in_use() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void fill(Sheet& sheet) {
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        for (std::uint32_t c = 0; c < kCols; ++c) {
+            Cell cell;
+            cell.value = Value::number(r * 1000.0 + c);
+            sheet.cells.set(r, c, std::move(cell));
+        }
+}
+
+const Workbook& million_cell_workbook() {
+    static const Workbook wb = [] {
+        Workbook w = new_workbook();
+        fill(*w.sheet_mut(0));
+        return w;
+    }();
+    return wb;
+}
+
+void BM_FillMillionCells(benchmark::State& state) {
+    double bytes_per_cell = 0, band_bytes_per_cell = 0;
+    for (auto _ : state) {
+        const std::size_t before = heap_in_use();
+        Workbook wb = new_workbook();
+        fill(*wb.sheet_mut(0));
+        const CellStore& cells = wb.sheet(0).cells;
+        if (cells.size() != std::uint64_t{kRows} * kCols) state.SkipWithError("wrong cell count");
+        bytes_per_cell = static_cast<double>(heap_in_use() - before) / static_cast<double>(cells.size());
+        band_bytes_per_cell = static_cast<double>(cells.approx_band_bytes()) / static_cast<double>(cells.size());
+        benchmark::DoNotOptimize(wb);
+    }
+    state.counters["heap_bytes_per_cell"] = bytes_per_cell;
+    state.counters["band_bytes_per_cell"] = band_bytes_per_cell;
+    state.counters["cells_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kRows * kCols, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FillMillionCells)->Unit(benchmark::kMillisecond);
+
+void BM_CopyWorkbook(benchmark::State& state) {
+    const Workbook& original = million_cell_workbook();
+    for (auto _ : state) {
+        Workbook copy = original;
+        if (copy.sheets[0] != original.sheets[0]) state.SkipWithError("sheet was not shared");
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopyWorkbook);
+
+// What a command costs the model: copy the workbook, write one cell.
+void BM_CopyAndEditOneCell(benchmark::State& state) {
+    const Workbook& original = million_cell_workbook();
+    std::size_t copied_bands = 0;
+    for (auto _ : state) {
+        Workbook copy = original;
+        Cell cell;
+        cell.value = Value::number(-1);
+        copy.sheet_mut(0)->cells.set(5000, 50, std::move(cell));
+        const CellStore& a = original.sheet(0).cells;
+        const CellStore& b = copy.sheet(0).cells;
+        copied_bands = b.band_count() - b.shared_band_count(a);
+        if (copied_bands != 1) state.SkipWithError("an edit copied more than its band");
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["copied_bands"] = static_cast<double>(copied_bands);
+}
+BENCHMARK(BM_CopyAndEditOneCell)->Unit(benchmark::kMicrosecond);
+
+void BM_CompareAfterOneEdit(benchmark::State& state) {
+    const Workbook& original = million_cell_workbook();
+    Workbook copy = original;
+    Cell cell;
+    cell.value = Value::number(-1);
+    copy.sheet_mut(0)->cells.set(5000, 50, std::move(cell));
+    for (auto _ : state) {
+        const auto changed = CellStore::changed_cells(original.sheet(0).cells, copy.sheet(0).cells);
+        if (changed.size() != 1 || changed[0] != CellRef{5000, 50}) state.SkipWithError("wrong difference");
+        benchmark::DoNotOptimize(changed);
+    }
+}
+BENCHMARK(BM_CompareAfterOneEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_RandomReads(benchmark::State& state) {
+    const CellStore& cells = million_cell_workbook().sheet(0).cells;
+    std::mt19937 rng(1);
+    std::uniform_int_distribution<std::uint32_t> row(0, kRows - 1), col(0, kCols - 1);
+    for (auto _ : state) {
+        const std::uint32_t r = row(rng), c = col(rng);
+        const Cell* cell = cells.get(r, c);
+        if (cell == nullptr || cell->value.as_number() != r * 1000.0 + c) state.SkipWithError("wrong value");
+        benchmark::DoNotOptimize(cell);
+    }
+}
+BENCHMARK(BM_RandomReads);
+
+void BM_InsertRowsAtTheTop(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Workbook wb = million_cell_workbook();
+        state.ResumeTiming();
+        Sheet& sheet = *wb.sheet_mut(0);
+        sheet.cells.shift_rows_from(0, 1);
+        if (sheet.cells.get(1, 0) == nullptr || sheet.cells.get(0, 0) != nullptr) state.SkipWithError("shift failed");
+        state.PauseTiming();
+        wb = Workbook{};  // release outside the timing
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InsertRowsAtTheTop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace cellforge
