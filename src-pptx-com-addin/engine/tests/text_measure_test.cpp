@@ -228,3 +228,26 @@ TEST(TextLineMetrics, RatiosAndHeights) {
 
 }  // namespace
 }  // namespace kg::engine::text
+
+// The built-in fixture carries the reference lookup table.
+#include "engine/text/default_oracle.h"
+
+namespace kg::engine::text {
+namespace {
+
+TEST(TextDefaultOracle, BuiltInFixtureLookup) {
+    const OracleMeasurements oracle = load_oracle_measurements();
+    EXPECT_EQ(oracle.lookup.size(), 11u);
+    EXPECT_EQ(oracle_width(oracle.lookup, "Q1", "Arial", 16), (MeasuredSize{21.33, 18}));
+    EXPECT_EQ(oracle_width(oracle.lookup, "Q1", "ARIAL", 15.995), (MeasuredSize{21.33, 18}));
+    EXPECT_FALSE(oracle_width(oracle.lookup, "Q1", "Arial", 16.005));
+    EXPECT_EQ(oracle_width(oracle.lookup, "4", "Arial", 13.333), (MeasuredSize{7.413, 0}));
+    EXPECT_EQ(oracle_width(oracle.lookup, "40", "arial", 16), (MeasuredSize{17.786, 18}));
+
+    TextMetrics metrics;
+    metrics.oracle = &oracle.lookup;
+    EXPECT_EQ(metrics.measure_width("Q3", 15.996, "Arial"), 21.33);
+}
+
+}  // namespace
+}  // namespace kg::engine::text

@@ -1,0 +1,71 @@
+#include <cmath>
+
+#include "base/number_text.h"
+#include "cli.h"
+#include "engine/text/default_oracle.h"
+#include "engine/text/line_metrics.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::cli {
+
+namespace {
+
+const char* source_name(engine::text::WidthSource source) {
+    switch (source) {
+        case engine::text::WidthSource::Oracle: return "oracle";
+        case engine::text::WidthSource::Host: return "host";
+        case engine::text::WidthSource::Estimate: return "estimate";
+    }
+    return "estimate";
+}
+
+}  // namespace
+
+// The width and line height the engine would use for a text, without a host
+// measurer (as the MCP server measures): the recorded reference width when one
+// matches, else the built-in estimate. --oracle FILE reads the recorded
+// measurements from an oracle object (or a fixture holding one) instead of the
+// built-in fixture.
+int cmd_measure(Args args) {
+    std::vector<std::string> positional;
+    std::string oracle_file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--oracle") {
+            if (i + 1 >= args.size()) return usage_error("measure: --oracle needs a file name");
+            oracle_file = args[++i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 3) return usage_error("measure takes TEXT FAMILY SIZE_PX");
+    const std::optional<double> size = parse_double(positional[2]);
+    if (!size || !std::isfinite(*size) || *size < 0)
+        return usage_error("measure: SIZE_PX must be a number of pixels, 0 or more");
+
+    Json oracle;
+    if (oracle_file.empty()) {
+        oracle = engine::text::default_fixture_oracle();
+    } else {
+        Result<Json> json = read_json_input(oracle_file);
+        if (!json) return fail(json.error());
+        oracle = json->is_object() && json->contains("oracle") ? (*json)["oracle"] : *json;
+    }
+    const engine::text::OracleMeasurements record = engine::text::load_oracle_measurements(oracle);
+
+    engine::text::TextMetrics metrics;
+    metrics.oracle = &record.lookup;
+    const std::string& text = positional[0];
+    const std::string& family = positional[1];
+    const auto measured = engine::text::measure_width_with_source(metrics, text, *size, family);
+    Json out = {{"width", measured.width},
+                {"height", engine::text::text_line_height(*size, family)},
+                {"source", source_name(measured.source)}};
+    if (const auto recorded = engine::text::oracle_width(record.lookup, text, family, *size))
+        out["recorded_height"] = recorded->height;
+    return print_json(out);
+}
+
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("measure", "TEXT FAMILY SIZE_PX [--oracle FILE]",
+                "print the width and line height (px) the engine would use for a text", kg::cli::cmd_measure)

@@ -1,0 +1,47 @@
+#include <fstream>
+#include <iostream>
+
+#include "cli.h"
+#include "engine/drawing/drawing_json.h"
+#include "engine/drawing/svg_writer.h"
+
+namespace kg::cli {
+
+// Draws a drawing given as JSON (the drawing record's JSON form) as SVG: on
+// stdout, or into FILE with a one-line JSON summary on stdout.
+int cmd_svg(Args args) {
+    std::string input;
+    std::string out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return usage_error("svg: --out needs a file name");
+            out = args[++i];
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            return usage_error("svg: unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (input.empty()) return usage_error("svg takes DRAWING.json (or - for standard input)");
+
+    Result<Json> json = read_json_input(input);
+    if (!json) return fail(json.error());
+    Result<engine::ChartDrawing> drawing = engine::drawing_from_json(*json);
+    if (!drawing) return fail(drawing.error());
+    const std::string svg = engine::drawing_to_svg(*drawing);
+
+    if (out.empty()) {
+        std::cout << svg;
+        return 0;
+    }
+    std::ofstream file(out, std::ios::binary);
+    file << svg;
+    file.close();
+    if (!file) return fail({"io_error", "cannot write '" + out + "'"});
+    return print_json(Json{{"out", out}, {"elements", drawing->elements.size()}, {"bytes", svg.size()}});
+}
+
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("svg", "DRAWING.json [--out FILE]",
+                "draw a drawing given as JSON as an SVG picture (stdout, or FILE)", kg::cli::cmd_svg)
