@@ -1,0 +1,44 @@
+// The value-axis tick step of the final plot: once the four edge bands are
+// fitted, the value axis knows the length it really gets, and the step is
+// chosen again for that length and the room one tick label needs.
+//
+//   linked chart whose data fits the shared range   the link's interval
+//   vertical chart     length between the chart paddings, extent = label px
+//   horizontal chart   length between the chart paddings, extent = the widest
+//                      of the labels of lo, (lo + hi) / 2 and hi
+//
+// On horizontal charts with a secondary axis the secondary step is refitted
+// to the same length first.
+#pragma once
+
+#include <optional>
+
+#include "engine/axis/secondary_axis.h"
+
+namespace kg::engine {
+
+struct ChartModel;
+
+// Where the innermost chart padding part of each edge band starts, measured
+// from its canvas edge inward ("topChartPadding", "bottomChartPadding",
+// "leftChartPadding", "rightChartPadding"); 0 when a band has no such part.
+struct ChartPaddingStarts {
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+
+// The step; always a number. The previous step (of the last padding pass) is
+// passed to the choosers as the custom interval. Changes the model's cached
+// secondary step on horizontal charts with a secondary axis.
+double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddings,
+                              const MeasureWidth& measure, std::optional<double> previous_step);
+
+// The label texts of the secondary value axis: its ticks written with the
+// axis' number format widened to the step's decimals; empty without one.
+// FIXME(label-sets): replace by the secondary value axis label set once the
+// label sets exist.
+std::vector<std::string> secondary_tick_label_texts(const ChartModel& model);
+
+}  // namespace kg::engine
