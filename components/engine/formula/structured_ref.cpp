@@ -166,7 +166,12 @@ std::string escape_struct_column(std::string_view name) {
 std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand) {
     std::string out = ref.table;
     const bool shorthand = at_shorthand && ref.items.size() == 1 && ref.items[0] == TableItem::ThisRow;
-    auto item_part = [](TableItem it) { return "[" + std::string(table_item_text(it)) + "]"; };
+    auto item_part = [](TableItem it) {
+        std::string part(1, '[');
+        part.append(table_item_text(it));
+        part.push_back(']');
+        return part;
+    };
     if (!ref.first_column) {
         if (ref.items.empty()) return out + "[]";
         if (shorthand) return out + "[@]";
