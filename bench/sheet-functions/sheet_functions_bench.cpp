@@ -1,0 +1,117 @@
+// Conditional aggregates and exact lookups over 100,000 rows, called through
+// the registry as the evaluator calls them. Each benchmark checks its answer.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+#include "functions/function_call.h"
+#include "functions/function_registry.h"
+
+namespace {
+
+using namespace cellforge;
+
+constexpr std::size_t kRows = 100'000;
+const char* const kRegions[] = {"North", "East", "South", "West"};
+
+// Three columns of a sales sheet: region text, product code text "P<i>",
+// amount number i % 100.
+struct Sheet {
+    Value region, product, amount;
+    double expected_east_sum = 0;    // amount where region = East and amount >= 50
+    double expected_east_count = 0;  // rows where region = East and amount >= 50
+
+    Sheet() {
+        Array r, p, a;
+        r.rows = p.rows = a.rows = kRows;
+        r.cols = p.cols = a.cols = 1;
+        for (std::size_t i = 0; i < kRows; ++i) {
+            const double amount = static_cast<double>(i % 100);
+            r.data.push_back(Value::text(kRegions[i % 4]));
+            std::string code = "P";
+            code += std::to_string(i);
+            p.data.push_back(Value::text(std::move(code)));
+            a.data.push_back(Value::number(amount));
+            if (i % 4 == 1 && amount >= 50) {
+                expected_east_sum += amount;
+                expected_east_count += 1;
+            }
+        }
+        region = Value::array(std::move(r));
+        product = Value::array(std::move(p));
+        amount = Value::array(std::move(a));
+    }
+};
+
+const Sheet& sheet() {
+    static const Sheet s;
+    return s;
+}
+
+Value call(const char* name, std::vector<EvalArg> args) {
+    FixedFunctionContext context;
+    return call_worksheet_function(*find_function_descriptor(name), args, context);
+}
+
+bool is_number(const Value& v, double expected) { return v.is_number() && v.as_number() == expected; }
+
+void BM_Sumifs(benchmark::State& state) {
+    const Sheet& s = sheet();
+    for (auto _ : state) {
+        Value result = call("SUMIFS", {{s.amount, true}, {s.region, true}, {Value::text("east"), false},
+                                       {s.amount, true}, {Value::text(">=50"), false}});
+        if (!is_number(result, s.expected_east_sum)) state.SkipWithError("SUMIFS gave a wrong total");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_Sumifs)->Unit(benchmark::kMillisecond);
+
+void BM_Countifs(benchmark::State& state) {
+    const Sheet& s = sheet();
+    for (auto _ : state) {
+        Value result = call("COUNTIFS", {{s.region, true}, {Value::text("E*"), false},
+                                         {s.amount, true}, {Value::text(">=50"), false}});
+        if (!is_number(result, s.expected_east_count)) state.SkipWithError("COUNTIFS gave a wrong count");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_Countifs)->Unit(benchmark::kMillisecond);
+
+// An exact text match near the end of the column, the slow case of a scan.
+void BM_XmatchExact(benchmark::State& state) {
+    const Sheet& s = sheet();
+    const Value needle = Value::text("p99990");
+    for (auto _ : state) {
+        Value result = call("XMATCH", {{needle, false}, {s.product, true}});
+        if (!is_number(result, 99991)) state.SkipWithError("XMATCH found the wrong row");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_XmatchExact)->Unit(benchmark::kMillisecond);
+
+void BM_VlookupExact(benchmark::State& state) {
+    const Sheet& s = sheet();
+    Array table;
+    table.rows = kRows;
+    table.cols = 2;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        table.data.push_back(s.product.as_array().data[i]);
+        table.data.push_back(s.amount.as_array().data[i]);
+    }
+    const Value table_value = Value::array(std::move(table));
+    for (auto _ : state) {
+        Value result = call("VLOOKUP", {{Value::text("P99990"), false}, {table_value, true},
+                                        {Value::number(2), false}, {Value::boolean(false), false}});
+        if (!is_number(result, 90)) state.SkipWithError("VLOOKUP returned the wrong amount");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRows));
+}
+BENCHMARK(BM_VlookupExact)->Unit(benchmark::kMillisecond);
+
+}  // namespace
