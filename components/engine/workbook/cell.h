@@ -60,6 +60,12 @@ struct Cell {
 // Value equal (NaN never equal), formulas equal, same style index.
 bool cells_equal(const Cell& a, const Cell& b);
 
+// A copy of an optional cell: the value copied (texts and arrays shared), the
+// formula shared, the style copied.
+inline std::optional<Cell> clone_cell_opt(const Cell* cell) {
+    return cell != nullptr ? std::optional<Cell>(*cell) : std::nullopt;
+}
+
 // Value Empty, the formula, style 0.
 Cell cell_from_formula(Formula formula);
 // What the formula bar starts from: "=" and the formula text; a text value
