@@ -1,0 +1,46 @@
+# kg-engine layout: the value axis of a chart document as JSON.
+set(_layout_dir "${CMAKE_CURRENT_BINARY_DIR}/layout-cases")
+file(MAKE_DIRECTORY "${_layout_dir}")
+
+# Stacked totals 37 and -12: with the step 10 the axis runs from -20 to 40.
+file(WRITE "${_layout_dir}/stacked.json" [=[
+{"chartType": "stackedBar", "canvas": {"width": 600, "height": 450},
+ "seriesData": [["", "A"], ["Up", 37], ["Down", -12]],
+ "axes": {"left": {"id": "primaryRange", "labels": {"fontSize": 12}}}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/stacked.json --step 10 EXIT 0
+           STDOUT "\"max\": 40.0,\n    \"min\": -20.0,.*\"step\": 10.0,\n    \"ticks\": \\[\n      -20.0,\n      -10.0,\n      0.0,\n      10.0,\n      20.0,\n      30.0,\n      40.0\n    \\]")
+expect_run(ARGS layout - INPUT ${_layout_dir}/stacked.json EXIT 0
+           STDOUT "^{\n  \"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
+
+# A step of 1e-9 over 0..100 would be 10^11 ticks: capped at 1000 intervals.
+file(WRITE "${_layout_dir}/tiny-step.json" [=[
+{"chartType": "stackedBar", "seriesData": [["", "A"], ["S", 100]],
+ "axes": {"left": {"id": "primaryRange", "labels": {"customTickInterval": 1e-9}}}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 0.1")
+
+# Waterfall charts add their columns.
+file(WRITE "${_layout_dir}/waterfall.json" [=[
+{"chartType": "waterfall", "seriesData": [["", "a", "b", "c", "d"], ["V", 100, -30, 20, 0]],
+ "waterfall": {"columns": {"3": {"isTotal": true}}}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/waterfall.json EXIT 0
+           STDOUT "\"waterfall\": {\n    \"columns\": \\[.*\"endTotal\": 70.0,.*\"endTotal\": 90.0,.*\"isTotal\": true,")
+
+# Breaks are kept between bar ends.
+file(WRITE "${_layout_dir}/breaks.json" [=[
+{"chartType": "stackedBar", "seriesData": [["", "a", "b"], ["S", 10, 150]],
+ "axes": {"left": {"id": "primaryRange",
+                   "breaks": [{"domainStart": 20, "domainEnd": 120, "gapPixels": 6}]}}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/breaks.json --step 50 EXIT 0
+           STDOUT "\"breaks\": \\[\n      {\n        \"end\": 120.0,\n        \"gapPixels\": 6.0,\n        \"start\": 20.0\n      }\n    \\]")
+
+file(WRITE "${_layout_dir}/bubble.json" [=[{"chartType": "bubble", "seriesData": [["", "x"]]}]=])
+expect_run(ARGS layout ${_layout_dir}/bubble.json EXIT 1
+           STDERR "not_laid_out: .*bubble.json: a chart of type 'bubble' has no value axis layout")
+file(WRITE "${_layout_dir}/broken.json" "{")
+expect_run(ARGS layout ${_layout_dir}/broken.json EXIT 1 STDERR "invalid_json")
+expect_run(ARGS layout EXIT 2 STDERR "layout takes a document")
+expect_run(ARGS layout ${_layout_dir}/stacked.json --step -3 EXIT 2 STDERR "--step takes a positive number")
