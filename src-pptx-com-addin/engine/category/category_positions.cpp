@@ -1,0 +1,58 @@
+#include "engine/category/category_positions.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string_view>
+
+#include "base/numbers.h"
+#include "engine/category/mekko_columns.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+
+const Json& category_axis_of(const Json& document) {
+    const Json& axes = json_member(document, "axes");
+    for (std::string_view side : {"bottom", "left", "top", "right"}) {
+        const Json& axis = json_member(axes, side);
+        const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
+        if (id && *id == "domain") return axis;
+    }
+    return json_member(axes, "bottom");
+}
+
+bool category_alignment_center(const ChartModel& model) {
+    const std::optional<std::string_view> alignment =
+        json_text(json_member(category_axis_of(model.document), "categoryAlignment"));
+    return alignment && *alignment == "center";
+}
+
+std::vector<double> category_positions(const ChartModel& model) {
+    const std::size_t n = model.category_count();
+    std::vector<double> positions(n);
+    if (const auto columns = mekko_column_widths(model)) {
+        for (std::size_t i = 0; i < n && i < columns->size(); ++i)
+            positions[i] = ((*columns)[i].start + (*columns)[i].end) * 0.5;
+        return positions;
+    }
+    if (model.line_or_area && !category_alignment_center(model)) {
+        for (std::size_t i = 0; i < n; ++i)
+            positions[i] = n == 1 ? 0.5 : static_cast<double>(i) / static_cast<double>(n - 1);
+        return positions;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        positions[i] = (static_cast<double>(i) + 0.5) / static_cast<double>(n);
+    return positions;
+}
+
+std::vector<std::size_t> category_order_along_axis(const ChartModel& model) {
+    const std::vector<double> positions = category_positions(model);
+    std::vector<std::size_t> order(positions.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return total_order_less(positions[a], positions[b]); });
+    return order;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,41 @@
+// The pixel points of the line series of line and combo charts.
+//
+// A line chart puts category i at a + p_i x L (p = category_positions); a combo
+// chart at the centre of bar band i, so that its lines run through the middle
+// of the bars. The value coordinate comes from the series' value axis: the
+// secondary scale for a series bound to it (when that scale exists), else the
+// primary scale passed in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/model/plot_regions.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+struct LinePoint {
+    std::uint64_t category = 0;
+    double x = 0;
+    double y = 0;
+    double value = 0;
+    friend bool operator==(const LinePoint&, const LinePoint&) = default;
+};
+
+struct LineSeriesPoints {
+    std::size_t series = 0;
+    std::vector<LinePoint> points;  // present values only, in category order
+    friend bool operator==(const LineSeriesPoints&, const LineSeriesPoints&) = default;
+};
+
+// Every visible line series in index order; empty without a line-series
+// block. A series without present values keeps its entry with no points.
+std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
+                                                 const PlotArea& plot);
+
+}  // namespace kg::engine
