@@ -73,6 +73,8 @@ TEST(LambdaNames, CallsTakeTheDefinedSpelling) {
     wb.sheet_mut(0)->cells.set(1, 0, kept);
     wb.sheet_mut(1)->cells.set(0, 0, cell_from_formula(parse_formula_input("=1+1")));
     EXPECT_EQ(lambda_name_list(wb), std::vector<std::string>{"MyFn"});
+    EXPECT_EQ(formula_from_expr(normalize_lambda_calls(wb, *parse_formula_input("MYFN(1)+myfnx(2)").ast)).text,
+              "MyFn(1)+MYFNX(2)");
 
     const Workbook before = wb;
     normalize_workbook_lambda_calls(wb);

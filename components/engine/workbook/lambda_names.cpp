@@ -43,6 +43,10 @@ Expr normalize_lambda_calls(const std::vector<std::string>& lambda_names, Expr t
     });
 }
 
+Expr normalize_lambda_calls(const Workbook& workbook, Expr tree) {
+    return normalize_lambda_calls(lambda_name_list(workbook), std::move(tree));
+}
+
 void normalize_workbook_lambda_calls(Workbook& workbook) {
     const std::vector<std::string> names = lambda_name_list(workbook);
     if (names.empty()) return;

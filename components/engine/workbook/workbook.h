@@ -189,6 +189,7 @@ std::string unused_sheet_name(const Workbook& workbook);
 std::vector<std::string> lambda_name_list(const Workbook& workbook);
 // Calls of listed names take the listed spelling; nothing else changes.
 Expr normalize_lambda_calls(const std::vector<std::string>& lambda_names, Expr tree);
+Expr normalize_lambda_calls(const Workbook& workbook, Expr tree);
 // Workbook-wide: formula cells (only sheets where something changes are
 // copied) and defined names. Touches nothing without LAMBDA names.
 void normalize_workbook_lambda_calls(Workbook& workbook);
