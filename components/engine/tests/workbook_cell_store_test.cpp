@@ -125,6 +125,13 @@ TEST(CellStore, ShiftRows) {
     s.shift_rows_from(7, -3);  // lands on row 4, replacing the cell there
     EXPECT_EQ(num_at(s, 4, 0), 5);
     EXPECT_EQ(s.size(), 1u);
+
+    s.shift_rows_from(0, INT64_MAX);  // far past the end: everything is dropped
+    s.set(0, 0, num(1));
+    s.shift_columns_from(0, INT64_MIN);
+    s.set(1, 1, num(1));
+    s.shift_cols_in_rows(0, 5, 0, INT64_MAX);
+    EXPECT_EQ(s.size(), 0u);
 }
 
 TEST(CellStore, ShiftColumns) {

@@ -34,6 +34,13 @@ std::vector<RowEntry>::iterator col_lower(BandRow& row, std::uint32_t col) {
                             [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
 }
 
+// A shift farther than the sheet is long moves every cell off it, so larger
+// distances change nothing and are cut here, keeping the sums below in range.
+std::int64_t bounded_shift(std::int64_t n) {
+    constexpr std::int64_t kFar = std::int64_t{kSheetRows} * 2;
+    return std::clamp(n, -kFar, kFar);
+}
+
 bool in_sheet(std::int64_t row, std::int64_t col) {
     return row >= 0 && row <= kLastRow && col >= 0 && col <= kLastCol;
 }
@@ -259,6 +266,8 @@ std::vector<PlacedCell> CellStore::extract(const RangeRef& range) {
 std::vector<PlacedCell> CellStore::take_range(const RangeRef& range) { return extract(range); }
 
 void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::int64_t dcol) {
+    drow = bounded_shift(drow);
+    dcol = bounded_shift(dcol);
     for (PlacedCell& p : cells) {
         const std::int64_t row = std::int64_t{p.row} + drow;
         const std::int64_t col = std::int64_t{p.col} + dcol;
@@ -271,6 +280,7 @@ void CellStore::reinsert(std::vector<PlacedCell> cells, std::int64_t drow, std::
 // band, copied once) instead of cell by cell. The outcome is that of taking
 // every cell at or below first_row out and setting it back n rows away.
 void CellStore::shift_rows_from(std::uint32_t first_row, std::int64_t n) {
+    n = bounded_shift(n);
     if (n == 0 || first_row > kLastRow) return;
     std::vector<BandRow> moving;
     auto it = std::lower_bound(bands_.begin(), bands_.end(), first_row >> kBandShift,
@@ -325,6 +335,7 @@ void CellStore::put_row(BandRow row) {
 // Each row moves its cells at or right of first_col in place, merging them
 // with the cells left of it where they meet (moved cells win).
 void CellStore::shift_columns_from(std::uint32_t first_col, std::int64_t n) {
+    n = bounded_shift(n);
     if (n == 0 || first_col > kLastCol) return;
     for (auto it = bands_.begin(); it != bands_.end();) {
         const bool touches = std::any_of(it->band->rows.begin(), it->band->rows.end(),
