@@ -197,6 +197,20 @@ std::optional<DateText> dated(DateSystem ds, std::int64_t y, std::int64_t m, std
     return DateText{*s, format};
 }
 
+// The end of the third word from the end of t (words are separated by
+// blanks; words of white space alone do not count), or 0 when t has fewer.
+std::size_t time_split_start(std::string_view t) {
+    int words = 0;
+    std::size_t i = t.size();
+    while (i > 0) {
+        while (i > 0 && t[i - 1] == ' ') --i;
+        std::size_t end = i;
+        while (i > 0 && t[i - 1] != ' ') --i;
+        if (end > i && !trim(t.substr(i, end - i)).empty() && ++words == 3) return end;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_int_text(std::string_view text) {
@@ -346,7 +360,12 @@ std::optional<RecognisedNumber> recognise_number_text(std::string_view t, DateSy
         if (auto date = parse_date_text(t, ds)) out = RecognisedNumber{date->serial, date->format};
     }
     if (!out) {
-        for (std::size_t i = t.find(' '); i != std::string_view::npos; i = t.find(' ', i + 1)) {
+        // Both halves are trimmed, so every blank of one run splits alike:
+        // try the first blank of each run only. A time holds at most two
+        // words (the clock and an AM/PM mark), so blanks left of the third
+        // word from the end cannot start one. This keeps long texts linear.
+        for (std::size_t i = t.find(' ', time_split_start(t)); i != std::string_view::npos; i = t.find(' ', i + 1)) {
+            if (i > 0 && t[i - 1] == ' ') continue;
             auto date = parse_date_text(t.substr(0, i), ds);
             if (!date) continue;
             auto time = parse_time_text(t.substr(i + 1));

@@ -68,6 +68,8 @@ TEST(CellInput, NumbersAndTheirFormats) {
         {"1/2/2024 10:30", ymd(2024, 1, 2) + 0.4375, "m/d/yyyy h:mm"},
         {"2024-01-02 10:30", ymd(2024, 1, 2) + 0.4375, "m/d/yyyy h:mm"},
         {"Jan 2, 2024 6 pm", ymd(2024, 1, 2) + 0.75, "m/d/yyyy h:mm"},
+        {"1/2/2024   10:30   pm", ymd(2024, 1, 2) + 22.5 / 24, "m/d/yyyy h:mm"},
+        {"Jan  2 ,  2024  6:00\xC2\xA0 pm", ymd(2024, 1, 2) + 0.75, "m/d/yyyy h:mm"},
         {"2/29/1900", 60, "m/d/yyyy"},
         {"-0", 0, nullptr},
     };
@@ -111,6 +113,15 @@ TEST(CellInput, DateSystem1904) {
     EXPECT_EQ(parse_cell_input("1/2/2024 10:30", D1904).value.as_number(), ymd(2024, 1, 2) - 1462 + 0.4375);
     EXPECT_TRUE(parse_cell_input("2/29/1900", D1904).value.is_text());
     EXPECT_EQ(parse_cell_input("1/1/1904", D1904).value.as_number(), 0);
+}
+
+TEST(CellInput, LongTextsStayText) {
+    std::string words;
+    while (words.size() < 32000) words += "1/2 ";
+    words += "10:30";
+    EXPECT_TRUE(parse_cell_input(words, D1900).value.is_text());
+    std::string spaced = "1/2/2024" + std::string(30000, ' ') + "10:30";
+    EXPECT_EQ(parse_cell_input(spaced, D1900).value.as_number(), ymd(2024, 1, 2) + 0.4375);
 }
 
 TEST(CellInput, DeepParenthesesDoNotRecurse) {

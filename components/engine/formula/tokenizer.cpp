@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "engine/formula/token.h"
 
@@ -324,10 +323,12 @@ private:
         double v = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
         if (r.ec == std::errc::result_out_of_range) {
-            // Past the double range: as a standard reader, infinity or zero.
+            // Too small reads as zero. Too large has no double: an infinity
+            // would print back as "0" and change the formula, so refuse it.
             auto e = text.find_first_of("eE");
             bool tiny = e != std::string::npos && byte(p + e + 1) == '-';
-            v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+            if (!tiny) return error("bad number `" + taken + "`", p);
+            v = 0.0;
         } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
             return error("bad number `" + taken + "`", p);
         }

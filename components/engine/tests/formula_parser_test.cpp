@@ -178,7 +178,7 @@ TEST(Parser, Limits) {
     std::string wide = "\"" + repeat("ä", 8190) + "\"";
     EXPECT_EQ(parse_formula(wide, false).index(), 0u);
     EXPECT_EQ(tree("=" + repeat("1", 8193)), "error: formula is longer than 8192 characters @0");
-    EXPECT_EQ(parse_formula("=" + repeat("1", 8192), false).index(), 0u);
+    EXPECT_EQ(parse_formula("=11" + repeat("+1", 4095), false).index(), 0u);  // 8192 characters
     // A long flat chain parses without deep recursion.
     EXPECT_EQ(parse_formula(repeat("1+", 4000) + "1", false).index(), 0u);
 }

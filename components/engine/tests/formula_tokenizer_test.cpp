@@ -44,6 +44,7 @@ TEST(Tokenizer, Table) {
         {".5", "Number(0.5) Eof"},
         {"1e20", "Number(1e20) Eof"},
         {"0.00001", "Number(1e-5) Eof"},
+        {"1e-400", "Number(0.0) Eof"},
         {"#n/a", "Error(NA) Eof"},
         {"#REF!A1", "Error(Ref) Word(\"A1\") Eof"},
         {"'It''s'!A1", "Sheet(\"It's\", None) Word(\"A1\") Eof"},
@@ -86,6 +87,7 @@ TEST(Tokenizer, Errors) {
         {"!", "error: unexpected character `!` @0"},
         {"]", "error: unexpected character `]` @0"},
         {"1|€", "error: unexpected character `|` @1"},
+        {"1+1e400", "error: bad number `1e400` @2"},
     };
     for (const auto& c : cases) EXPECT_EQ(tokens(c.text), c.result) << c.text;
 }
