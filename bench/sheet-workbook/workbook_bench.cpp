@@ -129,5 +129,27 @@ void BM_InsertRowsAtTheTop(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertRowsAtTheTop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A formatting command on a workbook with many styles: copy the workbook,
+// intern one new style in the copy. Must not cost the number of styles.
+void BM_CopyAndInternNewStyle(benchmark::State& state) {
+    Workbook wb = new_workbook();
+    for (int i = 1; i < state.range(0); ++i) {
+        Style s;
+        s.font.size = static_cast<float>(i) + 0.5f;
+        wb.styles.intern(s);
+    }
+    int next = 0;
+    for (auto _ : state) {
+        Workbook copy = wb;
+        Style s;
+        s.font.size = -1.0f - static_cast<float>(next++);
+        const std::uint32_t id = copy.styles.intern(s);
+        if (id != wb.styles.size() || wb.styles.size() != static_cast<std::uint32_t>(state.range(0)))
+            state.SkipWithError("wrong style index");
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_CopyAndInternNewStyle)->Arg(1000)->Arg(100000)->Arg(65535);  // 65535: every level merges
+
 }  // namespace
 }  // namespace cellforge
