@@ -2,6 +2,12 @@
 // workbook (an undo snapshot), editing one cell in the copy, comparing the
 // two stores, and random reads. Each benchmark checks its answer; the
 // counters report band memory per cell and how many bands an edit copied.
+//
+// A copied band of 64 rows x 100 columns is about 300 KB; glibc hands the
+// freed band back to the system each round and faults it in again, which
+// dominates the copy-and-edit time here. With a warm heap
+// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000) the same run
+// shows the cost of the copy itself.
 #include <malloc.h>
 
 #include <random>
