@@ -1,0 +1,32 @@
+// Category labels of a date axis. With `dateFormat.treatAsDate` exactly true
+// every category value is guessed and read on its own; when at least half of
+// the non-blank labels read as dates, each of those is rewritten with the
+// pattern (`dateFormat.format`, "MMM D, YYYY" when missing or empty) and the
+// others keep their text. Otherwise no label changes: the axis is all-or-none.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/dates/category_date.h"
+
+namespace kg::engine {
+
+inline constexpr std::string_view kDefaultDatePattern = "MMM D, YYYY";
+
+// The label text of every category, rewritten as dates when the axis is a
+// date axis (see above). One text per category, in order.
+std::vector<std::string> date_category_labels(std::span<const Json> categories, const Json& date_format);
+
+// The date of each value whose guess is sure enough (confidence >= 0.5).
+std::vector<std::optional<CategoryDate>> read_category_dates(std::span<const Json> categories);
+
+// The label of one category on a date axis: empty stays empty, a date is
+// written with the pattern, anything else keeps its label text.
+std::string label_for_category_date(const std::string& label_text, const std::optional<CategoryDate>& date,
+                                    std::string_view pattern);
+
+}  // namespace kg::engine
