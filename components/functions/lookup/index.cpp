@@ -55,6 +55,7 @@ Value fn_index(Args args, FunctionContext&) {
         if (i >= array.data.size()) return finish_result(CellError::Ref);
         return finish_result(array.data[i]);
     }
+    if ((r != 0 ? array.cols : array.rows) > kMaxArrayCells) return finish_result(CellError::Num);
     std::vector<Value> cells;
     if (r != 0) {
         for (std::uint64_t k = 0; k < array.cols; ++k) cells.push_back(cell_at(array, r - 1, k));
@@ -89,7 +90,9 @@ Value fn_transpose(Args args, FunctionContext&) {
     if (args.empty()) return finish_result(CellError::Value);
     const Value& value = args[0].value;
     if (!value.is_array()) return finish_result(value);
-    return finish_result(Value::array(array_transpose(value.as_array())));
+    const Array& array = value.as_array();
+    if (array.rows != 0 && array.cols > kMaxArrayCells / array.rows) return finish_result(CellError::Num);
+    return finish_result(Value::array(array_transpose(array)));
 }
 
 }  // namespace cellforge

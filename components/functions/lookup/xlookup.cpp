@@ -129,6 +129,7 @@ Value fn_xlookup(Args args, FunctionContext&) {
     }
     const std::uint64_t at = *found.value();
     const std::uint64_t count = vertical ? values.cols : values.rows;
+    if (count > kMaxArrayCells) return finish_result(CellError::Num);
     if (count == 1) return found_cell(vertical ? cell_at(values, at, 0) : cell_at(values, 0, at));
     std::vector<Value> picked;
     picked.reserve(static_cast<std::size_t>(count));

@@ -29,7 +29,8 @@ ValueOr<Selection> select_single(Args args) {
 
     Selection selection;
     const auto& data = range->data;
-    for (std::uint64_t r = 0; r < range->rows; ++r) {
+    // Rows past the end of the data hold no cells to match.
+    for (std::uint64_t r = 0; r < range->rows && r * range->cols < data.size(); ++r) {
         for (std::uint64_t c = 0; c < range->cols; ++c) {
             const std::uint64_t i = r * range->cols + c;
             if (i >= data.size()) continue;

@@ -1,4 +1,5 @@
 // SUMPRODUCT and the pairwise sums SUMX2MY2, SUMX2PY2 and SUMXMY2.
+#include <algorithm>
 #include <vector>
 
 #include "functions/math/math_functions.h"
@@ -21,8 +22,11 @@ Value fn_sumproduct(Args args, FunctionContext&) {
     for (const Factor& f : factors)
         if (f.array->rows != rows || f.array->cols != cols) return finish_result(CellError::Value);
 
+    // Past every array's data all factors are 0: the walk can stop there.
+    std::uint64_t longest = 0;
+    for (const Factor& f : factors) longest = std::max<std::uint64_t>(longest, f.array->data.size());
     double sum = 0.0;
-    const std::uint64_t cells = rows * cols;
+    const std::uint64_t cells = std::min(rows * cols, longest);
     for (std::uint64_t p = 0; p < cells; ++p) {
         double product = 1.0;
         for (const Factor& f : factors) {

@@ -197,5 +197,18 @@ TEST(Address, A1AndR1C1Texts) {
     });
 }
 
+TEST(Index, ResultsAboveTheArrayLimitAreRefused) {
+    Array wide;
+    wide.rows = 2;
+    wide.cols = 20'000'000;
+    wide.data = {num(1)};
+    const Value claimed = Value::array(wide);
+    check({
+        {"INDEX", {ref(claimed), typed(num(1))}, "#NUM!", "a row of 20,000,000 cells"},
+        {"TRANSPOSE", {ref(claimed)}, "#NUM!"},
+        {"MATCH", {typed(num(1)), ref(row({num(1)}))}, "1"},
+    });
+}
+
 }  // namespace
 }  // namespace cellforge

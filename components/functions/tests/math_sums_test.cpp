@@ -132,5 +132,18 @@ TEST(ConditionalAggregates, LongCriterionIsCutTo255Characters) {
     check({{"COUNTIFS", {ref(cells), typed(txt(kept + "qqqq")), ref(cells), typed(txt("<>"))}, "1"}});
 }
 
+TEST(ConditionalAggregates, ShapesClaimingMoreCellsThanTheyHoldEndWithTheData) {
+    Array huge;
+    huge.rows = 1u << 31;
+    huge.cols = 1u << 31;
+    huge.data = {num(1), num(2), txt("x")};
+    const Value claimed = Value::array(huge);
+    check({
+        {"SUMIF", {ref(claimed), typed(txt(">0"))}, "3"},
+        {"SUMPRODUCT", {ref(claimed)}, "3"},
+        {"COUNTIFS", {ref(claimed), typed(num(1))}, "#NUM!", "the condition mask would not fit"},
+    });
+}
+
 }  // namespace
 }  // namespace cellforge

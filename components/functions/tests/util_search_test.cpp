@@ -76,16 +76,24 @@ TEST(FindEqual, IgnoresCaseAndUsesWildcardsOnlyWhenAsked) {
     EXPECT_FALSE(find_equal(num(0), items, false, false));
 }
 
-TEST(ItemList, ReadsPastShortDataAsEmpty) {
+TEST(ItemList, EndsWithTheData) {
     Array list;
     list.rows = 3;
     list.cols = 2;
     list.data = {num(1), num(2), num(3)};
-    const ItemList column = ItemList::column(list, 1);
-    ASSERT_EQ(column.size(), 3u);
-    EXPECT_EQ(show(column[0]), "2");
-    EXPECT_TRUE(column[1].is_empty());
-    EXPECT_TRUE(column[2].is_empty());
+    const ItemList second = ItemList::column(list, 1);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(show(second[0]), "2");
+    EXPECT_EQ(ItemList::column(list, 0).size(), 2u);
+    EXPECT_TRUE(ItemList::row(list, 2).empty());
+
+    // A shape claiming billions of cells over three values searches three.
+    Array huge = list;
+    huge.rows = 1u << 31;
+    huge.cols = 1u << 31;
+    EXPECT_EQ(ItemList::all(huge).size(), 3u);
+    EXPECT_FALSE(find_equal(num(9), ItemList::all(huge), false, false));
+
     EXPECT_EQ(show(*empty_to_zero(empty())), "0");
     EXPECT_FALSE(empty_to_zero(std::nullopt));
 }

@@ -3,6 +3,7 @@
 // LOOKUP. Order is compare_values.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -16,8 +17,12 @@ namespace cellforge {
 class ItemList {
 public:
     ItemList() = default;
+    // Positions past the data all read as Empty, and Empty never matches a
+    // lookup value nor lies before one, so the list ends with the data: a
+    // shape that claims more cells than it holds cannot make a search long.
     ItemList(const std::vector<Value>& data, std::size_t start, std::size_t stride, std::size_t count)
-        : data_(&data), start_(start), stride_(stride), count_(count) {}
+        : data_(&data), start_(start), stride_(stride == 0 ? 1 : stride),
+          count_(start >= data.size() ? 0 : std::min(count, (data.size() - start + stride_ - 1) / stride_)) {}
 
     // Every cell in row-major order.
     static ItemList all(const Array& array) {
