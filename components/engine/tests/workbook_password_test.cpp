@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include "engine/workbook/base64.h"
 #include "engine/workbook/password.h"
@@ -56,6 +57,33 @@ IteratedPasswordHash small_verifier(const std::string& algorithm, std::uint32_t 
     h.salt = base64_encode_bytes(bytes("salt"));
     h.spin_count = spins;
     return h;
+}
+
+// The iterated digest written out step by step with SHA-256.
+std::vector<std::uint8_t> sha256_verifier_digest(std::string_view salt, std::u16string_view password, std::uint32_t spins) {
+    std::vector<std::uint8_t> input(salt.begin(), salt.end());
+    for (char16_t u : password) {
+        input.push_back(static_cast<std::uint8_t>(u & 0xFF));
+        input.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+    std::vector<std::uint8_t> d(32);
+    unsigned int len = 0;
+    EVP_Digest(input.data(), input.size(), d.data(), &len, EVP_sha256(), nullptr);
+    for (std::uint32_t i = 0; i < spins; ++i) {
+        std::vector<std::uint8_t> round = d;
+        for (int k = 0; k < 4; ++k) round.push_back(static_cast<std::uint8_t>(i >> (8 * k)));
+        EVP_Digest(round.data(), round.size(), d.data(), &len, EVP_sha256(), nullptr);
+    }
+    return d;
+}
+
+TEST(IteratedPassword, Sha256VerifierWithAnotherSpelling) {
+    IteratedPasswordHash h = small_verifier("sha_256", 3);
+    h.hash = base64_encode_bytes(sha256_verifier_digest("salt", u"pw", 3));
+    EXPECT_TRUE(verify_protection_password(h, "pw").matches);
+    EXPECT_FALSE(verify_protection_password(h, "pW").matches);
+    h.algorithm = "SHA-384";  // same digest read as another algorithm: no match
+    EXPECT_FALSE(verify_protection_password(h, "pw").matches);
 }
 
 TEST(IteratedPassword, AlgorithmNamesAreNormalised) {
