@@ -15,11 +15,22 @@ std::uint64_t tick_count(const AxisScale& scale) {
 
 double cap_tick_step(double step, double span) {
     if (!(step > 0) || !(span > 0) || !std::isfinite(span)) return step;
+    // Both ends may still round outward by up to one step each.
+    constexpr double room = kMaxTickIntervals - 2;
     double intervals = span / step;
-    if (intervals <= kMaxTickIntervals) return step;
-    double widened = std::ceil(intervals / kMaxTickIntervals) * step;
-    if (std::isfinite(widened) && span / widened <= kMaxTickIntervals) return widened;
-    return span / kMaxTickIntervals;
+    if (intervals <= room) return step;
+    // The smallest factor of the 1-2-5 series that brings the count in.
+    double needed = intervals / room;
+    double factor = std::pow(10.0, std::floor(std::log10(needed)));
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * m >= needed) {
+            factor *= m;
+            break;
+        }
+    }
+    double widened = factor * step;
+    if (std::isfinite(widened) && span / widened <= room) return widened;
+    return span / room;
 }
 
 bool value_in_break(const AxisScale& scale, double v) {

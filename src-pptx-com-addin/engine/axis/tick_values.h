@@ -4,7 +4,7 @@
 // Tick cap: a tiny step (a hand-set or linked interval of 1e-9 over a range
 // of 100) would ask for billions of ticks and hang the build. Scales made by
 // the layout never hold more than kMaxTickIntervals intervals: the layout
-// widens such a step to the smallest multiple that fits (cap_tick_step).
+// multiplies such a step by 2, 5, 10, 20, ... until it fits (cap_tick_step).
 // tick_count refuses, with 0, a scale built elsewhere that holds more.
 #pragma once
 
@@ -37,9 +37,10 @@ struct TickPixel {
 std::uint64_t tick_count(const AxisScale& scale);
 
 // The step to use for a range of `span` values: `step` itself when it splits
-// the span into at most kMaxTickIntervals intervals, else the smallest
-// multiple of it that does (span / kMaxTickIntervals when even the multiple is
-// not a finite number).
+// the span into at most kMaxTickIntervals - 2 intervals (the ends may still
+// round outward by a step each), else the step times the smallest 1-2-5
+// factor (2, 5, 10, 20, ...) that does; span / (kMaxTickIntervals - 2) when
+// even that is not a finite number.
 double cap_tick_step(double step, double span);
 
 // True when the value falls strictly inside a break or within 1e-9 of a

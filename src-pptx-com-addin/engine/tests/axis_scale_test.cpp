@@ -132,15 +132,17 @@ TEST(TickCap, TinyStepsAreWidenedOrRefused) {
     // hanging the build.
     EXPECT_EQ(tick_count(scale_of(0, 100, 1e-7)), 0u);
     EXPECT_EQ(tick_count(scale_of(0, 100, 0.1)), 1001u);
-    EXPECT_EQ(cap_tick_step(0.1, 100), 0.1);
+    EXPECT_EQ(cap_tick_step(0.1, 99.8), 0.1);
     EXPECT_EQ(cap_tick_step(10, 100), 10);
-    // 0.001 over 100 would be 100000 intervals: widened to 100 x 0.001.
-    EXPECT_DOUBLE_EQ(cap_tick_step(0.001, 100), 0.1);
-    EXPECT_LE(100 / cap_tick_step(0.003, 100), kMaxTickIntervals);
+    // 0.001 over 100 would be 100000 intervals: 200 x 0.001 gives 500.
+    EXPECT_DOUBLE_EQ(cap_tick_step(0.001, 100), 0.2);
+    EXPECT_DOUBLE_EQ(cap_tick_step(0.1, 100), 0.2);  // 1000 intervals leave no room to round out
+    EXPECT_DOUBLE_EQ(cap_tick_step(1e-9, 100), 0.2);
     // Too small for any multiple to be finite.
-    EXPECT_EQ(cap_tick_step(5e-324, 100), 0.1);
+    EXPECT_DOUBLE_EQ(cap_tick_step(5e-324, 998), 1);
     EXPECT_EQ(cap_tick_step(1, 0), 1);
     EXPECT_EQ(cap_tick_step(1, NAN), 1);
+    EXPECT_EQ(cap_tick_step(0, 100), 0);
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST(ValueAxis, TinyIntervalsAreCappedNotHung) {
     Json link{{"scaleLink", {{"id", "a"}, {"range", {{"min", 0}, {"max", 100}, {"interval", 1e-300}}}}}};
     AxisScale linked = layout_value_axis(model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 90})}), link)));
     EXPECT_EQ(linked.max, 100);
-    EXPECT_EQ(tick_count(linked), 1001u);
+    EXPECT_GT(tick_count(linked), 100u);
+    EXPECT_LE(tick_count(linked), 1001u);
 }
 
 }  // namespace

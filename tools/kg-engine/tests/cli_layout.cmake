@@ -18,7 +18,7 @@ file(WRITE "${_layout_dir}/tiny-step.json" [=[
 {"chartType": "stackedBar", "seriesData": [["", "A"], ["S", 100]],
  "axes": {"left": {"id": "primaryRange", "labels": {"customTickInterval": 1e-9}}}}
 ]=])
-expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 0.1")
+expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 0.2")
 
 # Waterfall charts add their columns.
 file(WRITE "${_layout_dir}/waterfall.json" [=[

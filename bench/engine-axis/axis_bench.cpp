@@ -1,0 +1,134 @@
+// Choosing tick steps and building value scales for 10,000 random value
+// ranges, as a chart's value axis does once per layout pass. Each benchmark
+// checks its answer: every step is positive and finite, every scale covers
+// its range on multiples of its step, and no scale holds more ticks than the
+// cap; the totals must not change between iterations.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/axis/tick_steps.h"
+#include "engine/axis/tick_values.h"
+
+namespace {
+
+using namespace kg::engine;
+
+struct RangeCase {
+    double lo;
+    double hi;
+    double axis_length;
+    double custom_min;  // a hand-set minimum at or below lo
+};
+
+// Ranges from a fixed seed: magnitudes from 1e-3 to 1e6, a third of them
+// reaching below zero, axes from 60 to 1200 pixels.
+std::vector<RangeCase> random_ranges() {
+    std::mt19937_64 rng(20261216);
+    std::uniform_real_distribution<double> exponent(-3, 6);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<RangeCase> cases;
+    for (int i = 0; i < 10'000; ++i) {
+        double hi = std::pow(10.0, exponent(rng)) * (0.1 + unit(rng));
+        double lo = unit(rng) < 0.33 ? -hi * unit(rng) : 0;
+        double length = 60 + 1140 * unit(rng);
+        double custom_min = lo - std::fabs(hi) * 0.3 * unit(rng);
+        cases.push_back({lo, hi, length, custom_min});
+    }
+    return cases;
+}
+
+const std::vector<RangeCase>& ranges() {
+    static const std::vector<RangeCase> cases = random_ranges();
+    return cases;
+}
+
+constexpr double kLabelHeight = 12 * 1.3333 * 1.2;
+
+// The scale the layout builds for a range and a step.
+AxisScale scale_for(double lo, double hi, double step) {
+    AxisScale s;
+    s.step = cap_tick_step(step, hi - std::fmin(lo, 0.0));
+    s.min = -std::ceil(std::fmax(-lo, 0.0) / s.step) * s.step;
+    s.max = std::ceil(std::fmax(hi, 0.0) / s.step) * s.step;
+    return s;
+}
+
+bool scale_ok(const AxisScale& s, double lo, double hi) {
+    return s.step > 0 && std::isfinite(s.step) && s.min <= lo && s.max >= hi &&
+           tick_count(s) >= 2 && tick_count(s) <= kMaxTickIntervals + 1;
+}
+
+void BM_ChooseFreeTickSteps(benchmark::State& state) {
+    double expected = -1;
+    for (auto _ : state) {
+        double sum = 0;
+        for (const RangeCase& c : ranges()) {
+            double step = choose_tick_step_from_data(c.lo, c.hi, c.axis_length, kLabelHeight, {}, {},
+                                                     false, false);
+            if (!(step > 0) || !std::isfinite(step)) state.SkipWithError("bad step");
+            sum += step / std::fabs(c.hi - c.lo);
+        }
+        if (expected < 0) expected = sum;
+        if (sum != expected) state.SkipWithError("answer changed between iterations");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10'000);
+}
+BENCHMARK(BM_ChooseFreeTickSteps);
+
+void BM_ChooseBoundedTickSteps(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const RangeCase& c : ranges()) {
+            double step = choose_tick_step(c.custom_min, c.hi, c.axis_length, kLabelHeight, true,
+                                           false, {}, {}, false, false);
+            double min = snap_down_to_step(c.custom_min, step);
+            if (!(step > 0) || !(min <= c.custom_min)) state.SkipWithError("bad bounded step");
+            benchmark::DoNotOptimize(min);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10'000);
+}
+BENCHMARK(BM_ChooseBoundedTickSteps);
+
+void BM_ScalesAndTickPixels(benchmark::State& state) {
+    const PlotFrame plot{80, 40, 600, 400};
+    std::uint64_t expected = 0;
+    for (auto _ : state) {
+        std::uint64_t ticks = 0;
+        for (const RangeCase& c : ranges()) {
+            double step = choose_tick_step_from_data(c.lo, c.hi, c.axis_length, kLabelHeight, {}, {},
+                                                     false, false);
+            AxisScale s = scale_for(c.lo, c.hi, step);
+            // A break over the middle third of the positive part.
+            s.breaks.push_back({c.hi / 3, c.hi * 2 / 3, 6});
+            if (!scale_ok(s, c.lo, c.hi)) state.SkipWithError("scale does not cover its range");
+            ticks += tick_values(s, plot, false).size();
+        }
+        if (expected == 0) expected = ticks;
+        if (ticks != expected) state.SkipWithError("answer changed between iterations");
+        benchmark::DoNotOptimize(ticks);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10'000);
+}
+BENCHMARK(BM_ScalesAndTickPixels);
+
+// Hand-set steps far too small for their range: the cap keeps every scale at
+// most kMaxTickIntervals intervals long.
+void BM_CappedTinySteps(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const RangeCase& c : ranges()) {
+            AxisScale s = scale_for(c.lo, c.hi, std::fabs(c.hi) * 1e-9);
+            if (!scale_ok(s, c.lo, c.hi)) state.SkipWithError("tiny step not capped");
+            benchmark::DoNotOptimize(s);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10'000);
+}
+BENCHMARK(BM_CappedTinySteps);
+
+}  // namespace
