@@ -103,14 +103,19 @@ public:
 
     void fail(const std::string& key, const std::string& what) {
         if (error_) return;
-        std::string where = path_;
-        if (!key.empty()) where += (where.empty() ? "" : ".") + key;
-        error_ = Error{"invalid_drawing", (where.empty() ? std::string("drawing") : where) + ": " + what};
+        std::string where = key.empty() ? path_ : join(path_, key);
+        if (where.empty()) where = "drawing";
+        where += ": ";
+        where += what;
+        error_ = Error{"invalid_drawing", std::move(where)};
     }
 
-    std::string field(const char* key) const {
-        std::string where = path_;
-        where += (where.empty() ? "" : ".") + std::string(key);
+    std::string field(const char* key) const { return join(path_, key); }
+
+    static std::string join(const std::string& path, std::string_view key) {
+        std::string where = path;
+        if (!where.empty()) where += '.';
+        where += key;
         return where;
     }
 

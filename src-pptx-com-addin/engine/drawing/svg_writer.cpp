@@ -76,35 +76,40 @@ private:
 
     // fill, fill-opacity, stroke, stroke-width and dashes of a shape.
     std::string paint_attributes(const DrawElement& e, bool fillable) {
-        std::string a;
+        std::ostringstream a;
         if (fillable && e.gradient) {
             const std::string id = "g" + std::to_string(gradients_++);
             defs_ << "<linearGradient id=\"" << id << "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
                   << "<stop offset=\"0\" stop-color=\"" << paint(e.gradient->first) << "\"/>"
                   << "<stop offset=\"1\" stop-color=\"" << paint(e.gradient->second) << "\"/>"
                   << "</linearGradient>\n";
-            a += " fill=\"url(#" + id + ")\"";
+            a << " fill=\"url(#" << id << ")\"";
         } else if (fillable && e.fill) {
-            a += " fill=\"" + paint(e.fill->color) + "\"";
+            a << " fill=\"" << paint(e.fill->color) << "\"";
         } else {
-            a += " fill=\"none\"";
+            a << " fill=\"none\"";
         }
         if (fillable && (e.fill || e.gradient) && e.fill_opacity)
-            a += " fill-opacity=\"" + num(std::clamp(*e.fill_opacity, 0.0, 1.0)) + "\"";
+            a << " fill-opacity=\"" << num(std::clamp(*e.fill_opacity, 0.0, 1.0)) << "\"";
         if (e.stroke) {
             const double w = e.stroke_width.value_or(kDefaultStrokeWidth);
-            a += " stroke=\"" + paint(e.stroke->color) + "\" stroke-width=\"" + num(w) + "\"";
+            a << " stroke=\"" << paint(e.stroke->color) << "\" stroke-width=\"" << num(w) << "\"";
             if (e.dash && !e.dash->empty()) {
-                a += " stroke-dasharray=\"";
+                a << " stroke-dasharray=\"";
                 for (std::size_t i = 0; i < e.dash->size(); ++i)
-                    a += (i ? "," : "") + num(std::fabs((*e.dash)[i] * w));
-                a += "\"";
+                    a << (i ? "," : "") << num(std::fabs((*e.dash)[i] * w));
+                a << "\"";
             }
         }
-        return a;
+        return a.str();
     }
 
-    std::string id_attribute(const DrawElement& e) { return " data-id=\"" + escape_xml(e.id) + "\""; }
+    static std::string id_attribute(const DrawElement& e) {
+        std::string a = " data-id=\"";
+        a += escape_xml(e.id);
+        a += '"';
+        return a;
+    }
 
     void element(const DrawElement& e) {
         if (e.path) return path(e);
@@ -114,19 +119,21 @@ private:
     }
 
     void path(const DrawElement& e) {
-        std::string d;
+        std::ostringstream d;
+        const char* sep = "";
         for (const auto& p : *e.path) {
+            d << sep;
+            sep = " ";
             switch (p.verb) {
-                case PathVerb::MoveTo: d += "M" + num(p.a) + " " + num(p.b) + " "; break;
-                case PathVerb::LineTo: d += "L" + num(p.a) + " " + num(p.b) + " "; break;
+                case PathVerb::MoveTo: d << 'M' << num(p.a) << ' ' << num(p.b); break;
+                case PathVerb::LineTo: d << 'L' << num(p.a) << ' ' << num(p.b); break;
                 case PathVerb::QuadTo:
-                    d += "Q" + num(p.a) + " " + num(p.b) + " " + num(p.c) + " " + num(p.d) + " ";
+                    d << 'Q' << num(p.a) << ' ' << num(p.b) << ' ' << num(p.c) << ' ' << num(p.d);
                     break;
-                case PathVerb::Close: d += "Z "; break;
+                case PathVerb::Close: d << 'Z'; break;
             }
         }
-        if (!d.empty()) d.pop_back();
-        body_ << "<path" << id_attribute(e) << " d=\"" << d << "\"" << paint_attributes(e, true) << "/>\n";
+        body_ << "<path" << id_attribute(e) << " d=\"" << d.str() << "\"" << paint_attributes(e, true) << "/>\n";
     }
 
     void line(const DrawElement& e) {
@@ -214,7 +221,8 @@ private:
 
         std::string transform;
         if (t.rotation && *t.rotation != 0)
-            transform = " transform=\"rotate(" + num(*t.rotation) + " " + num(cx) + " " + num(cy) + ")\"";
+            transform.append(" transform=\"rotate(").append(num(*t.rotation)).append(" ").append(num(cx))
+                .append(" ").append(num(cy)).append(")\"");
         body_ << "<g" << id_attribute(e) << transform << ">\n";
         if (e.fill || e.stroke || e.gradient) {
             body_ << "<rect x=\"" << num(bx) << "\" y=\"" << num(by) << "\" width=\"" << num(bw) << "\" height=\""

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/text/fake_text_measurer.h"
 #include "engine/text/line_metrics.h"
 #include "engine/text/oracle_measurements.h"
 #include "engine/text/text_estimate.h"
@@ -25,18 +26,14 @@ Json read_test_json(const std::string& name) {
     return parsed.ok() ? *parsed : Json();
 }
 
-// A host that measures every character as 5 points per 12 points of size,
-// knows a fixed set of families and fails on the text "fail".
-class FakeMeasurer : public TextMeasurer {
-public:
-    std::vector<FontSpec> asked;
-    Result<double> measure(std::string_view text, const FontSpec& font) override {
-        asked.push_back(font);
-        if (text == "fail") return Error{"unmeasurable", "no"};
-        return static_cast<double>(text.size()) * 5 * font.size_pt / 12;
-    }
-    bool has_font(const FontSpec& font) override { return font.family == "Calibri" || font.family == "Arial"; }
-};
+// Every character 5/12 em wide; Calibri and Arial available; "fail" fails.
+FakeTextMeasurer fake_host() {
+    FakeTextMeasurer host;
+    host.advance_em = 5.0 / 12;
+    host.families = {"Calibri", "Arial"};
+    host.failing_texts = {"fail"};
+    return host;
+}
 
 TEST(TextOracle, ReferenceLookupTable) {
     const OracleMeasurements oracle = load_oracle_measurements(read_test_json("oracle-reference.json"));
@@ -161,19 +158,20 @@ TEST(TextEstimate, KernPairMatches) {
 
 TEST(TextChain, OracleThenHostThenEstimate) {
     const OracleMeasurements oracle = load_oracle_measurements(read_test_json("oracle-reference.json"));
-    FakeMeasurer host;
+    FakeTextMeasurer host = fake_host();
     TextMetrics metrics;
     metrics.oracle = &oracle.lookup;
     metrics.measurer = &host;
 
     EXPECT_EQ(metrics.measure_width("Q1", 16, "Arial"), 21.33);
-    EXPECT_TRUE(host.asked.empty());  // a recorded width never reaches the host
+    EXPECT_TRUE(host.requests.empty());  // a recorded width never reaches the host
 
     // Host answer w points -> w / 1.009765625 / 0.75 px; asked at 12 px x 0.75 = 9 pt.
     const double w = metrics.measure_width("abcd", 12, "Calibri");
-    EXPECT_EQ(w, (4 * 5 * 9.0 / 12) / 1.009765625 / 0.75);
-    ASSERT_EQ(host.asked.size(), 1u);
-    EXPECT_EQ(host.asked[0], (FontSpec{"Calibri", 9, 0, 0}));
+    EXPECT_EQ(w, (4 * (5.0 / 12) * 9) / 1.009765625 / 0.75);
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].first, "abcd");
+    EXPECT_EQ(host.requests[0].second, (FontSpec{"Calibri", 9, 0, 0}));
 
     EXPECT_EQ(metrics.measure_width("fail", 16, "Arial"), estimate_text_width("fail", 16, "Arial"));
     EXPECT_EQ(measure_width_with_source(metrics, "fail", 16, "Arial").source, WidthSource::Estimate);
@@ -197,7 +195,7 @@ TEST(TextChain, HostConversionExample) {
 }
 
 TEST(TextChain, FontSubstitution) {
-    FakeMeasurer host;
+    FakeTextMeasurer host = fake_host();
     struct Case { const char* family; const char* resolved; };
     const Case cases[] = {
         {"+mn-lt", "Arial"}, {"THEME", "Arial"}, {"theme", "Arial"}, {"", "Arial"},

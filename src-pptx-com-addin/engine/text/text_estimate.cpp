@@ -68,9 +68,11 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
         const bool has_previous = pos > 0;
         const char32_t c = next_scalar(text, pos);
         sum += advance_of(c);
-        if (kerned && has_previous) {
+        // Every kerning pair is two ASCII characters: test the first byte
+        // before decoding the pair.
+        if (kerned && has_previous && previous < 0x80 && c < 0x80) {
             for (const auto& k : kArialKerning) {
-                if (kern_pair_matches(k.pair, previous, c)) {
+                if (static_cast<char32_t>(k.pair[0]) == previous && kern_pair_matches(k.pair, previous, c)) {
                     sum += k.adjust;
                     break;
                 }
