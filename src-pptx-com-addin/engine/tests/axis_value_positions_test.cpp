@@ -1,4 +1,5 @@
 #include "engine/axis/value_positions.h"
+#include "engine/axis/category_value_point.h"
 
 #include <cmath>
 #include <vector>
@@ -86,6 +87,16 @@ TEST(ValueLabelEnd, LabelSideFollowsTheSignExceptInWaterfalls) {
     // Per value: the signed extent's magnitude, on both sides.
     EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, 30, 0, true, 1), 380 + 11);
     EXPECT_DOUBLE_EQ(value_label_end(stacked, extents, 60, -20, 0, true, 1), 180 - 13);
+}
+
+TEST(CategoryValuePoint, LinePointsOnBothOrientations) {
+    AxisScale scale = scale_of(0, 100);
+    CategoryValuePoint vertical(scale, PlotFrame{10, 20, 300, 200}, false, {50, 150});
+    EXPECT_EQ(vertical(1, 25.0), (LinePoint{1, 150, 170, 25}));
+    EXPECT_FALSE(vertical(0, std::nullopt));
+    EXPECT_FALSE(vertical(2, 25.0));  // no coordinate for category 2
+    CategoryValuePoint horizontal(scale, PlotFrame{10, 20, 300, 200}, true, {50, 150});
+    EXPECT_EQ(horizontal(0, 50.0), (LinePoint{0, 160, 50, 50}));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "engine/axis/category_value_point.h"
+
+namespace kg::engine {
+
+std::optional<LinePoint> CategoryValuePoint::operator()(std::size_t category,
+                                                        std::optional<double> value) const {
+    if (!value || category >= coordinates_.size()) return std::nullopt;
+    const double along = value_pixel(scale_, plot_, horizontal_, *value);
+    const double across = coordinates_[category];
+    if (horizontal_) return LinePoint{category, along, across, *value};
+    return LinePoint{category, across, along, *value};
+}
+
+}  // namespace kg::engine
