@@ -1,0 +1,187 @@
+#include "engine/axis_labels/label_extents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "base/numbers.h"
+#include "engine/axis/secondary_axis.h"
+#include "engine/axis/value_range.h"
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/category/mekko_columns.h"
+#include "engine/format/number_format.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+const Json& left_labels(const ChartModel& model) {
+    return json_path(model.document, {"axes", "left", "labels"});
+}
+
+double round_half_up(double x) { return std::floor(x + 0.5); }
+
+// The larger of the recorded heights of two texts (else round(1.07 x size)).
+double end_label_height(const PlotRegions& regions, const std::string& low, const std::string& high, double size,
+                        bool clamp_low) {
+    const double fallback = round_half_up(1.07 * size);
+    double low_height = recorded_label_height(regions, low, size).value_or(fallback);
+    if (clamp_low) low_height = std::max(low_height, 0.0);
+    return std::max(low_height, recorded_label_height(regions, high, size).value_or(fallback));
+}
+
+}  // namespace
+
+std::vector<double> label_widths(const text::TextMetrics& metrics, const std::vector<std::string>& texts,
+                                 double px, std::string_view family) {
+    std::vector<double> widths;
+    widths.reserve(texts.size());
+    for (const std::string& text : texts) widths.push_back(metrics.measure_width(text, px, family));
+    return widths;
+}
+
+std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics) {
+    const ChartModel& model = metrics.context->model;
+    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    std::vector<std::string> lines;
+    for (const std::string& label : model.category_labels)
+        for (std::string& line : wrap_text_lines(metrics, label, 0.2 * model.canvas_width, labels.px, labels.family,
+                                                 labels.wrap_max_lines))
+            lines.push_back(std::move(line));
+    return lines;
+}
+
+std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label) {
+    const ChartModel& model = metrics.context->model;
+    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    const double half = model.canvas_width / 2;
+    if (model.canvas_width > 0 && metrics.measure_width(label, labels.px, labels.family) > half)
+        return ellipsize_text(metrics, label, half, labels.px, labels.family);
+    return label;
+}
+
+std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics) {
+    std::vector<std::string> out;
+    for (const std::string& label : metrics.context->model.category_labels)
+        out.push_back(truncated_wide_label(metrics, label));
+    return out;
+}
+
+double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit) {
+    const ChartModel& model = metrics.context->model;
+    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    std::vector<std::string> texts;
+    if (fit.kind == LabelFitKind::Wrap) texts = wrapped_label_lines(metrics);
+    else if (fit.kind == LabelFitKind::Cut) texts = truncated_wide_labels(metrics);
+    else texts = model.category_labels;
+    double widest = 0;
+    for (double width : label_widths(metrics, texts, labels.px, labels.family)) widest = std::max(widest, width);
+    return widest;
+}
+
+std::optional<double> recorded_label_height(const PlotRegions& regions, const std::string& text, double size) {
+    const std::int64_t key = std::isnan(size) ? 0 : saturating_cast<std::int64_t>(std::round(size * 10));
+    if (auto it = regions.label_heights.find({text, key}); it != regions.label_heights.end()) return it->second;
+    if (auto it = regions.label_heights.find({text, -1}); it != regions.label_heights.end()) return it->second;
+    return std::nullopt;
+}
+
+double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
+                                      const LabelFit& fit, std::optional<std::pair<double, double>> value_range) {
+    const ChartContext& context = *metrics.context;
+    const ChartModel& model = context.model;
+    const Json& bottom = json_path(model.document, {"axes", "bottom"});
+    const Json& labels_json = json_member(bottom, "labels");
+    const CategoryLabelOptions labels = read_category_label_options(labels_json);
+    const std::optional<double> points = json_number(json_member(labels_json, "fontSize"));
+    const double box_size = points ? *points * 4 / 3 : 16;
+
+    // The bottom axis is a value axis: its end labels.
+    const std::optional<std::string_view> id = json_text(json_member(bottom, "id"));
+    if (value_range && (id == "primaryRange" || id == "secondaryRange")) {
+        const Json format = json_member(labels_json, "numberFormat");
+        return end_label_height(context.plot_regions, format_number(value_range->first, format),
+                                format_number(value_range->second, format), box_size, false);
+    }
+
+    std::vector<std::string> texts = model.category_labels;
+    if (texts.empty()) texts.push_back("1234567890");
+    const double line_step = std::floor(1.1 * labels.px + 0.5);
+    double height = 0;
+    switch (fit.kind) {
+        case LabelFitKind::Rotate: {
+            const double radians = std::round(fit.angle) * (M_PI / 180);
+            for (double width : label_widths(metrics, texts, labels.px, labels.family))
+                height = std::max(height, width * std::fabs(std::sin(radians)) + std::fabs(std::cos(radians)) * line_step);
+            return height;
+        }
+        case LabelFitKind::Wrap: {
+            const CategoryLabelOptions category_labels = category_label_options(context);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const double budget = axis_label_width_budget(context, category_labels, space_per_category, i);
+                const std::size_t lines =
+                    wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines).size();
+                height = std::max(height, static_cast<double>(lines) * line_step);
+            }
+            return height;
+        }
+        case LabelFitKind::Alternating: {
+            if (model.category_count() == 0) return line_step;
+            const StackedLabels stacked = stack_axis_labels(metrics, space_per_category);
+            const std::size_t top = *std::max_element(stacked.levels.begin(), stacked.levels.end());
+            return line_step + stacked.level_offset * static_cast<double>(top);
+        }
+        case LabelFitKind::None:
+        case LabelFitKind::Cut:
+            break;
+    }
+    const double fallback = round_half_up(1.07 * box_size);
+    for (const std::string& text : texts)
+        height = std::max(height, recorded_label_height(context.plot_regions, text, box_size).value_or(fallback));
+    return height;
+}
+
+double secondary_top_axis_label_height(const text::TextMetrics& metrics) {
+    const ChartContext& context = *metrics.context;
+    const std::optional<AxisScale> scale = compute_secondary_axis_scale(context.model, std::nullopt);
+    if (!scale) return 0;
+    const Json& top = json_path(context.document(), {"axes", "top"});
+    const std::optional<double> points = json_number(json_path(top, {"labels", "fontSize"}));
+    const double px = points ? *points * 4 / 3 : 16;
+    const Json format = number_format_for_value(axis_number_format(top), scale->step);
+    return end_label_height(context.plot_regions, format_number(scale->min, format), format_number(scale->max, format),
+                            px, false);
+}
+
+std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context) {
+    const Json* axis = context.secondary_axis_options();
+    if (!axis) return {};
+    const auto [lo, hi] = secondary_data_range(context.model).value_or(std::pair{0.0, 0.0});
+    const Json format = axis_number_format(*axis);
+    return {format_number(lo, format), format_number((lo + hi) / 2, format), format_number(hi, format)};
+}
+
+std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model) {
+    const std::size_t n = model.category_count();
+    std::vector<CategoryLabelKey> keys(n);
+    const bool mekko = model.is_mekko || model.mekko_widths.has_value();
+    const std::optional<std::vector<MekkoColumn>> columns = mekko ? mekko_column_widths(model) : std::nullopt;
+    if (!columns) {
+        for (std::size_t i = 0; i < n; ++i) keys[i] = {i, model.category_labels[i]};
+        return keys;
+    }
+    // Rank = number of columns starting strictly before: sort the starts once.
+    std::vector<double> starts;
+    for (const MekkoColumn& column : *columns) starts.push_back(column.start);
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 0; i < n && i < columns->size(); ++i) {
+        const MekkoColumn& column = (*columns)[i];
+        const auto rank = std::lower_bound(starts.begin(), starts.end(), column.start) - starts.begin();
+        const double centre = (column.start + column.end) / 2 * 100;
+        keys[i] = {static_cast<std::size_t>(rank), centre == 0 ? std::string("0") : plain_number_text(centre)};
+    }
+    return keys;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,76 @@
+// Label extents that the plot edges reserve room for, and the measuring steps
+// behind them:
+//   - the widest left-axis category label of a horizontal chart, as the
+//     labels will be drawn (wrapped at 20 % of the canvas, or cut at half
+//     the canvas width);
+//   - the height of the bottom category labels at a fit and angle;
+//   - the height of the secondary value axis labels on the top axis, and the
+//     sample texts of the secondary value axis.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/axis_labels/label_fit.h"
+#include "engine/model/plot_regions.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+struct ChartModel;
+
+// Width of each text at a size and family, through the width chain.
+std::vector<double> label_widths(const text::TextMetrics& metrics, const std::vector<std::string>& texts,
+                                 double px, std::string_view family);
+
+// Every line of every category label wrapped at 0.2 x the canvas width with
+// the `axes.left` labels' line limit, in order.
+std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics);
+
+// One label as a Cut fit draws it on the left axis: shortened with "..." to
+// half the canvas width when the canvas width is above 0 and the label is
+// wider; else unchanged. Measured with the `axes.left` labels' font.
+std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label);
+
+// truncated_wide_label of every category label.
+std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics);
+
+// The widest left-axis category label under the fit; 0 without labels.
+double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit);
+
+// The recorded height of a label text at a size in pixels: by (text, round(size
+// x 10)), else by (text, any size); none when not recorded.
+std::optional<double> recorded_label_height(const PlotRegions& regions, const std::string& text, double size);
+
+// Height of the bottom category labels at a fit (with its angle) when each
+// category has `space_per_category` pixels. `value_range` is the (min, max)
+// of the value axis when the bottom axis is one ("primaryRange" or
+// "secondaryRange"); ignored otherwise.
+double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,
+                                      const LabelFit& fit,
+                                      std::optional<std::pair<double, double>> value_range = std::nullopt);
+
+// Height of the secondary axis end labels on the top axis; 0 without a
+// secondary scale.
+double secondary_top_axis_label_height(const text::TextMetrics& metrics);
+
+// The secondary axis' low, middle and high values as label texts; empty
+// without a secondary axis.
+std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context);
+
+// The override key of a category label: on Mekko charts with columns the
+// column's rank along the axis and its centre in percent ("25" for the
+// column 0..0.5); else the category index and its label text.
+struct CategoryLabelKey {
+    std::size_t index = 0;
+    std::string value;
+    friend bool operator==(const CategoryLabelKey&, const CategoryLabelKey&) = default;
+};
+std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model);
+
+}  // namespace kg::engine

@@ -1,0 +1,183 @@
+#include "engine/axis_labels/label_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/category/category_positions.h"
+#include "engine/category/mekko_columns.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+bool mekko_like(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
+
+// The per-axis facts that every label question needs, computed once.
+struct LabelAxis {
+    const ChartContext& context;
+    CategoryLabelOptions labels;
+    double length;
+    std::optional<std::vector<MekkoColumn>> columns;
+
+    LabelAxis(const ChartContext& ctx, double axis_length)
+        : context(ctx), labels(category_label_options(ctx)), length(axis_length) {
+        if (mekko_like(ctx.model)) columns = mekko_column_widths(ctx.model);
+    }
+
+    std::size_t count() const { return context.model.category_count(); }
+
+    double slot(std::size_t i) const {
+        if (mekko_like(context.model)) {
+            if (!columns || i >= columns->size()) return 0;
+            return length * ((*columns)[i].end - (*columns)[i].start);
+        }
+        return length / static_cast<double>(std::max<std::size_t>(count(), 1));
+    }
+
+    double budget(std::size_t i) const {
+        return labels.effective_padding_factor * (labels.max_width_padding_factor * std::max(slot(i), 0.0));
+    }
+
+    std::vector<double> widths(const text::TextMetrics& metrics) const {
+        std::vector<double> out;
+        out.reserve(count());
+        for (const std::string& label : context.model.category_labels)
+            out.push_back(metrics.measure_width(label, labels.px, labels.family));
+        return out;
+    }
+};
+
+double round_half_away(double x) { return std::round(x); }
+
+}  // namespace
+
+const char* label_fit_name(LabelFitKind kind) {
+    switch (kind) {
+        case LabelFitKind::None: return "none";
+        case LabelFitKind::Rotate: return "rotate";
+        case LabelFitKind::Wrap: return "wrap";
+        case LabelFitKind::Alternating: return "alternating";
+        case LabelFitKind::Cut: return "cut";
+    }
+    return "none";
+}
+
+CategoryLabelOptions category_label_options(const ChartContext& context) {
+    return read_category_label_options(json_member(category_axis_of(context.document()), "labels"));
+}
+
+double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,
+                               std::size_t category) {
+    LabelAxis axis(context, length);
+    axis.labels = labels;
+    return axis.budget(category);
+}
+
+double category_label_overlap(const text::TextMetrics& metrics, double length) {
+    const LabelAxis axis(*metrics.context, length);
+    const ChartModel& model = axis.context.model;
+    const std::size_t n = axis.count();
+    if (n < 2) return 0;
+    const std::vector<double> widths = axis.widths(metrics);
+    const std::vector<double> positions = category_positions(model);
+    const std::vector<std::size_t> order = category_order_along_axis(model);
+    double line_spacing = 0;
+    if (model.line_or_area) {
+        const double divisor = category_alignment_center(model) ? static_cast<double>(n) : static_cast<double>(n - 1);
+        line_spacing = length / std::max(divisor, 1.0) * axis.labels.max_width_padding_factor *
+                       axis.labels.effective_padding_factor;
+    }
+    double largest = 0;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const std::size_t h = order[k];
+        const std::size_t m = order[k + 1];
+        const double budget_h = axis.budget(h);
+        const double budget_m = axis.budget(m);
+        if (!(budget_h > 0) || !(budget_m > 0)) continue;
+        double spacing = (budget_h + budget_m) / 2;
+        if (mekko_like(model)) spacing = (positions[m] - positions[h]) * length;
+        else if (model.line_or_area) spacing = line_spacing;
+        if (!(spacing > 0)) continue;
+        const double overlap = std::max((widths[h] + widths[m]) / 2 - spacing, 0.0) / spacing;
+        if (overlap > largest) largest = overlap;  // a NaN overlap never wins
+    }
+    return largest;
+}
+
+LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length) {
+    const LabelAxis axis(*metrics.context, length);
+    const ChartModel& model = axis.context.model;
+    const std::optional<std::string>& fit = axis.labels.fit_mechanism;
+    if (model.horizontal) {
+        if (fit == "none") return {LabelFitKind::Cut, 0};
+        if (fit && *fit != "wrap") return {};
+        const double limit = 0.2 * model.canvas_width;
+        for (double width : axis.widths(metrics))
+            if (width > limit && width > 0) return {LabelFitKind::Wrap, 0};
+        return {};
+    }
+    if (axis.count() == 0) return {};
+    if (fit == "wrap") {
+        const std::vector<double> widths = axis.widths(metrics);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const double budget = axis.budget(i);
+            if (budget > 0 && budget < widths[i]) return {LabelFitKind::Wrap, 0};
+        }
+        return {};
+    }
+    const double v = category_label_overlap(metrics, length);
+    if (v <= 0.005) return {};
+    if (fit == "rotation") {
+        const double lo = axis.labels.min_rotation;
+        const double hi = axis.labels.max_rotation;
+        return {LabelFitKind::Rotate, -round_half_away(std::pow(std::min(v, 1.0), 2.5) * (hi - lo) + lo)};
+    }
+    return {LabelFitKind::Alternating, 0};
+}
+
+std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
+                                              std::size_t category) {
+    const ChartModel& model = metrics.context->model;
+    if (category >= model.category_count()) return {};
+    const std::string& label = model.category_labels[category];
+    if (fit.kind == LabelFitKind::Cut && model.horizontal) return {truncated_wide_label(metrics, label)};
+    if (fit.kind != LabelFitKind::Wrap) return {label};
+    const LabelAxis axis(*metrics.context, length);
+    return wrap_text_lines(metrics, label, axis.budget(category), axis.labels.px, axis.labels.family,
+                           axis.labels.wrap_max_lines);
+}
+
+StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length) {
+    const LabelAxis axis(*metrics.context, length);
+    const ChartModel& model = axis.context.model;
+    const std::vector<double> widths = axis.widths(metrics);
+    const std::vector<double> positions = category_positions(model);
+    const double gap = std::max(0.35 * axis.labels.px, 4.0);
+    std::vector<double> right_ends(axis.labels.stacking_levels, -std::numeric_limits<double>::infinity());
+    StackedLabels result{std::vector<std::size_t>(axis.count(), 0), axis.labels.stacking_offset};
+    for (std::size_t c : category_order_along_axis(model)) {
+        const double centre = positions[c] * length;
+        const double half = widths[c] / 2;
+        std::size_t level = right_ends.size();
+        for (std::size_t k = 0; k < right_ends.size() && level == right_ends.size(); ++k)
+            if (right_ends[k] + gap <= centre - half) level = k;
+        if (level == right_ends.size())
+            level = static_cast<std::size_t>(std::min_element(right_ends.begin(), right_ends.end()) - right_ends.begin());
+        right_ends[level] = centre + half;
+        result.levels[c] = level;
+    }
+    return result;
+}
+
+const Json& style_overrides_for(const Json& options, bool by_value, std::size_t index, const std::string& value) {
+    const Json& overrides = json_member(options, "overrides");
+    if (by_value) return json_member(json_member(overrides, "byValue"), value);
+    return json_member(json_member(overrides, "byIndex"), index_key(index));
+}
+
+}  // namespace kg::engine

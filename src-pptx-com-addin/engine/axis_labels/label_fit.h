@@ -1,0 +1,69 @@
+// How the category axis labels are fitted to the room each category gets.
+//
+//   chart       fitMechanism              decision
+//   horizontal  "none"                    Cut: labels wider than half the canvas end in "..."
+//   horizontal  "wrap" or missing         Wrap when a label is wider than 20 % of the canvas
+//   vertical    "wrap"                    Wrap when a label is wider than its budget
+//   vertical    "rotation"                Rotate by -round(min(v, 1)^2.5 (max - min) + min)
+//   vertical    anything else             Alternating levels
+//
+// v is the largest overlap of neighbouring labels; v <= 0.005 fits (None).
+// The budget of a label is effectivePaddingFactor x maxWidthPaddingFactor x
+// its slot (L / n, or the Mekko column's width).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/axis_labels/label_options.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+enum class LabelFitKind : std::uint8_t { None = 0, Rotate = 1, Wrap = 2, Alternating = 3, Cut = 4 };
+
+struct LabelFit {
+    LabelFitKind kind = LabelFitKind::None;
+    double angle = 0;  // degrees, negative; only for Rotate
+    friend bool operator==(const LabelFit&, const LabelFit&) = default;
+};
+
+// "none", "rotate", "wrap", "alternating", "cut".
+const char* label_fit_name(LabelFitKind kind);
+
+double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,
+                               std::size_t category);
+
+// Largest overlap ratio of neighbouring labels along the axis; 0 when none.
+double category_label_overlap(const text::TextMetrics& metrics, double length);
+
+LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length);
+
+// The lines of one category label under a fit: wrapped at its budget for
+// Wrap; for Cut on a horizontal chart the label shortened with "..." to half
+// the canvas width when wider (as the left band is sized); else the label.
+std::vector<std::string> category_label_lines(const text::TextMetrics& metrics, double length, const LabelFit& fit,
+                                              std::size_t category);
+
+struct StackedLabels {
+    std::vector<std::size_t> levels;  // per category
+    double level_offset = 0;          // pixels between levels
+};
+
+// Staggered levels: along the axis, each label takes the first level whose
+// last label ends at least max(0.35 px, 4) before it starts; when none has
+// room, the level that ends first.
+StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length);
+
+// `overrides.byValue[value]` or `overrides.byIndex["<index>"]`; null when absent.
+const Json& style_overrides_for(const Json& options, bool by_value, std::size_t index, const std::string& value);
+
+// The category axis `labels` options of the chart.
+CategoryLabelOptions category_label_options(const ChartContext& context);
+
+}  // namespace kg::engine

@@ -1,0 +1,153 @@
+#include "engine/axis_labels/text_fitting.h"
+
+#include <vector>
+
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+bool is_hyphen(char32_t c) { return c == U'-' || (c >= U'\u2010' && c <= U'\u2015'); }
+
+struct Piece {
+    std::string text;
+    bool starts_word = false;  // joins with " ", else with ""
+};
+
+// A word cut after each run of hyphens.
+std::vector<std::string> hyphen_pieces(const std::vector<char32_t>& word) {
+    std::vector<std::string> pieces;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const bool run_ends = is_hyphen(word[i]) && (i + 1 == word.size() || !is_hyphen(word[i + 1]));
+        if (run_ends && i + 1 < word.size()) {
+            pieces.push_back(encode_utf8(word.data() + begin, word.data() + i + 1));
+            begin = i + 1;
+        }
+    }
+    pieces.push_back(encode_utf8(word.data() + begin, word.data() + word.size()));
+    return pieces;
+}
+
+class LineFitter {
+public:
+    LineFitter(const text::TextMetrics& metrics, double width, double px, std::string_view family)
+        : metrics_(metrics), width_(width), px_(px), family_(family) {}
+
+    double measure(std::string_view text) const { return metrics_.measure_width(text, px_, family_); }
+    double width() const { return width_; }
+
+    // Cuts a piece wider than the width into chunks: each the longest prefix
+    // (by binary search over characters) that fits, at least one character.
+    std::vector<std::string> chunks(const std::string& piece) const {
+        if (measure(piece) <= width_) return {piece};
+        const std::vector<char32_t> chars = decode_utf8(piece);
+        std::vector<std::string> out;
+        std::size_t begin = 0;
+        while (begin < chars.size()) {
+            std::size_t lo = 1, hi = chars.size() - begin;  // lo always taken
+            while (lo < hi) {
+                const std::size_t mid = lo + (hi - lo + 1) / 2;
+                if (measure(encode_utf8(chars.data() + begin, chars.data() + begin + mid)) <= width_) lo = mid;
+                else hi = mid - 1;
+            }
+            out.push_back(encode_utf8(chars.data() + begin, chars.data() + begin + lo));
+            begin += lo;
+        }
+        return out;
+    }
+
+    std::vector<Piece> pieces(std::string_view paragraph) const {
+        std::vector<Piece> out;
+        std::vector<char32_t> word;
+        auto flush = [&] {
+            if (word.empty()) return;
+            bool first = true;
+            for (const std::string& piece : hyphen_pieces(word))
+                for (std::string& chunk : chunks(piece)) {
+                    out.push_back({std::move(chunk), first});
+                    first = false;
+                }
+            word.clear();
+        };
+        for (std::size_t pos = 0; pos < paragraph.size();) {
+            const char32_t c = next_scalar(paragraph, pos);
+            if (is_unicode_white_space(c)) flush();
+            else word.push_back(c);
+        }
+        flush();
+        return out;
+    }
+
+private:
+    const text::TextMetrics& metrics_;
+    double width_;
+    double px_;
+    std::string_view family_;
+};
+
+}  // namespace
+
+std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view text, double width, double px,
+                           std::string_view family) {
+    if (text.empty() || width < metrics.measure_width(kEllipsis, px, family)) return std::string(kEllipsis);
+    std::vector<char32_t> chars = decode_utf8(text);
+    // FIXME: one measurement per dropped character; very long labels cost
+    // quadratic time in their length.
+    while (!chars.empty()) {
+        std::string candidate = encode_utf8(chars.data(), chars.data() + chars.size());
+        candidate += kEllipsis;
+        if (metrics.measure_width(candidate, px, family) <= width) return candidate;
+        chars.pop_back();
+        while (!chars.empty() && is_unicode_white_space(chars.back())) chars.pop_back();
+    }
+    return std::string(kEllipsis);
+}
+
+std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::string_view text, double width,
+                                         double px, std::string_view family, std::size_t limit) {
+    if (text.empty() || !(width > 0) || limit == 0) return {std::string(text)};
+    const LineFitter fitter(metrics, width, px, family);
+    std::vector<std::string> lines;
+    bool stopped = false;
+    std::size_t begin = 0;
+    while (!stopped && begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view paragraph = trim_unicode_space(text.substr(begin, end - begin));
+        begin = end + 1;
+        if (lines.size() >= limit) {
+            stopped = true;
+            break;
+        }
+        if (paragraph.empty()) {
+            lines.emplace_back();
+            continue;
+        }
+        std::string line;
+        for (const Piece& piece : fitter.pieces(paragraph)) {
+            if (line.empty()) {
+                line = piece.text;
+                continue;
+            }
+            std::string candidate = line + (piece.starts_word ? " " : "") + piece.text;
+            if (fitter.measure(candidate) > width) {
+                lines.push_back(std::move(line));
+                line = piece.text;
+                if (lines.size() == limit) {
+                    stopped = true;
+                    break;
+                }
+            } else {
+                line = std::move(candidate);
+            }
+        }
+        if (!stopped) lines.push_back(std::move(line));
+    }
+    if (stopped && !lines.empty()) lines.back() = ellipsize_text(metrics, lines.back(), width, px, family);
+    return lines;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/label_fit.h"
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/tests/category_test_documents.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+namespace {
+
+using test::category_doc;
+using test::context_of;
+
+// A host that makes every character 10 px wide, '.' 1 px and '|' 0 px, at any size.
+class GridMeasurer : public text::TextMeasurer {
+public:
+    Result<double> measure(std::string_view text, const text::FontSpec&) override {
+        double px = 0;
+        for (char32_t c : decode_utf8(text)) px += c == U'.' ? 1 : c == U'|' ? 0 : 10;
+        return px * text::kHostWidthScale * 0.75;
+    }
+    bool has_font(const text::FontSpec&) override { return true; }
+};
+
+struct Fixture {
+    ChartContext context;
+    GridMeasurer measurer;
+    text::TextMetrics metrics() { return {&context, nullptr, &measurer}; }
+};
+
+Fixture fixture(const std::string& type, const std::vector<std::string>& labels, Json extra = Json::object()) {
+    Json header = Json::array();
+    Json row = Json::array({"A"});
+    for (const std::string& label : labels) {
+        header.push_back(label);
+        row.push_back(1);
+    }
+    return Fixture{context_of(category_doc(type, header, {row}, extra)), {}};
+}
+
+Json bottom_labels(Json labels) { return {{"axes", {{"bottom", {{"labels", labels}}}}}}; }
+
+TEST(LabelFit, RotationAngleGrowsWithOverlap) {
+    // Two categories on 200 px with the whole slot as budget: spacing 100.
+    struct Case {
+        std::size_t chars;  // per label
+        const char* mechanism;
+        LabelFit fit;
+    };
+    const Case cases[] = {
+        {15, "rotation", {LabelFitKind::Rotate, -31}},  // overlap 0.5: -round(0.5^2.5 x 35 + 25)
+        {30, "rotation", {LabelFitKind::Rotate, -60}},  // overlap 2 counts as 1
+        {10, "rotation", {LabelFitKind::None, 0}},
+        {15, "alternating", {LabelFitKind::Alternating, 0}},
+        {15, "none", {LabelFitKind::Alternating, 0}},
+        {15, nullptr, {LabelFitKind::Alternating, 0}},
+    };
+    for (const Case& c : cases) {
+        Json labels = {{"effectivePaddingFactor", 1}, {"fontSize", 12}};
+        if (c.mechanism) labels["fitMechanism"] = c.mechanism;
+        Fixture f = fixture("stackedBar", {std::string(c.chars, 'a'), std::string(c.chars, 'b')}, bottom_labels(labels));
+        EXPECT_EQ(choose_label_rotation(f.metrics(), 200), c.fit) << c.chars << " " << (c.mechanism ? c.mechanism : "-");
+    }
+}
+
+TEST(LabelFit, OverlapOfExactlyHalfAPercentStillFits) {
+    const Json labels = {{"effectivePaddingFactor", 1}, {"fitMechanism", "rotation"}};
+    Fixture f = fixture("stackedBar", {"aaaaaaaaaa", "aaaaaaaaaa."}, bottom_labels(labels));  // 100 and 101 px
+    EXPECT_DOUBLE_EQ(category_label_overlap(f.metrics(), 200), 0.005);
+    EXPECT_EQ(choose_label_rotation(f.metrics(), 200).kind, LabelFitKind::None);
+    EXPECT_EQ(category_label_overlap(fixture("stackedBar", {"aaaaaaaaaaaaaaaa"}).metrics(), 10), 0);
+}
+
+TEST(LabelFit, LineChartsUseTheSlotBetweenPositions) {
+    // Edge alignment: 3 categories on 200 px are 100 px apart; x 0.99.
+    Fixture f = fixture("line", {"aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa"});
+    EXPECT_DOUBLE_EQ(category_label_overlap(f.metrics(), 200), (100 - 99.0) / 99);
+}
+
+TEST(LabelFit, VerticalWrapWhenALabelExceedsItsBudget) {
+    const Json wrap = bottom_labels({{"fitMechanism", "wrap"}});
+    EXPECT_EQ(choose_label_rotation(fixture("stackedBar", {"aaaaaaaaaaa", "b"}, wrap).metrics(), 200).kind,
+              LabelFitKind::Wrap);  // 110 px > 99
+    EXPECT_EQ(choose_label_rotation(fixture("stackedBar", {"aaaaaaaaa", "b"}, wrap).metrics(), 200).kind,
+              LabelFitKind::None);
+    EXPECT_EQ(choose_label_rotation(fixture("stackedBar", {}, wrap).metrics(), 200).kind, LabelFitKind::None);
+}
+
+TEST(LabelFit, HorizontalChartsWrapOrCut) {
+    // Canvas 1000 wide: wrapping starts above 200 px.
+    const std::string wide(21, 'a');
+    auto fit = [&](Json mechanism, const std::string& label) {
+        Json labels = Json::object();
+        if (!mechanism.is_null()) labels["fitMechanism"] = mechanism;
+        Json extra = {{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}, {"labels", labels}}},
+                                                               {"bottom", {{"id", "primaryRange"}}}}}};
+        return choose_label_rotation(fixture("stackedBar", {label, "b"}, extra).metrics(), 200).kind;
+    };
+    EXPECT_EQ(fit(nullptr, wide), LabelFitKind::Wrap);
+    EXPECT_EQ(fit(3, wide), LabelFitKind::Wrap);
+    EXPECT_EQ(fit("wrap", wide), LabelFitKind::Wrap);
+    EXPECT_EQ(fit("wrap", std::string(20, 'a')), LabelFitKind::None);
+    EXPECT_EQ(fit("none", "b"), LabelFitKind::Cut);
+    EXPECT_EQ(fit("alternating", wide), LabelFitKind::None);
+}
+
+TEST(LabelFit, CutLabelsAreDrawnAsTheBandIsSized) {
+    // Canvas 800: a 500 px label is cut to at most 400 px; a 300 px one stays.
+    const Json extra = {{"orientation", "horizontal"},
+                        {"canvas", {{"width", 800}}},
+                        {"axes", {{"left", {{"id", "domain"}, {"labels", {{"fitMechanism", "none"}}}}},
+                                  {"bottom", {{"id", "primaryRange"}}}}}};
+    Fixture f = fixture("stackedBar", {std::string(50, 'a'), std::string(30, 'b')}, extra);
+    const LabelFit fit = choose_label_rotation(f.metrics(), 300);
+    ASSERT_EQ(fit.kind, LabelFitKind::Cut);
+    const std::vector<std::string> first = category_label_lines(f.metrics(), 300, fit, 0);
+    EXPECT_EQ(first, (std::vector<std::string>{std::string(39, 'a') + "..."}));  // 390 + 3 px
+    EXPECT_EQ(category_label_lines(f.metrics(), 300, fit, 1), (std::vector<std::string>{std::string(30, 'b')}));
+    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics(), fit), 393);
+    EXPECT_DOUBLE_EQ(left_category_label_width(f.metrics(), LabelFit{}), 500);
+}
+
+TEST(LabelFit, LabelLinesWrapAtTheBudget) {
+    Fixture f = fixture("stackedBar", {"aaaa bbbb cccc", "x"}, bottom_labels({{"wrapMaxLines", 2.7}}));
+    // Slot 100, budget 99: "aaaa bbbb" is 90 px.
+    EXPECT_EQ(category_label_lines(f.metrics(), 200, LabelFit{LabelFitKind::Wrap, 0}, 0),
+              (std::vector<std::string>{"aaaa bbbb", "cccc"}));
+    EXPECT_EQ(category_label_lines(f.metrics(), 200, LabelFit{}, 0), (std::vector<std::string>{"aaaa bbbb cccc"}));
+    EXPECT_EQ(category_label_lines(f.metrics(), 100, LabelFit{LabelFitKind::Wrap, 0}, 0),
+              (std::vector<std::string>{"aaaa", "bbbb..."}));  // two lines at most
+}
+
+TEST(LabelFit, StackingOptions) {
+    struct Case {
+        Json labels;
+        std::size_t levels;
+        double offset;
+    };
+    const Case cases[] = {
+        {Json::object(), 3, 0},
+        {{{"stackingLevels", 1.4}}, 2, 0},
+        {{{"stackingLevels", 7}}, 4, 0},
+        {{{"stackingLevels", 2.5}}, 3, 0},  // halves away from zero
+        {{{"stackingOffset", 0}}, 3, 20},
+        {{{"stackingOffset", 14}}, 3, 14},
+        {{{"fontSize", 12}}, 3, std::floor(1.1 * 12 * 1.333 + 0.5) * 1.05},
+    };
+    for (const Case& c : cases) {
+        const CategoryLabelOptions options = read_category_label_options(c.labels);
+        EXPECT_EQ(options.stacking_levels, c.levels) << c.labels;
+        EXPECT_DOUBLE_EQ(options.stacking_offset, c.offset) << c.labels;
+    }
+    EXPECT_EQ(wrap_max_lines_of({{"wrapMaxLines", 2.7}}), 2u);
+    for (const Json& bad : {Json(-1), Json(0), Json("3")}) EXPECT_EQ(wrap_max_lines_of({{"wrapMaxLines", bad}}), 5u);
+}
+
+TEST(LabelFit, StaggeredLevelsTakeTheFirstLevelWithRoom) {
+    // Four categories on 400 px: centres 50, 150, 250, 350; labels 150 px wide,
+    // gap max(0.35 px, 4) = 4 (no font size). Two levels.
+    Fixture f = fixture("stackedBar", {std::string(15, 'a'), std::string(15, 'b'), std::string(15, 'c'),
+                                       std::string(15, 'd')},
+                        bottom_labels({{"stackingLevels", 2}, {"stackingOffset", 14}}));
+    const StackedLabels stacked = stack_axis_labels(f.metrics(), 400);
+    EXPECT_EQ(stacked.levels, (std::vector<std::size_t>{0, 1, 0, 1}));
+    EXPECT_EQ(stacked.level_offset, 14);
+    // Wider labels leave no room: each goes to the level that ends first.
+    Fixture wide = fixture("stackedBar", {std::string(30, 'a'), std::string(30, 'b'), std::string(30, 'c')},
+                           bottom_labels({{"stackingLevels", 2}}));
+    EXPECT_EQ(stack_axis_labels(wide.metrics(), 300).levels, (std::vector<std::size_t>{0, 1, 0}));
+}
+
+TEST(LabelFit, StyleOverrides) {
+    const Json options = {{"overrides", {{"byIndex", {{"2", {{"visible", false}}}}}, {"byValue", {{"Q1", {{"fontSize", 9}}}}}}}};
+    EXPECT_EQ(style_overrides_for(options, false, 2, "x"), (Json{{"visible", false}}));
+    EXPECT_EQ(style_overrides_for(options, true, 0, "Q1"), (Json{{"fontSize", 9}}));
+    EXPECT_TRUE(style_overrides_for(options, false, 3, "Q1").is_null());
+    EXPECT_TRUE(style_overrides_for(Json(), true, 0, "Q1").is_null());
+}
+
+TEST(LabelExtents, HeightAtAnAngle) {
+    // fontSize 12: h = 15.996, floor(1.1 h + 0.5) = 18.
+    Fixture f = fixture("stackedBar", {std::string(10, 'a'), "b"}, bottom_labels({{"fontSize", 12}}));
+    EXPECT_NEAR(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 45}),
+                100 * std::sin(M_PI / 4) + std::cos(M_PI / 4) * 18, 1e-9);
+    // Wrapped into at most 2 lines.
+    Fixture wrap = fixture("stackedBar", {"aaaa bbbb cccc dddd"}, bottom_labels({{"fontSize", 12}, {"wrapMaxLines", 2}}));
+    EXPECT_EQ(category_label_height_at_angle(wrap.metrics(), 100, {LabelFitKind::Wrap, 0}), 36);
+    Fixture no_size = fixture("stackedBar", {"aaaa bbbb cccc dddd"}, bottom_labels({{"wrapMaxLines", 2}, {"fontSize", nullptr}}));
+    EXPECT_EQ(category_label_height_at_angle(no_size.metrics(), 100, {LabelFitKind::Wrap, 0}), 0);
+    // Unfitted labels: the recorded height or round(1.07 x 16).
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 17);
+    f.context.plot_regions.label_heights[{"b", 160}] = 22;
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 22);
+}
+
+TEST(LabelExtents, NoCategoriesMeasureASampleText) {
+    Fixture f = fixture("stackedBar", {}, bottom_labels({{"fontSize", 12}}));
+    EXPECT_NEAR(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 90}), 100, 1e-9);
+}
+
+TEST(LabelExtents, MekkoLabelKeys) {
+    const auto ctx = context_of(category_doc("mekko", {"A", "B"}, {{"S", 1, 1}}));
+    EXPECT_EQ(mekko_label_keys(ctx.model), (std::vector<CategoryLabelKey>{{0, "25"}, {1, "75"}}));
+    const auto sorted = context_of(category_doc("barMekko", {"A", "B", "C"}, {{"W", 1, 2, 1}, {"S", 1, 3, 2}}));
+    // Heights descending: B, C, A.
+    EXPECT_EQ(mekko_label_keys(sorted.model), (std::vector<CategoryLabelKey>{{2, "87.5"}, {0, "25"}, {1, "62.5"}}));
+    const auto bars = context_of(category_doc("stackedBar", {"A", "B"}, {{"S", 1, 1}}));
+    EXPECT_EQ(mekko_label_keys(bars.model), (std::vector<CategoryLabelKey>{{0, "A"}, {1, "B"}}));
+}
+
+}  // namespace
+}  // namespace kg::engine

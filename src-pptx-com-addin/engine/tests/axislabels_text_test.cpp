@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+namespace {
+
+// Every character 10 px wide and '.' 1 px, whatever the font.
+class GridMeasurer : public text::TextMeasurer {
+public:
+    Result<double> measure(std::string_view text, const text::FontSpec&) override {
+        double px = 0;
+        for (char32_t c : decode_utf8(text)) px += c == U'.' ? 1 : 10;
+        return px * text::kHostWidthScale * 0.75;
+    }
+    bool has_font(const text::FontSpec&) override { return true; }
+};
+
+using Lines = std::vector<std::string>;
+
+Lines wrap(std::string_view text, double width, std::size_t limit = 5) {
+    GridMeasurer measurer;
+    const text::TextMetrics metrics{nullptr, nullptr, &measurer};
+    return wrap_text_lines(metrics, text, width, 16, "Arial", limit);
+}
+
+std::string ellipsize(std::string_view text, double width) {
+    GridMeasurer measurer;
+    const text::TextMetrics metrics{nullptr, nullptr, &measurer};
+    return ellipsize_text(metrics, text, width, 16, "Arial");
+}
+
+TEST(WrapTextLines, Cases) {
+    struct Case {
+        std::string text;
+        double width;
+        std::size_t limit;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"aaa bbb ccc", 70, 5, {"aaa bbb", "ccc"}},
+        {"well-known fact", 100, 5, {"well-known", "fact"}},      // the hyphen ends a piece, no space inside
+        {"well-known", 60, 5, {"well-", "known"}},                // breaks after the hyphen
+        {"a--b\xE2\x80\x94" "c", 30, 5, {"a--", "b\xE2\x80\x94" "c"}},  // a run of hyphens, U+2014 too
+        {"abcdefgh", 30, 5, {"abc", "def", "gh"}},                // chunks as long as fit
+        {"x abcdefgh", 30, 5, {"x", "abc", "def", "gh"}},
+        {"one\n\ntwo", 100, 5, {"one", "", "two"}},               // an empty paragraph is an empty line
+        {"  padded  \n", 100, 5, {"padded", ""}},
+        {"aaa bbb ccc", 30, 2, {"aaa", "bb..."}},                 // cut at the limit: "bbb..." is 33 px
+        {"aaa bbb ccc", 30, 1, {"aa..."}},
+        {"aaa bbb ccc", 20, 2, {"aa", "a..."}},                   // chunks "aa" and "a"
+        {"ab cd", 12, 2, {"a", "..."}},                           // "b..." is 13 px: nothing fits
+        {"aaa bbb", 30, 2, {"aaa", "bbb"}},                       // exactly the limit: no ellipsis
+        {"p\nq\nr", 30, 2, {"p", "q..."}},                        // stopped before a paragraph
+        {"aaa bbb", 30, 0, {"aaa bbb"}},                          // no limit: one line
+        {"", 30, 5, {""}},
+        {"aaa bbb", 0, 5, {"aaa bbb"}},
+        {"a\xC2\xA0" "b", 10, 5, {"a", "b"}},                     // NBSP is white space
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width, c.limit), c.lines) << c.text << " @" << c.width;
+}
+
+TEST(EllipsizeText, Cases) {
+    EXPECT_EQ(ellipsize("abcdef", 43), "abcd...");     // 40 + 3
+    EXPECT_EQ(ellipsize("abcdef", 100), "abcdef...");  // even the whole text gets "..."
+    EXPECT_EQ(ellipsize("ab  cd", 43), "ab...");       // white space before "..." goes too
+    EXPECT_EQ(ellipsize("abc", 2), "...");             // narrower than "..."
+    EXPECT_EQ(ellipsize("abc", 5), "...");             // no prefix fits
+    EXPECT_EQ(ellipsize("", 100), "...");
+}
+
+}  // namespace
+}  // namespace kg::engine
