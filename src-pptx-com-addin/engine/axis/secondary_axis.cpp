@@ -8,8 +8,10 @@
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
 #include "engine/format/number_format.h"
+#include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 namespace {
@@ -75,6 +77,14 @@ std::optional<AxisScale> secondary_axis_scale(const ChartModel& model) {
     return compute_secondary_axis_scale(model, std::nullopt);
 }
 
+std::optional<AxisScale> secondary_axis_scale(const ChartContext& context) {
+    return secondary_axis_scale(context.model);
+}
+
+void cache_secondary_tick_step(ChartContext& context, double axis_length, double label_height) {
+    cache_secondary_tick_step(context.model, axis_length, label_height);
+}
+
 void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height) {
     if (!model.horizontal || !secondary_axis_options(model)) return;
     model.secondary_axis_extent.reset();
@@ -113,6 +123,14 @@ double value_axis_label_extent(const ChartModel& model, const Json& axis, double
         widest = std::fmax(widest, w);  // a NaN width is ignored
     }
     return widest;
+}
+
+double value_axis_label_extent(const text::TextMetrics& metrics, const Json& axis,
+                               double primary_min, double primary_max) {
+    MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
+        return metrics.measure_width(t, size, family);
+    };
+    return value_axis_label_extent(metrics.context->model, axis, primary_min, primary_max, measure);
 }
 
 }  // namespace kg::engine

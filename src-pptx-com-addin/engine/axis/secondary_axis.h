@@ -14,6 +14,10 @@
 namespace kg::engine {
 
 struct ChartModel;
+struct ChartContext;
+namespace text {
+struct TextMetrics;
+}
 
 // Lengths that replace the chart's own when the secondary step is computed:
 // the axis length and the height one label needs, in pixels.
@@ -30,11 +34,13 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
 
 // The same without an override (axis toolbar, level lines).
 std::optional<AxisScale> secondary_axis_scale(const ChartModel& model);
+std::optional<AxisScale> secondary_axis_scale(const ChartContext& context);
 
 // On horizontal charts with a secondary axis: clears the cached step, then
 // caches the step of the scale computed for the given lengths. The plot edge
 // computation calls it so that the later steps use the same secondary step.
 void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height);
+void cache_secondary_tick_step(ChartContext& context, double axis_length, double label_height);
 
 // Width of a text in pixels at a pixel size in a font family.
 using MeasureWidth = std::function<double(std::string_view text, double size_px,
@@ -46,5 +52,10 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // primary_max) with its `labels.numberFormat`.
 double value_axis_label_extent(const ChartModel& model, const Json& axis, double primary_min,
                                double primary_max, const MeasureWidth& measure);
+
+// The same measured through a build's text metrics (recorded widths, host,
+// estimate) on the chart the metrics refer to, which must be set.
+double value_axis_label_extent(const text::TextMetrics& metrics, const Json& axis,
+                               double primary_min, double primary_max);
 
 }  // namespace kg::engine

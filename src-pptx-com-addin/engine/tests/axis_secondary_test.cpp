@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "axis_test_documents.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_estimate.h"
+#include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 namespace {
@@ -131,6 +134,16 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     texts.clear();
     value_axis_label_extent(plain, plain.document["axes"]["right"], -5, 999, measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
+}
+
+TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
+    ChartContext context{model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 1250})}))), {}};
+    text::TextMetrics metrics{&context, nullptr, nullptr};
+    const Json& axis = context.model.document["axes"]["left"];
+    // No recorded widths and no host: the built-in estimate of "1250" at 12 pt.
+    EXPECT_DOUBLE_EQ(value_axis_label_extent(metrics, axis, 0, 1250),
+                     text::estimate_text_width("1250", 12 * 1.333, "Arial"));
+    EXPECT_EQ(secondary_axis_scale(context), std::nullopt);
 }
 
 }  // namespace
