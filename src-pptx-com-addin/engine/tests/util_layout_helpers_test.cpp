@@ -117,3 +117,33 @@ TEST(UtilBarValueSpan, ByOrientationAndSign) {
 
 }  // namespace
 }  // namespace kg::engine
+
+// The same look-ups through a chart's context.
+#include "engine/tests/category_test_documents.h"
+#include "engine/util/chart_boundaries.h"
+
+namespace kg::engine {
+namespace {
+
+TEST(UtilChartBoundaries, ThroughTheContext) {
+    // 400 px, 4 categories, padding 0.3: bands of 70 at 15, 115, 215, 315.
+    const auto vertical = test::context_of(test::category_doc("stackedBar", test::numbered_labels(4),
+                                                              {{"A", 1, -2, 3, 4}}));
+    const auto b = category_boundaries_px(vertical, 0, 400);
+    ASSERT_EQ(b.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(b[i], 100.0 * static_cast<double>(i + 1), 1e-9);
+
+    BarRectMap bars;
+    bars[{0, 0}] = {5, 100, 10, 40};
+    bars[{1, 0}] = {5, 100, 10, 40};
+    EXPECT_EQ(bar_value_span(bars, vertical, 0, 0), (BarValueSpan{10, 100, 140}));
+    EXPECT_EQ(bar_value_span(bars, vertical, 0, 1), (BarValueSpan{10, 140, 100}));  // value -2
+    EXPECT_EQ(bar_value_span(bars, vertical, 0, 2), std::nullopt);
+
+    const auto horizontal = test::context_of(test::category_doc(
+        "stackedBar", test::numbered_labels(2), {{"A", 1, -2}}, {{"orientation", "horizontal"}}));
+    EXPECT_EQ(bar_value_span(bars, horizontal, 0, 1), (BarValueSpan{120, 5, 15}));
+}
+
+}  // namespace
+}  // namespace kg::engine
