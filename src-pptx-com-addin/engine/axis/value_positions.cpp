@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/model/chart_context.h"
+
 namespace kg::engine {
 
 double value_position(const ValuePositionInput& input, double v) {
@@ -33,5 +35,7 @@ double value_label_end(const ValuePositionInput& input, const LabelExtentSource&
     if (!std::isfinite(x)) x = 0;
     return negative_side ? p - x : p + x;
 }
+
+bool applies_when_horizontal(const ChartContext& context) { return context.model.horizontal; }
 
 }  // namespace kg::engine

@@ -20,6 +20,8 @@
 
 namespace kg::engine {
 
+struct ChartContext;
+
 // What the value positions read of a layout space request's input.
 struct ValuePositionInput {
     const AxisScale* scale = nullptr;  // the primary value scale; must be set
@@ -67,5 +69,9 @@ public:
 double value_label_end(const ValuePositionInput& input, const LabelExtentSource& extents,
                        double base, double v, std::size_t category, bool per_value,
                        std::size_t series);
+
+// The applies predicate of the "horizontal category labels" space request:
+// true for horizontal charts only.
+bool applies_when_horizontal(const ChartContext& context);
 
 }  // namespace kg::engine

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "axis_test_documents.h"
+#include "engine/model/chart_context.h"
+
 namespace kg::engine {
 namespace {
 
@@ -97,6 +100,14 @@ TEST(CategoryValuePoint, LinePointsOnBothOrientations) {
     EXPECT_FALSE(vertical(2, 25.0));  // no coordinate for category 2
     CategoryValuePoint horizontal(scale, PlotFrame{10, 20, 300, 200}, true, {50, 150});
     EXPECT_EQ(horizontal(0, 50.0), (LinePoint{0, 160, 50, 50}));
+}
+
+TEST(AppliesWhenHorizontal, OnlyHorizontalCharts) {
+    Json rows = Json::array({Json::array({"A", 1})});
+    ChartContext vertical{test::model_of(test::chart_doc("stackedBar", rows)), {}};
+    ChartContext horizontal{test::model_of(test::chart_doc("stackedBar", rows, {{"orientation", "horizontal"}})), {}};
+    EXPECT_FALSE(applies_when_horizontal(vertical));
+    EXPECT_TRUE(applies_when_horizontal(horizontal));
 }
 
 }  // namespace

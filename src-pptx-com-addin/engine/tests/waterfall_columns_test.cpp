@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "axis_test_documents.h"
+
 namespace kg::engine {
 namespace {
 
@@ -163,6 +165,19 @@ TEST(WaterfallConnectors, NoneIntoStartBars) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].column, 2u);
     EXPECT_TRUE(waterfall_connector_lines({}, 0.3, false, scale, PlotFrame{}).empty());
+}
+
+TEST(WaterfallConnectors, FromAChartModel) {
+    Json doc = test::chart_doc("waterfall", Json::array({Json::array({"V", 100, -30, 20})}),
+                               {{"bar", {{"padding", 0.5}}}});
+    ChartModel model = test::model_of(doc);
+    AxisScale scale;
+    scale.max = 200;
+    auto lines = waterfall_connector_lines(model, scale, PlotFrame{0, 0, 300, 400});
+    ASSERT_EQ(lines.size(), 2u);
+    // Slots of 300 / 3 = 100 (0.5 + 2.5), bars 50 wide from 25: 75 to 125.
+    EXPECT_EQ(lines[0], (WaterfallConnector{1, 75, 200, 125, 200}));
+    EXPECT_EQ(compute_waterfall_columns(model).size(), 3u);
 }
 
 }  // namespace

@@ -40,4 +40,10 @@ std::vector<WaterfallConnector> waterfall_connector_lines(std::span<const Waterf
                                                           const AxisScale& scale,
                                                           const PlotFrame& plot);
 
+// The connectors of a chart model's waterfall columns, with its bar padding
+// and orientation.
+std::vector<WaterfallConnector> waterfall_connector_lines(const ChartModel& model,
+                                                          const AxisScale& scale,
+                                                          const PlotFrame& plot);
+
 }  // namespace kg::engine
