@@ -1,19 +1,18 @@
 // compile_number_format and number_format_category.
 #include "numfmt/format_compile.h"
 
+#include "core/value.h"
 #include "numfmt/text_chars.h"
 
 namespace cellforge {
 
-using numfmt_detail::equals_ascii_ci;
-using numfmt_detail::trim_unicode_space;
 using numfmt_detail::utf8_char_count;
 
 namespace {
 
 bool compiles_to_general(std::string_view code) {
     const std::string_view trimmed = trim_unicode_space(code);
-    if (trimmed.empty() || trimmed == "checkbox" || equals_ascii_ci(trimmed, "general")) return true;
+    if (trimmed.empty() || trimmed == "checkbox" || ascii_iequals(trimmed, "general")) return true;
     return code.size() >= kMaxFormatCodeChars &&
            utf8_char_count(code, kMaxFormatCodeChars) >= kMaxFormatCodeChars;
 }

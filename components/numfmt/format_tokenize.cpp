@@ -4,15 +4,14 @@
 #include <limits>
 
 #include "base/number_text.h"
+#include "core/value.h"
 #include "numfmt/format_compile.h"
 #include "numfmt/text_chars.h"
 
 namespace cellforge {
 
-using numfmt_detail::ascii_lower;
-using numfmt_detail::equals_ascii_ci;
+using numfmt_detail::lower_ascii_char;
 using numfmt_detail::is_currency_sign;
-using numfmt_detail::trim_unicode_space;
 using numfmt_detail::utf8_chars;
 
 std::vector<std::string_view> split_format_sections(std::string_view code) {
@@ -72,7 +71,7 @@ struct Tokenizer {
     char ascii_at(std::size_t i) const {
         return i < chars.size() && chars[i].size() == 1 ? chars[i][0] : '\0';
     }
-    char lower_at(std::size_t i) const { return ascii_lower(ascii_at(i)); }
+    char lower_at(std::size_t i) const { return lower_ascii_char(ascii_at(i)); }
 
     // Whether the characters from i read `word` (ASCII, any case).
     bool reads_ci(std::size_t i, std::string_view word) const {
@@ -163,7 +162,7 @@ void Tokenizer::run() {
     while (i < n) {
         const std::string_view ch = chars[i];
         const char c = ascii_at(i);
-        const char lc = ascii_lower(c);
+        const char lc = lower_ascii_char(c);
         if (c == '"') {
             ++i;
             while (i < n && chars[i] != "\"") push_char(chars[i++]);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/cell_input.h"
-#include "numfmt/decimal_text.h"
+#include "core/decimal.h"
 #include "numfmt/section_render.h"
 #include "numfmt/text_chars.h"
 
@@ -14,7 +14,7 @@ constexpr std::string_view kOverflowText = "########";
 
 FormattedText general_rendering(double x) {
     FormattedText out;
-    const auto text = numfmt_detail::general_text(x, 11);
+    const auto text = general_number_text(x, 11);
     out.text = text ? *text : std::string(kOverflowText);
     out.overflow = !text;
     out.is_number = true;
@@ -71,7 +71,7 @@ FormattedText format_number_with_format(const NumberFormat& format, double x, Da
         break;
     }
     case SectionKind::Text:
-        body = render_text_section(section, numfmt_detail::general_text(x, 11).value_or(""));
+        body = render_text_section(section, general_number_text(x, 11).value_or(""));
         break;
     case SectionKind::General: body = render_general_section(section, magnitude, minus ? 10 : 11); break;
     }

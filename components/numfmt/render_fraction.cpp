@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/numbers.h"
-#include "numfmt/decimal_text.h"
+#include "core/decimal.h"
 #include "numfmt/render_assembly.h"
 #include "numfmt/text_chars.h"
 
@@ -150,7 +150,7 @@ SectionText render_fraction(const FormatSection& section, double x) {
         whole += static_cast<double>(q.numerator / q.denominator);
         q.numerator %= q.denominator;
     }
-    const std::string int_digits = whole >= 1 ? round_fixed(whole, 0).integer : std::string();
+    const std::string int_digits = whole >= 1 ? round_to_decimal_digits(whole, 0).integer : std::string();
 
     if (!int_ph.empty()) {
         const std::vector<char> int_chars = placeholder_chars(section, int_ph);
@@ -181,7 +181,7 @@ SectionText render_fraction(const FormatSection& section, double x) {
 
     // An improper fraction of a huge number has a numerator beyond 64 bits:
     // its digits come from the decimal rounding instead.
-    const std::string numerator = whole_numerator >= 0x1p64 ? round_fixed(whole_numerator, 0).integer
+    const std::string numerator = whole_numerator >= 0x1p64 ? round_to_decimal_digits(whole_numerator, 0).integer
                                                             : std::to_string(q.numerator);
     deal_placeholders(layout, num_ph,
                       fill_integer_placeholders(placeholder_chars(section, num_ph), numerator, false, true));

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "numfmt/decimal_text.h"
+#include "core/decimal.h"
 #include "numfmt/render_assembly.h"
 #include "numfmt/section_render.h"
 
 namespace cellforge {
 
-using numfmt_detail::DigitTexts;
 using numfmt_detail::NumberLayout;
-using numfmt_detail::round_at;
-using numfmt_detail::round_fixed;
-using numfmt_detail::significant;
 
 std::vector<std::string> fill_integer_placeholders(std::span<const char> placeholders,
                                                    std::string_view digits, bool grouping,
@@ -137,23 +133,23 @@ SectionText render_number_section(const FormatSection& section, double x) {
         else int_ph.push_back(i);
     }
 
-    DigitTexts digits;
+    RoundedDigits digits;
     std::int64_t exp_value = 0;
     if (exponent == npos) {
-        digits = round_fixed(x, static_cast<std::int64_t>(frac_ph.size()));
+        digits = round_to_decimal_digits(x, static_cast<std::int64_t>(frac_ph.size()));
     } else {
         const auto m = static_cast<std::int64_t>(std::max<std::size_t>(int_ph.size(), 1));
         const auto n = static_cast<std::int64_t>(frac_ph.size());
         if (x == 0) {
             digits = {"0", std::string(frac_ph.size(), '0')};
         } else {
-            const auto d = significant(x);
+            const DecimalDigits d = significant_digits(x);
             const std::int64_t e = d.exponent;
             const std::int64_t r = ((e % m) + m) % m;
-            digits = round_at(d, r, n);
+            digits = round_digits(d, r, n);
             exp_value = e - r;
             if (static_cast<std::int64_t>(digits.integer.size()) > m) {
-                digits = round_at(d, r - m, n);
+                digits = round_digits(d, r - m, n);
                 exp_value = e - r + m;
             }
             if (digits.integer.empty() && only_zeros(digits.fraction)) exp_value = 0;

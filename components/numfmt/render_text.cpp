@@ -1,7 +1,7 @@
 // Text sections ("@", "\"Total: \"@") and General sections ("General \"kg\"").
 #include <algorithm>
 
-#include "numfmt/decimal_text.h"
+#include "core/decimal.h"
 #include "numfmt/section_render.h"
 
 namespace cellforge {
@@ -28,7 +28,7 @@ SectionText render_general_section(const FormatSection& section, double x, int w
     SectionText out;
     for (const FormatToken& t : section.tokens) {
         if (t.kind == FormatToken::Kind::General) {
-            const auto general = numfmt_detail::general_text(x, width);
+            const auto general = general_number_text(x, width);
             out.text += general ? *general : std::string(static_cast<std::size_t>(std::clamp(width, 1, 11)), '#');
         } else if (t.kind == FormatToken::Kind::Fill) {
             record_fill(out, t);

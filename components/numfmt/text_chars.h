@@ -1,5 +1,6 @@
 // Character-level helpers for format codes: splitting UTF-8 into characters,
-// Unicode white space, ASCII case folding. Internal to the number formats.
+// counting them, currency signs. Internal to the number formats (trimming and
+// ASCII case helpers come from core/value.h).
 #pragma once
 
 #include <string>
@@ -16,12 +17,7 @@ std::vector<std::string_view> utf8_chars(std::string_view text);
 // reached (codes are only ever compared with a small bound).
 std::size_t utf8_char_count(std::string_view text, std::size_t limit);
 
-// Trims Unicode white space (the White_Space property) from both ends.
-std::string_view trim_unicode_space(std::string_view text);
-
-inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string ascii_lower(std::string_view text);
-bool equals_ascii_ci(std::string_view a, std::string_view b);
+inline char lower_ascii_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // One of $ ¢ £ ¥ ฿ ₩ ₪ ₫ € ₹ ₽.
 bool is_currency_sign(std::string_view ch);
