@@ -1,0 +1,140 @@
+#include "engine/blocks/layout_gaps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+
+namespace {
+
+using T = SpacingToken;
+
+constexpr std::array<SpacingRow, 21> kSpacingTable{{
+    {T::GuideGap, "guideGap", 16, 11},
+    {T::AxisLabel, "axisLabel", 8, 12},
+    {T::CanvasEdge, "canvasEdge", 4, 12},
+    {T::TitleAbove, "titleAbove", 3, 11},
+    {T::TitleBelow, "titleBelow", 2, 11},
+    {T::TickToLabel, "tickToLabel", 2, 12},
+    {T::LegendToPlot, "legendToPlot", 8, 11},
+    {T::SubtitleAbove, "subtitleAbove", 3, 11},
+    {T::SubtitleBelow, "subtitleBelow", 6, 11},
+    {T::LegendItemGap, "legendItemGap", 9.5, 11},
+    {T::FootnoteAbove, "footnoteAbove", 2, 6},
+    {T::FootnoteBelow, "footnoteBelow", 5, 6},
+    {T::AxisTitleOuter, "axisTitleOuter", 5, 11},
+    {T::AxisTitleInner, "axisTitleInner", 2, 11},
+    {T::LegendTopAbove, "legendTopAbove", 2, 11},
+    {T::DirectLabelGap, "directLabelGap", 2, 11},
+    {T::LegendIconToText, "legendIconToText", 4.5, 11},
+    {T::DirectLabelToPlot, "directLabelToPlot", 6, 11},
+    {T::RotatedLabelBuffer, "rotatedLabelBuffer", 3, 12},
+    {T::TopEdgeWithoutTitle, "topEdgeWithoutTitle", 8, 12},
+    {T::BottomAxisLabelTrim, "bottomAxisLabelTrim", 4, 12},
+}};
+
+const SpacingRow& row_of(SpacingToken token) { return kSpacingTable[static_cast<std::size_t>(token)]; }
+
+// A number above 0, else none.
+std::optional<double> positive(const Json& value) {
+    const std::optional<double> n = json_number(value);
+    return n && *n > 0 ? n : std::nullopt;
+}
+
+// The tick marks' length plus the tick-to-label gap; 0 without tick marks.
+double tick_extent(const Json& labels, const Json* tick_marks) {
+    if (!tick_marks) return 0;
+    const double length = positive(json_member(*tick_marks, "length")).value_or(6.0);
+    const std::optional<double> size = positive(json_member(labels, "fontSize"));
+    const double gap = size ? std::max(1.5, half_pixel_scale(2, 12, *size)) : 2.0;
+    return length + gap;
+}
+
+}  // namespace
+
+std::span<const SpacingRow> spacing_table() { return kSpacingTable; }
+
+Result<SpacingToken> spacing_token_from_name(std::string_view name) {
+    for (const SpacingRow& row : kSpacingTable)
+        if (row.name == name) return row.token;
+    return Error{"unknown_spacing_token", "unknown spacing token " + std::string(name)};
+}
+
+std::string_view spacing_token_name(SpacingToken token) { return row_of(token).name; }
+
+double half_pixel_scale(double gap, double reference, double size) {
+    return std::max(1.0, std::floor(2 * size * gap / reference + 0.5) / 2);
+}
+
+double spacing_for_key(SpacingToken token, std::optional<double> font_size) {
+    const SpacingRow& row = row_of(token);
+    if (!font_size || !(*font_size > 0)) return row.gap;
+    return half_pixel_scale(row.gap, row.reference_size, *font_size);
+}
+
+std::optional<double> em_spacing(const Json& value, double font_size) {
+    const std::optional<double> em = json_number(value);
+    if (!em || !std::isfinite(*em) || *em < 0) return std::nullopt;
+    return std::min(*em, 6.0) * font_size * 4 / 3;
+}
+
+const Json* visible_tick_marks(const Json& axis) {
+    const Json& marks = json_member(axis, "tickMarks");
+    if (!json_is_true(json_member(marks, "visible"))) return nullptr;
+    const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
+    if (id != "primaryRange" && id != "secondaryRange") return nullptr;
+    return &marks;
+}
+
+double axis_label_gap(const Json& labels) {
+    const double gap = json_number(json_member(labels, "distanceFromAxis")).value_or(8.0);
+    if (!(gap > 0)) return 0;
+    if (const std::optional<double> size = positive(json_member(labels, "fontSize")))
+        return half_pixel_scale(gap, 12, *size);
+    return gap;
+}
+
+double axis_label_offset(const Json& labels, const Json* tick_marks) {
+    return std::max(axis_label_gap(labels), tick_extent(labels, tick_marks));
+}
+
+double bottom_axis_label_offset(const Json& axis) {
+    const Json& labels = json_member(axis, "labels");
+    const std::optional<double> size = positive(json_member(labels, "fontSize"));
+    const double trim = size ? half_pixel_scale(4, 12, *size) : 4.0;
+    const double gap = axis_label_gap(labels);
+    return std::max(std::max(trim / 2, gap - trim), tick_extent(labels, visible_tick_marks(axis)));
+}
+
+double legend_spacing(const ChartContext& context, std::string_view key) {
+    const Json& legend = json_member(context.document(), "legend");
+    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
+    if (const std::optional<double> em = json_number(json_path(legend, {"spacing", key})))
+        return size.value_or(12.0) * *em * 4 / 3;
+    if (key == "inner") return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
+    if (legend_visible(context).starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
+    return 0;
+}
+
+std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side) {
+    const Json& document = context.document();
+    if (side == "top") {
+        const std::optional<double> size = json_number(json_path(document, {"legend", "text", "fontSize"}));
+        return {spacing_for_key(SpacingToken::LegendTopAbove, size),
+                size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
+    }
+    const Json& key = json_member(document, "sizeKey");
+    const std::optional<double> given = json_number(json_path(key, {"text", "fontSize"}));
+    const double size = given.value_or(12.0);
+    const double edge = em_spacing(json_path(key, {"spacing", "edge"}), size).value_or(0.0);
+    const double inner = em_spacing(json_path(key, {"spacing", "inner"}), size)
+                             .value_or(given && *given > 0 ? half_pixel_scale(8, 11, *given) : 8.0);
+    return {edge, inner};
+}
+
+}  // namespace kg::engine
