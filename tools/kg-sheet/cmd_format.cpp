@@ -1,4 +1,5 @@
-// kg-sheet format VALUE CODE [--1904]: a value shown with a number-format code.
+// kg-sheet format [--1904] [--] VALUE CODE: a value shown with a number-format
+// code.
 //
 // VALUE is read as a user would type it into a cell ("1234.5", "15%",
 // "1/15/2024", "TRUE", "#N/A"); a text in double quotes stays text. Prints
@@ -14,8 +15,10 @@ namespace kg::cli {
 int cmd_sheet_format(Args args) {
     cellforge::DateSystem system = cellforge::DateSystem::D1900;
     std::vector<std::string> positional;
+    bool options = true;  // "--" ends them
     for (const std::string& a : args) {
-        if (a == "--1904") system = cellforge::DateSystem::D1904;
+        if (options && a == "--") options = false;
+        else if (options && a == "--1904") system = cellforge::DateSystem::D1904;
         else positional.push_back(a);
     }
     if (positional.size() != 2) return usage_error("format takes VALUE and CODE");
@@ -35,6 +38,6 @@ int cmd_sheet_format(Args args) {
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("format", "VALUE CODE [--1904]",
+KG_TOOL_COMMAND("format", "[--1904] [--] VALUE CODE",
                 "show a typed value (or a \"quoted\" text) with a number-format code, as JSON",
                 kg::cli::cmd_sheet_format)

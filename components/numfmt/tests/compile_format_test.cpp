@@ -1,6 +1,8 @@
 // Compiling number-format codes: sections, tokens, conditions, colours,
 // flags and categories.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -136,7 +138,9 @@ TEST(CompileFormat, TokensOfEachSectionKind) {
         {"[MM]:SS", SectionKind::DateTime, "[m2] ':' s2"},
         {"yyyy.#", SectionKind::DateTime, "y4 '.#'"},              // a point without zeros stays literal
         {"e", SectionKind::DateTime, "y4"},
-        {"0.0E0", SectionKind::DateTime, "'0' f1 y4 '0'"},         // no sign: "E" is a year
+        // Common spreadsheets refuse this code; here every text compiles, and
+        // an "E" without a sign is a year.
+        {"0.0E0", SectionKind::DateTime, "'0' f1 y4 '0'"},
         {"d@ General", SectionKind::DateTime, "d1 ' '"},          // @ and General vanish
         // text and General sections
         {"@\" units\"", SectionKind::Text, "@ ' units'"},
@@ -272,6 +276,22 @@ TEST(CompileFormat, CachesShareCompiledFormats) {
     const std::string huge(1 << 20, '0');
     EXPECT_TRUE(compile_number_format_cached(huge)->is_general);
     EXPECT_TRUE(compile_number_format_thread_cached(huge)->is_general);
+}
+
+TEST(CompileFormat, ProcessCacheServesManyThreads) {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong, t] {
+            for (int i = 0; i < 3000; ++i) {
+                const std::string code = "0.00\"" + std::to_string((i * 7 + t) % 5000) + "\"";
+                if (compile_number_format_cached(code)->code != code) ++wrong;
+                if (compile_number_format_thread_cached(code)->code != code) ++wrong;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
