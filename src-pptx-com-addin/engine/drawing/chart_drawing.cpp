@@ -1,6 +1,8 @@
 #include "engine/drawing/chart_drawing.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kg::engine {
 
@@ -48,6 +50,19 @@ std::optional<ElementSide> element_side_from_name(std::string_view name) {
     for (std::size_t i = 0; i < kSideNames.size(); ++i)
         if (kSideNames[i] == name) return static_cast<ElementSide>(i);
     return std::nullopt;
+}
+
+ElementShape element_shape(const DrawElement& e) {
+    if (e.path) return ElementShape::Path;
+    if (!e.text && e.stroke && !e.fill && (e.width == 0 || e.height == 0)) return ElementShape::Line;
+    if (e.text) return ElementShape::TextBox;
+    return ElementShape::Rectangle;
+}
+
+double capped_corner_radius(const DrawElement& e, double radius) {
+    const double cap = std::min(std::fabs(e.width), std::fabs(e.height)) / 2;
+    if (!(radius > 0)) return 0;
+    return std::min(radius, cap);
 }
 
 ChartDrawing ChartDrawing::make(std::string id, std::string generator, double width, double height) {

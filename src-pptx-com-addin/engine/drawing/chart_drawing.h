@@ -111,6 +111,14 @@ struct DrawElement {
     friend bool operator==(const DrawElement&, const DrawElement&) = default;
 };
 
+// How readers interpret an element's geometry (see the table at the top).
+enum class ElementShape { Path, Line, TextBox, Rectangle };
+ElementShape element_shape(const DrawElement& element);
+
+// The corner radius a reader draws: `radius` capped at half the shorter side
+// of the bounds (0 for a negative or NaN radius).
+double capped_corner_radius(const DrawElement& element, double radius);
+
 // Keys and values of one padding pass summary.
 using PaddingPassSummary = std::pair<std::map<std::string, double>, std::map<std::string, double>>;
 

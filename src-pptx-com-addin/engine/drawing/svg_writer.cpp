@@ -41,10 +41,6 @@ std::string escape_xml(std::string_view text) {
 // A colour safe to write into an attribute: canonical, else black.
 std::string paint(std::string_view color) { return normalize_color(color).value_or("#000000"); }
 
-bool is_line(const DrawElement& e) {
-    return !e.path && !e.text && e.stroke && !e.fill && (e.width == 0 || e.height == 0);
-}
-
 bool is_drawn(const DrawElement& e) {
     if (e.visible == 0) return false;
     const auto k = static_cast<unsigned>(e.kind);
@@ -112,10 +108,12 @@ private:
     }
 
     void element(const DrawElement& e) {
-        if (e.path) return path(e);
-        if (e.text) return text(e);
-        if (is_line(e)) return line(e);
-        rect(e);
+        switch (element_shape(e)) {
+            case ElementShape::Path: return path(e);
+            case ElementShape::Line: return line(e);
+            case ElementShape::TextBox: return text(e);
+            case ElementShape::Rectangle: return rect(e);
+        }
     }
 
     void path(const DrawElement& e) {
@@ -147,15 +145,14 @@ private:
         // Normalise negative sizes.
         const double x = std::min(e.x, e.x + e.width), y = std::min(e.y, e.y + e.height);
         const double w = std::fabs(e.width), h = std::fabs(e.height);
-        const double cap = std::min(w, h) / 2;
         if (e.rounded_end && e.rounded_end_radius > 0) {
-            rounded_end_rect(e, x, y, w, h, std::min(e.rounded_end_radius, cap));
+            rounded_end_rect(e, x, y, w, h, capped_corner_radius(e, e.rounded_end_radius));
             return;
         }
         body_ << "<rect" << id_attribute(e) << " x=\"" << num(x) << "\" y=\"" << num(y) << "\" width=\"" << num(w)
               << "\" height=\"" << num(h) << "\"";
         if (e.corner_radius && *e.corner_radius > 0) {
-            const double r = std::min(*e.corner_radius, cap);
+            const double r = capped_corner_radius(e, *e.corner_radius);
             body_ << " rx=\"" << num(r) << "\" ry=\"" << num(r) << "\"";
         }
         body_ << paint_attributes(e, true) << "/>\n";

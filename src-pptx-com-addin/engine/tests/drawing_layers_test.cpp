@@ -81,6 +81,32 @@ TEST(DrawingLayers, LineElement) {
     EXPECT_FALSE(back.stroke);
 }
 
+TEST(DrawingRecord, ShapeOfAnElement) {
+    // Tick marks: zero width (top and bottom) or zero height (left and right).
+    DrawElement tick = make_line_element("tickMark-bottom-0", 10, 100, 10, 106, "#666666", 1);
+    EXPECT_EQ(element_shape(tick), ElementShape::Line);
+    DrawElement side_tick = make_line_element("tickMark-left-0", 4, 50, 10, 50, "#666666", 1);
+    EXPECT_EQ(element_shape(side_tick), ElementShape::Line);
+    DrawElement filled = tick;
+    filled.fill = PaletteColor{"#000000", 0, 0};
+    EXPECT_EQ(element_shape(filled), ElementShape::Rectangle);
+    DrawElement unpainted = tick;
+    unpainted.stroke.reset();
+    EXPECT_EQ(element_shape(unpainted), ElementShape::Rectangle);
+    DrawElement label = tick;
+    label.text = TextStyle{};
+    EXPECT_EQ(element_shape(label), ElementShape::TextBox);
+    label.path = std::vector<PathCommand>{PathCommand::move_to(0, 0)};
+    EXPECT_EQ(element_shape(label), ElementShape::Path);
+
+    DrawElement bar;
+    bar.width = -10;
+    bar.height = 40;
+    EXPECT_EQ(capped_corner_radius(bar, 8), 5);
+    EXPECT_EQ(capped_corner_radius(bar, 3), 3);
+    EXPECT_EQ(capped_corner_radius(bar, -1), 0);
+}
+
 TEST(DrawingRecord, NewDrawingAndIds) {
     const ChartDrawing d = ChartDrawing::make("c1", "kg-pptx-engine", 960 * 0.75, 540 * 0.75);
     EXPECT_EQ(d.width, 720);
