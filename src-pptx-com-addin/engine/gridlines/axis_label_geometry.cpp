@@ -1,0 +1,90 @@
+#include "engine/gridlines/axis_label_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "base/numbers.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/style/text_style.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+double ascent_ratio(std::string_view family) { return ascii_iequals(family, "inter") ? 0.969 : 0.905; }
+
+// A label's height: the one recorded for this text at this size (or at any
+// size), else round(1.07 x s).
+double label_height(const text::TextMetrics& metrics, std::string_view text, double s) {
+    if (metrics.context) {
+        const auto& heights = metrics.context->plot_regions.label_heights;
+        const std::string key(text);
+        for (std::int64_t size_key : {saturating_cast<std::int64_t>(std::round(s * 10)), std::int64_t{-1}})
+            if (const auto it = heights.find({key, size_key}); it != heights.end()) return it->second;
+    }
+    return std::floor(1.07 * s + 0.5);
+}
+
+}  // namespace
+
+bool bottom_labels_on_top(const ChartContext& context) {
+    if (context.model.horizontal) return false;
+    const std::optional<std::string_view> position =
+        json_text(json_path(context.document(), {"axes", "bottom", "labels", "position"}));
+    return position == "chart-top" || position == "top";
+}
+
+double pick_by_label_position(const Json& options, double first, double second) {
+    return json_text(json_member(options, "position")) == "chart-top" ? first : second;
+}
+
+LabelBaseline label_block_baseline(const Json& options, double a, std::size_t n, double b, double s,
+                                   std::string_view family) {
+    const std::optional<double> given = json_number(json_member(options, "lineHeight"));
+    const double h = given && *given != 0 ? *given : 1.2;
+    const double f = axis_label_offset(options, nullptr);
+    const double ascent = s * ascent_ratio(family);
+    const double extra_lines = n > 1 ? static_cast<double>(n - 1) : 0.0;
+    return {a - f - extra_lines * h * s - b - ascent - 0.15 * s, ascent};
+}
+
+DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Json& options, std::size_t index,
+                                      std::string_view text, std::pair<double, double> anchor, double d,
+                                      double angle, double s, std::string_view family) {
+    const double g = metrics.measure_width(text, s, family);
+    const double l = label_height(metrics, text, s);
+    const double t = d + s * (0.71 - ascent_ratio(family));
+    const double theta = angle * std::numbers::pi / 180;
+    const double ux = std::cos(theta), uy = std::sin(theta);  // along the text
+    const double vx = -uy, vy = ux;                           // across it
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (double along : {-g, 0.0}) {
+        for (double across : {t, t + l}) {
+            const double x = anchor.first + along * ux + across * vx;
+            const double y = anchor.second + along * uy + across * vy;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    DrawElement label;
+    label.id = "axisLabel-bottom-" + index_key(index);
+    label.kind = ElementKind::AxisLabel;
+    label.side = ElementSide::Bottom;
+    label.key = std::string(text);
+    TextStyle style = read_font_style(std::string(text), text_style_with_overrides(options, false, index, ""), "right");
+    style.rotation = angle;
+    style.box_size = std::pair{g * 0.75, l * 0.75};
+    label.text = std::move(style);
+    label.x = x0 * 0.75;
+    label.y = y0 * 0.75;
+    label.width = (x1 - x0) * 0.75;
+    label.height = (y1 - y0) * 0.75;
+    return label;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,45 @@
+// Geometry of axis label blocks: where the bottom labels go, the baseline of
+// a label block above an axis, and a rotated bottom-axis label.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "base/json.h"
+#include "engine/drawing/chart_drawing.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// Vertical charts whose `axes.bottom.labels.position` is exactly "chart-top"
+// or "top" show the category labels above the plot; never horizontal ones.
+bool bottom_labels_on_top(const ChartContext& context);
+
+// `first` when the options' `position` is exactly "chart-top", else `second`.
+double pick_by_label_position(const Json& options, double first, double second);
+
+struct LabelBaseline {
+    double y = 0;       // the first line's baseline
+    double ascent = 0;  // pixels
+};
+
+// A block of n lines (0 counts as 1) of labels `options` at pixel size s
+// standing above the coordinate a, lifted by b more:
+//   y = a - axis_label_offset - (n - 1) x lineHeight x s - b - ascent - 0.15 x s
+// lineHeight is the options' number other than 0, else 1.2; the ascent is
+// 0.969 x s for "inter" (any case), else 0.905 x s.
+LabelBaseline label_block_baseline(const Json& options, double a, std::size_t n, double b, double s,
+                                   std::string_view family);
+
+// A bottom-axis label right-aligned at the anchor and rotated by `angle`
+// degrees about it, hanging d + s x (0.71 - ascent ratio) below the anchor.
+// The element's box is the bounding box of the rotated text (points); its
+// text block carries the angle and the unrotated size.
+DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Json& options, std::size_t index,
+                                      std::string_view text, std::pair<double, double> anchor, double d,
+                                      double angle, double s, std::string_view family);
+
+}  // namespace kg::engine

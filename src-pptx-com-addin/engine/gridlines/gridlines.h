@@ -1,0 +1,39 @@
+// Gridlines of an axis (`axes.<side>.gridlines`) and their dash patterns.
+//
+//   key         when absent    per-tick patch `overrides["<value>"]`
+//   visible     not drawn      any non-null value replaces it; only true draws
+//   color       "#aaaaaa"      used when a non-empty text
+//   width       0.5 px         used when a number other than 0
+//   dashArray   solid          used when present and not null
+//
+// A tick's override key is its value as the shortest plain decimal ("10",
+// "2.5", "0" for either zero).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/axis/tick_values.h"
+#include "engine/drawing/chart_drawing.h"
+
+namespace kg::engine {
+
+// The override key of a tick value; both zeros give "0".
+std::string gridline_value_key(double value);
+
+// Vertical gridlines, one per drawn tick, with ids "gridline-<side>-<n>" where
+// n is the tick's index in `ticks` (hidden ticks use up their index). Lines
+// run from `span_start` over `span_length` pixels; geometry in points.
+std::vector<DrawElement> build_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
+                                         double span_start, double span_length);
+
+// The dash pattern of a style object {width, dashArray} in multiples of the
+// stroke width (width 0.5 when not a number above 0): "5,5" at 0.5 gives
+// (10, 10). None for a solid line: no text, or no number above 0.
+std::optional<std::vector<double>> read_dash_array(const Json& style);
+
+}  // namespace kg::engine

@@ -1,0 +1,62 @@
+// Which value axes of a laid-out chart carry labels, at which ticks, in which
+// number format, and where a value lands in pixels.
+//
+//   axes.left.id                              left labels
+//   "secondaryRange" + secondary axis         secondary set
+//   "domain"                                  none (the category axis)
+//   anything else, or missing                 primary set
+//
+//   axes.right.id                             right labels
+//   "secondaryRange" / "primaryRange"         secondary / primary set
+//   anything else, or missing                 none
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/axis/axis_scale.h"
+#include "engine/axis/tick_values.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// The parts of a laid-out cartesian chart that the label sets read.
+struct ValueAxisFrame {
+    const ChartContext* context = nullptr;
+    AxisScale scale;  // the primary value axis
+    PlotFrame plot;
+};
+
+struct ValueAxisLabelSet {
+    std::vector<TickPixel> ticks;  // ascending values
+    Json number_format;            // already adjusted to the tick step
+    std::uint8_t side = 2;         // 0 top, 2 left, 3 right
+};
+
+// The left set first, then the right set.
+std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame);
+
+// Ticks start + i x step over the primary scale (none in breaks), with
+// `axes.<left|right>.labels.numberFormat` adjusted to the step. A step of 0 or
+// an empty range gives no ticks but still a set.
+ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side);
+
+// The same over the secondary scale; none without a secondary axis or with a
+// degenerate secondary scale.
+std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side);
+
+// The secondary set on the top axis of a horizontal chart (side 0); none
+// unless the secondary axis is `axes.top`, visible and not disabled.
+std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFrame& frame);
+
+// A value's pixel: along the plot width from its left on horizontal charts,
+// up from the plot bottom on vertical ones.
+double value_to_pixel(const ValueAxisFrame& frame, double value);
+
+// {"ticks": [{"value", "pixel"}...], "numberFormat", "side"}.
+Json value_axis_label_set_json(const ValueAxisLabelSet& set);
+
+}  // namespace kg::engine

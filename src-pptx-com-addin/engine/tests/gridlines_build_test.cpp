@@ -1,0 +1,113 @@
+// Gridline elements from axis options with per-tick overrides, and dash
+// patterns in stroke widths.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/gridlines/gridlines.h"
+
+namespace kg::engine {
+namespace {
+
+using Dashes = std::optional<std::vector<double>>;
+
+std::vector<TickPixel> ticks(std::initializer_list<double> values) {
+    std::vector<TickPixel> out;
+    double pixel = 100;
+    for (double v : values) out.push_back({v, pixel += 40});
+    return out;
+}
+
+std::vector<std::string> ids(const std::vector<DrawElement>& lines) {
+    std::vector<std::string> out;
+    for (const DrawElement& e : lines) out.push_back(e.id);
+    return out;
+}
+
+TEST(ReadDashArray, DashesInStrokeWidths) {
+    struct Case { Json style; Dashes dashes; };
+    const Case cases[] = {
+        {{{"width", 0.5}, {"dashArray", "5,5"}}, std::vector<double>{10, 10}},
+        {{{"width", 2}, {"dashArray", "4 2,1"}}, std::vector<double>{2, 1, 0.5}},
+        {{{"width", 0}, {"dashArray", "1,1"}}, std::vector<double>{2, 2}},  // width 0 divides by 0.5
+        {{{"dashArray", "3, x, 0"}}, std::vector<double>{6, 0}},
+        {{{"width", 1}, {"dashArray", "0,0"}}, std::nullopt},
+        {{{"width", 1}, {"dashArray", ""}}, std::nullopt},
+        {{{"width", 1}, {"dashArray", "a b"}}, std::nullopt},
+        {{{"width", 1}, {"dashArray", 5}}, std::nullopt},
+        {{{"width", 1}}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_dash_array(c.style), c.dashes) << c.style.dump();
+}
+
+TEST(GridlineKey, ShortestPlainDecimal) {
+    EXPECT_EQ(gridline_value_key(10), "10");
+    EXPECT_EQ(gridline_value_key(2.5), "2.5");
+    EXPECT_EQ(gridline_value_key(0.1), "0.1");
+    EXPECT_EQ(gridline_value_key(-0.0), "0");
+    EXPECT_EQ(gridline_value_key(1e21), "1000000000000000000000");
+}
+
+TEST(BuildGridlines, ElementFromDefaults) {
+    const std::vector<DrawElement> lines =
+        build_gridlines({{"visible", true}}, ticks({0}), ElementSide::Bottom, 20, 200);
+    ASSERT_EQ(lines.size(), 1u);
+    const DrawElement& line = lines[0];
+    EXPECT_EQ(line.id, "gridline-bottom-0");
+    EXPECT_EQ(line.key, "0");
+    EXPECT_EQ(line.kind, ElementKind::Gridline);
+    EXPECT_EQ(line.side, ElementSide::Bottom);
+    EXPECT_EQ(line.stroke, (PaletteColor{"#AAAAAA", 0, 0}));
+    EXPECT_EQ(line.stroke_width, 0.375);
+    EXPECT_EQ(line.dash, std::nullopt);
+    EXPECT_EQ(line.x, 140 * 0.75);
+    EXPECT_EQ(line.y, 15);
+    EXPECT_EQ(line.width, 0);
+    EXPECT_EQ(line.height, 150);
+}
+
+TEST(BuildGridlines, OnlyTheBooleanTrueDraws) {
+    for (const Json& visible : {Json(), Json("true"), Json(1), Json(false)})
+        EXPECT_TRUE(build_gridlines({{"visible", visible}}, ticks({0, 10}), ElementSide::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines(nullptr, ticks({0}), ElementSide::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines({{"visible", true}}, {}, ElementSide::Left, 0, 10).empty());
+}
+
+TEST(BuildGridlines, OverridesByValueText) {
+    const Json options = {{"visible", true},
+                          {"color", "#ff0000"},
+                          {"width", 2},
+                          {"dashArray", "4,2"},
+                          {"overrides",
+                           {{"0", {{"visible", false}}},
+                            {"20", {{"color", ""}, {"width", 0}, {"dashArray", "1,1"}}},
+                            {"20.0", {{"visible", false}}},
+                            {"30", {{"color", "#1E90FF"}, {"width", 4}, {"dashArray", nullptr}}}}}};
+    const std::vector<DrawElement> lines = build_gridlines(options, ticks({-0.0, 10, 20, 30}), ElementSide::Bottom, 0, 1);
+    // The hidden first tick uses up index 0.
+    EXPECT_EQ(ids(lines), (std::vector<std::string>{"gridline-bottom-1", "gridline-bottom-2", "gridline-bottom-3"}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].stroke->color, "#FF0000");
+    EXPECT_EQ(lines[0].dash, (Dashes{{2, 1}}));
+    // An empty override colour and a zero override width fall back.
+    EXPECT_EQ(lines[1].stroke->color, "#FF0000");
+    EXPECT_EQ(lines[1].stroke_width, 1.5);
+    EXPECT_EQ(lines[1].dash, (Dashes{{0.5, 0.5}}));
+    EXPECT_EQ(lines[2].stroke, (PaletteColor{"#1E90FF", 1, 4}));
+    EXPECT_EQ(lines[2].stroke_width, 3);
+    EXPECT_EQ(lines[2].dash, (Dashes{{1, 0.5}}));  // a null override dash keeps the axis dash
+}
+
+TEST(BuildGridlines, OptionFallbacks) {
+    const Json options = {{"visible", true}, {"color", 7}, {"width", 0}, {"dashArray", "5,5"}};
+    const std::vector<DrawElement> lines = build_gridlines(options, ticks({-0.0}), ElementSide::Top, 0, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].stroke->color, "#AAAAAA");
+    EXPECT_EQ(lines[0].stroke_width, 0);
+    EXPECT_EQ(lines[0].dash, (Dashes{{10, 10}}));  // divided by 0.5
+    EXPECT_EQ(lines[0].key, "-0");
+    EXPECT_EQ(lines[0].id, "gridline-top-0");
+}
+
+}  // namespace
+}  // namespace kg::engine

@@ -1,0 +1,176 @@
+// Which value axes carry labels and where, and the geometry of label blocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "blocks_test_support.h"
+#include "engine/gridlines/axis_label_geometry.h"
+#include "engine/gridlines/value_axis_label_sets.h"
+#include "engine/text/text_estimate.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::context_of;
+
+const PlotFrame kPlot{50, 20, 700, 400};
+
+AxisScale scale(double min, double max, double step) {
+    AxisScale s;
+    s.min = min, s.max = max, s.step = step;
+    return s;
+}
+
+std::vector<double> values(const ValueAxisLabelSet& set) {
+    std::vector<double> out;
+    for (const TickPixel& t : set.ticks) out.push_back(t.value);
+    return out;
+}
+
+std::vector<std::uint8_t> sides(const std::vector<ValueAxisLabelSet>& sets) {
+    std::vector<std::uint8_t> out;
+    for (const auto& s : sets) out.push_back(s.side);
+    return out;
+}
+
+// A combo chart whose line (series 1) is bound to the secondary axis named
+// by `secondary_side`.
+Json combo_options(std::string_view secondary_side, Json extra = Json::object()) {
+    Json options = {{"seriesData", Json::parse(R"([["", "A", "B", "C"], ["Bars", 1, 2, 3], ["L", 3, 20, 47]])")},
+                    {"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},
+                    {"axes", {{secondary_side, {{"id", "secondaryRange"}, {"boundSeries", {1}}}}}}};
+    options.merge_patch(extra);
+    return options;
+}
+
+TEST(ValueAxesLayout, AxisIdsChooseTheSets) {
+    struct Case { Json axes; std::vector<std::uint8_t> sides; };
+    const Case cases[] = {
+        {Json::object(), {2}},                                               // left primary, right none
+        {{{"right", {{"id", "primaryRange"}}}}, {2, 3}},
+        {{{"left", {{"id", "domain"}}}}, {}},
+        {{{"left", {{"id", "secondaryRange"}}}}, {2}},  // no secondary series: primary labels
+        {{{"right", {{"id", "secondaryRange"}}}}, {2}},
+    };
+    for (const Case& c : cases) {
+        const ChartContext context = context_of({{"axes", c.axes}});
+        EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 10, 5), kPlot})), c.sides) << c.axes.dump();
+    }
+}
+
+TEST(ValueAxesLayout, SecondarySetOnTheRight) {
+    const ChartContext context = context_of(combo_options("right"), "combo");
+    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot});
+    ASSERT_EQ(sides(sets), (std::vector<std::uint8_t>{2, 3}));
+    ASSERT_FALSE(sets[1].ticks.empty());
+    EXPECT_EQ(sets[1].ticks.front().value, 0);
+    EXPECT_EQ(sets[1].ticks.front().pixel, kPlot.y + kPlot.height);
+    EXPECT_EQ(sets[1].ticks.back().pixel, kPlot.y);
+}
+
+TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
+    const ChartContext context = context_of(
+        {{"axes", {{"right", {{"labels", {{"numberFormat", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}}}}}}}}}}}});
+    const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kPlot}, 3);
+    EXPECT_EQ(set.side, 3);
+    EXPECT_EQ(values(set), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    EXPECT_EQ(set.ticks.front().pixel, 420);  // the domain start at the plot bottom
+    EXPECT_EQ(set.ticks.back().pixel, 20);
+    EXPECT_EQ(set.number_format["customFormat"]["decimalPlaces"], 2);
+
+    // (0.3 - 0) / 0.1 is just below 3 in binary: the guard still gives 4 ticks.
+    EXPECT_EQ(primary_axis_label_set({&context, scale(0, 0.3, 0.1), kPlot}, 2).ticks.size(), 4u);
+    // A zero step or an empty range: no ticks, still a set.
+    const ValueAxisLabelSet none = primary_axis_label_set({&context, scale(0, 10, 0), kPlot}, 2);
+    EXPECT_TRUE(none.ticks.empty());
+    EXPECT_EQ(none.side, 2);
+    EXPECT_TRUE(primary_axis_label_set({&context, scale(5, 5, 1), kPlot}, 2).ticks.empty());
+}
+
+TEST(PrimaryAxisLabelSet, TicksInBreaksAreLeftOut) {
+    const ChartContext context = context_of({});
+    AxisScale broken = scale(0, 100, 20);
+    broken.breaks.push_back({30, 60, 4});
+    EXPECT_EQ(values(primary_axis_label_set({&context, broken, kPlot}, 2)), (std::vector<double>{0, 20, 80, 100}));
+}
+
+TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
+    const ChartContext vertical = context_of({});
+    const ChartContext horizontal = context_of({{"orientation", "horizontal"}});
+    EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 0), 420);
+    EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 5), 220);
+    EXPECT_EQ(value_to_pixel({&horizontal, scale(0, 10, 5), kPlot}, 0), 50);
+    EXPECT_EQ(value_to_pixel({&horizontal, scale(0, 10, 5), kPlot}, 10), 750);
+}
+
+TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
+    const Json visible = {{"axes", {{"top", {{"visible", true}}}}}, {"orientation", "horizontal"}};
+    const ChartContext horizontal = context_of(combo_options("top", visible), "combo");
+    const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot});
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->side, 0);
+    EXPECT_EQ(set->ticks.front().pixel, kPlot.x);
+
+    const ChartContext disabled = context_of(
+        combo_options("top", {{"axes", {{"top", {{"visible", true}, {"enabled", false}}}}}, {"orientation", "horizontal"}}),
+        "combo");
+    EXPECT_FALSE(top_secondary_axis_label_set({&disabled, scale(0, 4, 1), kPlot}));
+    const ChartContext vertical = context_of(combo_options("top", {{"axes", {{"top", {{"visible", true}}}}}}), "combo");
+    EXPECT_FALSE(top_secondary_axis_label_set({&vertical, scale(0, 4, 1), kPlot}));
+}
+
+TEST(BottomLabelsOnTop, ExactPositionsOfVerticalCharts) {
+    const auto on_top = [](Json position, bool horizontal = false) {
+        Json options = {{"axes", {{"bottom", {{"labels", {{"position", position}}}}}}}};
+        if (horizontal) options["orientation"] = "horizontal";
+        return bottom_labels_on_top(context_of(options));
+    };
+    EXPECT_TRUE(on_top("chart-top"));
+    EXPECT_TRUE(on_top("top"));
+    EXPECT_FALSE(on_top("Chart-Top"));
+    EXPECT_FALSE(on_top("bottom"));
+    EXPECT_FALSE(on_top("chart-top", true));
+    EXPECT_EQ(pick_by_label_position({{"position", "chart-top"}}, 1, 2), 1);
+    EXPECT_EQ(pick_by_label_position({{"position", "top"}}, 1, 2), 2);
+}
+
+TEST(LabelBlockBaseline, LinesOffsetAndAscent) {
+    // offset 8, ascent 0.905 x 10, 0.15 x 10.
+    const LabelBaseline one = label_block_baseline(Json::object(), 100, 1, 0, 10, "Arial");
+    EXPECT_DOUBLE_EQ(one.y, 100 - 8 - 9.05 - 1.5);
+    EXPECT_DOUBLE_EQ(one.ascent, 9.05);
+    EXPECT_EQ(label_block_baseline(Json::object(), 100, 0, 0, 10, "Arial").y, one.y);
+    const LabelBaseline three = label_block_baseline({{"lineHeight", 1.5}}, 100, 3, 4, 10, "INTER");
+    EXPECT_DOUBLE_EQ(three.ascent, 9.69);
+    EXPECT_DOUBLE_EQ(three.y, 100 - 8 - 2 * 1.5 * 10 - 4 - 9.69 - 1.5);
+    EXPECT_DOUBLE_EQ(label_block_baseline({{"lineHeight", 0}}, 100, 2, 0, 10, "Arial").y, 100 - 8 - 12 - 9.05 - 1.5);
+}
+
+TEST(RotatedBottomAxisLabel, BoxOfTheRotatedText) {
+    const text::TextMetrics metrics;  // the built-in estimate
+    const double g = text::estimate_text_width("Label", 10, "Arial");
+    const double l = 11;  // round(1.07 x 10)
+    const double t = 5 + 10 * (0.71 - 0.905);
+    const DrawElement flat = rotated_bottom_axis_label(metrics, Json::object(), 3, "Label", {200, 100}, 5, 0, 10, "Arial");
+    EXPECT_EQ(flat.id, "axisLabel-bottom-3");
+    EXPECT_EQ(flat.kind, ElementKind::AxisLabel);
+    EXPECT_EQ(flat.side, ElementSide::Bottom);
+    EXPECT_DOUBLE_EQ(flat.x, (200 - g) * 0.75);
+    EXPECT_DOUBLE_EQ(flat.y, (100 + t) * 0.75);
+    EXPECT_DOUBLE_EQ(flat.width, g * 0.75);
+    EXPECT_DOUBLE_EQ(flat.height, l * 0.75);
+    ASSERT_TRUE(flat.text);
+    EXPECT_EQ(flat.text->align, "right");
+    EXPECT_EQ(flat.text->rotation, 0);
+    EXPECT_EQ(flat.text->box_size, (std::pair{g * 0.75, l * 0.75}));
+
+    const DrawElement upright = rotated_bottom_axis_label(metrics, Json::object(), 0, "Label", {200, 100}, 5, 90, 10, "Arial");
+    EXPECT_NEAR(upright.width, l * 0.75, 1e-9);
+    EXPECT_NEAR(upright.height, g * 0.75, 1e-9);
+    EXPECT_NEAR(upright.x, (200 - t - l) * 0.75, 1e-9);
+    EXPECT_NEAR(upright.y, (100 - g) * 0.75, 1e-9);
+}
+
+}  // namespace
+}  // namespace kg::engine
