@@ -21,6 +21,9 @@ struct EvalArg {
     bool from_reference = false;
 };
 
+// The argument list an implementation receives.
+using FunctionArgs = std::span<const EvalArg>;
+
 // What a function may ask of its caller. The evaluator implements it for
 // formulas in cells; FixedFunctionContext serves direct calls.
 class FunctionContext {

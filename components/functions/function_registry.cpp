@@ -8,6 +8,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 std::string_view function_category_name(FunctionCategory category) {
     static constexpr std::array<std::string_view, 14> kNames = {
         "Financial",   "Logical",     "Text",     "DateTime",      "Lookup",

@@ -5,6 +5,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 namespace {
 
 bool op_holds(CriterionOp op, Ordering order) {

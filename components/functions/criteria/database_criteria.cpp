@@ -8,6 +8,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 namespace {
 
 const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {

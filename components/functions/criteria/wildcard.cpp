@@ -4,6 +4,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 WildcardPattern compile_wildcard_pattern(std::string_view text) {
     WildcardPattern pattern;
     pattern.reserve(text.size());

@@ -16,7 +16,7 @@ struct Truths {
 // Truth values from every argument: numbers (not 0) and truth values count;
 // array and referenced text and blanks are skipped; typed text and blanks
 // are converted; the first error ends the walk.
-ValueOr<Truths> collect_truths(Args args) {
+ValueOr<Truths> collect_truths(FunctionArgs args) {
     Truths truths;
     const auto add = [&](bool b) {
         ++truths.count;
@@ -50,7 +50,7 @@ ValueOr<Truths> collect_truths(Args args) {
 }
 
 template <class Decide>
-Value logical(Args args, Decide decide) {
+Value logical(FunctionArgs args, Decide decide) {
     const auto truths = collect_truths(args);
     if (!truths.ok()) return finish_result(truths.error());
     return Value::boolean(decide(truths.value()));
@@ -58,19 +58,19 @@ Value logical(Args args, Decide decide) {
 
 }  // namespace
 
-Value fn_and(Args args, FunctionContext&) {
+Value fn_and(FunctionArgs args, FunctionContext&) {
     return logical(args, [](const Truths& t) { return t.true_count == t.count; });
 }
 
-Value fn_or(Args args, FunctionContext&) {
+Value fn_or(FunctionArgs args, FunctionContext&) {
     return logical(args, [](const Truths& t) { return t.true_count > 0; });
 }
 
-Value fn_xor(Args args, FunctionContext&) {
+Value fn_xor(FunctionArgs args, FunctionContext&) {
     return logical(args, [](const Truths& t) { return t.true_count % 2 == 1; });
 }
 
-Value fn_not(Args args, FunctionContext&) {
+Value fn_not(FunctionArgs args, FunctionContext&) {
     const auto b = bool_arg(args, 0);
     if (!b.ok()) return finish_result(b.error());
     return Value::boolean(!b.value());

@@ -17,7 +17,7 @@ namespace {
 // sees every argument's broadcast element. A single run turns an Empty result
 // into 0; cells of a lifted result keep Empty.
 template <class Driving, class Body>
-Value lift_condition_args(Args args, Driving driving, Body body) {
+Value lift_condition_args(FunctionArgs args, Driving driving, Body body) {
     bool lift = false;
     std::uint64_t rows = 0, cols = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -40,7 +40,7 @@ Value lift_condition_args(Args args, Driving driving, Body body) {
             for (std::size_t i = 0; i < args.size(); ++i)
                 if (args[i].value.is_array())
                     cell_args[i].value = array_get_broadcast(args[i].value.as_array(), r, c);
-            Value result = body(Args(cell_args));
+            Value result = body(FunctionArgs(cell_args));
             if (result.is_array()) result = value_to_scalar(result);
             cells.push_back(finish_result(std::move(result)));
         }
@@ -48,7 +48,7 @@ Value lift_condition_args(Args args, Driving driving, Body body) {
     return array_result(rows, cols, std::move(cells));
 }
 
-const Value& arg_or_empty(Args args, std::size_t i) {
+const Value& arg_or_empty(FunctionArgs args, std::size_t i) {
     static const Value kEmpty;
     return i < args.size() ? args[i].value : kEmpty;
 }
@@ -72,8 +72,8 @@ bool switch_matches(const Value& a, const Value& b) {
 
 }  // namespace
 
-Value fn_if(Args args, FunctionContext&) {
-    return lift_condition_args(args, first_only, [](Args a) -> Value {
+Value fn_if(FunctionArgs args, FunctionContext&) {
+    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
         const auto condition = value_to_bool(arg_or_empty(a, 0));
         if (!condition.ok()) return Value::error(condition.error());
         const std::size_t branch = condition.value() ? 1 : 2;
@@ -82,10 +82,10 @@ Value fn_if(Args args, FunctionContext&) {
     });
 }
 
-Value fn_ifs(Args args, FunctionContext&) {
+Value fn_ifs(FunctionArgs args, FunctionContext&) {
     return lift_condition_args(
         args, [](std::size_t i) { return i % 2 == 0; },
-        [](Args a) -> Value {
+        [](FunctionArgs a) -> Value {
             if (a.size() % 2 != 0) return Value::error(CellError::NA);
             for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
                 const auto condition = value_to_bool(a[i].value);
@@ -96,24 +96,24 @@ Value fn_ifs(Args args, FunctionContext&) {
         });
 }
 
-Value fn_iferror(Args args, FunctionContext&) {
+Value fn_iferror(FunctionArgs args, FunctionContext&) {
     if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](Args a) -> Value {
+    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
         return a[0].value.is_error() ? arg_or_empty(a, 1) : a[0].value;
     });
 }
 
-Value fn_ifna(Args args, FunctionContext&) {
+Value fn_ifna(FunctionArgs args, FunctionContext&) {
     if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](Args a) -> Value {
+    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
         const Value& v = a[0].value;
         return v.is_error() && v.as_error() == CellError::NA ? arg_or_empty(a, 1) : v;
     });
 }
 
-Value fn_switch(Args args, FunctionContext&) {
+Value fn_switch(FunctionArgs args, FunctionContext&) {
     if (args.empty()) return Value::error(CellError::Value);
-    return lift_condition_args(args, first_only, [](Args a) -> Value {
+    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
         const Value& expression = a[0].value;
         if (expression.is_error()) return expression;
         std::size_t i = 1;
@@ -127,8 +127,8 @@ Value fn_switch(Args args, FunctionContext&) {
     });
 }
 
-Value fn_choose(Args args, FunctionContext&) {
-    return lift_condition_args(args, first_only, [](Args a) -> Value {
+Value fn_choose(FunctionArgs args, FunctionContext&) {
+    return lift_condition_args(args, first_only, [](FunctionArgs a) -> Value {
         const auto index = value_to_number(arg_or_empty(a, 0), DateSystem::D1900);
         if (!index.ok()) return Value::error(index.error());
         const double k = std::trunc(index.value());

@@ -22,7 +22,7 @@ double type_code(const Value& value) {
 
 }  // namespace
 
-Value fn_type(Args args, FunctionContext&) {
+Value fn_type(FunctionArgs args, FunctionContext&) {
     const Value value = args.empty() ? Value() : args[0].value;
     if (value.is_array() && args[0].from_reference) {
         // A one-cell range reports its cell's kind; an array constant or a
@@ -34,13 +34,13 @@ Value fn_type(Args args, FunctionContext&) {
     return Value::number(type_code(value));
 }
 
-Value fn_error_type(Args args, FunctionContext&) {
+Value fn_error_type(FunctionArgs args, FunctionContext&) {
     const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
     if (!value.is_error()) return Value::error(CellError::NA);
     return Value::number(cell_error_order(value.as_error()));
 }
 
-Value fn_n(Args args, FunctionContext&) {
+Value fn_n(FunctionArgs args, FunctionContext&) {
     const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
     if (value.is_number()) return finish_result(value);
     if (value.is_bool()) return Value::number(value.as_bool() ? 1 : 0);
@@ -48,7 +48,7 @@ Value fn_n(Args args, FunctionContext&) {
     return Value::number(0);
 }
 
-Value fn_info(Args args, FunctionContext&) {
+Value fn_info(FunctionArgs args, FunctionContext&) {
     const auto type_text = text_arg(args, 0);
     if (!type_text.ok()) return finish_result(type_text.error());
     const std::string key = ascii_lower(type_text.value());
@@ -68,10 +68,10 @@ Value fn_info(Args args, FunctionContext&) {
     return Value::error(CellError::Value);
 }
 
-Value fn_true(Args, FunctionContext&) { return Value::boolean(true); }
+Value fn_true(FunctionArgs, FunctionContext&) { return Value::boolean(true); }
 
-Value fn_false(Args, FunctionContext&) { return Value::boolean(false); }
+Value fn_false(FunctionArgs, FunctionContext&) { return Value::boolean(false); }
 
-Value fn_not_available(Args, FunctionContext&) { return Value::error(CellError::NA); }
+Value fn_not_available(FunctionArgs, FunctionContext&) { return Value::error(CellError::NA); }
 
 }  // namespace cellforge

@@ -9,7 +9,7 @@ namespace cellforge {
 namespace {
 
 template <class Test>
-Value is_value(Args args, Test test) {
+Value is_value(FunctionArgs args, Test test) {
     const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
     return Value::boolean(test(value));
 }
@@ -17,7 +17,7 @@ Value is_value(Args args, Test test) {
 bool is_na(const Value& v) { return v.is_error() && v.as_error() == CellError::NA; }
 
 // The parity of the integer part: 0 even, 1 odd, or the error.
-ValueOr<int> parity(Args args) {
+ValueOr<int> parity(FunctionArgs args) {
     const Value value = args.empty() ? Value() : value_to_scalar(args[0].value);
     if (value.is_bool()) return CellError::Value;
     const auto number = value_to_number(value, DateSystem::D1900);
@@ -29,35 +29,35 @@ ValueOr<int> parity(Args args) {
 
 }  // namespace
 
-Value fn_isblank(Args args, FunctionContext&) {
+Value fn_isblank(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_empty(); });
 }
-Value fn_iserr(Args args, FunctionContext&) {
+Value fn_iserr(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_error() && !is_na(v); });
 }
-Value fn_iserror(Args args, FunctionContext&) {
+Value fn_iserror(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_error(); });
 }
-Value fn_isna(Args args, FunctionContext&) { return is_value(args, is_na); }
-Value fn_isnumber(Args args, FunctionContext&) {
+Value fn_isna(FunctionArgs args, FunctionContext&) { return is_value(args, is_na); }
+Value fn_isnumber(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_number(); });
 }
-Value fn_istext(Args args, FunctionContext&) {
+Value fn_istext(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_text(); });
 }
-Value fn_isnontext(Args args, FunctionContext&) {
+Value fn_isnontext(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return !v.is_text(); });
 }
-Value fn_islogical(Args args, FunctionContext&) {
+Value fn_islogical(FunctionArgs args, FunctionContext&) {
     return is_value(args, [](const Value& v) { return v.is_bool(); });
 }
 
-Value fn_iseven(Args args, FunctionContext&) {
+Value fn_iseven(FunctionArgs args, FunctionContext&) {
     const auto p = parity(args);
     return p.ok() ? Value::boolean(p.value() == 0) : finish_result(p.error());
 }
 
-Value fn_isodd(Args args, FunctionContext&) {
+Value fn_isodd(FunctionArgs args, FunctionContext&) {
     const auto p = parity(args);
     return p.ok() ? Value::boolean(p.value() == 1) : finish_result(p.error());
 }

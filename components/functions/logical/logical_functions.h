@@ -8,39 +8,37 @@
 
 namespace cellforge {
 
-using Args = std::span<const EvalArg>;
-
-Value fn_isblank(Args args, FunctionContext& context);
-Value fn_iserr(Args args, FunctionContext& context);
-Value fn_iserror(Args args, FunctionContext& context);
-Value fn_isna(Args args, FunctionContext& context);
-Value fn_isnumber(Args args, FunctionContext& context);
-Value fn_istext(Args args, FunctionContext& context);
-Value fn_isnontext(Args args, FunctionContext& context);
-Value fn_islogical(Args args, FunctionContext& context);
-Value fn_iseven(Args args, FunctionContext& context);
-Value fn_isodd(Args args, FunctionContext& context);
-Value fn_type(Args args, FunctionContext& context);
-Value fn_error_type(Args args, FunctionContext& context);
-Value fn_n(Args args, FunctionContext& context);
-Value fn_info(Args args, FunctionContext& context);
-Value fn_and(Args args, FunctionContext& context);
-Value fn_or(Args args, FunctionContext& context);
-Value fn_xor(Args args, FunctionContext& context);
-Value fn_not(Args args, FunctionContext& context);
-Value fn_true(Args args, FunctionContext& context);
-Value fn_false(Args args, FunctionContext& context);
-Value fn_if(Args args, FunctionContext& context);
-Value fn_ifs(Args args, FunctionContext& context);
-Value fn_iferror(Args args, FunctionContext& context);
-Value fn_ifna(Args args, FunctionContext& context);
-Value fn_switch(Args args, FunctionContext& context);
-Value fn_choose(Args args, FunctionContext& context);
-Value fn_hyperlink(Args args, FunctionContext& context);
-Value fn_encodeurl(Args args, FunctionContext& context);
+Value fn_isblank(FunctionArgs args, FunctionContext& context);
+Value fn_iserr(FunctionArgs args, FunctionContext& context);
+Value fn_iserror(FunctionArgs args, FunctionContext& context);
+Value fn_isna(FunctionArgs args, FunctionContext& context);
+Value fn_isnumber(FunctionArgs args, FunctionContext& context);
+Value fn_istext(FunctionArgs args, FunctionContext& context);
+Value fn_isnontext(FunctionArgs args, FunctionContext& context);
+Value fn_islogical(FunctionArgs args, FunctionContext& context);
+Value fn_iseven(FunctionArgs args, FunctionContext& context);
+Value fn_isodd(FunctionArgs args, FunctionContext& context);
+Value fn_type(FunctionArgs args, FunctionContext& context);
+Value fn_error_type(FunctionArgs args, FunctionContext& context);
+Value fn_n(FunctionArgs args, FunctionContext& context);
+Value fn_info(FunctionArgs args, FunctionContext& context);
+Value fn_and(FunctionArgs args, FunctionContext& context);
+Value fn_or(FunctionArgs args, FunctionContext& context);
+Value fn_xor(FunctionArgs args, FunctionContext& context);
+Value fn_not(FunctionArgs args, FunctionContext& context);
+Value fn_true(FunctionArgs args, FunctionContext& context);
+Value fn_false(FunctionArgs args, FunctionContext& context);
+Value fn_if(FunctionArgs args, FunctionContext& context);
+Value fn_ifs(FunctionArgs args, FunctionContext& context);
+Value fn_iferror(FunctionArgs args, FunctionContext& context);
+Value fn_ifna(FunctionArgs args, FunctionContext& context);
+Value fn_switch(FunctionArgs args, FunctionContext& context);
+Value fn_choose(FunctionArgs args, FunctionContext& context);
+Value fn_hyperlink(FunctionArgs args, FunctionContext& context);
+Value fn_encodeurl(FunctionArgs args, FunctionContext& context);
 // WEBSERVICE and FILTERXML: no network or XML here, always #VALUE!.
-Value fn_unavailable_web(Args args, FunctionContext& context);
+Value fn_unavailable_web(FunctionArgs args, FunctionContext& context);
 // NA and the CUBE functions: always #N/A.
-Value fn_not_available(Args args, FunctionContext& context);
+Value fn_not_available(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

@@ -6,7 +6,7 @@
 
 namespace cellforge {
 
-Value fn_hyperlink(Args args, FunctionContext&) {
+Value fn_hyperlink(FunctionArgs args, FunctionContext&) {
     // No link object exists: the cell shows the friendly name or the link.
     if (arg_given(args, 1)) {
         const Value name = value_to_scalar(args[1].value);
@@ -17,7 +17,7 @@ Value fn_hyperlink(Args args, FunctionContext&) {
     return finish_result(value_to_scalar(args[0].value));
 }
 
-Value fn_encodeurl(Args args, FunctionContext&) {
+Value fn_encodeurl(FunctionArgs args, FunctionContext&) {
     const auto text = text_arg(args, 0);
     if (!text.ok()) return finish_result(text.error());
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -39,6 +39,6 @@ Value fn_encodeurl(Args args, FunctionContext&) {
     return finish_result(text_value(std::move(encoded)));
 }
 
-Value fn_unavailable_web(Args, FunctionContext&) { return Value::error(CellError::Value); }
+Value fn_unavailable_web(FunctionArgs, FunctionContext&) { return Value::error(CellError::Value); }
 
 }  // namespace cellforge

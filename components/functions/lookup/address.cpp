@@ -10,7 +10,7 @@
 
 namespace cellforge {
 
-Value fn_address(Args args, FunctionContext&) {
+Value fn_address(FunctionArgs args, FunctionContext&) {
     const auto row_number = number_arg(args, 0);
     if (!row_number.ok()) return finish_result(row_number.error());
     const auto col_number = number_arg(args, 1);

@@ -20,7 +20,7 @@ Value slice_result(std::vector<Value> cells, bool as_row) {
 
 }  // namespace
 
-Value fn_index(Args args, FunctionContext&) {
+Value fn_index(FunctionArgs args, FunctionContext&) {
     if (args.empty()) return finish_result(CellError::Value);
     const auto table = table_arg(args[0].value);
     if (!table.ok()) return finish_result(table.error());
@@ -71,7 +71,7 @@ Value fn_index(Args args, FunctionContext&) {
 
 namespace {
 
-Value dimension(Args args, bool rows) {
+Value dimension(FunctionArgs args, bool rows) {
     if (args.empty()) return finish_result(CellError::Value);
     const Value& value = args[0].value;
     if (value.is_error()) return finish_result(value.as_error());
@@ -82,11 +82,11 @@ Value dimension(Args args, bool rows) {
 
 }  // namespace
 
-Value fn_rows(Args args, FunctionContext&) { return dimension(args, true); }
+Value fn_rows(FunctionArgs args, FunctionContext&) { return dimension(args, true); }
 
-Value fn_columns(Args args, FunctionContext&) { return dimension(args, false); }
+Value fn_columns(FunctionArgs args, FunctionContext&) { return dimension(args, false); }
 
-Value fn_transpose(Args args, FunctionContext&) {
+Value fn_transpose(FunctionArgs args, FunctionContext&) {
     if (args.empty()) return finish_result(CellError::Value);
     const Value& value = args[0].value;
     if (!value.is_array()) return finish_result(value);

@@ -3,7 +3,7 @@
 
 namespace cellforge::lookup_detail {
 
-ValueOr<Value> lookup_value(Args args) {
+ValueOr<Value> lookup_value(FunctionArgs args) {
     if (args.empty()) return CellError::Value;
     Value value = value_to_scalar(args[0].value);
     if (value.is_error()) return value.as_error();

@@ -11,19 +11,17 @@
 
 namespace cellforge {
 
-using Args = std::span<const EvalArg>;
-
-Value fn_vlookup(Args args, FunctionContext& context);
-Value fn_hlookup(Args args, FunctionContext& context);
-Value fn_lookup(Args args, FunctionContext& context);
-Value fn_match(Args args, FunctionContext& context);
-Value fn_xlookup(Args args, FunctionContext& context);
-Value fn_xmatch(Args args, FunctionContext& context);
-Value fn_index(Args args, FunctionContext& context);
-Value fn_rows(Args args, FunctionContext& context);
-Value fn_columns(Args args, FunctionContext& context);
-Value fn_transpose(Args args, FunctionContext& context);
-Value fn_address(Args args, FunctionContext& context);
+Value fn_vlookup(FunctionArgs args, FunctionContext& context);
+Value fn_hlookup(FunctionArgs args, FunctionContext& context);
+Value fn_lookup(FunctionArgs args, FunctionContext& context);
+Value fn_match(FunctionArgs args, FunctionContext& context);
+Value fn_xlookup(FunctionArgs args, FunctionContext& context);
+Value fn_xmatch(FunctionArgs args, FunctionContext& context);
+Value fn_index(FunctionArgs args, FunctionContext& context);
+Value fn_rows(FunctionArgs args, FunctionContext& context);
+Value fn_columns(FunctionArgs args, FunctionContext& context);
+Value fn_transpose(FunctionArgs args, FunctionContext& context);
+Value fn_address(FunctionArgs args, FunctionContext& context);
 
 // XMATCH / XLOOKUP search. match_mode: 0 exact, -1 exact or next smaller,
 // 1 exact or next larger, 2 wildcard. search_mode: 1 first to last, -1 last
@@ -36,7 +34,7 @@ ValueOr<FoundAt> xlookup_search(const Value& lookup, const ItemList& items, std:
 namespace lookup_detail {
 // The lookup value: an array's top-left element, Empty read as 0; an error
 // is returned as the failure.
-ValueOr<Value> lookup_value(Args args);
+ValueOr<Value> lookup_value(FunctionArgs args);
 // A table argument: an error value fails, anything else as an array.
 ValueOr<SharedArray> table_arg(const Value& value);
 // The cell at (r, c), Empty past the array's data.

@@ -7,7 +7,7 @@ namespace cellforge {
 
 using namespace lookup_detail;
 
-Value fn_match(Args args, FunctionContext&) {
+Value fn_match(FunctionArgs args, FunctionContext&) {
     const auto lookup = lookup_value(args);
     if (!lookup.ok()) return finish_result(lookup.error());
     if (args.size() < 2) return finish_result(CellError::Value);

@@ -11,7 +11,7 @@ using namespace lookup_detail;
 
 namespace {
 
-Value table_lookup(Args args, bool vertical) {
+Value table_lookup(FunctionArgs args, bool vertical) {
     const auto lookup = lookup_value(args);
     if (!lookup.ok()) return finish_result(lookup.error());
     if (args.size() < 2) return finish_result(CellError::Value);
@@ -40,8 +40,8 @@ Value table_lookup(Args args, bool vertical) {
 
 }  // namespace
 
-Value fn_vlookup(Args args, FunctionContext&) { return table_lookup(args, true); }
+Value fn_vlookup(FunctionArgs args, FunctionContext&) { return table_lookup(args, true); }
 
-Value fn_hlookup(Args args, FunctionContext&) { return table_lookup(args, false); }
+Value fn_hlookup(FunctionArgs args, FunctionContext&) { return table_lookup(args, false); }
 
 }  // namespace cellforge

@@ -63,14 +63,14 @@ ValueOr<FoundAt> xlookup_search(const Value& lookup, const ItemList& items, std:
 namespace {
 
 // match_mode and search_mode when given, else 0 and 1.
-ValueOr<std::int64_t> mode_arg(Args args, std::size_t i, std::int64_t fallback) {
+ValueOr<std::int64_t> mode_arg(FunctionArgs args, std::size_t i, std::int64_t fallback) {
     if (!arg_given(args, i)) return fallback;
     return integer_arg(args, i);
 }
 
 }  // namespace
 
-Value fn_xmatch(Args args, FunctionContext&) {
+Value fn_xmatch(FunctionArgs args, FunctionContext&) {
     const auto lookup = lookup_value(args);
     if (!lookup.ok()) return finish_result(lookup.error());
     if (args.size() < 2) return finish_result(CellError::Value);
@@ -90,7 +90,7 @@ Value fn_xmatch(Args args, FunctionContext&) {
     return finish_result(Value::number(static_cast<double>(*found.value() + 1)));
 }
 
-Value fn_xlookup(Args args, FunctionContext&) {
+Value fn_xlookup(FunctionArgs args, FunctionContext&) {
     const auto lookup = lookup_value(args);
     if (!lookup.ok()) return finish_result(lookup.error());
     if (args.size() < 2) return finish_result(CellError::Value);

@@ -22,7 +22,7 @@ struct Mask {
 
 // Builds the mask of the (range, criterion) pairs that start at `first_pair`;
 // the first argument fixes its shape.
-ValueOr<Mask> build_mask(Args args, std::size_t first_pair) {
+ValueOr<Mask> build_mask(FunctionArgs args, std::size_t first_pair) {
     if (args.empty()) return CellError::Value;
     const SharedArray shape = array_arg(args[0].value);
     if (args.size() <= first_pair || (args.size() - first_pair) % 2 != 0) return CellError::Value;
@@ -56,7 +56,7 @@ ValueOr<Mask> build_mask(Args args, std::size_t first_pair) {
 
 // The numbers of the aggregated range (argument 0) where the mask holds; an
 // error there ends the walk.
-ValueOr<std::vector<double>> masked_numbers(Args args) {
+ValueOr<std::vector<double>> masked_numbers(FunctionArgs args) {
     auto mask = build_mask(args, 1);
     if (!mask.ok()) return mask.error();
     const SharedArray values = array_arg(args[0].value);
@@ -73,14 +73,14 @@ ValueOr<std::vector<double>> masked_numbers(Args args) {
 
 }  // namespace
 
-Value fn_countifs(Args args, FunctionContext&) {
+Value fn_countifs(FunctionArgs args, FunctionContext&) {
     const auto mask = build_mask(args, 0);
     if (!mask.ok()) return finish_result(mask.error());
     const auto count = std::count(mask.value().set.begin(), mask.value().set.end(), std::uint8_t{1});
     return finish_result(Value::number(static_cast<double>(count)));
 }
 
-Value fn_sumifs(Args args, FunctionContext&) {
+Value fn_sumifs(FunctionArgs args, FunctionContext&) {
     const auto numbers = masked_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     double sum = 0.0;
@@ -88,7 +88,7 @@ Value fn_sumifs(Args args, FunctionContext&) {
     return finish_result(Value::number(sum));
 }
 
-Value fn_averageifs(Args args, FunctionContext&) {
+Value fn_averageifs(FunctionArgs args, FunctionContext&) {
     const auto numbers = masked_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     if (numbers.value().empty()) return finish_result(CellError::Div0);
@@ -97,14 +97,14 @@ Value fn_averageifs(Args args, FunctionContext&) {
     return finish_result(Value::number(sum / static_cast<double>(numbers.value().size())));
 }
 
-Value fn_maxifs(Args args, FunctionContext&) {
+Value fn_maxifs(FunctionArgs args, FunctionContext&) {
     const auto numbers = masked_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     if (numbers.value().empty()) return Value::number(0.0);
     return finish_result(Value::number(*std::max_element(numbers.value().begin(), numbers.value().end())));
 }
 
-Value fn_minifs(Args args, FunctionContext&) {
+Value fn_minifs(FunctionArgs args, FunctionContext&) {
     const auto numbers = masked_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     if (numbers.value().empty()) return Value::number(0.0);

@@ -18,7 +18,7 @@ struct Selection {
 // Walks the range; at each matching cell takes the cell at the same row and
 // column of the aggregated range (or the cell itself). Numbers are taken, an
 // error ends the walk, everything else is ignored.
-ValueOr<Selection> select_single(Args args) {
+ValueOr<Selection> select_single(FunctionArgs args) {
     if (args.size() < 2) return CellError::Value;
     const SharedArray range = array_arg(args[0].value);
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
@@ -54,7 +54,7 @@ ValueOr<Selection> select_single(Args args) {
 
 }  // namespace
 
-Value fn_countif(Args args, FunctionContext&) {
+Value fn_countif(FunctionArgs args, FunctionContext&) {
     if (args.size() < 2) return finish_result(CellError::Value);
     const SharedArray range = array_arg(args[0].value);
     const auto criterion = criterion_from_value_strict(value_to_scalar(args[1].value));
@@ -65,13 +65,13 @@ Value fn_countif(Args args, FunctionContext&) {
     return finish_result(Value::number(static_cast<double>(count)));
 }
 
-Value fn_sumif(Args args, FunctionContext&) {
+Value fn_sumif(FunctionArgs args, FunctionContext&) {
     const auto selection = select_single(args);
     if (!selection.ok()) return finish_result(selection.error());
     return finish_result(Value::number(selection.value().sum));
 }
 
-Value fn_averageif(Args args, FunctionContext&) {
+Value fn_averageif(FunctionArgs args, FunctionContext&) {
     const auto selection = select_single(args);
     if (!selection.ok()) return finish_result(selection.error());
     if (selection.value().count == 0) return finish_result(CellError::Div0);

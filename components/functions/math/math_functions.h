@@ -8,23 +8,21 @@
 
 namespace cellforge {
 
-using Args = std::span<const EvalArg>;
-
-Value fn_sum(Args args, FunctionContext& context);
-Value fn_sumsq(Args args, FunctionContext& context);
-Value fn_product(Args args, FunctionContext& context);
-Value fn_percentof(Args args, FunctionContext& context);
-Value fn_sumproduct(Args args, FunctionContext& context);
-Value fn_sumx2my2(Args args, FunctionContext& context);
-Value fn_sumx2py2(Args args, FunctionContext& context);
-Value fn_sumxmy2(Args args, FunctionContext& context);
-Value fn_sumif(Args args, FunctionContext& context);
-Value fn_countif(Args args, FunctionContext& context);
-Value fn_averageif(Args args, FunctionContext& context);
-Value fn_sumifs(Args args, FunctionContext& context);
-Value fn_countifs(Args args, FunctionContext& context);
-Value fn_averageifs(Args args, FunctionContext& context);
-Value fn_maxifs(Args args, FunctionContext& context);
-Value fn_minifs(Args args, FunctionContext& context);
+Value fn_sum(FunctionArgs args, FunctionContext& context);
+Value fn_sumsq(FunctionArgs args, FunctionContext& context);
+Value fn_product(FunctionArgs args, FunctionContext& context);
+Value fn_percentof(FunctionArgs args, FunctionContext& context);
+Value fn_sumproduct(FunctionArgs args, FunctionContext& context);
+Value fn_sumx2my2(FunctionArgs args, FunctionContext& context);
+Value fn_sumx2py2(FunctionArgs args, FunctionContext& context);
+Value fn_sumxmy2(FunctionArgs args, FunctionContext& context);
+Value fn_sumif(FunctionArgs args, FunctionContext& context);
+Value fn_countif(FunctionArgs args, FunctionContext& context);
+Value fn_averageif(FunctionArgs args, FunctionContext& context);
+Value fn_sumifs(FunctionArgs args, FunctionContext& context);
+Value fn_countifs(FunctionArgs args, FunctionContext& context);
+Value fn_averageifs(FunctionArgs args, FunctionContext& context);
+Value fn_maxifs(FunctionArgs args, FunctionContext& context);
+Value fn_minifs(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

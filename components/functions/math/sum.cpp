@@ -8,7 +8,7 @@ namespace {
 
 // Sums from -0 so that an empty collection stays 0 after finish_result and a
 // sum of negative zeros is not turned positive early.
-ValueOr<double> sum_of(Args args, bool squares) {
+ValueOr<double> sum_of(FunctionArgs args, bool squares) {
     const auto numbers = collect_numbers(args);
     if (!numbers.ok()) return numbers.error();
     double sum = -0.0;
@@ -18,11 +18,11 @@ ValueOr<double> sum_of(Args args, bool squares) {
 
 }  // namespace
 
-Value fn_sum(Args args, FunctionContext&) { return finish_result(sum_of(args, false)); }
+Value fn_sum(FunctionArgs args, FunctionContext&) { return finish_result(sum_of(args, false)); }
 
-Value fn_sumsq(Args args, FunctionContext&) { return finish_result(sum_of(args, true)); }
+Value fn_sumsq(FunctionArgs args, FunctionContext&) { return finish_result(sum_of(args, true)); }
 
-Value fn_product(Args args, FunctionContext&) {
+Value fn_product(FunctionArgs args, FunctionContext&) {
     const auto numbers = collect_numbers(args);
     if (!numbers.ok()) return finish_result(numbers.error());
     if (numbers.value().empty()) return Value::number(0.0);
@@ -31,7 +31,7 @@ Value fn_product(Args args, FunctionContext&) {
     return finish_result(Value::number(product));
 }
 
-Value fn_percentof(Args args, FunctionContext&) {
+Value fn_percentof(FunctionArgs args, FunctionContext&) {
     if (args.size() < 2) return finish_result(CellError::Value);
     const auto subset = sum_of(args.subspan(0, 1), false);
     if (!subset.ok()) return finish_result(subset.error());

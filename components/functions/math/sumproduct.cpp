@@ -7,7 +7,7 @@
 
 namespace cellforge {
 
-Value fn_sumproduct(Args args, FunctionContext&) {
+Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
     struct Factor {
         SharedArray array;
         bool was_array;  // a single typed text is an error, text inside an array 0
@@ -54,7 +54,7 @@ Value fn_sumproduct(Args args, FunctionContext&) {
 namespace {
 
 template <class Term>
-Value pairwise_sum(Args args, Term term) {
+Value pairwise_sum(FunctionArgs args, Term term) {
     if (args.size() < 2) return finish_result(CellError::Value);
     const SharedArray x = array_arg(args[0].value);
     const SharedArray y = array_arg(args[1].value);
@@ -78,15 +78,15 @@ Value pairwise_sum(Args args, Term term) {
 
 }  // namespace
 
-Value fn_sumx2my2(Args args, FunctionContext&) {
+Value fn_sumx2my2(FunctionArgs args, FunctionContext&) {
     return pairwise_sum(args, [](double x, double y) { return x * x - y * y; });
 }
 
-Value fn_sumx2py2(Args args, FunctionContext&) {
+Value fn_sumx2py2(FunctionArgs args, FunctionContext&) {
     return pairwise_sum(args, [](double x, double y) { return x * x + y * y; });
 }
 
-Value fn_sumxmy2(Args args, FunctionContext&) {
+Value fn_sumxmy2(FunctionArgs args, FunctionContext&) {
     return pairwise_sum(args, [](double x, double y) { return (x - y) * (x - y); });
 }
 

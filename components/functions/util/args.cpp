@@ -7,6 +7,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 namespace {
 
 const Value* arg_value(std::span<const EvalArg> args, std::size_t i) {

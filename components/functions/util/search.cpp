@@ -6,6 +6,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 const Value& ItemList::empty_value() {
     static const Value kEmpty;
     return kEmpty;

@@ -6,6 +6,8 @@
 
 namespace cellforge {
 
+using namespace unicode;
+
 namespace {
 
 bool is_plain_char(char32_t cp) {

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-namespace cellforge {
+namespace cellforge::unicode {
 
 char32_t next_code_point(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -132,4 +132,4 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-}  // namespace cellforge
+}  // namespace cellforge::unicode
