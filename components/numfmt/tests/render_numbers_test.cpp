@@ -66,6 +66,24 @@ TEST(RenderNumbers, DigitPlaceholdersAndGrouping) {
     });
 }
 
+TEST(RenderNumbers, LiteralAndEscapedCharacters) {
+    expect_all({
+        {"\"$\"#,##0", 1234, "$1,234"},
+        {"0\\ \\k\\g", 5, "5 kg"},
+        {"0_)", 5, "5 "},
+        {"(0)", 5, "(5)"},
+        {"0 \"a;b\"", 5, "5 a;b"},
+        {"0\\;0", 12, "1;2"},
+        {"\\0\\.0", 7, "0.7"},      // escaped marks are text, not placeholders
+        {"[$\u20AC-407] 0.00", 3.5, "\u20AC 3.50"},
+        {"[$-409]0", 3, "3"},
+        {"0 \"unclosed", 3, "3 unclosed"},
+        {"0]", 3, "3]"},
+        {"[0", 3, "[3"},
+        {"0 Kr", 3, "3 Kr"},
+    });
+}
+
 TEST(RenderNumbers, PercentAndTrailingCommaScaling) {
     expect_all({
         {"#,##0,", 1234567, "1,235"},
