@@ -182,6 +182,21 @@ TEST(TextChain, OracleThenHostThenEstimate) {
     EXPECT_EQ(bare.measure_width("Q1", 16, "Arial"), estimate_text_width("Q1", 16, "Arial"));
 }
 
+TEST(TextChain, CallbacksSkipOrUseRecordedWidths) {
+    const OracleMeasurements oracle = load_oracle_measurements(read_test_json("oracle-reference.json"));
+    FakeTextMeasurer host = fake_host();
+    TextMetrics metrics;
+    metrics.oracle = &oracle.lookup;
+    // The chain callback answers from the recorded widths...
+    EXPECT_EQ(text_width_callback(metrics, 16, "Arial")("Q1"), 21.33);
+    // ...the host-or-estimate adapters never do.
+    EXPECT_EQ(host_or_estimate_callback(&host, 16, "Arial")("Q1"), (2 * (5.0 / 12) * 12) / 1.009765625 / 0.75);
+    EXPECT_EQ(host_or_estimate_callback(nullptr, 16, "Arial")("Q1"), estimate_text_width("Q1", 16, "Arial"));
+    EXPECT_EQ(host_or_estimate_callback(&host, 16, "Arial")("fail"), estimate_text_width("fail", 16, "Arial"));
+    const auto sized = sized_host_or_estimate_callback(nullptr, "Inter");
+    EXPECT_EQ(at_size(sized, 20)("AV"), estimate_text_width("AV", 20, "Inter"));
+}
+
 TEST(TextChain, HostConversionExample) {
     // 10.1 points at 12 px: 10.1 / 1.009765625 / 0.75.
     struct Fixed : TextMeasurer {
