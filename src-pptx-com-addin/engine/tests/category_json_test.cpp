@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "engine/category/category_layout_json.h"
+#include "engine/tests/category_test_documents.h"
+
+namespace kg::engine {
+namespace {
+
+using test::category_doc;
+using test::context_of;
+
+AxisScale scale_0_10() {
+    AxisScale scale;
+    scale.max = 10;
+    scale.step = 2;
+    return scale;
+}
+
+TEST(CategoryLayoutJson, BandsBarsAndLabelsOnTheCanvas) {
+    const Json doc = category_doc("stackedBar", {"N", "S", "E", "W"}, {{"A", 1, 2, 3, 4}},
+                                  {{"canvas", {{"width", 400}, {"height", 100}}}});
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    const Json& bands = out["categoryAxis"]["bands"];
+    ASSERT_EQ(bands.size(), 4u);
+    EXPECT_EQ(bands[3], (Json{{"start", 315.0}, {"width", 70.0}}));
+    EXPECT_EQ(out["bars"][3], (Json{{"category", 3}, {"series", 0}, {"color", "#8B0000"}, {"x", 315.0},
+                                    {"y", 60.0}, {"width", 70.0}, {"height", 40.0}}));
+    EXPECT_EQ(out["categoryAxis"]["labels"]["fit"], "none");
+    EXPECT_FALSE(out.contains("linePoints"));
+}
+
+TEST(CategoryLayoutJson, DateLabelsComeFromTheHeaderCells) {
+    const Json doc = category_doc("clusteredBar", {"2024-01-05", "Total"}, {{"A", 1, 2}},
+                                  {{"axes", {{"bottom", {{"labels", {{"dateFormat", {{"treatAsDate", true}}}}}}}}}});
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    EXPECT_EQ(out["categoryAxis"]["labels"]["texts"], (Json{"Jan 5, 2024", "Total"}));
+}
+
+TEST(CategoryLayoutJson, WaterfallTotalsAndPies) {
+    const Json doc = category_doc("waterfall", {"a", "b"}, {{"A", 3, 2}});
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    EXPECT_EQ(out["bars"][0]["series"], "total");
+    EXPECT_FALSE(out["bars"][0].contains("color"));
+    EXPECT_EQ(category_layout_json(context_of(category_doc("pie", {"a"}, {{"A", 1}})).model, scale_0_10()),
+              Json::object());
+}
+
+}  // namespace
+}  // namespace kg::engine
