@@ -179,8 +179,14 @@ TEST(Parser, Limits) {
     EXPECT_EQ(parse_formula(wide, false).index(), 0u);
     EXPECT_EQ(tree("=" + repeat("1", 8193)), "error: formula is longer than 8192 characters @0");
     EXPECT_EQ(parse_formula("=11" + repeat("+1", 4095), false).index(), 0u);  // 8192 characters
-    // A long flat chain parses without deep recursion.
-    EXPECT_EQ(parse_formula(repeat("1+", 4000) + "1", false).index(), 0u);
+    // A long flat chain parses without deep recursion; its left-deep tree
+    // (4096 levels at most) copies, compares, prints and is destroyed.
+    auto chain = parse_formula("=1" + repeat("+1", 4000), false);
+    ASSERT_EQ(chain.index(), 0u);
+    Expr copy = std::get<0>(chain);
+    EXPECT_EQ(copy, std::get<0>(chain));
+    EXPECT_EQ(expr_to_formula_text(copy), "1" + repeat("+1", 4000));
+    EXPECT_EQ(expr_to_json(copy)["op"], "Add");
 }
 
 TEST(Tree, EqualityCopyAndWalkers) {
