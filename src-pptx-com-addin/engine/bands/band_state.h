@@ -1,0 +1,78 @@
+// What the edge bands read besides the chart: the measuring of the build, the
+// spans along which docked blocks are laid out, the value axis range, the
+// level-arrow and level-line edges, and hooks into the docking, the direct
+// series labels, the size key and the axis label fitting. The plot-edge
+// computation fills it; the seeding builds it with the docking spans off.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/model/plot_regions.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+struct BandSpanAlong {
+    double start = 0;
+    double length = 0;
+};
+
+// One value per side, in pixels; 0 for a side that has none.
+struct SideValues {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double on(std::string_view side) const;
+};
+
+enum class DockedBlockKind : std::uint8_t { Legend, SizeKey, Other };
+
+enum class RowAlignment : std::uint8_t { Start, Centre, End };
+
+// Where the docking puts the legend in its row on a side.
+struct DockGuide {
+    double distance = 0;    // from that side's canvas edge
+    double row_length = 0;
+    double offset = 0;      // of the legend within the row
+    RowAlignment alignment = RowAlignment::Start;
+};
+
+struct BandHooks {
+    // The blocks docked on a side, in dock order. Absent: docked_blocks_on_side.
+    std::function<std::vector<DockedBlockKind>(std::string_view side)> docked_blocks;
+    // Two or more blocks docked on a side wrapped into rows along the span:
+    // the thickness of the first row that holds two or more; none otherwise.
+    // Absent: no row ever holds two blocks.
+    std::function<std::optional<double>(std::string_view side, BandSpanAlong span)> docked_row;
+    // (width, gap) of the direct series labels placed on a side. Absent: none.
+    std::function<std::optional<std::pair<double, double>>(std::string_view side)> direct_labels;
+    // The legend's place in its docked row on a side; none when the docking
+    // does not place it. Absent: never placed by docking.
+    std::function<std::optional<DockGuide>(std::string_view side)> legend_dock_guide;
+    // Height of the secondary top axis' labels of a horizontal chart.
+    // Absent: 0.
+    std::function<double()> secondary_top_label_height;
+};
+
+struct BandState {
+    const ChartContext* context = nullptr;
+    text::TextMetrics metrics;  // widths through the recorded, host and estimate chain
+    LayoutOptions options;
+    bool docking_spans = false;        // clear: spans are the whole canvas side
+    BandSpanAlong vertical_span;       // docking along the left and right sides
+    BandSpanAlong horizontal_span;     // docking along the top and bottom
+    double value_max = 0;              // the primary value axis range
+    double value_min = 0;
+    SideValues level_arrow_edges;
+    SideValues level_line_edges;
+    // The laid-out size key (width, height) of a scatter or bubble chart.
+    std::optional<std::pair<double, double>> size_key;
+    BandHooks hooks;
+};
+
+}  // namespace kg::engine

@@ -1,0 +1,150 @@
+// The parts that the legend and the size key add to the bands, alone or as a
+// row of docked blocks.
+#include <algorithm>
+#include <string>
+
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+
+namespace {
+
+BandPart part(std::string_view name, double size, bool present = true) {
+    return BandPart{std::string(name), size, present ? std::uint8_t{1} : std::uint8_t{0}};
+}
+
+bool has_scatter_series(const ChartContext& context) {
+    return context.model.scatter_series && !context.model.scatter_series->categories.empty();
+}
+
+// The size key takes part on this side.
+bool size_key_on(const BandState& state, std::string_view side) {
+    return has_scatter_series(*state.context) && size_key_position(state.context->document()) == side &&
+           state.size_key.has_value();
+}
+
+// The legend's size: the measured grid, else the recorded box, else (0, 0).
+std::pair<double, double> legend_extent(const BandState& state) {
+    const PlotRegions& regions = state.context->plot_regions;
+    if (regions.legend_size) return *regions.legend_size;
+    if (regions.legend) return {regions.legend->w, regions.legend->h};
+    return {0, 0};
+}
+
+BandSpanAlong docking_span(const BandState& state, std::string_view side) {
+    const bool vertical = side == "left" || side == "right";
+    if (state.docking_spans) return vertical ? state.vertical_span : state.horizontal_span;
+    const ChartModel& model = state.context->model;
+    return {0, vertical ? model.canvas_height : model.canvas_width};
+}
+
+std::optional<double> docked_row(const BandState& state, std::string_view side) {
+    if (!state.hooks.docked_row) return std::nullopt;
+    return state.hooks.docked_row(side, docking_span(state, side));
+}
+
+std::vector<DockedBlockKind> blocks_on(const BandState& state, std::string_view side) {
+    if (state.hooks.docked_blocks) return state.hooks.docked_blocks(side);
+    return docked_blocks_on_side(state, side);
+}
+
+}  // namespace
+
+std::string_view size_key_position(const Json& document) {
+    const std::optional<std::string_view> position = json_text(json_path(document, {"sizeKey", "position"}));
+    if (!position) return "top";
+    for (std::string_view side : {"top", "bottom", "left", "right"})
+        if (position->starts_with(side)) return side;
+    return "free";
+}
+
+std::vector<DockedBlockKind> docked_blocks_on_side(const BandState& state, std::string_view side) {
+    const ChartContext& context = *state.context;
+    const Json& document = context.document();
+    struct Docked { double order; DockedBlockKind kind; };
+    std::vector<Docked> docked;
+    if (legend_visible(context).starts_with(side))
+        docked.push_back({json_number(json_path(document, {"legend", "dockOrder"})).value_or(0.0),
+                          DockedBlockKind::Legend});
+    if (has_scatter_series(context) && size_key_position(document) == side)
+        docked.push_back({json_number(json_path(document, {"sizeKey", "dockOrder"})).value_or(0.0),
+                          DockedBlockKind::SizeKey});
+    std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) { return a.order < b.order; });
+    std::vector<DockedBlockKind> kinds;
+    for (const Docked& d : docked) kinds.push_back(d.kind);
+    return kinds;
+}
+
+void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+    const ChartContext& context = *state.context;
+    if (!legend_visible(context).starts_with(side)) return;
+    if (json_number(json_path(context.document(), {"legend", "spacing", "edge"})))
+        parts.push_back(part("legendEdgePadding", legend_spacing(context, "edge")));
+    const auto [width, height] = legend_extent(state);
+    parts.push_back(part("legend", side == "bottom" ? height : width));
+    parts.push_back(part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, "inner")));
+}
+
+void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+    if (!size_key_on(state, side)) return;
+    const auto [edge, inner] = size_key_spacing(*state.context, side);
+    if (json_number(json_path(state.context->document(), {"sizeKey", "spacing", "edge"})))
+        parts.push_back(part("sizeKeyEdgePadding", edge));
+    parts.push_back(part("sizeKey", side == "bottom" ? state.size_key->second : state.size_key->first));
+    parts.push_back(part("sizeKeyPadding", inner));
+}
+
+void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts) {
+    const ChartContext& context = *state.context;
+    const bool present = legend_visible(context).starts_with("top");
+    parts.push_back(part("legendTopPadding", legend_spacing(context, "edge"), present));
+    parts.push_back(part("legend", legend_extent(state).second, present));
+    parts.push_back(part("legendBottomPadding", legend_spacing(context, "inner"), present));
+}
+
+void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts) {
+    if (!size_key_on(state, "top")) return;
+    const auto [edge, inner] = size_key_spacing(*state.context, "top");
+    parts.push_back(part("sizeKeyTopPadding", edge));
+    parts.push_back(part("sizeKey", state.size_key->second));
+    parts.push_back(part("sizeKeyBottomPadding", inner));
+}
+
+void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+    const bool top = side == "top";
+    const std::vector<DockedBlockKind> blocks = blocks_on(state, side);
+    if (blocks.size() < 2) {
+        if (top) {
+            push_top_legend_parts(state, parts);
+            push_top_size_key_parts(state, parts);
+        } else {
+            push_legend_parts(state, parts, side);
+            push_size_key_parts(state, parts, side);
+        }
+        return;
+    }
+    if (const std::optional<double> row = docked_row(state, side)) {
+        parts.push_back(part("guides:" + std::string(side) + ":0", *row));
+        return;
+    }
+    if (top) {
+        if (blocks.front() == DockedBlockKind::SizeKey) {
+            push_top_size_key_parts(state, parts);
+            push_top_legend_parts(state, parts);
+        } else {
+            push_top_legend_parts(state, parts);
+            push_top_size_key_parts(state, parts);
+        }
+        return;
+    }
+    for (DockedBlockKind kind : blocks) {
+        if (kind == DockedBlockKind::Legend) push_legend_parts(state, parts, side);
+        else if (kind == DockedBlockKind::SizeKey) push_size_key_parts(state, parts, side);
+        else break;
+    }
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,99 @@
+// The four bands around the plot, part by part. Part names are an interface:
+// the axis-title and block placement and the overlay's spacing handles look
+// them up.
+//
+//   left                      right                      bottom                  top
+//   boundPadding              boundPadding               boundPadding            titleTopPadding, title, titleBottomPadding
+//   (docked blocks)           (docked blocks)            footnoteBottomPadding   subtitleTopPadding, subtitle,
+//   directLabels(+Gap)        directLabels(+Gap)         footnote                  subtitleBottomPadding
+//   levelArrowLeftEdge        levelArrowRightEdge        footnoteTopPadding      topOffsetIfNoTitle
+//   levelLineLeftEdge         levelLineRightEdge         (docked blocks)         (docked blocks)
+//   leftTitleLeftOffset       rightTitleRightOffset      directLabels(+Gap)      directLabels(+Gap)
+//   leftTitle                 rightTitle                 levelArrow/LineBottom   levelArrow/LineTop
+//   leftTitleRightOffset      rightTitleLeftOffset       bottomTitleBottomOffset topLabel
+//   leftLabel                 rightLabel                 bottomTitle             topAxisDistance
+//   axisDistance              rightAxisDistance          bottomTitleTopOffset    topChartPadding (rounded up)
+//   leftChartPadding          rightChartPadding          bottomLabel
+//                                                        axisDistance
+//                                                        bottomChartPadding
+//
+// Docked blocks: "guides:<side>:0" when two or more blocks share a row, else
+// the legend parts (legendEdgePadding, legend, legendPadding /
+// PaddingLeftOfRHSLegend; at the top legendTopPadding, legend,
+// legendBottomPadding) and the size-key parts.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/axis/tick_values.h"
+#include "engine/bands/band_state.h"
+#include "engine/bands/edge_band.h"
+
+namespace kg::engine {
+
+// The settled bands and the plot frame they leave.
+struct PlotEdges {
+    EdgeBand left, right, bottom, top;
+    PlotFrame plot;
+};
+
+// The amounts of the layout space requests of one side; the band takes the
+// largest.
+using SpaceClaims = std::span<const double>;
+
+// Widths and heights of category labels, computed by the label fitting only
+// when a band needs them.
+using LabelExtent = std::function<double()>;
+
+// `category_label_width`: the width of the category labels of a horizontal
+// chart's left axis (`axes.left.id` "domain").
+EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width);
+EdgeBand right_edge_band(const BandState& state, SpaceClaims claims);
+// `label_height`: the height of the bottom axis' category labels.
+EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& label_height);
+EdgeBand top_edge_band(const BandState& state, SpaceClaims claims);
+
+// The thickness of an axis title: none unless `axes.<side>.axisTitle` is
+// visible with a non-empty text; then its measured height, else
+// fontSize (11) x the line-height factor 1.6.
+std::optional<double> axis_title_extent(const BandState& state, std::string_view side);
+
+// The height of the title, subtitle or footnote block: from the recorded
+// heights at other widths (scaled by line counts) when the docking spans are
+// set, else the measured height, else the recorded box less the block inset,
+// else 0.
+double title_block_extent(const BandState& state, std::string_view block);
+
+// The bound padding: the axis label edge margin of the chart.
+double band_bound_padding(const BandState& state);
+
+// An axis is shown when `visible` is true and `enabled` is not false; its
+// labels when, in addition, `labels.visible` is not false.
+bool axis_shown(const Json& axis);
+bool axis_labels_shown(const Json& axis);
+
+// Where the size key docks: "top" when `sizeKey.position` is not a text; the
+// side a position begins with; "free" for anything else.
+std::string_view size_key_position(const Json& document);
+
+// The blocks docked on a side in dock order: the legend when its position
+// begins with the side, the size key when the chart has scatter series and
+// docks there. Ordered by `legend.dockOrder` and `sizeKey.dockOrder`
+// (numbers, 0 when absent); the legend first on a tie.
+std::vector<DockedBlockKind> docked_blocks_on_side(const BandState& state, std::string_view side);
+
+// The parts of one side's docked blocks (left, right, bottom or top).
+void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
+void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
+void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
+void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts);
+void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts);
+// Outer gap, title and inner gap of an axis title, under the three names.
+void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side,
+                           std::string_view outer, std::string_view title, std::string_view inner);
+
+}  // namespace kg::engine

@@ -1,0 +1,273 @@
+// The four bands around the plot: their parts, order, sizes and spans.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blocks_test_support.h"
+#include "engine/axis/secondary_axis.h"
+#include "engine/bands/plot_edge_bands.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::band_state_of;
+using testing::context_of;
+using Names = std::vector<std::string>;
+
+Names names(const EdgeBand& band) {
+    Names out;
+    for (const BandPart& p : band.parts) out.push_back(p.name);
+    return out;
+}
+
+double size_of(const EdgeBand& band, std::string_view name) {
+    const BandSpan* span = band_span(band, name);
+    EXPECT_TRUE(span) << name;
+    return span ? span->size : -1;
+}
+
+const Json kLeftValueAxis = {{"visible", true}, {"id", "primaryRange"}, {"labels", {{"fontSize", 12}}}};
+
+TEST(EdgeBandFromParts, RunningSumsAndRepeatedNames) {
+    const std::vector<BandPart> parts{{"a", 4, 1}, {"b", 3, 0}, {"c", 2.5, 1}, {"a", 2, 1}};
+    const EdgeBand band = edge_band_from_parts(parts);
+    EXPECT_EQ(band.total, 8.5);
+    EXPECT_EQ(band.parts[1], (BandPart{"b", 0, 0}));  // not present: counted as 0
+    EXPECT_EQ(*band_span(band, "b"), (BandSpan{4, 4, 0}));
+    EXPECT_EQ(*band_span(band, "c"), (BandSpan{4, 6.5, 2.5}));
+    EXPECT_EQ(*band_span(band, "a"), (BandSpan{6.5, 8.5, 2}));  // the later span wins
+    EXPECT_EQ(band_span(band, "d"), nullptr);
+}
+
+TEST(EdgeBandFromSpans, GivenSpansAndTotal) {
+    const std::vector<NamedSpan> spans{{"x", 0, 5, 5}, {"y", 5, 9, 4}, {"x", 1, 2, 1}};
+    const EdgeBand band = edge_band_from_spans(spans, 20);
+    EXPECT_EQ(band.total, 20);
+    EXPECT_EQ(names(band), (Names{"x", "y", "x"}));
+    EXPECT_EQ(*band_span(band, "x"), (BandSpan{1, 2, 1}));
+}
+
+TEST(LeftEdgeBand, PlainChartOrder) {
+    const ChartContext context = context_of({{"axes", {{"left", kLeftValueAxis}}}});
+    BandState state = band_state_of(context);
+    state.value_max = 10;
+    const EdgeBand band = left_edge_band(state, {}, nullptr);
+    EXPECT_EQ(names(band), (Names{"boundPadding", "leftLabel", "axisDistance", "leftChartPadding"}));
+    EXPECT_EQ(size_of(band, "boundPadding"), 4);
+    const MeasureWidth measure = [&](std::string_view t, double s, std::string_view f) {
+        return state.metrics.measure_width(t, s, f);
+    };
+    EXPECT_EQ(size_of(band, "leftLabel"), value_axis_label_extent(context.model, kLeftValueAxis, 0, 10, measure));
+    EXPECT_GT(size_of(band, "leftLabel"), 0);
+    EXPECT_EQ(size_of(band, "axisDistance"), 8);
+    EXPECT_EQ(band.total, 4 + size_of(band, "leftLabel") + 8);
+}
+
+TEST(LeftEdgeBand, CategoryAxisOfAHorizontalChart) {
+    const ChartContext context = context_of(
+        {{"orientation", "horizontal"}, {"axes", {{"left", {{"visible", true}, {"id", "domain"}}}}}});
+    const EdgeBand band = left_edge_band(band_state_of(context), {}, [] { return 42.0; });
+    EXPECT_EQ(size_of(band, "leftLabel"), 42);
+}
+
+TEST(EdgeBands, BoundPaddingFollowsTheLargestLabelFont) {
+    const auto bound = [](Json axes) {
+        const ChartContext context = context_of({{"axes", std::move(axes)}});
+        return size_of(right_edge_band(band_state_of(context), {}), "boundPadding");
+    };
+    EXPECT_EQ(bound({{"left", kLeftValueAxis}}), 4);
+    EXPECT_EQ(bound({{"left", {{"visible", true}, {"labels", {{"fontSize", 18}}}}}}), 6);
+    EXPECT_EQ(bound({{"left", {{"visible", false}, {"labels", {{"fontSize", 18}}}}}}), 4);
+}
+
+TEST(EdgeBands, ChartPaddingIsTheLargestClaim) {
+    const ChartContext context = context_of({});
+    const BandState state = band_state_of(context);
+    const double claims[] = {10, 14};
+    EXPECT_EQ(size_of(left_edge_band(state, claims, nullptr), "leftChartPadding"), 14);
+    const double fraction[] = {12.2};
+    EXPECT_EQ(size_of(top_edge_band(state, fraction), "topChartPadding"), 13);  // only the top rounds up
+    EXPECT_EQ(size_of(right_edge_band(state, fraction), "rightChartPadding"), 12.2);
+    EXPECT_EQ(size_of(bottom_edge_band(state, fraction, nullptr), "bottomChartPadding"), 12.2);
+    EXPECT_EQ(size_of(top_edge_band(state, {}), "topChartPadding"), 0);
+}
+
+TEST(TopEdgeBand, HiddenTitlesKeepTheirPartsAtZero) {
+    const ChartContext context = context_of({{"title", {{"visible", false}, {"text", "Sales"}}}});
+    const EdgeBand band = top_edge_band(band_state_of(context), {});
+    EXPECT_EQ(names(band), (Names{"titleTopPadding", "title", "titleBottomPadding", "subtitleTopPadding", "subtitle",
+                                  "subtitleBottomPadding", "topOffsetIfNoTitle", "legendTopPadding", "legend",
+                                  "legendBottomPadding", "topChartPadding"}));
+    EXPECT_EQ(band.parts[1], (BandPart{"title", 0, 0}));
+    EXPECT_EQ(band_span(band, "title")->start, band_span(band, "title")->end);
+    EXPECT_EQ(size_of(band, "topOffsetIfNoTitle"), 8);
+    EXPECT_EQ(band.total, 8);
+}
+
+TEST(TopEdgeBand, ShownTitleWithItsGaps) {
+    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "Sales"}, {"fontSize", 22}}},
+                                       {"subtitle", {{"visible", true}, {"text", "2024"}, {"spacing", {{"edge", 10}}}}}});
+    context.plot_regions.title_height = 30;
+    const EdgeBand band = top_edge_band(band_state_of(context), {});
+    EXPECT_EQ(size_of(band, "titleTopPadding"), 6);      // titleAbove at 22
+    EXPECT_EQ(size_of(band, "title"), 30);
+    EXPECT_EQ(size_of(band, "titleBottomPadding"), 4);   // titleBelow at 22
+    EXPECT_EQ(size_of(band, "subtitleTopPadding"), 96);  // 10 em capped at 6 x 12 x 4/3
+    EXPECT_EQ(size_of(band, "subtitleBottomPadding"), 6);
+    EXPECT_EQ(band_span(band, "topOffsetIfNoTitle"), nullptr);
+}
+
+TEST(EdgeBands, LegendPartsByPosition) {
+    const auto with_legend = [](std::string position, Json extra = Json::object()) {
+        Json legend = {{"visible", true}, {"position", position}};
+        legend.merge_patch(extra);
+        ChartContext context = context_of({{"legend", legend}});
+        context.plot_regions.legend_size = std::pair{80.0, 40.0};
+        return context;
+    };
+    {
+        const ChartContext context = with_legend("rightTop");
+        const EdgeBand right = right_edge_band(band_state_of(context), {});
+        EXPECT_EQ(names(right), (Names{"boundPadding", "legend", "PaddingLeftOfRHSLegend", "rightChartPadding"}));
+        EXPECT_EQ(size_of(right, "legend"), 80);
+        EXPECT_EQ(size_of(right, "PaddingLeftOfRHSLegend"), 8);
+    }
+    {
+        const ChartContext context = with_legend("leftCenter", {{"spacing", {{"edge", 1}}}});
+        const EdgeBand left = left_edge_band(band_state_of(context), {}, nullptr);
+        EXPECT_EQ(names(left), (Names{"boundPadding", "legendEdgePadding", "legend", "legendPadding", "leftChartPadding"}));
+        EXPECT_EQ(size_of(left, "legendEdgePadding"), 16);
+    }
+    {
+        const ChartContext context = with_legend("bottom");
+        EXPECT_EQ(size_of(bottom_edge_band(band_state_of(context), {}, nullptr), "legend"), 40);
+    }
+    {
+        const ChartContext context = with_legend("topCenter");
+        const EdgeBand top = top_edge_band(band_state_of(context), {});
+        EXPECT_EQ(size_of(top, "legendTopPadding"), 2);
+        EXPECT_EQ(size_of(top, "legend"), 40);
+        EXPECT_EQ(size_of(top, "legendBottomPadding"), 8);
+    }
+    {
+        const ChartContext context = with_legend("free");
+        const BandState state = band_state_of(context);
+        EXPECT_EQ(band_span(left_edge_band(state, {}, nullptr), "legend"), nullptr);
+        EXPECT_EQ(band_span(right_edge_band(state, {}), "legend"), nullptr);
+        EXPECT_EQ(band_span(bottom_edge_band(state, {}, nullptr), "legend"), nullptr);
+        const EdgeBand top = top_edge_band(state, {});
+        EXPECT_EQ(top.parts[8], (BandPart{"legend", 0, 0}));
+    }
+}
+
+TEST(EdgeBands, BlocksSharingARowGiveOneGuidesPart) {
+    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "left"}}}});
+    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    BandState state = band_state_of(context);
+    state.hooks.docked_blocks = [](std::string_view) {
+        return std::vector<DockedBlockKind>{DockedBlockKind::SizeKey, DockedBlockKind::Legend};
+    };
+    BandSpanAlong asked;
+    state.hooks.docked_row = [&asked](std::string_view, BandSpanAlong span) {
+        asked = span;
+        return std::optional<double>(120);
+    };
+    EXPECT_EQ(names(left_edge_band(state, {}, nullptr)), (Names{"boundPadding", "guides:left:0", "leftChartPadding"}));
+    EXPECT_EQ(asked.length, 450);  // no docking spans: the canvas height
+    EXPECT_EQ(names(bottom_edge_band(state, {}, nullptr)),
+              (Names{"boundPadding", "guides:bottom:0", "bottomLabel", "bottomChartPadding"}));
+    EXPECT_EQ(asked.length, 800);
+
+    // No shared row: each block in dock order; the size key has no layout here.
+    state.hooks.docked_row = [](std::string_view, BandSpanAlong) { return std::optional<double>(); };
+    EXPECT_EQ(names(left_edge_band(state, {}, nullptr)),
+              (Names{"boundPadding", "legend", "legendPadding", "leftChartPadding"}));
+}
+
+TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {
+    ChartContext context = context_of(
+        {{"footnote", {{"visible", true}, {"text", "Source"}, {"fontSize", 20}}},
+         {"axes", {{"bottom", {{"visible", true}, {"axisTitle", {{"visible", true}, {"text", "Year"}}}}}}}});
+    context.plot_regions.footnote_height = 12;
+    const EdgeBand band = bottom_edge_band(band_state_of(context), {}, [] { return 18.0; });
+    EXPECT_EQ(names(band), (Names{"boundPadding", "footnoteBottomPadding", "footnote", "footnoteTopPadding",
+                                  "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset", "bottomLabel",
+                                  "axisDistance", "bottomChartPadding"}));
+    EXPECT_EQ(size_of(band, "footnoteBottomPadding"), 5);  // not scaled
+    EXPECT_EQ(size_of(band, "footnote"), 12);
+    EXPECT_EQ(size_of(band, "footnoteTopPadding"), 6.5);   // footnoteAbove at 20
+    EXPECT_DOUBLE_EQ(size_of(band, "bottomTitle"), 17.6);  // 11 x 1.6 without a measured height
+    EXPECT_EQ(size_of(band, "bottomTitleBottomOffset"), 5);
+    EXPECT_EQ(size_of(band, "bottomTitleTopOffset"), 4.8);
+    EXPECT_EQ(size_of(band, "bottomLabel"), 18);
+    EXPECT_EQ(size_of(band, "axisDistance"), 4);
+}
+
+TEST(BottomEdgeBand, LabelsAtTheChartTopTakeNoRoom) {
+    const ChartContext context =
+        context_of({{"axes", {{"bottom", {{"visible", true}, {"labels", {{"position", "chart-top"}}}}}}}});
+    const EdgeBand band = bottom_edge_band(band_state_of(context), {}, [] { return 18.0; });
+    EXPECT_EQ(band.parts[1], (BandPart{"bottomLabel", 0, 0}));
+}
+
+TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
+    ChartContext context = context_of({{"axes", {{"right", {{"axisTitle", {{"visible", true}, {"text", "Share"},
+                                                                          {"fontSize", 15}, {"spacing", {{"inner", 1}}}}}}}}}});
+    context.plot_regions.axis_title_heights["right"] = 21;
+    BandState state = band_state_of(context);
+    state.level_arrow_edges.right = 7;
+    state.level_line_edges.left = 3;
+    state.hooks.direct_labels = [](std::string_view side) {
+        return side == "right" ? std::optional(std::pair{50.0, 6.0}) : std::nullopt;
+    };
+    const EdgeBand right = right_edge_band(state, {});
+    EXPECT_EQ(names(right), (Names{"boundPadding", "directLabels", "directLabelsGap", "levelArrowRightEdge",
+                                   "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset", "rightChartPadding"}));
+    EXPECT_EQ(size_of(right, "rightTitleRightOffset"), 7);  // axisTitleOuter at 15
+    EXPECT_EQ(size_of(right, "rightTitle"), 21);
+    EXPECT_EQ(size_of(right, "rightTitleLeftOffset"), 20);  // 1 em of 15 pt
+    EXPECT_EQ(names(left_edge_band(state, {}, nullptr)), (Names{"boundPadding", "levelLineLeftEdge", "leftChartPadding"}));
+}
+
+TEST(TitleBlockExtent, RecordedHeightsMeasuredHeightOrBox) {
+    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "aaaa bbbb"}}}});
+    BandState state = band_state_of(context);
+    EXPECT_EQ(title_block_extent(state, "title"), 0);
+    context.plot_regions.title = RegionBox{0, 0, 300, 40};
+    EXPECT_EQ(title_block_extent(state, "title"), 32);  // less the block inset
+    context.plot_regions.title = RegionBox{0, 0, 300, 5};
+    EXPECT_EQ(title_block_extent(state, "title"), 0);
+    context.plot_regions.title_height = 27;
+    EXPECT_EQ(title_block_extent(state, "title"), 27);
+
+    // With the docking spans: a recorded height at the available width, or
+    // the nearest one scaled by line counts.
+    context.plot_regions.multiline_sizes["title"] = {{500, 20}, {300, 25}, {96.005, 19}};
+    state.docking_spans = true;
+    state.horizontal_span = {0, 100};  // available: 100 - bound padding 4
+    EXPECT_EQ(title_block_extent(state, "title"), 19);
+    // At 40 px "aaaa bbbb" takes two lines; at the nearest recorded width
+    // (96.005) it takes one.
+    state.horizontal_span = {0, 44};
+    EXPECT_EQ(title_block_extent(state, "title"), 19.0 / 1 * 2);
+    state.docking_spans = false;
+    EXPECT_EQ(title_block_extent(state, "title"), 27);
+}
+
+TEST(TopEdgeBand, SecondaryTopAxisLabels) {
+    const ChartContext context = context_of(
+        {{"orientation", "horizontal"},
+         {"seriesData", Json::parse(R"([["", "A", "B"], ["Bars", 1, 2], ["L", 3, 20]])")},
+         {"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},
+         {"axes", {{"top", {{"id", "secondaryRange"}, {"visible", true}, {"boundSeries", {1}}}}}}},
+        "combo");
+    BandState state = band_state_of(context);
+    state.hooks.secondary_top_label_height = [] { return 20.0; };
+    const EdgeBand top = top_edge_band(state, {});
+    EXPECT_EQ(size_of(top, "topLabel"), 20);
+    EXPECT_EQ(size_of(top, "topAxisDistance"), 8);
+}
+
+}  // namespace
+}  // namespace kg::engine
