@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.h"
 #include "engine/style/palette_color.h"
 #include "engine/style/text_style.h"
 
