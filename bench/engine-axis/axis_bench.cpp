@@ -13,6 +13,7 @@
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
+#include "engine/waterfall/waterfall_columns.h"
 
 namespace {
 
@@ -130,5 +131,29 @@ void BM_CappedTinySteps(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10'000);
 }
 BENCHMARK(BM_CappedTinySteps);
+
+// A waterfall of 500 series over 1000 columns whose contributions cancel
+// every other column: the carries stay linear in the number of cells.
+void BM_WaterfallColumnsManySeries(benchmark::State& state) {
+    constexpr std::size_t kSeries = 500;
+    constexpr std::size_t kColumns = 1000;
+    std::vector<std::vector<double>> values(kSeries, std::vector<double>(kColumns));
+    for (std::size_t s = 0; s < kSeries; ++s) {
+        for (std::size_t i = 0; i < kColumns; ++i) values[s][i] = i % 2 == 0 ? 1.0 + s : -(1.0 + s);
+    }
+    kg::Json doc{{"waterfall", {{"columns", {{"999", {{"isTotal", true}}}}}}}};
+    for (auto _ : state) {
+        auto columns = compute_waterfall_columns(values, kColumns, doc);
+        // Odd columns cancel every carry; the closing total shows what the
+        // last even column added: 1 + 2 + ... + 500.
+        if (columns.size() != kColumns || !columns[997].carries.empty() ||
+            columns[998].carries.size() != kSeries || columns[999].end_total != 125250) {
+            state.SkipWithError("wrong waterfall columns");
+        }
+        benchmark::DoNotOptimize(columns);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSeries * kColumns);
+}
+BENCHMARK(BM_WaterfallColumnsManySeries);
 
 }  // namespace

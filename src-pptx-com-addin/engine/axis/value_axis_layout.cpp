@@ -40,8 +40,9 @@ std::vector<AxisBreak> axis_breaks_in_range(const Json& axis, double min, double
     std::vector<AxisBreak> out;
     const Json& breaks = json_member(axis, "breaks");
     if (!breaks.is_array()) return out;
-    for (const Json& element : breaks) {
-        auto b = parse_axis_break(element);
+    const std::size_t n = std::min(breaks.size(), kMaxAxisBreaks);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto b = parse_axis_break(breaks[i]);
         if (b && min <= b->start && b->start < b->end && b->end <= max) out.push_back(*b);
     }
     return out;

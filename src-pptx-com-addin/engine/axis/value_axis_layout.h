@@ -10,9 +10,12 @@
 //              around their middle, sorted and merged
 //
 // The step is capped so that the axis never holds more than kMaxTickIntervals
-// intervals (see tick_values.h).
+// intervals (see tick_values.h). Only the first kMaxAxisBreaks elements of
+// `breaks` are read: every value mapped along the axis walks its breaks, and
+// a stored document could otherwise hold a million of them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -21,6 +24,8 @@
 namespace kg::engine {
 
 struct ChartModel;
+
+inline constexpr std::size_t kMaxAxisBreaks = 100;
 
 // The primary value axis with its own choice of step: the linked interval,
 // else a positive customTickInterval, else the nice step whose interval count

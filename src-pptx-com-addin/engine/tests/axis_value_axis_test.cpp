@@ -111,6 +111,17 @@ TEST(ValueAxis, BreaksAreNarrowedBetweenBarEnds) {
     EXPECT_EQ(s.breaks[1], (AxisBreak{102.5, 130, 4}));
 }
 
+TEST(ValueAxis, OnlyTheFirstHundredBreaksAreRead) {
+    Json breaks = Json::array();
+    for (int i = 0; i < 150; ++i) breaks.push_back({{"domainStart", i * 10 + 1}, {"domainEnd", i * 10 + 2}});
+    Json rows = Json::array({Json::array({"A", 2000})});
+    AxisScale s = layout_value_axis_with_breaks(
+        model_of(chart_doc("clusteredBar", rows, left_axis({{"id", "primaryRange"}, {"breaks", breaks}}))),
+        true, 100);
+    ASSERT_EQ(s.breaks.size(), kMaxAxisBreaks);
+    EXPECT_EQ(s.breaks.back().start, 991);
+}
+
 TEST(ValueAxis, MekkoAndHundredPercentHaveNoEdges) {
     EXPECT_FALSE(segment_edge_values(model_of(chart_doc("stackedBar100", Json::array({Json::array({"A", 1})})))));
     EXPECT_FALSE(segment_edge_values(model_of(chart_doc("mekko", Json::array({Json::array({"A", 1})})))));

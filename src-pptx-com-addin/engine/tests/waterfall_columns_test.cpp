@@ -85,6 +85,13 @@ TEST(WaterfallColumns, CancellingContributionsLeaveNoCarry) {
     EXPECT_EQ(cols[3].positive_extent, 10);
 }
 
+TEST(WaterfallColumns, AReopenedCarryJoinsAtTheEnd) {
+    auto cols = compute_waterfall_columns(Table{{10, -10, 3}, {5, 0, 0}}, 3, Json::object());
+    EXPECT_EQ(cols[0].carries, (Segments{{0, 10}, {1, 5}}));
+    EXPECT_EQ(cols[1].carries, (Segments{{1, 5}}));
+    EXPECT_EQ(cols[2].carries, (Segments{{1, 5}, {0, 3}}));
+}
+
 TEST(WaterfallColumns, TotalWithSegmentsAndNoCarriesHasNoSegments) {
     Json doc = columns_doc({{"2", {{"isTotal", true}, {"showSegments", true}}}});
     auto cols = compute_waterfall_columns(Table{{5, -5, 0}}, 3, doc);

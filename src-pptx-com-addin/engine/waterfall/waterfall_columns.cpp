@@ -25,18 +25,57 @@ ColumnFlags read_column_flags(const Json& document, std::size_t i) {
     return f;
 }
 
-// Adds v to the series' carry; a carry that comes to exactly 0 leaves the
-// list, a new one joins at its end.
-void add_to_carry(std::vector<WaterfallSegment>& carries, std::size_t series, double v) {
-    auto it = std::find_if(carries.begin(), carries.end(),
-                           [series](const WaterfallSegment& c) { return c.series == series; });
-    if (it == carries.end()) {
-        carries.push_back({series, v});
-        return;
+// The per-series carries in the order they were opened, with an index from
+// series to its entry so that a chart with many series stays linear in its
+// cells. A carry that comes to exactly 0 leaves the list; a new one joins at
+// its end.
+class Carries {
+public:
+    void add(std::size_t series, double v) {
+        if (series >= slot_.size()) slot_.resize(series + 1, kNone);
+        std::size_t at = slot_[series];
+        if (at == kNone) {
+            slot_[series] = list_.size();
+            list_.push_back({series, v});
+            return;
+        }
+        list_[at].value += v;
+        if (list_[at].value == 0) {
+            // Left in place and dropped at the next compaction, so that
+            // cancelling carries cost no shifting of the list.
+            slot_[series] = kNone;
+            ++dead_;
+        }
     }
-    it->value += v;
-    if (it->value == 0) carries.erase(it);
-}
+    void clear() {
+        for (const WaterfallSegment& c : list_) slot_[c.series] = kNone;
+        list_.clear();
+        dead_ = 0;
+    }
+    // The live carries, in order.
+    const std::vector<WaterfallSegment>& list() {
+        if (dead_ > 0) compact();
+        return list_;
+    }
+
+private:
+    void compact() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (slot_[list_[i].series] != i) continue;  // a cancelled entry
+            list_[kept] = list_[i];
+            slot_[list_[kept].series] = kept;
+            ++kept;
+        }
+        list_.resize(kept);
+        dead_ = 0;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<WaterfallSegment> list_;
+    std::vector<std::size_t> slot_;
+    std::size_t dead_ = 0;
+};
 
 // A colour text that counts as set: present, not empty, not "spreadsheet".
 std::optional<std::string> usable_color(const Json& value) {
@@ -52,7 +91,7 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
     const Json& document) {
     std::vector<WaterfallColumn> columns;
     columns.reserve(category_count);
-    std::vector<WaterfallSegment> carries;
+    Carries carries;
     double running = 0;
     for (std::size_t i = 0; i < category_count; ++i) {
         ColumnFlags flags = read_column_flags(document, i);
@@ -70,13 +109,13 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
                 double v = i < series_values[s].size() ? series_values[s][i] : 0;
                 if (v == 0 || std::isnan(v)) continue;
                 col.segments.push_back({s, v});
-                add_to_carry(carries, s, v);
+                carries.add(s, v);
                 if (v > 0) col.positive_extent += v;
                 else col.negative_extent += v;
                 col.delta += v;
             }
         } else {
-            for (const WaterfallSegment& c : carries) {
+            for (const WaterfallSegment& c : carries.list()) {
                 if (c.value == 0) continue;
                 col.segments.push_back(c);
                 if (c.value > 0) col.positive_extent += c.value;
@@ -89,7 +128,7 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
         }
         col.start_total = running;
         col.end_total = running + col.delta;
-        col.carries = carries;
+        col.carries = carries.list();
         running = col.end_total;
         columns.push_back(std::move(col));
     }
