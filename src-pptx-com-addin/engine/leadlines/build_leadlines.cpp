@@ -1,0 +1,60 @@
+#include "engine/leadlines/build_leadlines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "engine/leadlines/line_stroke.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+
+namespace kg::engine {
+
+std::vector<DrawElement> build_leadlines(const ChartContext& context, bool totals, const LeadlineDefaults& defaults,
+                                         const std::vector<LabelRequest>& requests,
+                                         const std::vector<LabelPoint>& positions,
+                                         const std::vector<DrawElement>& elements) {
+    const Json& options =
+        json_path(context.document(), {"annotations", totals ? "totals" : "dataLabels", "leadline"});
+    const auto mode = json_text(json_member(options, "mode"));
+    if (json_is_false(json_member(options, "enabled")) || mode == "never") return {};
+    const bool always = mode == "always";
+
+    const auto attach = json_text(json_member(options, "attachTo"));
+    const bool to_anchor = attach ? *attach == "anchor" : defaults.attach_to_anchor;
+    const auto min_value = json_number(json_member(options, "minLength"));
+    const double min_length = min_value && std::isfinite(*min_value) ? *min_value : defaults.min_length;
+    const auto route_text = json_text(json_member(options, "route"));
+    const std::string_view route = route_text ? *route_text : std::string_view(defaults.route);
+
+    std::vector<DrawElement> result;
+    const std::size_t n = std::min({requests.size(), positions.size(), elements.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const LabelRequest& request = requests[i];
+        const LabelPoint placed = positions[i];
+        const DrawElement& label = elements[i];
+
+        const double distance = std::hypot(placed.x - request.anchor.x, placed.y - request.anchor.y);
+        if (!(distance > 0.5) && !always) continue;
+        if (!request.anchor_box) continue;
+        if (box_contains(*request.anchor_box, placed) && !always) continue;
+
+        LabelPoint end = request.anchor;
+        if (!to_anchor) {
+            // A box the caller built unordered has no nearest point: no line.
+            const auto clamped = clamp_into_box(placed, *request.anchor_box);
+            if (!clamped) continue;
+            end = *clamped;
+        }
+        auto line = read_line_stroke(options, "leadline-" + label.id, placed, request.width, request.height, end,
+                                     min_length, kLeadlineElbowOffset, route);
+        if (!line) continue;
+        line->series = label.series;
+        line->category = label.category;
+        result.push_back(std::move(*line));
+    }
+    return result;
+}
+
+}  // namespace kg::engine
