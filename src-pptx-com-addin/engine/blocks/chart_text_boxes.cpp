@@ -1,0 +1,308 @@
+#include "engine/blocks/chart_text_boxes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "base/numbers.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/markup/chart_text_markup.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/model/series_entries.h"
+#include "engine/text/line_metrics.h"
+#include "engine/text/text_estimate.h"
+#include "engine/text/text_metrics.h"
+#include "engine/text/text_wrap.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr std::size_t kNoLineLimit = SIZE_MAX;
+
+const Json& legend_of(const ChartContext& context) { return json_member(context.document(), "legend"); }
+
+// `legend.text.fontSize` when a positive number, else 11.
+double legend_font_size(const Json& legend) {
+    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
+    return size && *size > 0 ? *size : 11.0;
+}
+
+std::string legend_family(const Json& legend) {
+    return std::string(json_text(json_path(legend, {"text", "fontFamily"})).value_or("Arial"));
+}
+
+text::WidthCallback bind(const SizedWidth& measure, double size_px, std::string family) {
+    return [&measure, size_px, family = std::move(family)](std::string_view text) {
+        return measure(text, size_px, family);
+    };
+}
+
+double round_half_up(double x) { return std::floor(x + 0.5); }
+
+// round(a x g) + round(d x g) + round(l x g) of a family's ratios.
+double line_height_with_gap(std::string_view family, double g) {
+    const text::FontLineRatios r = text::font_line_ratios(family);
+    return round_half_up(r.ascent * g) + round_half_up(r.descent * g) + round_half_up(r.line_gap * g);
+}
+
+bool text_shown(const Json& options) {
+    const std::optional<std::string_view> text = json_text(json_member(options, "text"));
+    return json_is_true(json_member(options, "visible")) && text && !text->empty();
+}
+
+// `fontSize` x 4/3, or 44/3 (11 pt) when it is not a number.
+double block_pixel_size(const Json& options) {
+    const std::optional<double> size = json_number(json_member(options, "fontSize"));
+    return size ? *size * 4 / 3 : 44.0 / 3;
+}
+
+std::vector<std::string> wrap_at_limit(std::string_view text, const std::optional<LegendWrapLimit>& limit,
+                                       const text::WidthCallback& measure) {
+    if (limit && measure(text) > limit->width) return text::wrap_text_to_width(text, limit->width, limit->lines, measure);
+    return {std::string(text)};
+}
+
+void measure_title_block(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure,
+                         std::string_view name) {
+    PlotRegions& regions = context.plot_regions;
+    std::optional<RegionBox>& box = *regions.region(name);
+    std::optional<double>& height_field = name == "title"      ? regions.title_height
+                                          : name == "subtitle" ? regions.subtitle_height
+                                                               : regions.footnote_height;
+    const Json& block = json_member(context.document(), name);
+    if (!text_shown(block)) {
+        box.reset();
+        height_field.reset();
+        return;
+    }
+    const std::string_view text = *json_text(json_member(block, "text"));
+    const double g = block_pixel_size(block);
+    const std::string face = markup_font_face(text);
+    const text::WidthCallback width_of = bind(measure, g, face);
+    const double wrap_width = title_block_width(context) - 4;
+    std::vector<std::string> lines;
+    for (const std::string& line : html_text_to_lines(text))
+        for (std::string& piece : text::wrap_text_to_width(line, wrap_width, kNoLineLimit, width_of))
+            lines.push_back(std::move(piece));
+    if (lines.empty()) lines.emplace_back();
+    double width = 0;
+    for (const std::string& line : lines) width = std::max(width, width_of(line));
+    const std::string_view family = json_text(json_member(block, "fontFamily")).value_or("");
+    const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
+    const double height = static_cast<double>(lines.size()) * line_height;
+    height_field = height;
+    box = RegionBox{0, 0, width, height + options.block_inset};
+}
+
+}  // namespace
+
+SizedWidth host_or_estimate_width(text::TextMeasurer* measurer) {
+    return [measurer](std::string_view text, double size_px, std::string_view family) {
+        if (measurer)
+            if (const auto width = text::measure_text_with_host(*measurer, text, size_px, family)) return *width;
+        return text::estimate_text_width(text, size_px, family);
+    };
+}
+
+LegendGap legend_marker_gaps(const Json& legend) {
+    const double s = legend_font_size(legend);
+    LegendGap gaps;
+    if (const std::optional<double> marker = json_number(json_member(legend, "markerGap")))
+        gaps.marker = std::max(*marker, 0.0) * s * 1.333;
+    else
+        gaps.marker = std::max(std::floor(s * 4.5 / 11 * 2 + 0.5) * 0.5, 1.0);
+    if (const std::optional<double> entry = json_number(json_member(legend, "entryGap")))
+        gaps.entry = s * std::max(*entry, 0.0) * 1.333;
+    else
+        gaps.entry = spacing_for_key(SpacingToken::LegendItemGap, s);
+    return gaps;
+}
+
+std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure) {
+    const Json& legend = legend_of(context);
+    const std::optional<std::string_view> orientation = json_text(json_member(legend, "orientation"));
+    if (orientation && *orientation != "vertical") return std::nullopt;
+    const std::optional<double> given = json_number(json_path(legend, {"text", "fontSize"}));
+    const double m = given && *given > 0 ? *given : 11.0;
+    const double marker_width = context.model.scatter_series ? m : 1.3 * m;
+    const double w1 = context.model.canvas_width * 0.25 - (legend_marker_gaps(legend).marker + marker_width);
+    const double w2 = m * 7 * 1.333;
+    double limit = std::isnan(w1) ? w2 : std::max(w1, w2);
+    const text::WidthCallback width_of = bind(measure, 1.333 * m, legend_family(legend));
+    for (const SeriesEntry& entry : read_series_entries(context.document())) {
+        const std::string_view name = entry.name;
+        std::size_t pos = 0, word_start = 0;
+        const auto close_word = [&](std::size_t end) {
+            if (end > word_start) limit = std::max(limit, width_of(name.substr(word_start, end - word_start)));
+        };
+        while (pos < name.size()) {
+            const std::size_t start = pos;
+            if (is_unicode_white_space(next_scalar(name, pos))) {
+                close_word(start);
+                word_start = pos;
+            }
+        }
+        close_word(name.size());
+    }
+    return LegendWrapLimit{limit, 3};
+}
+
+std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
+                                          const SizedWidth& measure) {
+    const Json& legend = legend_of(context);
+    return wrap_at_limit(text, legend_wrap_limit(context, measure),
+                         bind(measure, 1.333 * legend_font_size(legend), legend_family(legend)));
+}
+
+std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entries, std::size_t columns,
+                                           const LegendGridMetrics& metrics) {
+    const std::size_t n = entries.size();
+    if (n == 0) return {0, 0};
+    columns = std::clamp<std::size_t>(columns, 1, n);
+    const std::size_t rows = (n + columns - 1) / columns;
+    const std::size_t used_columns = (n + rows - 1) / rows;
+    std::vector<double> column_width(used_columns, 0.0), row_height(rows, 0.0);
+    for (std::size_t j = 0; j < n; ++j) {
+        const LegendEntrySize& entry = entries[j];
+        double& w = column_width[j / rows];
+        double& h = row_height[j % rows];
+        w = std::max(w, entry.width + metrics.entry_extra);
+        const double extra_lines = entry.lines > 1 ? static_cast<double>(entry.lines - 1) : 0.0;
+        h = std::max(h, metrics.first_line + extra_lines * metrics.further_line);
+    }
+    double width = metrics.column_gap * static_cast<double>(used_columns - 1);
+    for (double w : column_width) width += w;
+    double height = metrics.row_gap * static_cast<double>(rows - 1);
+    for (double h : row_height) height += h;
+    return {width, height};
+}
+
+std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
+    const Json& legend = legend_of(context);
+    const double s = legend_font_size(legend);
+    const double px = 1.333 * s;
+    const LegendGap gaps = legend_marker_gaps(legend);
+    const double item_gap = spacing_for_key(SpacingToken::LegendItemGap, s);
+    LegendGridMetrics metrics;
+    metrics.entry_extra = gaps.marker + (context.model.scatter_series ? s : 1.3 * s);
+    metrics.first_line = 1.4 * s;
+    metrics.further_line = px * 1.15;
+    metrics.column_gap = gaps.entry;
+    metrics.row_gap = std::max(gaps.entry - item_gap, 0.0);
+
+    const std::vector<SeriesEntry> names = read_series_entries(context.document());
+    if (names.empty()) return {0, 0};
+    const double f = largest_axis_label_font_size(context);
+    const double b = f > 0 ? 2 * std::max(std::floor(f * 4 / 12 * 2 + 0.5) * 0.5, 1.0) : 8.0;
+
+    const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, measure);
+    const text::WidthCallback width_of = bind(measure, px, legend_family(legend));
+    std::vector<LegendEntrySize> entries;
+    for (const SeriesEntry& entry : names) {
+        const std::vector<std::string> lines = wrap_at_limit(entry.name, limit, width_of);
+        double widest = 0;
+        for (const std::string& line : lines) widest = std::max(widest, width_of(line));
+        entries.push_back({widest, lines.size()});
+    }
+    const std::size_t n = entries.size();
+    const double canvas_width = context.model.canvas_width;
+    const double canvas_height = context.model.canvas_height;
+    if (limit) {
+        std::size_t columns = 1;
+        std::pair<double, double> grid = legend_grid_size(entries, columns, metrics);
+        while (grid.second > std::max(metrics.first_line, canvas_height - b) && columns < n)
+            grid = legend_grid_size(entries, ++columns, metrics);
+        return grid;
+    }
+    std::pair<double, double> grid;
+    for (std::size_t rows = 1; rows <= n; ++rows) {
+        grid = legend_grid_size(entries, (n + rows - 1) / rows, metrics);
+        if (grid.first <= canvas_width - b) break;
+    }
+    return grid;
+}
+
+void build_chart_context(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure) {
+    PlotRegions& regions = context.plot_regions;
+    const auto [w, h] = legend_dimensions(context, measure);
+    if (w > 0 && !legend_visible(context).empty()) {
+        regions.legend_size = std::pair{w, h};
+        regions.legend = RegionBox{0, 0, w + 2 * options.y_inset, h + 2 * options.y_inset};
+    } else {
+        regions.legend_size.reset();
+        regions.legend.reset();
+    }
+    for (std::string_view name : {"title", "subtitle", "footnote"}) measure_title_block(context, options, measure, name);
+
+    regions.axis_title_heights.clear();
+    for (std::string_view side : {"left", "right", "top", "bottom"}) {
+        const Json& title = json_path(context.document(), {"axes", side, "axisTitle"});
+        if (!text_shown(title)) continue;
+        const double g = block_pixel_size(title);
+        const std::size_t lines =
+            std::max<std::size_t>(html_text_to_lines(*json_text(json_member(title, "text"))).size(), 1);
+        const std::string_view family = json_text(json_member(title, "fontFamily")).value_or("Arial");
+        regions.axis_title_heights[std::string(side)] = static_cast<double>(lines) * line_height_with_gap(family, g);
+    }
+}
+
+void measure_chart_texts(std::span<const text::RecordedMeasurement> records, PlotRegions& regions) {
+    // The last qualifying record of each subject.
+    std::map<std::string, const text::RecordedMeasurement*> last;
+    for (const text::RecordedMeasurement& record : records) {
+        const bool qualifies = (record.api == "multiline.measure" && !record.fit) || record.api == "legend.getDimensions";
+        if (qualifies && record.subject) last[*record.subject] = &record;
+    }
+    const auto positive_height = [&](std::string_view subject) -> std::optional<double> {
+        const auto it = last.find(std::string(subject));
+        if (it == last.end() || !it->second->height || !(*it->second->height > 0)) return std::nullopt;
+        return it->second->height;
+    };
+
+    regions.title_height = positive_height("title");
+    regions.subtitle_height = positive_height("subtitle");
+    regions.footnote_height = positive_height("footnote");
+
+    regions.multiline_sizes.clear();
+    for (const text::RecordedMeasurement& record : records) {
+        if (record.api != "multiline.measure" || record.fit || !record.subject) continue;
+        const std::string& subject = *record.subject;
+        if (subject != "title" && subject != "subtitle" && subject != "footnote") continue;
+        if (!record.max_width || !record.height || !(*record.height > 0)) continue;
+        std::vector<std::pair<double, double>>& pairs = regions.multiline_sizes[subject];
+        const double width = *record.max_width;
+        if (std::none_of(pairs.begin(), pairs.end(), [&](const auto& p) { return std::fabs(p.first - width) < 0.01; }))
+            pairs.emplace_back(width, *record.height);
+    }
+
+    for (std::string_view side : {"left", "right", "top", "bottom"})
+        if (const auto height = positive_height("axisTitle:" + std::string(side)))
+            regions.axis_title_heights[std::string(side)] = *height;
+
+    regions.legend_size.reset();
+    if (const auto it = last.find("legend"); it != last.end()) {
+        const text::RecordedMeasurement& legend = *it->second;
+        if (legend.width && legend.height && *legend.width > 0 && *legend.height > 0)
+            regions.legend_size = std::pair{*legend.width, *legend.height};
+    }
+
+    constexpr std::string_view kTextBox = "textbox:";
+    for (const auto& [subject, record] : last)
+        if (subject.starts_with(kTextBox))
+            if (const auto height = positive_height(subject))
+                regions.text_box_heights[subject.substr(kTextBox.size())] = *height;
+
+    for (const text::RecordedMeasurement& record : records) {
+        if (record.api != "getBBox" || !record.height || !(*record.height > 0)) continue;
+        const std::int64_t size_key =
+            record.font_size ? saturating_cast<std::int64_t>(std::round(*record.font_size * 10)) : -1;
+        regions.label_heights.insert_or_assign(std::pair{record.text, size_key}, *record.height);
+    }
+}
+
+}  // namespace kg::engine

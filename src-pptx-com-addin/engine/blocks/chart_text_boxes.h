@@ -1,0 +1,97 @@
+// How much room the texts around the plot take: the title, subtitle and
+// footnote blocks, the legend's item grid and the axis titles, measured in
+// the build (build_chart_context) or copied from recorded measurements
+// (measure_chart_texts) into the context's PlotRegions.
+//
+// Legend grid: entries fill it column by column (entry j in column j / rows,
+// row j mod rows).
+//
+//   column width = widest (entry width + marker gap + marker width)
+//   row height   = tallest (1.4 s + (lines - 1) x 1.333 s x 1.15)
+//   width        = columns + entry gap between them
+//   height       = rows + max(entry gap - item gap, 0) between them
+//
+// A vertical legend (the default orientation) wraps entries at a width limit
+// into at most 3 lines and adds columns while it is too tall; a horizontal
+// legend never wraps and adds rows while it is too wide.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/model/plot_regions.h"
+#include "engine/text/oracle_measurements.h"
+#include "engine/text/text_measurer.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// Width in pixels of a text at a pixel size in a font family.
+using SizedWidth = std::function<double(std::string_view text, double size_px, std::string_view family)>;
+
+// The host measurer when it answers, else the built-in estimate; recorded
+// widths are not consulted. `measurer` may be null.
+SizedWidth host_or_estimate_width(text::TextMeasurer* measurer);
+
+struct LegendGap {
+    double marker = 0;  // between marker and text
+    double entry = 0;   // between entries
+};
+
+// `markerGap` and `entryGap` are in em of `legend.text.fontSize` (11).
+LegendGap legend_marker_gaps(const Json& legend);
+
+struct LegendWrapLimit {
+    double width = 0;
+    std::size_t lines = 3;
+};
+
+// Present for vertical legends only: max(canvas / 4 - marker, 7 em), raised
+// to the widest single word of the entry names.
+std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure);
+
+// An entry's lines: wrapped only when the limit exists and the text is wider.
+std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
+                                          const SizedWidth& measure);
+
+struct LegendEntrySize {
+    double width = 0;
+    std::size_t lines = 1;
+};
+
+struct LegendGridMetrics {
+    double entry_extra = 0;   // marker gap + marker width
+    double first_line = 0;    // height of an entry's first line
+    double further_line = 0;  // height of each further line
+    double column_gap = 0;
+    double row_gap = 0;
+};
+
+// (width, height) of the grid with ceil(n / ceil(n / columns)) columns;
+// (0, 0) without entries.
+std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entries, std::size_t columns,
+                                           const LegendGridMetrics& metrics);
+
+// The legend grid of the chart's listed series; (0, 0) without entries.
+std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure);
+
+// Measures the legend, title, subtitle, footnote and axis titles and writes
+// their sizes and boxes into the context's regions (insert or replace).
+void build_chart_context(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure);
+
+// Copies the recorded block sizes: the heights of title, subtitle and
+// footnote, the legend size, axis title heights, the title widths at which
+// heights were recorded, free text box heights and label heights.
+// FIXME: label_boxes needs the owner and `y` of "getBBox" records, which the
+// recorded measurement record does not carry yet.
+void measure_chart_texts(std::span<const text::RecordedMeasurement> records, PlotRegions& regions);
+
+}  // namespace kg::engine

@@ -1,0 +1,166 @@
+// Title, footnote and legend rectangles, axis title boxes and axis label
+// groups around a settled plot.
+#include <gtest/gtest.h>
+
+#include "blocks_test_support.h"
+#include "engine/blocks/axis_title_boxes.h"
+#include "engine/blocks/block_placement.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::band_state_of;
+using testing::context_of;
+
+// Bands with a "legend" part at 30 px from every edge and a plot of
+// (100, 60, 600, 300) on the 800 x 450 canvas.
+PlotEdges edges_with_legend_spans() {
+    const std::vector<BandPart> parts{{"boundPadding", 4, 1}, {"pad", 26, 1}, {"legend", 50, 1}};
+    PlotEdges edges;
+    edges.left = edges.right = edges.top = edges.bottom = edge_band_from_parts(parts);
+    edges.plot = {100, 60, 600, 300};
+    return edges;
+}
+
+ChartContext legend_at(std::string position, Json extra = Json::object()) {
+    Json legend = {{"visible", true}, {"position", position}};
+    legend.merge_patch(extra);
+    ChartContext context = context_of({{"legend", legend}});
+    context.plot_regions.legend = RegionBox{0, 0, 90, 50};
+    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    return context;
+}
+
+std::optional<BlockRect> legend_rect(const ChartContext& context, const BandState& state, const PlotEdges& edges) {
+    const BlockRects rects = layout_titles_and_legend(state, edges);
+    const auto it = rects.find("legend");
+    if (it == rects.end()) return std::nullopt;
+    (void)context;
+    return it->second;
+}
+
+TEST(BlockPlacement, TitlesNeedARecordedBox) {
+    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "Sales"}}},
+                                       {"subtitle", {{"visible", true}, {"text", "2024"}}},
+                                       {"footnote", {{"visible", true}, {"text", "Source"}}}});
+    context.plot_regions.subtitle = RegionBox{0, 0, 200, 24};
+    context.plot_regions.footnote = RegionBox{0, 0, 150, 18};
+    const BandState state = band_state_of(context);
+    PlotEdges edges = edges_with_legend_spans();
+    edges.top = edge_band_from_parts(std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"subtitle", 16, 1}});
+    edges.bottom = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"footnote", 10, 1}});
+    const BlockRects rects = layout_titles_and_legend(state, edges);
+    EXPECT_EQ(rects.count("title"), 0u);  // visible, but no box
+    EXPECT_EQ(rects.at("subtitle"), (BlockRect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
+    EXPECT_EQ(rects.at("footnote"), (BlockRect{0, 450 - 14 - 4, 150, 18}));
+}
+
+TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {
+    const PlotEdges edges = edges_with_legend_spans();
+    struct Case { const char* position; BlockRect rect; };
+    const Case cases[] = {
+        {"rightCenter", {800 - 30 - 80 - 5, 60 + (300 - 40) / 2.0 - 5, 90, 50}},
+        {"rightTop", {800 - 30 - 80 - 5, 60 - 5, 90, 50}},
+        {"leftBottom", {30 - 5, 60 + 300 - 40 - 5, 90, 50}},
+        {"bottomLeft", {0, 450 - 30 - 40 - 5, 90, 50}},  // max(0, bp - 5)
+        {"topCenter", {100 + (600 - 80) / 2.0 - 5, 30 - 5, 90, 50}},
+        {"top", {100 + 600 - 80 - 5, 30 - 5, 90, 50}},
+    };
+    for (const Case& c : cases) {
+        const ChartContext context = legend_at(c.position);
+        EXPECT_EQ(legend_rect(context, band_state_of(context), edges), c.rect) << c.position;
+    }
+}
+
+TEST(BlockPlacement, FreeLegendIsKeptOnTheCanvas) {
+    const PlotEdges edges = edges_with_legend_spans();
+    const ChartContext clamped = legend_at("free", {{"x", 2}, {"y", 0.5}});
+    EXPECT_EQ(legend_rect(clamped, band_state_of(clamped), edges), (BlockRect{800 - 80 - 4 - 5, 210 - 5, 90, 50}));
+    const ChartContext outside = legend_at("free", {{"x", 2}, {"y", -1}, {"outsideChart", true}});
+    EXPECT_EQ(legend_rect(outside, band_state_of(outside), edges), (BlockRect{1300 - 5, -240 - 5, 90, 50}));
+}
+
+TEST(BlockPlacement, HiddenOrUnplacedLegends) {
+    const PlotEdges edges = edges_with_legend_spans();
+    ChartContext hidden = legend_at("right");
+    hidden.model.document["legend"]["visible"] = false;
+    EXPECT_EQ(legend_rect(hidden, band_state_of(hidden), edges), std::nullopt);
+    for (const char* position : {"to", "bot", "center"}) {
+        const ChartContext context = legend_at(position);
+        EXPECT_EQ(legend_rect(context, band_state_of(context), edges), std::nullopt) << position;
+    }
+    ChartContext no_box = legend_at("right");
+    no_box.plot_regions.legend.reset();
+    EXPECT_EQ(legend_rect(no_box, band_state_of(no_box), edges), std::nullopt);
+}
+
+TEST(BlockPlacement, DockedLegendFollowsItsRow) {
+    const PlotEdges edges = edges_with_legend_spans();
+    const struct { RowAlignment alignment; double x; } aligned[] = {
+        {RowAlignment::Start, 7 + 4 - 5},
+        {RowAlignment::Centre, 7 + 100 + 300 - 100 - 5},
+        {RowAlignment::End, 7 + 700 - 200 - 5},
+    };
+    for (const auto& a : aligned) {
+        const ChartContext context = legend_at("bottomLeft");
+        BandState state = band_state_of(context);
+        state.hooks.legend_dock_guide = [&](std::string_view side) {
+            EXPECT_EQ(side, "bottom");
+            return std::optional(DockGuide{12, 200, 7, a.alignment});
+        };
+        EXPECT_EQ(legend_rect(context, state, edges), (BlockRect{a.x, 450 - 12 - 40 - 5, 90, 50}));
+    }
+    const ChartContext right = legend_at("rightTop");
+    BandState state = band_state_of(right);
+    state.hooks.legend_dock_guide = [](std::string_view) { return std::optional(DockGuide{12, 100, 3, RowAlignment::Centre}); };
+    EXPECT_EQ(legend_rect(right, state, edges), (BlockRect{800 - 12 - 80 - 5, 3 + 60 + 150 - 50 - 5, 90, 50}));
+}
+
+TEST(AxisTitleBoxes, FromTheTitleSpans) {
+    const ChartContext context = context_of({{"axes",
+                                              {{"left", {{"axisTitle", {{"visible", true}, {"text", "Value"}}}}},
+                                               {"right", {{"axisTitle", {{"visible", true}, {"text", ""}}}}},
+                                               {"top", {{"axisTitle", {{"visible", true}, {"text", "Top"}}}}},
+                                               {"bottom", {{"axisTitle", {{"visible", true}, {"text", "Year"}}}}}}}});
+    const BandState state = band_state_of(context);
+    PlotEdges edges;
+    edges.plot = {100, 60, 600, 300};
+    edges.left = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"leftTitleLeftOffset", 5, 1}, {"leftTitle", 17.6, 1}});
+    const std::vector<AxisTitleBox> boxes = layout_axis_titles(state, edges);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], (AxisTitleBox{"left", 9, 60, 17.6, 300}));
+    EXPECT_EQ(boxes[1], (AxisTitleBox{"bottom", 100, 450, 600, 17.6}));  // no span: at the canvas edge
+    EXPECT_TRUE(layout_axis_titles(band_state_of(context_of({})), edges).empty());
+}
+
+TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
+    ChartContext context = context_of({{"axes", {{"left", {{"id", "domain"}}}}}});
+    const BandState state = band_state_of(context);
+    PlotEdges edges;
+    edges.plot = {100, 60, 600, 300};
+    context.plot_regions.axis_left = RegionBox{60, 40, 26, 220};
+    EXPECT_TRUE(axis_label_groups(state, edges).empty());  // no recorded plot area
+
+    context.plot_regions.plot_area = PlotArea{90, 50, 620, 200};
+    context.plot_regions.axis_bottom = RegionBox{90, 255, 620, 20};
+    const BlockRects groups = axis_label_groups(state, edges);
+    // The plot is 100 px taller than the recorded one: so is the group.
+    EXPECT_EQ(groups.at("axis:left"), (BlockRect{100 - 26, 60 - 10, 26, 220 + 100}));
+    EXPECT_EQ(groups.at("axis:bottom"), (BlockRect{100, 60 + 300 + 5, 600, 20}));
+    EXPECT_EQ(groups.count("axis:right"), 0u);
+}
+
+TEST(AxisLabelGroups, CategoryAxisMovesToTheZeroLine) {
+    ChartContext context = context_of({{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}}}}}});
+    context.plot_regions.plot_area = PlotArea{90, 50, 620, 200};
+    context.plot_regions.axis_left = RegionBox{300, 40, 26, 220};
+    BandState state = band_state_of(context);
+    state.value_min = -50;
+    state.value_max = 150;
+    PlotEdges edges;
+    edges.plot = {100, 60, 600, 300};
+    EXPECT_EQ(axis_label_groups(state, edges).at("axis:left").x, 100 + 0.25 * 600 - 26);
+}
+
+}  // namespace
+}  // namespace kg::engine

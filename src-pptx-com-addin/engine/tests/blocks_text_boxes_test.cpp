@@ -1,0 +1,211 @@
+// Measured sizes of the texts around the plot: legend grid, title blocks,
+// axis titles, and recorded measurements copied into the regions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "blocks_test_support.h"
+#include "engine/blocks/chart_text_boxes.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::context_of;
+using testing::half_em_width;
+
+// Series "S1" .. "S<n>" over two categories.
+Json series(int n) {
+    Json rows = Json::array({Json::array({"", "A", "B"})});
+    for (int i = 1; i <= n; ++i) rows.push_back(Json::array({"S" + std::to_string(i), i, i}));
+    return rows;
+}
+
+TEST(LegendMarkerGaps, EmValuesOrScaledDefaults) {
+    EXPECT_DOUBLE_EQ(legend_marker_gaps({{"markerGap", 0.5}}).marker, 0.5 * 11 * 1.333);
+    EXPECT_EQ(legend_marker_gaps(Json::object()).marker, 4.5);
+    EXPECT_EQ(legend_marker_gaps({{"markerGap", -2}}).marker, 0);
+    EXPECT_EQ(legend_marker_gaps({{"text", {{"fontSize", 22}}}}).marker, 9);
+    EXPECT_EQ(legend_marker_gaps(Json::object()).entry, 9.5);
+    EXPECT_DOUBLE_EQ(legend_marker_gaps({{"entryGap", 1}}).entry, 11 * 1.333);
+}
+
+TEST(LegendGridSize, FillsColumnByColumn) {
+    const LegendGridMetrics m{10, 15, 12, 5, 2};
+    const std::vector<LegendEntrySize> entries{{20, 1}, {30, 2}, {25, 1}, {40, 1}, {10, 3}};
+    // 5 entries in 2 columns: 3 rows; column 0 holds entries 0-2, column 1
+    // entries 3-4; row 1 holds entries 1 (2 lines) and 4 (3 lines).
+    EXPECT_EQ(legend_grid_size(entries, 2, m), (std::pair{(30 + 10) + 5 + (40 + 10.0), 15 + (15 + 12 * 2) + 15 + 2 * 2.0}));
+    // 4 requested columns: 2 rows, so only 3 columns are used.
+    EXPECT_EQ(legend_grid_size(entries, 4, m).first, 40 + 50 + 20 + 2 * 5.0);
+    EXPECT_EQ(legend_grid_size({}, 3, m), (std::pair{0.0, 0.0}));
+}
+
+TEST(LegendDimensions, VerticalLegendAddsColumnsWhileTooTall) {
+    const double entry = 0.5 * 1.333 * 11 * 2 + 4.5 + 1.3 * 11;  // "S1" + marker gap + marker
+    const ChartContext tall = context_of({{"seriesData", series(7)}});
+    const auto [w1, h1] = legend_dimensions(tall, half_em_width);
+    EXPECT_DOUBLE_EQ(w1, entry);
+    EXPECT_DOUBLE_EQ(h1, 7 * 15.4);  // row gap max(9.5 - 9.5, 0)
+    // 60 px high: room max(15.4, 60 - 8); 7 rows, then 4, then 3 rows fit.
+    const ChartContext low = context_of({{"seriesData", series(7)}, {"canvas", {{"height", 60}}}});
+    const auto [w3, h3] = legend_dimensions(low, half_em_width);
+    EXPECT_DOUBLE_EQ(w3, 3 * entry + 2 * 9.5);
+    EXPECT_DOUBLE_EQ(h3, 3 * 15.4);
+    EXPECT_EQ(legend_dimensions(context_of({{"seriesData", series(0)}}), half_em_width), (std::pair{0.0, 0.0}));
+}
+
+TEST(LegendDimensions, HorizontalLegendAddsRowsWhileTooWide) {
+    const double entry = 0.5 * 1.333 * 11 * 2 + 4.5 + 1.3 * 11;
+    const Json horizontal = {{"orientation", "horizontal"}};
+    const ChartContext wide = context_of({{"seriesData", series(7)}, {"legend", horizontal}});
+    EXPECT_DOUBLE_EQ(legend_dimensions(wide, half_em_width).first, 7 * entry + 6 * 9.5);
+    const ChartContext narrow = context_of({{"seriesData", series(7)}, {"legend", horizontal}, {"canvas", {{"width", 200}}}});
+    const auto [w, h] = legend_dimensions(narrow, half_em_width);
+    EXPECT_DOUBLE_EQ(w, 4 * entry + 3 * 9.5);  // 2 rows of ceil(7 / 2) columns
+    EXPECT_DOUBLE_EQ(h, 2 * 15.4);
+}
+
+TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
+    const std::string name = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
+    const ChartContext context = context_of({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({name, 1})})}});
+    const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, half_em_width);
+    ASSERT_TRUE(limit);
+    EXPECT_DOUBLE_EQ(limit->width, 800 * 0.25 - (4.5 + 1.3 * 11));
+    EXPECT_EQ(limit->lines, 3u);
+    const std::vector<std::string> lines = wrap_legend_item(context, name, half_em_width);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0] + " " + lines[1] + " " + lines[2], name);  // the rest joins the third line
+    EXPECT_EQ(wrap_legend_item(context, "short", half_em_width), std::vector<std::string>{"short"});
+    // A horizontal legend never wraps.
+    const ChartContext horizontal = context_of({{"legend", {{"orientation", "horizontal"}}}});
+    EXPECT_FALSE(legend_wrap_limit(horizontal, half_em_width));
+}
+
+TEST(WrapLegendItem, TheWidestWordRaisesTheLimit) {
+    const std::string word(60, 'w');
+    const ChartContext context = context_of({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1})})}});
+    EXPECT_DOUBLE_EQ(legend_wrap_limit(context, half_em_width)->width, half_em_width(word, 1.333 * 11, ""));
+}
+
+TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
+    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "North<br>South"}}},
+                                       {"subtitle", {{"text", "Shown only when visible"}}},
+                                       {"footnote", {{"visible", true},
+                                                     {"fontFamily", "Arial"},
+                                                     {"fontSize", 18},
+                                                     {"text", "<font face=\"Inter\">Source</font>"}}}});
+    context.plot_regions.subtitle = RegionBox{0, 0, 100, 30};
+    std::vector<std::string> families;
+    const SizedWidth measure = [&](std::string_view text, double size, std::string_view family) {
+        families.emplace_back(family);
+        return half_em_width(text, size, family);
+    };
+    build_chart_context(context, LayoutOptions{}, measure);
+    const PlotRegions& r = context.plot_regions;
+    // 11 pt: line height max(16 + 4 + 0 for no family, 13 + 3 + 0 for Arial) = 20.
+    EXPECT_EQ(r.title_height, 40);
+    EXPECT_EQ(r.title, (RegionBox{0, 0, 0.5 * 44 / 3 * 5, 48}));
+    // Not visible: the recorded box goes too.
+    EXPECT_EQ(r.subtitle, std::nullopt);
+    EXPECT_EQ(r.subtitle_height, std::nullopt);
+    // Inter face at 24 px: Arial 22 + 5 + 1 = 28, Inter 23 + 6 + 0 = 29.
+    EXPECT_EQ(r.footnote_height, 29);
+    EXPECT_NE(std::find(families.begin(), families.end(), "Inter"), families.end());
+}
+
+TEST(BuildChartContext, LegendBoxAndAxisTitles) {
+    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "right"}}},
+                                       {"axes",
+                                        {{"left", {{"axisTitle", {{"visible", true}, {"text", "A<br>B"}, {"fontSize", 12}}}}},
+                                         {"top", {{"axisTitle", {{"visible", true}, {"text", ""}}}}}}}});
+    context.plot_regions.axis_title_heights["bottom"] = 99;
+    build_chart_context(context, LayoutOptions{}, half_em_width);
+    const PlotRegions& r = context.plot_regions;
+    ASSERT_TRUE(r.legend_size);
+    const auto [w, h] = *r.legend_size;
+    EXPECT_EQ(r.legend, (RegionBox{0, 0, w + 10, h + 10}));
+    // 16 px Arial: 14 + 3 + 1 per line.
+    EXPECT_EQ(r.axis_title_heights, (std::map<std::string, double>{{"left", 36}}));
+
+    // A hidden legend is not measured and loses its recorded box.
+    ChartContext hidden = context_of({{"legend", {{"visible", false}, {"position", "right"}}}});
+    hidden.plot_regions.legend = RegionBox{1, 2, 3, 4};
+    build_chart_context(hidden, LayoutOptions{}, half_em_width);
+    EXPECT_EQ(hidden.plot_regions.legend, std::nullopt);
+    EXPECT_EQ(hidden.plot_regions.legend_size, std::nullopt);
+}
+
+TEST(BuildChartContext, TitleWidthLeavesRoomForARightLegend) {
+    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
+    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));  // 704
+}
+
+text::RecordedMeasurement record(std::string api, std::optional<std::string> subject, std::optional<double> height,
+                                 std::optional<double> max_width = std::nullopt) {
+    text::RecordedMeasurement r;
+    r.api = std::move(api);
+    r.subject = std::move(subject);
+    r.height = height;
+    r.max_width = max_width;
+    return r;
+}
+
+TEST(MeasureChartTexts, LastQualifyingRecordWins) {
+    std::vector<text::RecordedMeasurement> records{
+        record("multiline.measure", "title", 30, 200),
+        record("multiline.measure", "title", 31, 200.004),  // same width within 0.01: not added
+        record("multiline.measure", "title", 45, 100),
+        record("multiline.measure", "subtitle", 50, 300),
+        record("multiline.measure", "axisTitle:left", 18),
+        record("multiline.measure", "textbox:", 12),
+        record("multiline.measure", "textbox:tb1", 22),
+        record("multiline.measure", "textbox:tb1", 0),  // the last one has no usable height
+    };
+    records[3].fit = true;  // a fitting pass does not count
+    text::RecordedMeasurement legend = record("legend.getDimensions", "legend", 40);
+    legend.width = 90;
+    records.push_back(legend);
+    text::RecordedMeasurement box = record("getBBox", std::nullopt, 12);
+    box.text = "x";
+    box.font_size = 16.25;
+    records.push_back(box);
+    box.font_size.reset();
+    records.push_back(box);
+
+    PlotRegions regions;
+    measure_chart_texts(records, regions);
+    EXPECT_EQ(regions.title_height, 45);
+    EXPECT_EQ(regions.subtitle_height, std::nullopt);
+    EXPECT_EQ(regions.multiline_sizes["title"], (std::vector<std::pair<double, double>>{{200, 30}, {100, 45}}));
+    EXPECT_EQ(regions.multiline_sizes.count("subtitle"), 0u);
+    EXPECT_EQ(regions.axis_title_heights["left"], 18);
+    EXPECT_EQ(regions.text_box_heights, (std::map<std::string, double>{{"", 12}}));
+    EXPECT_EQ(regions.legend_size, (std::pair{90.0, 40.0}));
+    EXPECT_EQ(regions.label_heights.at({"x", 163}), 12);  // 162.5 rounds away from zero
+    EXPECT_EQ(regions.label_heights.at({"x", -1}), 12);
+
+    // An empty list clears the heights and the legend size, keeps the maps.
+    measure_chart_texts({}, regions);
+    EXPECT_EQ(regions.title_height, std::nullopt);
+    EXPECT_EQ(regions.legend_size, std::nullopt);
+    EXPECT_TRUE(regions.multiline_sizes.empty());
+    EXPECT_EQ(regions.axis_title_heights.size(), 1u);
+    EXPECT_EQ(regions.label_heights.size(), 2u);
+}
+
+TEST(FreeTextBox, LinesOfTheMarkupSetItsHeight) {
+    const ChartContext context = context_of({});
+    const Json item = {{"id", "note"}, {"leftXPercentage", 0.5}, {"topYPercentage", 0.25}, {"fontSize", 11},
+                       {"positionRelativeTo", "fullChart"}, {"text", "<div>One</div><div>Two</div>"}};
+    const std::optional<FreeTextBox> box = free_text_box_geometry(context, PlotFrame{}, item);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->height, 40);  // 2 x round(14.667 x 1.3636...)
+    EXPECT_EQ(box->x, 400);
+    EXPECT_EQ(box->y, 112.5);
+    EXPECT_EQ(box->width, 720);
+}
+
+}  // namespace
+}  // namespace kg::engine
