@@ -9,7 +9,8 @@
 // label point to E, else top/bottom). The first leg runs horizontally when the
 // route is "horizontal-first", or when |dx| >= |dy| and the route is not
 // "vertical-first"; vertically otherwise. The elbow points toward E (a
-// difference of 0, or one that is no finite number, counts as positive).
+// difference of 0, or one that is no finite number, counts as positive); a
+// negative elbow offset is not clamped and so points away from E.
 #pragma once
 
 #include <optional>
