@@ -1,0 +1,135 @@
+// IF, IFS, IFERROR, IFNA, CHOOSE and SWITCH: they evaluate only the
+// arguments they need, and a chosen branch that is a reference stays one.
+#include <cmath>
+
+#include "base/numbers.h"
+#include "calc/eval/eval_internal.h"
+#include "calc/eval/evaluator.h"
+#include "engine/workbook/workbook.h"
+#include "functions/function_call.h"
+#include "functions/function_registry.h"
+
+namespace cellforge {
+
+namespace {
+
+// An absent branch of IF: the argument was not written at all.
+Value if_array_branch(EvalContext& context, std::span<const Expr> args, std::size_t i, bool fallback) {
+    if (i >= args.size()) return Value::boolean(fallback);
+    if (args[i].is<ExprMissing>()) return Value();
+    return eval_to_value(context, args[i]);
+}
+
+EvalResult eval_if(EvalContext& context, std::span<const Expr> args) {
+    if (args.empty() || args.size() > 3) return EvalResult::error(CellError::Value);
+    const Value condition = eval_to_value(context, args[0]);
+    if (condition.is_array()) {
+        const Value yes = if_array_branch(context, args, 1, true);
+        const Value no = if_array_branch(context, args, 2, false);
+        const Array& c = condition.as_array();
+        std::uint64_t rows = c.rows, cols = c.cols;
+        for (const Value* v : {&yes, &no}) {
+            const auto [r, k] = value_shape(*v);
+            rows = std::max(rows, r), cols = std::max(cols, k);
+        }
+        if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+        auto pick = [](const Value& v, std::uint64_t r, std::uint64_t k) {
+            return v.is_array() ? array_get_broadcast(v.as_array(), r, k) : v;
+        };
+        Array out{rows, cols, {}};
+        out.data.reserve(rows * cols);
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            for (std::uint64_t k = 0; k < cols; ++k) {
+                const ValueOr<bool> b = value_to_bool(array_get_broadcast(c, r, k));
+                if (!b.ok()) out.data.push_back(Value::error(b.error()));
+                else out.data.push_back(pick(b.value() ? yes : no, r, k));
+            }
+        }
+        return Value::array(std::move(out));
+    }
+    const ValueOr<bool> b = value_to_bool(condition);
+    if (!b.ok()) return EvalResult::error(b.error());
+    const std::size_t branch = b.value() ? 1 : 2;
+    if (branch >= args.size()) return Value::boolean(b.value());
+    if (args[branch].is<ExprMissing>()) return Value::number(0);
+    return eval_expr(context, args[branch]);
+}
+
+EvalResult eval_ifs(EvalContext& context, std::span<const Expr> args) {
+    if (args.size() < 2 || args.size() % 2 != 0) return EvalResult::error(CellError::Value);
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const ValueOr<bool> b = value_to_bool(value_to_scalar(eval_to_value(context, args[i])));
+        if (!b.ok()) return EvalResult::error(b.error());
+        if (b.value()) return eval_expr(context, args[i + 1]);
+    }
+    return EvalResult::error(CellError::NA);
+}
+
+EvalResult eval_iferror(EvalContext& context, std::span<const Expr> args, bool only_na) {
+    if (args.size() != 2) return EvalResult::error(CellError::Value);
+    auto caught = [only_na](const Value& v) { return v.is_error() && (!only_na || v.as_error() == CellError::NA); };
+    EvalResult first = eval_expr(context, args[0]);
+    if (first.is_lambda()) return first;
+    const Value seen = first.is_reference() ? deref_result(context, first) : first.value();
+    if (caught(seen)) return eval_expr(context, args[1]);
+    if (seen.is_array()) {
+        const Array& a = seen.as_array();
+        bool any = false;
+        for (const Value& e : a.data) any = any || caught(e);
+        if (any) {
+            const Value fallback = value_to_scalar(eval_to_value(context, args[1]));
+            Array out{a.rows, a.cols, {}};
+            out.data.reserve(a.data.size());
+            for (const Value& e : a.data) out.data.push_back(caught(e) ? fallback : e);
+            return Value::array(std::move(out));
+        }
+    }
+    return first;
+}
+
+EvalResult eval_choose(EvalContext& context, std::span<const Expr> args) {
+    if (args.size() < 2) return EvalResult::error(CellError::Value);
+    const Value index = eval_to_value(context, args[0]);
+    if (index.is_array()) {
+        const FunctionDescriptor* fn = find_function_descriptor("CHOOSE");
+        if (fn == nullptr) return EvalResult::error(CellError::Name);
+        std::vector<EvalArg> evaluated{EvalArg{index, false}};
+        for (std::size_t i = 1; i < args.size(); ++i) evaluated.push_back(EvalArg{eval_to_value(context, args[i]), false});
+        EvalFunctionContext fctx(context, std::nullopt);
+        return call_worksheet_function(*fn, evaluated, fctx);
+    }
+    const ValueOr<double> n = value_to_number(index, context.host.workbook().date_system);
+    if (!n.ok()) return EvalResult::error(n.error());
+    const std::int64_t k = kg::saturating_cast<std::int64_t>(std::trunc(n.value()));
+    if (k < 1 || static_cast<std::uint64_t>(k) >= args.size()) return EvalResult::error(CellError::Value);
+    return eval_expr(context, args[static_cast<std::size_t>(k)]);
+}
+
+EvalResult eval_switch(EvalContext& context, std::span<const Expr> args) {
+    if (args.size() < 3) return EvalResult::error(CellError::Value);
+    const Value subject = value_to_scalar(eval_to_value(context, args[0]));
+    if (subject.is_error()) return subject;
+    const std::size_t pairs = (args.size() - 1) / 2;
+    for (std::size_t p = 0; p < pairs; ++p) {
+        const Value candidate = value_to_scalar(eval_to_value(context, args[1 + 2 * p]));
+        if (candidate.is_error()) continue;
+        const bool same_kind = candidate.kind() == subject.kind() || candidate.is_empty() || subject.is_empty();
+        if (same_kind && compare_values(subject, candidate) == Ordering::Equal) return eval_expr(context, args[2 + 2 * p]);
+    }
+    if (args.size() % 2 == 0) return eval_expr(context, args.back());
+    return EvalResult::error(CellError::NA);
+}
+
+}  // namespace
+
+std::optional<EvalResult> eval_condition_form(EvalContext& context, std::string_view name, std::span<const Expr> args) {
+    if (name == "IF") return eval_if(context, args);
+    if (name == "IFS") return eval_ifs(context, args);
+    if (name == "IFERROR") return eval_iferror(context, args, false);
+    if (name == "IFNA") return eval_iferror(context, args, true);
+    if (name == "CHOOSE") return eval_choose(context, args);
+    if (name == "SWITCH") return eval_switch(context, args);
+    return std::nullopt;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,261 @@
+// Function calls: the dispatch between the evaluator's own forms and the
+// worksheet-function registry, the argument records handed to registry
+// functions, the SUM / COUNT / AVERAGE accumulation over stored cells, and
+// the context registry functions ask for time, random numbers and formula
+// criteria.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "calc/eval/eval_internal.h"
+#include "calc/eval/evaluator.h"
+#include "engine/rewrite/reference_rewrites.h"
+#include "engine/workbook/workbook.h"
+#include "functions/function_call.h"
+#include "functions/function_registry.h"
+
+namespace cellforge {
+
+namespace {
+
+constexpr std::array<std::string_view, 33> kSpecialForms = {
+    "IF",  "IFS",    "IFERROR", "IFNA",   "CHOOSE", "SWITCH", "TEXT",       "CELL",        "SUBTOTAL",
+    "AGGREGATE", "ROW", "COLUMN", "ROWS", "COLUMNS", "AREAS", "ISREF", "SHEET", "SHEETS", "INDEX",
+    "OFFSET", "INDIRECT", "ISFORMULA", "FORMULATEXT", "TRIMRANGE", "LET", "LAMBDA", "MAP", "REDUCE", "SCAN",
+    "BYROW", "BYCOL", "MAKEARRAY", "ISOMITTED"};
+
+constexpr std::array<std::string_view, 5> kVolatileRegistryNames = {"NOW", "TODAY", "RAND", "RANDARRAY",
+                                                                    "RANDBETWEEN"};
+
+}  // namespace
+
+bool EvalFunctionContext::uses_1904_dates() const {
+    return context_.host.workbook().date_system == DateSystem::D1904;
+}
+double EvalFunctionContext::now() { return context_.host.now_serial(); }
+double EvalFunctionContext::random() { return context_.host.next_random(); }
+
+// A formula criterion of a database function, written for the first record
+// and moved down to `record`, evaluated with each database column's header
+// bound to that record's value.
+std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std::size_t column,
+                                                            const Array& database, std::size_t record) {
+    if (!criteria_) return 2;
+    const Area& area = *criteria_;
+    const std::uint64_t r = std::uint64_t{area.row1} + row, c = std::uint64_t{area.col1} + column;
+    if (r > area.row2 || c > area.col2 || r > kLastRow || c > kLastCol) return 2;
+    if (!sheet_exists(context_, area.sheet)) return 2;
+    const Cell* cell = context_.host.workbook().sheet(area.sheet).cells.get(static_cast<std::uint32_t>(r),
+                                                                            static_cast<std::uint32_t>(c));
+    if (cell == nullptr || !cell->formula || !cell->formula->ast) return 2;
+    const std::int64_t shift = static_cast<std::int64_t>(std::min<std::size_t>(record, kSheetRows)) - 1;
+    const Expr tree = offset_relative_refs(*cell->formula->ast, shift, 0);
+
+    EvalContext inner(context_.host, area.sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c));
+    inner.depth = context_.depth;
+    for (std::uint64_t col = 0; col < database.cols; ++col) {
+        const Value header = array_get_broadcast(database, 0, col);
+        if (!header.is_text()) continue;
+        const std::string_view name = trim_unicode_space(header.as_text());
+        if (name.empty()) continue;
+        // A record the database has no row for binds #N/A.
+        const Value v = record < database.rows ? array_get_broadcast(database, record, col) : Value::error(CellError::NA);
+        inner.scope.push_back(Binding{std::string(name), v});
+    }
+    const Value result = value_to_scalar(eval_to_value(inner, tree));
+    const ValueOr<bool> b = value_to_bool(result);
+    return b.ok() && b.value() ? 1 : 0;
+}
+
+namespace {
+
+// ---- SUM, COUNT and AVERAGE ------------------------------------------------------------
+
+class SumCountVisitor final : public AreaVisitor {
+public:
+    explicit SumCountVisitor(bool stop_on_error) : stop_on_error_(stop_on_error) {}
+    bool visit(const Value& v) override {
+        if (v.is_number()) {
+            sum += v.as_number();
+            ++count;
+        } else if (v.is_error() && stop_on_error_) {
+            error = v.as_error();
+            return false;
+        }
+        return true;
+    }
+    double sum = 0;
+    std::uint64_t count = 0;
+    std::optional<CellError> error;
+
+private:
+    bool stop_on_error_;
+};
+
+enum class Accumulate { Sum, Count, Average };
+
+std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Expr> args) {
+    const FunctionDescriptor* sum_fn = what != Accumulate::Count ? find_function_descriptor("SUM") : nullptr;
+    const FunctionDescriptor* count_fn = what != Accumulate::Sum ? find_function_descriptor("COUNT") : nullptr;
+    if ((what != Accumulate::Count && sum_fn == nullptr) || (what != Accumulate::Sum && count_fn == nullptr)) {
+        return EvalResult::error(CellError::Name);
+    }
+    double sum = 0;
+    std::uint64_t count = 0;
+    std::optional<CellError> first_error;
+    EvalFunctionContext fctx(context, std::nullopt);
+    auto note_error = [&](CellError e) {
+        if (!first_error) first_error = e;
+    };
+    auto feed = [&](const Value& v, bool from_reference) {
+        const EvalArg arg{v, from_reference};
+        if (sum_fn != nullptr) {
+            const Value r = lift_scalar_args(*sum_fn, std::span<const EvalArg>(&arg, 1), fctx);
+            if (r.is_number()) sum += r.as_number();
+            else note_error(r.is_error() ? r.as_error() : CellError::Value);
+        }
+        if (count_fn != nullptr) {
+            const Value r = lift_scalar_args(*count_fn, std::span<const EvalArg>(&arg, 1), fctx);
+            if (r.is_number()) count = add_saturating(count, kg::saturating_cast<std::uint64_t>(std::trunc(r.as_number())));
+            else note_error(r.is_error() ? r.as_error() : CellError::Value);
+        }
+    };
+    for (const Expr& arg : args) {
+        const EvalResult r = eval_expr(context, arg);
+        if (!r.is_reference()) {
+            feed(deref_result(context, r), false);
+            continue;
+        }
+        for (const Area& area : r.areas()) {
+            if (area.is_cell()) {
+                feed(context.host.cell_value(area.sheet, area.row1, area.col1), true);
+                continue;
+            }
+            SumCountVisitor visitor(what != Accumulate::Count);
+            if (context.host.visit_area(area.sheet, area.rect(), visitor)) {
+                if (visitor.error) note_error(*visitor.error);
+                sum += visitor.sum;
+                count = add_saturating(count, visitor.count);
+            } else {
+                feed(read_area_value(context, area), true);
+            }
+        }
+    }
+    if (first_error) return Value::error(*first_error);
+    switch (what) {
+    case Accumulate::Sum: return numeric_result(sum);
+    case Accumulate::Count: return Value::number(static_cast<double>(count));
+    default: return count == 0 ? Value::error(CellError::Div0) : numeric_result(sum / static_cast<double>(count));
+    }
+}
+
+// ---- argument records -------------------------------------------------------------------
+
+std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string_view name, std::span<const Expr> args) {
+    // GROUPBY and PIVOTBY take a function by its bare name.
+    const std::size_t fn_index = name == "GROUPBY" ? 2 : 3;
+    if (args.size() <= fn_index) return std::nullopt;
+    const ExprName* bare = args[fn_index].get_if<ExprName>();
+    if (bare == nullptr) return std::nullopt;
+    for (const Binding& b : context.scope) {
+        if (ascii_iequals(b.name, bare->name)) return std::nullopt;
+    }
+    const std::uint32_t sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(context.sheet, UINT32_MAX));
+    if (find_defined_name(context.host.workbook(), bare->name, sheet) != nullptr) return std::nullopt;
+    const std::string upper = ascii_upper(bare->name);
+    if (find_function_descriptor(upper) == nullptr) return std::nullopt;
+    std::vector<Expr> copy(args.begin(), args.end());
+    copy[fn_index] = Expr::text(upper);
+    return call_registry_function(context, name, copy);
+}
+
+}  // namespace
+
+bool is_special_form(std::string_view name) {
+    return std::find(kSpecialForms.begin(), kSpecialForms.end(), name) != kSpecialForms.end();
+}
+
+EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
+    const FunctionDescriptor* fn = find_function_descriptor(name);
+    if (fn == nullptr) {
+        // A LET variable or defined name holding a LAMBDA is called like a
+        // function; LAMBDA values are not built here, so such a name ends in #NAME?.
+        const EvalResult callee = eval_name(context, name);
+        (void)callee;
+        return EvalResult::error(CellError::Name);
+    }
+    if (args.size() < fn->min_args || args.size() > fn->max_args || args.size() > kMaxFunctionArgs) {
+        return EvalResult::error(CellError::Value);
+    }
+    if (fn->name == "SUM") return accumulate(context, Accumulate::Sum, args);
+    if (fn->name == "COUNT") return accumulate(context, Accumulate::Count, args);
+    if (fn->name == "AVERAGE") return accumulate(context, Accumulate::Average, args);
+
+    const bool sized_criteria = (fn->name == "SUMIF" || fn->name == "AVERAGEIF") && args.size() == 3;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> first_size;
+    std::optional<Area> criteria;
+    std::vector<EvalArg> evaluated;
+    evaluated.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        EvalResult r = eval_expr(context, args[i]);
+        if (r.is_reference()) {
+            AreaList areas = r.areas();
+            if (sized_criteria && i == 0 && areas.size() == 1) first_size = {areas[0].rows(), areas[0].cols()};
+            if (sized_criteria && i == 2 && first_size && areas.size() == 1) {
+                Area& a = areas[0];
+                a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + first_size->first - 1, kLastRow));
+                a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
+            }
+            if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
+            if (areas.size() > 1) {
+                std::vector<Value> all;
+                for (const Area& a : areas) {
+                    const Value v = read_area_value(context, a);
+                    if (v.is_array()) {
+                        const Array& arr = v.as_array();
+                        all.insert(all.end(), arr.data.begin(), arr.data.end());
+                    } else {
+                        all.push_back(v);
+                    }
+                }
+                evaluated.push_back(EvalArg{Value::array(row_array_from_values(std::move(all))), true});
+            } else {
+                evaluated.push_back(EvalArg{deref_result(context, AreaList(areas)), true});
+            }
+        } else {
+            if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());
+            evaluated.push_back(EvalArg{deref_result(context, r), false});
+        }
+    }
+    EvalFunctionContext fctx(context, criteria);
+    return call_worksheet_function(*fn, evaluated, fctx);
+}
+
+EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
+    const std::string_view name = call.name;
+    const std::span<const Expr> args(call.args);
+    if (is_special_form(name)) {
+        if (std::optional<EvalResult> r = eval_condition_form(context, name, args)) return std::move(*r);
+        if (std::optional<EvalResult> r = eval_reference_form(context, name, args)) return std::move(*r);
+        if (name == "TEXT") return eval_text_form(context, args);
+        if (name == "CELL") return eval_cell_info(context, args);
+        if (name == "SUBTOTAL") return eval_subtotal(context, args, false);
+        if (name == "AGGREGATE") return eval_subtotal(context, args, true);
+        // LET, LAMBDA and the lambda array functions are not evaluated here yet.
+        return EvalResult::error(CellError::Name);
+    }
+    if (name == "XLOOKUP") {
+        if (std::optional<EvalResult> r = eval_xlookup_reference(context, args)) return std::move(*r);
+    } else if (name == "GROUPBY" || name == "PIVOTBY") {
+        if (std::optional<EvalResult> r = shaped_function_call(context, name, args)) return std::move(*r);
+    } else if (std::find(kVolatileRegistryNames.begin(), kVolatileRegistryNames.end(), name) !=
+               kVolatileRegistryNames.end()) {
+        context.host.note_volatile(context, name);
+    }
+    return call_registry_function(context, name, args);
+}
+
+}  // namespace cellforge

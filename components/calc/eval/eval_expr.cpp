@@ -1,0 +1,283 @@
+// eval_expr: one node at a time. Literals, array constants, the unary and
+// binary operators, the reference operators and the dispatch to references,
+// names and calls.
+//
+//   node        result
+//   Number      numeric result of the literal
+//   Text/Bool/Error   the literal
+//   ArrayConst  Array, or #VALUE! when ragged or empty
+//   Ref/Name/StructRef   eval_refs.cpp
+//   Unary       trim, sign, percent, "@", "#"
+//   Binary      0..11 values (chains unwound iteratively), 12..14 references
+//   Func        eval_call.cpp; Call (a LAMBDA applied) needs a lambda callee
+//   Missing     Empty;  Paren  the inner result unchanged
+#include <cmath>
+#include <vector>
+
+#include "calc/eval/eval_internal.h"
+#include "calc/eval/evaluator.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+namespace {
+
+DateSystem date_system_of(EvalContext& context) { return context.host.workbook().date_system; }
+
+// ---- scalar and array combination ---------------------------------------------
+
+Value combine_scalars(EvalContext& context, int op, const Value& left, const Value& right) {
+    if (left.is_error()) return left;
+    if (right.is_error()) return right;
+    if (op <= 4) {
+        const DateSystem ds = date_system_of(context);
+        const ValueOr<double> a = value_to_number(left, ds);
+        if (!a.ok()) return Value::error(a.error());
+        const ValueOr<double> b = value_to_number(right, ds);
+        if (!b.ok()) return Value::error(b.error());
+        const double x = a.value(), y = b.value();
+        switch (op) {
+        case 0: return numeric_result(x + y);
+        case 1: return numeric_result(x - y);
+        case 2: return numeric_result(x * y);
+        case 3: return y == 0 ? Value::error(CellError::Div0) : numeric_result(x / y);
+        default:
+            if (x == 0 && y == 0) return Value::error(CellError::Num);
+            if (x == 0 && y < 0) return Value::error(CellError::Div0);
+            return numeric_result(std::pow(x, y));
+        }
+    }
+    if (op == 5) {
+        const ValueOr<std::string> a = value_to_text_or_error(left);
+        if (!a.ok()) return Value::error(a.error());
+        const ValueOr<std::string> b = value_to_text_or_error(right);
+        if (!b.ok()) return Value::error(b.error());
+        if (a.value().size() + b.value().size() > kMaxConcatBytes) return Value::error(CellError::Value);
+        return Value::text(a.value() + b.value());
+    }
+    const Ordering o = compare_values(left, right);
+    switch (op) {
+    case 6: return Value::boolean(o == Ordering::Equal);
+    case 7: return Value::boolean(o != Ordering::Equal);
+    case 8: return Value::boolean(o == Ordering::Less);
+    case 9: return Value::boolean(o == Ordering::Greater);
+    case 10: return Value::boolean(o != Ordering::Greater);
+    default: return Value::boolean(o != Ordering::Less);
+    }
+}
+
+// ---- unary operators -------------------------------------------------------------
+
+Value apply_sign(EvalContext& context, UnaryOp op, const Value& v) {
+    if (v.is_error()) return v;
+    if (v.is_array()) {
+        const Array& a = v.as_array();
+        Array out{a.rows, a.cols, {}};
+        out.data.reserve(a.data.size());
+        for (const Value& e : a.data) out.data.push_back(apply_sign(context, op, e));
+        return Value::array(std::move(out));
+    }
+    if (op == UnaryOp::Plus && v.is_text()) return v;
+    const ValueOr<double> n = value_to_number(v, date_system_of(context));
+    if (!n.ok()) return Value::error(n.error());
+    switch (op) {
+    case UnaryOp::Neg: return numeric_result(-n.value());
+    case UnaryOp::Percent: return numeric_result(n.value() / 100);
+    default: return numeric_result(n.value());
+    }
+}
+
+EvalResult implicit_intersection(EvalContext& context, const EvalResult& operand) {
+    if (operand.is_lambda()) return operand;
+    if (operand.is_value()) return value_to_scalar(operand.value());
+    const AreaList& areas = operand.areas();
+    if (areas.size() != 1) return EvalResult::error(CellError::Value);
+    const Area& a = areas[0];
+    std::uint32_t r = a.row1, c = a.col1;
+    if (a.is_cell()) {
+    } else if (a.col1 == a.col2) {
+        if (context.row < a.row1 || context.row > a.row2) return EvalResult::error(CellError::Value);
+        r = context.row;
+    } else if (a.row1 == a.row2) {
+        if (context.col < a.col1 || context.col > a.col2) return EvalResult::error(CellError::Value);
+        c = context.col;
+    } else {
+        return EvalResult::error(CellError::Value);
+    }
+    return context.host.cell_value(a.sheet, r, c);
+}
+
+EvalResult spill_reference(EvalContext& context, const EvalResult& operand) {
+    if (operand.is_error()) return operand;
+    if (operand.is_reference() && operand.areas().size() == 1 && operand.areas()[0].is_cell()) {
+        const Area& a = operand.areas()[0];
+        if (std::optional<Area> spill = context.host.spill_range(a.sheet, a.row1, a.col1)) {
+            return EvalResult::reference(*spill);
+        }
+    }
+    return EvalResult::error(CellError::Ref);
+}
+
+EvalResult eval_unary(EvalContext& context, const ExprUnary& u) {
+    switch (u.op) {
+    case UnaryOp::TrimLeading:
+        return trim_result(context, eval_expr(context, *u.operand), TrimFlags{true, false, true, false});
+    case UnaryOp::TrimTrailing:
+        return trim_result(context, eval_expr(context, *u.operand), TrimFlags{false, true, false, true});
+    case UnaryOp::TrimAll:
+        return trim_result(context, eval_expr(context, *u.operand), TrimFlags{true, true, true, true});
+    case UnaryOp::ImplicitIntersection: return implicit_intersection(context, eval_expr(context, *u.operand));
+    case UnaryOp::Spill: return spill_reference(context, eval_expr(context, *u.operand));
+    default: return apply_sign(context, u.op, eval_to_value(context, *u.operand));
+    }
+}
+
+// ---- reference operators -------------------------------------------------------------
+
+EvalResult reference_operator(BinaryOp op, const EvalResult& left, const EvalResult& right) {
+    if (!left.is_reference() || !right.is_reference()) {
+        if (left.is_error()) return left;
+        if (right.is_error()) return right;
+        return EvalResult::error(CellError::Value);
+    }
+    const AreaList& l = left.areas();
+    const AreaList& r = right.areas();
+    if (op == BinaryOp::Union) {
+        AreaList out = l;
+        out.insert(out.end(), r.begin(), r.end());
+        return out;
+    }
+    if (op == BinaryOp::Range) {
+        if (l.empty() && r.empty()) return EvalResult::error(CellError::Ref);
+        Area box = l.empty() ? r.front() : l.front();
+        for (const AreaList* list : {&l, &r}) {
+            for (const Area& a : *list) {
+                if (a.sheet != box.sheet) return EvalResult::error(CellError::Value);
+                box.row1 = std::min(box.row1, a.row1);
+                box.col1 = std::min(box.col1, a.col1);
+                box.row2 = std::max(box.row2, a.row2);
+                box.col2 = std::max(box.col2, a.col2);
+            }
+        }
+        return EvalResult::reference(box);
+    }
+    AreaList out;
+    for (const Area& a : l) {
+        for (const Area& b : r) {
+            if (a.sheet != b.sheet) continue;
+            if (std::optional<RangeRef> x = range_intersection(a.rect(), b.rect())) out.push_back(Area::of(a.sheet, *x));
+        }
+    }
+    if (out.empty()) return EvalResult::error(CellError::Null);
+    return out;
+}
+
+// Value operators 0..11 of a left-nested chain, without recursion on the left.
+Value eval_operator_chain(EvalContext& context, const ExprBinary& top) {
+    std::vector<const ExprBinary*> chain{&top};
+    const Expr* leftmost = top.left.get();
+    while (const ExprBinary* b = leftmost->get_if<ExprBinary>()) {
+        if (static_cast<int>(b->op) > 11) break;
+        chain.push_back(b);
+        leftmost = b->left.get();
+    }
+    Value acc = eval_to_value(context, *leftmost);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Value right = eval_to_value(context, *(*it)->right);
+        acc = combine_values(context, static_cast<int>((*it)->op), acc, right);
+    }
+    return acc;
+}
+
+EvalResult eval_array_const(EvalContext& context, const ExprArray& a) {
+    const std::uint64_t rows = a.rows.size();
+    const std::uint64_t cols = rows == 0 ? 0 : a.rows.front().size();
+    Array out{rows, cols, {}};
+    for (const std::vector<Expr>& row : a.rows) {
+        for (const Expr& e : row) out.data.push_back(eval_to_value(context, e));
+    }
+    if (rows == 0 || cols == 0 || rows * cols != out.data.size()) return EvalResult::error(CellError::Value);
+    return Value::array(std::move(out));
+}
+
+EvalResult eval_node(EvalContext& context, const Expr& expr) {
+    switch (expr.kind()) {
+    case ExprKind::Number: return numeric_result(expr.as<double>());
+    case ExprKind::Text: return Value::text(expr.as<SharedText>());
+    case ExprKind::Bool: return Value::boolean(expr.as<bool>());
+    case ExprKind::Error: return Value::error(expr.as<CellError>());
+    case ExprKind::ArrayConst: return eval_array_const(context, expr.as<ExprArray>());
+    case ExprKind::Ref: return resolve_reference(context, expr.as<Reference>());
+    case ExprKind::Name: return eval_name(context, expr.as<ExprName>().name);
+    case ExprKind::StructRef: return eval_struct_ref(context, expr.as<StructuredRef>());
+    case ExprKind::Unary: return eval_unary(context, expr.as<ExprUnary>());
+    case ExprKind::Binary: {
+        const ExprBinary& b = expr.as<ExprBinary>();
+        if (static_cast<int>(b.op) <= 11) return eval_operator_chain(context, b);
+        const EvalResult left = eval_expr(context, *b.left);
+        const EvalResult right = eval_expr(context, *b.right);
+        return reference_operator(b.op, left, right);
+    }
+    case ExprKind::Func: return eval_call(context, expr.as<ExprFunc>());
+    case ExprKind::Call: {
+        // Applying a LAMBDA value needs a callee that evaluates to a lambda.
+        const EvalResult callee = eval_expr(context, *expr.as<ExprCall>().callee);
+        if (callee.is_error()) return callee;
+        return EvalResult::error(CellError::Value);
+    }
+    case ExprKind::Missing: return Value();
+    case ExprKind::Paren: return eval_expr(context, *expr.as<ExprParen>().inner);
+    }
+    return EvalResult::error(CellError::Value);
+}
+
+}  // namespace
+
+Value numeric_result(double x) {
+    if (!std::isfinite(x)) return Value::error(CellError::Num);
+    return Value::number(x == 0 ? 0.0 : x);
+}
+
+std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v) {
+    if (v.is_array()) return {v.as_array().rows, v.as_array().cols};
+    return {1, 1};
+}
+
+Value combine_values(EvalContext& context, int op, const Value& left, const Value& right) {
+    if (left.is_array() && right.is_array()) {
+        const Array& a = left.as_array();
+        const Array& b = right.as_array();
+        const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
+        if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
+        Array out{rows, cols, {}};
+        out.data.reserve(rows * cols);
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            for (std::uint64_t c = 0; c < cols; ++c) {
+                out.data.push_back(combine_scalars(context, op, array_get_broadcast(a, r, c), array_get_broadcast(b, r, c)));
+            }
+        }
+        return Value::array(std::move(out));
+    }
+    if (left.is_array() || right.is_array()) {
+        const Array& a = left.is_array() ? left.as_array() : right.as_array();
+        Array out{a.rows, a.cols, {}};
+        out.data.reserve(a.data.size());
+        for (const Value& e : a.data) {
+            out.data.push_back(left.is_array() ? combine_scalars(context, op, e, right) : combine_scalars(context, op, left, e));
+        }
+        return Value::array(std::move(out));
+    }
+    return combine_scalars(context, op, left, right);
+}
+
+EvalResult eval_expr(EvalContext& context, const Expr& expr) {
+    if (context.depth >= kMaxEvalDepth) return EvalResult::error(CellError::Calc);
+    ++context.depth;
+    EvalResult result = eval_node(context, expr);
+    --context.depth;
+    return result;
+}
+
+Value eval_to_value(EvalContext& context, const Expr& expr) { return deref_result(context, eval_expr(context, expr)); }
+
+}  // namespace cellforge

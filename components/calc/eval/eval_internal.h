@@ -1,0 +1,76 @@
+// Steps shared by the files of the evaluator; not for other modules.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "calc/eval/eval_types.h"
+#include "engine/formula/expr.h"
+#include "functions/function_context.h"
+
+namespace cellforge {
+
+// ---- references and names (eval_refs.cpp)
+EvalResult resolve_reference(EvalContext& context, const Reference& ref);
+EvalResult eval_name(EvalContext& context, std::string_view name);
+EvalResult eval_struct_ref(EvalContext& context, const StructuredRef& ref);
+// The trim operators and TRIMRANGE: flags cut leading or trailing empty
+// rows and columns.
+struct TrimFlags {
+    bool rows_leading = false;
+    bool rows_trailing = false;
+    bool cols_leading = false;
+    bool cols_trailing = false;
+};
+EvalResult trim_result(EvalContext& context, const EvalResult& result, TrimFlags flags);
+
+// ---- calls (eval_call.cpp)
+EvalResult eval_call(EvalContext& context, const ExprFunc& call);
+EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args);
+// The evaluator's own forms (IF, INDEX, ...): exactly the 33 names.
+bool is_special_form(std::string_view name);
+
+// ---- special forms (special_forms.cpp, reference_forms.cpp); each handles
+// one name and returns none for a name it does not know.
+std::optional<EvalResult> eval_condition_form(EvalContext& context, std::string_view name,
+                                              std::span<const Expr> args);
+std::optional<EvalResult> eval_reference_form(EvalContext& context, std::string_view name,
+                                              std::span<const Expr> args);
+EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool aggregate);
+EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args);
+EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args);
+// The reference path of XLOOKUP; none when the call must go to the registry.
+std::optional<EvalResult> eval_xlookup_reference(EvalContext& context, std::span<const Expr> args);
+
+// ---- aggregation by function number (aggregate_values.cpp)
+// Codes 1..19 (101..111 read as 1..11) over chosen values; k for 14..19.
+Value aggregate_by_number(std::uint32_t code, std::span<const Value> values, const Value* k);
+
+// What registry functions ask of the evaluation that calls them
+// (eval_call.cpp); `criteria` is the criteria area of a database function.
+class EvalFunctionContext final : public FunctionContext {
+public:
+    EvalFunctionContext(EvalContext& context, std::optional<Area> criteria)
+        : context_(context), criteria_(criteria) {}
+
+    bool uses_1904_dates() const override;
+    double now() override;
+    double random() override;
+    std::uint8_t criterion_formula_matches(std::size_t row, std::size_t column, const Array& database,
+                                           std::size_t record) override;
+
+private:
+    EvalContext& context_;
+    std::optional<Area> criteria_;
+};
+
+// ---- helpers
+// Shape of a value: rows x cols of an array, 1 x 1 otherwise.
+std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v);
+// True when the sheet index names a sheet of the workbook.
+bool sheet_exists(const EvalContext& context, std::uint64_t sheet);
+
+}  // namespace cellforge

@@ -1,0 +1,235 @@
+// References, names and table references become areas; areas become values.
+//
+//   Ref        one Area per sheet of its sheet part (3-D spans in tab order)
+//   Name       scope variable, then a defined name (rebased to the formula
+//              cell when relative), then a table's data rows
+//   StructRef  rows by item specifiers, columns by name
+#include <algorithm>
+
+#include "calc/eval/eval_internal.h"
+#include "calc/eval/evaluator.h"
+#include "engine/formula/parser.h"
+#include "engine/rewrite/reference_rewrites.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+bool sheet_exists(const EvalContext& context, std::uint64_t sheet) {
+    return sheet < context.host.workbook().sheet_count();
+}
+
+EvalResult resolve_reference(EvalContext& context, const Reference& ref) {
+    const RangeRef rect = reference_rect(ref);
+    const Workbook& wb = context.host.workbook();
+    if (std::holds_alternative<SheetLocal>(ref.sheet)) return EvalResult::reference(Area::of(context.sheet, rect));
+    if (const SheetSingle* one = std::get_if<SheetSingle>(&ref.sheet)) {
+        const std::optional<std::size_t> index = sheet_index_by_name(wb, one->name);
+        if (!index) return EvalResult::error(CellError::Ref);
+        return EvalResult::reference(Area::of(*index, rect));
+    }
+    const SheetSpan& span = std::get<SheetSpan>(ref.sheet);
+    const std::optional<std::size_t> a = sheet_index_by_name(wb, span.first);
+    const std::optional<std::size_t> b = sheet_index_by_name(wb, span.last);
+    if (!a || !b) return EvalResult::error(CellError::Ref);
+    AreaList areas;
+    for (std::size_t s = std::min(*a, *b); s <= std::max(*a, *b); ++s) areas.push_back(Area::of(s, rect));
+    return areas;
+}
+
+EvalResult eval_name(EvalContext& context, std::string_view name) {
+    for (auto it = context.scope.rbegin(); it != context.scope.rend(); ++it) {
+        if (ascii_iequals(it->name, name)) return it->result;
+    }
+    const Workbook& wb = context.host.workbook();
+    std::uint64_t lookup_sheet = context.sheet;
+    if (const std::size_t bang = name.find('!'); bang != std::string_view::npos) {
+        std::string_view sheet_name = name.substr(0, bang);
+        while (!sheet_name.empty() && sheet_name.front() == '\'') sheet_name.remove_prefix(1);
+        while (!sheet_name.empty() && sheet_name.back() == '\'') sheet_name.remove_suffix(1);
+        const std::optional<std::size_t> index = sheet_index_by_name(wb, sheet_name);
+        if (!index) return EvalResult::error(CellError::Name);
+        lookup_sheet = *index;
+        name = name.substr(bang + 1);
+    }
+    const std::uint32_t scope_sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(lookup_sheet, UINT32_MAX));
+    if (const DefinedName* defined = find_defined_name(wb, name, scope_sheet)) {
+        ParseResult<Expr> parsed = parse_formula(defined->formula, false);
+        Expr* parsed_tree = std::get_if<Expr>(&parsed);
+        if (parsed_tree == nullptr) return EvalResult::error(CellError::Name);
+        Expr tree = std::move(*parsed_tree);
+        if (has_relative_refs(tree)) {
+            tree = offset_relative_refs_wrapping(std::move(tree), static_cast<std::int32_t>(context.row),
+                                                 static_cast<std::int32_t>(context.col));
+        }
+        const std::uint64_t saved = context.sheet;
+        if (defined->scope) context.sheet = *defined->scope;
+        EvalResult result = eval_expr(context, tree);
+        context.sheet = saved;
+        return result;
+    }
+    if (const auto table = find_table_by_name(wb, name)) {
+        const Table& t = wb.sheet(table->first).tables[table->second];
+        const std::uint32_t first = t.range.start.row + (t.header_row ? 1 : 0);
+        const std::int64_t last = std::int64_t{t.range.end.row} - (t.totals_row ? 1 : 0);
+        if (first > last) return EvalResult::error(CellError::Name);
+        return EvalResult::reference(Area{table->first, first, t.range.start.col, static_cast<std::uint32_t>(last),
+                                          t.range.end.col});
+    }
+    return EvalResult::error(CellError::Name);
+}
+
+EvalResult eval_struct_ref(EvalContext& context, const StructuredRef& ref) {
+    const Workbook& wb = context.host.workbook();
+    const Table* table = nullptr;
+    std::uint64_t sheet = context.sheet;
+    if (!ref.table.empty()) {
+        if (const auto found = find_table_by_name(wb, ref.table)) {
+            sheet = found->first;
+            table = &wb.sheet(found->first).tables[found->second];
+        }
+    } else if (sheet_exists(context, sheet)) {
+        table = find_table_at(wb.sheet(sheet), context.row, context.col);
+    }
+    if (table == nullptr) return EvalResult::error(CellError::Ref);
+    const std::int64_t f = table->range.start.row, l = table->range.end.row;
+    const std::int64_t d1 = f + (table->header_row ? 1 : 0), d2 = l - (table->totals_row ? 1 : 0);
+    const bool has_data = d1 <= d2;
+    auto has = [&](TableItem item) { return std::find(ref.items.begin(), ref.items.end(), item) != ref.items.end(); };
+    std::int64_t r1 = 0, r2 = 0;
+    if (ref.items.empty() || (ref.items.size() == 1 && ref.items[0] == TableItem::Data)) {
+        if (!has_data) return EvalResult::error(CellError::Ref);
+        r1 = d1, r2 = d2;
+    } else if (has(TableItem::ThisRow)) {
+        if (context.row < f || context.row > l) return EvalResult::error(CellError::Value);
+        r1 = r2 = context.row;
+    } else if (has(TableItem::All)) {
+        r1 = f, r2 = l;
+    } else {
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+        auto add = [&](std::int64_t a, std::int64_t b) { lo = std::min(lo, a), hi = std::max(hi, b); };
+        if (has(TableItem::Headers)) {
+            if (!table->header_row) return EvalResult::error(CellError::Ref);
+            add(f, f);
+        }
+        if (has(TableItem::Data) && has_data) add(d1, d2);
+        if (has(TableItem::Totals)) {
+            if (!table->totals_row) return EvalResult::error(CellError::Ref);
+            add(l, l);
+        }
+        if (lo > hi) return EvalResult::error(CellError::Ref);
+        r1 = lo, r2 = hi;
+    }
+    std::uint32_t c1 = table->range.start.col, c2 = table->range.end.col;
+    if (ref.first_column) {
+        const std::optional<std::size_t> a = table->column_index_by_name(*ref.first_column);
+        if (!a) return EvalResult::error(CellError::Ref);
+        std::size_t b = *a;
+        if (ref.last_column) {
+            const std::optional<std::size_t> last = table->column_index_by_name(*ref.last_column);
+            if (!last) return EvalResult::error(CellError::Ref);
+            b = *last;
+        }
+        const std::uint32_t start = table->range.start.col;
+        c1 = start + static_cast<std::uint32_t>(std::min(*a, b));
+        c2 = start + static_cast<std::uint32_t>(std::max(*a, b));
+    }
+    return EvalResult::reference(
+        Area{sheet, static_cast<std::uint32_t>(r1), c1, static_cast<std::uint32_t>(r2), c2});
+}
+
+// ---- dereferencing ---------------------------------------------------------------------
+
+Area clip_to_used_extent(EvalContext& context, const Area& area) {
+    if (!sheet_exists(context, area.sheet)) return area;
+    Area out = area;
+    if (const std::optional<RangeRef> used = context.host.used_extent(area.sheet)) {
+        out.row2 = std::clamp(used->end.row, area.row1, area.row2);
+        out.col2 = std::clamp(used->end.col, area.col1, area.col2);
+    } else {
+        out.row2 = area.row1;
+        out.col2 = area.col1;
+    }
+    return out;
+}
+
+Area clip_whole_lines_to_used_extent(EvalContext& context, const Area& area) {
+    const bool all_rows = area.row1 == 0 && area.row2 == kLastRow;
+    const bool all_cols = area.col1 == 0 && area.col2 == kLastCol;
+    return all_rows || all_cols ? clip_to_used_extent(context, area) : area;
+}
+
+Value read_area_value(EvalContext& context, const Area& area) {
+    if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
+    const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
+    if (cut.cells() > kMaxAreaCells) return Value::error(CellError::Num);
+    std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
+    if (values.size() != cut.cells()) return Value::error(CellError::Value);
+    return Value::array(Array{cut.rows(), cut.cols(), std::move(values)});
+}
+
+Value deref_result(EvalContext& context, const EvalResult& result) {
+    if (result.is_value()) return result.value();
+    if (result.is_lambda()) return Value::error(CellError::Calc);
+    if (result.areas().size() != 1) return Value::error(CellError::Value);
+    return read_area_value(context, result.areas()[0]);
+}
+
+// ---- trimming ----------------------------------------------------------------------------
+
+namespace {
+
+struct Bounds {
+    std::uint64_t r1, c1, r2, c2;
+};
+
+// The non-empty span of a rows x cols grid under the flags; none when every
+// value is Empty.
+std::optional<Bounds> trimmed_bounds(const std::vector<Value>& values, std::uint64_t rows, std::uint64_t cols,
+                                     TrimFlags flags) {
+    std::uint64_t r1 = UINT64_MAX, c1 = UINT64_MAX, r2 = 0, c2 = 0;
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (std::uint64_t c = 0; c < cols; ++c) {
+            const std::uint64_t i = r * cols + c;
+            if (i >= values.size() || values[i].is_empty()) continue;
+            r1 = std::min(r1, r), c1 = std::min(c1, c), r2 = std::max(r2, r), c2 = std::max(c2, c);
+        }
+    }
+    if (r1 == UINT64_MAX) return std::nullopt;
+    return Bounds{flags.rows_leading ? r1 : 0, flags.cols_leading ? c1 : 0, flags.rows_trailing ? r2 : rows - 1,
+                  flags.cols_trailing ? c2 : cols - 1};
+}
+
+}  // namespace
+
+EvalResult trim_result(EvalContext& context, const EvalResult& result, TrimFlags flags) {
+    const bool any = flags.rows_leading || flags.rows_trailing || flags.cols_leading || flags.cols_trailing;
+    if (result.is_lambda()) return EvalResult::error(CellError::Value);
+    if (result.is_reference()) {
+        if (result.areas().size() != 1) return EvalResult::error(CellError::Value);
+        if (!any) return result;
+        const Area cut = clip_to_used_extent(context, result.areas()[0]);
+        if (cut.cells() > kMaxAreaCells) return EvalResult::error(CellError::Num);
+        const std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
+        const std::optional<Bounds> b = trimmed_bounds(values, cut.rows(), cut.cols(), flags);
+        if (!b) return EvalResult::error(CellError::Calc);
+        return EvalResult::reference(Area{cut.sheet, static_cast<std::uint32_t>(cut.row1 + b->r1),
+                                          static_cast<std::uint32_t>(cut.col1 + b->c1),
+                                          static_cast<std::uint32_t>(cut.row1 + b->r2),
+                                          static_cast<std::uint32_t>(cut.col1 + b->c2)});
+    }
+    const Value& v = result.value();
+    if (v.is_error()) return result;
+    if (v.is_empty()) return any ? EvalResult::error(CellError::Calc) : result;
+    if (!v.is_array() || !any) return result;
+    const Array& a = v.as_array();
+    const std::optional<Bounds> b = trimmed_bounds(a.data, a.rows, a.cols, flags);
+    if (!b) return EvalResult::error(CellError::Calc);
+    Array out{b->r2 - b->r1 + 1, b->c2 - b->c1 + 1, {}};
+    for (std::uint64_t r = b->r1; r <= b->r2; ++r) {
+        for (std::uint64_t c = b->c1; c <= b->c2; ++c) out.data.push_back(array_get_broadcast(a, r, c));
+    }
+    return Value::array(std::move(out));
+}
+
+}  // namespace cellforge

@@ -1,0 +1,136 @@
+// The evaluator's own types: areas and intermediate results, the scope of
+// bound names, the host interface through which an evaluation reads the
+// workbook, and the per-evaluation context.
+//
+//   EvalResult   Value | Reference (list of Area) | Lambda
+//   EvalHost     what an evaluation asks of the workbook (cells, spills,
+//                the clock, random numbers, fast walks over stored cells)
+//   EvalContext  scope, host, formula cell and nesting depth of one evaluation
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+
+namespace cellforge {
+
+struct Workbook;
+struct EvalContext;
+
+// Limits of one evaluation.
+inline constexpr std::uint64_t kMaxEvalDepth = 400;              // deeper nodes give #CALC!
+inline constexpr std::uint64_t kAreaReadThreshold = 16'384;      // larger areas are cut to the used extent
+inline constexpr std::uint64_t kMaxAreaCells = 16'000'000;       // larger areas and arrays give #NUM!
+inline constexpr std::size_t kMaxConcatBytes = 131'068;          // "&" results longer give #VALUE!
+
+// One rectangle on one sheet; row1 <= row2 and col1 <= col2.
+struct Area {
+    std::uint64_t sheet = 0;
+    std::uint32_t row1 = 0;
+    std::uint32_t col1 = 0;
+    std::uint32_t row2 = 0;
+    std::uint32_t col2 = 0;
+
+    static Area of(std::uint64_t sheet, const RangeRef& r) {
+        return Area{sheet, r.start.row, r.start.col, r.end.row, r.end.col};
+    }
+    RangeRef rect() const { return RangeRef{{row1, col1}, {row2, col2}}; }
+    std::uint64_t rows() const { return std::uint64_t{row2} - row1 + 1; }
+    std::uint64_t cols() const { return std::uint64_t{col2} - col1 + 1; }
+    std::uint64_t cells() const { return rows() * cols(); }
+    bool is_cell() const { return row1 == row2 && col1 == col2; }
+    friend bool operator==(const Area&, const Area&) = default;
+};
+
+using AreaList = std::vector<Area>;
+
+// A LAMBDA value (parameters, body and captured scope); built by LAMBDA.
+struct LambdaValue;
+using SharedLambda = std::shared_ptr<const LambdaValue>;
+
+// What evaluating a node yields. References stay references through the
+// operators and functions that accept them and become values only when
+// dereferenced.
+class EvalResult {
+public:
+    EvalResult() : v_(Value()) {}
+    EvalResult(Value v) : v_(std::move(v)) {}
+    EvalResult(AreaList areas) : v_(std::move(areas)) {}
+    EvalResult(SharedLambda lambda) : v_(std::move(lambda)) {}
+    static EvalResult error(CellError e) { return EvalResult(Value::error(e)); }
+    static EvalResult reference(Area a) { return EvalResult(AreaList{a}); }
+
+    bool is_value() const { return v_.index() == 0; }
+    bool is_reference() const { return v_.index() == 1; }
+    bool is_lambda() const { return v_.index() == 2; }
+    const Value& value() const { return std::get<0>(v_); }
+    Value& value() { return std::get<0>(v_); }
+    const AreaList& areas() const { return std::get<1>(v_); }
+    const SharedLambda& lambda() const { return std::get<2>(v_); }
+    // True for a Value that is an error.
+    bool is_error() const { return is_value() && value().is_error(); }
+
+private:
+    std::variant<Value, AreaList, SharedLambda> v_;
+};
+
+// A LET variable or LAMBDA parameter.
+struct Binding {
+    std::string name;
+    EvalResult result;
+};
+
+// Receives the stored values of an area, one call per stored cell; returning
+// false stops the walk.
+class AreaVisitor {
+public:
+    virtual ~AreaVisitor() = default;
+    virtual bool visit(const Value& value) = 0;
+};
+
+// What the evaluator asks of the workbook. The recalculation implements it;
+// WorkbookEvalHost serves one-off evaluations.
+class EvalHost {
+public:
+    virtual ~EvalHost() = default;
+    virtual const Workbook& workbook() const = 0;
+    // The value of one cell; for a formula cell the host decides which value.
+    virtual Value cell_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The current date-time serial of NOW and TODAY (1900 system).
+    virtual double now_serial() = 0;
+    // The next random number in [0, 1).
+    virtual double next_random() = 0;
+    // Called before a volatile function (NOW, RAND, OFFSET, ...) runs.
+    virtual void note_volatile(EvalContext& context, std::string_view function) = 0;
+    // The range a dynamic array anchored at the cell spills into.
+    virtual std::optional<Area> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) = 0;
+    // The values of a rectangle, row-major (rows x cols of them).
+    virtual std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) = 0;
+    // The sheet's used cells; none when it has none.
+    virtual std::optional<RangeRef> used_extent(std::uint64_t sheet) = 0;
+    // Walks the stored values of a rectangle; false when the host did not
+    // handle it (the caller reads the area instead).
+    virtual bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) = 0;
+};
+
+// One evaluation's state, passed by mutable reference to every step.
+struct EvalContext {
+    std::vector<Binding> scope;   // innermost last
+    EvalHost& host;
+    std::uint64_t sheet = 0;      // the formula's sheet (changed while a sheet-scoped name runs)
+    std::uint32_t row = 0;        // the formula cell
+    std::uint32_t col = 0;
+    std::uint64_t depth = 0;      // nesting counter
+
+    EvalContext(EvalHost& h, std::uint64_t s, std::uint32_t r, std::uint32_t c)
+        : host(h), sheet(s), row(r), col(c) {}
+};
+
+}  // namespace cellforge

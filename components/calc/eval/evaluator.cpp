@@ -1,0 +1,212 @@
+// The evaluator's entry points, the clock, the dependency collector and the
+// big-stack runner for deep evaluations.
+#include "calc/eval/evaluator.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "calc/eval/eval_internal.h"
+#include "calc/eval/workbook_host.h"
+#include "engine/formula/parser.h"
+#include "engine/workbook/workbook.h"
+#include "functions/function_registry.h"
+
+namespace cellforge {
+
+double now_unix_millis() {
+    using namespace std::chrono;
+    const auto since = system_clock::now().time_since_epoch();
+    const double ms = duration<double, std::milli>(since).count();
+    return ms > 0 ? ms : 0;
+}
+
+double clock_now_serial() {
+    using namespace std::chrono;
+    const auto since = system_clock::now().time_since_epoch();
+    if (since.count() < 0) return 46302.5;
+    return duration<double, std::milli>(since).count() / 86'400'000.0 + 25569;
+}
+
+Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Expr& expr) {
+    WorkbookEvalHost host(workbook, clock_now_serial());
+    EvalContext context(host, sheet, row, col);
+    const EvalResult result = eval_expr(context, expr);
+    return deref_result(context, result);
+}
+
+Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                               std::string_view text) {
+    ParseResult<Expr> parsed = parse_formula(text, false);
+    const Expr* tree = std::get_if<Expr>(&parsed);
+    if (tree == nullptr) return Value::error(CellError::Name);
+    return evaluate_expr_at(workbook, sheet, row, col, *tree);
+}
+
+// ---- dependencies --------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kVolatileCalls[] = {"NOW",    "RAND",     "CELL",      "INFO",       "TODAY",
+                                               "OFFSET", "INDIRECT", "RANDARRAY", "RANDBETWEEN"};
+
+class ReferenceCollector {
+public:
+    ReferenceCollector(const Workbook& wb, std::uint64_t sheet) : wb_(wb), sheet_(sheet) {}
+
+    void add_ref(const Reference& ref, std::vector<Area>& out) const {
+        const RangeRef rect = reference_rect(ref);
+        if (std::holds_alternative<SheetLocal>(ref.sheet)) {
+            out.push_back(Area::of(sheet_, rect));
+        } else if (const SheetSingle* one = std::get_if<SheetSingle>(&ref.sheet)) {
+            if (const auto i = sheet_index_by_name(wb_, one->name)) out.push_back(Area::of(*i, rect));
+        } else {
+            const SheetSpan& span = std::get<SheetSpan>(ref.sheet);
+            const auto a = sheet_index_by_name(wb_, span.first), b = sheet_index_by_name(wb_, span.last);
+            if (a && b) {
+                for (std::size_t s = std::min(*a, *b); s <= std::max(*a, *b); ++s) out.push_back(Area::of(s, rect));
+            }
+        }
+    }
+
+    // Walks one node, collecting into `out`; explicit recursion is bounded by
+    // the parser's nesting limit, operator chains are walked in a loop.
+    void walk(const Expr& root, std::vector<Area>& out) {
+        std::vector<const Expr*> stack{&root};
+        while (!stack.empty()) {
+            const Expr* e = stack.back();
+            stack.pop_back();
+            switch (e->kind()) {
+            case ExprKind::Ref: add_ref(e->as<Reference>(), out); break;
+            case ExprKind::Name:
+            case ExprKind::StructRef: is_volatile = true; break;
+            case ExprKind::ArrayConst:
+                for (const auto& row : e->as<ExprArray>().rows) {
+                    for (const Expr& x : row) stack.push_back(&x);
+                }
+                break;
+            case ExprKind::Unary: stack.push_back(e->as<ExprUnary>().operand.get()); break;
+            case ExprKind::Paren: stack.push_back(e->as<ExprParen>().inner.get()); break;
+            case ExprKind::Binary: {
+                const ExprBinary& b = e->as<ExprBinary>();
+                if (b.op == BinaryOp::Range && !(b.left->is<Reference>() && b.right->is<Reference>())) {
+                    std::vector<Area> parts;
+                    walk(*b.left, parts);
+                    walk(*b.right, parts);
+                    std::map<std::uint64_t, Area> boxes;
+                    for (const Area& a : parts) {
+                        auto [it, fresh] = boxes.emplace(a.sheet, a);
+                        if (!fresh) {
+                            Area& box = it->second;
+                            box.row1 = std::min(box.row1, a.row1), box.col1 = std::min(box.col1, a.col1);
+                            box.row2 = std::max(box.row2, a.row2), box.col2 = std::max(box.col2, a.col2);
+                        }
+                    }
+                    for (const auto& [s, box] : boxes) out.push_back(box);
+                } else {
+                    stack.push_back(b.right.get());
+                    stack.push_back(b.left.get());
+                }
+                break;
+            }
+            case ExprKind::Func: {
+                const ExprFunc& f = e->as<ExprFunc>();
+                note_call(f, out);
+                for (auto it = f.args.rbegin(); it != f.args.rend(); ++it) stack.push_back(&*it);
+                break;
+            }
+            case ExprKind::Call: {
+                const ExprCall& c = e->as<ExprCall>();
+                stack.push_back(c.callee.get());
+                for (const Expr& a : c.args) stack.push_back(&a);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    bool is_volatile = false;
+
+private:
+    void note_call(const ExprFunc& f, std::vector<Area>& out) {
+        const std::string_view name = f.name;
+        if (std::find(std::begin(kVolatileCalls), std::end(kVolatileCalls), name) != std::end(kVolatileCalls)) {
+            is_volatile = true;
+        } else if (find_function_descriptor(name) == nullptr && !is_special_form(name)) {
+            is_volatile = true;
+        }
+        if ((name == "SUMIF" || name == "AVERAGEIF") && f.args.size() == 3) {
+            const Reference* first = f.args[0].get_if<Reference>();
+            const Reference* third = f.args[2].get_if<Reference>();
+            if (first != nullptr && third != nullptr) {
+                const RangeRef size = reference_rect(*first);
+                std::vector<Area> starts;
+                add_ref(*third, starts);
+                for (Area a : starts) {
+                    a.row2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.row1 + size.row_count() - 1, kLastRow));
+                    a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + size.col_count() - 1, kLastCol));
+                    out.push_back(a);
+                }
+            } else {
+                const ExprKind k = f.args[2].kind();
+                const bool literal = k == ExprKind::Number || k == ExprKind::Text || k == ExprKind::Bool ||
+                                     k == ExprKind::Error || k == ExprKind::ArrayConst || k == ExprKind::Missing;
+                if (!literal) is_volatile = true;
+            }
+        }
+    }
+
+    const Workbook& wb_;
+    std::uint64_t sheet_;
+};
+
+}  // namespace
+
+ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t sheet, const Expr& expr) {
+    ReferenceCollector collector(workbook, sheet);
+    ExprReferences out;
+    collector.walk(expr, out.areas);
+    out.is_volatile = collector.is_volatile;
+    return out;
+}
+
+// ---- stack ---------------------------------------------------------------------------------
+
+namespace {
+
+struct StackJob {
+    void (*fn)(void*);
+    void* data;
+};
+
+void* run_stack_job(void* p) {
+    const StackJob* job = static_cast<const StackJob*>(p);
+    job->fn(job->data);
+    return nullptr;
+}
+
+}  // namespace
+
+void run_with_eval_stack(void (*fn)(void*), void* data) {
+    StackJob job{fn, data};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        fn(data);
+        return;
+    }
+    pthread_t thread;
+    const bool started = pthread_attr_setstacksize(&attr, kEvalStackBytes) == 0 &&
+                         pthread_create(&thread, &attr, run_stack_job, &job) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started) {
+        fn(data);
+        return;
+    }
+    pthread_join(thread, nullptr);
+}
+
+}  // namespace cellforge

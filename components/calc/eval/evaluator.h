@@ -1,0 +1,79 @@
+// The formula evaluator: the value of one parsed formula at one cell of a
+// workbook. It never writes to the workbook and keeps nothing between
+// evaluations; everything it reads goes through an EvalHost.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/eval/eval_types.h"
+#include "engine/formula/expr.h"
+
+namespace cellforge {
+
+struct Workbook;
+
+// ---- entry points
+// Evaluates the tree at (sheet, row, col) with a fresh WorkbookEvalHost (the
+// clock read once, random numbers from a fixed seed) and dereferences the
+// result. Runs on the caller's thread: callers with little stack use
+// run_with_eval_stack.
+Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                       const Expr& expr);
+// One leading "=" removed, parsed and evaluated; a text that does not parse
+// gives #NAME?.
+Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                               std::uint32_t col, std::string_view text);
+
+// ---- the steps every part of the evaluator uses
+EvalResult eval_expr(EvalContext& context, const Expr& expr);
+// eval_expr then deref_result.
+Value eval_to_value(EvalContext& context, const Expr& expr);
+// A value stays; a lambda gives #CALC!; a reference with one area its value,
+// with zero or several areas #VALUE!.
+Value deref_result(EvalContext& context, const EvalResult& result);
+// One cell's value, or an Array of the area (cut to the used extent when it
+// has more than 16,384 cells; more than 16,000,000 cells give #NUM!).
+Value read_area_value(EvalContext& context, const Area& area);
+// The area ended at the sheet's last used row and column, never before its
+// own start; a sheet without used cells leaves its top-left cell.
+Area clip_to_used_extent(EvalContext& context, const Area& area);
+// The same cut only for areas spanning every row or every column.
+Area clip_whole_lines_to_used_extent(EvalContext& context, const Area& area);
+// Arithmetic and comparison of two values by binary operator code 0..11,
+// element-wise over arrays.
+Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);
+// A finite number as a Number (-0 as +0), anything else #NUM!.
+Value numeric_result(double x);
+
+// ---- dependencies
+struct ExprReferences {
+    std::vector<Area> areas;
+    bool is_volatile = false;
+};
+// The areas a formula may read and whether it must run on every
+// recalculation (names, table references, volatile and unknown functions).
+ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t sheet, const Expr& expr);
+
+// ---- clock and stack
+// The system time in milliseconds since 1970 (fractions kept); 0 before 1970.
+double now_unix_millis();
+// The date-time serial of NOW at this moment: milliseconds / 86,400,000 +
+// 25569; 46302.5 when the clock reads a time before 1970.
+double clock_now_serial();
+
+// The stack size that the deepest evaluation the limits allow fits in, with
+// room for sanitizer builds.
+inline constexpr std::size_t kEvalStackBytes = std::size_t{256} << 20;
+// Runs fn on a thread with kEvalStackBytes of stack and waits for it; runs it
+// on the calling thread when no such thread can be started.
+void run_with_eval_stack(void (*fn)(void*), void* data);
+template <class Fn>
+void run_with_eval_stack(Fn&& fn) {
+    run_with_eval_stack([](void* p) { (*static_cast<std::remove_reference_t<Fn>*>(p))(); },
+                        const_cast<void*>(static_cast<const void*>(&fn)));
+}
+
+}  // namespace cellforge

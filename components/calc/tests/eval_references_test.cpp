@@ -1,0 +1,175 @@
+// References, the reference operators, implicit intersection, spill
+// references, 3-D references, names and table references.
+#include <gtest/gtest.h>
+
+#include "calc/eval/workbook_host.h"
+#include "eval_support.h"
+
+namespace cellforge {
+namespace {
+
+using test::eval_text;
+using test::put;
+
+Workbook numbers_workbook() {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "A2", "2");
+    put(wb, "A3", "3");
+    put(wb, "B1", "10");
+    put(wb, "B2", "20");
+    put(wb, "B3", "30");
+    put(wb, "C2", "300");
+    return wb;
+}
+
+TEST(EvalReferences, ImplicitIntersection) {
+    const Workbook wb = numbers_workbook();
+    EXPECT_EQ(eval_text(wb, "=@A1:A3", "D2"), "2");
+    EXPECT_EQ(eval_text(wb, "=@A1:A3", "D5"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=@A1:B3", "D2"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=@A2:C2", "B9"), "20");
+    EXPECT_EQ(eval_text(wb, "=@{5,6}", "B9"), "5");
+    // Without "@" a range is an array: no intersection happens.
+    EXPECT_EQ(eval_text(wb, "=A1:A3*2", "D2"), "{2;4;6}");
+}
+
+TEST(EvalReferences, ReferenceOperators) {
+    Workbook wb = numbers_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    EXPECT_EQ(eval_text(wb, "=SUM((A1:A2,B1:B2))", "E1"), "33");
+    EXPECT_EQ(eval_text(wb, "=(A1:A2,B1:B2)", "E1"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=A1:B2 B2:C3", "E1"), "20");
+    EXPECT_EQ(eval_text(wb, "=A1:A2 C1:C2", "E1"), "#NULL!");
+    EXPECT_EQ(eval_text(wb, "=SUM(A1:A2:B3)", "E1"), "66");
+    EXPECT_EQ(eval_text(wb, "=Sheet1!A1:Sheet2!B2", "E1"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=SUM(INDEX(A1:A3,2):B3)", "E1"), "55");
+    EXPECT_EQ(eval_text(wb, "=A2:C2 B:B", "E1"), "20");
+}
+
+TEST(EvalReferences, SheetsAndThreeDimensionalRanges) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    wb.push_sheet(new_sheet("My Sheet"));
+    put(wb, "A1", "1", Value(), 0);
+    put(wb, "A1", "2", Value(), 1);
+    put(wb, "A1", "4", Value(), 2);
+    EXPECT_EQ(eval_text(wb, "=SUM('Sheet1:My Sheet'!A1)"), "7");
+    EXPECT_EQ(eval_text(wb, "=SUM('My Sheet:Sheet2'!A1)"), "6");
+    EXPECT_EQ(eval_text(wb, "=Sheet2!A1*10"), "20");
+    EXPECT_EQ(eval_text(wb, "=Nope!A1"), "#REF!");
+    EXPECT_EQ(eval_text(wb, "=Sheet1:Sheet2!A1"), "#VALUE!");
+}
+
+TEST(EvalReferences, SpillReferences) {
+    Workbook wb = numbers_workbook();
+    EXPECT_EQ(eval_text(wb, "=A1#", "E1"), "#REF!");
+    Sheet& s = *wb.sheet_mut(0);
+    put(wb, "E1", "=SEQUENCE(3)", Value::number(1));
+    s.spill_anchors[test::at("E1")] = *parse_range_ref("E1:E3");
+    s.spilled[test::at("E2")] = Value::number(2);
+    s.spilled[test::at("E3")] = Value::number(3);
+    EXPECT_EQ(eval_text(wb, "=SUM(E1#)", "G1"), "6");
+    EXPECT_EQ(eval_text(wb, "=E1#*2", "G1"), "{2;4;6}");
+    EXPECT_EQ(eval_text(wb, "=A1#", "G1"), "#REF!");
+    EXPECT_EQ(eval_text(wb, "=SUM(E1:E3)", "G1"), "6") << "spilled values are read";
+}
+
+// Counts the cells each read_area call asks for.
+class CountingHost : public WorkbookEvalHost {
+public:
+    using WorkbookEvalHost::WorkbookEvalHost;
+    std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) override {
+        cells_read += rect.row_count() * rect.col_count();
+        return WorkbookEvalHost::read_area(sheet, rect);
+    }
+    std::uint64_t cells_read = 0;
+};
+
+TEST(EvalReferences, WholeColumnsAreCutToTheUsedExtent) {
+    Workbook wb = new_workbook();
+    {
+        CountingHost host(wb, 0);
+        EvalContext context(host, 0, 0, 3);
+        const Value v = deref_result(context, EvalResult::reference(Area::of(0, RangeRef::whole_columns(0, 0))));
+        EXPECT_EQ(test::show(v), "{<empty>}");
+        EXPECT_EQ(host.cells_read, 1u);
+    }
+    put(wb, "A100", "5");
+    CountingHost host(wb, 0);
+    EvalContext context(host, 0, 0, 3);
+    const Value v = deref_result(context, EvalResult::reference(Area::of(0, RangeRef::whole_columns(0, 0))));
+    ASSERT_TRUE(v.is_array());
+    EXPECT_EQ(v.as_array().rows, 100u);
+    EXPECT_EQ(host.cells_read, 100u);
+    EXPECT_EQ(eval_text(wb, "=SUM(A:A)+ROWS(A:A)", "C1"), "1048581");
+}
+
+TEST(EvalReferences, DefinedNames) {
+    Workbook wb = numbers_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    put(wb, "A1", "7", Value(), 1);
+    put(wb, "D5", "42");
+    put(wb, "C4", "99");
+    wb.names.push_back(DefinedName{"Tax", std::nullopt, "=0.2", "", false});
+    wb.names.push_back(DefinedName{"Right", std::nullopt, "=B1", "", false});
+    wb.names.push_back(DefinedName{"Above", std::nullopt, "=A1048576", "", false});
+    wb.names.push_back(DefinedName{"Local", 1u, "=$A$1", "", false});
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "=1", "", false});
+    wb.names.push_back(DefinedName{"Rate", 1u, "=2", "", false});
+    wb.names.push_back(DefinedName{"Loop", std::nullopt, "=Loop+1", "", false});
+    wb.names.push_back(DefinedName{"Broken", std::nullopt, "=1+", "", false});
+    wb.names.push_back(DefinedName{"Cells", std::nullopt, "=$A$1:$A$3", "", false});
+    EXPECT_EQ(eval_text(wb, "=Tax*10", "C5"), "2");
+    EXPECT_EQ(eval_text(wb, "=Right", "C5"), "42");     // D5
+    EXPECT_EQ(eval_text(wb, "=Right", "A1"), "10");     // B1
+    EXPECT_EQ(eval_text(wb, "=Above", "C5"), "99");     // C4: the row wraps
+    EXPECT_EQ(eval_text(wb, "=Sheet2!Local", "C5"), "7");
+    EXPECT_EQ(eval_text(wb, "=Local", "C5", 1), "7");
+    EXPECT_EQ(eval_text(wb, "=Local", "C5", 0), "#NAME?");
+    EXPECT_EQ(eval_text(wb, "=Rate", "C5", 0), "1");
+    EXPECT_EQ(eval_text(wb, "=Sheet2!Rate", "C5", 0), "2");
+    EXPECT_EQ(eval_text(wb, "=Nope!Rate", "C5", 0), "#NAME?");
+    EXPECT_EQ(eval_text(wb, "=Loop", "C5"), "#CALC!");
+    EXPECT_EQ(eval_text(wb, "=Broken", "C5"), "#NAME?");
+    EXPECT_EQ(eval_text(wb, "=SUM(Cells)", "C5"), "6");
+    EXPECT_EQ(eval_text(wb, "=ROWS(Cells)", "C5"), "3");
+}
+
+TEST(EvalReferences, TableReferences) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    Table t;
+    t.name = "Sales";
+    t.range = *parse_range_ref("A1:C10");
+    t.totals_row = true;
+    for (const char* n : {"Item", "Qty", "Price"}) {
+        TableColumn column;
+        column.name = n;
+        t.columns.push_back(column);
+    }
+    s.tables.push_back(t);
+    for (int r = 2; r <= 9; ++r) put(wb, "B" + std::to_string(r), std::to_string(r));
+    put(wb, "B10", "=SUBTOTAL(109,B2:B9)", Value::number(44));
+    struct Case {
+        const char* formula;
+        const char* cell;
+        const char* expected;
+    } cases[] = {
+        {"=ROWS(Sales)&\"x\"&COLUMNS(Sales)", "E1", "\"8x3\""},
+        {"=SUM(Sales[Qty])", "E1", "44"},
+        {"=ROW(Sales[#Headers])", "E1", "1"},
+        {"=ROWS(Sales[[#Headers],[#Data],[Qty]])", "E1", "9"},
+        {"=ROW(Sales[#Totals])", "E1", "10"},
+        {"=Sales[#Totals]", "E1", "{<empty>,44,<empty>}"},
+        {"=Sales[@Qty]", "E4", "4"},
+        {"=Sales[@Qty]", "E12", "#VALUE!"},
+        {"=SUM(Sales[[Item]:[Qty]])", "E1", "44"},
+        {"=Sales[Nope]", "E1", "#REF!"},
+        {"=Nope[Qty]", "E1", "#REF!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, c.cell), c.expected) << c.formula << " at " << c.cell;
+}
+
+}  // namespace
+}  // namespace cellforge

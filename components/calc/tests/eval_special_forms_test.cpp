@@ -1,0 +1,294 @@
+// The evaluator's own forms: conditions, CHOOSE, SWITCH, TEXT, CELL,
+// SUBTOTAL, AGGREGATE, the SUM / COUNT / AVERAGE accumulation, XLOOKUP's
+// reference path and the reference functions.
+#include <gtest/gtest.h>
+
+#include "eval_support.h"
+#include "engine/workbook/style.h"
+
+namespace cellforge {
+namespace {
+
+using test::eval_text;
+using test::put;
+
+struct Case {
+    const char* formula;
+    const char* expected;
+};
+
+Workbook column_workbook() {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "A2", "2");
+    put(wb, "A3", "3");
+    put(wb, "B1", "b1");
+    put(wb, "B2", "b2");
+    put(wb, "B3", "b3");
+    put(wb, "C1", "c1");
+    put(wb, "C2", "c2");
+    put(wb, "C3", "c3");
+    return wb;
+}
+
+TEST(EvalSpecialForms, Conditions) {
+    const Workbook wb = column_workbook();
+    const Case cases[] = {
+        {"=IF(TRUE)", "TRUE"},
+        {"=IF(FALSE,1)", "FALSE"},
+        {"=IF(TRUE,,2)", "0"},
+        {"=IF(FALSE,1,)", "0"},
+        {"=IF(\"yes\",1,2)", "#VALUE!"},
+        {"=IF(#N/A,1,2)", "#N/A"},
+        {"=IF(0,1,2)", "2"},
+        {"=SUM(IF(1,A1:A3,0))", "6"},
+        {"=ISREF(IF(1,A1:A3,0))", "TRUE"},
+        {"=IF({TRUE,FALSE},1,2)", "{1,2}"},
+        {"=IF({1;0},{\"a\",\"b\"},\"c\")", "{\"a\",\"b\";\"c\",\"c\"}"},
+        {"=IF({TRUE,FALSE})", "{TRUE,FALSE}"},
+        {"=IF(TRUE,1,1/0)", "1"},
+        {"=IF(TRUE,1,Loop)", "1"},
+        {"=IF()", "#VALUE!"},
+        {"=IFS(FALSE,1)", "#N/A"},
+        {"=IFS(TRUE)", "#VALUE!"},
+        {"=IFS(FALSE,1,TRUE,2)", "2"},
+        {"=IFS(1/0,1,TRUE,2)", "#DIV/0!"},
+        {"=IFERROR({1,#DIV/0!,3},{7,8,9})", "{1,7,3}"},
+        {"=IFERROR(1/0,\"x\")", "\"x\""},
+        {"=IFERROR(2,1/0)", "2"},
+        {"=IFNA(#DIV/0!,0)", "#DIV/0!"},
+        {"=IFNA(#N/A,0)", "0"},
+        {"=IFNA({1,#N/A},5)", "{1,5}"},
+        {"=ISREF(IFERROR(A1:A2,0))", "TRUE"},
+        {"=CHOOSE(2,\"a\",\"b\")", "\"b\""},
+        {"=CHOOSE(3,\"a\",\"b\")", "#VALUE!"},
+        {"=CHOOSE(0,\"a\",\"b\")", "#VALUE!"},
+        {"=CHOOSE(1.9,\"a\",1/0)", "\"a\""},
+        {"=CHOOSE(\"x\",1,2)", "#VALUE!"},
+        {"=SUM(CHOOSE(2,B1:B3,A1:A3))", "6"},
+        {"=CHOOSE({1,2},\"a\",\"b\")", "{\"a\",\"b\"}"},
+        {"=SWITCH(2,1,\"one\",2,\"two\")", "\"two\""},
+        {"=SWITCH(3,1,\"one\")", "#N/A"},
+        {"=SWITCH(3,1,\"one\",\"none\")", "\"none\""},
+        {"=SWITCH(\"1\",1,\"x\",\"y\")", "\"y\""},
+        {"=SWITCH(\"A\",\"a\",1,2)", "1"},
+        {"=SWITCH(1/0,1,2)", "#DIV/0!"},
+        {"=SWITCH(1,1/0,2,1,3)", "3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E2"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, TextFormatsWithTheWorkbookDateSystem) {
+    Workbook wb = new_workbook();
+    const Case cases[] = {
+        {"=TEXT(1234.567,\"#,##0.00\")", "\"1,234.57\""},
+        {"=TEXT(0.25,\"0%\")", "\"25%\""},
+        {"=TEXT(45292,\"yyyy-mm-dd\")", "\"2024-01-01\""},
+        {"=TEXT({1,2},\"0.0\")", "{\"1.0\",\"2.0\"}"},
+        {"=TEXT(1/0,\"0\")", "#DIV/0!"},
+        {"=TEXT(1,#N/A)", "#N/A"},
+        {"=TEXT(1)", "#VALUE!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula), c.expected) << c.formula;
+    wb.date_system = DateSystem::D1904;
+    EXPECT_EQ(eval_text(wb, "=TEXT(0,\"yyyy-mm-dd\")"), "\"1904-01-01\"");
+}
+
+TEST(EvalSpecialForms, CellInformation) {
+    Workbook wb = new_workbook();
+    wb.sheets[0] = std::make_shared<Sheet>(new_sheet("Data"));
+    put(wb, "A1", "12");
+    put(wb, "A2", "text");
+    auto style_with = [&](std::string code) {
+        Style s;
+        s.num_fmt = make_format_code(std::move(code));
+        return wb.styles.intern(s);
+    };
+    Sheet& sheet = *wb.sheet_mut(0);
+    set_cell_style_at(sheet, 0, 0, style_with("0.00%"));
+    set_cell_style_at(sheet, 1, 0, style_with("#,##0"));
+    set_cell_style_at(sheet, 2, 0, style_with("m/d/yyyy"));
+    set_cell_style_at(sheet, 3, 0, style_with("$#,##0.0"));
+    set_cell_style_at(sheet, 4, 0, style_with("h:mm"));
+    set_cell_style_at(sheet, 5, 0, style_with("0.000E+00"));
+    Style unlocked;
+    unlocked.protection.locked = false;
+    set_cell_style_at(sheet, 6, 0, wb.styles.intern(unlocked));
+    const Case cases[] = {
+        {"=CELL(\"address\",B7)", "\"$B$7\""},
+        {"=CELL(\"format\",A1)", "\"P2\""},
+        {"=CELL(\"format\",A2)", "\",0\""},
+        {"=CELL(\"format\",A3)", "\"D1\""},
+        {"=CELL(\"format\",A4)", "\"C1\""},
+        {"=CELL(\"format\",A5)", "\"D9\""},
+        {"=CELL(\"format\",A6)", "\"S3\""},
+        {"=CELL(\"format\",B1)", "\"G\""},
+        {"=CELL(\"protect\",A7)", "0"},
+        {"=CELL(\"protect\",A1)", "1"},
+        {"=CELL(\"ROW\",C9)", "9"},
+        {"=CELL(\"col\",C9)", "3"},
+        {"=CELL(\"row\")", "4"},             // the formula cell D4
+        {"=CELL(\"type\",A1)", "\"v\""},
+        {"=CELL(\"type\",A2)", "\"l\""},
+        {"=CELL(\"type\",Z9)", "\"b\""},
+        {"=CELL(\"contents\",A1)", "12"},
+        {"=CELL(\"width\",A1)", "8"},
+        {"=CELL(\"sheetname\",A1)", "\"Data\""},
+        {"=CELL(\"prefix\",A1)", "\"\""},
+        {"=CELL(\"color\",A1)", "0"},
+        {"=CELL(\"nope\",A1)", "#VALUE!"},
+        {"=CELL(\"row\",5)", "#VALUE!"},
+        {"=CELL(1/0,A1)", "#DIV/0!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "D4"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, SubtotalSkipsHiddenFilteredAndNestedRows) {
+    Workbook wb = new_workbook();
+    for (int r = 1; r <= 10; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));
+    put(wb, "B1", "5");
+    put(wb, "B2", "6");
+    Sheet& s = *wb.sheet_mut(0);
+    s.rows[2].hidden = true;  // row 3: hidden by the filter below
+    s.rows[4].hidden = true;  // row 5: hidden by hand (outside the filter range)
+    s.autofilter = AutoFilter{*parse_range_ref("A1:A4"), {FilterColumn{}}};
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(9,A1:A10)", "D1"), "52");   // 55 - 3
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(109,A1:A10)", "D1"), "47"); // 55 - 3 - 5
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(2,A1:A10)", "D1"), "9");
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(1,{1,2,3})", "D1"), "2");
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(12,A1:A10)", "D1"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(\"x\",A1:A10)", "D1"), "#VALUE!");
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(9)", "D1"), "#VALUE!");
+    put(wb, "A6", "=1+SUBTOTAL(9,B1:B2)", Value::number(12));
+    EXPECT_EQ(eval_text(wb, "=SUBTOTAL(9,A1:A10)", "D1"), "46");   // 52 - 6: the nested subtotal is skipped
+    EXPECT_EQ(eval_text(wb, "=SUM(A1:A10)", "D1"), "61");
+}
+
+TEST(EvalSpecialForms, Aggregate) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "4");
+    put(wb, "A2", "#DIV/0!");
+    put(wb, "A3", "6");
+    put(wb, "A4", "10");
+    put(wb, "A5", "1");
+    const Case cases[] = {
+        {"=AGGREGATE(9,6,A1:A3)", "10"},
+        {"=AGGREGATE(9,4,A1:A3)", "#DIV/0!"},
+        {"=AGGREGATE(14,6,A1:A5,2)", "6"},
+        {"=AGGREGATE(15,6,A1:A5,1)", "1"},
+        {"=AGGREGATE(14,6,A1:A5)", "#VALUE!"},
+        {"=AGGREGATE(12,6,A1:A5)", "5"},
+        {"=AGGREGATE(16,6,A1:A5,0.5)", "5"},
+        {"=AGGREGATE(17,6,A1:A5,3)", "7"},
+        {"=AGGREGATE(4,6,A1:A5)", "10"},
+        {"=AGGREGATE(3,6,A1:A5)", "4"},
+        {"=AGGREGATE(20,6,A1:A5)", "#VALUE!"},
+        {"=AGGREGATE(9,6)", "#VALUE!"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "D1"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, SumCountAverageAccumulation) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "1");
+    put(wb, "A2", "#N/A");
+    put(wb, "A3", "3");
+    put(wb, "B1", "text");
+    put(wb, "B2", "TRUE");
+    put(wb, "B3", "2");
+    const Case cases[] = {
+        {"=SUM(A1:A3)", "#N/A"},
+        {"=SUM(B1:B3)", "2"},                // texts and truth values in cells are skipped
+        {"=SUM(\"3\",TRUE,B3)", "6"},        // typed ones are converted
+        {"=SUM(\"x\")", "#VALUE!"},
+        {"=SUM({1,2;3,4})", "10"},
+        {"=SUM(A1,A3,5)", "9"},
+        {"=SUM(D1:D3)", "0"},
+        {"=SUM(1E308,1E308)", "#NUM!"},
+        {"=SUM(B:B)", "2"},
+        {"=SUMIF(A1:A3,\">0\",B3)", "2"},    // the sum range takes the criteria range's size: B3:B5
+        {"=SUMIF(A1:A3,\">0\",B1)", "2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E1"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, XlookupReturnsAReference) {
+    Workbook wb = column_workbook();
+    put(wb, "A2", "2");
+    const Case cases[] = {
+        {"=XLOOKUP(2,A1:A3,B1:C3)", "{\"b2\",\"c2\"}"},
+        {"=ISREF(XLOOKUP(2,A1:A3,B1:C3))", "TRUE"},
+        {"=XLOOKUP(9,A1:A3,B1:B3,\"none\")", "\"none\""},
+        {"=XLOOKUP(9,A1:A3,B1:B3)", "#N/A"},
+        {"=XLOOKUP(3,A1:A3,B1:B3,,0,-1)", "\"b3\""},
+        {"=XLOOKUP(2,{1,2,3},{\"x\",\"y\",\"z\"})", "\"y\""},  // values go to the registry
+        {"=ISREF(XLOOKUP(2,{1,2,3},{\"x\",\"y\",\"z\"}))", "FALSE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "E1"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, ReferenceFunctions) {
+    Workbook wb = column_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    wb.push_sheet(new_sheet("Sheet3"));
+    put(wb, "B2", "20");
+    put(wb, "D1", "=1+1", Value::number(2));
+    const Case cases[] = {
+        {"=INDIRECT(\"B2\")", "20"},
+        {"=INDIRECT(\"R1C1\",FALSE)", "1"},
+        {"=ROW(INDIRECT(\"R[-1]C\",FALSE))", "4"},
+        {"=INDIRECT(\"B2\",FALSE)", "#REF!"},
+        {"=INDIRECT(\"1+1\")", "#REF!"},
+        {"=INDIRECT(\"R0C1\",FALSE)", "#REF!"},
+        {"=ROWS(OFFSET(A1,2,1))&CELL(\"address\",OFFSET(A1,2,1))", "\"1$B$3\""},
+        {"=CELL(\"address\",OFFSET(B3,0,0,-2,1))&ROWS(OFFSET(B3,0,0,-2,1))", "\"$B$22\""},
+        {"=OFFSET(A1,-1,0)", "#REF!"},
+        {"=OFFSET(A1,0,0,0,1)", "#REF!"},
+        {"=OFFSET(1,0,0)", "#VALUE!"},
+        {"=INDEX(A1:C3,2,3)", "\"c2\""},
+        {"=INDEX(A1:C1,2)", "\"b1\""},
+        {"=INDEX(A1:C3,0,2)", "{\"b1\";20;\"b3\"}"},
+        {"=INDEX({1,2;3,4},2,1)", "3"},
+        {"=INDEX(A1:C3,4,1)", "#REF!"},
+        {"=INDEX(A1:C3,-1,1)", "#VALUE!"},
+        {"=INDEX((A1:B2,B1:C2),1,1,2)", "\"b1\""},
+        {"=INDEX(A1:C3,{1;2},1)", "{1;2}"},
+        {"=ROW()", "5"},
+        {"=COLUMN()", "3"},
+        {"=ROW(A2:A4)", "{2;3;4}"},
+        {"=COLUMN(B:D)", "{2,3,4}"},
+        {"=ROWS((A1:A2,B1:B2))", "#REF!"},
+        {"=ROWS({1;2;3})", "3"},
+        {"=COLUMNS(5)", "1"},
+        {"=AREAS((A1,B1:B2,C3))", "3"},
+        {"=ISREF(A1)", "TRUE"},
+        {"=ISREF(1/0)", "FALSE"},
+        {"=SHEET()", "1"},
+        {"=SHEET(\"Sheet3\")", "3"},
+        {"=SHEET(\"nope\")", "#N/A"},
+        {"=SHEETS(Sheet1:Sheet3!A1)", "3"},
+        {"=SHEETS()", "3"},
+        {"=FORMULATEXT(D1)", "\"=1+1\""},
+        {"=FORMULATEXT(A1)", "#N/A"},
+        {"=ISFORMULA(D1)", "TRUE"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C5"), c.expected) << c.formula;
+}
+
+TEST(EvalSpecialForms, TrimRange) {
+    Workbook wb = new_workbook();
+    for (int r = 3; r <= 7; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));
+    const Case cases[] = {
+        {"=ROW(TRIMRANGE(A1:A100))", "{3;4;5;6;7}"},
+        {"=ROWS(TRIMRANGE(A1:A100,2))", "7"},
+        {"=TRIMRANGE(B1:B100)", "#CALC!"},
+        {"=TRIMRANGE(A1:A100,4)", "#VALUE!"},
+        {"=ROWS(A1:.A100)", "7"},
+        {"=ROWS(A1.:A100)", "5"},            // cut to the used rows first, then the leading blanks
+        {"=TRIMRANGE({\"\",1;2,3})", "{\"\",1;2,3}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C1"), c.expected) << c.formula;
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -1,0 +1,68 @@
+// Shared helpers of the evaluator tests: a scratch workbook filled from
+// typed input, evaluation at a cell, and one-line texts of values
+// ("{1,2;3,4}", "\"abc\"", "#N/A", "<empty>") that tables compare against.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/eval/evaluator.h"
+#include "core/cell_input.h"
+#include "core/cell_ref.h"
+#include "engine/workbook/cell.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge::test {
+
+inline std::string show(const Value& v) {
+    switch (v.kind()) {
+    case ValueKind::Empty: return "<empty>";
+    case ValueKind::Number: return format_number_general(v.as_number());
+    case ValueKind::Text: return "\"" + v.as_text() + "\"";
+    case ValueKind::Bool: return v.as_bool() ? "TRUE" : "FALSE";
+    case ValueKind::Error: return std::string(cell_error_text(v.as_error()));
+    case ValueKind::Array: {
+        const Array& a = v.as_array();
+        std::string out = "{";
+        for (std::uint64_t r = 0; r < a.rows; ++r) {
+            for (std::uint64_t c = 0; c < a.cols; ++c) {
+                if (c > 0) out += ",";
+                out += show(array_get_broadcast(a, r, c));
+            }
+            if (r + 1 < a.rows) out += ";";
+        }
+        return out + "}";
+    }
+    }
+    return "?";
+}
+
+inline CellRef at(std::string_view a1) { return *parse_cell_ref(a1); }
+
+// Types `input` into the cell as a user would; a formula keeps `result` as
+// its stored value (what the last recalculation left there).
+inline void put(Workbook& wb, std::string_view a1, std::string_view input, Value result = Value(),
+                std::size_t sheet = 0) {
+    const CellRef c = at(a1);
+    Cell cell;
+    if (!input.empty() && input.front() == '=') {
+        cell = cell_from_formula(parse_formula_input(input));
+        cell.value = std::move(result);
+    } else {
+        cell.value = parse_cell_input(input, wb.date_system).value;
+    }
+    set_cell_at(*wb.sheet_mut(sheet), c.row, c.col, std::move(cell));
+}
+
+inline Value eval_at(const Workbook& wb, std::string_view formula, std::string_view cell = "A1", std::size_t sheet = 0) {
+    const CellRef c = at(cell);
+    return evaluate_formula_text_at(wb, sheet, c.row, c.col, formula);
+}
+
+inline std::string eval_text(const Workbook& wb, std::string_view formula, std::string_view cell = "A1",
+                             std::size_t sheet = 0) {
+    return show(eval_at(wb, formula, cell, sheet));
+}
+
+}  // namespace cellforge::test
