@@ -117,8 +117,9 @@ LabelFit choose_label_rotation(const text::TextMetrics& metrics, double length) 
         if (fit == "none") return {LabelFitKind::Cut, 0};
         if (fit && *fit != "wrap") return {};
         const double limit = 0.2 * model.canvas_width;
+        if (!(limit > 0)) return {};
         for (double width : axis.widths(metrics))
-            if (width > limit && width > 0) return {LabelFitKind::Wrap, 0};
+            if (width > limit) return {LabelFitKind::Wrap, 0};
         return {};
     }
     if (axis.count() == 0) return {};

@@ -94,11 +94,12 @@ TEST(LabelFit, VerticalWrapWhenALabelExceedsItsBudget) {
 TEST(LabelFit, HorizontalChartsWrapOrCut) {
     // Canvas 1000 wide: wrapping starts above 200 px.
     const std::string wide(21, 'a');
-    auto fit = [&](Json mechanism, const std::string& label) {
+    auto fit = [&](Json mechanism, const std::string& label, double canvas_width = 1000) {
         Json labels = Json::object();
         if (!mechanism.is_null()) labels["fitMechanism"] = mechanism;
-        Json extra = {{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}, {"labels", labels}}},
-                                                               {"bottom", {{"id", "primaryRange"}}}}}};
+        Json extra = {{"orientation", "horizontal"},
+                      {"canvas", {{"width", canvas_width}}},
+                      {"axes", {{"left", {{"id", "domain"}, {"labels", labels}}}, {"bottom", {{"id", "primaryRange"}}}}}};
         return choose_label_rotation(fixture("stackedBar", {label, "b"}, extra).metrics(), 200).kind;
     };
     EXPECT_EQ(fit(nullptr, wide), LabelFitKind::Wrap);
@@ -107,6 +108,7 @@ TEST(LabelFit, HorizontalChartsWrapOrCut) {
     EXPECT_EQ(fit("wrap", std::string(20, 'a')), LabelFitKind::None);
     EXPECT_EQ(fit("none", "b"), LabelFitKind::Cut);
     EXPECT_EQ(fit("alternating", wide), LabelFitKind::None);
+    EXPECT_EQ(fit(nullptr, wide, 0), LabelFitKind::None);  // no canvas width: nothing to wrap to
 }
 
 TEST(LabelFit, CutLabelsAreDrawnAsTheBandIsSized) {
