@@ -117,9 +117,11 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
             return height;
         }
         case LabelFitKind::Wrap: {
-            const CategoryLabelOptions category_labels = category_label_options(context);
+            const std::vector<double> budgets = axis_label_width_budgets(context, labels, space_per_category);
             for (std::size_t i = 0; i < texts.size(); ++i) {
-                const double budget = axis_label_width_budget(context, category_labels, space_per_category, i);
+                // The sample text of a chart without categories gets the whole axis.
+                const double budget = i < budgets.size() ? budgets[i]
+                                                         : axis_label_width_budget(context, labels, space_per_category, i);
                 const std::size_t lines =
                     wrap_text_lines(metrics, texts[i], budget, labels.px, labels.family, labels.wrap_max_lines).size();
                 height = std::max(height, static_cast<double>(lines) * line_step);

@@ -78,6 +78,15 @@ double axis_label_width_budget(const ChartContext& context, const CategoryLabelO
     return axis.budget(category);
 }
 
+std::vector<double> axis_label_width_budgets(const ChartContext& context, const CategoryLabelOptions& labels,
+                                             double length) {
+    LabelAxis axis(context, length);
+    axis.labels = labels;
+    std::vector<double> budgets(axis.count());
+    for (std::size_t i = 0; i < budgets.size(); ++i) budgets[i] = axis.budget(i);
+    return budgets;
+}
+
 double category_label_overlap(const text::TextMetrics& metrics, double length) {
     const LabelAxis axis(*metrics.context, length);
     const ChartModel& model = axis.context.model;

@@ -38,6 +38,9 @@ const char* label_fit_name(LabelFitKind kind);
 
 double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,
                                std::size_t category);
+// The budget of every category, computing the Mekko columns once.
+std::vector<double> axis_label_width_budgets(const ChartContext& context, const CategoryLabelOptions& labels,
+                                             double length);
 
 // Largest overlap ratio of neighbouring labels along the axis; 0 when none.
 double category_label_overlap(const text::TextMetrics& metrics, double length);
