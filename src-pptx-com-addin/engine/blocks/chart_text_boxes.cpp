@@ -212,16 +212,27 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
     const std::size_t n = entries.size();
     const double canvas_width = context.model.canvas_width;
     const double canvas_height = context.model.canvas_height;
+    // Neighbouring column counts often give the same number of rows, and so
+    // the same grid: each grid is computed once, which keeps a legend of very
+    // many entries from taking quadratic time.
+    const auto rows_for = [n](std::size_t columns) { return (n + columns - 1) / columns; };
     if (limit) {
         std::size_t columns = 1;
         std::pair<double, double> grid = legend_grid_size(entries, columns, metrics);
-        while (grid.second > std::max(metrics.first_line, canvas_height - b) && columns < n)
-            grid = legend_grid_size(entries, ++columns, metrics);
+        while (grid.second > std::max(metrics.first_line, canvas_height - b) && columns < n) {
+            const std::size_t rows = rows_for(columns);
+            while (columns < n && rows_for(columns + 1) == rows) ++columns;
+            if (columns < n) grid = legend_grid_size(entries, ++columns, metrics);
+        }
         return grid;
     }
     std::pair<double, double> grid;
+    std::size_t last_columns = 0;
     for (std::size_t rows = 1; rows <= n; ++rows) {
-        grid = legend_grid_size(entries, (n + rows - 1) / rows, metrics);
+        const std::size_t columns = rows_for(rows);
+        if (columns == last_columns) continue;
+        last_columns = columns;
+        grid = legend_grid_size(entries, columns, metrics);
         if (grid.first <= canvas_width - b) break;
     }
     return grid;

@@ -66,6 +66,37 @@ TEST(LegendDimensions, HorizontalLegendAddsRowsWhileTooWide) {
     EXPECT_DOUBLE_EQ(h, 2 * 15.4);
 }
 
+// The legend grid search computes each distinct grid once; its answers must
+// be those of trying every column (vertical) or row (horizontal) count.
+TEST(LegendDimensions, SameGridsAsTryingEveryCount) {
+    for (const bool vertical : {true, false}) {
+        for (int n : {1, 2, 5, 13, 31}) {
+            for (double canvas : {60.0, 150.0, 400.0}) {
+                Json legend = vertical ? Json::object() : Json{{"orientation", "horizontal"}};
+                const ChartContext context = context_of({{"seriesData", series(n)}, {"legend", legend},
+                                                         {"canvas", {{"width", canvas * 2}, {"height", canvas}}}});
+                const double s = 11, px = 1.333 * s;
+                const LegendGridMetrics m{4.5 + 1.3 * s, 1.4 * s, px * 1.15, 9.5, 0};
+                std::vector<LegendEntrySize> entries;
+                for (int i = 1; i <= n; ++i) entries.push_back({half_em_width("S" + std::to_string(i), px, ""), 1});
+                std::pair<double, double> expected;
+                if (vertical) {
+                    std::size_t c = 1;
+                    expected = legend_grid_size(entries, c, m);
+                    while (expected.second > std::max(m.first_line, canvas - 8) && c < entries.size())
+                        expected = legend_grid_size(entries, ++c, m);
+                } else {
+                    for (std::size_t rows = 1; rows <= entries.size(); ++rows) {
+                        expected = legend_grid_size(entries, (entries.size() + rows - 1) / rows, m);
+                        if (expected.first <= canvas * 2 - 8) break;
+                    }
+                }
+                EXPECT_EQ(legend_dimensions(context, half_em_width), expected) << vertical << " " << n << " " << canvas;
+            }
+        }
+    }
+}
+
 TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     const std::string name = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
     const ChartContext context = context_of({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({name, 1})})}});
