@@ -226,7 +226,7 @@ TEST(MeasureChartTexts, LastQualifyingRecordWins) {
     EXPECT_EQ(regions.label_heights.size(), 2u);
 }
 
-TEST(FreeTextBox, LinesOfTheMarkupSetItsHeight) {
+TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {
     const ChartContext context = context_of({});
     const Json item = {{"id", "note"}, {"leftXPercentage", 0.5}, {"topYPercentage", 0.25}, {"fontSize", 11},
                        {"positionRelativeTo", "fullChart"}, {"text", "<div>One</div><div>Two</div>"}};
