@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/util/unicode_text.h"
+
 namespace kg::engine {
 
 namespace {
@@ -48,19 +50,7 @@ J* walk(J& value, std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string_view> split_document_path(std::string_view path) {
-    std::vector<std::string_view> segments;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = path.find('.', start);
-        if (dot == std::string_view::npos) {
-            segments.push_back(path.substr(start));
-            return segments;
-        }
-        segments.push_back(path.substr(start, dot - start));
-        start = dot + 1;
-    }
-}
+std::vector<std::string_view> split_document_path(std::string_view path) { return split_at(path, '.'); }
 
 std::optional<std::size_t> parse_path_index(std::string_view segment) {
     if (!segment.empty() && segment.front() == '+') segment.remove_prefix(1);

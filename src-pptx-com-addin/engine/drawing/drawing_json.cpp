@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine {
@@ -95,10 +96,10 @@ public:
         if (!object_.is_object()) fail("", "expected an object");
     }
 
+    // The member `key`; a null member counts as missing.
     const Json* find(const char* key) const {
-        if (!object_.is_object()) return nullptr;
-        const auto it = object_.find(key);
-        return it == object_.end() || it->is_null() ? nullptr : &*it;
+        const Json* v = json_find(object_, key);
+        return v && !v->is_null() ? v : nullptr;
     }
 
     void fail(const std::string& key, const std::string& what) {
@@ -120,49 +121,25 @@ public:
     }
 
     std::optional<double> number(const char* key, bool required) {
-        const Json* v = find(key);
-        if (!v) {
-            if (required) fail(key, "missing");
-            return std::nullopt;
-        }
-        if (!v->is_number()) {
-            fail(key, std::string("expected a number, got ") + std::string(json_type_name(*v)));
-            return std::nullopt;
-        }
-        return v->get<double>();
+        const Json* v = typed(key, required, &Json::is_number, "a number");
+        return v ? std::optional<double>(v->get<double>()) : std::nullopt;
     }
 
     std::optional<std::string> text(const char* key, bool required) {
-        const Json* v = find(key);
-        if (!v) {
-            if (required) fail(key, "missing");
-            return std::nullopt;
-        }
-        if (!v->is_string()) {
-            fail(key, std::string("expected a string, got ") + std::string(json_type_name(*v)));
-            return std::nullopt;
-        }
-        return v->get<std::string>();
+        const Json* v = typed(key, required, &Json::is_string, "a string");
+        return v ? std::optional<std::string>(v->get<std::string>()) : std::nullopt;
     }
 
     std::optional<bool> boolean(const char* key) {
-        const Json* v = find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_boolean()) {
-            fail(key, std::string("expected a boolean, got ") + std::string(json_type_name(*v)));
-            return std::nullopt;
-        }
-        return v->get<bool>();
+        const Json* v = typed(key, false, &Json::is_boolean, "a boolean");
+        return v ? std::optional<bool>(v->get<bool>()) : std::nullopt;
     }
 
     // A whole number in [0, max].
     std::optional<std::uint64_t> whole(const char* key, std::uint64_t max) {
         const Json* v = find(key);
         if (!v) return std::nullopt;
-        if (v->is_number_unsigned() && v->get<std::uint64_t>() <= max) return v->get<std::uint64_t>();
-        if (v->is_number_integer() && v->get<std::int64_t>() >= 0 &&
-            static_cast<std::uint64_t>(v->get<std::int64_t>()) <= max)
-            return static_cast<std::uint64_t>(v->get<std::int64_t>());
+        if (const auto n = json_whole(*v); n && *n <= max) return n;
         fail(key, "expected a whole number from 0 to " + std::to_string(max));
         return std::nullopt;
     }
@@ -185,6 +162,22 @@ public:
     bool ok() const { return !error_; }
 
 private:
+    // The member `key` when it is of the kind `is_kind` tests; nullptr when it
+    // is missing (an error only when required) or of another kind (an error).
+    const Json* typed(const char* key, bool required, bool (Json::*is_kind)() const noexcept,
+                      std::string_view kind) {
+        const Json* v = find(key);
+        if (!v) {
+            if (required) fail(key, "missing");
+            return nullptr;
+        }
+        if (!(v->*is_kind)()) {
+            fail(key, "expected " + std::string(kind) + ", got " + std::string(json_type_name(*v)));
+            return nullptr;
+        }
+        return v;
+    }
+
     const Json& object_;
     std::string path_;
     std::optional<Error>& error_;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine {

@@ -7,7 +7,7 @@
 #include "engine/format/label_overrides.h"
 #include "engine/format/number_format.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/util/unicode_text.h"
 
 namespace kg::engine {

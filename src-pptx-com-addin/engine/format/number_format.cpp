@@ -7,7 +7,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 
 namespace kg::engine {
 

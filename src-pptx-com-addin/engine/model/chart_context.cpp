@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/util/unicode_text.h"
 

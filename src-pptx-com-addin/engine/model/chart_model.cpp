@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
 

@@ -1,74 +1,17 @@
 #include "engine/model/plot_regions.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "engine/json/json_read.h"
+#include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 
 namespace {
 
 double number_or_zero(const Json& value) { return json_number(value).value_or(0.0); }
-
-// Chart texts are stored as simple markup: lines in div elements or split by
-// br elements, tags dropped, six entities decoded.
-// FIXME: fold into the shared chart-text markup reader once the engine has one.
-std::string markup_to_plain_text(std::string_view text) {
-    std::string untagged;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '<') {
-            untagged += text[i];
-            continue;
-        }
-        const std::size_t close = text.find('>', i + 1);
-        if (close == std::string_view::npos) break;  // an unfinished tag ends the text
-        untagged += ' ';
-        i = close;
-    }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities{{
-        {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}}};
-    for (const auto& [entity, replacement] : kEntities) {
-        std::string out;
-        std::size_t from = 0;
-        for (std::size_t at; (at = untagged.find(entity, from)) != std::string::npos; from = at + entity.size())
-            out.append(untagged, from, at - from).append(replacement);
-        out.append(untagged, from);
-        untagged = std::move(out);
-    }
-    std::string plain;
-    const std::vector<char32_t> chars = decode_utf8(untagged);
-    bool pending_space = false;
-    for (char32_t c : chars) {
-        if (is_unicode_white_space(c)) {
-            pending_space = !plain.empty();
-            continue;
-        }
-        if (pending_space) plain += ' ';
-        pending_space = false;
-        append_utf8(plain, c);
-    }
-    return plain;
-}
-
-std::vector<std::string> markup_to_lines(std::string_view text) {
-    const std::string lower = ascii_lower(text);
-    std::vector<std::size_t> cuts{0};
-    for (std::string_view pattern : {"<div", "</div", "<br"})
-        for (std::size_t at = lower.find(pattern); at != std::string::npos; at = lower.find(pattern, at + pattern.size()))
-            cuts.push_back(at);
-    std::sort(cuts.begin(), cuts.end());
-    cuts.push_back(text.size());
-    std::vector<std::string> lines;
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        std::string line = markup_to_plain_text(text.substr(cuts[k], cuts[k + 1] - cuts[k]));
-        if (!line.empty()) lines.push_back(std::move(line));
-    }
-    return lines;
-}
 
 }  // namespace
 
@@ -125,7 +68,7 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
         box.x = frame.x + frame.width * *fx;
         box.y = frame.y + frame.height * *fy;
     }
-    box.lines = markup_to_lines(json_text(json_member(item, "text")).value_or(""));
+    box.lines = html_text_to_lines(json_text(json_member(item, "text")).value_or(""));
 
     const std::optional<double> font_size = json_number(json_member(item, "fontSize"));
     const double pixel_size = font_size ? *font_size * 4 / 3 : 44.0 / 3;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "base/number_text.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/util/unicode_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/number_text.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/series_rows.h"
 #include "engine/util/unicode_text.h"

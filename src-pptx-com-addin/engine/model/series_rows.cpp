@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/number_text.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/util/unicode_text.h"
 
 namespace kg::engine {
@@ -60,10 +60,7 @@ std::vector<std::size_t> bound_series_indices(const Json& bound_series) {
     std::vector<std::size_t> indices;
     if (!bound_series.is_array()) return indices;
     for (const Json& entry : bound_series) {
-        if (entry.is_number_unsigned())
-            indices.push_back(static_cast<std::size_t>(entry.get<std::uint64_t>()));
-        else if (entry.is_number_integer() && entry.get<std::int64_t>() >= 0)
-            indices.push_back(static_cast<std::size_t>(entry.get<std::int64_t>()));
+        if (const auto index = json_whole(entry)) indices.push_back(static_cast<std::size_t>(*index));
     }
     return indices;
 }

@@ -33,20 +33,6 @@ int channel_value(double x) {
     return static_cast<int>(r);
 }
 
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t pos = text.find(sep, start);
-        if (pos == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
-
 // The part between "rgb(" / "rgba(" and the closing bracket; none when the
 // text is not in that form.
 std::optional<std::string_view> functional_body(std::string_view lowered) {
@@ -80,7 +66,7 @@ std::optional<std::string> normalize_color(std::string_view text) {
 
     if (const auto body = functional_body(lowered)) {
         // Once recognised, the functional form's failures are final.
-        const auto parts = split(*body, ',');
+        const auto parts = split_at(*body, ',');
         if (parts.size() < 3) return std::nullopt;
         double channels[3];
         for (int i = 0; i < 3; ++i) {
@@ -142,7 +128,7 @@ std::optional<FillColor> parse_fill_color(std::string_view text) {
     double alpha = 1.0;
     if (lowered.starts_with("rgba(") && lowered.size() > 5 && lowered.back() == ')') {
         const std::string_view body = std::string_view(lowered).substr(5, lowered.size() - 6);
-        const auto parts = split(body, ',');
+        const auto parts = split_at(body, ',');
         if (parts.size() >= 4) {
             const auto v = parse_float_text(trim_unicode_space(parts[3]));
             // A NaN alpha counts as unparsable.

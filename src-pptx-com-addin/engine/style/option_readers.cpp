@@ -1,17 +1,12 @@
 #include "engine/style/option_readers.h"
 
+#include "engine/json/json_read.h"
 #include "engine/util/float_text.h"
 #include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 
 namespace {
-
-const Json* member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
 
 bool is_name_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
@@ -22,22 +17,20 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 }  // namespace
 
 std::string read_axis_color(const Json& axis_options) {
-    const Json* v = member(axis_options, "axisColor");
-    return v && v->is_string() ? v->get<std::string>() : std::string("#666666");
+    return std::string(json_text(json_member(axis_options, "axisColor")).value_or("#666666"));
 }
 
 double read_axis_width(const Json& axis_options) {
-    const Json* v = member(axis_options, "axisWidth");
-    return v && v->is_number() ? v->get<double>() : 1.0;
+    return json_number(json_member(axis_options, "axisWidth")).value_or(1.0);
 }
 
 std::optional<double> layered_option_number(const Json& first, const Json& second, const Json& third,
                                             std::string_view key) {
     for (const Json* layer : {&first, &second, &third}) {
-        const Json* v = member(*layer, key);
-        if (!v || v->is_null()) continue;
-        if (v->is_number()) return v->get<double>();
-        if (v->is_string()) return parse_float_text(v->get_ref<const std::string&>());
+        const Json& v = json_member(*layer, key);
+        if (v.is_null()) continue;
+        if (const auto number = json_number(v)) return number;
+        if (const auto text = json_text(v)) return parse_float_text(*text);
         return std::nullopt;
     }
     return std::nullopt;
@@ -45,11 +38,11 @@ std::optional<double> layered_option_number(const Json& first, const Json& secon
 
 std::optional<Json> series_entry_value(const Json& value, bool total, std::uint64_t index) {
     if (total) {
-        const Json* v = member(value, "total");
+        const Json* v = json_find(value, "total");
         return v ? std::optional<Json>(*v) : std::nullopt;
     }
     if (value.is_array() && index < value.size()) return value[static_cast<std::size_t>(index)];
-    const Json* v = member(value, std::to_string(index));
+    const Json* v = json_find(value, index_key(index));
     return v ? std::optional<Json>(*v) : std::nullopt;
 }
 
@@ -87,9 +80,7 @@ std::optional<std::string> seed_palette_colors(std::string_view text) {
 
 Json text_options_with_markup_color(const Json& options) {
     Json copy = options;
-    const Json* text = member(options, "text");
-    const std::string_view source = text && text->is_string() ? std::string_view(text->get_ref<const std::string&>())
-                                                              : std::string_view();
+    const std::string_view source = json_text(json_member(options, "text")).value_or(std::string_view());
     if (auto color = seed_palette_colors(source); color && copy.is_object()) copy["fontColor"] = std::move(*color);
     return copy;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/numbers.h"
+#include "engine/json/json_read.h"
 #include "engine/util/float_text.h"
 #include "engine/util/unicode_text.h"
 
@@ -12,20 +13,7 @@ namespace kg::engine::text {
 
 namespace {
 
-const Json& null_json() {
-    static const Json null;
-    return null;
-}
-
-const Json& member(const Json& object, std::string_view key) {
-    if (!object.is_object()) return null_json();
-    const auto it = object.find(key);
-    return it == object.end() ? null_json() : *it;
-}
-
-std::string string_or_empty(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : std::string();
-}
+std::string string_or_empty(const Json& value) { return std::string(json_text(value).value_or("")); }
 
 // "'Segoe UI', Arial" -> "Segoe UI": first item of the list, trimmed, quotes
 // removed from both ends.
@@ -40,20 +28,13 @@ std::string first_family(std::string_view list) {
 
 // A number, or a text such as "15.996px".
 std::optional<double> font_size_px(const Json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (!value.is_string()) return std::nullopt;
-    std::string_view text = trim_unicode_space(value.get_ref<const std::string&>());
+    if (const auto number = json_number(value)) return number;
+    const auto raw = json_text(value);
+    if (!raw) return std::nullopt;
+    std::string_view text = trim_unicode_space(*raw);
     if (text.size() < 2 || !text.ends_with("px")) return std::nullopt;
     text.remove_suffix(2);
     return parse_float_text(trim_unicode_space(text));
-}
-
-// An index written as a non-negative integer.
-std::optional<std::size_t> font_index(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-        return static_cast<std::uint64_t>(value.get<std::int64_t>());
-    return std::nullopt;
 }
 
 // The widest line of a wrapped measurement; a NaN never replaces a number
@@ -62,7 +43,7 @@ std::optional<double> widest_line(const Json& lines) {
     std::optional<double> widest;
     if (!lines.is_array()) return widest;
     for (const Json& line : lines) {
-        const auto w = read_json_number(member(line, "width"));
+        const auto w = read_json_number(json_member(line, "width"));
         if (!w) continue;
         if (!widest || std::isnan(*widest) || (!std::isnan(*w) && *w > *widest)) widest = *w;
     }
@@ -79,9 +60,9 @@ int api_priority(std::string_view api) {
 }  // namespace
 
 std::optional<double> read_json_number(const Json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (value.is_string()) {
-        const auto& s = value.get_ref<const std::string&>();
+    if (const auto number = json_number(value)) return number;
+    if (const auto text = json_text(value)) {
+        const std::string_view s = *text;
         if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
         if (s == "Infinity") return std::numeric_limits<double>::infinity();
         if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
@@ -103,46 +84,43 @@ MeasurementKey make_measurement_key(std::string_view text, std::string_view fami
 
 std::vector<RecordedMeasurement> parse_oracle_measurements(const Json& oracle) {
     std::vector<RecordedMeasurement> out;
-    const Json& fonts = member(oracle, "fonts");
-    const Json& list = member(oracle, "measurements");
+    const Json& fonts = json_member(oracle, "fonts");
+    const Json& list = json_member(oracle, "measurements");
     if (!list.is_array()) return out;
     out.reserve(list.size());
     for (const Json& entry : list) {
-        const Json& api = member(entry, "api");
-        if (!api.is_string()) continue;
+        const auto api = json_text(json_member(entry, "api"));
+        if (!api) continue;
         RecordedMeasurement m;
-        m.api = api.get<std::string>();
+        m.api = std::string(*api);
 
-        const Json& result_value = member(entry, "result");
-        const Json& result = result_value.is_object() ? result_value : null_json();
+        const Json& result = json_member(entry, "result");
         if (m.api == "legend.getDimensions") {
-            m.width = read_json_number(member(result, "legendWidth"));
-            m.height = read_json_number(member(result, "legendHeight"));
+            m.width = read_json_number(json_member(result, "legendWidth"));
+            m.height = read_json_number(json_member(result, "legendHeight"));
         } else if (m.api == "pretext.layoutWithLines") {
-            const Json& lines = member(result, "lines");
+            const Json& lines = json_member(result, "lines");
             m.width = widest_line(lines);
-            m.height = read_json_number(member(result, "height"));
+            m.height = read_json_number(json_member(result, "height"));
             m.line_count = lines.is_array() ? lines.size() : 0;
         } else {
-            m.width = read_json_number(member(result, "width"));
-            m.height = read_json_number(member(result, "height"));
+            m.width = read_json_number(json_member(result, "width"));
+            m.height = read_json_number(json_member(result, "height"));
         }
 
-        const auto index = font_index(member(entry, "font"));
+        const auto index = json_whole(json_member(entry, "font"));
         if (index && fonts.is_array() && *index < fonts.size() && fonts[*index].is_object()) {
             const Json& font = fonts[*index];
-            m.font_family = first_family(string_or_empty(member(font, "font-family")));
-            m.font_size = font_size_px(member(font, "font-size"));
+            m.font_family = first_family(string_or_empty(json_member(font, "font-family")));
+            m.font_size = font_size_px(json_member(font, "font-size"));
         }
 
-        const auto max_width = read_json_number(member(entry, "maxWidth"));
+        const auto max_width = read_json_number(json_member(entry, "maxWidth"));
         if (max_width && std::isfinite(*max_width)) m.max_width = max_width;
 
-        m.text = string_or_empty(member(entry, "text"));
-        if (const Json& subject = member(entry, "subject"); subject.is_string())
-            m.subject = subject.get<std::string>();
-        const Json& fit = member(entry, "fit");
-        m.fit = fit.is_boolean() && fit.get<bool>();
+        m.text = string_or_empty(json_member(entry, "text"));
+        if (const auto subject = json_text(json_member(entry, "subject"))) m.subject = std::string(*subject);
+        m.fit = json_is_true(json_member(entry, "fit"));
         out.push_back(std::move(m));
     }
     return out;
@@ -174,7 +152,7 @@ OracleMeasurements load_oracle_measurements(const Json& oracle) {
     OracleMeasurements record;
     record.measurements = parse_oracle_measurements(oracle);
     record.lookup = index_oracle_measurements(record.measurements);
-    record.final_layout = member(member(oracle, "final"), "layout");
+    record.final_layout = json_member(json_member(oracle, "final"), "layout");
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/json/json_read.h"
 #include "engine/util/unicode_text.h"
 
 namespace kg::engine::text {
@@ -18,12 +19,7 @@ bool is_trailing_punctuation(char32_t c) {
 }
 
 // The cap of a maxLines value, 0 for none.
-std::uint64_t line_cap(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-    if (value.is_number_integer() && value.get<std::int64_t>() > 0)
-        return static_cast<std::uint64_t>(value.get<std::int64_t>());
-    return 0;
-}
+std::uint64_t line_cap(const Json& value) { return json_whole(value).value_or(0); }
 
 }  // namespace
 

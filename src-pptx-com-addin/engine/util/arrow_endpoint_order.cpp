@@ -3,19 +3,14 @@
 #include <cassert>
 #include <string_view>
 
+#include "engine/json/json_read.h"
+
 namespace kg::engine {
 
 namespace {
 
 std::uint64_t series_number(const Json* arrow, const char* key) {
-    if (!arrow || !arrow->is_object()) return 0;
-    const auto it = arrow->find(key);
-    if (it == arrow->end()) return 0;
-    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
-    // A signed integer kind only arises from values built in code.
-    if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
-        return static_cast<std::uint64_t>(it->get<std::int64_t>());
-    return 0;
+    return arrow ? json_whole(json_member(*arrow, key)).value_or(0) : 0;
 }
 
 }  // namespace

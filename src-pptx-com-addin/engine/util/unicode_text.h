@@ -20,6 +20,10 @@ std::string_view trim_unicode_space(std::string_view text);
 std::string ascii_lower(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
 
+// The pieces between the separator bytes, empty pieces kept: "a,,b" gives
+// "a", "", "b"; the empty text gives one empty piece. The pieces view `text`.
+std::vector<std::string_view> split_at(std::string_view text, char separator);
+
 // Decodes the scalar value at byte `pos` and moves `pos` past it; an invalid
 // or truncated sequence gives U+FFFD and advances one byte. `pos` must be
 // below text.size().

@@ -1,4 +1,4 @@
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 
 namespace kg::engine {
 
@@ -7,10 +7,15 @@ const Json& json_null() {
     return null_value;
 }
 
-const Json& json_member(const Json& value, std::string_view key) {
-    if (!value.is_object()) return json_null();
+const Json* json_find(const Json& value, std::string_view key) {
+    if (!value.is_object()) return nullptr;
     auto it = value.find(key);
-    return it == value.end() ? json_null() : *it;
+    return it == value.end() ? nullptr : &*it;
+}
+
+const Json& json_member(const Json& value, std::string_view key) {
+    const Json* member = json_find(value, key);
+    return member ? *member : json_null();
 }
 
 const Json& json_path(const Json& value, std::initializer_list<std::string_view> keys) {
@@ -28,6 +33,13 @@ std::optional<double> json_number(const Json& value) {
     if (value.is_number_unsigned()) return static_cast<double>(value.get<std::uint64_t>());
     if (value.is_number_integer()) return static_cast<double>(value.get<std::int64_t>());
     if (value.is_number_float()) return value.get<double>();
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> json_whole(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
     return std::nullopt;
 }
 
