@@ -5,6 +5,7 @@
 #include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
+#include "engine/document/unknown_keys.h"
 
 namespace kg::cli {
 
@@ -45,8 +46,10 @@ struct LeafCheck {
 
 }  // namespace
 
-// Checks every leaf of a document against the chart schema: one message per
-// failing path on stderr, a summary on stdout, exit 1 when any failed.
+// Checks every leaf of a document against the chart schema, then every key
+// against the keys the schema knows: one message per failing path and per
+// unknown key on stderr, a summary on stdout ("failed" counts both), exit 1
+// when any failed.
 int cmd_check(Args args) {
     if (args.size() != 1) return usage_error("check takes a document");
     auto text = read_input(args[0]);
@@ -57,11 +60,15 @@ int cmd_check(Args args) {
     if (!schema) return fail(schema.error());
     LeafCheck check{*schema, *doc};
     check.visit(*doc, "");
+    for (const Error& unknown : engine::unknown_document_keys(*schema, *doc)) {
+        ++check.failed;
+        std::cerr << unknown.message << '\n';
+    }
     print_json(Json{{"checked", check.checked}, {"failed", check.failed}});
     return check.failed == 0 ? 0 : 1;
 }
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("check", "DOC", "check every value of a chart document against the chart schema",
+KG_TOOL_COMMAND("check", "DOC", "check every value and key of a chart document against the chart schema",
                 kg::cli::cmd_check)

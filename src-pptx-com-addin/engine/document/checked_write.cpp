@@ -90,17 +90,14 @@ Result<void> check_final_value(const Json& node, std::string_view path, const Js
     return {};
 }
 
+// The document's own keys are candidates too: the write accepts them.
 Error unknown_key(std::string_view path, const std::string& prefix, std::string_view segment,
                   const Json& schema_node, const Json* document_node) {
     std::vector<std::string> candidates = schema_property_names(schema_node);
     if (document_node && document_node->is_object()) {
         for (auto it = document_node->begin(); it != document_node->end(); ++it) candidates.push_back(it.key());
     }
-    const std::vector<std::string> nearest = suggest_keys(std::move(candidates), segment);
-    std::string message = std::string(path) + ": " + (prefix.empty() ? "the chart document" : prefix) +
-                          " has no property " + std::string(segment);
-    if (!nearest.empty()) message += "; nearest valid keys: " + join(nearest, ", ");
-    return invalid(std::move(message));
+    return invalid(unknown_key_message(path, prefix, segment, std::move(candidates)));
 }
 
 }  // namespace

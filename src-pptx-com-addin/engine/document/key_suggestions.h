@@ -30,4 +30,12 @@ std::vector<std::string> nearest_key_order(std::vector<std::string> candidates,
 std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::string_view unknown_key,
                                       std::size_t limit = 8);
 
+// The message for a key the schema does not know, written at `path` below the
+// object at `parent` (empty for the document itself):
+//   "<path>: <parent, or "the chart document"> has no property <key>"
+// and, when suggest_keys finds any among the candidates,
+//   "; nearest valid keys: <k1>, <k2>, ...".
+std::string unknown_key_message(std::string_view path, std::string_view parent, std::string_view key,
+                                std::vector<std::string> candidates);
+
 }  // namespace kg::engine

@@ -25,8 +25,18 @@ expect_run(ARGS set ${_doc_data}/small-chart.json title..text "\"x\"" EXIT 1
 expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize "{" EXIT 1 STDERR "invalid_json: value: ")
 
 expect_run(ARGS check ${_doc_data}/small-chart.json EXIT 0 STDOUT "\"failed\": 0")
-expect_run(ARGS check ${_doc_data}/bad-values.json EXIT 1 STDOUT "\"failed\": 3"
-           STDERR "chartType takes one of \"barMekko\".*legend.entryGap takes 0 to 6\ntitle.fontWeight takes one of \"normal\", \"bold\"\n$")
+# Values first, then the keys the schema does not know, each with the
+# message and suggestions of the checked write.
+string(CONCAT _bad_values_err
+       "chartType takes one of \"barMekko\".*legend.entryGap takes 0 to 6\n"
+       "title.fontWeight takes one of \"normal\", \"bold\"\n"
+       "customNote: the chart document has no property customNote\n"
+       "legend.positon: legend has no property positon; nearest valid keys: position\n$")
+expect_run(ARGS check ${_doc_data}/bad-values.json EXIT 1 STDOUT "\"failed\": 5" STDERR "${_bad_values_err}")
+# seriesVisibility is the engine's own key although the schema does not name it.
+expect_run(ARGS check ${_doc_data}/hidden-series.json EXIT 0 STDOUT "\"failed\": 0")
+execute_process(COMMAND ${KG_TOOL} default stackedBar OUTPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-stackedBar.json")
+expect_run(ARGS check - INPUT "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-stackedBar.json" EXIT 0 STDOUT "\"failed\": 0")
 
 set(_defaults_out "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-defaults")
 file(REMOVE_RECURSE "${_defaults_out}")
