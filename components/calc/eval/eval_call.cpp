@@ -174,6 +174,23 @@ std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string
 
 }  // namespace
 
+EvalArg to_eval_arg(EvalContext& context, const EvalResult& r) {
+    if (!r.is_reference()) return EvalArg{deref_result(context, r), false};
+    const AreaList& areas = r.areas();
+    if (areas.size() <= 1) return EvalArg{deref_result(context, r), true};
+    std::vector<Value> all;
+    for (const Area& a : areas) {
+        const Value v = read_area_value(context, a);
+        if (v.is_array()) {
+            const Array& arr = v.as_array();
+            all.insert(all.end(), arr.data.begin(), arr.data.end());
+        } else {
+            all.push_back(v);
+        }
+    }
+    return EvalArg{Value::array(row_array_from_values(std::move(all))), true};
+}
+
 bool is_special_form(std::string_view name) {
     return std::find(kSpecialForms.begin(), kSpecialForms.end(), name) != kSpecialForms.end();
 }
@@ -210,24 +227,10 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
                 a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
             }
             if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
-            if (areas.size() > 1) {
-                std::vector<Value> all;
-                for (const Area& a : areas) {
-                    const Value v = read_area_value(context, a);
-                    if (v.is_array()) {
-                        const Array& arr = v.as_array();
-                        all.insert(all.end(), arr.data.begin(), arr.data.end());
-                    } else {
-                        all.push_back(v);
-                    }
-                }
-                evaluated.push_back(EvalArg{Value::array(row_array_from_values(std::move(all))), true});
-            } else {
-                evaluated.push_back(EvalArg{deref_result(context, AreaList(areas)), true});
-            }
+            evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
         } else {
             if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());
-            evaluated.push_back(EvalArg{deref_result(context, r), false});
+            evaluated.push_back(to_eval_arg(context, r));
         }
     }
     EvalFunctionContext fctx(context, criteria);
@@ -247,9 +250,8 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
         // LET, LAMBDA and the lambda array functions are not evaluated here yet.
         return EvalResult::error(CellError::Name);
     }
-    if (name == "XLOOKUP") {
-        if (std::optional<EvalResult> r = eval_xlookup_reference(context, args)) return std::move(*r);
-    } else if (name == "GROUPBY" || name == "PIVOTBY") {
+    if (name == "XLOOKUP") return eval_xlookup(context, args);
+    if (name == "GROUPBY" || name == "PIVOTBY") {
         if (std::optional<EvalResult> r = shaped_function_call(context, name, args)) return std::move(*r);
     } else if (std::find(kVolatileRegistryNames.begin(), kVolatileRegistryNames.end(), name) !=
                kVolatileRegistryNames.end()) {

@@ -9,6 +9,7 @@
 
 #include "calc/eval/eval_types.h"
 #include "engine/formula/expr.h"
+#include "functions/function_call.h"
 #include "functions/function_context.h"
 
 namespace cellforge {
@@ -29,6 +30,9 @@ EvalResult trim_result(EvalContext& context, const EvalResult& result, TrimFlags
 
 // ---- calls (eval_call.cpp)
 EvalResult eval_call(EvalContext& context, const ExprFunc& call);
+// The argument record of one evaluated argument: a reference's value (several
+// areas joined into one row) with from_reference set, any other result's value.
+EvalArg to_eval_arg(EvalContext& context, const EvalResult& result);
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args);
 // The evaluator's own forms (IF, INDEX, ...): exactly the 33 names.
 bool is_special_form(std::string_view name);
@@ -42,8 +46,8 @@ std::optional<EvalResult> eval_reference_form(EvalContext& context, std::string_
 EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool aggregate);
 EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args);
 EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args);
-// The reference path of XLOOKUP; none when the call must go to the registry.
-std::optional<EvalResult> eval_xlookup_reference(EvalContext& context, std::span<const Expr> args);
+// XLOOKUP: its reference path first, else the registry's XLOOKUP.
+EvalResult eval_xlookup(EvalContext& context, std::span<const Expr> args);
 
 // ---- aggregation by function number (aggregate_values.cpp)
 // Codes 1..19 (101..111 read as 1..11) over chosen values; k for 14..19.

@@ -64,9 +64,10 @@ double now_unix_millis();
 // 25569; 46302.5 when the clock reads a time before 1970.
 double clock_now_serial();
 
-// The stack size that the deepest evaluation the limits allow fits in, with
-// room for sanitizer builds.
-inline constexpr std::size_t kEvalStackBytes = std::size_t{256} << 20;
+// The stack of deep evaluations. The deepest the nesting limit allows (400
+// levels of calls, with a defined name parsed on the way) takes about 4 MiB
+// in sanitizer builds; 64 MiB leaves room for costlier frames.
+inline constexpr std::size_t kEvalStackBytes = std::size_t{64} << 20;
 // Runs fn on a thread with kEvalStackBytes of stack and waits for it; runs it
 // on the calling thread when no such thread can be started.
 void run_with_eval_stack(void (*fn)(void*), void* data);

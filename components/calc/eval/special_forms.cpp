@@ -202,23 +202,44 @@ EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool 
     return aggregate_by_number(code, values, k ? &*k : nullptr);
 }
 
-std::optional<EvalResult> eval_xlookup_reference(EvalContext& context, std::span<const Expr> args) {
-    if (args.size() < 3 || args.size() > 6) return std::nullopt;
+// XLOOKUP: a reference to the matching row or column when both ranges are
+// single-area references of agreeing shapes; otherwise the registry's
+// XLOOKUP with the arguments already evaluated (evaluating the ranges again
+// would double the work at every nesting level).
+EvalResult eval_xlookup(EvalContext& context, std::span<const Expr> args) {
+    const FunctionDescriptor* xlookup = find_function_descriptor("XLOOKUP");
     const FunctionDescriptor* xmatch = find_function_descriptor("XMATCH");
-    if (xmatch == nullptr) return std::nullopt;
+    if (args.size() < 3 || args.size() > 6 || xmatch == nullptr) return call_registry_function(context, "XLOOKUP", args);
+    if (xlookup == nullptr) return EvalResult::error(CellError::Name);
     const EvalResult lookup = eval_expr(context, args[1]);
     const EvalResult target = eval_expr(context, args[2]);
-    if (!lookup.is_reference() || lookup.areas().size() != 1) return std::nullopt;
-    if (!target.is_reference() || target.areas().size() != 1) return std::nullopt;
-    const Value needle = eval_to_value(context, args[0]);
-    if (needle.is_array()) return std::nullopt;
+    std::optional<Value> needle;
+    bool by_reference = lookup.is_reference() && lookup.areas().size() == 1 && target.is_reference() &&
+                        target.areas().size() == 1;
+    if (by_reference) {
+        needle = eval_to_value(context, args[0]);
+        by_reference = !needle->is_array();
+    }
+    bool vertical = false;
+    if (by_reference) {
+        const Area& l = lookup.areas()[0];
+        const Area& t = target.areas()[0];
+        vertical = l.col1 == l.col2 && l.rows() >= 2 && t.rows() == l.rows();
+        const bool horizontal = !vertical && l.row1 == l.row2 && l.cols() >= 2 && t.cols() == l.cols();
+        by_reference = vertical || horizontal;
+    }
+    if (!by_reference) {
+        std::vector<EvalArg> all;
+        all.push_back(needle ? EvalArg{*needle, false} : to_eval_arg(context, eval_expr(context, args[0])));
+        all.push_back(to_eval_arg(context, lookup));
+        all.push_back(to_eval_arg(context, target));
+        for (std::size_t i = 3; i < args.size(); ++i) all.push_back(to_eval_arg(context, eval_expr(context, args[i])));
+        EvalFunctionContext fctx(context, std::nullopt);
+        return call_worksheet_function(*xlookup, all, fctx);
+    }
     const Area& l = lookup.areas()[0];
     const Area& t = target.areas()[0];
-    const bool vertical = l.col1 == l.col2 && l.rows() >= 2 && t.rows() == l.rows();
-    const bool horizontal = !vertical && l.row1 == l.row2 && l.cols() >= 2 && t.cols() == l.cols();
-    if (!vertical && !horizontal) return std::nullopt;
-
-    std::vector<EvalArg> xargs{EvalArg{needle, false}, EvalArg{read_area_value(context, l), true}};
+    std::vector<EvalArg> xargs{EvalArg{*needle, false}, EvalArg{read_area_value(context, l), true}};
     if (args.size() >= 5) {
         const bool search_given = args.size() == 6;
         Value mode = eval_to_value(context, args[4]);

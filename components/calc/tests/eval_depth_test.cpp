@@ -1,0 +1,71 @@
+// The nesting limit: the deepest evaluations the limits allow end in #CALC!
+// and fit in the evaluation stack, sanitizer builds included.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eval_support.h"
+
+namespace cellforge {
+namespace {
+
+// `name` defined as `depth` nested calls of `open`...`close` around itself.
+DefinedName nested_name(const std::string& name, const std::string& open, const std::string& close, int depth) {
+    std::string f = "=";
+    for (int i = 0; i < depth; ++i) f += open;
+    f += name;
+    for (int i = 0; i < depth; ++i) f += close;
+    return DefinedName{name, std::nullopt, f, "", false};
+}
+
+Workbook deep_workbook() {
+    Workbook wb = new_workbook();
+    test::put(wb, "A1", "1");
+    // Each name refers to itself through the deepest nesting the parser
+    // accepts, so every evaluation runs on until the 400-level limit.
+    wb.names.push_back(nested_name("DeepIf", "IF(TRUE,", ")", 240));
+    wb.names.push_back(nested_name("DeepIndex", "INDEX(", ",1)", 240));
+    wb.names.push_back(nested_name("DeepSum", "SUMPRODUCT(", ")", 240));
+    wb.names.push_back(nested_name("DeepParen", "(", ")", 240));
+    wb.names.push_back(nested_name("DeepError", "IFERROR(", ",0)", 240));
+    wb.names.push_back(nested_name("DeepArray", "IF({TRUE,FALSE},", ",1)", 240));
+    wb.names.push_back(nested_name("DeepText", "TEXT(", ",\"0\")", 240));
+    wb.names.push_back(nested_name("DeepXlookup", "XLOOKUP(1,A1:A2,", ")", 240));
+    wb.names.push_back(nested_name("DeepNeg", "-", "", 240));
+    wb.names.push_back(DefinedName{"Loop", std::nullopt, "=Loop+1", "", false});
+    return wb;
+}
+
+TEST(EvalDepth, SelfReferringNamesEndInCalcOnTheEvaluationStack) {
+    const Workbook wb = deep_workbook();
+    struct Case {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"=DeepIf", "#CALC!"},    {"=DeepIndex", "#CALC!"}, {"=DeepSum", "#CALC!"},
+        {"=DeepParen", "#CALC!"}, {"=DeepError", "0"},      {"=DeepArray", "{#CALC!,1}"},
+        {"=DeepText", "#CALC!"},  {"=DeepXlookup", "#CALC!"}, {"=DeepNeg", "#CALC!"},
+        {"=Loop", "#CALC!"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        run_with_eval_stack([&] { got = test::eval_text(wb, c.formula); });
+        EXPECT_EQ(got, c.expected) << c.formula;
+    }
+}
+
+TEST(EvalDepth, ANodeAtLevel401GivesCalc) {
+    const Workbook wb = new_workbook();
+    // 399 parentheses around a literal: the literal is the 400th level.
+    Expr e = Expr::number(5);
+    for (int i = 0; i < 399; ++i) e = Expr::paren(std::move(e));
+    Value v;
+    run_with_eval_stack([&] { v = evaluate_expr_at(wb, 0, 0, 0, e); });
+    EXPECT_EQ(test::show(v), "5");
+    e = Expr::paren(std::move(e));
+    run_with_eval_stack([&] { v = evaluate_expr_at(wb, 0, 0, 0, e); });
+    EXPECT_EQ(test::show(v), "#CALC!");
+}
+
+}  // namespace
+}  // namespace cellforge
