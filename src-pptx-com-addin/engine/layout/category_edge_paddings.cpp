@@ -1,0 +1,114 @@
+#include "engine/layout/category_edge_paddings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/axis_labels/label_options.h"
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/category/category_positions.h"
+#include "engine/layout/total_labels.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kDegree = 0.017453292519943295;
+
+}  // namespace
+
+double bar_band_centre(std::size_t i, std::size_t n, double g) {
+    const double index = static_cast<double>(i);
+    const double count = static_cast<double>(n);
+    return (index + 0.5 * g + (1 - g) * 0.5) / (0.5 * g * 2 + (count - g));
+}
+
+void category_edge_label_paddings(const text::TextMetrics& metrics, const SidePadding& left,
+                                  const SidePadding& right, const LabelFit& fit, ClaimsMap& claims) {
+    const ChartContext& context = *metrics.context;
+    const ChartModel& model = context.model;
+    const Json& labels = json_member(category_axis_options(context), "labels");
+    const std::size_t n = model.category_count();
+    if (json_is_false(json_member(labels, "visible")) || n == 0) return;
+
+    const std::optional<double> font = json_number(json_member(labels, "fontSize"));
+    const double s = font ? *font * 1.333 : 15.996;
+    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+    const bool wrap = json_text(json_member(labels, "fitMechanism")) == "wrap";
+
+    const double span = model.canvas_width - left.total - right.total;
+    const double ls = padding_entry(left, "leftChartPadding").start;
+    const double rs = padding_entry(right, "rightChartPadding").start;
+    const double length = model.canvas_width - ls - rs;
+
+    const double angle = std::fabs(fit.angle);
+    // A NaN angle fails the comparison and counts as upright.
+    const bool upright = wrap || fit.kind != LabelFitKind::Rotate || !(angle > 1);
+    const double c = std::cos(angle * kDegree);
+    const double line_height = std::floor(1.1 * s + 0.5);
+    const double rise = std::sin(angle * kDegree) * line_height;
+
+    const bool positioned = model.is_mekko || model.mekko_widths || model.line_or_area;
+    const std::vector<double> positions = positioned ? category_positions(model) : std::vector<double>{};
+    const CategoryLabelOptions options = category_label_options(context);
+    const std::size_t max_lines = wrap_max_lines_of(labels);
+
+    std::vector<PaddingNeed> left_needs;
+    std::vector<PaddingNeed> right_needs;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& name = model.category_labels[i];
+        double w = 0;
+        if (wrap) {
+            const double budget = axis_label_width_budget(context, options, span, i);
+            for (const std::string& line : wrap_text_lines(metrics, name, budget, s, family, max_lines))
+                w = std::max(w, metrics.measure_width(line, s, family));
+            if (!(w > 0)) w = metrics.measure_width(name, s, family);
+        } else {
+            w = metrics.measure_width(name, s, family);
+        }
+        const double t = positioned ? (i < positions.size() ? positions[i] : 0.0)
+                                    : bar_band_centre(i, n, model.bar_padding);
+        if (upright) {
+            const double half = w * 0.5 + 5;
+            left_needs.push_back({half - ls, t});
+            right_needs.push_back({half - rs, 1 - t});
+        } else {
+            left_needs.push_back({w * c + rise + 5 - ls, t});
+        }
+    }
+
+    double pad_left = 0;
+    double pad_right = 0;
+    if (!model.line_or_area) {
+        const SidePaddingPair p = solve_side_paddings(length, left_needs, right_needs);
+        pad_left = p.start;
+        pad_right = p.end;
+    } else {
+        std::vector<PaddingNeed> kept_left;
+        std::vector<PaddingNeed> kept_right;
+        auto split = [](const std::vector<PaddingNeed>& needs, double& fixed, std::vector<PaddingNeed>& kept) {
+            for (const PaddingNeed& need : needs) {
+                if (need.proportional < 0.000001) fixed = std::max(fixed, std::max(std::floor(need.fixed + 0.5), 0.0));
+                else kept.push_back(need);
+            }
+        };
+        split(left_needs, pad_left, kept_left);
+        split(right_needs, pad_right, kept_right);
+        if (!kept_left.empty() || !kept_right.empty()) {
+            const SidePaddingPair p = solve_side_paddings(length, kept_left, kept_right);
+            pad_left = std::max(pad_left, p.start);
+            pad_right = std::max(pad_right, p.end);
+        }
+    }
+    push_space_claim(claims, "left", pad_left, "first-x-label");
+    push_space_claim(claims, "right", pad_right, "final-x-label");
+}
+
+void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    category_edge_label_paddings(input.metrics, input.state.left, input.state.right, input.state.label_fit, claims);
+}
+
+}  // namespace kg::engine

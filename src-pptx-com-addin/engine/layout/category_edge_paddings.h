@@ -1,0 +1,36 @@
+// Room beside the plot for the category labels of a vertical chart: each
+// label sits centred on its category (rotated labels end at it and hang to
+// the left), so the first and last ones (and any, on narrow plots) reach past
+// the plot's ends. Every label gives a need at each end as a function of the
+// plot width; the side-padding solver turns them into two paddings, claimed
+// as "first-x-label" (left) and "final-x-label" (right).
+//
+//   label      need at the left               need at the right
+//   upright    (w / 2 + 5 - ls, t)             (w / 2 + 5 - rs, 1 - t)
+//   rotated    (w cos a + sin a x lh + 5 - ls, t)   none
+//
+// t is the category's position as a fraction of the plot width; ls and rs
+// the starts of the sides' chart-padding parts. Line and area charts put
+// their end categories on the plot ends: needs with q = 0 are taken as they
+// are, rounded half up, without the solver.
+#pragma once
+
+#include <vector>
+
+#include "engine/axis_labels/label_fit.h"
+#include "engine/layout/space_claims.h"
+
+namespace kg::engine {
+
+void category_edge_label_paddings(const text::TextMetrics& metrics, const SidePadding& left,
+                                  const SidePadding& right, const LabelFit& fit, ClaimsMap& claims);
+
+// The "vertical category edge labels" row: the same with the label fit kept
+// in the pass's state.
+void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims);
+
+// Where category i of n sits along the axis when it is an evenly spaced bar
+// band with padding ratio g: (i + 0.5 g + (1 - g) / 2) / (g + n - g).
+double bar_band_centre(std::size_t i, std::size_t n, double g);
+
+}  // namespace kg::engine

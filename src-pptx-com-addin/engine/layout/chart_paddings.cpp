@@ -1,0 +1,134 @@
+#include "engine/layout/chart_paddings.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/axis/value_axis_layout.h"
+#include "engine/bands/edge_band.h"
+#include "engine/layout/space_requests.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
+#include "engine/util/feature_switches.h"
+
+namespace kg::engine {
+
+namespace {
+
+bool same_edges(const SideValues& a, const SideValues& b) {
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+constexpr std::array<std::string_view, 5> kArrowClaimIds{
+    "h-arrows-left", "h-arrows-right", "cagr-arrows-top-padding", "difference-arrows-top-padding",
+    "difference-arrows-bottom-padding"};
+
+}  // namespace
+
+PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
+    PlotEdgeState state;
+    const std::vector<NamedSpan> left{{"boundPadding", 0, 30, 30}, {"leftChartPadding", 30, 30, 0}};
+    const std::vector<NamedSpan> right{{"boundPadding", 0, 20, 20}, {"rightChartPadding", 20, 20, 0}};
+    const std::vector<NamedSpan> top{{"titleTopPadding", 0, 6, 6}, {"topChartPadding", 6, 30, 10}};
+    const std::vector<NamedSpan> bottom{{"bottomChartPadding", 6, 30, 0}};
+    state.left = edge_band_from_spans(left, 30);
+    state.right = edge_band_from_spans(right, 20);
+    state.top = edge_band_from_spans(top, 30);
+    state.bottom = edge_band_from_spans(bottom, 30);
+    const std::optional<double> interval =
+        json_number(json_path(context.primary_axis_options(), {"labels", "customTickInterval"}));
+    if (interval && *interval > 0) state.tick_step = *interval;
+    state.value_axis_start_px = 0;
+    state.value_axis_end_px = 1;
+    return state;
+}
+
+void carry_applied_arrow_amounts(ClaimsMap& claims, const ClaimsMap& applied) {
+    for (auto& [side, list] : claims) {
+        const auto from = applied.find(side);
+        if (from == applied.end()) continue;
+        for (SpaceClaim& claim : list) {
+            if (std::find(kArrowClaimIds.begin(), kArrowClaimIds.end(), claim.id) == kArrowClaimIds.end()) continue;
+            const auto same = std::find_if(from->second.begin(), from->second.end(),
+                                           [&](const SpaceClaim& c) { return c.id == claim.id; });
+            if (same != from->second.end()) claim.amount = same->amount;
+        }
+    }
+}
+
+PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial_passes,
+                                    const PaddingSolverSteps& steps) {
+    PaddingSolverRun run;
+    PlotEdgeState current = std::move(initial);
+    SideValues edges_before;
+    auto one_pass = [&] {
+        edges_before = steps.level_arrows(current);
+        PlotEdgesResult result = steps.pass(current);
+        current = result.state;
+        run.passes.push_back(PaddingPass{std::move(result.state), std::move(result.all_claims), false});
+    };
+    const std::uint64_t first = std::max<std::uint64_t>(initial_passes, 1);
+    while (run.passes.size() < std::min(first, kMaxPaddingPasses)) one_pass();
+    while (run.passes.size() < kMaxPaddingPasses) {
+        ClaimsMap claims = steps.test_claims(current);
+        if (steps.arrow_geometry) carry_applied_arrow_amounts(claims, current.applied_claims);
+        const SideValues edges_after = steps.level_arrows(current);
+        bool unchanged = true;
+        for (std::string_view side : {"top", "bottom", "left", "right"})
+            if (!same_side_claims(claims, current.applied_claims, side)) {
+                unchanged = false;
+                break;
+            }
+        if (unchanged && same_edges(edges_after, edges_before)) {
+            run.settled = true;
+            break;
+        }
+        one_pass();
+    }
+    run.final_state = std::move(current);
+    return run;
+}
+
+ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetrics& input_metrics,
+                                     const LayoutHints& hints) {
+    text::TextMetrics metrics = input_metrics;
+    metrics.context = &context;
+    const bool vertical = !context.model.horizontal;
+    auto axis_of = [&context](const PlotEdgeState& s) {
+        return layout_value_axis_with_breaks(context.model, s.tick_step.has_value(), s.tick_step.value_or(0));
+    };
+
+    PaddingSolverSteps steps;
+    steps.pass = [&](const PlotEdgeState& s) { return compute_plot_edges(context, metrics, s, hints); };
+    steps.test_claims = [&](const PlotEdgeState& s) {
+        const AxisScale axis = axis_of(s);
+        return apply_layout_space_requests({metrics, axis, s}, hints.include_arrow_requests);
+    };
+    steps.level_arrows = [&](const PlotEdgeState& s) {
+        return vertical ? level_arrow_edge_room(context, s, s.left, s.right)
+                        : level_arrow_edge_room(context, s, s.top, s.bottom);
+    };
+    steps.arrow_geometry = arrow_geometry_enabled();
+
+    PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context), hints.initial_passes, steps);
+
+    ChartPaddings out;
+    out.unserved_requests = unserved_space_requests(context);
+    out.value_scale = axis_of(run.final_state);
+    const PlotEdgeState& final_state = run.final_state;
+    out.top = final_state.top;
+    out.bottom = final_state.bottom;
+    out.left = final_state.left;
+    out.right = final_state.right;
+    out.plot_left = final_state.left.total;
+    out.plot_top = final_state.top.total;
+    out.plot_width = context.model.canvas_width - final_state.left.total - final_state.right.total;
+    out.plot_height = context.model.canvas_height - final_state.top.total - final_state.bottom.total;
+    out.passes_computed = run.passes.size();
+    out.settled = run.passes.size() < kMaxPaddingPasses;
+    out.passes = std::move(run.passes);
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,75 @@
+// The four paddings of a cartesian chart by fixed-point iteration. Most of
+// what needs room beside the plot depends on the plot rectangle itself (total
+// labels sit at value positions, category labels rotate with the room per
+// category), so the solver starts from fixed paddings, runs padding passes
+// and after each asks the space requests again against the new edges. When
+// the claims (sorted by id per side) and the level-arrow edges come out as
+// the pass was built from, the layout has settled. At most 6 passes.
+//
+//   initial state   left 30 (boundPadding 30)   right 20 (boundPadding 20)
+//                   top 30 (titleTopPadding 6, topChartPadding 10)
+//                   bottom 30 (bottomChartPadding)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/layout/plot_edges.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+inline constexpr std::uint64_t kMaxPaddingPasses = 6;
+
+struct PaddingPass {
+    PlotEdgeState state;  // what the pass produced
+    ClaimsMap claims;     // the claims it applied
+    bool reused = false;  // always false: every pass is computed
+};
+
+struct ChartPaddings {
+    AxisScale value_scale;  // laid out with the final tick step
+    SidePadding top, bottom, left, right;
+    std::vector<PaddingPass> passes;
+    std::vector<std::string> unserved_requests;  // sorted
+    double plot_left = 0;
+    double plot_top = 0;
+    double plot_width = 0;   // canvas width - left - right, not clamped
+    double plot_height = 0;  // canvas height - top - bottom, not clamped
+    std::uint64_t passes_computed = 0;
+    bool settled = false;  // fewer than 6 passes ran
+};
+
+PlotEdgeState initial_plot_edge_state(const ChartContext& context);
+
+ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetrics& metrics,
+                                     const LayoutHints& hints = {});
+
+// The iteration itself, over the steps it calls, so that it can be driven by
+// made-up passes.
+struct PaddingSolverSteps {
+    std::function<PlotEdgesResult(const PlotEdgeState&)> pass;
+    std::function<ClaimsMap(const PlotEdgeState&)> test_claims;  // the requests against a state
+    std::function<SideValues(const PlotEdgeState&)> level_arrows;
+    bool arrow_geometry = false;  // measured arrow claims keep their applied amounts in the test
+};
+
+struct PaddingSolverRun {
+    PlotEdgeState final_state;
+    std::vector<PaddingPass> passes;
+    bool settled = false;
+};
+
+PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial_passes,
+                                    const PaddingSolverSteps& steps);
+
+// With measured arrow geometry, an arrow claim that the applied claims of its
+// side also hold takes the applied amount, so that arrow geometry that moves
+// by a fraction does not keep the layout from settling.
+void carry_applied_arrow_amounts(ClaimsMap& claims, const ClaimsMap& applied);
+
+}  // namespace kg::engine

@@ -1,0 +1,94 @@
+#include "engine/layout/edge_label_request.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/axis/secondary_axis.h"
+#include "engine/format/number_format.h"
+#include "engine/layout/total_labels.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+EdgeLabelValues edge_label_values(double a, double b, double step, std::optional<double> preferred) {
+    double interval = 0;
+    if (step > 0) interval = step;
+    else if (preferred && *preferred > 0) interval = *preferred;
+    if (interval > 0) {
+        const double first = std::ceil(a / interval) * interval;
+        const double last = std::floor(b / interval) * interval;
+        if (last >= first) return {first, last};
+    }
+    return {a, b};
+}
+
+namespace {
+
+// A boolean other than true hides; absent or other kinds do not.
+bool hidden_by(const Json& flag) { return flag.is_boolean() && !flag.get<bool>(); }
+
+}  // namespace
+
+void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = *input.metrics.context;
+    const ChartModel& model = context.model;
+    // FIXME(scatter-axis-labels): scatter and bubble charts claim their x-axis
+    // end labels through the category-axis label layout, which does not exist
+    // yet; until then they claim nothing here.
+    if (model.scatter_series) return;
+    if (!model.horizontal) return;
+
+    const std::optional<AxisScale> secondary = secondary_axis_scale(context);
+    const Json* secondary_options = context.secondary_axis_options();
+    const double s = input.state.value_axis_start_px;
+    const double e = input.state.value_axis_end_px;
+    const double d = e - s;
+    const double lo = std::min(s, e);
+    const double hi = std::max(s, e);
+    double left = 0;
+    double right = 0;
+    for (std::string_view side : {"bottom", "top"}) {
+        const Json& axis = axis_options_by_side(context, side);
+        const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
+        if (id != "primaryRange" && id != "secondaryRange") continue;
+        const Json& labels = json_member(axis, "labels");
+        if (hidden_by(json_member(axis, "visible")) || hidden_by(json_member(labels, "visible"))) continue;
+
+        const bool on_secondary = secondary && secondary_options == &axis;
+        if (!on_secondary && id == "secondaryRange") continue;
+        const AxisScale& scale = on_secondary ? *secondary : input.scale;
+        const Json format = on_secondary ? number_format_for_value(axis_number_format(axis), scale.step)
+                                         : json_member(labels, "numberFormat");
+
+        const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step,
+                                                       json_number(json_member(labels, "preferredTickInterval")));
+        const std::optional<double> font = json_number(json_member(labels, "fontSize"));
+        const double px = font ? std::max(*font, 1.0) * 1.333 : 1.333;
+        const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+        const double w1 = input.metrics.measure_width(format_number(ends.first, format), px, family);
+        const double w2 = input.metrics.measure_width(format_number(ends.last, format), px, family);
+
+        auto position = [&](double v) {
+            if (on_secondary) {
+                // Linear on the secondary scale; a degenerate one puts every
+                // value at the axis start.
+                return scale.min < scale.max ? s + d * (v - scale.min) / (scale.max - scale.min) : s;
+            }
+            return s + d * value_axis_fraction(context, scale, v, d);
+        };
+        const double x1 = position(ends.first);
+        const double x2 = position(ends.last);
+        left = std::max(left, std::max(0.0, w1 * 0.5 - std::max(0.0, x1 - lo)) + 2);
+        right = std::max(right, std::max(0.0, w2 * 0.5 - std::max(0.0, hi - x2)) + 2);
+    }
+    if (left == 0 && right == 0) return;
+    const double ls = padding_entry(input.state.left, "leftChartPadding").start;
+    const double rs = padding_entry(input.state.right, "rightChartPadding").start;
+    push_space_claim(claims, "left", std::floor(std::max(0.0, left - ls) + 0.5), "continuous-edge-label-left");
+    push_space_claim(claims, "right", std::floor(std::max(0.0, right - rs) + 0.5), "continuous-edge-label-right");
+}
+
+}  // namespace kg::engine

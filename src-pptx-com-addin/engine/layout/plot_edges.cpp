@@ -1,0 +1,225 @@
+#include "engine/layout/plot_edges.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/axis/final_tick_step.h"
+#include "engine/axis/secondary_axis.h"
+#include "engine/axis/value_axis_layout.h"
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/label_fit.h"
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/layout/category_edge_paddings.h"
+#include "engine/layout/docking.h"
+#include "engine/layout/space_requests.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+SideValues level_arrow_edge_room(const ChartContext&, const PlotEdgeState&, const SidePadding&, const SidePadding&) {
+    return {};
+}
+
+namespace {
+
+struct Edges {
+    double top = 0, bottom = 0, left = 0, right = 0;  // canvas coordinates of the plot's edges
+};
+
+// The provisional plot the bands see.
+BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
+                const Edges& edges, const SideValues& level_arrows) {
+    BandState state;
+    state.context = &context;
+    state.metrics = metrics;
+    state.docking_spans = true;
+    state.vertical_span = {edges.top, edges.bottom - edges.top};
+    state.horizontal_span = {edges.left, edges.right - edges.left};
+    state.value_max = axis.max;
+    state.value_min = axis.min;
+    state.level_arrow_edges = level_arrows;
+    state.hooks.docked_blocks = [&context](std::string_view side) {
+        std::vector<DockedBlockKind> kinds;
+        for (const DockedBlock& block : docked_blocks_on_side(context, side, std::nullopt))
+            kinds.push_back(block.kind == DockKind::Legend ? DockedBlockKind::Legend : DockedBlockKind::SizeKey);
+        return kinds;
+    };
+    state.hooks.docked_row = [&context](std::string_view side, BandSpanAlong span) -> std::optional<double> {
+        const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);
+        if (!band) return std::nullopt;
+        return band->depth;
+    };
+    return state;
+}
+
+// Takes a side's claims out of the map; empty when it has none.
+std::vector<SpaceClaim> take_claims(ClaimsMap& claims, std::string_view side) {
+    std::vector<SpaceClaim> out;
+    if (auto it = claims.find(side); it != claims.end()) {
+        out = std::move(it->second);
+        claims.erase(it);
+    }
+    return out;
+}
+
+std::vector<double> amounts(const std::vector<SpaceClaim>& claims) {
+    std::vector<double> out;
+    out.reserve(claims.size());
+    for (const SpaceClaim& c : claims) out.push_back(c.amount);
+    return out;
+}
+
+void put_applied(ClaimsMap& applied, std::string_view side, std::vector<SpaceClaim> claims) {
+    applied[std::string(side)] = std::move(claims);
+}
+
+double chart_padding_start(const SidePadding& band, std::string_view name) {
+    return padding_entry(band, name).start;
+}
+
+}  // namespace
+
+PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,
+                                   const PlotEdgeState& previous, const LayoutHints& hints) {
+    text::TextMetrics metrics = input_metrics;
+    metrics.context = &context;
+    const ChartModel& model = context.model;
+    const double width = model.canvas_width;
+    const double height = model.canvas_height;
+
+    // 1. Preparation.
+    const AxisScale axis =
+        layout_value_axis_with_breaks(model, previous.tick_step.has_value(), previous.tick_step.value_or(0));
+    const bool vertical = !model.horizontal;
+    const SideValues a0 = vertical ? level_arrow_edge_room(context, previous, previous.left, previous.right)
+                                   : level_arrow_edge_room(context, previous, previous.top, previous.bottom);
+    const Edges e0{previous.top.total, height - previous.bottom.total, previous.left.total,
+                   width - previous.right.total};
+    const BandState f0 = frame(context, metrics, axis, e0, a0);
+    ClaimsMap requests = apply_layout_space_requests({metrics, axis, previous}, hints.include_arrow_requests);
+    ClaimsMap all_claims = requests;
+    ClaimsMap applied;
+
+    const std::size_t categories = model.category_count();
+    const std::pair<double, double> value_range{axis.min, axis.max};
+    auto left_label_width = [&metrics](const LabelFit& fit) {
+        return [&metrics, fit] { return left_category_label_width(metrics, fit); };
+    };
+    auto bottom_label_height = [&metrics, categories, value_range](double length, const LabelFit& fit) {
+        const double per_category = categories > 0 ? length / static_cast<double>(categories) : length;
+        return [&metrics, per_category, fit, value_range] {
+            return category_label_height_at_angle(metrics, per_category, fit, value_range);
+        };
+    };
+
+    EdgeBand left, right, top, bottom;
+    LabelFit fit;
+    if (vertical) {
+        // 2. Left and right from the requests, then from the label overhang.
+        BandState g = f0;
+        g.level_arrow_edges = level_arrow_edge_room(context, previous, previous.left, previous.right);
+        const std::vector<SpaceClaim> ql = take_claims(requests, "left");
+        const EdgeBand l1 = left_edge_band(g, amounts(ql), left_label_width(LabelFit{}));
+        g.level_arrow_edges = level_arrow_edge_room(context, previous, l1, previous.right);
+        const std::vector<SpaceClaim> qr = take_claims(requests, "right");
+        const EdgeBand r1 = right_edge_band(g, amounts(qr));
+        const double plot_width = width - l1.total - r1.total;
+        fit = choose_label_rotation(metrics, plot_width);
+
+        ClaimsMap extras;
+        category_edge_label_paddings(metrics, l1, r1, fit, extras);
+        for (const auto& [side, claims] : extras) {
+            std::vector<SpaceClaim>& into = all_claims[side];
+            into.insert(into.end(), claims.begin(), claims.end());
+        }
+        const std::vector<SpaceClaim> xl = take_claims(extras, "left");
+        const std::vector<SpaceClaim> xr = take_claims(extras, "right");
+        g.level_arrow_edges = level_arrow_edge_room(context, previous, l1, r1);
+        EdgeBand l2 = left_edge_band(g, amounts(xl), left_label_width(fit));
+        g.level_arrow_edges = level_arrow_edge_room(context, previous, l2, r1);
+        EdgeBand r2 = right_edge_band(g, amounts(xr));
+
+        // 3. Bottom and top.
+        const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
+        const std::vector<SpaceClaim> qt = take_claims(requests, "top");
+        const BandState g2 = frame(context, metrics, axis, {e0.top, e0.bottom, l2.total, width - r2.total}, a0);
+        bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
+        top = top_edge_band(g2, amounts(qt));
+
+        // 4. Left and right once more when the plot height changed.
+        const double new_height = height - top.total - bottom.total;
+        const double old_height = height - previous.top.total - previous.bottom.total;
+        if (!(new_height == old_height)) {
+            BandState g3 = frame(context, metrics, axis, {top.total, height - bottom.total, l2.total, width - r2.total},
+                                 level_arrow_edge_room(context, previous, l2, r2));
+            left = left_edge_band(g3, amounts(xl), left_label_width(fit));
+            g3.level_arrow_edges = level_arrow_edge_room(context, previous, left, r2);
+            right = right_edge_band(g3, amounts(xr));
+        } else {
+            left = std::move(l2);
+            right = std::move(r2);
+        }
+        put_applied(applied, "left", xl);
+        put_applied(applied, "right", xr);
+        put_applied(applied, "bottom", qb);
+        put_applied(applied, "top", qt);
+    } else {
+        // 5. Horizontal: the category axis is the left one.
+        fit = choose_label_rotation(metrics, 0);
+        const std::vector<SpaceClaim> ql = take_claims(requests, "left");
+        left = left_edge_band(f0, amounts(ql), left_label_width(fit));
+        const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
+        const std::vector<SpaceClaim> qt = take_claims(requests, "top");
+        const BandState g = frame(context, metrics, axis, {e0.top, e0.bottom, left.total, e0.right}, a0);
+        bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
+        top = top_edge_band(g, amounts(qt));
+        const std::vector<SpaceClaim> qr = take_claims(requests, "right");
+        const BandState g2 =
+            frame(context, metrics, axis, {top.total, height - bottom.total, left.total, e0.right}, a0);
+        right = right_edge_band(g2, amounts(qr));
+        put_applied(applied, "left", ql);
+        put_applied(applied, "bottom", qb);
+        put_applied(applied, "top", qt);
+        put_applied(applied, "right", qr);
+    }
+
+    // 6. Keep at least 12 px of plot in each direction.
+    fit_opposite_paddings(height, top, bottom);
+    fit_opposite_paddings(width, left, right);
+
+    PlotEdgesResult result;
+    PlotEdgeState& state = result.state;
+    // 7. Value span.
+    if (vertical) {
+        state.value_axis_start_px = height - bottom.total;
+        state.value_axis_end_px = top.total;
+    } else {
+        state.value_axis_start_px = 0;
+        state.value_axis_end_px = width - left.total - right.total;
+    }
+    // 8. Tick step for the fitted plot.
+    state.tick_step = previous.tick_step;
+    if (hints.choose_ticks_from_plot) {
+        const ChartPaddingStarts starts{chart_padding_start(top, "topChartPadding"),
+                                        chart_padding_start(bottom, "bottomChartPadding"),
+                                        chart_padding_start(left, "leftChartPadding"),
+                                        chart_padding_start(right, "rightChartPadding")};
+        const MeasureWidth measure = [&metrics](std::string_view text, double size_px, std::string_view family) {
+            return metrics.measure_width(text, size_px, family);
+        };
+        state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step);
+    }
+    state.label_fit = fit;
+    state.left = std::move(left);
+    state.right = std::move(right);
+    state.top = std::move(top);
+    state.bottom = std::move(bottom);
+    state.applied_claims = std::move(applied);
+    state.edges_known = true;
+    result.all_claims = std::move(all_claims);
+    return result;
+}
+
+}  // namespace kg::engine

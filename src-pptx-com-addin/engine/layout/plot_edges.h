@@ -1,0 +1,54 @@
+// One padding pass: where the plot lies on the canvas. Each canvas edge
+// carries a band of named parts (padding, titles, axis labels, legend, level
+// arrow room and, innermost, the chart padding the space claims ask for);
+// the plot is what the four bands leave free.
+//
+//   1. lay the value axis out with the previous tick step; run the space
+//      requests against the previous edges
+//   2. vertical charts: left and right bands from the requests, then the
+//      category label fit for the width they leave, the label overhang
+//      claims for that fit, and left and right again from those claims alone;
+//      bottom and top from the requests; left and right once more when the
+//      plot height changed
+//      horizontal charts: left (with the label fit), bottom, top, right
+//   3. shrink opposite bands that leave less than 12 px
+//   4. the value span and the tick step for the plot's real length
+#pragma once
+
+#include <cstdint>
+
+#include "engine/bands/band_state.h"
+#include "engine/layout/space_claims.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// Options of one cartesian layout; every caller sets the defaults.
+struct LayoutHints {
+    std::uint64_t initial_passes = 1;  // passes before the first stability test; 0 counts as 1
+    bool include_arrow_requests = true;
+    bool choose_ticks_from_plot = true;  // pick the tick step for the fitted plot in each pass
+};
+
+struct PlotEdgesResult {
+    PlotEdgeState state;
+    // Every claim the requests made, plus the recomputed label overhang
+    // claims of vertical charts.
+    ClaimsMap all_claims;
+};
+
+// `metrics` measures text for the chart `context` (its context pointer is
+// replaced by &context). Changes only the context's cached secondary tick
+// step.
+PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& metrics,
+                                   const PlotEdgeState& previous, const LayoutHints& hints);
+
+// The room level arrows at the first and last vertical line positions need
+// beyond the plot, per side.
+// FIXME(level-arrows): needs the level-arrow anchors, label boxes and vertical
+// line positions; until they exist level arrows take no room.
+SideValues level_arrow_edge_room(const ChartContext& context, const PlotEdgeState& previous,
+                                 const SidePadding& start_band, const SidePadding& end_band);
+
+}  // namespace kg::engine

@@ -1,0 +1,57 @@
+#include "engine/layout/plot_layout_json.h"
+
+#include "engine/axis_labels/label_fit.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+namespace {
+
+Json padding_json(const SidePadding& padding) {
+    Json parts = Json::array();
+    for (const PaddingPart& p : padding.parts)
+        parts.push_back({{"name", p.name}, {"amount", p.amount}, {"counts", p.counts != 0}});
+    return {{"total", padding.total}, {"parts", parts}};
+}
+
+Json claims_json(const ClaimsMap& claims) {
+    Json out = Json::object();
+    for (const auto& [side, list] : claims) {
+        Json items = Json::array();
+        for (const SpaceClaim& c : list) items.push_back({{"id", std::string(c.id)}, {"amount", c.amount}});
+        out[side] = items;
+    }
+    return out;
+}
+
+}  // namespace
+
+Json chart_paddings_json(const ChartPaddings& p) {
+    Json out{{"rect", {{"left", p.plot_left}, {"top", p.plot_top}, {"width", p.plot_width}, {"height", p.plot_height}}},
+             {"paddings",
+              {{"left", padding_json(p.left)},
+               {"right", padding_json(p.right)},
+               {"top", padding_json(p.top)},
+               {"bottom", padding_json(p.bottom)}}},
+             {"passes", p.passes_computed},
+             {"settled", p.settled},
+             {"unservedRequests", p.unserved_requests}};
+    if (!p.passes.empty()) {
+        const PaddingPass& last = p.passes.back();
+        out["claims"] = claims_json(last.state.applied_claims);
+        out["labelFit"] = {{"kind", label_fit_name(last.state.label_fit.kind)}, {"angle", last.state.label_fit.angle}};
+        out["tickStep"] = last.state.tick_step ? Json(*last.state.tick_step) : Json(nullptr);
+    }
+    return out;
+}
+
+std::optional<Json> plot_layout_json(const ChartModel& model) {
+    if (model.pie_like) return std::nullopt;
+    ChartContext context{model, {}};
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return chart_paddings_json(compute_chart_paddings(context, metrics));
+}
+
+}  // namespace kg::engine

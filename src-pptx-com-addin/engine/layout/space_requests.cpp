@@ -1,0 +1,150 @@
+#include "engine/layout/space_requests.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/layout/category_edge_paddings.h"
+#include "engine/layout/edge_label_request.h"
+#include "engine/layout/totals_requests.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+namespace {
+
+using Mode = StackingMode;
+
+bool vertical(const ChartContext& c) { return !c.model.horizontal; }
+bool mode_is(const ChartContext& c, Mode m) { return c.model.stacking_mode == m; }
+
+// An object or array with at least one member.
+bool non_empty(const Json& value) { return (value.is_object() || value.is_array()) && !value.empty(); }
+bool annotation_present(const ChartContext& c, std::string_view key) {
+    return non_empty(json_path(c.document(), {"annotations", key}));
+}
+
+bool stacked_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Stacked); }
+bool hundred_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::HundredPercent); }
+bool clustered_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Clustered); }
+bool stacked_horizontal(const ChartContext& c) {
+    // The lowest bit of the mode: stacked (0) and hundred-percent (2).
+    return c.model.horizontal && (static_cast<unsigned>(c.model.stacking_mode) & 1u) == 0;
+}
+bool clustered_horizontal(const ChartContext& c) { return c.model.horizontal && mode_is(c, Mode::Clustered); }
+bool waterfall_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Waterfall); }
+bool waterfall_horizontal(const ChartContext& c) { return c.model.horizontal && mode_is(c, Mode::Waterfall); }
+
+bool cagr_top(const ChartContext& c) {
+    return vertical(c) && !mode_is(c, Mode::HundredPercent) && !c.model.mekko_widths &&
+           annotation_present(c, "cagrs");
+}
+bool difference_vertical(const ChartContext& c) {
+    return vertical(c) && !mode_is(c, Mode::HundredPercent) && annotation_present(c, "differenceArrows");
+}
+bool arrows_horizontal(const ChartContext& c) {
+    return c.model.horizontal && (annotation_present(c, "differenceArrows") || annotation_present(c, "cagrs"));
+}
+bool level_lines(const ChartContext& c) { return annotation_present(c, "levelLines"); }
+bool pie_chart(const ChartContext& c) { return json_text(json_member(c.document(), "chartType")) == "pie"; }
+bool horizontal(const ChartContext& c) { return c.model.horizontal; }
+bool always(const ChartContext&) { return true; }
+
+bool data_labels_visible(const Json& visible) {
+    if (json_is_true(visible)) return true;
+    if (!visible.is_array()) return false;
+    return std::any_of(visible.begin(), visible.end(), [](const Json& v) { return json_is_true(v); });
+}
+
+bool labels_on_horizontal_line(const ChartContext& c) {
+    const std::optional<std::string_view> type = json_text(json_member(c.document(), "chartType"));
+    const bool line_type = type == "line" || type == "stackedArea" || type == "stackedArea100";
+    if (!c.model.horizontal || !line_type) return false;
+    return data_labels_visible(json_path(c.document(), {"annotations", "dataLabels", "visible"})) ||
+           annotation_present(c, "levelArrows") || annotation_present(c, "differenceArrows") ||
+           annotation_present(c, "cagrs") || annotation_present(c, "levelLines");
+}
+
+bool labels_above_axis_line(const ChartContext& c) {
+    const std::optional<std::string_view> position =
+        json_text(json_path(c.document(), {"axes", "bottom", "labels", "position"}));
+    return vertical(c) && (position == "chart-top" || position == "top");
+}
+
+// Level lines take their room through the level-line edges of the bands.
+void adds_nothing(const SpaceRequestInput&, ClaimsMap&) {}
+
+// Rows whose measuring is not built yet; they take part in the run and claim
+// nothing.
+// FIXME(arrow-requests): CAGR and difference arrow requests.
+// FIXME(label-requests): pie series labels, horizontal category labels, labels
+// above the axis line and the value axis top label.
+void no_claim_yet(const SpaceRequestInput&, ClaimsMap&) {}
+
+const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
+    {"stacked totals, top", stacked_vertical, stacked_totals_top_request},
+    {"stacked totals, bottom", stacked_vertical, stacked_totals_bottom_request},
+    {"100 % totals, top", hundred_vertical, hundred_percent_totals_top_request},
+    {"clustered totals, top", clustered_vertical, clustered_totals_top_request},
+    {"clustered totals, bottom", clustered_vertical, clustered_totals_bottom_request},
+    {"horizontal stacked totals", stacked_horizontal, horizontal_stacked_totals_request},
+    {"horizontal clustered totals", clustered_horizontal, horizontal_clustered_totals_request},
+    {"waterfall totals, top", waterfall_vertical, waterfall_totals_top_request},
+    {"waterfall totals, bottom", waterfall_vertical, waterfall_totals_bottom_request},
+    {"horizontal waterfall totals", waterfall_horizontal, horizontal_waterfall_totals_request},
+    {"CAGR arrow top padding", cagr_top, no_claim_yet},
+    {"difference arrow top padding", difference_vertical, no_claim_yet},
+    {"difference arrow bottom padding", difference_vertical, no_claim_yet},
+    {"difference arrow side padding", arrows_horizontal, no_claim_yet},
+    {"level line side padding", level_lines, adds_nothing},
+    {"pie series labels", pie_chart, no_claim_yet},
+    {"vertical category edge labels", vertical, vertical_category_edge_labels_request},
+    {"horizontal category labels", horizontal, no_claim_yet},
+    {"continuous axis edge labels", always, continuous_axis_edge_labels_request},
+    {"data labels or arrows on a horizontal line", labels_on_horizontal_line, nullptr},
+    {"labels above the axis line", labels_above_axis_line, no_claim_yet},
+    {"value axis top label", vertical, no_claim_yet},
+}};
+
+constexpr std::array<std::size_t, 8> kNoClaimRows{10, 11, 12, 13, 15, 17, 20, 21};
+
+}  // namespace
+
+std::span<const LayoutSpaceRequest> layout_space_requests() { return kTable; }
+
+std::span<const std::size_t> rows_answering_no_claim() { return kNoClaimRows; }
+
+ClaimsMap apply_space_request_table(std::span<const LayoutSpaceRequest> table, const SpaceRequestInput& input,
+                                    bool include_arrows) {
+    ClaimsMap claims;
+    const ChartContext& context = *input.metrics.context;
+    for (const LayoutSpaceRequest& row : table) {
+        if (!include_arrows && row.name.find("arrow") != std::string_view::npos) continue;
+        if (row.applies(context) && row.request) row.request(input, claims);
+    }
+    return claims;
+}
+
+ClaimsMap apply_layout_space_requests(const SpaceRequestInput& input, bool include_arrows) {
+    return apply_space_request_table(kTable, input, include_arrows);
+}
+
+std::vector<std::size_t> applying_space_request_rows(const ChartContext& context, bool include_arrows) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < kTable.size(); ++i) {
+        if (!include_arrows && kTable[i].name.find("arrow") != std::string_view::npos) continue;
+        if (kTable[i].applies(context)) rows.push_back(i);
+    }
+    return rows;
+}
+
+std::vector<std::string> unserved_space_requests(const ChartContext& context) {
+    std::vector<std::string> names;
+    for (const LayoutSpaceRequest& row : kTable)
+        if (!row.request && row.applies(context)) names.emplace_back(row.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace kg::engine

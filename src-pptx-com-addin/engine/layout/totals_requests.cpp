@@ -1,0 +1,251 @@
+#include "engine/layout/totals_requests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/layout/total_labels.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/json_read.h"
+#include "engine/text/text_metrics.h"
+#include "engine/waterfall/waterfall_columns.h"
+
+namespace kg::engine {
+
+namespace {
+
+const ChartContext& context_of(const SpaceRequestInput& input) { return *input.metrics.context; }
+
+// "max" that ignores a candidate that is not a number.
+void keep_max(double& best, double candidate) {
+    if (candidate > best) best = candidate;
+}
+
+double span_d(const SpaceRequestInput& input) {
+    return input.state.value_axis_end_px - input.state.value_axis_start_px;
+}
+
+double pixel(const SpaceRequestInput& input, double v) {
+    const double d = span_d(input);
+    return input.state.value_axis_start_px + d * value_axis_fraction(context_of(input), input.scale, v, d);
+}
+
+double sum_at(const std::vector<double>& sums, std::size_t category) {
+    return category < sums.size() ? sums[category] : 0.0;
+}
+
+bool any_total_label_enabled(const ChartContext& context) {
+    for (std::size_t c = 0; c < context.model.category_count(); ++c)
+        if (context.total_label_enabled(c)) return true;
+    return false;
+}
+
+EntrySpan entry(const SpaceRequestInput& input, std::string_view side, std::string_view name) {
+    return padding_entry(side_padding_of(input.state, side), name);
+}
+
+// (start, end) needs of horizontal labels solved along the length between the
+// outer sides of the two chart-padding parts; right claim first.
+void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, const std::vector<PaddingNeed>& left,
+                            const std::vector<PaddingNeed>& right, std::string_view right_id,
+                            std::string_view left_id) {
+    if (left.empty() && right.empty()) return;
+    const double c = context_of(input).model.canvas_width;
+    const double ls = entry(input, "left", "leftChartPadding").start;
+    const double rs = entry(input, "right", "rightChartPadding").start;
+    const SidePaddingPair p = solve_side_paddings(c - ls - rs, left, right);
+    push_space_claim(claims, "right", p.end, right_id);
+    push_space_claim(claims, "left", p.start, left_id);
+}
+
+}  // namespace
+
+double vertical_total_label_height(const ChartContext& context) {
+    const std::optional<double> size = json_number(json_member(totals_options(context), "fontSize"));
+    return size ? std::floor(*size * 1.333 * 1.1 + 0.5) : 15.0;
+}
+
+void stacked_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const auto [ts, tz] = entry(input, "top", "topChartPadding");
+    const double h = vertical_total_label_height(context);
+    double g = -999;
+    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
+        const double p = sum_at(input.scale.positive_totals, c);
+        const double n = sum_at(input.scale.negative_totals, c);
+        if (!(p > 0 && p + n >= 0)) continue;
+        keep_max(g, ts - (pixel(input, p) - 3.5 - h - 1));
+    }
+    push_space_claim(claims, "top", std::floor(tz + g + 0.5), "stacked-bar-totals-top-padding");
+}
+
+void stacked_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const double h = vertical_total_label_height(context);
+    const double s = input.state.value_axis_start_px;
+    double m = 0;
+    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
+        const double p = sum_at(input.scale.positive_totals, c);
+        const double n = sum_at(input.scale.negative_totals, c);
+        if (!(n < 0 && p + n < 0)) continue;
+        const double yb = pixel(input, n) + 3.5 + h + 1;
+        if (yb > s) keep_max(m, yb - s);
+    }
+    push_space_claim(claims, "bottom", m, "stacked-bar-totals-bottom-padding");
+}
+
+void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
+        if (!context.total_label_enabled(c)) continue;
+        // Points, not pixels: the label row above a 100 % chart is fixed.
+        const std::optional<double> size = json_number(json_member(totals_options(context), "fontSize"));
+        push_space_claim(claims, "top", size ? *size + 6 : 6.0, "stacked-bar-100-percent-totals-top-padding");
+        return;
+    }
+}
+
+void clustered_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const ChartModel& model = context.model;
+    if (model.category_count() == 0) return;
+    const auto [ts, tz] = entry(input, "top", "topChartPadding");
+    const double h = vertical_total_label_height(context);
+    double g = -999;
+    for (std::size_t c = 0; c < model.category_count(); ++c)
+        for (std::size_t s = 0; s < model.series_count(); ++s) {
+            const double v = model.value_at(s, c);
+            if (v > 0) keep_max(g, ts - (pixel(input, v) - 3.5 - h - 1));
+        }
+    push_space_claim(claims, "top", std::floor(tz + g + 0.5), "clustered-bar-totals-top-padding");
+}
+
+void clustered_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const ChartModel& model = context.model;
+    if (model.category_count() == 0) return;
+    const double h = vertical_total_label_height(context);
+    const double bottom = input.state.value_axis_start_px;
+    double m = 0;
+    for (std::size_t c = 0; c < model.category_count(); ++c)
+        for (std::size_t s = 0; s < model.series_count(); ++s) {
+            const double v = model.value_at(s, c);
+            if (!(v < 0)) continue;
+            const double yb = pixel(input, v) + 3.5 + h + 1;
+            if (yb > bottom) keep_max(m, yb - bottom);
+        }
+    push_space_claim(claims, "bottom", m, "clustered-bar-totals-bottom-padding");
+}
+
+void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const ChartModel& model = context.model;
+    if (!any_total_label_enabled(context)) return;
+    const double canvas = model.canvas_width;
+    const auto [rs, rz] = entry(input, "right", "rightChartPadding");
+    const auto [ls, lz] = entry(input, "left", "leftChartPadding");
+    const double l0 = input.state.left.total;
+    double gr = -999;
+    double gl = -999;
+    for (std::size_t c = 0; c < model.category_count(); ++c) {
+        if (model.stacking_mode == StackingMode::HundredPercent) {
+            double t = 0;
+            for (std::size_t s = 0; s < model.series_count(); ++s) t += std::fabs(model.value_at(s, c));
+            const double x = pixel(input, 100) + l0;
+            keep_max(gr, x + 3.5 + totals_label_width(input.metrics, t) - (canvas - rs));
+            continue;
+        }
+        const double p = sum_at(input.scale.positive_totals, c);
+        const double n = sum_at(input.scale.negative_totals, c);
+        if (p == 0 && n == 0) continue;
+        const double w = totals_label_width(input.metrics, p + n);
+        if (p + n >= 0) {
+            keep_max(gr, pixel(input, p) + l0 + 3.5 + w - (canvas - rs));
+        } else {
+            keep_max(gl, ls - (pixel(input, n) + l0 - 3.5 - w));
+        }
+    }
+    push_space_claim(claims, "right", std::floor(rz + gr + 0.5), "h-stacked-total-right");
+    push_space_claim(claims, "left", std::floor(lz + gl + 0.5), "h-stacked-total-left");
+}
+
+void horizontal_clustered_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    const ChartModel& model = context.model;
+    if (!any_total_label_enabled(context)) return;
+    const double d = span_d(input);
+    std::vector<PaddingNeed> left;
+    std::vector<PaddingNeed> right;
+    for (std::size_t c = 0; c < model.category_count(); ++c)
+        for (std::size_t s = 0; s < model.series_count(); ++s) {
+            const double v = model.value_at(s, c);
+            if (v == 0) continue;
+            const double f = value_axis_fraction(context, input.scale, v, d);
+            const double w = totals_label_width(input.metrics, v) + 3.5;
+            if (v > 0) right.push_back({w, 1 - f});
+            else left.push_back({w, f});
+        }
+    claim_horizontal_needs(input, claims, left, right, "h-clustered-total-right", "h-clustered-total-left");
+}
+
+namespace {
+
+// Rows 7 and 8: the largest reach of the labels past the part's start, over
+// the columns whose change is on the row's side; capped at a third of the
+// canvas height.
+void waterfall_vertical_row(const SpaceRequestInput& input, ClaimsMap& claims, bool top) {
+    const ChartContext& context = context_of(input);
+    const auto [start, size] = top ? entry(input, "top", "topChartPadding")
+                                   : entry(input, "bottom", "bottomChartPadding");
+    const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
+    const double height = context.model.canvas_height;
+    double g = 0;
+    bool any = false;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (top ? !(columns[k].delta >= 0) : !(columns[k].delta < 0)) continue;
+        const auto bounds = waterfall_total_label_bounds(input, columns[k], k);
+        if (!bounds) continue;
+        const double candidate = top ? start - bounds->first : bounds->second - (height - start);
+        if (!any) {
+            g = candidate;
+            any = true;
+        } else {
+            keep_max(g, candidate);
+        }
+    }
+    double amount = any ? std::floor(size + g + 0.5) : size;
+    amount = std::min(amount, height / 3);
+    if (!(amount >= 0)) amount = 0;
+    push_space_claim(claims, top ? "top" : "bottom", amount,
+                     top ? "waterfall-totals-top-padding" : "waterfall-totals-bottom-padding");
+}
+
+}  // namespace
+
+void waterfall_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    waterfall_vertical_row(input, claims, true);
+}
+
+void waterfall_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    waterfall_vertical_row(input, claims, false);
+}
+
+void horizontal_waterfall_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = context_of(input);
+    if (!any_total_label_enabled(context)) return;
+    const double d = span_d(input);
+    const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
+    std::vector<PaddingNeed> left;
+    std::vector<PaddingNeed> right;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (!context.total_label_enabled(k)) continue;
+        const double f = value_axis_fraction(context, input.scale, waterfall_label_anchor(columns[k], k), d);
+        const double shown = waterfall_label_value(columns[k], k);
+        const double w = totals_label_width(input.metrics, shown) + 3.5;
+        if (shown >= 0) right.push_back({w, 1 - f});
+        else left.push_back({w, f});
+    }
+    claim_horizontal_needs(input, claims, left, right, "h-waterfall-total-right", "h-waterfall-total-left");
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,159 @@
+// Edge labels of a horizontal value axis, first and final category label
+// paddings, and the plot edges of one pass.
+#include <gtest/gtest.h>
+
+#include "engine/layout/category_edge_paddings.h"
+#include "engine/layout/edge_label_request.h"
+#include "engine/layout/plot_edges.h"
+#include "engine/layout/chart_paddings.h"
+#include "layout_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::layout_context;
+using testing::metrics_of;
+using testing::padding_with;
+
+const Json kRows = Json::parse(R"([["S", 10, 20, 30]])");
+
+TEST(EdgeLabelValues, MultiplesOfTheStepInsideTheDomain) {
+    EXPECT_EQ(edge_label_values(5, 95, 0, 30), (EdgeLabelValues{30, 90}));
+    EXPECT_EQ(edge_label_values(10, 30, 40, std::nullopt), (EdgeLabelValues{10, 30}));  // 40 > 0: no multiple inside
+    EXPECT_EQ(edge_label_values(0, 100, 25, std::nullopt), (EdgeLabelValues{0, 100}));
+    EXPECT_EQ(edge_label_values(5, 95, 0, std::nullopt), (EdgeLabelValues{5, 95}));
+}
+
+struct EdgePass {
+    AxisScale scale;
+    PlotEdgeState state;
+    EdgePass(double ls, double rs) {
+        scale.min = 0;
+        scale.max = 100;
+        scale.step = 25;
+        state.value_axis_start_px = 0;
+        state.value_axis_end_px = 600;
+        state.left = padding_with("leftChartPadding", ls, 0);
+        state.right = padding_with("rightChartPadding", rs, 0);
+    }
+};
+
+TEST(ContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
+    Json options = {{"orientation", "horizontal"},
+                    {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"fontSize", 30}}}}}}}};
+    const ChartContext context = layout_context("stackedBar", kRows, options);
+    const text::TextMetrics m = metrics_of(context);
+    const double half_100 = m.measure_width("100", 30 * 1.333, "Arial") / 2;
+    const double half_0 = m.measure_width("0", 30 * 1.333, "Arial") / 2;
+
+    EdgePass roomy(60, 60);
+    ClaimsMap none;
+    continuous_axis_edge_labels_request({m, roomy.scale, roomy.state}, none);
+    EXPECT_TRUE(none.empty());  // half widths + 2 fit in the 60 px outside
+
+    EdgePass tight(0, 0);
+    ClaimsMap claims;
+    continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
+    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"continuous-edge-label-left", std::floor(half_0 + 2 + 0.5)}));
+    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"continuous-edge-label-right", std::floor(half_100 + 2 + 0.5)}));
+}
+
+TEST(ContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
+    const Json cases[] = {
+        {{"orientation", "horizontal"},
+         {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"visible", false}}}}}, {"top", {{"visible", true}}}}}},
+        {{"orientation", "horizontal"}, {"axes", {{"bottom", {{"id", "secondaryRange"}}}}}},
+        {{"axes", {{"bottom", {{"id", "primaryRange"}}}}}},
+    };
+    for (const Json& options : cases) {
+        const ChartContext context = layout_context("stackedBar", kRows, options);
+        const text::TextMetrics m = metrics_of(context);
+        EdgePass tight(0, 0);
+        ClaimsMap claims;
+        continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
+        EXPECT_TRUE(claims.empty()) << options.dump();
+    }
+}
+
+TEST(CategoryEdgePaddings, BarBandCentres) {
+    EXPECT_DOUBLE_EQ(bar_band_centre(0, 3, 0.3), 1.0 / 6);
+    EXPECT_DOUBLE_EQ(bar_band_centre(1, 3, 0.3), 1.0 / 2);
+    EXPECT_DOUBLE_EQ(bar_band_centre(2, 3, 0.3), 5.0 / 6);
+}
+
+ClaimsMap edge_claims(const ChartContext& context, LabelFit fit = {}) {
+    ClaimsMap claims;
+    category_edge_label_paddings(metrics_of(context), padding_with("leftChartPadding", 0, 0),
+                                 padding_with("rightChartPadding", 0, 0), fit, claims);
+    return claims;
+}
+
+// On a 300 px canvas the end labels reach well past the plot.
+const Json kLongNames = Json::parse(R"({"canvas": {"width": 300}, "seriesData": [["", "A very long first category name", "B",
+                                     "A very long final category name"], ["S", 1, 2, 3]]})");
+
+TEST(CategoryEdgePaddings, LongEndLabelsClaimBothSides) {
+    const ChartContext bars = layout_context("stackedBar", kRows, kLongNames);
+    const ClaimsMap claims = edge_claims(bars);
+    ASSERT_TRUE(claims.contains("left"));
+    ASSERT_TRUE(claims.contains("right"));
+    EXPECT_EQ(claims.at("left")[0].id, "first-x-label");
+    EXPECT_EQ(claims.at("right")[0].id, "final-x-label");
+
+    // A line chart puts its end categories on the plot ends: the full half
+    // width, rounded half up.
+    const ChartContext line = layout_context("line", kRows, kLongNames);
+    const text::TextMetrics m = metrics_of(line);
+    const double half = m.measure_width("A very long first category name", 15.996, "Arial") * 0.5 + 5;
+    EXPECT_EQ(edge_claims(line).at("left")[0].amount, std::floor(half + 0.5));
+}
+
+TEST(CategoryEdgePaddings, HiddenLabelsAndRotation) {
+    Json hidden = kLongNames;
+    hidden["axes"] = {{"bottom", {{"labels", {{"visible", false}}}}}};
+    EXPECT_TRUE(edge_claims(layout_context("stackedBar", kRows, hidden)).empty());
+
+    const ChartContext bars = layout_context("stackedBar", kRows, kLongNames);
+    const ClaimsMap rotated = edge_claims(bars, {LabelFitKind::Rotate, -45});
+    EXPECT_TRUE(rotated.contains("left"));
+    EXPECT_FALSE(rotated.contains("right"));  // a rotated label hangs to the left
+    const ClaimsMap almost_flat = edge_claims(bars, {LabelFitKind::Rotate, 0.5});
+    EXPECT_TRUE(almost_flat.contains("right"));  // within 1 degree: upright
+}
+
+TEST(FitOppositePaddings, KeepsTwelvePixels) {
+    SidePadding top = padding_with("topChartPadding", 0, 60);
+    SidePadding bottom = padding_with("bottomChartPadding", 0, 50);
+    fit_opposite_paddings(100, top, bottom);
+    EXPECT_DOUBLE_EQ(top.total, 48);
+    EXPECT_DOUBLE_EQ(bottom.total, 40);
+    SidePadding t2 = padding_with("topChartPadding", 0, 60), b2 = padding_with("bottomChartPadding", 0, 50);
+    fit_opposite_paddings(10, t2, b2);
+    EXPECT_EQ(t2.total, 0);
+    EXPECT_EQ(b2.total, 0);
+}
+
+TEST(ComputePlotEdges, OnePassFromTheInitialState) {
+    ChartContext context = layout_context("stackedBar", kRows, {{"annotations", {{"totals", {{"visible", true}}}}}});
+    const text::TextMetrics m = metrics_of(context);
+    const PlotEdgeState initial = initial_plot_edge_state(context);
+    const PlotEdgesResult r = compute_plot_edges(context, m, initial, {});
+    EXPECT_TRUE(r.state.edges_known);
+    EXPECT_TRUE(r.state.tick_step.has_value());
+    EXPECT_EQ(r.state.value_axis_start_px, 450 - r.state.bottom.total);
+    EXPECT_EQ(r.state.value_axis_end_px, r.state.top.total);
+    for (const char* side : {"left", "right", "top", "bottom"}) EXPECT_TRUE(r.state.applied_claims.contains(side));
+    // The stack totals ask for room on top; the band's innermost part takes it.
+    ASSERT_TRUE(r.all_claims.contains("top"));
+    EXPECT_EQ(padding_entry(r.state.top, "topChartPadding").size, largest_claim(r.all_claims, "top"));
+}
+
+TEST(ComputePlotEdges, HorizontalSpanIsThePlotWidth) {
+    ChartContext context = layout_context("clusteredBar", kRows, {{"orientation", "horizontal"}});
+    const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), initial_plot_edge_state(context), {});
+    EXPECT_EQ(r.state.value_axis_start_px, 0);
+    EXPECT_EQ(r.state.value_axis_end_px, 800 - r.state.left.total - r.state.right.total);
+}
+
+}  // namespace
+}  // namespace kg::engine

@@ -1,0 +1,115 @@
+// The padding solver: passes, stability test and pass limit, driven by
+// made-up passes; and the initial state it starts from.
+#include <gtest/gtest.h>
+
+#include "engine/layout/chart_paddings.h"
+#include "layout_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::layout_context;
+
+ClaimsMap top_claim(double amount, std::string_view id = "feature") {
+    ClaimsMap claims;
+    push_space_claim(claims, "top", amount, id);
+    return claims;
+}
+
+// A pass applies whatever the test claims of its input state ask for.
+struct FakeLayout {
+    std::function<ClaimsMap(int pass)> claims_after;  // the requests' answer against the state of pass n
+    int passes = 0;
+
+    PaddingSolverSteps steps() {
+        PaddingSolverSteps s;
+        s.pass = [this](const PlotEdgeState& previous) {
+            PlotEdgesResult r;
+            r.state = previous;
+            r.state.applied_claims = claims_after(passes);  // built from the claims against the previous state
+            r.state.edges_known = true;
+            ++passes;
+            r.state.top.total = passes;  // tells the states apart
+            r.all_claims = r.state.applied_claims;
+            return r;
+        };
+        s.test_claims = [this](const PlotEdgeState&) { return claims_after(passes); };
+        s.level_arrows = [](const PlotEdgeState&) { return SideValues{}; };
+        return s;
+    }
+};
+
+TEST(PaddingSolver, SettlesAfterOnePassWhenNothingChanges) {
+    FakeLayout fake{[](int) { return top_claim(30); }};
+    const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
+    EXPECT_EQ(run.passes.size(), 1u);
+    EXPECT_TRUE(run.settled);
+    EXPECT_FALSE(run.passes[0].reused);
+    EXPECT_EQ(run.final_state.top.total, 1);
+}
+
+TEST(PaddingSolver, ZeroInitialPassesCountsAsOne) {
+    FakeLayout fake{[](int) { return ClaimsMap{}; }};
+    EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 0, fake.steps()).passes.size(), 1u);
+}
+
+TEST(PaddingSolver, AClaimThatAppearsLaterForcesAnotherPass) {
+    FakeLayout fake{[](int pass) { return pass == 0 ? ClaimsMap{} : top_claim(12); }};
+    const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
+    EXPECT_EQ(run.passes.size(), 2u);
+    EXPECT_TRUE(run.settled);
+}
+
+TEST(PaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
+    FakeLayout fake{[](int pass) { return top_claim(pass % 2 == 0 ? 40 : 25); }};
+    const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
+    EXPECT_EQ(run.passes.size(), 6u);
+    EXPECT_FALSE(run.settled);
+    EXPECT_EQ(run.final_state.top.total, 6);  // the sixth pass's paddings
+}
+
+TEST(PaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
+    FakeLayout fake{[](int) { return ClaimsMap{}; }};
+    PaddingSolverSteps steps = fake.steps();
+    steps.level_arrows = [](const PlotEdgeState& s) { return SideValues{s.edges_known ? 20.0 : 0.0, 0, 0, 0}; };
+    const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, steps);
+    EXPECT_EQ(run.passes.size(), 2u);
+    EXPECT_TRUE(run.settled);
+}
+
+TEST(PaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
+    FakeLayout moving{[](int pass) { return top_claim(30 + pass, "cagr-arrows-top-padding"); }};
+    PaddingSolverSteps steps = moving.steps();
+    steps.arrow_geometry = true;
+    EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 1, steps).passes.size(), 1u);
+    steps.arrow_geometry = false;
+    moving.passes = 0;
+    EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 1, steps).passes.size(), 6u);
+
+    // A new arrow claim still counts as a change.
+    FakeLayout appearing{[](int pass) { return pass == 0 ? ClaimsMap{} : top_claim(5, "cagr-arrows-top-padding"); }};
+    PaddingSolverSteps s2 = appearing.steps();
+    s2.arrow_geometry = true;
+    EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 1, s2).passes.size(), 2u);
+}
+
+TEST(InitialPlotEdgeState, FixedPaddingsAndTickOverride) {
+    const ChartContext plain = layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
+    const PlotEdgeState s = initial_plot_edge_state(plain);
+    EXPECT_EQ(s.left.total, 30);
+    EXPECT_EQ(s.right.total, 20);
+    EXPECT_EQ(s.top.total, 30);
+    EXPECT_EQ(s.bottom.total, 30);
+    EXPECT_EQ(s.top.entries.at("topChartPadding"), (PaddingEntry{6, 30, 10}));
+    EXPECT_EQ(s.right.entries.at("rightChartPadding"), (PaddingEntry{20, 20, 0}));
+    EXPECT_FALSE(s.tick_step);
+    EXPECT_FALSE(s.edges_known);
+
+    const ChartContext custom = layout_context(
+        "stackedBar", Json::parse(R"([["S", 1, 2, 3]])"),
+        {{"axes", {{"left", {{"id", "primaryRange"}, {"labels", {{"customTickInterval", 2.5}}}}}}}});
+    EXPECT_EQ(initial_plot_edge_state(custom).tick_step, 2.5);
+}
+
+}  // namespace
+}  // namespace kg::engine

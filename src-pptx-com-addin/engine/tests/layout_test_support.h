@@ -1,0 +1,48 @@
+// Chart contexts and pass inputs for the layout tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/layout/space_claims.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine::testing {
+
+// A chart of `type` on an 800 x 450 canvas with the given rows after the
+// header ["", "A", "B", "C"] and the options merged over it.
+inline ChartContext layout_context(std::string_view type, Json rows, Json options = Json::object()) {
+    Json data = Json::array({Json::array({"", "A", "B", "C"})});
+    for (const Json& row : rows) data.push_back(row);
+    Json d = {{"chartType", type}, {"canvas", {{"width", 800}, {"height", 450}}}, {"seriesData", data}};
+    if (options.is_object()) d.merge_patch(options);
+    std::optional<ChartModel> model = build_chart_model(d);
+    EXPECT_TRUE(model) << d.dump();
+    return ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+}
+
+inline text::TextMetrics metrics_of(const ChartContext& context) {
+    text::TextMetrics m;
+    m.context = &context;
+    return m;
+}
+
+// A side padding of one counting part "<name>" at `start` with `size`,
+// behind an outer part that fills the start.
+inline SidePadding padding_with(std::string_view name, double start, double size) {
+    SidePadding p;
+    if (start > 0) {
+        p.parts.push_back({"outer", start, 1});
+        p.entries["outer"] = {0, start, start};
+    }
+    p.parts.push_back({std::string(name), size, 1});
+    p.entries[std::string(name)] = {start, start + size, size};
+    p.total = start + size;
+    return p;
+}
+
+}  // namespace kg::engine::testing

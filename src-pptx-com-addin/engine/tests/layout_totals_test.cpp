@@ -1,0 +1,225 @@
+// Total label measures, the side-padding solver and the total-label rows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/layout/total_labels.h"
+#include "engine/layout/totals_requests.h"
+#include "engine/waterfall/waterfall_columns.h"
+#include "layout_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::layout_context;
+using testing::metrics_of;
+using testing::padding_with;
+using Needs = std::vector<PaddingNeed>;
+
+const Json kOneSeries = Json::parse(R"([["S", 30, -4, 10]])");
+
+Json totals(Json fields) { return {{"annotations", {{"totals", fields}}}}; }
+
+TEST(TotalLabelReserve, FontSizeOrTheTenPointDefault) {
+    const ChartContext sized = layout_context("stackedBar", kOneSeries, totals({{"fontSize", 15}}));
+    EXPECT_DOUBLE_EQ(total_label_reserve(sized, 0, true), 15 * 1.333 * 0.7 + 5 + 1 + 12);
+    EXPECT_NEAR(total_label_reserve(sized, 0, true), 31.9965, 1e-12);
+    EXPECT_NEAR(total_label_reserve(sized, 0, false), -31.9965, 1e-12);
+    const ChartContext plain = layout_context("stackedBar", kOneSeries, totals(Json::object()));
+    EXPECT_EQ(total_label_reserve(plain, 1, true), 27.331);
+    // Off for one category by override: the fixed 6.
+    const ChartContext off = layout_context("stackedBar", kOneSeries,
+                                            totals({{"overrides", {{"1", {{"visible", false}}}}}}));
+    EXPECT_EQ(total_label_reserve(off, 1, false), -6);
+}
+
+TEST(TotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
+    const ChartContext no_visible = layout_context("stackedBar", kOneSeries, totals(Json::object()));
+    AxisScale scale;
+    scale.positive_totals = {30, 0, 10};
+    scale.negative_totals = {-10, -4, 0};
+    const text::TextMetrics m0 = metrics_of(no_visible);
+    EXPECT_EQ(total_label_extent({m0, scale}, 0, false), 6);
+    EXPECT_EQ(value_label_extent({m0, scale}, 0, 0, false), -6);
+
+    const ChartContext visible = layout_context("stackedBar", kOneSeries, totals({{"visible", true}}));
+    const text::TextMetrics m = metrics_of(visible);
+    EXPECT_EQ(total_label_extent({m, scale}, 2, true), 12);  // negative sum 0
+    EXPECT_EQ(category_total_value({m, scale}, 0), 20);      // 30 + -10
+    EXPECT_EQ(total_label_extent({m, scale}, 0, true), m.measure_width("20", 13.33, "Arial") + 3.5 + 12);
+    EXPECT_EQ(value_label_extent({m, scale}, 0, 0, false), -27.331);  // vertical: fixed reserve
+}
+
+TEST(ValueLabelExtent, HorizontalBarsMeasureTheirValue) {
+    const ChartContext context = layout_context("clusteredBar", kOneSeries,
+                                                {{"orientation", "horizontal"}, {"annotations", {{"totals", {{"visible", true}}}}}});
+    const text::TextMetrics m = metrics_of(context);
+    const AxisScale scale;
+    EXPECT_EQ(value_label_extent({m, scale}, 1, 0, false), -12);  // the value -4 is on the negative side
+    EXPECT_EQ(value_label_extent({m, scale}, 1, 0, true), m.measure_width("-4", 13.33, "Arial") + 15.5);
+    EXPECT_EQ(value_label_extent({m, scale}, 1, 7, true), 12);  // series out of range: value 0
+}
+
+TEST(SolveSidePaddings, Cases) {
+    EXPECT_EQ(solve_side_paddings(500, Needs{}, Needs{}), (SidePaddingPair{0, 0}));
+    EXPECT_EQ(solve_side_paddings(500, Needs{{30, 0}}, Needs{}), (SidePaddingPair{30, 0}));
+    // A label at the plot's start needs its half width; one at the middle
+    // needs room only once the plot is narrow.
+    EXPECT_EQ(solve_side_paddings(500, Needs{{20, 0}, {100, 0.5}}, Needs{{10, 0}}), (SidePaddingPair{20, 10}));
+    EXPECT_EQ(solve_side_paddings(500, Needs{{20, 0}, {300, 0.5}}, Needs{{10, 0}}), (SidePaddingPair{110, 10}));
+    // Proportional parts adding up to 1 skip the estimate; the correction
+    // rounds alone settle it: 19 + 0.5 >= 60 - 0.5 x 81.
+    EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.5}}, Needs{{10, 0.5}}), (SidePaddingPair{19, 0}));
+    // Corrections that would fill the whole length.
+    EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.5}}, Needs{{55, 0.5}}), (SidePaddingPair{0, 0}));
+}
+
+TEST(VerticalTotalLabelHeight, RoundsHalfUp) {
+    const struct {
+        Json fields;
+        double height;
+    } cases[] = {{Json::object(), 15}, {{{"fontSize", 10}}, 15}, {{{"fontSize", 20}}, 29}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vertical_total_label_height(layout_context("stackedBar", kOneSeries, totals(c.fields))), c.height)
+            << c.fields.dump();
+}
+
+// A pass state of a vertical chart whose plot runs from y 350 (value 0 of
+// 0..100) up to y 50.
+struct VerticalPass {
+    AxisScale scale;
+    PlotEdgeState state;
+    VerticalPass(std::vector<double> positive, std::vector<double> negative, double top_start, double top_size) {
+        scale.min = 0;
+        scale.max = 100;
+        scale.positive_totals = std::move(positive);
+        scale.negative_totals = std::move(negative);
+        state.value_axis_start_px = 350;
+        state.value_axis_end_px = 50;
+        state.top = padding_with("topChartPadding", top_start, top_size);
+    }
+};
+
+TEST(StackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
+    const ChartContext context = layout_context("stackedBar", kOneSeries);
+    const text::TextMetrics m = metrics_of(context);
+    // The stack of 100 ends at y 50; its label's top at 50 - 3.5 - 15 - 1 =
+    // 30.5, 9.5 px above the part's start at 40.
+    VerticalPass pass({100, 50, 0}, {0, 0, 0}, 40, 10);
+    ClaimsMap claims;
+    stacked_totals_top_request({m, pass.scale, pass.state}, claims);
+    EXPECT_EQ(claims.at("top")[0], (SpaceClaim{"stacked-bar-totals-top-padding", std::floor(10 + 9.5 + 0.5)}));
+
+    // Room to spare with no current size: nothing.
+    VerticalPass low({10, 10, 10}, {0, 0, 0}, 40, 0);
+    ClaimsMap none;
+    stacked_totals_top_request({m, low.scale, low.state}, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(StackedTotalsBottom, NetNegativeStacksOnly) {
+    const ChartContext context = layout_context("stackedBar", kOneSeries);
+    const text::TextMetrics m = metrics_of(context);
+    VerticalPass pass({5, 0, 0}, {-8, 0, 0}, 0, 0);
+    pass.scale.min = -10;  // value 0 at y 350 - 300 x 10 / 110
+    ClaimsMap claims;
+    stacked_totals_bottom_request({m, pass.scale, pass.state}, claims);
+    const double y_n = 350 - 300.0 * 2 / 110;  // the value -8
+    ASSERT_TRUE(claims.contains("bottom"));
+    EXPECT_DOUBLE_EQ(claims.at("bottom")[0].amount, y_n + 3.5 + 15 + 1 - 350);
+}
+
+TEST(HundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
+    const ChartContext sized = layout_context("stackedBar100", kOneSeries, totals({{"fontSize", 12}}));
+    const ChartContext plain = layout_context("stackedBar100", kOneSeries, totals(Json::object()));
+    const ChartContext hidden = layout_context("stackedBar100", kOneSeries, totals({{"visible", false}}));
+    VerticalPass pass({}, {}, 0, 0);
+    for (auto [context, expected] : {std::pair{&sized, 18.0}, std::pair{&plain, 6.0}, std::pair{&hidden, 0.0}}) {
+        const text::TextMetrics m = metrics_of(*context);
+        ClaimsMap claims;
+        hundred_percent_totals_top_request({m, pass.scale, pass.state}, claims);
+        EXPECT_EQ(largest_claim(claims, "top"), expected);
+    }
+}
+
+TEST(WaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
+    Json options = {{"canvas", {{"height", 300}}}, {"annotations", {{"totals", {{"visible", true}}}}}};
+    const ChartContext context = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
+    const text::TextMetrics m = metrics_of(context);
+    VerticalPass pass({}, {}, 20, 400);  // a huge current size
+    pass.state.bottom = padding_with("bottomChartPadding", 20, 400);
+    ClaimsMap claims;
+    waterfall_totals_top_request({m, pass.scale, pass.state}, claims);
+    waterfall_totals_bottom_request({m, pass.scale, pass.state}, claims);
+    EXPECT_EQ(claims.at("top")[0].amount, 100);
+    EXPECT_EQ(claims.at("bottom")[0].amount, 100);
+
+    // Without canvas.height the cap is 0: nothing is claimed.
+    Json no_height = context.document();
+    no_height["canvas"].erase("height");
+    const ChartContext uncapped{*build_chart_model(no_height), {}};
+    const text::TextMetrics m2 = metrics_of(uncapped);
+    ClaimsMap none;
+    waterfall_totals_top_request({m2, pass.scale, pass.state}, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(WaterfallTotalsPadding, LabelAboveOrBelowItsAnchor) {
+    const ChartContext context = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"),
+                                                totals({{"fontFamily", "INTER"}}));
+    const text::TextMetrics m = metrics_of(context);
+    WaterfallColumn total;
+    total.is_total = true;
+    total.positive_extent = 50;
+    total.negative_extent = -20;
+    EXPECT_EQ(waterfall_label_anchor(total, 3), 50);
+    const double s = 13.33;
+    auto bounds = waterfall_totals_padding(m, total, 3, 100);
+    ASSERT_TRUE(bounds);
+    EXPECT_DOUBLE_EQ(bounds->first, 95 - s * 0.969 - 0.5);
+    EXPECT_DOUBLE_EQ(bounds->second, bounds->first + std::round(1.07 * s) + 1);
+
+    total.positive_extent = 10;
+    total.negative_extent = -40;
+    EXPECT_EQ(waterfall_label_anchor(total, 3), -40);
+    bounds = waterfall_totals_padding(m, total, 3, 100);
+    EXPECT_DOUBLE_EQ(bounds->first, 105 - s * (0.969 * 0.2) - 0.5);
+}
+
+TEST(HorizontalClusteredTotals, AllZeroValuesClaimNothing) {
+    const ChartContext context = layout_context("clusteredBar", Json::parse(R"([["S", 0, 0, 0]])"),
+                                                {{"orientation", "horizontal"}, {"annotations", {{"totals", Json::object()}}}});
+    const text::TextMetrics m = metrics_of(context);
+    AxisScale scale;
+    scale.max = 10;
+    PlotEdgeState state;
+    state.value_axis_end_px = 600;
+    ClaimsMap claims;
+    horizontal_clustered_totals_request({m, scale, state}, claims);
+    EXPECT_TRUE(claims.empty());
+}
+
+TEST(HorizontalStackedTotals, RightClaimBeforeLeft) {
+    const ChartContext context = layout_context("stackedBar", Json::parse(R"([["S", 100, -100, 5]])"),
+                                                {{"orientation", "horizontal"}, {"annotations", {{"totals", Json::object()}}}});
+    const text::TextMetrics m = metrics_of(context);
+    AxisScale scale;
+    scale.min = -100;
+    scale.max = 100;
+    scale.positive_totals = {100, 0, 5};
+    scale.negative_totals = {0, -100, 0};
+    PlotEdgeState state;
+    state.value_axis_end_px = 600;
+    state.left = padding_with("leftChartPadding", 100, 0);
+    state.right = padding_with("rightChartPadding", 100, 0);
+    ClaimsMap claims;
+    horizontal_stacked_totals_request({m, scale, state}, claims);
+    // The label of 100 ends at 100 + 600 + 3.5 + w, past the right limit 700.
+    const double w = m.measure_width("100", 13.33, "Arial");
+    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"h-stacked-total-right", std::floor(3.5 + w + 0.5)}));
+    const double wl = m.measure_width("-100", 13.33, "Arial");
+    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"h-stacked-total-left", std::floor(3.5 + wl + 0.5)}));
+}
+
+}  // namespace
+}  // namespace kg::engine
