@@ -8,6 +8,7 @@
 #include "engine/axis/value_axis_layout.h"
 #include "engine/axis/value_range.h"
 #include "engine/document/chart_document.h"
+#include "engine/layout/plot_layout_json.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/json_read.h"
 #include "engine/waterfall/waterfall_columns.h"
@@ -101,6 +102,7 @@ int cmd_layout(Args args) {
         out["secondaryValueAxis"] = scale_json(*secondary);
     }
     if (model->stacking_mode == engine::StackingMode::Waterfall) out["waterfall"] = waterfall_json(*model);
+    if (auto plot = engine::plot_layout_json(*model)) out["plot"] = std::move(*plot);
     return print_json(out);
 }
 
