@@ -10,7 +10,7 @@
 namespace kg::engine {
 namespace {
 
-TEST(DefaultDocumentLayout, EveryCartesianDefaultSettles) {
+TEST(LayoutDefaultDocuments, EveryCartesianDefaultSettles) {
     int laid_out = 0;
     for (std::string_view type : default_document_type_names()) {
         std::optional<ChartDocument> doc = default_document_for_type(type);
@@ -32,7 +32,7 @@ TEST(DefaultDocumentLayout, EveryCartesianDefaultSettles) {
     EXPECT_GE(laid_out, 10);
 }
 
-TEST(DefaultDocumentLayout, JsonOfThePlot) {
+TEST(LayoutDefaultDocuments, JsonOfThePlot) {
     std::optional<ChartDocument> doc = default_document_for_type("stackedBar");
     std::optional<ChartModel> model = build_chart_model(*doc);
     const std::optional<Json> plot = plot_layout_json(*model);

@@ -14,7 +14,7 @@ using testing::layout_context;
 
 const Json kRows = Json::parse(R"([["S", 1, 2, 3]])");
 
-TEST(DockAlignment, ByTheEndingOfThePosition) {
+TEST(LayoutDockAlignment, ByTheEndingOfThePosition) {
     const struct {
         const char* position;
         DockAlignment alignment;
@@ -27,7 +27,7 @@ TEST(DockAlignment, ByTheEndingOfThePosition) {
     for (const auto& c : cases) EXPECT_EQ(dock_alignment_of(c.position), c.alignment) << c.position;
 }
 
-TEST(DockOrder, NumbersWithDefaultsAndLegendFirstOnTies) {
+TEST(LayoutDockOrder, NumbersWithDefaultsAndLegendFirstOnTies) {
     const struct {
         Json options;
         bool legend_first;
@@ -56,7 +56,7 @@ DockedBlock block(double along, double across, double edge, double inner, DockAl
     return b;
 }
 
-TEST(PlaceDockBand, DepthCentringAndRunsOfOneAlignment) {
+TEST(LayoutPlaceDockBand, DepthCentringAndRunsOfOneAlignment) {
     std::vector<DockedBlock> band{block(32, 90, 4, 12, DockAlignment::End), block(22, 60, 4, 12, DockAlignment::End),
                                   block(40, 20, 2, 2, DockAlignment::End)};
     const double depth = place_dock_band(band, 16);
@@ -69,7 +69,7 @@ TEST(PlaceDockBand, DepthCentringAndRunsOfOneAlignment) {
     EXPECT_EQ(band[1].across_offset, (106 - 76) / 2.0 + 4);   // centred after its edge gap
 }
 
-TEST(PackDockedBlocks, SharedBandWhenRunsFitElseOneBandEach) {
+TEST(LayoutPackDockedBlocks, SharedBandWhenRunsFitElseOneBandEach) {
     DockGeometry g;
     g.min = 4;
     g.max = 396;
@@ -85,7 +85,7 @@ TEST(PackDockedBlocks, SharedBandWhenRunsFitElseOneBandEach) {
     EXPECT_EQ(pack_docked_blocks(too_wide, g).size(), 2u);
 }
 
-TEST(DockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
+TEST(LayoutDockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
     Json options = {{"legend", {{"visible", true}, {"position", "topLeft"}}}};
     ChartContext context = layout_context("stackedBar", kRows, options);
     context.plot_regions.legend_size = std::pair{120.0, 30.0};
@@ -105,7 +105,7 @@ TEST(DockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
         EXPECT_TRUE(docked_blocks_on_side(nowhere, side, std::nullopt).empty()) << side;
 }
 
-TEST(DockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
+TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
     Json doc = {{"chartType", "scatter"},
                 {"canvas", {{"width", 800}, {"height", 450}}},
                 {"legend", {{"visible", true}, {"position", "topLeft"}}},

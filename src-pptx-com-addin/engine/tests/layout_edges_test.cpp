@@ -17,7 +17,7 @@ using testing::padding_with;
 
 const Json kRows = Json::parse(R"([["S", 10, 20, 30]])");
 
-TEST(EdgeLabelValues, MultiplesOfTheStepInsideTheDomain) {
+TEST(LayoutEdgeLabelValues, MultiplesOfTheStepInsideTheDomain) {
     EXPECT_EQ(edge_label_values(5, 95, 0, 30), (EdgeLabelValues{30, 90}));
     EXPECT_EQ(edge_label_values(10, 30, 40, std::nullopt), (EdgeLabelValues{10, 30}));  // 40 > 0: no multiple inside
     EXPECT_EQ(edge_label_values(0, 100, 25, std::nullopt), (EdgeLabelValues{0, 100}));
@@ -38,7 +38,7 @@ struct EdgePass {
     }
 };
 
-TEST(ContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
+TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     Json options = {{"orientation", "horizontal"},
                     {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"fontSize", 30}}}}}}}};
     const ChartContext context = layout_context("stackedBar", kRows, options);
@@ -58,7 +58,7 @@ TEST(ContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"continuous-edge-label-right", std::floor(half_100 + 2 + 0.5)}));
 }
 
-TEST(ContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
+TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
     const Json cases[] = {
         {{"orientation", "horizontal"},
          {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"visible", false}}}}}, {"top", {{"visible", true}}}}}},
@@ -75,7 +75,7 @@ TEST(ContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNot
     }
 }
 
-TEST(CategoryEdgePaddings, BarBandCentres) {
+TEST(LayoutCategoryEdgePaddings, BarBandCentres) {
     EXPECT_DOUBLE_EQ(bar_band_centre(0, 3, 0.3), 1.0 / 6);
     EXPECT_DOUBLE_EQ(bar_band_centre(1, 3, 0.3), 1.0 / 2);
     EXPECT_DOUBLE_EQ(bar_band_centre(2, 3, 0.3), 5.0 / 6);
@@ -92,7 +92,7 @@ ClaimsMap edge_claims(const ChartContext& context, LabelFit fit = {}) {
 const Json kLongNames = Json::parse(R"({"canvas": {"width": 300}, "seriesData": [["", "A very long first category name", "B",
                                      "A very long final category name"], ["S", 1, 2, 3]]})");
 
-TEST(CategoryEdgePaddings, LongEndLabelsClaimBothSides) {
+TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
     const ChartContext bars = layout_context("stackedBar", kRows, kLongNames);
     const ClaimsMap claims = edge_claims(bars);
     ASSERT_TRUE(claims.contains("left"));
@@ -108,7 +108,7 @@ TEST(CategoryEdgePaddings, LongEndLabelsClaimBothSides) {
     EXPECT_EQ(edge_claims(line).at("left")[0].amount, std::floor(half + 0.5));
 }
 
-TEST(CategoryEdgePaddings, HiddenLabelsAndRotation) {
+TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
     Json hidden = kLongNames;
     hidden["axes"] = {{"bottom", {{"labels", {{"visible", false}}}}}};
     EXPECT_TRUE(edge_claims(layout_context("stackedBar", kRows, hidden)).empty());
@@ -121,7 +121,7 @@ TEST(CategoryEdgePaddings, HiddenLabelsAndRotation) {
     EXPECT_TRUE(almost_flat.contains("right"));  // within 1 degree: upright
 }
 
-TEST(FitOppositePaddings, KeepsTwelvePixels) {
+TEST(LayoutFitOppositePaddings, KeepsTwelvePixels) {
     SidePadding top = padding_with("topChartPadding", 0, 60);
     SidePadding bottom = padding_with("bottomChartPadding", 0, 50);
     fit_opposite_paddings(100, top, bottom);
@@ -133,7 +133,7 @@ TEST(FitOppositePaddings, KeepsTwelvePixels) {
     EXPECT_EQ(b2.total, 0);
 }
 
-TEST(ComputePlotEdges, OnePassFromTheInitialState) {
+TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
     ChartContext context = layout_context("stackedBar", kRows, {{"annotations", {{"totals", {{"visible", true}}}}}});
     const text::TextMetrics m = metrics_of(context);
     const PlotEdgeState initial = initial_plot_edge_state(context);
@@ -148,7 +148,7 @@ TEST(ComputePlotEdges, OnePassFromTheInitialState) {
     EXPECT_EQ(padding_entry(r.state.top, "topChartPadding").size, largest_claim(r.all_claims, "top"));
 }
 
-TEST(ComputePlotEdges, HorizontalSpanIsThePlotWidth) {
+TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {
     ChartContext context = layout_context("clusteredBar", kRows, {{"orientation", "horizontal"}});
     const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), initial_plot_edge_state(context), {});
     EXPECT_EQ(r.state.value_axis_start_px, 0);

@@ -17,7 +17,7 @@ using Rows = std::vector<std::size_t>;
 
 const Json kTwoSeries = Json::parse(R"([["S1", 1, 2, 3], ["S2", 4, 5, 6]])");
 
-TEST(PushSpaceClaim, DropsAmountsThatAreNotPositiveAndFinite) {
+TEST(LayoutPushSpaceClaim, DropsAmountsThatAreNotPositiveAndFinite) {
     ClaimsMap claims;
     for (double bad : {0.0, -3.0, std::numeric_limits<double>::infinity(), std::nan("")})
         push_space_claim(claims, "top", bad, "x");
@@ -31,7 +31,7 @@ TEST(PushSpaceClaim, DropsAmountsThatAreNotPositiveAndFinite) {
     EXPECT_EQ(largest_claim(claims, "left"), 0);
 }
 
-TEST(SameSideClaims, ComparesSortedByIdWithExactAmounts) {
+TEST(LayoutSameSideClaims, ComparesSortedByIdWithExactAmounts) {
     ClaimsMap a, b;
     push_space_claim(a, "left", 10, "b-claim");
     push_space_claim(a, "left", 20, "a-claim");
@@ -45,7 +45,7 @@ TEST(SameSideClaims, ComparesSortedByIdWithExactAmounts) {
     EXPECT_FALSE(same_side_claims(a, b, "left"));
 }
 
-TEST(SpaceRequestTable, NamesAndOrder) {
+TEST(LayoutSpaceRequestTable, NamesAndOrder) {
     const auto table = layout_space_requests();
     ASSERT_EQ(table.size(), 22u);
     EXPECT_EQ(table[0].name, "stacked totals, top");
@@ -63,7 +63,7 @@ struct RowsCase {
     Rows rows;
 };
 
-TEST(SpaceRequestRunner, RowsThatTakePart) {
+TEST(LayoutSpaceRequestRunner, RowsThatTakePart) {
     const Json arrows = {{"annotations",
                           {{"cagrs", {{"c1", Json::object()}}},
                            {"differenceArrows", {{"d1", Json::object()}}},
@@ -91,7 +91,7 @@ TEST(SpaceRequestRunner, RowsThatTakePart) {
     }
 }
 
-TEST(SpaceRequestRunner, HorizontalLineWithDataLabelsIsUnserved) {
+TEST(LayoutSpaceRequestRunner, HorizontalLineWithDataLabelsIsUnserved) {
     const Json on = {{"orientation", "horizontal"},
                      {"annotations", {{"dataLabels", {{"visible", Json::array({false, true})}}}}}};
     const Json off = {{"orientation", "horizontal"},
@@ -109,7 +109,7 @@ void claim_arrow(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim
 bool yes(const ChartContext&) { return true; }
 bool no(const ChartContext&) { return false; }
 
-TEST(SpaceRequestRunner, RunsRowsInOrderAndSkipsArrowRowsOnRequest) {
+TEST(LayoutSpaceRequestRunner, RunsRowsInOrderAndSkipsArrowRowsOnRequest) {
     const ChartContext context = layout_context("stackedBar", kTwoSeries);
     const text::TextMetrics metrics = metrics_of(context);
     const AxisScale scale;

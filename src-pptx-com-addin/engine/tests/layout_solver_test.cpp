@@ -39,7 +39,7 @@ struct FakeLayout {
     }
 };
 
-TEST(PaddingSolver, SettlesAfterOnePassWhenNothingChanges) {
+TEST(LayoutPaddingSolver, SettlesAfterOnePassWhenNothingChanges) {
     FakeLayout fake{[](int) { return top_claim(30); }};
     const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
     EXPECT_EQ(run.passes.size(), 1u);
@@ -48,19 +48,19 @@ TEST(PaddingSolver, SettlesAfterOnePassWhenNothingChanges) {
     EXPECT_EQ(run.final_state.top.total, 1);
 }
 
-TEST(PaddingSolver, ZeroInitialPassesCountsAsOne) {
+TEST(LayoutPaddingSolver, ZeroInitialPassesCountsAsOne) {
     FakeLayout fake{[](int) { return ClaimsMap{}; }};
     EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 0, fake.steps()).passes.size(), 1u);
 }
 
-TEST(PaddingSolver, AClaimThatAppearsLaterForcesAnotherPass) {
+TEST(LayoutPaddingSolver, AClaimThatAppearsLaterForcesAnotherPass) {
     FakeLayout fake{[](int pass) { return pass == 0 ? ClaimsMap{} : top_claim(12); }};
     const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
     EXPECT_EQ(run.passes.size(), 2u);
     EXPECT_TRUE(run.settled);
 }
 
-TEST(PaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
+TEST(LayoutPaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
     FakeLayout fake{[](int pass) { return top_claim(pass % 2 == 0 ? 40 : 25); }};
     const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
     EXPECT_EQ(run.passes.size(), 6u);
@@ -68,7 +68,7 @@ TEST(PaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
     EXPECT_EQ(run.final_state.top.total, 6);  // the sixth pass's paddings
 }
 
-TEST(PaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
+TEST(LayoutPaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
     FakeLayout fake{[](int) { return ClaimsMap{}; }};
     PaddingSolverSteps steps = fake.steps();
     steps.level_arrows = [](const PlotEdgeState& s) { return SideValues{s.edges_known ? 20.0 : 0.0, 0, 0, 0}; };
@@ -77,7 +77,7 @@ TEST(PaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
     EXPECT_TRUE(run.settled);
 }
 
-TEST(PaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
+TEST(LayoutPaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
     FakeLayout moving{[](int pass) { return top_claim(30 + pass, "cagr-arrows-top-padding"); }};
     PaddingSolverSteps steps = moving.steps();
     steps.arrow_geometry = true;
@@ -93,7 +93,7 @@ TEST(PaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
     EXPECT_EQ(run_padding_passes(PlotEdgeState{}, 1, s2).passes.size(), 2u);
 }
 
-TEST(InitialPlotEdgeState, FixedPaddingsAndTickOverride) {
+TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {
     const ChartContext plain = layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
     const PlotEdgeState s = initial_plot_edge_state(plain);
     EXPECT_EQ(s.left.total, 30);

@@ -20,7 +20,7 @@ const Json kOneSeries = Json::parse(R"([["S", 30, -4, 10]])");
 
 Json totals(Json fields) { return {{"annotations", {{"totals", fields}}}}; }
 
-TEST(TotalLabelReserve, FontSizeOrTheTenPointDefault) {
+TEST(LayoutTotalLabelReserve, FontSizeOrTheTenPointDefault) {
     const ChartContext sized = layout_context("stackedBar", kOneSeries, totals({{"fontSize", 15}}));
     EXPECT_DOUBLE_EQ(total_label_reserve(sized, 0, true), 15 * 1.333 * 0.7 + 5 + 1 + 12);
     EXPECT_NEAR(total_label_reserve(sized, 0, true), 31.9965, 1e-12);
@@ -33,7 +33,7 @@ TEST(TotalLabelReserve, FontSizeOrTheTenPointDefault) {
     EXPECT_EQ(total_label_reserve(off, 1, false), -6);
 }
 
-TEST(TotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
+TEST(LayoutTotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
     const ChartContext no_visible = layout_context("stackedBar", kOneSeries, totals(Json::object()));
     AxisScale scale;
     scale.positive_totals = {30, 0, 10};
@@ -50,7 +50,7 @@ TEST(TotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
     EXPECT_EQ(value_label_extent({m, scale}, 0, 0, false), -27.331);  // vertical: fixed reserve
 }
 
-TEST(ValueLabelExtent, HorizontalBarsMeasureTheirValue) {
+TEST(LayoutValueLabelExtent, HorizontalBarsMeasureTheirValue) {
     const ChartContext context = layout_context("clusteredBar", kOneSeries,
                                                 {{"orientation", "horizontal"}, {"annotations", {{"totals", {{"visible", true}}}}}});
     const text::TextMetrics m = metrics_of(context);
@@ -60,7 +60,7 @@ TEST(ValueLabelExtent, HorizontalBarsMeasureTheirValue) {
     EXPECT_EQ(value_label_extent({m, scale}, 1, 7, true), 12);  // series out of range: value 0
 }
 
-TEST(SolveSidePaddings, Cases) {
+TEST(LayoutSolveSidePaddings, Cases) {
     EXPECT_EQ(solve_side_paddings(500, Needs{}, Needs{}), (SidePaddingPair{0, 0}));
     EXPECT_EQ(solve_side_paddings(500, Needs{{30, 0}}, Needs{}), (SidePaddingPair{30, 0}));
     // A label at the plot's start needs its half width; one at the middle
@@ -74,7 +74,7 @@ TEST(SolveSidePaddings, Cases) {
     EXPECT_EQ(solve_side_paddings(100, Needs{{60, 0.5}}, Needs{{55, 0.5}}), (SidePaddingPair{0, 0}));
 }
 
-TEST(VerticalTotalLabelHeight, RoundsHalfUp) {
+TEST(LayoutVerticalTotalLabelHeight, RoundsHalfUp) {
     const struct {
         Json fields;
         double height;
@@ -100,7 +100,7 @@ struct VerticalPass {
     }
 };
 
-TEST(StackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
+TEST(LayoutStackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
     const ChartContext context = layout_context("stackedBar", kOneSeries);
     const text::TextMetrics m = metrics_of(context);
     // The stack of 100 ends at y 50; its label's top at 50 - 3.5 - 15 - 1 =
@@ -117,7 +117,7 @@ TEST(StackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(StackedTotalsBottom, NetNegativeStacksOnly) {
+TEST(LayoutStackedTotalsBottom, NetNegativeStacksOnly) {
     const ChartContext context = layout_context("stackedBar", kOneSeries);
     const text::TextMetrics m = metrics_of(context);
     VerticalPass pass({5, 0, 0}, {-8, 0, 0}, 0, 0);
@@ -129,7 +129,7 @@ TEST(StackedTotalsBottom, NetNegativeStacksOnly) {
     EXPECT_DOUBLE_EQ(claims.at("bottom")[0].amount, y_n + 3.5 + 15 + 1 - 350);
 }
 
-TEST(HundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
+TEST(LayoutHundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
     const ChartContext sized = layout_context("stackedBar100", kOneSeries, totals({{"fontSize", 12}}));
     const ChartContext plain = layout_context("stackedBar100", kOneSeries, totals(Json::object()));
     const ChartContext hidden = layout_context("stackedBar100", kOneSeries, totals({{"visible", false}}));
@@ -142,7 +142,7 @@ TEST(HundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
     }
 }
 
-TEST(WaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
+TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     Json options = {{"canvas", {{"height", 300}}}, {"annotations", {{"totals", {{"visible", true}}}}}};
     const ChartContext context = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
     const text::TextMetrics m = metrics_of(context);
@@ -164,7 +164,7 @@ TEST(WaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(WaterfallTotalsPadding, LabelAboveOrBelowItsAnchor) {
+TEST(LayoutWaterfallTotalsPadding, LabelAboveOrBelowItsAnchor) {
     const ChartContext context = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"),
                                                 totals({{"fontFamily", "INTER"}}));
     const text::TextMetrics m = metrics_of(context);
@@ -186,7 +186,7 @@ TEST(WaterfallTotalsPadding, LabelAboveOrBelowItsAnchor) {
     EXPECT_DOUBLE_EQ(bounds->first, 105 - s * (0.969 * 0.2) - 0.5);
 }
 
-TEST(HorizontalClusteredTotals, AllZeroValuesClaimNothing) {
+TEST(LayoutHorizontalClusteredTotals, AllZeroValuesClaimNothing) {
     const ChartContext context = layout_context("clusteredBar", Json::parse(R"([["S", 0, 0, 0]])"),
                                                 {{"orientation", "horizontal"}, {"annotations", {{"totals", Json::object()}}}});
     const text::TextMetrics m = metrics_of(context);
@@ -199,7 +199,7 @@ TEST(HorizontalClusteredTotals, AllZeroValuesClaimNothing) {
     EXPECT_TRUE(claims.empty());
 }
 
-TEST(HorizontalStackedTotals, RightClaimBeforeLeft) {
+TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     const ChartContext context = layout_context("stackedBar", Json::parse(R"([["S", 100, -100, 5]])"),
                                                 {{"orientation", "horizontal"}, {"annotations", {{"totals", Json::object()}}}});
     const text::TextMetrics m = metrics_of(context);
