@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/json/json_read.h"
+
 namespace kg::engine {
 
 namespace {
@@ -75,11 +77,7 @@ ChartDrawing ChartDrawing::make(std::string id, std::string generator, double wi
 }
 
 std::string drawing_id_for_document(const Json& document) {
-    if (document.is_object()) {
-        const auto it = document.find("id");
-        if (it != document.end() && it->is_string()) return it->get<std::string>();
-    }
-    return "chart";
+    return std::string(json_text(json_member(document, "id")).value_or("chart"));
 }
 
 }  // namespace kg::engine

@@ -32,6 +32,9 @@ const Json& custom_field(const Json& custom, std::string_view key) {
     return json_member(custom, key);
 }
 
+// Only the "custom" mode reads `customFormat`; every other mode writes plain numbers.
+bool is_custom_format(const Json& format) { return json_text(json_member(format, "mode")) == "custom"; }
+
 std::string_view text_field(const Json& custom, std::string_view key, std::string_view fallback) {
     return json_text(custom_field(custom, key)).value_or(fallback);
 }
@@ -70,9 +73,7 @@ std::string format_fixed_half_up(double magnitude, std::uint64_t decimals) {
 }
 
 std::string format_number(double value, const Json& format) {
-    const Json& mode = json_member(format, "mode");
-    if (!(mode.is_string() && mode.get_ref<const std::string&>() == "custom"))
-        return plain_number_text(value);
+    if (!is_custom_format(format)) return plain_number_text(value);
     const Json& custom = json_member(format, "customFormat");
 
     const std::optional<double> scale_down = json_number(custom_field(custom, "scaleDown"));
@@ -125,12 +126,9 @@ std::uint32_t decimals_needed(double value, double scale_down) {
 
 Json number_format_for_value(const Json& format, double value) {
     Json result = format;
-    const Json& mode = json_member(format, "mode");
     const Json& custom = json_member(format, "customFormat");
     // NaN passes the test on purpose: it needs 0 decimals and changes nothing.
-    if (!(mode.is_string() && mode.get_ref<const std::string&>() == "custom") ||
-        value <= 0 || !custom.is_object())
-        return result;
+    if (!is_custom_format(format) || value <= 0 || !custom.is_object()) return result;
     const double scale_down = json_number(json_member(custom, "scaleDown")).value_or(0.0);
     const std::uint32_t need = decimals_needed(value, scale_down);
     std::uint64_t have = 0;
