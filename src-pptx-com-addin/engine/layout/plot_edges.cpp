@@ -51,6 +51,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
         if (!band) return std::nullopt;
         return band->depth;
     };
+    state.hooks.secondary_top_label_height = [metrics] { return secondary_top_axis_label_height(metrics); };
     return state;
 }
 
