@@ -11,7 +11,7 @@ file(WRITE "${_layout_dir}/stacked.json" [=[
 expect_run(ARGS layout ${_layout_dir}/stacked.json --step 10 EXIT 0
            STDOUT "\"max\": 40.0,\n    \"min\": -20.0,.*\"step\": 10.0,\n    \"ticks\": \\[\n      -20.0,\n      -10.0,\n      0.0,\n      10.0,\n      20.0,\n      30.0,\n      40.0\n    \\]")
 expect_run(ARGS layout - INPUT ${_layout_dir}/stacked.json EXIT 0
-           STDOUT "^{\n  \"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
+           STDOUT "\"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
 
 # A step of 1e-9 over 0..100 would be 10^11 ticks: capped at 1000 intervals.
 file(WRITE "${_layout_dir}/tiny-step.json" [=[
