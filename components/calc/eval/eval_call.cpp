@@ -198,10 +198,12 @@ bool is_special_form(std::string_view name) {
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
     const FunctionDescriptor* fn = find_function_descriptor(name);
     if (fn == nullptr) {
-        // A LET variable or defined name holding a LAMBDA is called like a
-        // function; LAMBDA values are not built here, so such a name ends in #NAME?.
+        // A LET variable or defined name holding a LAMBDA is called like a function.
         const EvalResult callee = eval_name(context, name);
-        (void)callee;
+        if (callee.is_lambda()) return call_lambda(context, callee.lambda(), args);
+        // A recursive lambda that reaches the nesting limit while its name is
+        // looked up reports the limit, not an unknown name.
+        if (callee.is_error() && callee.value().as_error() == CellError::Calc) return callee;
         return EvalResult::error(CellError::Name);
     }
     if (args.size() < fn->min_args || args.size() > fn->max_args || args.size() > kMaxFunctionArgs) {
@@ -247,8 +249,8 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
         if (name == "CELL") return eval_cell_info(context, args);
         if (name == "SUBTOTAL") return eval_subtotal(context, args, false);
         if (name == "AGGREGATE") return eval_subtotal(context, args, true);
-        // LET, LAMBDA and the lambda array functions are not evaluated here yet.
-        return EvalResult::error(CellError::Name);
+        if (std::optional<EvalResult> r = eval_lambda_form(context, name, args)) return std::move(*r);
+        return EvalResult::error(CellError::Value);
     }
     if (name == "XLOOKUP") return eval_xlookup(context, args);
     if (name == "GROUPBY" || name == "PIVOTBY") {

@@ -220,8 +220,9 @@ EvalResult eval_node(EvalContext& context, const Expr& expr) {
     }
     case ExprKind::Func: return eval_call(context, expr.as<ExprFunc>());
     case ExprKind::Call: {
-        // Applying a LAMBDA value needs a callee that evaluates to a lambda.
-        const EvalResult callee = eval_expr(context, *expr.as<ExprCall>().callee);
+        const ExprCall& call = expr.as<ExprCall>();
+        const EvalResult callee = eval_expr(context, *call.callee);
+        if (callee.is_lambda()) return call_lambda(context, callee.lambda(), call.args);
         if (callee.is_error()) return callee;
         return EvalResult::error(CellError::Value);
     }

@@ -43,6 +43,10 @@ std::optional<EvalResult> eval_condition_form(EvalContext& context, std::string_
                                               std::span<const Expr> args);
 std::optional<EvalResult> eval_reference_form(EvalContext& context, std::string_view name,
                                               std::span<const Expr> args);
+std::optional<EvalResult> eval_lambda_form(EvalContext& context, std::string_view name,
+                                           std::span<const Expr> args);
+// Calls a lambda value with argument expressions evaluated in the caller's scope.
+EvalResult call_lambda(EvalContext& context, const SharedLambda& lambda, std::span<const Expr> args);
 EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool aggregate);
 EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args);
 EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args);

@@ -64,6 +64,7 @@ expect_eval([[=INDEX(A1:B2,2,2)]] Number 4 --set A1=1 --set B2=4)
 expect_eval([[=SUBTOTAL(9,A1:A3)]] Number 6 --set A1=1 --set A2=2 --set A3=3)
 expect_eval([[=AGGREGATE(9,6,A1:A3)]] Number 4 --set A1=1 --set "A2=#DIV/0!" --set A3=3)
 expect_eval([[=INDIRECT("A"&2)]] Number 8 --set A2=8)
+expect_eval([[=LET(x,A1,LAMBDA(y,x*y)(3))]] Number 12 --set A1=4)
 # Serials before 1 March 1900 follow the 1900 system's fictitious 29 February:
 # serial 1 is Sunday 1 January 1900 and serial 60 is 29 February, as in the
 # spreadsheets whose files this system reads.
