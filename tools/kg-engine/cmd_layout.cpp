@@ -8,6 +8,7 @@
 #include "engine/axis/value_axis_layout.h"
 #include "engine/axis/value_range.h"
 #include "engine/blocks/blocks_layout.h"
+#include "engine/category/category_layout_json.h"
 #include "engine/document/chart_document.h"
 #include "engine/layout/plot_layout_json.h"
 #include "engine/model/chart_model.h"
@@ -105,6 +106,7 @@ int cmd_layout(Args args) {
     if (model->stacking_mode == engine::StackingMode::Waterfall) out["waterfall"] = waterfall_json(*model);
     if (auto plot = engine::plot_layout_json(*model)) out["plot"] = std::move(*plot);
     out.update(engine::edge_bands_and_blocks_json(*model, scale));
+    out.update(engine::category_layout_json(*model, scale));
     return print_json(out);
 }
 
