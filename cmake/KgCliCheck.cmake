@@ -1,6 +1,6 @@
 # expect_run(ARGS <args...> EXIT <code> [STDOUT <regex>] [STDERR <regex>] [INPUT <file>])
-# Runs ${KG_TOOL} and checks its exit code and streams. Included by the tools'
-# cli_test.cmake scripts, which CTest runs with -DKG_TOOL=<binary>.
+# Runs ${KG_TOOL} and checks its exit code and streams. The tools' tests/cli_*.cmake
+# files call it; kg_cli_tests() runs each file as a CTest test.
 function(expect_run)
   cmake_parse_arguments(E "" "EXIT;STDOUT;STDERR;INPUT" "ARGS" ${ARGN})
   if(E_INPUT)
@@ -20,13 +20,3 @@ function(expect_run)
     message(FATAL_ERROR "${KG_TOOL} ${E_ARGS}: stderr does not match '${E_STDERR}':\n${err}")
   endif()
 endfunction()
-
-# Includes every cli_*.cmake beside the calling script (each subcommand's cases).
-macro(include_more_cli_cases)
-  file(GLOB _more "${CMAKE_CURRENT_LIST_DIR}/cli_*.cmake")
-  foreach(_f IN LISTS _more)
-    if(NOT _f STREQUAL CMAKE_CURRENT_LIST_FILE)
-      include(${_f})
-    endif()
-  endforeach()
-endmacro()

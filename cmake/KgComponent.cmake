@@ -54,3 +54,20 @@ function(kg_bench)
   target_link_libraries(${KG_NAME} PRIVATE ${KG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()
+
+# kg_cli_tests(<tool target>)
+# One CTest test per tests/cli_*.cmake beside the tool, so the command-line
+# cases of different subcommands run in parallel. Each file calls expect_run()
+# (cmake/KgCliCheck.cmake) with ${KG_TOOL} set to the tool's binary.
+function(kg_cli_tests tool)
+  file(GLOB _cases CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.cmake")
+  foreach(_case IN LISTS _cases)
+    get_filename_component(_name "${_case}" NAME_WE)
+    set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${_name}")
+    file(MAKE_DIRECTORY "${_dir}")
+    add_test(NAME ${tool}_${_name}
+             COMMAND ${CMAKE_COMMAND} -DKG_TOOL=$<TARGET_FILE:${tool}> -DKG_CASES=${_case}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
+             WORKING_DIRECTORY "${_dir}")
+  endforeach()
+endfunction()

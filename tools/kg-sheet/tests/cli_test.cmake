@@ -1,10 +1,6 @@
 # kg-sheet's command-line contract. Each subcommand adds its cases in a
-# cli_<name>.cmake beside this file.
-include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/KgCliCheck.cmake)
-
+# cli_<name>.cmake beside this file; each file runs as its own test.
 expect_run(ARGS --help EXIT 0 STDOUT "usage: kg-sheet")
 expect_run(ARGS version EXIT 0 STDOUT "\"program\": \"korvagraph-data\"")
 expect_run(EXIT 2 STDERR "missing command")
 expect_run(ARGS no-such-command EXIT 2 STDERR "unknown command 'no-such-command'")
-
-include_more_cli_cases()
