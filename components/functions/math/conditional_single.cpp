@@ -33,7 +33,7 @@ ValueOr<Selection> select_single(FunctionArgs args) {
     for (std::uint64_t r = 0; r < range->rows && r * range->cols < data.size(); ++r) {
         for (std::uint64_t c = 0; c < range->cols; ++c) {
             const std::uint64_t i = r * range->cols + c;
-            if (i >= data.size()) continue;
+            if (i >= data.size()) break;  // the rest of the row lies past the data too
             if (!criterion_matches(criterion.value(), data[i])) continue;
             const Value* picked = &data[i];
             if (aggregated) {
