@@ -9,18 +9,6 @@ namespace {
 
 using namespace cellforge::testing;
 
-struct Case {
-    const char* function;
-    std::vector<EvalArg> args;
-    const char* expected;
-    const char* why = "";
-};
-
-void check(const std::vector<Case>& cases) {
-    for (const auto& c : cases)
-        EXPECT_EQ(show(call(c.function, c.args)), c.expected) << c.function << ": " << c.why;
-}
-
 TEST(IsFunctions, ClassifyValues) {
     // Each IS function against: empty, "", 1, "x", TRUE, #N/A, #DIV/0!
     const std::vector<Value> values = {empty(), txt(""), num(1), txt("x"), boolean(true), err(CellError::NA),

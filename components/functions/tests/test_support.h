@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/value.h"
 #include "functions/function_call.h"
 #include "functions/function_registry.h"
@@ -74,6 +76,20 @@ inline std::string show(const Value& v) {
         }
     }
     return "?";
+}
+
+// One call and the text of its result: a row of a table test.
+struct Case {
+    const char* function;
+    std::vector<EvalArg> args;
+    const char* expected;
+    const char* why = "";
+};
+
+// Runs every case through the full call path and compares the shown result.
+inline void check(const std::vector<Case>& cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(show(call(c.function, c.args)), c.expected) << c.function << ": " << c.why;
 }
 
 }  // namespace cellforge::testing
