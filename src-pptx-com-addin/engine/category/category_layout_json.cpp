@@ -7,21 +7,11 @@
 #include "engine/category/category_positions.h"
 #include "engine/category/line_points.h"
 #include "engine/category/mekko_columns.h"
-#include "engine/dates/date_labels.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/json_read.h"
 
 namespace kg::engine {
 namespace {
-
-// The category labels as a date axis shows them, from the header cells.
-std::vector<std::string> axis_label_texts(const ChartModel& model) {
-    const Json& header = json_element(json_member(model.document, "seriesData"), 0);
-    if (!header.is_array() || header.size() < 2) return model.category_labels;
-    const std::vector<Json> values(header.begin() + 1, header.end());
-    const char* side = model.horizontal ? "left" : "bottom";
-    return date_category_labels(values, json_path(model.document, {"axes", side, "labels", "dateFormat"}));
-}
 
 Json labels_json(const ChartContext& context, double length) {
     const text::TextMetrics metrics{&context, nullptr, nullptr};
@@ -61,8 +51,7 @@ Json bars_json(const ChartContext& context, const AxisScale& scale, const PlotAr
 
 Json category_layout_json(const ChartModel& model, const AxisScale& scale) {
     if (model.pie_like || model.scatter_series) return Json::object();
-    ChartContext context{model, {}};
-    context.model.category_labels = axis_label_texts(model);
+    const ChartContext context{model, {}};
     const PlotArea plot{0, 0, model.canvas_width, model.canvas_height};
     const double a = model.horizontal ? plot.y : plot.x;
     const double length = model.horizontal ? plot.height : plot.width;

@@ -1,9 +1,11 @@
 #include "engine/model/chart_model.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "engine/dates/date_labels.h"
 #include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
@@ -122,11 +124,13 @@ std::optional<ChartModel> build_chart_model(const Json& document) {
     const Json& data = json_member(document, "seriesData");
     if (!data.is_array() || data.empty() || !data[0].is_array()) return std::nullopt;
 
-    // Category labels: the header row's cells after the first.
-    // FIXME: date category labels (`labels.dateFormat.treatAsDate`) are not
-    // applied yet; the label text of each value is used as it is.
-    const Json& header = data[0];
-    for (std::size_t k = 1; k < header.size(); ++k) model.category_labels.push_back(category_label_text(header[k]));
+    // Category labels: the header row's cells after the first, written as
+    // dates when the category axis (left when horizontal) is a date axis.
+    const std::span<const Json> header{data[0].get_ref<const Json::array_t&>()};
+    const std::span<const Json> categories = header.empty() ? header : header.subspan(1);
+    const char* category_side = horizontal ? "left" : "bottom";
+    model.category_labels =
+        date_category_labels(categories, json_path(document, {"axes", category_side, "labels", "dateFormat"}));
     const std::size_t n = model.category_labels.size();
 
     // Series rows: array rows only, numbered among themselves.

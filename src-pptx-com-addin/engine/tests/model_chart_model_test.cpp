@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,6 +218,26 @@ TEST(ChartModel, ChartTypeFlagsClassifyTheType) {
     EXPECT_FALSE(flags("pie").hundred_percent_scaled);
     EXPECT_FALSE(flags(1).scatter_like);
     EXPECT_FALSE(chart_type_flags(Json()).hundred_percent_scaled);
+}
+
+TEST(ChartModel, DateHeadersBecomeDateLabelsOnTheCategoryAxisOnly) {
+    const Json data = Json::parse(R"([["", "2024-01-05", 45296, "Total"], ["S1", 1, 2, 3]])");
+    const Json dates_bottom = {{"axes", {{"bottom", {{"labels", {{"dateFormat", {{"treatAsDate", true}}}}}}}}}};
+    const Json dates_left = {{"axes", {{"left", {{"labels", {{"dateFormat", {{"treatAsDate", true}, {"format", "DD.MM.YYYY"}}}}}}}}}};
+    const std::vector<std::string> as_written{"2024-01-05", "45296", "Total"};
+    const std::vector<std::string> as_dates{"Jan 5, 2024", "Jan 5, 2024", "Total"};
+
+    EXPECT_EQ(build_chart_model(doc("stackedBar", data))->category_labels, as_written);
+    EXPECT_EQ(build_chart_model(doc("stackedBar", data, dates_bottom))->category_labels, as_dates);
+    // A horizontal chart's categories stand on the left axis.
+    Json horizontal_bottom = dates_bottom;
+    horizontal_bottom["orientation"] = "horizontal";
+    EXPECT_EQ(build_chart_model(doc("stackedBar", data, horizontal_bottom))->category_labels, as_written);
+    Json horizontal_left = dates_left;
+    horizontal_left["orientation"] = "horizontal";
+    EXPECT_EQ(build_chart_model(doc("stackedBar", data, horizontal_left))->category_labels,
+              (std::vector<std::string>{"05.01.2024", "05.01.2024", "Total"}));
+    EXPECT_EQ(build_chart_model(doc("stackedBar", data, dates_left))->category_labels, as_written);
 }
 
 }  // namespace
