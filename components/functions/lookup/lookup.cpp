@@ -8,19 +8,17 @@ namespace cellforge {
 using namespace lookup_detail;
 
 Value fn_lookup(FunctionArgs args, FunctionContext&) {
-    const auto lookup = lookup_value(args);
-    if (!lookup.ok()) return finish_result(lookup.error());
-    if (args.size() < 2) return finish_result(CellError::Value);
-    const auto vector = table_arg(args[1].value);
-    if (!vector.ok()) return finish_result(vector.error());
-    const Array& source = *vector.value();
+    const auto inputs = lookup_and_table(args);
+    if (!inputs.ok()) return finish_result(inputs.error());
+    const Value& needle = inputs.value().lookup;
+    const Array& source = *inputs.value().table;
 
     if (args.size() == 2) {
         // Array form: search the first row of a wide array, else the first
         // column; the result comes from the last row (column).
         const bool wide = source.cols > source.rows;
         const ItemList items = wide ? ItemList::row(source, 0) : ItemList::column(source, 0);
-        const FoundAt found = find_sorted_approx(lookup.value(), items, false);
+        const FoundAt found = find_sorted_approx(needle, items, false);
         if (!found) return finish_result(CellError::NA);
         return found_cell(wide ? cell_at(source, source.rows - 1, *found)
                                : cell_at(source, *found, source.cols - 1));
@@ -28,7 +26,7 @@ Value fn_lookup(FunctionArgs args, FunctionContext&) {
 
     const bool is_vector = source.rows == 1 || source.cols == 1;
     const ItemList items = is_vector ? ItemList::all(source) : ItemList::column(source, 0);
-    const FoundAt found = find_sorted_approx(lookup.value(), items, false);
+    const FoundAt found = find_sorted_approx(needle, items, false);
     if (!found) return finish_result(CellError::NA);
 
     const auto result = table_arg(args[2].value);

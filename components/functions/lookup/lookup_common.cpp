@@ -16,6 +16,15 @@ ValueOr<SharedArray> table_arg(const Value& value) {
     return array_arg(value);
 }
 
+ValueOr<LookupAndTable> lookup_and_table(FunctionArgs args) {
+    auto lookup = lookup_value(args);
+    if (!lookup.ok()) return lookup.error();
+    if (args.size() < 2) return CellError::Value;
+    auto table = table_arg(args[1].value);
+    if (!table.ok()) return table.error();
+    return LookupAndTable{std::move(lookup.value()), std::move(table.value())};
+}
+
 const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
     static const Value kEmpty;
     if (r >= array.rows || c >= array.cols) return kEmpty;

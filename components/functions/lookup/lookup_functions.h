@@ -37,6 +37,13 @@ namespace lookup_detail {
 ValueOr<Value> lookup_value(FunctionArgs args);
 // A table argument: an error value fails, anything else as an array.
 ValueOr<SharedArray> table_arg(const Value& value);
+// The first two arguments of a lookup: the lookup value, then the table in
+// the second argument (#VALUE! when it is missing), failing in that order.
+struct LookupAndTable {
+    Value lookup;
+    SharedArray table;
+};
+ValueOr<LookupAndTable> lookup_and_table(FunctionArgs args);
 // The cell at (r, c), Empty past the array's data.
 const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c);
 // A single found cell as a result: Empty becomes 0.

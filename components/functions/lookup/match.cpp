@@ -8,20 +8,18 @@ namespace cellforge {
 using namespace lookup_detail;
 
 Value fn_match(FunctionArgs args, FunctionContext&) {
-    const auto lookup = lookup_value(args);
-    if (!lookup.ok()) return finish_result(lookup.error());
-    if (args.size() < 2) return finish_result(CellError::Value);
-    const auto table = table_arg(args[1].value);
-    if (!table.ok()) return finish_result(table.error());
-    const Array& array = *table.value();
+    const auto inputs = lookup_and_table(args);
+    if (!inputs.ok()) return finish_result(inputs.error());
+    const Value& needle = inputs.value().lookup;
+    const Array& array = *inputs.value().table;
     if (array.rows != 1 && array.cols != 1) return finish_result(CellError::NA);
 
     const auto match_type = number_arg_or(args, 2, 1.0);
     if (!match_type.ok()) return finish_result(match_type.error());
     const ItemList items = ItemList::all(array);
     FoundAt found;
-    if (match_type.value() == 0) found = find_equal(lookup.value(), items, true, false);
-    else found = find_sorted_approx(lookup.value(), items, match_type.value() < 0);
+    if (match_type.value() == 0) found = find_equal(needle, items, true, false);
+    else found = find_sorted_approx(needle, items, match_type.value() < 0);
     if (!found) return finish_result(CellError::NA);
     return finish_result(Value::number(static_cast<double>(*found + 1)));
 }

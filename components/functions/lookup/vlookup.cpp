@@ -12,12 +12,10 @@ using namespace lookup_detail;
 namespace {
 
 Value table_lookup(FunctionArgs args, bool vertical) {
-    const auto lookup = lookup_value(args);
-    if (!lookup.ok()) return finish_result(lookup.error());
-    if (args.size() < 2) return finish_result(CellError::Value);
-    const auto table = table_arg(args[1].value);
-    if (!table.ok()) return finish_result(table.error());
-    const Array& array = *table.value();
+    const auto inputs = lookup_and_table(args);
+    if (!inputs.ok()) return finish_result(inputs.error());
+    const Value& needle = inputs.value().lookup;
+    const Array& array = *inputs.value().table;
 
     const auto index_number = number_arg(args, 2);
     if (!index_number.ok()) return finish_result(index_number.error());
@@ -32,8 +30,8 @@ Value table_lookup(FunctionArgs args, bool vertical) {
     const auto offset = static_cast<std::uint64_t>(index - 1);
 
     const ItemList items = vertical ? ItemList::column(array, 0) : ItemList::row(array, 0);
-    const FoundAt found = approximate.value() ? find_sorted_approx(lookup.value(), items, false)
-                                              : find_equal(lookup.value(), items, true, false);
+    const FoundAt found = approximate.value() ? find_sorted_approx(needle, items, false)
+                                              : find_equal(needle, items, true, false);
     if (!found) return finish_result(CellError::NA);
     return found_cell(vertical ? cell_at(array, *found, offset) : cell_at(array, offset, *found));
 }

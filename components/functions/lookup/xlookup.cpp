@@ -71,12 +71,10 @@ ValueOr<std::int64_t> mode_arg(FunctionArgs args, std::size_t i, std::int64_t fa
 }  // namespace
 
 Value fn_xmatch(FunctionArgs args, FunctionContext&) {
-    const auto lookup = lookup_value(args);
-    if (!lookup.ok()) return finish_result(lookup.error());
-    if (args.size() < 2) return finish_result(CellError::Value);
-    const auto table = table_arg(args[1].value);
-    if (!table.ok()) return finish_result(table.error());
-    const Array& array = *table.value();
+    const auto inputs = lookup_and_table(args);
+    if (!inputs.ok()) return finish_result(inputs.error());
+    const Value& needle = inputs.value().lookup;
+    const Array& array = *inputs.value().table;
     if (array.rows != 1 && array.cols != 1) return finish_result(CellError::Value);
 
     const auto match_mode = mode_arg(args, 2, 0);
@@ -84,22 +82,20 @@ Value fn_xmatch(FunctionArgs args, FunctionContext&) {
     const auto search_mode = mode_arg(args, 3, 1);
     if (!search_mode.ok()) return finish_result(search_mode.error());
 
-    const auto found = xlookup_search(lookup.value(), ItemList::all(array), match_mode.value(), search_mode.value());
+    const auto found = xlookup_search(needle, ItemList::all(array), match_mode.value(), search_mode.value());
     if (!found.ok()) return finish_result(found.error());
     if (!found.value()) return finish_result(CellError::NA);
     return finish_result(Value::number(static_cast<double>(*found.value() + 1)));
 }
 
 Value fn_xlookup(FunctionArgs args, FunctionContext&) {
-    const auto lookup = lookup_value(args);
-    if (!lookup.ok()) return finish_result(lookup.error());
-    if (args.size() < 2) return finish_result(CellError::Value);
-    const auto lookup_table = table_arg(args[1].value);
-    if (!lookup_table.ok()) return finish_result(lookup_table.error());
+    const auto inputs = lookup_and_table(args);
+    if (!inputs.ok()) return finish_result(inputs.error());
+    const Value& needle = inputs.value().lookup;
     if (args.size() == 2) return finish_result(CellError::Value);
     const auto return_table = table_arg(args[2].value);
     if (!return_table.ok()) return finish_result(return_table.error());
-    const Array& keys = *lookup_table.value();
+    const Array& keys = *inputs.value().table;
     const Array& values = *return_table.value();
     if (keys.rows != 1 && keys.cols != 1) return finish_result(CellError::Value);
 
@@ -121,7 +117,7 @@ Value fn_xlookup(FunctionArgs args, FunctionContext&) {
     const auto search_mode = mode_arg(args, 5, 1);
     if (!search_mode.ok()) return finish_result(search_mode.error());
 
-    const auto found = xlookup_search(lookup.value(), ItemList::all(keys), match_mode.value(), search_mode.value());
+    const auto found = xlookup_search(needle, ItemList::all(keys), match_mode.value(), search_mode.value());
     if (!found.ok()) return finish_result(found.error());
     if (!found.value()) {
         if (arg_given(args, 3)) return finish_result(args[3].value);
