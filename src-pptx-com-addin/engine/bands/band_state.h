@@ -30,8 +30,6 @@ struct SideValues {
     double on(std::string_view side) const;
 };
 
-enum class DockedBlockKind : std::uint8_t { Legend, SizeKey, Other };
-
 enum class RowAlignment : std::uint8_t { Start, Centre, End };
 
 // Where the docking puts the legend in its row on a side.
@@ -43,8 +41,6 @@ struct DockGuide {
 };
 
 struct BandHooks {
-    // The blocks docked on a side, in dock order. Absent: docked_blocks_on_side.
-    std::function<std::vector<DockedBlockKind>(std::string_view side)> docked_blocks;
     // Two or more blocks docked on a side wrapped into rows along the span:
     // the thickness of the first row that holds two or more; none otherwise.
     // Absent: no row ever holds two blocks.

@@ -1,10 +1,10 @@
 // The parts that the legend and the size key add to the bands, alone or as a
 // row of docked blocks.
-#include <algorithm>
 #include <string>
 
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
+#include "engine/layout/docking.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/json_read.h"
 
@@ -46,9 +46,15 @@ std::optional<double> docked_row(const BandState& state, std::string_view side) 
     return state.hooks.docked_row(side, docking_span(state, side));
 }
 
-std::vector<DockedBlockKind> blocks_on(const BandState& state, std::string_view side) {
-    if (state.hooks.docked_blocks) return state.hooks.docked_blocks(side);
-    return docked_blocks_on_side(state, side);
+void push_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side, DockKind kind) {
+    const bool top = side == "top";
+    if (kind == DockKind::Legend) {
+        if (top) push_top_legend_parts(state, parts);
+        else push_legend_parts(state, parts, side);
+    } else if (kind == DockKind::SizeKey) {
+        if (top) push_top_size_key_parts(state, parts);
+        else push_size_key_parts(state, parts, side);
+    }
 }
 
 }  // namespace
@@ -59,23 +65,6 @@ std::string_view size_key_position(const Json& document) {
     for (std::string_view side : {"top", "bottom", "left", "right"})
         if (position->starts_with(side)) return side;
     return "free";
-}
-
-std::vector<DockedBlockKind> docked_blocks_on_side(const BandState& state, std::string_view side) {
-    const ChartContext& context = *state.context;
-    const Json& document = context.document();
-    struct Docked { double order; DockedBlockKind kind; };
-    std::vector<Docked> docked;
-    if (legend_visible(context).starts_with(side))
-        docked.push_back({json_number(json_path(document, {"legend", "dockOrder"})).value_or(0.0),
-                          DockedBlockKind::Legend});
-    if (has_scatter_series(context) && size_key_position(document) == side)
-        docked.push_back({json_number(json_path(document, {"sizeKey", "dockOrder"})).value_or(0.0),
-                          DockedBlockKind::SizeKey});
-    std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) { return a.order < b.order; });
-    std::vector<DockedBlockKind> kinds;
-    for (const Docked& d : docked) kinds.push_back(d.kind);
-    return kinds;
 }
 
 void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
@@ -114,37 +103,19 @@ void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& part
 }
 
 void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
-    const bool top = side == "top";
-    const std::vector<DockedBlockKind> blocks = blocks_on(state, side);
+    const std::vector<DockedBlock> blocks = docked_blocks_on_side(*state.context, side, state.size_key);
     if (blocks.size() < 2) {
-        if (top) {
-            push_top_legend_parts(state, parts);
-            push_top_size_key_parts(state, parts);
-        } else {
-            push_legend_parts(state, parts, side);
-            push_size_key_parts(state, parts, side);
-        }
+        // The legend's parts (at the top even when it docks elsewhere, as
+        // absent parts), then the size key's.
+        push_block_parts(state, parts, side, DockKind::Legend);
+        push_block_parts(state, parts, side, DockKind::SizeKey);
         return;
     }
     if (const std::optional<double> row = docked_row(state, side)) {
         parts.push_back(part("guides:" + std::string(side) + ":0", *row));
         return;
     }
-    if (top) {
-        if (blocks.front() == DockedBlockKind::SizeKey) {
-            push_top_size_key_parts(state, parts);
-            push_top_legend_parts(state, parts);
-        } else {
-            push_top_legend_parts(state, parts);
-            push_top_size_key_parts(state, parts);
-        }
-        return;
-    }
-    for (DockedBlockKind kind : blocks) {
-        if (kind == DockedBlockKind::Legend) push_legend_parts(state, parts, side);
-        else if (kind == DockedBlockKind::SizeKey) push_size_key_parts(state, parts, side);
-        else break;
-    }
+    for (const DockedBlock& block : blocks) push_block_parts(state, parts, side, block.kind);
 }
 
 }  // namespace kg::engine

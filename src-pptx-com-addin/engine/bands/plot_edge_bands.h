@@ -80,13 +80,9 @@ bool axis_labels_shown(const Json& axis);
 // side a position begins with; "free" for anything else.
 std::string_view size_key_position(const Json& document);
 
-// The blocks docked on a side in dock order: the legend when its position
-// begins with the side, the size key when the chart has scatter series and
-// docks there. Ordered by `legend.dockOrder` and `sizeKey.dockOrder`
-// (numbers, 0 when absent); the legend first on a tie.
-std::vector<DockedBlockKind> docked_blocks_on_side(const BandState& state, std::string_view side);
-
-// The parts of one side's docked blocks (left, right, bottom or top).
+// The parts of one side's docked blocks (left, right, bottom or top), taken
+// in the docking's block order (`docked_blocks_on_side`, with the size key
+// laid out as `BandState::size_key`).
 void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
 void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
 void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);

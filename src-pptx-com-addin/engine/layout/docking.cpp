@@ -105,7 +105,8 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std:
     }
     const Json& position = json_path(context.document(), {"sizeKey", "position"});
     const std::string_view key_position = json_text(position).value_or("topLeft");
-    if (context.model.scatter_series && size_key && size_key_position(context.document()) == side) {
+    const bool scatter_series = context.model.scatter_series && !context.model.scatter_series->categories.empty();
+    if (scatter_series && size_key && size_key_position(context.document()) == side) {
         const auto [edge, inner] = size_key_spacing(context, side);
         DockedBlock block;
         block.size_along = vertical ? size_key->second : size_key->first;

@@ -40,12 +40,6 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     state.value_max = axis.max;
     state.value_min = axis.min;
     state.level_arrow_edges = level_arrows;
-    state.hooks.docked_blocks = [&context](std::string_view side) {
-        std::vector<DockedBlockKind> kinds;
-        for (const DockedBlock& block : docked_blocks_on_side(context, side, std::nullopt))
-            kinds.push_back(block.kind == DockKind::Legend ? DockedBlockKind::Legend : DockedBlockKind::SizeKey);
-        return kinds;
-    };
     state.hooks.docked_row = [&context](std::string_view side, BandSpanAlong span) -> std::optional<double> {
         const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);
         if (!band) return std::nullopt;

@@ -1,6 +1,7 @@
 // The four bands around the plot: their parts, order, sizes and spans.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,28 +162,78 @@ TEST(EdgeBands, LegendPartsByPosition) {
     }
 }
 
-TEST(EdgeBands, BlocksSharingARowGiveOneGuidesPart) {
-    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "left"}}}});
+// A scatter chart whose legend and laid-out size key (50 x 60) dock on one side.
+ChartContext docked_pair(std::string_view side, Json options = Json::object()) {
+    const bool top = side == "top";
+    Json doc = {{"legend", {{"visible", true}, {"position", top ? "topLeft" : std::string(side)}}},
+                {"sizeKey", {{"position", top ? "topRight" : std::string(side) + "Top"}}}};
+    doc.merge_patch(options);
+    ChartContext context = context_of(doc, "scatter");
     context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    return context;
+}
+
+BandState with_size_key(const ChartContext& context) {
     BandState state = band_state_of(context);
-    state.hooks.docked_blocks = [](std::string_view) {
-        return std::vector<DockedBlockKind>{DockedBlockKind::SizeKey, DockedBlockKind::Legend};
-    };
+    state.size_key = std::pair{50.0, 60.0};
+    return state;
+}
+
+TEST(EdgeBands, BlocksSharingARowGiveOneGuidesPart) {
+    const ChartContext context = docked_pair("left");
+    BandState state = with_size_key(context);
     BandSpanAlong asked;
     state.hooks.docked_row = [&asked](std::string_view, BandSpanAlong span) {
         asked = span;
         return std::optional<double>(120);
     };
-    EXPECT_EQ(names(left_edge_band(state, {}, nullptr)), (Names{"boundPadding", "guides:left:0", "leftChartPadding"}));
+    const EdgeBand left = left_edge_band(state, {}, nullptr);
+    EXPECT_EQ(size_of(left, "guides:left:0"), 120);
+    EXPECT_EQ(band_span(left, "legend"), nullptr);
+    EXPECT_EQ(band_span(left, "sizeKey"), nullptr);
     EXPECT_EQ(asked.length, 450);  // no docking spans: the canvas height
-    EXPECT_EQ(names(bottom_edge_band(state, {}, nullptr)),
-              (Names{"boundPadding", "guides:bottom:0", "bottomLabel", "bottomChartPadding"}));
-    EXPECT_EQ(asked.length, 800);
 
-    // No shared row: each block in dock order; the size key has no layout here.
-    state.hooks.docked_row = [](std::string_view, BandSpanAlong) { return std::optional<double>(); };
-    EXPECT_EQ(names(left_edge_band(state, {}, nullptr)),
-              (Names{"boundPadding", "legend", "legendPadding", "leftChartPadding"}));
+    // No laid-out size key: the legend alone, no row asked for.
+    asked = {};
+    const EdgeBand alone = left_edge_band(band_state_of(context), {}, nullptr);
+    EXPECT_EQ(size_of(alone, "legend"), 80);
+    EXPECT_EQ(asked.length, 0);
+}
+
+// Without a shared row each block adds its own parts in dock order: by
+// `legend.dockOrder` (default 0) and `sizeKey.dockOrder` (default 1), where
+// a value that is not a finite number takes the default, -0 comes before +0
+// and equal values keep the legend first.
+TEST(EdgeBands, DockedBlocksFollowTheDockOrder) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        Json options;
+        bool legend_first;
+    } cases[] = {
+        {Json::object(), true},
+        {{{"legend", {{"dockOrder", 2}}}}, false},                               // 2 after the size key's 1
+        {{{"legend", {{"dockOrder", "2"}}}}, true},                              // a text: 0
+        {{{"legend", {{"dockOrder", 1}}}, {"sizeKey", {{"dockOrder", 1}}}}, true},  // equal
+        {{{"legend", {{"dockOrder", 0.5}}}}, true},                              // the size key's default is 1
+        {{{"sizeKey", {{"dockOrder", -0.0}}}}, false},                           // -0 before +0
+        {{{"legend", {{"dockOrder", infinity}}}, {"sizeKey", {{"dockOrder", 0.5}}}}, true},  // infinite: 0
+    };
+    for (const char* side : {"left", "right", "bottom", "top"}) {
+        for (const auto& c : cases) {
+            const ChartContext context = docked_pair(side, c.options);
+            const BandState state = with_size_key(context);
+            const std::string_view s = side;
+            const EdgeBand band = s == "left"    ? left_edge_band(state, {}, nullptr)
+                                  : s == "right" ? right_edge_band(state, {})
+                                  : s == "top"   ? top_edge_band(state, {})
+                                                 : bottom_edge_band(state, {}, nullptr);
+            const BandSpan* legend = band_span(band, "legend");
+            const BandSpan* key = band_span(band, "sizeKey");
+            ASSERT_TRUE(legend && key) << side << " " << c.options.dump();
+            // Parts run from the canvas edge inwards: the first block is outermost.
+            EXPECT_EQ(legend->start < key->start, c.legend_first) << side << " " << c.options.dump();
+        }
+    }
 }
 
 TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {

@@ -2,6 +2,7 @@
 // placing blocks in a band.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/layout/docking.h"
@@ -37,6 +38,9 @@ TEST(LayoutDockOrder, NumbersWithDefaultsAndLegendFirstOnTies) {
         {{{"legend", {{"dockOrder", "2"}}}}, true},  // not a number: 0
         {{{"legend", {{"dockOrder", 1}}}}, true},    // equal: neither is less
         {{{"legend", {{"dockOrder", 1}}}, {"sizeKey", {{"dockOrder", 0.5}}}}, false},
+        {{{"legend", {{"dockOrder", 0.0}}}, {"sizeKey", {{"dockOrder", -0.0}}}}, false},  // -0 before +0
+        {{{"legend", {{"dockOrder", std::numeric_limits<double>::infinity()}}}, {"sizeKey", {{"dockOrder", 0.5}}}},
+         true},  // not finite: 0
     };
     for (const auto& c : cases) {
         const ChartContext context = layout_context("stackedBar", kRows, c.options);
