@@ -31,6 +31,25 @@ double end_label_height(const PlotRegions& regions, const std::string& low, cons
     return std::max(low_height, recorded_label_height(regions, high, size).value_or(fallback));
 }
 
+// The horizontal value range of a scatter model's points: their smallest and
+// largest x, a single value widened by max(|v| x 0.1, 1); (0, 1) without points.
+// FIXME(scatter-layout): the scatter layout widens this range so that every
+// bubble fits the plot; use its range once it exists.
+std::pair<double, double> scatter_horizontal_range(const ScatterData& scatter) {
+    if (scatter.points.empty()) return {0, 1};
+    double low = scatter.points.front().x;
+    double high = low;
+    for (const ScatterPoint& p : scatter.points) {
+        low = std::fmin(low, p.x);
+        high = std::fmax(high, p.x);
+    }
+    if (low == high) {
+        const double pad = std::fmax(std::fabs(low) * 0.1, 1.0);
+        return {low - pad, high + pad};
+    }
+    return {low, high};
+}
+
 }  // namespace
 
 std::vector<double> label_widths(const text::TextMetrics& metrics, const std::vector<std::string>& texts,
@@ -96,6 +115,15 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     const CategoryLabelOptions labels = read_category_label_options(labels_json);
     const std::optional<double> points = json_number(json_member(labels_json, "fontSize"));
     const double box_size = points ? *points * 4 / 3 : 16;
+
+    // A continuous category axis (scatter points): the end labels of its range,
+    // the low end widened down to 0.
+    if (model.scatter_series) {
+        const auto [low, high] = scatter_horizontal_range(*model.scatter_series);
+        const Json& format = json_member(labels_json, "numberFormat");
+        return end_label_height(context.plot_regions, format_number(std::fmin(low, 0.0), format),
+                                format_number(high, format), box_size, true);
+    }
 
     // The bottom axis is a value axis: its end labels.
     const std::optional<std::string_view> id = json_text(json_member(bottom, "id"));

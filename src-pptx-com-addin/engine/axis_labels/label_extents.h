@@ -48,7 +48,8 @@ double left_category_label_width(const text::TextMetrics& metrics, const LabelFi
 std::optional<double> recorded_label_height(const PlotRegions& regions, const std::string& text, double size);
 
 // Height of the bottom category labels at a fit (with its angle) when each
-// category has `space_per_category` pixels. `value_range` is the (min, max)
+// category has `space_per_category` pixels. A scatter chart's continuous
+// axis measures the texts of its range ends instead. `value_range` is the (min, max)
 // of the value axis when the bottom axis is one ("primaryRange" or
 // "secondaryRange"); ignored otherwise.
 double category_label_height_at_angle(const text::TextMetrics& metrics, double space_per_category,

@@ -205,6 +205,28 @@ TEST(LabelExtents, NoCategoriesMeasureASampleText) {
     EXPECT_NEAR(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 90}), 100, 1e-9);
 }
 
+TEST(LabelExtents, ScatterAxisMeasuresItsRangeEnds) {
+    // Points at x 5 and 20: the low end is widened down to 0, so the texts are "0" and "20".
+    const Json scatter = Json::parse(R"({"chartType": "scatter",
+        "seriesData": [["", "x", "y"], ["p", 5, 1], ["q", 20, 2]],
+        "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 12}}}})");
+    Fixture f{context_of(scatter), {}};
+    // Unrecorded texts take round(1.07 x 16) whatever the fit.
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 45}), 17);
+    f.context.plot_regions.label_heights[{"20", 160}] = 25;
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}, std::pair{-50.0, 50.0}), 25);
+    f.context.plot_regions.label_heights[{"0", 160}] = 30;
+    EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Wrap, 0}), 30);
+
+    // A single x is widened by max(|x| x 0.1, 1) each way: 0 .. 55.
+    Json single = scatter;
+    single["seriesData"] = Json::parse(R"([["", "x", "y"], ["p", 50, 1]])");
+    Fixture one{context_of(single), {}};
+    one.context.plot_regions.label_heights[{"55", 160}] = 40;
+    one.context.plot_regions.label_heights[{"50", 160}] = 60;
+    EXPECT_EQ(category_label_height_at_angle(one.metrics(), 100, {}), 40);
+}
+
 TEST(LabelExtents, MekkoLabelKeys) {
     const auto ctx = context_of(category_doc("mekko", {"A", "B"}, {{"S", 1, 1}}));
     EXPECT_EQ(mekko_label_keys(ctx.model), (std::vector<CategoryLabelKey>{{0, "25"}, {1, "75"}}));
