@@ -43,7 +43,7 @@ struct LineSeriesBlock {
 };
 
 struct ChartModel {
-    std::vector<std::string> category_labels;
+    std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
     // series and the bar-Mekko width row are blanked: one 0/missing entry per
