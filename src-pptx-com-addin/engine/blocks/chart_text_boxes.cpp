@@ -309,10 +309,14 @@ void measure_chart_texts(std::span<const text::RecordedMeasurement> records, Plo
                 regions.text_box_heights[subject.substr(kTextBox.size())] = *height;
 
     for (const text::RecordedMeasurement& record : records) {
-        if (record.api != "getBBox" || !record.height || !(*record.height > 0)) continue;
-        const std::int64_t size_key =
-            record.font_size ? saturating_cast<std::int64_t>(std::round(*record.font_size * 10)) : -1;
-        regions.label_heights.insert_or_assign(std::pair{record.text, size_key}, *record.height);
+        if (record.api != "getBBox") continue;
+        if (record.height && *record.height > 0) {
+            const std::int64_t size_key =
+                record.font_size ? saturating_cast<std::int64_t>(std::round(*record.font_size * 10)) : -1;
+            regions.label_heights.insert_or_assign(std::pair{record.text, size_key}, *record.height);
+        }
+        if (record.owner && record.y)
+            regions.label_boxes.insert_or_assign(std::pair{*record.owner, record.text}, *record.y);
     }
 }
 

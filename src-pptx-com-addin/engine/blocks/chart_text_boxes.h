@@ -89,9 +89,8 @@ void build_chart_context(ChartContext& context, const LayoutOptions& options, co
 
 // Copies the recorded block sizes: the heights of title, subtitle and
 // footnote, the legend size, axis title heights, the title widths at which
-// heights were recorded, free text box heights and label heights.
-// FIXME: label_boxes needs the owner and `y` of "getBBox" records, which the
-// recorded measurement record does not carry yet.
+// heights were recorded, free text box heights, label heights and the
+// vertical offsets of rendered label boxes by (renderer, text).
 void measure_chart_texts(std::span<const text::RecordedMeasurement> records, PlotRegions& regions);
 
 }  // namespace kg::engine

@@ -2,6 +2,7 @@
 // axis titles, and recorded measurements copied into the regions.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,41 @@ TEST(MeasureChartTexts, LastQualifyingRecordWins) {
     EXPECT_TRUE(regions.multiline_sizes.empty());
     EXPECT_EQ(regions.axis_title_heights.size(), 1u);
     EXPECT_EQ(regions.label_heights.size(), 2u);
+}
+
+// The vertical offsets of label boxes that renderers recorded, keyed by
+// (renderer, text); a later record of the same pair replaces the earlier, and
+// a box without a usable height still gives its offset.
+TEST(MeasureChartTexts, RecordedLabelBoxesFromASmallOracle) {
+    const Json oracle = Json::parse(R"({
+        "fonts": [{"font-family": "Arial", "font-size": "16px"}],
+        "measurements": [
+          {"api": "getBBox", "font": 0, "text": "Q1", "measuredBy": "reference",
+           "result": {"width": 21.344, "height": 18}},
+          {"api": "getBBox", "font": 0, "text": "25%", "measuredBy": "LineChartRenderer.measureRenderedLabelBox",
+           "result": {"x": 0, "y": -13, "width": 27, "height": 18}},
+          {"api": "getBBox", "font": 0, "text": "25%", "measuredBy": "LineChartRenderer.measureRenderedLabelBox",
+           "result": {"x": 0, "y": -14.5, "width": 27, "height": 18}},
+          {"api": "getBBox", "font": 0, "text": "25%", "measuredBy": "ComboChartRenderer.measureRenderedLabelBox",
+           "result": {"y": -12, "height": 0}},
+          {"api": "getBBox", "font": 0, "text": "7", "measuredBy": "ComboChartRenderer.measureRenderedLabelBox",
+           "result": {"width": 9, "height": 18}}
+        ]})");
+    const std::vector<text::RecordedMeasurement> records = text::parse_oracle_measurements(oracle);
+    PlotRegions regions;
+    regions.label_boxes[{"LineChartRenderer", "old"}] = 1;
+    measure_chart_texts(records, regions);
+    const std::map<std::pair<std::string, std::string>, double> expected{
+        {{"LineChartRenderer", "old"}, 1},       // insert or replace: other entries stay
+        {{"LineChartRenderer", "25%"}, -14.5},   // the later record
+        {{"ComboChartRenderer", "25%"}, -12},    // height 0: no label height, still an offset
+    };
+    EXPECT_EQ(regions.label_boxes, expected);
+    EXPECT_EQ(regions.label_heights.at({"25%", 160}), 18);
+    EXPECT_EQ(regions.label_heights.at({"7", 160}), 18);  // no y: a height without an offset
+
+    measure_chart_texts({}, regions);
+    EXPECT_EQ(regions.label_boxes, expected);
 }
 
 TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/text/fake_text_measurer.h"
@@ -119,6 +120,49 @@ TEST(TextOracle, ParsingRules) {
     EXPECT_EQ(lookup.size(), 2u);
     EXPECT_EQ(oracle_width(lookup, "a", "segoe ui", 14), (MeasuredSize{1, 0}));
     EXPECT_EQ(oracle_width(lookup, "b", "", 12), (MeasuredSize{2, 0}));
+}
+
+// A renderer's "getBBox" of a rendered label box carries the box's `y` and
+// the renderer as its owner; other records carry neither.
+TEST(TextOracle, LabelBoxRecords) {
+    const auto bbox = [](Json measured_by, Json y) {
+        Json m = {{"api", "getBBox"}, {"text", "12%"}, {"result", {{"width", 20}, {"height", 14}}}};
+        if (!measured_by.is_null()) m["measuredBy"] = measured_by;
+        if (!y.is_null()) m["result"]["y"] = y;
+        return m;
+    };
+    Json measure_text = bbox("LineChartRenderer.measureRenderedLabelBox", -3.5);
+    measure_text["api"] = "measureText";
+    const Json oracle = {{"measurements", Json::array({
+                                              bbox("LineChartRenderer.measureRenderedLabelBox", -3.5),
+                                              bbox(".measureRenderedLabelBox", 2),
+                                              bbox("reference", 2),
+                                              bbox(Json(), 2),
+                                              bbox("LineChartRenderer.measureRenderedLabelBox", Json()),
+                                              bbox("LineChartRenderer.measureRenderedLabelBox", "-Infinity"),
+                                              bbox("LineChartRenderer.measureRenderedLabelBox", "1"),
+                                              measure_text,
+                                          })}};
+    const auto list = parse_oracle_measurements(oracle);
+    ASSERT_EQ(list.size(), 8u);
+    const struct {
+        std::optional<double> y;
+        std::optional<std::string> owner;
+    } expected[] = {
+        {-3.5, "LineChartRenderer"},
+        {2, ""},                      // an empty renderer name is still a name
+        {2, std::nullopt},            // not a label box measurement
+        {2, std::nullopt},            // no measurer
+        {std::nullopt, std::nullopt}, // no y: no owner either
+        {std::nullopt, std::nullopt}, // not finite
+        {std::nullopt, std::nullopt}, // a text that is no number
+        {std::nullopt, std::nullopt}, // only "getBBox" records carry them
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].y, expected[i].y) << i;
+        EXPECT_EQ(list[i].owner, expected[i].owner) << i;
+        EXPECT_EQ(list[i].height, 14.0) << i;
+    }
 }
 
 TEST(TextOracle, ReadJsonNumber) {

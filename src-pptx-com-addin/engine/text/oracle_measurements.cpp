@@ -50,6 +50,19 @@ std::optional<double> widest_line(const Json& lines) {
     return widest;
 }
 
+// Where a renderer measured one of its rendered label boxes, the box's
+// vertical offset and the renderer's name.
+constexpr std::string_view kLabelBoxMeasurer = ".measureRenderedLabelBox";
+
+void read_label_box(const Json& entry, const Json& result, RecordedMeasurement& m) {
+    const auto y = read_json_number(json_member(result, "y"));
+    if (!y || !std::isfinite(*y)) return;
+    m.y = y;
+    const auto measured_by = json_text(json_member(entry, "measuredBy"));
+    if (measured_by && measured_by->ends_with(kLabelBoxMeasurer))
+        m.owner = std::string(measured_by->substr(0, measured_by->size() - kLabelBoxMeasurer.size()));
+}
+
 int api_priority(std::string_view api) {
     if (api == "pretext.layoutWithLines") return 0;
     if (api == "measureText") return 1;
@@ -107,6 +120,7 @@ std::vector<RecordedMeasurement> parse_oracle_measurements(const Json& oracle) {
             m.width = read_json_number(json_member(result, "width"));
             m.height = read_json_number(json_member(result, "height"));
         }
+        if (m.api == "getBBox") read_label_box(entry, result, m);
 
         const auto index = json_whole(json_member(entry, "font"));
         if (index && fonts.is_array() && *index < fonts.size() && fonts[*index].is_object()) {

@@ -34,6 +34,11 @@ struct RecordedMeasurement {
     std::optional<std::string> font_family;  // present exactly when the font resolves
     std::uint64_t line_count = 0;      // lines of a "pretext.layoutWithLines" result
     bool fit = false;
+    // A "getBBox" of a rendered label box: the result's `y` (finite only) and
+    // the renderer that measured it, `measuredBy` less its
+    // ".measureRenderedLabelBox" ending; the owner only together with `y`.
+    std::optional<double> y;
+    std::optional<std::string> owner;
 
     friend bool operator==(const RecordedMeasurement&, const RecordedMeasurement&) = default;
 };
