@@ -41,10 +41,13 @@ expect_run(ARGS check - INPUT "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-stackedBar.
 set(_defaults_out "${CMAKE_CURRENT_BINARY_DIR}/kg-engine-defaults")
 file(REMOVE_RECURSE "${_defaults_out}")
 expect_run(ARGS build-defaults --out ${_defaults_out} EXIT 0
-           STDOUT "^barMekko [0-9]+ bytes\nbubble [0-9]+ bytes\n.*\nwaterfall [0-9]+ bytes\n14 default documents built into ")
+           STDOUT "^barMekko [0-9]+ bytes, plot [0-9.]+,[0-9.]+ [0-9.]+x[0-9.]+, settled in [1-5] pass(es)?\nbubble [0-9]+ bytes, plot .*\ndonut [0-9]+ bytes, no cartesian plot\n.*\nwaterfall [0-9]+ bytes, plot [^\n]*settled[^\n]*\n14 default documents built into ")
 foreach(_type barMekko bubble clusteredBar combo donut line mekko pie scatter stackedArea stackedArea100
               stackedBar stackedBar100 waterfall)
   if(NOT EXISTS "${_defaults_out}/${_type}.json")
     message(FATAL_ERROR "kg-engine build-defaults: ${_type}.json missing")
+  endif()
+  if(NOT _type MATCHES "^(pie|donut)$" AND NOT EXISTS "${_defaults_out}/${_type}.layout.json")
+    message(FATAL_ERROR "kg-engine build-defaults: ${_type}.layout.json missing")
   endif()
 endforeach()

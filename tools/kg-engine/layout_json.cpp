@@ -1,0 +1,85 @@
+#include <optional>
+
+#include "layout_json.h"
+#include "engine/axis/secondary_axis.h"
+#include "engine/axis/tick_values.h"
+#include "engine/axis/value_axis_layout.h"
+#include "engine/axis/value_range.h"
+#include "engine/blocks/blocks_layout.h"
+#include "engine/category/category_layout_json.h"
+#include "engine/layout/plot_layout_json.h"
+#include "engine/model/chart_model.h"
+#include "engine/json/json_read.h"
+#include "engine/waterfall/waterfall_columns.h"
+
+namespace kg::cli {
+namespace {
+
+Json tick_list(const engine::AxisScale& scale) {
+    Json ticks = Json::array();
+    // Values only: pixels need the plot frame, which the full build settles.
+    for (const engine::TickPixel& t : engine::tick_values(scale, engine::PlotFrame{}, false)) {
+        ticks.push_back(t.value);
+    }
+    return ticks;
+}
+
+Json scale_json(const engine::AxisScale& scale) {
+    Json breaks = Json::array();
+    for (const engine::AxisBreak& b : scale.breaks) {
+        breaks.push_back({{"start", b.start}, {"end", b.end}, {"gapPixels", b.gap_pixels}});
+    }
+    return {{"min", scale.min},   {"max", scale.max}, {"step", scale.step},
+            {"ticks", tick_list(scale)}, {"breaks", breaks}};
+}
+
+Json segments_json(const std::vector<engine::WaterfallSegment>& segments) {
+    Json out = Json::array();
+    for (const auto& s : segments) out.push_back({{"series", s.series}, {"value", s.value}});
+    return out;
+}
+
+Json waterfall_json(const engine::ChartModel& model) {
+    Json columns = Json::array();
+    for (const engine::WaterfallColumn& c : engine::compute_waterfall_columns(model)) {
+        columns.push_back({{"startTotal", c.start_total},
+                           {"delta", c.delta},
+                           {"endTotal", c.end_total},
+                           {"positiveExtent", c.positive_extent},
+                           {"negativeExtent", c.negative_extent},
+                           {"isTotal", c.is_total},
+                           {"startBar", c.start_bar},
+                           {"opensRun", c.opens_run},
+                           {"showSegments", c.show_segments},
+                           {"segments", segments_json(c.segments)},
+                           {"carries", segments_json(c.carries)}});
+    }
+    return {{"columns", columns}};
+}
+
+}  // namespace
+
+Json document_layout_json(const engine::ChartModel& model, std::optional<double> step) {
+    engine::AxisScale scale = step ? engine::layout_value_axis_with_breaks(model, true, *step)
+                                   : engine::layout_value_axis(model);
+    Json axis = scale_json(scale);
+    engine::StackTotals totals = engine::category_stack_totals(model);
+    axis["dataRange"] = {{"min", totals.min}, {"max", totals.max}};
+    axis["positiveTotals"] = scale.positive_totals;
+    axis["negativeTotals"] = scale.negative_totals;
+    engine::CustomBounds bounds = engine::primary_custom_bounds(model);
+    axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
+                            {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
+
+    Json out{{"valueAxis", axis}};
+    if (auto secondary = engine::secondary_axis_scale(model)) {
+        out["secondaryValueAxis"] = scale_json(*secondary);
+    }
+    if (model.stacking_mode == engine::StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);
+    if (auto plot = engine::plot_layout_json(model)) out["plot"] = std::move(*plot);
+    out.update(engine::edge_bands_and_blocks_json(model, scale));
+    out.update(engine::category_layout_json(model, scale));
+    return out;
+}
+
+}  // namespace kg::cli

@@ -1,0 +1,17 @@
+// The layout of a chart document as far as the engine computes it, as JSON:
+// the value axis (range, step, ticks, breaks, data range, stack totals, custom
+// bounds), the secondary axis and waterfall columns when present, the settled
+// plot, the edge bands and blocks, and the category axis with its bars.
+#pragma once
+
+#include <optional>
+
+#include "base/json.h"
+#include "engine/model/chart_model.h"
+
+namespace kg::cli {
+
+// `step` forces the value axis' tick step (the tool's --step).
+Json document_layout_json(const engine::ChartModel& model, std::optional<double> step);
+
+}  // namespace kg::cli
