@@ -37,7 +37,7 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
 // The evaluator's own forms (IF, INDEX, ...): exactly the 33 names.
 bool is_special_form(std::string_view name);
 
-// ---- special forms (special_forms.cpp, reference_forms.cpp); each handles
+// ---- special forms (builtin_forms.cpp, reference_forms.cpp); each handles
 // one name and returns none for a name it does not know.
 std::optional<EvalResult> eval_condition_form(EvalContext& context, std::string_view name,
                                               std::span<const Expr> args);
