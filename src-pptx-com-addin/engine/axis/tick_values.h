@@ -12,19 +12,13 @@
 #include <vector>
 
 #include "engine/axis/axis_scale.h"
+#include "engine/util/plot_frame.h"
 
 namespace kg::engine {
 
 inline constexpr double kMaxTickIntervals = 1000;
 
 // The plot rectangle in canvas pixels.
-struct PlotFrame {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 struct TickPixel {
     double value = 0;
     double pixel = 0;

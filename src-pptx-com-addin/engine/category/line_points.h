@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "engine/axis/axis_scale.h"
+#include "engine/axis/category_value_point.h"  // LinePoint
 #include "engine/model/plot_regions.h"
 
 namespace kg::engine {
 
 struct ChartContext;
-
-struct LinePoint {
-    std::uint64_t category = 0;
-    double x = 0;
-    double y = 0;
-    double value = 0;
-    friend bool operator==(const LinePoint&, const LinePoint&) = default;
-};
 
 struct LineSeriesPoints {
     std::size_t series = 0;

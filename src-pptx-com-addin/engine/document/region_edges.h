@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "engine/util/plot_frame.h"
 
 namespace kg::engine {
 
@@ -14,13 +15,6 @@ namespace kg::engine {
 Json shift_edge_value(const Json& edge, double amount);
 
 // The plot rectangle in canvas pixels (y grows downwards).
-struct PlotFrame {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 template <class Scale>
 struct ScalePixelExtent {
     Scale scale;           // a whole copy of the scale
