@@ -14,8 +14,10 @@ build: deps
 run: build
 	@./build/run/tools/kg-engine/kg-engine build-defaults --out build/out
 
+# Tests build with line tables only (-g1): sanitizer reports keep file and
+# line, and the build takes half the time of full debug information.
 test: deps
-	@cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DKG_SANITIZE=ON >/dev/null
+	@cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON >/dev/null
 	@cmake --build build/test -j $(NPROC)
 	@cd build/test && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest -j $(NPROC) --output-on-failure --timeout 600
