@@ -1,8 +1,8 @@
 // The layout of each cartesian default document up to the plot rectangle:
-// the padding passes with their space requests, edge bands, label fitting
-// and tick steps, measured with the built-in text widths. Each run checks
-// its answer: the layout settles, the plot is not empty, and the rectangle
-// is the same in every iteration.
+// the chart texts measured with the built-in widths, then the padding passes
+// with their space requests, edge bands, label fitting and tick steps. Each
+// run checks its answer: the layout settles, the plot is not empty, and the
+// rectangle is the same in every iteration.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 
 #include "engine/document/default_documents.h"
 #include "engine/layout/chart_paddings.h"
+#include "engine/layout/plot_layout_json.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
 #include "engine/text/text_metrics.h"
@@ -31,9 +32,7 @@ void BM_DefaultDocumentPlot(benchmark::State& state, std::string_view type) {
     std::uint64_t passes = 0;
     for (auto _ : state) {
         ChartContext context{*model, {}};
-        text::TextMetrics metrics;
-        metrics.context = &context;
-        const ChartPaddings p = compute_chart_paddings(context, metrics);
+        const ChartPaddings p = measured_chart_paddings(context);
         if (!p.settled || !(p.plot_width > 0) || !(p.plot_height > 0)) {
             state.SkipWithError("the layout did not settle on a plot");
             return;

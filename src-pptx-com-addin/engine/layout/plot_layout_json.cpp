@@ -1,6 +1,7 @@
 #include "engine/layout/plot_layout_json.h"
 
 #include "engine/axis_labels/label_fit.h"
+#include "engine/blocks/chart_text_boxes.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -46,12 +47,17 @@ Json chart_paddings_json(const ChartPaddings& p) {
     return out;
 }
 
+ChartPaddings measured_chart_paddings(ChartContext& context) {
+    build_chart_context(context, LayoutOptions{}, host_or_estimate_width(nullptr));
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return compute_chart_paddings(context, metrics);
+}
+
 std::optional<Json> plot_layout_json(const ChartModel& model) {
     if (model.pie_like) return std::nullopt;
     ChartContext context{model, {}};
-    text::TextMetrics metrics;
-    metrics.context = &context;
-    return chart_paddings_json(compute_chart_paddings(context, metrics));
+    return chart_paddings_json(measured_chart_paddings(context));
 }
 
 }  // namespace kg::engine

@@ -14,7 +14,14 @@
 
 namespace kg::engine {
 
+struct ChartContext;
 struct ChartModel;
+
+// The padding passes of a chart whose texts (legend grid, titles, axis
+// titles) are measured first with the built-in widths, as the chart build
+// measures them before it lays the plot out. Without that measuring the
+// bands would see no legend at all.
+ChartPaddings measured_chart_paddings(ChartContext& context);
 
 Json chart_paddings_json(const ChartPaddings& paddings);
 

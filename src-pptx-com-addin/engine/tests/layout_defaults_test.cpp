@@ -18,9 +18,7 @@ TEST(LayoutDefaultDocuments, EveryCartesianDefaultSettles) {
         std::optional<ChartModel> model = build_chart_model(*doc);
         if (!model || model->pie_like) continue;
         ChartContext context{std::move(*model), {}};
-        text::TextMetrics metrics;
-        metrics.context = &context;
-        const ChartPaddings p = compute_chart_paddings(context, metrics);
+        const ChartPaddings p = measured_chart_paddings(context);
         EXPECT_TRUE(p.settled) << type << ": " << p.passes_computed << " passes";
         EXPECT_GT(p.plot_width, 0) << type;
         EXPECT_GT(p.plot_height, 0) << type;
@@ -41,6 +39,11 @@ TEST(LayoutDefaultDocuments, JsonOfThePlot) {
     EXPECT_GT((*plot)["rect"]["width"].get<double>(), 0);
     EXPECT_TRUE((*plot)["paddings"]["left"]["parts"].is_array());
     EXPECT_TRUE((*plot)["unservedRequests"].empty());
+    // The default legend docks at the left: its measured width is in the band.
+    double legend = 0;
+    for (const Json& part : (*plot)["paddings"]["left"]["parts"])
+        if (part["name"] == "legend") legend = part["amount"].get<double>();
+    EXPECT_GT(legend, 40);
 
     std::optional<ChartDocument> pie = default_document_for_type("pie");
     EXPECT_FALSE(plot_layout_json(*build_chart_model(*pie)));
