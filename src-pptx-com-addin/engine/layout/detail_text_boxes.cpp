@@ -1,0 +1,36 @@
+#include "engine/layout/detail_text_boxes.h"
+
+#include "engine/json/json_read.h"
+#include "engine/util/unicode_text.h"
+
+namespace kg::engine {
+
+namespace {
+
+bool non_empty_object(const Json& value) { return value.is_object() && !value.empty(); }
+
+}  // namespace
+
+bool has_arrow_annotations(const Json& document) {
+    return non_empty_object(json_path(document, {"annotations", "differenceArrows"})) ||
+           non_empty_object(json_path(document, {"annotations", "cagrs"}));
+}
+
+std::vector<RectPx> text_element_rects(const std::vector<DrawElement>& elements) {
+    std::vector<RectPx> out;
+    for (const DrawElement& e : elements) {
+        if (e.kind != ElementKind::DataLabel || e.visible != 1 || !e.text) continue;
+        if (trim_unicode_space(e.text->text).empty()) continue;
+        out.push_back({e.x / 0.75, e.y / 0.75, e.width / 0.75, e.height / 0.75});
+    }
+    return out;
+}
+
+std::vector<RectPx> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
+                                              const DetailElementsBuilder& details, const PlotEdgeState& edges,
+                                              const AxisScale& axis) {
+    if (!arrow_geometry || !details || !has_arrow_annotations(document)) return {};
+    return text_element_rects(details(edges, axis));
+}
+
+}  // namespace kg::engine

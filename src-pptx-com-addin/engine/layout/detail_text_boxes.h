@@ -1,0 +1,38 @@
+// The boxes of the chart's detail texts (data labels, totals) that
+// difference and CAGR arrows keep their labels clear of. The plot-edge pass
+// lays the details out once on its provisional plot, but only for charts that
+// have such arrows and only while the arrow geometry switch is on: the
+// details are the expensive part of a layout.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/axis/axis_scale.h"
+#include "engine/drawing/chart_drawing.h"
+#include "engine/layout/space_claims.h"
+
+namespace kg::engine {
+
+// Lays out the chart's detail elements on the provisional plot that `edges`
+// describes (bands, value span) with the value axis `axis`. The chart build
+// supplies it; a layout without one has no detail boxes.
+using DetailElementsBuilder = std::function<std::vector<DrawElement>(const PlotEdgeState& edges, const AxisScale& axis)>;
+
+// The document has difference arrows, or else CAGR arrows: an object with at
+// least one entry under `annotations.differenceArrows` or `annotations.cagrs`.
+bool has_arrow_annotations(const Json& document);
+
+// The text elements that show something, as pixel rectangles: data-label
+// kind, drawn (the marker flag), with a text that is not blank; their frames
+// are in points and come back divided by 0.75. Order kept.
+std::vector<RectPx> text_element_rects(const std::vector<DrawElement>& elements);
+
+// The detail text boxes of one pass: empty unless the document has arrow
+// annotations, `arrow_geometry` is on and a builder is given.
+std::vector<RectPx> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
+                                              const DetailElementsBuilder& details, const PlotEdgeState& edges,
+                                              const AxisScale& axis);
+
+}  // namespace kg::engine
