@@ -1,0 +1,130 @@
+#include "engine/level_lines/arrow_anchors.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "engine/json/json_read.h"
+#include "engine/level_lines/level_line_entries.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+namespace {
+
+// A number >= 0 truncated toward zero; none for other kinds and negatives.
+std::optional<std::uint64_t> non_negative_index(const Json& value) {
+    const auto number = json_number(value);
+    if (!number || !(*number >= 0)) return std::nullopt;
+    return saturating_cast<std::uint64_t>(*number);
+}
+
+// Any number as an index, negatives reading as 0.
+std::optional<std::uint64_t> lenient_index(const Json& value) {
+    const auto number = json_number(value);
+    if (!number) return std::nullopt;
+    return saturating_cast<std::uint64_t>(std::fmax(*number, 0.0));
+}
+
+bool is_level_line_anchor(const Json& anchor) { return json_text(json_member(anchor, "kind")) == "levelLine"; }
+
+// 100 % charts other than Mekko and bar-Mekko show shares of the column.
+bool shows_shares(const ChartModel& model) {
+    return model.stacking_mode == StackingMode::HundredPercent && !model.is_mekko && !model.mekko_widths;
+}
+
+// The category total an arrow stands on: the positive sum, or the negative
+// sum when nothing positive is there; 100 or 0 on share charts.
+double column_total(const ChartModel& model, std::uint64_t column) {
+    double positive = 0, negative = 0;
+    bool any_non_zero = false;
+    for (std::size_t s = 0; s < model.series_count(); ++s) {
+        const double v = model.value_at(s, column);
+        if (v >= 0) positive += v;
+        else negative += v;
+        any_non_zero |= v != 0;
+    }
+    if (shows_shares(model)) return any_non_zero ? 100 : 0;
+    return positive == 0 ? negative : positive;
+}
+
+}  // namespace
+
+std::vector<ArrowEntry> annotation_entries(const Json& object, std::uint64_t category_count) {
+    std::vector<ArrowEntry> out;
+    if (!object.is_object()) return out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto start = non_negative_index(json_member(it.value(), "start"));
+        const auto end = non_negative_index(json_member(it.value(), "end"));
+        if (!start || !end || *start >= category_count || *end >= category_count) continue;
+        out.push_back({it.key(), *start, *end, &it.value()});
+    }
+    return out;
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t>> series_pair(const ChartContext& context,
+                                                                   const Json& entry) {
+    if (context.model.stacking_mode != StackingMode::Clustered) return std::nullopt;
+    const std::uint64_t count = context.model.series_count();
+    const auto start = non_negative_index(json_member(entry, "startSeries"));
+    const auto end = non_negative_index(json_member(entry, "endSeries"));
+    if (!start || !end || *start >= count || *end >= count) return std::nullopt;
+    return std::pair{*start, *end};
+}
+
+SegmentValue series_segment_value(const ChartContext& context, std::uint64_t column, std::uint64_t series) {
+    const ChartModel& model = context.model;
+    if (series >= model.series_count() || column >= model.series_values[series].size()) return {};
+    const double a = model.series_values[series][column];
+    if (model.stacking_mode == StackingMode::Clustered) return {true, a, a};
+    if (shows_shares(model)) {
+        double total = 0;
+        for (std::size_t s = 0; s < model.series_count(); ++s) total += std::fabs(model.value_at(s, column));
+        if (!(total > 0)) return {true, 0, 0};
+        double before = 0;
+        for (std::size_t s = 0; s < series; ++s) before += std::fabs(model.value_at(s, column)) / total * 100;
+        const double share = std::fabs(a) / total * 100;
+        return {true, share, share + before};
+    }
+    double top = a;
+    for (std::size_t s = 0; s < series; ++s) {
+        const double v = model.value_at(s, column);
+        if ((v >= 0) == (a >= 0)) top += v;
+    }
+    return {true, a, top};
+}
+
+LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Json& anchor, double domain_start,
+                                          double domain_end) {
+    const ChartModel& model = context.model;
+    if (is_level_line_anchor(anchor)) {
+        const auto id = json_text(json_member(anchor, "lineId"));
+        if (!id) return {};
+        const Json& line = json_member(json_path(context.document(), {"annotations", "levelLines"}), *id);
+        const auto value = json_number(json_member(line, "value"));
+        if (!value || !std::isfinite(*value) || json_is_false(json_member(line, "visible"))) return {};
+        return {true, *value, clamped_level_line_value(line, domain_start, domain_end)};
+    }
+    const auto column = lenient_index(json_member(anchor, "columnIndex"));
+    if (!column) return {};
+    const auto series = lenient_index(json_member(anchor, "seriesIndex"));
+    if (!series) {
+        const double total = column_total(model, *column);
+        return {true, total, total};
+    }
+    if (model.line_series && *series < model.line_series->is_line.size() && model.line_series->is_line[*series] &&
+        *series < model.line_series->line_values.size()) {
+        const auto& values = model.line_series->line_values[*series];
+        if (*column >= values.size() || !values[*column]) return {};
+        return {true, *values[*column], *values[*column]};
+    }
+    const SegmentValue cell = series_segment_value(context, *column, *series);
+    if (!cell.found) return {};
+    return {true, cell.top, cell.top};
+}
+
+bool level_arrow_anchor_usable(const ChartContext& context, const Json& anchor) {
+    if (is_level_line_anchor(anchor)) return true;
+    const auto column = non_negative_index(json_member(anchor, "columnIndex"));
+    return column && *column < context.model.category_count();
+}
+
+}  // namespace kg::engine

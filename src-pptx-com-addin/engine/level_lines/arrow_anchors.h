@@ -1,0 +1,75 @@
+// What the arrow annotations read from the chart data before the chart is
+// laid out: the valid entries of `annotations.cagrs` and
+// `annotations.differenceArrows`, their series pair, the value and stack top
+// of one cell, and the level a level-arrow anchor stands for.
+//
+// A level-arrow anchor is a JSON object:
+//   {"kind": "levelLine", "lineId": "<key of annotations.levelLines>", ...}
+//   {"columnIndex": c}                   the total of category c
+//   {"columnIndex": c, "seriesIndex": s} the cell (c, s)
+// Indexes are numbers of any kind, truncated toward zero; negative values read
+// as 0 and values past the unsigned range saturate.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// One valid entry of an arrow annotation object.
+struct ArrowEntry {
+    std::string_view key;  // borrowed from the document
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    const Json* entry = nullptr;
+};
+
+// The entries whose `start` and `end` are numbers >= 0 that truncate to a
+// category index below `category_count`, in key order; empty when the value
+// is not an object.
+std::vector<ArrowEntry> annotation_entries(const Json& object, std::uint64_t category_count);
+
+// (start row, end row) from `startSeries` and `endSeries` on clustered or
+// single charts when both are numbers >= 0 below the series count; none
+// otherwise (both ends then stand on column totals).
+std::optional<std::pair<std::uint64_t, std::uint64_t>> series_pair(const ChartContext& context,
+                                                                   const Json& entry);
+
+struct SegmentValue {
+    bool found = false;
+    double value = 0;  // the cell's value; its share in percent on 100 % charts
+    double top = 0;    // the end of the cell's stack segment
+};
+
+// The cell (column, series):
+//   clustered, single     value = a, top = a
+//   100 % (not Mekko)     value = |a| / column's |sum| x 100, top = value + shares before
+//   stacked, waterfall,   value = a, top = a + the earlier values of the
+//   Mekko, bar-Mekko      same sign (0 counts as non-negative)
+// Not found when the series does not exist or its row ends before the column.
+SegmentValue series_segment_value(const ChartContext& context, std::uint64_t column, std::uint64_t series);
+
+struct LevelArrowAnchor {
+    bool found = false;
+    double value = 0;  // the anchored value, shown in the label
+    double level = 0;  // where the arrow ends (a level line's value clamped to the domain)
+};
+
+// The level of an anchor with the value axis domain (start, end): a visible
+// level line with a finite value, a category total, a line series' value or
+// the top of a cell's stack segment.
+LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Json& anchor, double domain_start,
+                                          double domain_end);
+
+// A level-line anchor, or a numeric `columnIndex` >= 0 below the category
+// count.
+bool level_arrow_anchor_usable(const ChartContext& context, const Json& anchor);
+
+}  // namespace kg::engine

@@ -1,0 +1,56 @@
+#include "engine/level_lines/level_line_edge_space.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/json/json_read.h"
+#include "engine/level_lines/level_line_entries.h"
+#include "engine/level_lines/level_line_labels.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+namespace {
+
+// Label box padding, outline and gap to the canvas edge, in pixels.
+constexpr double kHorizontalExtra = 6 + 1 + 10;  // 3 px each side of the text
+constexpr double kVerticalExtra = 3 + 1 + 10;
+
+}  // namespace
+
+LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
+    LevelLineEdgeSpace space;
+    if (!metrics.context) return space;
+    const ChartContext& context = *metrics.context;
+    const bool horizontal = context.model.horizontal;
+    const Json& lines = json_path(context.document(), {"annotations", "levelLines"});
+    for (const auto& [key, entry] : level_line_entries(lines)) {
+        const LevelLineSlot slot = level_line_label_slot(context, *entry);
+        if (!slot.is_edge()) continue;
+        const auto [size, family] = level_line_label_font(context, *entry);
+        const double size_px = size * 1.333;
+        if (horizontal) {
+            const double height = recorded_label_height(context.plot_regions, "0", size_px)
+                                      .value_or(std::round(size_px * 1.07));
+            const double need = std::ceil(height + kVerticalExtra);
+            double& side = slot.at_end ? space.bottom : space.top;
+            side = std::max(side, need);
+            continue;
+        }
+        double value;
+        if (const auto secondary = secondary_scale_for_line(context, *entry))
+            value = clamped_level_line_value(*entry, secondary->min, secondary->max);
+        else
+            value = clamped_level_line_value(*entry, value_min, value_max);
+        const std::string text = level_line_label_text(context, *entry, value);
+        const double need = std::ceil(metrics.measure_width(text, size_px, family) + kHorizontalExtra);
+        double& side = slot.at_end ? space.right : space.left;
+        side = std::max(side, need);
+    }
+    auto whole = [](double x) { return std::floor(x + 0.5); };
+    return {whole(space.left), whole(space.right), whole(space.top), whole(space.bottom)};
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,31 @@
+// Room the level-line labels standing at the plot's edges need beyond it.
+// The plot-edge pass adds each amount above 0 to that side's band as
+// "levelLineLeftEdge", "levelLineRightEdge", "levelLineTopEdge" or
+// "levelLineBottomEdge"; the label layout centres the labels there.
+//
+//   chart        label at start   label at end   need per label
+//   vertical     left             right          ceil(text width + 6 + 1 + 10)
+//   horizontal   top              bottom         ceil(height of "0" + 3 + 1 + 10)
+//
+// Hidden labels count too, so that showing a label does not move the plot.
+#pragma once
+
+namespace kg::engine {
+
+namespace text {
+struct TextMetrics;
+}
+
+struct LevelLineEdgeSpace {
+    double left = 0, right = 0, top = 0, bottom = 0;  // whole pixels
+
+    friend bool operator==(const LevelLineEdgeSpace&, const LevelLineEdgeSpace&) = default;
+};
+
+// `metrics.context` must be set. (value_min, value_max) is the provisional
+// primary value-axis range of the pass, in either order; a vertical chart's
+// label shows the level clamped to it (or to the secondary scale of a line
+// bound to that axis).
+LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max);
+
+}  // namespace kg::engine

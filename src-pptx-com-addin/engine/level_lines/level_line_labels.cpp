@@ -1,0 +1,74 @@
+#include "engine/level_lines/level_line_labels.h"
+
+#include <cmath>
+
+#include "base/numbers.h"
+#include "engine/axis/secondary_axis.h"
+#include "engine/format/label_formats.h"
+#include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
+#include "engine/level_lines/vertical_line_positions.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kDefaultLabelFontSize = 10;  // points
+
+bool is_primary_range(const Json& axis) { return json_text(json_member(axis, "id")) == "primaryRange"; }
+
+}  // namespace
+
+std::uint64_t level_line_slot_count(const ChartContext& context) {
+    const ChartModel& model = context.model;
+    const std::uint64_t n = model.category_count();
+    const std::uint64_t per_category =
+        !model.horizontal && model.stacking_mode == StackingMode::Clustered ? visible_series_slots(context) + 1 : 2;
+    return n * per_category;
+}
+
+LevelLineSlot level_line_label_slot(const ChartContext& context, const Json& entry) {
+    const std::uint64_t count = level_line_slot_count(context);
+    const auto index = json_number(json_member(entry, "labelPositionIndex"));
+    if (index && !std::isnan(*index) && *index >= 0) {
+        const auto i = saturating_cast<std::uint64_t>(*index);
+        if (i <= count) {
+            if (i == 0) return LevelLineSlot::edge(false);
+            if (i == count) return LevelLineSlot::edge(true);
+            return LevelLineSlot::interior(i);
+        }
+    }
+    // Default: away from the primary value axis, which normally stands left.
+    const Json& axes = json_member(context.document(), "axes");
+    const bool primary_on_right =
+        !is_primary_range(json_member(axes, "left")) && is_primary_range(json_member(axes, "right"));
+    return LevelLineSlot::edge(!primary_on_right);
+}
+
+std::pair<double, std::string> level_line_label_font(const ChartContext& context, const Json& entry) {
+    const double size = json_number(json_member(entry, "labelFontSize")).value_or(kDefaultLabelFontSize);
+    auto family = json_text(json_member(entry, "labelFontFamily"));
+    if (!family)
+        family = json_text(json_path(context.document(), {"annotations", "levelLines", "fontFamily"}));
+    return {size, std::string(family.value_or("Arial"))};
+}
+
+std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const Json& entry) {
+    const Json* options = context.secondary_axis_options();
+    if (!options) return std::nullopt;
+    if (json_text(json_member(entry, "rangeAxis")) != "secondaryRange") return std::nullopt;
+    if (!json_is_true(json_member(*options, "enabled"))) return std::nullopt;
+    return secondary_axis_scale(context);
+}
+
+std::string level_line_label_text(const ChartContext& context, const Json& entry, double value) {
+    const Json& spec = json_member(entry, "labelNumberFormatSpec");
+    if (spec.is_object()) return format_number(value, annotation_number_format(context.document(), spec, ""));
+    if (secondary_scale_for_line(context, entry)) {
+        if (const Json* options = context.secondary_axis_options())
+            return format_number(value, axis_number_format(*options));
+    }
+    return format_number(value, json_path(context.primary_axis_options(), {"labels", "numberFormat"}));
+}
+
+}  // namespace kg::engine
