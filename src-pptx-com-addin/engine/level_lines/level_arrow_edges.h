@@ -1,0 +1,46 @@
+// Room that level arrows standing at the first or last vertical line
+// position need beyond the plot, measured in each plot-edge pass. The pass
+// carries the amounts in its edge bands as "levelArrowLeftEdge",
+// "levelArrowRightEdge", "levelArrowTopEdge" and "levelArrowBottomEdge".
+//
+//   1. per arrow with two usable anchors at position 0 (start end) or at or
+//      past the last slot (far end): its two levels as pixels along the
+//      value axis, lo and hi, and its label box (P along the category axis,
+//      Q along the value axis)
+//   2. arrows at one end whose level spans lie within 60 px of each other
+//      form a cluster, spread 55 px apart around the position
+//   3. a label that fits between the levels (Q + 6 <= hi - lo) is centred on
+//      the arrow; otherwise the arrow moves a quarter of its free room
+//      inwards and the label stands beside it, 10 px off
+//   4. each end needs twice how far the label reaches past its position
+#pragma once
+
+namespace kg::engine {
+
+struct ChartContext;
+struct PlotEdgeState;
+struct SidePadding;
+
+namespace text {
+struct TextMetrics;
+}
+
+// Whole pixels per side: vertical charts fill left (start end) and right
+// (far end), horizontal charts top and bottom.
+struct LevelArrowEdges {
+    double left = 0, right = 0, top = 0, bottom = 0;
+
+    friend bool operator==(const LevelArrowEdges&, const LevelArrowEdges&) = default;
+};
+
+// `previous` is the record of the last padding pass: nothing is measured
+// before its edges are known (`edges_known`); its value span maps levels to
+// pixels. (value_min, value_max) is the provisional value-axis range of this
+// pass. The bands are the left and right ones of a vertical chart, the top
+// and bottom ones of a horizontal chart. `metrics` measures the labels; its
+// context is replaced by &context.
+LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::TextMetrics& metrics,
+                                    const PlotEdgeState& previous, double value_min, double value_max,
+                                    const SidePadding& start_band, const SidePadding& end_band);
+
+}  // namespace kg::engine

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/level_lines/level_line_edge_space.h"
+#include "engine/level_lines/level_line_entries.h"
+#include "engine/level_lines/level_line_labels.h"
+#include "engine/tests/category_test_documents.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+namespace {
+
+using test::category_doc;
+using test::context_of;
+using test::numbered_labels;
+
+Json with_lines(Json doc, Json lines) {
+    doc["annotations"]["levelLines"] = std::move(lines);
+    return doc;
+}
+
+Json stacked3(Json extra = Json::object()) {
+    return category_doc("stackedBar", numbered_labels(3), {{"A", 10, 20, 30}}, std::move(extra));
+}
+
+TEST(LevelLineEntries, FiniteNumericValuesInByteOrder) {
+    const Json lines = {{"fontFamily", "Georgia"},
+                        {"2", {{"value", 1}}},
+                        {"10", {{"value", 2.5}}},
+                        {"text", {{"value", "3"}}},
+                        {"none", {{"label", "x"}}},
+                        {"list", Json::array({1})}};
+    std::vector<std::string> keys;
+    for (const auto& [key, entry] : level_line_entries(lines)) keys.emplace_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"10", "2"}));
+    EXPECT_TRUE(level_line_entries(Json::array({Json{{"value", 1}}})).empty());
+    EXPECT_TRUE(level_line_entries(Json()).empty());
+}
+
+TEST(LevelLineEntries, ClampTakesEitherBoundOrder) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Json entry;
+        double a, b, expected;
+    };
+    const Case cases[] = {
+        {{{"value", 500}}, 0, 100, 100},  {{{"value", 500}}, 100, 0, 100}, {{{"value", -5}}, 0, 100, 0},
+        {{{"value", 42}}, 0, 100, 42},    {{{"value", "7"}}, -10, 10, 0},  {{{"value", 42}}, nan, 10, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clamped_level_line_value(c.entry, c.a, c.b), c.expected) << c.entry;
+}
+
+TEST(LevelLineEntries, AnchorsFollowAxisPosition) {
+    const Json doc = with_lines(
+        stacked3({{"axes", {{"right", {{"id", "secondaryRange"}}}}}}),
+        {{"a", {{"value", 5}, {"label", "Target"}}},
+         {"b", {{"value", 6}, {"axisPosition", "right"}, {"label", 3}}},
+         {"c", {{"value", 7}, {"axisPosition", "left"}, {"rangeAxis", "secondaryRange"}}}});
+    const auto anchors =
+        collect_level_line_anchors(level_line_entries(doc["annotations"]["levelLines"]), doc);
+    ASSERT_EQ(anchors.size(), 3u);
+    EXPECT_EQ(anchors[0], (LevelLineAnchor{"a", "Target", 5, false}));
+    EXPECT_EQ(anchors[1], (LevelLineAnchor{"b", "", 6, true}));
+    EXPECT_EQ(anchors[2], (LevelLineAnchor{"c", "", 7, false}));
+}
+
+TEST(LevelLineLabels, SlotFromLabelPositionIndex) {
+    // 3 categories: 6 slots on a stacked chart, 3 x (2 + 1) = 9 on a
+    // clustered one with two visible series.
+    const auto stacked = context_of(stacked3());
+    const auto clustered =
+        context_of(category_doc("clusteredBar", numbered_labels(3), {{"A", 1, 2, 3}, {"B", 1, 2, 3}}));
+    const auto right_axis = context_of(stacked3(
+        {{"axes", {{"left", {{"id", "secondaryRange"}}}, {"right", {{"id", "primaryRange"}}}}}}));
+    const auto start = LevelLineSlot::edge(false);
+    const auto end = LevelLineSlot::edge(true);
+    struct Case {
+        const ChartContext* context;
+        Json index;
+        LevelLineSlot expected;
+    };
+    const Case cases[] = {
+        {&stacked, 0, start},
+        {&stacked, 6, end},
+        {&stacked, 1.9, LevelLineSlot::interior(1)},
+        {&stacked, 5, LevelLineSlot::interior(5)},
+        {&stacked, -1, end},
+        {&stacked, 7, end},
+        {&stacked, "2", end},
+        {&stacked, Json(), end},
+        {&stacked, 1e300, end},
+        {&clustered, 9, end},
+        {&clustered, 8, LevelLineSlot::interior(8)},
+        {&right_axis, Json(), start},
+        {&right_axis, -1, start},
+        {&right_axis, 6, end},
+    };
+    for (const Case& c : cases) {
+        Json entry = {{"value", 1}};
+        if (!c.index.is_null()) entry["labelPositionIndex"] = c.index;
+        EXPECT_EQ(level_line_label_slot(*c.context, entry), c.expected) << entry;
+    }
+    // Without categories only index 0 is in range.
+    const auto empty = context_of(category_doc("stackedBar", Json::array(), {{"A"}}));
+    EXPECT_EQ(level_line_label_slot(empty, {{"labelPositionIndex", 0}}), start);
+    EXPECT_EQ(level_line_label_slot(empty, {{"labelPositionIndex", 1}}), end);
+}
+
+TEST(LevelLineLabels, FontFallsBackToTheSharedFamily) {
+    const auto shared = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
+    const auto plain = context_of(stacked3());
+    EXPECT_EQ(level_line_label_font(shared, {{"value", 1}}), (std::pair<double, std::string>{10, "Georgia"}));
+    EXPECT_EQ(level_line_label_font(shared, {{"labelFontFamily", "Verdana"}, {"labelFontSize", 14}}),
+              (std::pair<double, std::string>{14, "Verdana"}));
+    EXPECT_EQ(level_line_label_font(plain, {{"labelFontFamily", 3}, {"labelFontSize", "12"}}),
+              (std::pair<double, std::string>{10, "Arial"}));
+}
+
+// A combo chart whose line (series 1) is bound to an enabled secondary axis.
+Json combo_doc(bool enabled) {
+    Json extra = Json::parse(R"({
+        "combo": {"seriesTypes": {"0": "bar", "1": "line"}},
+        "axes": {
+            "left": {"id": "primaryRange",
+                     "labels": {"numberFormat": {"mode": "custom", "customFormat": {"postfix": " p"}}}},
+            "right": {"id": "secondaryRange", "boundSeries": [1],
+                      "labels": {"numberFormat": {"mode": "custom", "customFormat": {"postfix": " s"}}}}}})");
+    extra["axes"]["right"]["enabled"] = enabled;
+    return category_doc("combo", numbered_labels(3), {{"Bars", 1, 2, 3}, {"Line", 3, 20, 47}}, extra);
+}
+
+TEST(LevelLineLabels, SecondaryScaleAndTextFormat) {
+    const auto enabled = context_of(combo_doc(true));
+    const auto disabled = context_of(combo_doc(false));
+    const Json on_secondary = {{"value", 5}, {"rangeAxis", "secondaryRange"}};
+    const auto scale = secondary_scale_for_line(enabled, on_secondary);
+    ASSERT_TRUE(scale);
+    EXPECT_GE(scale->max, 47);
+    EXPECT_FALSE(secondary_scale_for_line(enabled, {{"value", 5}}));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, {{"value", 5}, {"rangeAxis", "secondaryrange"}}));
+    EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary));
+
+    EXPECT_EQ(level_line_label_text(enabled, on_secondary, 5), "5 s");
+    EXPECT_EQ(level_line_label_text(enabled, {{"value", 5}}, 5), "5 p");
+    EXPECT_EQ(level_line_label_text(disabled, on_secondary, 5), "5 p");
+    const Json own = {{"value", 5}, {"labelNumberFormatSpec", {{"customFormat", {{"postfix", " own"}}}}}};
+    EXPECT_EQ(level_line_label_text(enabled, own, 5), "5 own");
+}
+
+TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
+    const auto ctx = context_of(with_lines(
+        stacked3(), {{"end", {{"value", 500}}},  // clamped to 100
+                     {"hidden", {{"value", 7}, {"labelVisible", false}, {"labelPositionIndex", 0}}},
+                     {"inside", {{"value", 123456789}, {"labelPositionIndex", 3}}}}));
+    text::TextMetrics metrics;
+    metrics.context = &ctx;
+    const double s = 10 * 1.333;
+    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 100, 0);
+    EXPECT_EQ(space.right, std::ceil(metrics.measure_width("100", s, "Arial") + 17));
+    EXPECT_EQ(space.left, std::ceil(metrics.measure_width("7", s, "Arial") + 17));
+    EXPECT_EQ(space.top, 0);
+    EXPECT_EQ(space.bottom, 0);
+    EXPECT_GT(space.right, space.left);
+}
+
+TEST(LevelLineEdgeSpace, HorizontalChartsNeedTextHeight) {
+    const auto ctx = context_of(with_lines(stacked3({{"orientation", "horizontal"}}),
+                                           {{"a", {{"value", 1}}}, {"b", {{"value", 2}, {"labelFontSize", 20}}}}));
+    text::TextMetrics metrics;
+    metrics.context = &ctx;
+    // Uncached height round(s x 1.07); the larger label decides.
+    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 0, 100);
+    EXPECT_EQ(space.bottom, std::ceil(std::round(20 * 1.333 * 1.07) + 14));
+    EXPECT_EQ(space.left + space.right + space.top, 0);
+}
+
+TEST(LevelLineEdgeSpace, NoLinesNoRoom) {
+    const auto ctx = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
+    text::TextMetrics metrics;
+    metrics.context = &ctx;
+    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), LevelLineEdgeSpace{});
+    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), LevelLineEdgeSpace{});
+}
+
+}  // namespace
+}  // namespace kg::engine
