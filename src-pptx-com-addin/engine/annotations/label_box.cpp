@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/value_texts.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
 
 namespace kg::engine::annotations {
 
@@ -120,31 +117,6 @@ BoxSize label_box_size(const std::vector<LabelItem>& items, std::string_view sha
     if (shape == "pill") return pill_box(s);
     if (shape == "circle") return circle_box(s);
     return rectangle_box(s);
-}
-
-std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const Json& entry, double start_value,
-                                         double end_value) {
-    const Json& document = metrics.context ? metrics.context->document() : json_null();
-    const bool hundred_percent =
-        metrics.context && metrics.context->model.stacking_mode == StackingMode::HundredPercent;
-
-    const double difference = end_value - start_value;
-    double percentage = 0;
-    if (hundred_percent) percentage = difference;  // already percentage points
-    else if (start_value != 0) percentage = difference / std::fabs(start_value) * 100;  // NaN start too
-
-    const std::string absolute_text =
-        signed_value_text(difference, annotation_number_format(document, entry, false));
-    const std::string percentage_text =
-        signed_value_text(percentage, annotation_number_format(document, entry, true));
-    return label_items(annotation_label_font(metrics, entry, "level", absolute_text, percentage_text, 0));
-}
-
-BoxSize level_label_box_extent(const text::TextMetrics& metrics, const Json& entry, double start_value,
-                               double end_value) {
-    const auto items = level_label_items(metrics, entry, start_value, end_value);
-    if (items.empty()) return {};
-    return label_box_size(items, label_shape(entry));
 }
 
 }  // namespace kg::engine::annotations

@@ -63,6 +63,13 @@ std::vector<LabelItem> label_items(const std::vector<LabelLine>& lines);
 // The entry's `labelShape` when it is a text, else "pill".
 std::string label_shape(const Json& entry);
 
+// The lines of a level annotation's label between two values, centred on 0:
+// the absolute text is the signed end - start, the percentage text the signed
+// change relative to |start| (0 from a start of 0; on 100 % charts the
+// difference itself, in percentage points).
+std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const Json& entry, double start_value,
+                                         double end_value);
+
 // The box the entry's label would get; (0, 0) when it has no line.
 BoxSize label_box_extent(const text::TextMetrics& metrics, const Json& entry, std::string_view kind,
                          std::string_view absolute_text, std::string_view percentage_text);
