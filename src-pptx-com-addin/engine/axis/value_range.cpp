@@ -6,6 +6,7 @@
 #include "engine/axis/axis_options.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/json_read.h"
+#include "engine/scatter/scatter_domain.h"
 #include "engine/waterfall/waterfall_columns.h"
 
 namespace kg::engine {
@@ -111,7 +112,7 @@ StackTotals category_stack_totals(const ChartModel& model) {
 
     Range r;
     if (model.scatter_series) {
-        auto [low, high] = scatter_vertical_range(model);
+        auto [low, high] = scatter_axis_domain(model, false);
         r = {std::fmin(low, 0.0), high};
     } else if (!model.line_series) {
         switch (model.stacking_mode) {
@@ -174,7 +175,7 @@ CustomBounds primary_custom_bounds(const ChartModel& model) {
     if (model.stacking_mode == StackingMode::HundredPercent) return {};
     Range r;
     if (model.scatter_series) {
-        auto [low, high] = scatter_vertical_range(model);
+        auto [low, high] = scatter_axis_domain(model, false);
         r = {low, high};
     } else {
         if (!model.line_series && model.stacking_mode == StackingMode::Clustered) {
@@ -190,17 +191,6 @@ CustomBounds primary_custom_bounds(const ChartModel& model) {
         }
     }
     return axis_custom_bounds(axis_labels(primary_axis_options(model)), r.min, r.max);
-}
-
-std::pair<double, double> scatter_vertical_range(const ChartModel& model) {
-    if (!model.scatter_series || model.scatter_series->points.empty()) return {0, 1};
-    Range r;
-    for (const ScatterPoint& p : model.scatter_series->points) r.take(p.y);
-    if (r.min == r.max) {
-        double pad = std::fmax(std::fabs(r.min) * 0.1, 1.0);
-        r = {r.min - pad, r.max + pad};
-    }
-    return {r.min, r.max};
 }
 
 }  // namespace kg::engine

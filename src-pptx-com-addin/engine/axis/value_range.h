@@ -39,7 +39,8 @@ struct CustomBounds {
 std::vector<double> value_extent_samples(const ChartModel& model, bool secondary);
 
 // Stack totals of every category and the data range of the primary axis:
-//   scatter        the scatter points' vertical range, widened down to 0
+//   scatter        the scatter points' vertical domain (every circle fits),
+//                  widened down to 0
 //   clustered      0 and every value
 //   100 %          0..100
 //   waterfall      every column's reach
@@ -62,11 +63,5 @@ CustomBounds axis_custom_bounds(const Json& labels, double data_min, double data
 // The custom bounds of the primary value axis, checked against the data the
 // bars and points reach; never set on 100 % charts.
 CustomBounds primary_custom_bounds(const ChartModel& model);
-
-// The vertical value range of a scatter model's points.
-// FIXME(scatter-layout): the scatter layout widens this range so that every
-// bubble fits the plot; use its range once it exists. Until then: the points'
-// smallest and largest y, a single value widened by max(|v| x 0.1, 1).
-std::pair<double, double> scatter_vertical_range(const ChartModel& model);
 
 }  // namespace kg::engine

@@ -12,6 +12,7 @@
 #include "engine/format/number_format.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/json_read.h"
+#include "engine/scatter/scatter_domain.h"
 
 namespace kg::engine {
 namespace {
@@ -29,25 +30,6 @@ double end_label_height(const PlotRegions& regions, const std::string& low, cons
     double low_height = recorded_label_height(regions, low, size).value_or(fallback);
     if (clamp_low) low_height = std::max(low_height, 0.0);
     return std::max(low_height, recorded_label_height(regions, high, size).value_or(fallback));
-}
-
-// The horizontal value range of a scatter model's points: their smallest and
-// largest x, a single value widened by max(|v| x 0.1, 1); (0, 1) without points.
-// FIXME(scatter-layout): the scatter layout widens this range so that every
-// bubble fits the plot; use its range once it exists.
-std::pair<double, double> scatter_horizontal_range(const ScatterData& scatter) {
-    if (scatter.points.empty()) return {0, 1};
-    double low = scatter.points.front().x;
-    double high = low;
-    for (const ScatterPoint& p : scatter.points) {
-        low = std::fmin(low, p.x);
-        high = std::fmax(high, p.x);
-    }
-    if (low == high) {
-        const double pad = std::fmax(std::fabs(low) * 0.1, 1.0);
-        return {low - pad, high + pad};
-    }
-    return {low, high};
 }
 
 }  // namespace
@@ -119,7 +101,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     // A continuous category axis (scatter points): the end labels of its range,
     // the low end widened down to 0.
     if (model.scatter_series) {
-        const auto [low, high] = scatter_horizontal_range(*model.scatter_series);
+        const auto [low, high] = scatter_axis_domain(model, true);
         const Json& format = json_member(labels_json, "numberFormat");
         return end_label_height(context.plot_regions, format_number(std::fmin(low, 0.0), format),
                                 format_number(high, format), box_size, true);

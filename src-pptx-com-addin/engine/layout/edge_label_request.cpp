@@ -9,6 +9,8 @@
 #include "engine/layout/total_labels.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/json_read.h"
+#include "engine/scatter/edge_label_claims.h"
+#include "engine/scatter/scatter_x_axis.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -35,10 +37,14 @@ bool hidden_by(const Json& flag) { return flag.is_boolean() && !flag.get<bool>()
 void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    // FIXME(scatter-axis-labels): scatter and bubble charts claim their x-axis
-    // end labels through the category-axis label layout, which does not exist
-    // yet; until then they claim nothing here.
-    if (model.scatter_series) return;
+    // Scatter and bubble charts: the end labels of their horizontal x axis,
+    // laid out for this pass.
+    if (model.scatter_series) {
+        const AxisScale x_scale = scatter_x_axis_scale(input.metrics, input.state);
+        continuous_edge_label_claims(input.metrics, x_scale, input.state, input.state.left, input.state.right,
+                                     claims);
+        return;
+    }
     if (!model.horizontal) return;
 
     const std::optional<AxisScale> secondary = secondary_axis_scale(context);

@@ -1,6 +1,8 @@
 // The "continuous axis edge labels" row: a value axis along the bottom or top
 // of a horizontal chart centres its end labels on the first and last ticks,
-// so half of each reaches past the plot's ends.
+// so half of each reaches past the plot's ends. Scatter and bubble charts
+// claim the same for their horizontal x axis (continuous_edge_label_claims);
+// other vertical charts claim nothing here.
 //
 //   need at an end = max(0, width / 2 - room between the tick and the axis end) + 2
 //   claim          = floor(max(0, need - start of the side's chart padding) + 0.5)

@@ -14,6 +14,8 @@
 #include "engine/layout/docking.h"
 #include "engine/layout/space_requests.h"
 #include "engine/model/chart_context.h"
+#include "engine/scatter/edge_label_claims.h"
+#include "engine/scatter/scatter_x_axis.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -125,6 +127,11 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 
         ClaimsMap extras;
         category_edge_label_paddings(metrics, l1, r1, fit, extras);
+        if (model.scatter_series) {
+            // The x axis' end labels against the bands just built.
+            const AxisScale x_scale = scatter_x_axis_scale(metrics, previous);
+            continuous_edge_label_claims(metrics, x_scale, previous, l1, r1, extras);
+        }
         for (const auto& [side, claims] : extras) {
             std::vector<SpaceClaim>& into = all_claims[side];
             into.insert(into.end(), claims.begin(), claims.end());
@@ -206,6 +213,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         };
         state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step);
     }
+    // 9. The scatter x axis for the fitted plot width.
+    if (model.scatter_series)
+        state.scatter_scale =
+            restep_scatter_x_scale(metrics, previous, left, right, scatter_x_axis_scale(metrics, previous));
     state.label_fit = fit;
     state.left = std::move(left);
     state.right = std::move(right);

@@ -7,12 +7,14 @@
 //      requests against the previous edges
 //   2. vertical charts: left and right bands from the requests, then the
 //      category label fit for the width they leave, the label overhang
-//      claims for that fit, and left and right again from those claims alone;
+//      claims for that fit (with a scatter chart's x-axis end labels), and
+//      left and right again from those claims alone;
 //      bottom and top from the requests; left and right once more when the
 //      plot height changed
 //      horizontal charts: left (with the label fit), bottom, top, right
 //   3. shrink opposite bands that leave less than 12 px
-//   4. the value span and the tick step for the plot's real length
+//   4. the value span and the tick step for the plot's real length; scatter
+//      charts also their x axis scale for the plot's real width
 #pragma once
 
 #include <cstdint>

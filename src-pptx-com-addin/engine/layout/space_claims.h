@@ -65,6 +65,10 @@ struct PlotEdgeState {
     LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
     SidePadding left, right, top, bottom;
     std::vector<RectPx> rectangles;  // boxes on bars that arrows keep clear of
+    // Scatter and bubble charts: the horizontal axis scale this pass settled
+    // on (its step is offered again to the next pass); none on other charts
+    // and before the first pass.
+    std::optional<AxisScale> scatter_scale;
     // Along the value direction: vertical charts from the canvas top (plot
     // bottom, then plot top); horizontal charts 0 and the plot width.
     double value_axis_start_px = 0;

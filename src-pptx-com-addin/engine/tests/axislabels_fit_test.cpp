@@ -206,10 +206,13 @@ TEST(LabelExtents, NoCategoriesMeasureASampleText) {
 }
 
 TEST(LabelExtents, ScatterAxisMeasuresItsRangeEnds) {
-    // Points at x 5 and 20: the low end is widened down to 0, so the texts are "0" and "20".
+    // Points at x 5 and 20: the domain makes room for the circles (20.3 at
+    // the top) and its low end is widened down to 0; whole numbers give the
+    // texts "0" and "20".
     const Json scatter = Json::parse(R"({"chartType": "scatter",
         "seriesData": [["", "x", "y"], ["p", 5, 1], ["q", 20, 2]],
-        "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 12}}}})");
+        "axes": {"bottom": {"id": "primaryRange", "labels": {"fontSize": 12,
+            "numberFormat": {"mode": "custom", "customFormat": {"decimalPlaces": 0}}}}}})");
     Fixture f{context_of(scatter), {}};
     // Unrecorded texts take round(1.07 x 16) whatever the fit.
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 45}), 17);
@@ -218,7 +221,7 @@ TEST(LabelExtents, ScatterAxisMeasuresItsRangeEnds) {
     f.context.plot_regions.label_heights[{"0", 160}] = 30;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Wrap, 0}), 30);
 
-    // A single x is widened by max(|x| x 0.1, 1) each way: 0 .. 55.
+    // A single x is widened by max(|x| x 0.1, 1) each way: 0 .. 55.2.
     Json single = scatter;
     single["seriesData"] = Json::parse(R"([["", "x", "y"], ["p", 50, 1]])");
     Fixture one{context_of(single), {}};

@@ -1,0 +1,27 @@
+// The rounded copy of a scatter axis scale that maps values to pixels, and
+// the axis' ticks.
+//
+// nice_axis_scale widens the domain outwards to a round step of about a
+// tenth of it (1, 2, 5 or 10 times a power of ten), repeating while the step
+// changes (at most 10 rounds): (0.13, 9.7) becomes (0, 10). The tick values
+// stay those of the unrounded scale; only their pixels come from the copy.
+#pragma once
+
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/axis/tick_values.h"
+#include "engine/util/plot_frame.h"
+
+namespace kg::engine {
+
+// A copy with a rounded domain; unchanged unless min < max, both finite.
+AxisScale nice_axis_scale(const AxisScale& scale);
+
+// Ticks min, min + step, ... up to max (floor((max - min) / step + 1e-9) + 1
+// of them), each value rounded to 10 decimals, each at plot x + its offset
+// over the plot width on the nice copy. None when min >= max, the step is
+// not > 0, or there would be more than kMaxTickIntervals intervals.
+std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const PlotFrame& plot);
+
+}  // namespace kg::engine

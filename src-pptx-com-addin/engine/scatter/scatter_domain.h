@@ -1,0 +1,33 @@
+// The data domain of a scatter chart's axis: the visible points' range,
+// widened so that every point's circle plus 3 px stays inside the plot that
+// `chartPositionPercentages` expects (left 0.1, right 0.9, top 0.1,
+// bottom 0.9 of the canvas by default).
+//
+//   1. no scatter data, or no visible point          (0, 1)
+//   2. min / max of the coordinate; one value v      v -+ max(1, |v| x 0.1)
+//   3. usable = max(length - 2 x (3 + largest radius), length / 2)
+//      (a length that is not positive and finite counts as 400)
+//   4. every point widens the domain until c -+ (r + 3) x (max - min) / usable
+//      fits
+//
+// A point is hidden when `scatter.categoryVisibility` maps its category to
+// false.
+#pragma once
+
+#include <utility>
+
+#include "engine/model/scatter_data.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+struct ChartModel;
+
+// (min, max) of the horizontal (x) or vertical (y) axis.
+std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal);
+std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool horizontal);
+
+// Whether the point takes part in the chart's domains and drawing.
+bool scatter_point_visible(const Json& document, const ScatterPoint& point);
+
+}  // namespace kg::engine

@@ -1,0 +1,121 @@
+#include "engine/scatter/scatter_x_axis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/axis/tick_steps.h"
+#include "engine/axis/tick_values.h"
+#include "engine/axis/value_range.h"
+#include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
+#include "engine/layout/space_claims.h"
+#include "engine/model/chart_context.h"
+#include "engine/scatter/scatter_domain.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+namespace {
+
+// Points to pixels for the step choice's label font.
+constexpr double kStepFontScale = 1.3333;
+constexpr double kDefaultFontPoints = 12;
+// Room between neighbouring labels, as a factor of the widest label.
+constexpr double kLabelSpacing = 1.2;
+
+const Json& bottom_labels(const ChartContext& context) {
+    return json_path(context.document(), {"axes", "bottom", "labels"});
+}
+
+OptionalInterval positive_number(const Json& value) {
+    const std::optional<double> v = json_number(value);
+    if (v && *v > 0) return {true, *v};
+    return {};
+}
+
+// The interval the step choice is offered: the document's customTickInterval
+// in the first pass, the previous pass's step afterwards.
+OptionalInterval pass_interval(const ChartContext& context, const PlotEdgeState& previous) {
+    if (previous.scatter_scale) return {true, previous.scatter_scale->step};
+    return positive_number(json_member(bottom_labels(context), "customTickInterval"));
+}
+
+CustomBounds x_custom_bounds(const ChartContext& context) {
+    const auto [low, high] = scatter_axis_domain(context, true);
+    return axis_custom_bounds(bottom_labels(context), low, high);
+}
+
+}  // namespace
+
+double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const SidePadding& left,
+                           const SidePadding& right, bool has_interval, double interval) {
+    const ChartContext& context = *metrics.context;
+    const Json& labels = bottom_labels(context);
+    const double px = json_number(json_member(labels, "fontSize")).value_or(kDefaultFontPoints) * kStepFontScale;
+    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+    const Json& format = json_member(labels, "numberFormat");
+
+    double widest = 0;
+    for (double v : {low, (low + high) / 2, high})
+        widest = std::max(widest, metrics.measure_width(format_number(v, format), px, family));
+    const double label_extent = (widest > 0 ? widest : px) * kLabelSpacing;
+
+    const double plot_width = context.model.canvas_width - padding_entry(left, "leftChartPadding").start -
+                              padding_entry(right, "rightChartPadding").start;
+    const OptionalInterval preferred = positive_number(json_member(labels, "preferredTickInterval"));
+    const OptionalInterval custom{has_interval, interval};
+    const CustomBounds bounds = x_custom_bounds(context);
+    const ChartTypeFlags flags = chart_type_flags(context.document());
+
+    const double step =
+        bounds.min_set || bounds.max_set
+            ? choose_tick_step(low, high, plot_width, label_extent, bounds.min_set, bounds.max_set, preferred, custom,
+                               flags.scatter_like, flags.hundred_percent_scaled)
+            : choose_tick_step_from_data(low, high, plot_width, label_extent, preferred, custom, flags.scatter_like,
+                                         flags.hundred_percent_scaled);
+    // A preferred or carried interval far below the range would ask for
+    // millions of ticks on a wide canvas; keep the axis within the tick cap.
+    return cap_tick_step(step, std::fabs(high - low));
+}
+
+AxisScale scatter_x_scale_for_step(const ChartContext& context, double step) {
+    const auto [low, high] = scatter_axis_domain(context, true);
+    const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), low, high);
+    if (!(step > 0)) step = 1;
+    AxisScale scale;
+    scale.step = step;
+    // + 0.0: an end that rounds to -0 (data just below 0) is written "0".
+    scale.min = bounds.min_set ? snap_down_to_step(bounds.min, step)
+                               : std::floor(std::fmin(low, 0.0) / step) * step + 0.0;
+    scale.max = bounds.max_set ? snap_up_to_step(bounds.max, step) : std::ceil(high / step) * step + 0.0;
+    return scale;
+}
+
+AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous) {
+    const ChartContext& context = *metrics.context;
+    const OptionalInterval interval = pass_interval(context, previous);
+    const auto [data_low, data_high] = scatter_axis_domain(context, true);
+    const CustomBounds bounds = axis_custom_bounds(bottom_labels(context), data_low, data_high);
+    const double low = bounds.min_set ? bounds.min : std::fmin(data_low, 0.0);
+    const double high = bounds.max_set ? bounds.max : data_high;
+
+    const double step =
+        scatter_x_tick_step(metrics, low, high, previous.left, previous.right, interval.given, interval.value);
+    AxisScale scale = scatter_x_scale_for_step(context, step);
+    if (previous.scatter_scale) {
+        // Custom bounds stay where the previous pass put them.
+        if (bounds.min_set) scale.min = snap_down_to_step(previous.scatter_scale->min, scale.step);
+        if (bounds.max_set) scale.max = snap_up_to_step(previous.scatter_scale->max, scale.step);
+    }
+    return scale;
+}
+
+AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
+                                 const SidePadding& left, const SidePadding& right, const AxisScale& scale) {
+    const OptionalInterval interval = pass_interval(*metrics.context, previous);
+    AxisScale out = scale;
+    out.step = scatter_x_tick_step(metrics, scale.min, scale.max, left, right, interval.given, interval.value);
+    return out;
+}
+
+}  // namespace kg::engine

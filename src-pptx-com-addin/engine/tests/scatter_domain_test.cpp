@@ -1,0 +1,109 @@
+// The padded data domain of scatter axes, the bubble radius, and the value
+// ranges that read the vertical domain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/axis/value_range.h"
+#include "engine/scatter/bubble_radius.h"
+#include "engine/scatter/scatter_domain.h"
+#include "layout_test_support.h"
+#include "scatter_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::scatter_context;
+
+TEST(ScatterBubbleRadius, MarkerRadiusUnlessSizesVary) {
+    ScatterData fixed;
+    fixed.marker_radius = 5;
+    EXPECT_EQ(bubble_radius(fixed, 100), 5);
+    EXPECT_EQ(bubble_radius(fixed, NAN), 5);
+
+    ScatterData bubbles;
+    bubbles.marker_radius = 5;
+    bubbles.largest_size = 100;
+    bubbles.sizes_vary = true;
+    struct Case {
+        double size;
+        double radius;
+    };
+    const std::vector<Case> cases = {
+        {100, 7.5},                   // the largest: R x 1.5
+        {-25, 0.5 * 7.5},             // by |size|: sqrt(1/4) x 7.5
+        {1, 1.5},                     // sqrt(0.01) x 7.5 = 0.75, raised to 1.5
+        {0, 2.5},                     // no size
+        {NAN, 2.5},
+        {INFINITY, 2.5},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(bubble_radius(bubbles, c.size), c.radius) << c.size;
+}
+
+TEST(ScatterAxisDomain, DegenerateCharts) {
+    // No scatter data at all, no rows, and every point's category hidden.
+    const ChartContext bars = testing::layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
+    EXPECT_EQ(scatter_axis_domain(bars, true), (std::pair{0.0, 1.0}));
+    EXPECT_EQ(scatter_axis_domain(scatter_context(Json::array()), false), (std::pair{0.0, 1.0}));
+    const ChartContext hidden = scatter_context(Json::parse(R"([["a", 10, 20, 1, "A"], ["b", 30, 5, 1, "A"]])"),
+                                                {{"scatter", {{"categoryVisibility", {{"A", false}}}}}});
+    EXPECT_EQ(scatter_axis_domain(hidden, true), (std::pair{0.0, 1.0}));
+    EXPECT_EQ(scatter_axis_domain(hidden, false), (std::pair{0.0, 1.0}));
+}
+
+TEST(ScatterAxisDomain, CirclesPlusThreePixelsFitTheExpectedPlot) {
+    struct Case {
+        std::string name;
+        Json rows;
+        Json options;
+        double width;
+        bool horizontal;
+        double low, high;
+    };
+    // Marker radius 5 unless said otherwise; default plot 0.1 .. 0.9 of the canvas.
+    const std::vector<Case> cases = {
+        // One x: 50 -+ 5. Plot 800, usable 784; 50 + 8 x 10 / 784 already fits.
+        {"single point", Json::parse(R"([["p", 50, 1]])"), {}, 1000, true, 45, 55},
+        // 0 .. 100 over 784 px: each end moves by 8 px worth of units.
+        {"two points", Json::parse(R"([["p", 0, 1], ["q", 100, 2]])"), {}, 1000, true, -800.0 / 784,
+         100 + 800.0 / 784},
+        // Vertical: height 450 x (0.7 - 0.2) = 225; usable 225 - 16 = 209.
+        {"vertical with chart position", Json::parse(R"([["p", 0, 10], ["q", 1, 30]])"),
+         {{"chartPositionPercentages", {{"top", 0.2}, {"bottom", 0.7}}}}, 800, false, 10 - 8 * 20.0 / 209,
+         30 + 8 * 20.0 / 209},
+        // No canvas width: 400 px, usable 384.
+        {"no canvas", Json::parse(R"([["p", 0, 1], ["q", 96, 2]])"), {}, 0, true, -8 * 96.0 / 384, 96 + 8 * 96.0 / 384},
+        // Bubbles: radii 7.5 (size 100) and 3.75 (size 25); usable 800 - 2 x 10.5 = 779.
+        {"bubbles", Json::parse(R"([["p", 0, 1, 100], ["q", 100, 2, 25]])"), {}, 1000, true, -10.5 * 100 / 779,
+         100 + 6.75 * 100 / 779},
+        // A hidden category takes no part.
+        {"hidden category", Json::parse(R"([["p", 0, 1, 1, "A"], ["q", 100, 2, 1, "B"], ["r", 500, 3, 1, "C"]])"),
+         {{"scatter", {{"categoryVisibility", {{"C", false}}}}}}, 1000, true, -800.0 / 784, 100 + 800.0 / 784},
+    };
+    for (const Case& c : cases) {
+        const ChartContext context = scatter_context(c.rows, c.options, c.width);
+        const auto [low, high] = scatter_axis_domain(context, c.horizontal);
+        EXPECT_DOUBLE_EQ(low, c.low) << c.name;
+        EXPECT_DOUBLE_EQ(high, c.high) << c.name;
+    }
+}
+
+TEST(ScatterAxisDomain, TheValueAxisRangeReadsTheVerticalDomain) {
+    // y 10 .. 30 on a 450 px canvas: plot 360, usable 344.
+    const ChartContext context = scatter_context(Json::parse(R"([["p", 1, 10], ["q", 2, 30]])"),
+                                                 {{"axes", {{"left", {{"id", "primaryRange"},
+                                                                      {"labels", {{"customMin", 9.8}}}}}}}});
+    const double low = 10 - 8 * 20.0 / 344;
+    const double high = 30 + 8 * 20.0 / 344;
+    const StackTotals totals = category_stack_totals(context.model);
+    EXPECT_EQ(totals.min, 0);  // widened down to 0
+    EXPECT_DOUBLE_EQ(totals.max, high);
+    // customMin 9.8 lies below every y but would cut into the lowest circle.
+    ASSERT_GT(9.8, low);
+    EXPECT_FALSE(primary_custom_bounds(context.model).min_set);
+}
+
+}  // namespace
+}  // namespace kg::engine

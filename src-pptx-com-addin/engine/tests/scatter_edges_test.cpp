@@ -1,0 +1,175 @@
+// Room for the scatter x axis' end labels, and the scatter axis in the
+// padding passes of whole charts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/document/default_documents.h"
+#include "engine/layout/chart_paddings.h"
+#include "engine/layout/edge_label_request.h"
+#include "engine/layout/plot_edges.h"
+#include "engine/scatter/edge_label_claims.h"
+#include "engine/text/fake_text_measurer.h"
+#include "layout_test_support.h"
+#include "scatter_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::padding_with;
+using testing::scatter_context;
+using testing::scatter_metrics;
+using testing::x_labels;
+
+const Json kRows = Json::parse(R"([["p", 12, 1], ["q", 31, 2]])");
+
+AxisScale scale_of(double min, double max, double step) {
+    AxisScale s;
+    s.min = min;
+    s.max = max;
+    s.step = step;
+    return s;
+}
+
+std::optional<double> claim_on(const ClaimsMap& claims, std::string_view side, std::string_view id) {
+    const auto it = claims.find(side);
+    if (it == claims.end()) return std::nullopt;
+    for (const SpaceClaim& c : it->second)
+        if (c.id == id) return c.amount;
+    return std::nullopt;
+}
+
+TEST(ScatterEdgeLabelClaims, TwoPixelsBeyondWhatTheOuterPartsGive) {
+    // Labels of no width: each claim is 2 px less the chart padding's start,
+    // rounded half up; nothing once that start is 2 or more.
+    const ChartContext context = scatter_context(kRows, x_labels(Json::object()));
+    text::FakeTextMeasurer no_width;
+    no_width.advance_em = 0;
+    text::TextMetrics m = scatter_metrics(context);
+    m.measurer = &no_width;
+    struct Case {
+        double left_start, right_start;
+        std::optional<double> left, right;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 2, 2},
+        {2, 0, std::nullopt, 2},
+        {1.4, 5, 1, std::nullopt},  // 0.6 rounds to 1
+        {1.6, 30, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ClaimsMap claims;
+        continuous_edge_label_claims(m, scale_of(0, 35, 5), PlotEdgeState{},
+                                     padding_with("leftChartPadding", c.left_start, 0),
+                                     padding_with("rightChartPadding", c.right_start, 0), claims);
+        EXPECT_EQ(claim_on(claims, "left", "continuous-edge-label-left"), c.left) << c.left_start;
+        EXPECT_EQ(claim_on(claims, "right", "continuous-edge-label-right"), c.right) << c.right_start;
+    }
+}
+
+TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
+    const ChartContext context = scatter_context(kRows, x_labels({{"fontSize", 12}}));
+    text::FakeTextMeasurer measurer;  // half an em a character
+    text::TextMetrics m = scatter_metrics(context);
+    m.measurer = &measurer;
+    const double px = 12 * 1.333;
+    const double w0 = m.measure_width("0", px, "Arial");
+    const double w100 = m.measure_width("100", px, "Arial");
+    const SidePadding left = padding_with("leftChartPadding", 0, 0);
+    const SidePadding right = padding_with("rightChartPadding", 0, 0);
+
+    // First pass: the end labels of the scale's own domain, no room inside.
+    ClaimsMap first;
+    continuous_edge_label_claims(m, scale_of(0, 100, 25), PlotEdgeState{}, left, right, first);
+    EXPECT_EQ(claim_on(first, "left", "continuous-edge-label-left"), std::floor(w0 / 2 + 2 + 0.5));
+    EXPECT_EQ(claim_on(first, "right", "continuous-edge-label-right"), std::floor(w100 / 2 + 2 + 0.5));
+
+    // Later pass: the previous scale (-3, 97) rounds to (-10, 100) over a
+    // 700 px plot; the first tick 0 sits 10 / 110 x 700 px inside the left
+    // end, which holds half of "0"; the last tick 100 sits at the right end.
+    PlotEdgeState previous;
+    previous.scatter_scale = scale_of(-3, 97, 10);
+    previous.left = padding_with("leftChartPadding", 60, 0);
+    previous.right = padding_with("rightChartPadding", 40, 0);
+    ClaimsMap later;
+    continuous_edge_label_claims(m, scale_of(-3, 97, 25), previous, left, right, later);
+    ASSERT_LT(w0 / 2, 10.0 / 110 * 700);
+    EXPECT_EQ(claim_on(later, "left", "continuous-edge-label-left"), 2);
+    EXPECT_EQ(claim_on(later, "right", "continuous-edge-label-right"), std::floor(w100 / 2 + 2 + 0.5));
+    // ceil(-10 / 25) x 25 is -0: measured as "0".
+    EXPECT_EQ(measurer.requests.back().first, "100");
+    EXPECT_EQ(measurer.requests[measurer.requests.size() - 2].first, "0");
+}
+
+TEST(ScatterEdgeLabelClaims, HiddenOrMissingLabelsClaimNothing) {
+    const std::vector<Json> options = {
+        {{"axes", {{"bottom", {{"visible", false}, {"labels", {{"fontSize", 40}}}}}}}},
+        x_labels({{"fontSize", 40}, {"visible", false}}),
+        x_labels(nullptr),
+        {{"axes", {{"bottom", {{"visible", true}}}}}},
+    };
+    for (const Json& o : options) {
+        const ChartContext context = scatter_context(kRows, o);
+        ClaimsMap claims;
+        continuous_edge_label_claims(scatter_metrics(context), scale_of(0, 1000000, 250000), PlotEdgeState{},
+                                     padding_with("leftChartPadding", 0, 0),
+                                     padding_with("rightChartPadding", 0, 0), claims);
+        EXPECT_TRUE(claims.empty()) << o.dump();
+    }
+}
+
+TEST(ScatterEdgeLabelClaims, TheSpaceRequestClaimsForScatterCharts) {
+    // Wide labels (x up to 100000 at 40 pt) overhang any default padding.
+    const ChartContext context = scatter_context(Json::parse(R"([["p", 5000, 1], ["q", 100000, 2]])"),
+                                                 x_labels({{"fontSize", 40}}));
+    const text::TextMetrics m = scatter_metrics(context);
+    const PlotEdgeState state = initial_plot_edge_state(context);
+    ClaimsMap claims;
+    continuous_axis_edge_labels_request({m, AxisScale{}, state}, claims);
+    EXPECT_TRUE(claim_on(claims, "right", "continuous-edge-label-right"));
+    // Half of "0" fits in the 30 px the left side has outside its chart padding.
+    EXPECT_FALSE(claim_on(claims, "left", "continuous-edge-label-left"));
+
+    // The same pass's plot edges take the claims into the side bands and
+    // record the x scale.
+    ChartContext pass_context = context;
+    const PlotEdgesResult pass = compute_plot_edges(pass_context, m, state, LayoutHints{});
+    EXPECT_TRUE(claim_on(pass.state.applied_claims, "right", "continuous-edge-label-right"));
+    ASSERT_TRUE(pass.state.scatter_scale);
+    EXPECT_EQ(pass.state.scatter_scale->min, 0);
+    EXPECT_GE(pass.state.scatter_scale->max, 100000);
+}
+
+TEST(ScatterChartPaddings, DefaultScatterAndBubbleChartsSettle) {
+    for (std::string_view type : {"scatter", "bubble"}) {
+        const std::optional<ChartDocument> document = default_document_for_type(type);
+        ASSERT_TRUE(document) << type;
+        std::optional<ChartModel> model = build_chart_model(*document);
+        ASSERT_TRUE(model) << type;
+        ChartContext context{std::move(*model), {}};
+        const ChartPaddings paddings = compute_chart_paddings(context, scatter_metrics(context));
+        EXPECT_TRUE(paddings.settled) << type;
+        EXPECT_GT(paddings.plot_width, 0) << type;
+        EXPECT_GT(paddings.plot_height, 0) << type;
+        ASSERT_FALSE(paddings.passes.empty());
+        const std::optional<AxisScale>& x = paddings.passes.back().state.scatter_scale;
+        ASSERT_TRUE(x) << type;
+        // x 10 .. 28: from 0 to the first multiple of the step above the data.
+        EXPECT_EQ(x->min, 0) << type;
+        EXPECT_GT(x->step, 0) << type;
+        EXPECT_GE(x->max, 28) << type;
+        EXPECT_EQ(std::fmod(x->max, x->step), 0) << type;
+    }
+}
+
+TEST(ScatterChartPaddings, OtherChartsHaveNoScatterScale) {
+    ChartContext context = testing::layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
+    const ChartPaddings paddings = compute_chart_paddings(context, scatter_metrics(context));
+    ASSERT_FALSE(paddings.passes.empty());
+    EXPECT_FALSE(paddings.passes.back().state.scatter_scale);
+}
+
+}  // namespace
+}  // namespace kg::engine

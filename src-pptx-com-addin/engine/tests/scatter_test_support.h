@@ -1,0 +1,35 @@
+// Scatter chart contexts for the scatter tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine::testing {
+
+// A scatter chart on a `width` x 450 canvas whose rows (name, x, y, size,
+// category) follow the header, with the options merged over it.
+inline ChartContext scatter_context(Json rows, Json options = Json::object(), double width = 800) {
+    Json data = Json::array({Json::array({"", "X", "Y", "Size", "Group"})});
+    for (const Json& row : rows) data.push_back(row);
+    Json d = {{"chartType", "scatter"}, {"canvas", {{"width", width}, {"height", 450}}}, {"seriesData", data}};
+    if (options.is_object()) d.merge_patch(options);
+    std::optional<ChartModel> model = build_chart_model(d);
+    EXPECT_TRUE(model) << d.dump();
+    return ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+}
+
+inline text::TextMetrics scatter_metrics(const ChartContext& context) {
+    text::TextMetrics m;
+    m.context = &context;
+    return m;
+}
+
+// Bottom axis label options.
+inline Json x_labels(Json labels) { return {{"axes", {{"bottom", {{"labels", std::move(labels)}}}}}}; }
+
+}  // namespace kg::engine::testing
