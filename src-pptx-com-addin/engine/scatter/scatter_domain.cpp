@@ -67,7 +67,10 @@ std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool hori
     double length = expected_plot_length(model, horizontal);
     if (!(std::isfinite(length) && length > 0)) length = kFallbackPlotLength;
     const double usable = std::fmax(length - 2 * (kCircleMargin + largest_radius), length / 2);
-    const double units_per_px = (max - min) / usable;
+    double units_per_px = (max - min) / usable;
+    // Ends near the limits of double (-1e308 .. 1e308) overflow the
+    // difference; divided first they stay finite.
+    if (!std::isfinite(units_per_px)) units_per_px = max / usable - min / usable;
 
     // The scale is taken once, from the unpadded range: padding for one
     // circle does not make room for another.
