@@ -1,5 +1,6 @@
 #include "engine/layout/plot_edges.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 
     EdgeBand left, right, top, bottom;
     LabelFit fit;
+    std::optional<AxisScale> x_scale;  // a scatter chart's x axis from the previous pass
     if (vertical) {
         // 2. Left and right from the requests, then from the label overhang.
         BandState g = f0;
@@ -129,8 +131,8 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         category_edge_label_paddings(metrics, l1, r1, fit, extras);
         if (model.scatter_series) {
             // The x axis' end labels against the bands just built.
-            const AxisScale x_scale = scatter_x_axis_scale(metrics, previous);
-            continuous_edge_label_claims(metrics, x_scale, previous, l1, r1, extras);
+            x_scale = scatter_x_axis_scale(metrics, previous);
+            continuous_edge_label_claims(metrics, *x_scale, previous, l1, r1, extras);
         }
         for (const auto& [side, claims] : extras) {
             std::vector<SpaceClaim>& into = all_claims[side];
@@ -214,9 +216,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step);
     }
     // 9. The scatter x axis for the fitted plot width.
-    if (model.scatter_series)
-        state.scatter_scale =
-            restep_scatter_x_scale(metrics, previous, left, right, scatter_x_axis_scale(metrics, previous));
+    if (model.scatter_series) {
+        if (!x_scale) x_scale = scatter_x_axis_scale(metrics, previous);
+        state.scatter_scale = restep_scatter_x_scale(metrics, previous, left, right, *x_scale);
+    }
     state.label_fit = fit;
     state.left = std::move(left);
     state.right = std::move(right);
