@@ -35,18 +35,16 @@ struct PlacedCoordinate {
 
 }  // namespace
 
-bool scatter_point_visible(const Json& document, const ScatterPoint& point) {
-    return !json_is_false(json_member(json_path(document, {"scatter", "categoryVisibility"}), point.category));
-}
-
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal) {
     if (!model.scatter_series) return {0, 1};
     const ScatterData& data = *model.scatter_series;
 
+    // A category mapped to false in `scatter.categoryVisibility` is hidden.
+    const Json& visibility = json_path(model.document, {"scatter", "categoryVisibility"});
     std::vector<PlacedCoordinate> points;
     points.reserve(data.points.size());
     for (const ScatterPoint& p : data.points)
-        if (scatter_point_visible(model.document, p))
+        if (!json_is_false(json_member(visibility, p.category)))
             points.push_back({horizontal ? p.x : p.y, bubble_radius(data, p.size)});
     if (points.empty()) return {0, 1};
 

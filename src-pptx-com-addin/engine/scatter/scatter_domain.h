@@ -16,7 +16,6 @@
 
 #include <utility>
 
-#include "engine/model/scatter_data.h"
 
 namespace kg::engine {
 
@@ -26,8 +25,5 @@ struct ChartModel;
 // (min, max) of the horizontal (x) or vertical (y) axis.
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal);
 std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool horizontal);
-
-// Whether the point takes part in the chart's domains and drawing.
-bool scatter_point_visible(const Json& document, const ScatterPoint& point);
 
 }  // namespace kg::engine
