@@ -7,13 +7,9 @@
 #include "engine/axis/value_range.h"
 #include "engine/blocks/blocks_layout.h"
 #include "engine/category/category_layout_json.h"
-#include "engine/layout/chart_paddings.h"
 #include "engine/layout/plot_layout_json.h"
-#include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
 #include "engine/json/json_read.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/text/text_metrics.h"
 #include "engine/waterfall/waterfall_columns.h"
 
 namespace kg::cli {
@@ -61,25 +57,6 @@ Json waterfall_json(const engine::ChartModel& model) {
     return {{"columns", columns}};
 }
 
-// The settled horizontal axis of a scatter chart: its scale, the rounded
-// domain its pixels come from, and the ticks over the settled plot.
-std::optional<Json> scatter_axis_json(const engine::ChartModel& model) {
-    if (!model.scatter_series) return std::nullopt;
-    engine::ChartContext context{model, {}};
-    engine::text::TextMetrics metrics;
-    metrics.context = &context;
-    const engine::ChartPaddings paddings = engine::compute_chart_paddings(context, metrics);
-    if (paddings.passes.empty() || !paddings.passes.back().state.scatter_scale) return std::nullopt;
-    const engine::AxisScale& scale = *paddings.passes.back().state.scatter_scale;
-    const engine::AxisScale nice = engine::nice_axis_scale(scale);
-    const engine::PlotFrame plot{paddings.plot_left, paddings.plot_top, paddings.plot_width, paddings.plot_height};
-    Json ticks = Json::array();
-    for (const engine::TickPixel& t : engine::scatter_axis_ticks(scale, plot))
-        ticks.push_back({{"value", t.value}, {"x", t.pixel}});
-    return Json{{"min", scale.min},     {"max", scale.max},     {"step", scale.step},
-                {"niceMin", nice.min}, {"niceMax", nice.max}, {"ticks", ticks}};
-}
-
 }  // namespace
 
 Json document_layout_json(const engine::ChartModel& model, std::optional<double> step) {
@@ -100,7 +77,6 @@ Json document_layout_json(const engine::ChartModel& model, std::optional<double>
     }
     if (model.stacking_mode == engine::StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);
     if (auto plot = engine::plot_layout_json(model)) out["plot"] = std::move(*plot);
-    if (auto x_axis = scatter_axis_json(model)) out["scatterAxis"] = std::move(*x_axis);
     out.update(engine::edge_bands_and_blocks_json(model, scale));
     out.update(engine::category_layout_json(model, scale));
     return out;

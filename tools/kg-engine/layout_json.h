@@ -1,9 +1,8 @@
 // The layout of a chart document as far as the engine computes it, as JSON:
 // the value axis (range, step, ticks, breaks, data range, stack totals, custom
 // bounds), the secondary axis and waterfall columns when present, the settled
-// plot, a scatter chart's horizontal axis ("scatterAxis": min, max, step, the
-// rounded niceMin / niceMax and the ticks with their x over the settled plot),
-// the edge bands and blocks, and the category axis with its bars.
+// plot (with a scatter chart's horizontal axis, "scatterAxis"), the edge bands
+// and blocks, and the category axis with its bars.
 #pragma once
 
 #include <optional>

@@ -106,8 +106,9 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
         return apply_layout_space_requests({metrics, axis, s}, hints.include_arrow_requests);
     };
     steps.level_arrows = [&](const PlotEdgeState& s) {
-        return vertical ? level_arrow_edge_room(context, s, s.left, s.right)
-                        : level_arrow_edge_room(context, s, s.top, s.bottom);
+        const AxisScale axis = axis_of(s);
+        return vertical ? level_arrow_edge_room(context, metrics, s, axis, s.left, s.right)
+                        : level_arrow_edge_room(context, metrics, s, axis, s.top, s.bottom);
     };
     steps.arrow_geometry = arrow_geometry_enabled();
 
@@ -125,6 +126,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     out.plot_top = final_state.top.total;
     out.plot_width = context.model.canvas_width - final_state.left.total - final_state.right.total;
     out.plot_height = context.model.canvas_height - final_state.top.total - final_state.bottom.total;
+    out.scatter_scale = final_state.scatter_scale;
     out.passes_computed = run.passes.size();
     out.settled = run.passes.size() < kMaxPaddingPasses;
     out.passes = std::move(run.passes);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct PaddingPass {
 
 struct ChartPaddings {
     AxisScale value_scale;  // laid out with the final tick step
+    std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
     SidePadding top, bottom, left, right;
     std::vector<PaddingPass> passes;
     std::vector<std::string> unserved_requests;  // sorted

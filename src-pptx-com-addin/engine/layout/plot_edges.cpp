@@ -14,15 +14,21 @@
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/docking.h"
 #include "engine/layout/space_requests.h"
+#include "engine/level_lines/level_arrow_edges.h"
+#include "engine/level_lines/level_line_edge_space.h"
 #include "engine/model/chart_context.h"
 #include "engine/scatter/edge_label_claims.h"
 #include "engine/scatter/scatter_x_axis.h"
 #include "engine/text/text_metrics.h"
+#include "engine/util/feature_switches.h"
 
 namespace kg::engine {
 
-SideValues level_arrow_edge_room(const ChartContext&, const PlotEdgeState&, const SidePadding&, const SidePadding&) {
-    return {};
+SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
+                                 const PlotEdgeState& previous, const AxisScale& axis,
+                                 const SidePadding& start_band, const SidePadding& end_band) {
+    const LevelArrowEdges e = layout_level_arrows(context, metrics, previous, axis.min, axis.max, start_band, end_band);
+    return {e.left, e.right, e.top, e.bottom};
 }
 
 namespace {
@@ -33,7 +39,7 @@ struct Edges {
 
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
-                const Edges& edges, const SideValues& level_arrows) {
+                const Edges& edges, const SideValues& level_arrows, const SideValues& level_lines) {
     BandState state;
     state.context = &context;
     state.metrics = metrics;
@@ -43,6 +49,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     state.value_max = axis.max;
     state.value_min = axis.min;
     state.level_arrow_edges = level_arrows;
+    state.level_line_edges = level_lines;
     state.hooks.docked_row = [&context](std::string_view side, BandSpanAlong span) -> std::optional<double> {
         const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);
         if (!band) return std::nullopt;
@@ -91,11 +98,16 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     const AxisScale axis =
         layout_value_axis_with_breaks(model, previous.tick_step.has_value(), previous.tick_step.value_or(0));
     const bool vertical = !model.horizontal;
-    const SideValues a0 = vertical ? level_arrow_edge_room(context, previous, previous.left, previous.right)
-                                   : level_arrow_edge_room(context, previous, previous.top, previous.bottom);
+    // Level arrows against the given category-axis bands; level lines once.
+    auto arrows = [&](const SidePadding& start_band, const SidePadding& end_band) {
+        return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
+    };
+    const SideValues a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
+    const LevelLineEdgeSpace line_space = level_line_edge_space(metrics, axis.min, axis.max);
+    const SideValues s0{line_space.left, line_space.right, line_space.top, line_space.bottom};
     const Edges e0{previous.top.total, height - previous.bottom.total, previous.left.total,
                    width - previous.right.total};
-    const BandState f0 = frame(context, metrics, axis, e0, a0);
+    const BandState f0 = frame(context, metrics, axis, e0, a0, s0);
     ClaimsMap requests = apply_layout_space_requests({metrics, axis, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
     ClaimsMap applied;
@@ -118,10 +130,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     if (vertical) {
         // 2. Left and right from the requests, then from the label overhang.
         BandState g = f0;
-        g.level_arrow_edges = level_arrow_edge_room(context, previous, previous.left, previous.right);
+        g.level_arrow_edges = a0;  // the previous left and right bands, as in the preparation
         const std::vector<SpaceClaim> ql = take_claims(requests, "left");
         const EdgeBand l1 = left_edge_band(g, amounts(ql), left_label_width(LabelFit{}));
-        g.level_arrow_edges = level_arrow_edge_room(context, previous, l1, previous.right);
+        g.level_arrow_edges = arrows(l1, previous.right);
         const std::vector<SpaceClaim> qr = take_claims(requests, "right");
         const EdgeBand r1 = right_edge_band(g, amounts(qr));
         const double plot_width = width - l1.total - r1.total;
@@ -140,15 +152,15 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         }
         const std::vector<SpaceClaim> xl = take_claims(extras, "left");
         const std::vector<SpaceClaim> xr = take_claims(extras, "right");
-        g.level_arrow_edges = level_arrow_edge_room(context, previous, l1, r1);
+        g.level_arrow_edges = arrows(l1, r1);
         EdgeBand l2 = left_edge_band(g, amounts(xl), left_label_width(fit));
-        g.level_arrow_edges = level_arrow_edge_room(context, previous, l2, r1);
+        g.level_arrow_edges = arrows(l2, r1);
         EdgeBand r2 = right_edge_band(g, amounts(xr));
 
         // 3. Bottom and top.
         const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
         const std::vector<SpaceClaim> qt = take_claims(requests, "top");
-        const BandState g2 = frame(context, metrics, axis, {e0.top, e0.bottom, l2.total, width - r2.total}, a0);
+        const BandState g2 = frame(context, metrics, axis, {e0.top, e0.bottom, l2.total, width - r2.total}, a0, s0);
         bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
         top = top_edge_band(g2, amounts(qt));
 
@@ -157,9 +169,9 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const double old_height = height - previous.top.total - previous.bottom.total;
         if (!(new_height == old_height)) {
             BandState g3 = frame(context, metrics, axis, {top.total, height - bottom.total, l2.total, width - r2.total},
-                                 level_arrow_edge_room(context, previous, l2, r2));
+                                 arrows(l2, r2), s0);
             left = left_edge_band(g3, amounts(xl), left_label_width(fit));
-            g3.level_arrow_edges = level_arrow_edge_room(context, previous, left, r2);
+            g3.level_arrow_edges = arrows(left, r2);
             right = right_edge_band(g3, amounts(xr));
         } else {
             left = std::move(l2);
@@ -176,12 +188,12 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         left = left_edge_band(f0, amounts(ql), left_label_width(fit));
         const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
         const std::vector<SpaceClaim> qt = take_claims(requests, "top");
-        const BandState g = frame(context, metrics, axis, {e0.top, e0.bottom, left.total, e0.right}, a0);
+        const BandState g = frame(context, metrics, axis, {e0.top, e0.bottom, left.total, e0.right}, a0, s0);
         bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
         top = top_edge_band(g, amounts(qt));
         const std::vector<SpaceClaim> qr = take_claims(requests, "right");
         const BandState g2 =
-            frame(context, metrics, axis, {top.total, height - bottom.total, left.total, e0.right}, a0);
+            frame(context, metrics, axis, {top.total, height - bottom.total, left.total, e0.right}, a0, s0);
         right = right_edge_band(g2, amounts(qr));
         put_applied(applied, "left", ql);
         put_applied(applied, "bottom", qb);
@@ -227,6 +239,13 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     state.bottom = std::move(bottom);
     state.applied_claims = std::move(applied);
     state.edges_known = true;
+    // 10. The detail texts the difference and CAGR arrows avoid, on this plot.
+    if (hints.detail_elements && has_arrow_annotations(context.document())) {
+        const AxisScale final_axis =
+            layout_value_axis_with_breaks(model, state.tick_step.has_value(), state.tick_step.value_or(0));
+        state.rectangles = collect_detail_text_boxes(context.document(), arrow_geometry_enabled(),
+                                                     hints.detail_elements, state, final_axis);
+    }
     result.all_claims = std::move(all_claims);
     return result;
 }

@@ -15,11 +15,19 @@
 //   3. shrink opposite bands that leave less than 12 px
 //   4. the value span and the tick step for the plot's real length; scatter
 //      charts also their x axis scale for the plot's real width
+//   5. charts with difference or CAGR arrows: the boxes of the detail texts
+//      the arrows avoid, laid out once on this plot (arrow geometry only)
+//
+// Every band sees the room level lines need at the plot's edges, and the
+// left and right (top and bottom) bands the room of the level arrows standing
+// at the ends of the category axis, measured against the bands built so far.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/axis/axis_scale.h"
 #include "engine/bands/band_state.h"
+#include "engine/layout/detail_text_boxes.h"
 #include "engine/layout/space_claims.h"
 
 namespace kg::engine {
@@ -31,6 +39,9 @@ struct LayoutHints {
     std::uint64_t initial_passes = 1;  // passes before the first stability test; 0 counts as 1
     bool include_arrow_requests = true;
     bool choose_ticks_from_plot = true;  // pick the tick step for the fitted plot in each pass
+    // Lays out the chart's details on a provisional plot; absent until the
+    // chart build supplies it, and then the detail text boxes stay empty.
+    DetailElementsBuilder detail_elements;
 };
 
 struct PlotEdgesResult {
@@ -47,10 +58,11 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
                                    const PlotEdgeState& previous, const LayoutHints& hints);
 
 // The room level arrows at the first and last vertical line positions need
-// beyond the plot, per side.
-// FIXME(level-arrows): needs the level-arrow anchors, label boxes and vertical
-// line positions; until they exist level arrows take no room.
-SideValues level_arrow_edge_room(const ChartContext& context, const PlotEdgeState& previous,
+// beyond the plot, per side, with the value axis `axis` of this pass. The
+// bands are the left and right ones of a vertical chart, the top and bottom
+// ones of a horizontal chart. Nothing before the previous edges are known.
+SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
+                                 const PlotEdgeState& previous, const AxisScale& axis,
                                  const SidePadding& start_band, const SidePadding& end_band);
 
 }  // namespace kg::engine

@@ -2,6 +2,7 @@
 
 #include "engine/axis_labels/label_fit.h"
 #include "engine/blocks/chart_text_boxes.h"
+#include "engine/scatter/nice_scale.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -26,6 +27,17 @@ Json claims_json(const ClaimsMap& claims) {
     return out;
 }
 
+// The settled horizontal axis of a scatter chart: its scale, the rounded
+// domain its pixels come from, and the ticks over the settled plot.
+Json scatter_axis_json(const AxisScale& scale, const ChartPaddings& p) {
+    const AxisScale nice = nice_axis_scale(scale);
+    const PlotFrame plot{p.plot_left, p.plot_top, p.plot_width, p.plot_height};
+    Json ticks = Json::array();
+    for (const TickPixel& t : scatter_axis_ticks(scale, plot)) ticks.push_back({{"value", t.value}, {"x", t.pixel}});
+    return {{"min", scale.min},     {"max", scale.max},     {"step", scale.step},
+            {"niceMin", nice.min}, {"niceMax", nice.max}, {"ticks", ticks}};
+}
+
 }  // namespace
 
 Json chart_paddings_json(const ChartPaddings& p) {
@@ -44,6 +56,7 @@ Json chart_paddings_json(const ChartPaddings& p) {
         out["labelFit"] = {{"kind", label_fit_name(last.state.label_fit.kind)}, {"angle", last.state.label_fit.angle}};
         out["tickStep"] = last.state.tick_step ? Json(*last.state.tick_step) : Json(nullptr);
     }
+    if (p.scatter_scale) out["scatterAxis"] = scatter_axis_json(*p.scatter_scale, p);
     return out;
 }
 

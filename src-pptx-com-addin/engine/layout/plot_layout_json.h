@@ -4,7 +4,9 @@
 //    "paddings": {"left": {"total", "parts": [{"name", "amount", "counts"}...]}, ...},
 //    "passes", "settled", "unservedRequests": [...],
 //    "claims": {"left": [{"id", "amount"}...], ...}   (what the final bands were built from)
-//    "labelFit": {"kind", "angle"}, "tickStep"}
+//    "labelFit": {"kind", "angle"}, "tickStep",
+//    "scatterAxis": {"min", "max", "step", "niceMin", "niceMax",   (scatter and bubble charts)
+//                    "ticks": [{"value", "x"}...]}}
 #pragma once
 
 #include <optional>

@@ -45,12 +45,12 @@ expect_run(ARGS layout ${_layout_dir}/broken.json EXIT 1 STDERR "invalid_json")
 expect_run(ARGS layout EXIT 2 STDERR "layout takes a document")
 expect_run(ARGS layout ${_layout_dir}/stacked.json --step -3 EXIT 2 STDERR "--step takes a positive number")
 
-# A scatter chart prints its horizontal axis: x 12 .. 37 starts at 0 and ends
-# on a multiple of the step; the first tick sits at the plot's left edge.
+# A scatter chart's plot carries its horizontal axis: x 12 .. 37 starts at 0
+# and ends on a multiple of the step.
 file(WRITE "${_layout_dir}/scatter.json" [=[
 {"chartType": "scatter", "canvas": {"width": 600, "height": 400},
  "seriesData": [["", "X", "Y"], ["p", 12, 1], ["q", 37, 2]],
  "axes": {"bottom": {"labels": {"fontSize": 12}}}}
 ]=])
 expect_run(ARGS layout ${_layout_dir}/scatter.json EXIT 0
-           STDOUT "\"scatterAxis\": {\n    \"max\": [1-9][0-9.]*,\n    \"min\": 0.0,\n    \"niceMax\": [0-9.]+,\n    \"niceMin\": 0.0,\n    \"step\": [1-9][0-9.]*,\n    \"ticks\": \\[\n      {\n        \"value\": 0.0,")
+           STDOUT "\"scatterAxis\": {\n *\"max\": [1-9][0-9.]*,\n *\"min\": 0.0,\n *\"niceMax\": [0-9.]+,\n *\"niceMin\": 0.0,\n *\"step\": [1-9][0-9.]*,\n *\"ticks\": \\[\n *{\n *\"value\": 0.0,")

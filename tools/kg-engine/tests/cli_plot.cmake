@@ -10,7 +10,7 @@ foreach(_type barMekko bubble clusteredBar combo line mekko scatter stackedArea 
   endif()
   # A settled plot of positive width and height (no sign before the number).
   expect_run(ARGS layout "${_plot_dir}/${_type}.json" EXIT 0
-             STDOUT "\"plot\": {.*\"rect\": {\n      \"height\": [1-9][0-9.]*,\n      \"left\": [0-9.]+,\n      \"top\": [0-9.]+,\n      \"width\": [1-9][0-9.]*\n    },\n    \"settled\": true,")
+             STDOUT "\"plot\": {.*\"rect\": {\n      \"height\": [1-9][0-9.]*,\n      \"left\": [0-9.]+,\n      \"top\": [0-9.]+,\n      \"width\": [1-9][0-9.]*\n    },\n(    \"scatterAxis\": {.*\n    },\n)?    \"settled\": true,")
 endforeach()
 
 # A pie chart has no plot rectangle.
