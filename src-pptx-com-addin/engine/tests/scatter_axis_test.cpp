@@ -19,17 +19,10 @@ namespace kg::engine {
 namespace {
 
 using testing::padding_with;
+using testing::scale_of;
 using testing::scatter_context;
-using testing::scatter_metrics;
+using testing::metrics_of;
 using testing::x_labels;
-
-AxisScale scale_of(double min, double max, double step) {
-    AxisScale s;
-    s.min = min;
-    s.max = max;
-    s.step = step;
-    return s;
-}
 
 TEST(ScatterXScaleForStep, DomainEndsOnMultiplesOfTheStep) {
     const Json positive = Json::parse(R"([["p", 12, 1], ["q", 31, 2]])");  // padded domain about 11.8 .. 31.2
@@ -69,7 +62,7 @@ TEST(ScatterXScaleForStep, DomainEndsOnMultiplesOfTheStep) {
 
 TEST(ScatterXTickStep, PreferredIntervalNarrowPlotsAndTheTickCap) {
     const ChartContext context = scatter_context(Json::parse(R"([["p", 0, 1], ["q", 100, 2]])"));
-    const text::TextMetrics m = scatter_metrics(context);
+    const text::TextMetrics m = metrics_of(context);
     const SidePadding none = padding_with("leftChartPadding", 0, 0);
     const SidePadding none_right = padding_with("rightChartPadding", 0, 0);
     const double wide = scatter_x_tick_step(m, 0, 100, none, none_right, false, 0);
@@ -81,20 +74,20 @@ TEST(ScatterXTickStep, PreferredIntervalNarrowPlotsAndTheTickCap) {
 
     const ChartContext preferred = scatter_context(Json::parse(R"([["p", 0, 1], ["q", 100, 2]])"),
                                                    x_labels({{"preferredTickInterval", 25}}));
-    EXPECT_EQ(scatter_x_tick_step(scatter_metrics(preferred), 0, 100, none, none_right, false, 0), 25);
+    EXPECT_EQ(scatter_x_tick_step(metrics_of(preferred), 0, 100, none, none_right, false, 0), 25);
 
     // A canvas 10^7 px wide with tiny labels lets the preferred interval 1
     // ask for a million ticks: the step is raised to stay within the cap.
     const ChartContext huge = scatter_context(Json::parse(R"([["p", 0, 1], ["q", 1e6, 2]])"),
                                               x_labels({{"fontSize", 0.01}, {"preferredTickInterval", 1}}), 1e7);
-    const double step = scatter_x_tick_step(scatter_metrics(huge), 0, 1e6, none, none_right, false, 0);
+    const double step = scatter_x_tick_step(metrics_of(huge), 0, 1e6, none, none_right, false, 0);
     EXPECT_LE(1e6 / step, kMaxTickIntervals);
 }
 
 TEST(ScatterXAxisScale, FirstPassAndLaterPasses) {
     const ChartContext context =
         scatter_context(Json::parse(R"([["p", 12, 1], ["q", 31, 2]])"), x_labels({{"customMin", 3}}));
-    const text::TextMetrics m = scatter_metrics(context);
+    const text::TextMetrics m = metrics_of(context);
     PlotEdgeState previous;
     previous.left = padding_with("leftChartPadding", 30, 0);
     previous.right = padding_with("rightChartPadding", 20, 0);
@@ -127,11 +120,11 @@ TEST(ScatterXAxisScale, CustomTickIntervalOnlyInTheFirstPass) {
     const ChartContext plain = scatter_context(rows, x_labels({{"numberFormat", whole}}));
     const ChartContext context = scatter_context(rows, x_labels({{"numberFormat", whole}, {"customTickInterval", 25}}));
     PlotEdgeState previous;
-    EXPECT_EQ(scatter_x_axis_scale(scatter_metrics(plain), previous).step, 20);
-    EXPECT_EQ(scatter_x_axis_scale(scatter_metrics(context), previous).step, 25);
+    EXPECT_EQ(scatter_x_axis_scale(metrics_of(plain), previous).step, 20);
+    EXPECT_EQ(scatter_x_axis_scale(metrics_of(context), previous).step, 25);
     // Later passes offer the previous step instead of customTickInterval.
     previous.scatter_scale = scale_of(0, 120, 20);
-    EXPECT_EQ(scatter_x_axis_scale(scatter_metrics(context), previous).step, 20);
+    EXPECT_EQ(scatter_x_axis_scale(metrics_of(context), previous).step, 20);
 }
 
 TEST(ScatterNiceScale, RoundsTheDomainOutwards) {

@@ -19,19 +19,12 @@ namespace kg::engine {
 namespace {
 
 using testing::padding_with;
+using testing::scale_of;
 using testing::scatter_context;
-using testing::scatter_metrics;
+using testing::metrics_of;
 using testing::x_labels;
 
 const Json kRows = Json::parse(R"([["p", 12, 1], ["q", 31, 2]])");
-
-AxisScale scale_of(double min, double max, double step) {
-    AxisScale s;
-    s.min = min;
-    s.max = max;
-    s.step = step;
-    return s;
-}
 
 std::optional<double> claim_on(const ClaimsMap& claims, std::string_view side, std::string_view id) {
     const auto it = claims.find(side);
@@ -47,7 +40,7 @@ TEST(ScatterEdgeLabelClaims, TwoPixelsBeyondWhatTheOuterPartsGive) {
     const ChartContext context = scatter_context(kRows, x_labels(Json::object()));
     text::FakeTextMeasurer no_width;
     no_width.advance_em = 0;
-    text::TextMetrics m = scatter_metrics(context);
+    text::TextMetrics m = metrics_of(context);
     m.measurer = &no_width;
     struct Case {
         double left_start, right_start;
@@ -72,7 +65,7 @@ TEST(ScatterEdgeLabelClaims, TwoPixelsBeyondWhatTheOuterPartsGive) {
 TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     const ChartContext context = scatter_context(kRows, x_labels({{"fontSize", 12}}));
     text::FakeTextMeasurer measurer;  // half an em a character
-    text::TextMetrics m = scatter_metrics(context);
+    text::TextMetrics m = metrics_of(context);
     m.measurer = &measurer;
     const double px = 12 * 1.333;
     const double w0 = m.measure_width("0", px, "Arial");
@@ -113,7 +106,7 @@ TEST(ScatterEdgeLabelClaims, HiddenOrMissingLabelsClaimNothing) {
     for (const Json& o : options) {
         const ChartContext context = scatter_context(kRows, o);
         ClaimsMap claims;
-        continuous_edge_label_claims(scatter_metrics(context), scale_of(0, 1000000, 250000), PlotEdgeState{},
+        continuous_edge_label_claims(metrics_of(context), scale_of(0, 1000000, 250000), PlotEdgeState{},
                                      padding_with("leftChartPadding", 0, 0),
                                      padding_with("rightChartPadding", 0, 0), claims);
         EXPECT_TRUE(claims.empty()) << o.dump();
@@ -124,7 +117,7 @@ TEST(ScatterEdgeLabelClaims, TheSpaceRequestClaimsForScatterCharts) {
     // Wide labels (x up to 100000 at 40 pt) overhang any default padding.
     const ChartContext context = scatter_context(Json::parse(R"([["p", 5000, 1], ["q", 100000, 2]])"),
                                                  x_labels({{"fontSize", 40}}));
-    const text::TextMetrics m = scatter_metrics(context);
+    const text::TextMetrics m = metrics_of(context);
     const PlotEdgeState state = initial_plot_edge_state(context);
     ClaimsMap claims;
     continuous_axis_edge_labels_request({m, AxisScale{}, state}, claims);
@@ -149,7 +142,7 @@ TEST(ScatterChartPaddings, DefaultScatterAndBubbleChartsSettle) {
         std::optional<ChartModel> model = build_chart_model(*document);
         ASSERT_TRUE(model) << type;
         ChartContext context{std::move(*model), {}};
-        const ChartPaddings paddings = compute_chart_paddings(context, scatter_metrics(context));
+        const ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
         EXPECT_TRUE(paddings.settled) << type;
         EXPECT_GT(paddings.plot_width, 0) << type;
         EXPECT_GT(paddings.plot_height, 0) << type;
@@ -166,7 +159,7 @@ TEST(ScatterChartPaddings, DefaultScatterAndBubbleChartsSettle) {
 
 TEST(ScatterChartPaddings, OtherChartsHaveNoScatterScale) {
     ChartContext context = testing::layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
-    const ChartPaddings paddings = compute_chart_paddings(context, scatter_metrics(context));
+    const ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
     ASSERT_FALSE(paddings.passes.empty());
     EXPECT_FALSE(paddings.passes.back().state.scatter_scale);
 }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "engine/axis/axis_scale.h"
 
 namespace kg::engine::testing {
 
@@ -23,10 +23,12 @@ inline ChartContext scatter_context(Json rows, Json options = Json::object(), do
     return ChartContext{model ? std::move(*model) : ChartModel{}, {}};
 }
 
-inline text::TextMetrics scatter_metrics(const ChartContext& context) {
-    text::TextMetrics m;
-    m.context = &context;
-    return m;
+inline AxisScale scale_of(double min, double max, double step) {
+    AxisScale s;
+    s.min = min;
+    s.max = max;
+    s.step = step;
+    return s;
 }
 
 // Bottom axis label options.
