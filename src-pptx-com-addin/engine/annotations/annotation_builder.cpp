@@ -5,6 +5,7 @@
 
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine::annotations {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr double kPixelsToPoints = 0.75;
 constexpr double kDefaultLineWidth = 1.5;
 
-double round_half_up(double v) { return std::floor(v + 0.5); }
 
 }  // namespace
 

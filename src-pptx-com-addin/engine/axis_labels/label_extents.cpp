@@ -13,6 +13,7 @@
 #include "engine/model/chart_context.h"
 #include "engine/model/json_read.h"
 #include "engine/scatter/scatter_domain.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 const Json& left_labels(const ChartModel& model) {
     return json_path(model.document, {"axes", "left", "labels"});
 }
-
-double round_half_up(double x) { return std::floor(x + 0.5); }
 
 // The larger of the recorded heights of two texts (else round(1.07 x size)).
 double end_label_height(const PlotRegions& regions, const std::string& low, const std::string& high, double size,

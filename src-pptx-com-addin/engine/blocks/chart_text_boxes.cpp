@@ -17,6 +17,7 @@
 #include "engine/text/text_metrics.h"
 #include "engine/text/text_wrap.h"
 #include "engine/util/unicode_text.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine {
 
@@ -41,8 +42,6 @@ text::WidthCallback bind(const SizedWidth& measure, double size_px, std::string 
         return measure(text, size_px, family);
     };
 }
-
-double round_half_up(double x) { return std::floor(x + 0.5); }
 
 // round(a x g) + round(d x g) + round(l x g) of a family's ratios.
 double line_height_with_gap(std::string_view family, double g) {

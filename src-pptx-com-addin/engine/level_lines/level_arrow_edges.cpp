@@ -13,9 +13,11 @@
 #include "engine/json/json_read.h"
 #include "engine/layout/space_claims.h"
 #include "engine/level_lines/arrow_anchors.h"
+#include "engine/level_lines/level_line_labels.h"
 #include "engine/level_lines/vertical_line_positions.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -95,9 +97,8 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     text::TextMetrics metrics = input_metrics;
     metrics.context = &context;
     const bool vertical = !model.horizontal;
-    const std::uint64_t per_category =
-        vertical && model.stacking_mode == StackingMode::Clustered ? visible_series_slots(context) + 1 : 2;
-    const std::uint64_t total = n * per_category;
+    // The slots of the level-line labels: the last one is the far end.
+    const std::uint64_t total = level_line_slot_count(context);
 
     const double span_start = previous.value_axis_start_px;
     const double span_end = previous.value_axis_end_px;
@@ -176,8 +177,8 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
         else
             start_need = nan_max(start_need, std::ceil(nan_max(u - lo_end, 0) * 2));
     }
-    start_need = std::floor(start_need + 0.5);
-    far_need = std::floor(far_need + 0.5);
+    start_need = round_half_up(start_need);
+    far_need = round_half_up(far_need);
     if (vertical) return {start_need, far_need, 0, 0};
     return {0, 0, start_need, far_need};
 }

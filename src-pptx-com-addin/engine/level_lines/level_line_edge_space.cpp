@@ -10,6 +10,7 @@
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -49,8 +50,8 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);
     }
-    auto whole = [](double x) { return std::floor(x + 0.5); };
-    return {whole(space.left), whole(space.right), whole(space.top), whole(space.bottom)};
+    return {round_half_up(space.left), round_half_up(space.right), round_half_up(space.top),
+            round_half_up(space.bottom)};
 }
 
 }  // namespace kg::engine

@@ -9,6 +9,7 @@
 #include "engine/model/chart_context.h"
 #include "engine/scatter/nice_scale.h"
 #include "engine/text/text_metrics.h"
+#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr double kClaimFontScale = 1.333;
 constexpr double kLabelMargin = 2;
 
-double round_half_up(double x) { return std::floor(x + 0.5); }
 
 }  // namespace
 
