@@ -24,6 +24,7 @@ namespace {
 FunctionRegistry build_registry() {
     const std::span<const FunctionRow> tables[] = {
         math_sum_rows(),
+        math_trig_rows(),
         lookup_rows(),
         logical_info_rows(),
     };

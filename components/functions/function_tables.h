@@ -12,6 +12,9 @@ namespace cellforge {
 
 // Sums, products and the conditional aggregates (math table).
 std::span<const FunctionRow> math_sum_rows();
+// Rounding, counting, powers, logarithms, trigonometry, matrices, numeral
+// systems and random numbers (math table).
+std::span<const FunctionRow> math_trig_rows();
 // VLOOKUP, HLOOKUP, LOOKUP, MATCH, XLOOKUP, XMATCH, INDEX, ROWS, COLUMNS,
 // TRANSPOSE, ADDRESS.
 std::span<const FunctionRow> lookup_rows();
