@@ -25,6 +25,7 @@ FunctionRegistry build_registry() {
     const std::span<const FunctionRow> tables[] = {
         math_sum_rows(),
         math_trig_rows(),
+        text_rows(),
         lookup_rows(),
         logical_info_rows(),
     };

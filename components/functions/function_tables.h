@@ -15,6 +15,9 @@ std::span<const FunctionRow> math_sum_rows();
 // Rounding, counting, powers, logarithms, trigonometry, matrices, numeral
 // systems and random numbers (math table).
 std::span<const FunctionRow> math_trig_rows();
+// The text table: joining, slicing, case, searching, splitting, regular
+// expressions, character codes and number texts.
+std::span<const FunctionRow> text_rows();
 // VLOOKUP, HLOOKUP, LOOKUP, MATCH, XLOOKUP, XMATCH, INDEX, ROWS, COLUMNS,
 // TRANSPOSE, ADDRESS.
 std::span<const FunctionRow> lookup_rows();
