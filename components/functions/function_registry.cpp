@@ -26,6 +26,7 @@ FunctionRegistry build_registry() {
         math_sum_rows(),
         math_trig_rows(),
         text_rows(),
+        date_rows(),
         lookup_rows(),
         logical_info_rows(),
     };
