@@ -39,10 +39,13 @@ ValueOr<Matrix> read_matrix(const Value& value, bool square) {
     return m;
 }
 
+// The elements as an array result; an element that overflowed is #NUM!
+// (finish_result does not look inside arrays), -0 is 0.
 Value matrix_value(Matrix& m) {
     std::vector<Value> values;
     values.reserve(m.a.size());
-    for (double x : m.a) values.push_back(Value::number(x == 0 ? 0.0 : x));
+    for (double x : m.a)
+        values.push_back(std::isfinite(x) ? Value::number(x == 0 ? 0.0 : x) : Value::error(CellError::Num));
     return array_result(m.rows, m.cols, std::move(values));
 }
 

@@ -23,6 +23,7 @@ TEST(Matrices, ProductsDeterminantsAndInverses) {
         {"MMULT", {grid(2, 3, {1, 2, 3, 4, 5, 6}), grid(2, 3, {1, 2, 3, 4, 5, 6})}, "#VALUE!"},
         {"MMULT", {typed(row({num(1), txt("2")})), grid(2, 1, {1, 1})}, "#VALUE!"},
         {"MMULT", {typed(row({num(0), err(CellError::NA)})), grid(2, 1, {1, 1})}, "#N/A"},
+        {"MMULT", {grid(1, 2, {1e308, 1}), grid(2, 2, {10, 1, 0, 1})}, "{#NUM!,1E+308}", "an overflowing element"},
         {"MDETERM", {grid(2, 2, {1, 2, 3, 4})}, "-2"},
         {"MDETERM", {grid(2, 2, {1, 2, 2, 4})}, "0"},
         {"MDETERM", {grid(2, 3, {1, 2, 3, 4, 5, 6})}, "#VALUE!"},
