@@ -29,6 +29,9 @@ double round_digits_directed(double x, int d, bool up) {
     if (x == 0) return x;
     double m = round_significant(std::fabs(x), 15);
     const double p = std::pow(10.0, std::abs(d));
+    // A place more than 308 digits left of the point: every number rounds
+    // down to 0 and up beyond the largest double (0 x infinity would be NaN).
+    if (d < 0 && std::isinf(p)) return up ? std::copysign(p, x) : 0.0;
     m = d >= 0 ? m * p : m / p;
     if (!std::isfinite(m) || m >= 1e17) return x;
     m = round_significant(m, 15);

@@ -25,6 +25,8 @@ TEST(DecimalRounding, RoundsOnTheWrittenDigits) {
         {"ROUNDUP", {n(0.1 + 0.2), n(1)}, "0.3", "binary noise is removed first"},
         {"ROUNDDOWN", {n(-3.7), n(0)}, "-3"},
         {"ROUNDDOWN", {n(1234.5678), n(-2)}, "1200"},
+        {"ROUNDDOWN", {n(1.5), n(-400)}, "0", "not 0 x infinity"},
+        {"ROUNDUP", {n(1.5), n(-400)}, "#NUM!", "beyond the largest number"},
         {"TRUNC", {n(8.9)}, "8"},
         {"TRUNC", {n(2.9999999999999996)}, "3"},
         {"MROUND", {n(10), n(3)}, "9"},
