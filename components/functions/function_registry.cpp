@@ -24,6 +24,9 @@ namespace {
 FunctionRegistry build_registry() {
     const std::span<const FunctionRow> tables[] = {
         math_sum_rows(),
+        math_trig_rows(),
+        text_rows(),
+        date_rows(),
         lookup_rows(),
         logical_info_rows(),
     };

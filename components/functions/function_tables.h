@@ -12,6 +12,14 @@ namespace cellforge {
 
 // Sums, products and the conditional aggregates (math table).
 std::span<const FunctionRow> math_sum_rows();
+// Rounding, counting, powers, logarithms, trigonometry, matrices, numeral
+// systems and random numbers (math table).
+std::span<const FunctionRow> math_trig_rows();
+// The text table: joining, slicing, case, searching, splitting, regular
+// expressions, character codes and number texts.
+std::span<const FunctionRow> text_rows();
+// The date table: dates and times, weeks, months, day counts and working days.
+std::span<const FunctionRow> date_rows();
 // VLOOKUP, HLOOKUP, LOOKUP, MATCH, XLOOKUP, XMATCH, INDEX, ROWS, COLUMNS,
 // TRANSPOSE, ADDRESS.
 std::span<const FunctionRow> lookup_rows();
