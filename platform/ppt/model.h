@@ -181,6 +181,10 @@ public:
 
     // The Application object (one new reference).
     com::ComPtr<com::IDispatch> application();
+    // Tests only: the objects of model nodes, as the object model hands them out.
+    com::ComPtr<com::IDispatch> object_of(const ShapePtr& shape);
+    com::ComPtr<com::IDispatch> object_of(const SlidePtr& slide);
+    com::ComPtr<com::IDispatch> object_of(const PresentationPtr& presentation);
 
     // Model.
     std::vector<PresentationPtr> presentations;

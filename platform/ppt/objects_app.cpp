@@ -479,6 +479,14 @@ public:
 VARIANT slide_variant(const App& app, SlidePtr slide) { return object_variant<SlideObj>(app, std::move(slide)); }
 VARIANT presentation_variant(const App& app, PresentationPtr p) { return object_variant<PresentationObj>(app, std::move(p)); }
 
+namespace {
+ComPtr<IDispatch> adopt(VARIANT v) { return ComPtr<IDispatch>::adopt(v.pdispVal); }
+}  // namespace
+
+ComPtr<IDispatch> SimApp::object_of(const ShapePtr& s) { return adopt(shape_variant(shared_from_this(), s)); }
+ComPtr<IDispatch> SimApp::object_of(const SlidePtr& s) { return adopt(slide_variant(shared_from_this(), s)); }
+ComPtr<IDispatch> SimApp::object_of(const PresentationPtr& p) { return adopt(presentation_variant(shared_from_this(), p)); }
+
 com::ComPtr<IDispatch> SimApp::application() {
     return ComPtr<IDispatch>::adopt(new ApplicationObj(shared_from_this()));
 }
