@@ -198,5 +198,41 @@ TEST_F(SimModel, TagsAreCaseInsensitiveUpperCaseAndAbsentReadEmpty) {
     EXPECT_EQ(call(tags.obj(), "Count").value->lVal, 1);
 }
 
+TEST_F(SimModel, TextRunsAnswerMixedFontsAndCollapseOnWrite) {
+    a->text->runs = {TextRun{"12", {}}, TextRun{".5", {}}};
+    a->text->runs[1].font.bold = true;
+    a->text->runs[1].font.size = 10;
+    Call shape = call(shapes_obj().get(), "Item", {make_i4(1)});
+    Call range = call(call(shape.obj(), "TextFrame").obj(), "TextRange");
+    Call font = call(range.obj(), "Font");
+    EXPECT_EQ(call(font.obj(), "Bold").value->lVal, msoTriStateMixed);
+    EXPECT_EQ(call(font.obj(), "Name").value->vt, VT_BSTR);
+    EXPECT_EQ(call(font.obj(), "Size").value->fltVal, float(msoTriStateMixed));
+    Call second = call(range.obj(), "Runs", {make_i4(2)});
+    EXPECT_EQ(utf16_to_utf8(bstr_view(call(second.obj(), "Text").value->bstrVal)), ".5");
+    EXPECT_EQ(call(call(second.obj(), "Font").obj(), "Bold").value->lVal, msoTrue);
+    EXPECT_EQ(call(range.obj(), "Runs", {make_i4(3)}).hr, E_INVALIDARG);
+    ASSERT_EQ(call(range.obj(), "Text", {make_bstr("7")}, 4).hr, S_OK);
+    ASSERT_EQ(a->text->runs.size(), 1u);
+    EXPECT_EQ(a->text->runs[0].text, "7");
+    EXPECT_FALSE(a->text->runs[0].font.bold);  // the first run's format stays
+    // Lines carry no text frame.
+    auto line = app->add_shape(*slide, msoLine, 0, 0, 5, 5);
+    Call l = call(shapes_obj().get(), "Item", {make_bstr(line->name)});
+    Call tf = call(l.obj(), "TextFrame");
+    EXPECT_EQ(tf.hr, E_FAIL);
+    EXPECT_EQ(tf.error, "Shape.TextFrame : This type of shape cannot have a text frame.");
+}
+
+TEST_F(SimModel, ThemeColoursFollowObjectThemeColor) {
+    Call shape = call(shapes_obj().get(), "Item", {make_i4(2)});
+    Call colour = call(call(shape.obj(), "Fill").obj(), "ForeColor");
+    ASSERT_EQ(call(colour.obj(), "ObjectThemeColor", {make_i4(6)}, 4).hr, S_OK);  // accent 2
+    EXPECT_EQ(b->fill.fore.rgb, 0x00317DED);
+    ASSERT_EQ(call(colour.obj(), "RGB", {make_i4(0x0000FF)}, 4).hr, S_OK);
+    EXPECT_EQ(b->fill.fore.theme_color, 0);
+    EXPECT_EQ(call(colour.obj(), "RGB", {make_i4(0x1000000)}, 4).hr, E_INVALIDARG);
+}
+
 }  // namespace
 }  // namespace kg::ppt
