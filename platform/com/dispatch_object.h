@@ -84,6 +84,7 @@ public:
 
 private:
     std::vector<Member> members_;
+    std::vector<DISPID> member_ids_;  // the DISPID of each entry of members_
     std::vector<std::string> names_;
     std::vector<std::u16string> names16_;
     DISPID default_id_ = DISPID_UNKNOWN;
