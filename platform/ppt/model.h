@@ -147,6 +147,8 @@ struct Presentation {
 };
 using PresentationPtr = std::shared_ptr<Presentation>;
 
+// A fault failing with RPC_E_SERVERCALL_RETRYLATER plays a busy server: the
+// calling thread's message filter is asked whether to retry.
 // Where a fault strikes: at the name lookup, before the member runs, or
 // after it ran (its effects stay, the caller sees a failure or other result).
 enum class FaultStage { lookup, invoke, after };

@@ -1,6 +1,7 @@
 #include "platform/ppt/sim_object.h"
 
 #include "platform/com/bstr.h"
+#include "platform/com/message_filter.h"
 
 namespace kg::ppt {
 
@@ -94,7 +95,19 @@ HRESULT SimObject::call(const Member& m, const Args& args, VARIANT* result) {
     auto strike = [&](FaultRule& f) {
         return log(f.description.empty() ? f.hr : fail(f.hr, m.name, f.description));
     };
-    if (FaultRule* f = matching_fault(FaultStage::invoke, m.name, &args)) {
+    FaultRule* f = matching_fault(FaultStage::invoke, m.name, &args);
+    // A busy server: the caller's message filter decides whether and when to
+    // retry (time passes only in the filter's tick count); without a filter,
+    // or when it cancels, the call is rejected.
+    std::uint32_t ticks = 0;
+    while (f && f->action == FaultAction::fail && f->hr == RPC_E_SERVERCALL_RETRYLATER) {
+        IMessageFilter* filter = current_message_filter();
+        std::uint32_t wait = filter ? filter->RetryRejectedCall(nullptr, ticks, SERVERCALL_RETRYLATER) : 0xFFFFFFFFu;
+        if (wait == 0xFFFFFFFFu) return log(RPC_E_CALL_REJECTED);
+        ticks += wait;
+        f = matching_fault(FaultStage::invoke, m.name, &args);
+    }
+    if (f) {
         if (f->action == FaultAction::fail) return strike(*f);
         if (f->action == FaultAction::wrong_result) {
             VariantCopy(result, f->result.get());
@@ -110,13 +123,13 @@ HRESULT SimObject::call(const Member& m, const Args& args, VARIANT* result) {
     }
     HRESULT hr = DispatchObject::call(m, args, result);
     if (FAILED(hr)) return log(hr);
-    if (FaultRule* f = matching_fault(FaultStage::after, m.name, &args)) {
-        if (f->action == FaultAction::wrong_result) {
-            VariantCopy(result, f->result.get());
+    if (FaultRule* after = matching_fault(FaultStage::after, m.name, &args)) {
+        if (after->action == FaultAction::wrong_result) {
+            VariantCopy(result, after->result.get());
             return log(S_OK);
         }
         VariantClear(result);
-        return strike(*f);
+        return strike(*after);
     }
     return log(hr);
 }

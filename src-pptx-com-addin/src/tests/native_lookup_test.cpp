@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "native_fixture.h"
+#include "src/com/message_filter.h"
 #include "src/native/chart_ref.h"
 
 namespace kg::addin {
@@ -68,6 +69,36 @@ TEST_F(Lookup, ParsesTheStoredDocumentOrReportsItDamaged) {
     EXPECT_EQ((*parse_native_chart_document(*ok))["chartType"], "stackedBar");
     auto bad = resolve_chart_ref(app_obj.get(), "pptcom:bad");
     EXPECT_EQ(parse_native_chart_document(*bad).error().code, "damaged_document");
+}
+
+}  // namespace
+}  // namespace kg::addin
+
+namespace kg::addin {
+namespace {
+
+// A busy host is retried through the add-in's message filter for up to
+// 1.5 s of the filter's ticks, then the call is rejected.
+TEST_F(Lookup, BusyHostIsRetriedThroughTheMessageFilter) {
+    add_chart(slide1, "c");
+    auto busy = [&](int times) {
+        app->faults.clear();
+        ppt::FaultRule f;
+        f.object = "Presentations";
+        f.member = "Count";
+        f.hr = com::RPC_E_SERVERCALL_RETRYLATER;
+        f.times = times;
+        app->faults.push_back(std::move(f));
+    };
+    busy(3);
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().message, "Count: Call was rejected by callee.");
+    com::ComPtr<com::IMessageFilter> previous = set_com_message_filter();
+    busy(3);
+    EXPECT_TRUE(resolve_chart_ref(app_obj.get(), "pptcom:c").ok());
+    busy(-1);
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().code, "powerpoint");
+    EXPECT_EQ(app->faults[0].hits, 16);  // the first call and 15 retries of 100 ms
+    com::CoRegisterMessageFilter(previous.get(), nullptr);
 }
 
 }  // namespace
