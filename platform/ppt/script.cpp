@@ -1,6 +1,7 @@
 #include "platform/ppt/script.h"
 
 #include <charconv>
+#include <map>
 
 #include "platform/com/bstr.h"
 #include "platform/com/error_info.h"
@@ -222,6 +223,7 @@ std::optional<std::string> add_fault(SimApp& app, const Json& f) {
 ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
     ScriptOutcome out;
     ComPtr<IDispatch> root = app.application();
+    std::map<std::string, ComPtr<IDispatch>> saved;  // results kept with "as"
     std::size_t line_no = 0;
     std::size_t pos = 0;
     while (pos < jsonl.size()) {
@@ -257,7 +259,17 @@ ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
         // Walk the path.
         ComPtr<IDispatch> cur = root;
         std::optional<CallError> error;
-        for (const std::string& seg : split_path(line.value("path", ""))) {
+        std::vector<std::string> segments = split_path(line.value("path", ""));
+        if (!segments.empty() && !segments[0].empty() && segments[0][0] == '$') {
+            auto it = saved.find(segments[0].substr(1));
+            if (it == saved.end()) {
+                fail("no saved object " + segments[0]);
+                continue;
+            }
+            cur = it->second;
+            segments.erase(segments.begin());
+        }
+        for (const std::string& seg : segments) {
             std::string name = seg;
             std::vector<Variant> args;
             if (auto open = seg.find('('); open != std::string::npos && seg.back() == ')') {
@@ -294,6 +306,8 @@ ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
             }
             continue;
         }
+        if (line.contains("as") && result->vt == VT_DISPATCH && result->pdispVal)
+            saved[line.value("as", "")] = ComPtr<IDispatch>::share(result->pdispVal);
         Json value = to_json(*result);
         out.transcript.push_back({{"result", value}});
         if (line.contains("expectError")) fail("succeeded, expected " + line["expectError"].dump());

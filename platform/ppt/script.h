@@ -11,7 +11,8 @@
 //              "hr": "0x80004005", "description": "...", "times": 1}}
 // A path is segments joined by "."; a segment "Name(args)" calls Name with
 // the JSON arguments. "expect" compares the result (an object reads as
-// "<object>"); "expectError" names the HRESULT the call must fail with.
+// "<object>"); "expectError" names the HRESULT the call must fail with;
+// "as": "name" keeps an object result, and a path may start with "$name".
 // Arguments: integers go as I4, other numbers as R8, texts as BSTR, true and
 // false as BOOL, null as an omitted argument, a list of [x, y] pairs as an
 // n x 2 array of R4, another list as an array of VARIANTs.

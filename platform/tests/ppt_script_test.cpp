@@ -21,15 +21,17 @@ std::string read_file(const std::string& path) {
 // name; the whole model afterwards must equal the golden dump. Set
 // KG_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate change.
 TEST(SimScript, DrivesTheModelToTheGoldenDump) {
-    platform::TestClock clock;
-    auto app = SimApp::create(clock);
-    std::string dir = KG_TEST_DATA_DIR;
-    ScriptOutcome out = run_script(*app, read_file(dir + "/ppt_script_basic.jsonl"));
-    for (const auto& f : out.failures) ADD_FAILURE() << f;
-    std::string dump = app->dump().dump(2) + "\n";
-    const std::string golden_path = dir + "/ppt_script_basic.golden.json";
-    if (std::getenv("KG_UPDATE_GOLDEN")) std::ofstream(golden_path, std::ios::binary) << dump;
-    EXPECT_EQ(dump, read_file(golden_path));
+    for (const char* name : {"ppt_script_basic", "ppt_script_deck"}) {
+        SCOPED_TRACE(name);
+        platform::TestClock clock;
+        auto app = SimApp::create(clock);
+        const std::string base = std::string(KG_TEST_DATA_DIR) + "/" + name;
+        ScriptOutcome out = run_script(*app, read_file(base + ".jsonl"));
+        for (const auto& f : out.failures) ADD_FAILURE() << f;
+        std::string dump = app->dump().dump(2) + "\n";
+        if (std::getenv("KG_UPDATE_GOLDEN")) std::ofstream(base + ".golden.json", std::ios::binary) << dump;
+        EXPECT_EQ(dump, read_file(base + ".golden.json"));
+    }
 }
 
 TEST(SimScript, ReportsBadLinesAndUnexpectedResults) {
