@@ -76,6 +76,7 @@ HRESULT DispatchObject::Invoke(DISPID id, const GUID&, LCID, std::uint16_t flags
     const std::string& name = table.name_of(id);
     if (HRESULT hr = check_access(name); FAILED(hr)) return hr;
     SetErrorInfo(0, nullptr);
+    SetRestrictedErrorInfo(nullptr);
     if (!table.has(id)) return DISP_E_MEMBERNOTFOUND;
     DISPPARAMS empty;
     if (!params) params = &empty;

@@ -150,6 +150,13 @@ TEST_F(CallLayer, ErrorTextsComeFromTheErrorObjectTrimmedElseTheSystem) {
     EXPECT_EQ(e.error().message, "Item: Item : Integer out of range. 7 is not in the valid range of 1 to 3.");
     EXPECT_EQ(e.error().code, E_INVALIDARG);
 
+    // Restricted error information wins when it is not blank.
+    SetRestrictedErrorInfo(ComPtr<IRestrictedErrorInfo>::adopt(create_restricted_error_info("Busy.\n")).get());
+    EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message, "Item: Busy.");
+    SetRestrictedErrorInfo(ComPtr<IRestrictedErrorInfo>::adopt(create_restricted_error_info("  ")).get());
+    EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message,
+              "Item: Item : Integer out of range. 7 is not in the valid range of 1 to 3.");
+
     r->error_text = " \r\n";  // a blank description falls back to the system's text
     EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message, "Item: The parameter is incorrect.");
     r->error_text = nullptr;
