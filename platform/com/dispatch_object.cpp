@@ -33,6 +33,7 @@ void MemberTable::add(Member m) {
     }
     if (m.is_default) default_id_ = id;
     members_.push_back(std::move(m));
+    member_ids_.push_back(id);
 }
 
 DISPID MemberTable::find(std::u16string_view name) const {
@@ -50,9 +51,8 @@ const std::string& MemberTable::name_of(DISPID id) const {
 const Member* MemberTable::entry(DISPID id, MemberKind kind) const {
     if (id == DISPID_VALUE) id = default_id_;
     if (id < 1 || id > DISPID(names_.size())) return nullptr;
-    const std::u16string& name = names16_[std::size_t(id - 1)];
-    for (const Member& m : members_)
-        if (m.kind == kind && equal_ignoring_ascii_case(utf8_to_utf16(m.name), name)) return &m;
+    for (std::size_t i = 0; i < members_.size(); ++i)
+        if (member_ids_[i] == id && members_[i].kind == kind) return &members_[i];
     return nullptr;
 }
 
@@ -76,6 +76,7 @@ HRESULT DispatchObject::Invoke(DISPID id, const GUID&, LCID, std::uint16_t flags
     const std::string& name = table.name_of(id);
     if (HRESULT hr = check_access(name); FAILED(hr)) return hr;
     SetErrorInfo(0, nullptr);
+    SetRestrictedErrorInfo(nullptr);
     if (!table.has(id)) return DISP_E_MEMBERNOTFOUND;
     DISPPARAMS empty;
     if (!params) params = &empty;

@@ -50,6 +50,12 @@ public:
     double r8(std::size_t i, double fallback = 0) const;
     bool boolean(std::size_t i, bool fallback = false) const;
     std::string text(std::size_t i, std::string fallback = {}) const;
+    // A copy with argument i replaced (for servers that alter a call).
+    Args replaced(std::size_t i, Variant v) const {
+        Args copy(values_);
+        if (i < copy.values_.size()) copy.values_[i] = std::move(v);
+        return copy;
+    }
 
 private:
     std::vector<Variant> values_;
@@ -78,6 +84,7 @@ public:
 
 private:
     std::vector<Member> members_;
+    std::vector<DISPID> member_ids_;  // the DISPID of each entry of members_
     std::vector<std::string> names_;
     std::vector<std::u16string> names16_;
     DISPID default_id_ = DISPID_UNKNOWN;

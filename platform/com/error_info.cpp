@@ -25,7 +25,24 @@ private:
     std::u16string source_, description_;
 };
 
+class RestrictedErrorInfo final : public RefCounted<IRestrictedErrorInfo> {
+public:
+    explicit RestrictedErrorInfo(std::string_view description) : description_(utf8_to_utf16(description)) {}
+    HRESULT GetRestrictedDescription(BSTR* out) override {
+        if (!out) return E_POINTER;
+        *out = SysAllocString(description_);
+        return S_OK;
+    }
+
+protected:
+    bool offers(const GUID&) const override { return false; }
+
+private:
+    std::u16string description_;
+};
+
 thread_local ComPtr<IErrorInfo> t_error;
+thread_local ComPtr<IRestrictedErrorInfo> t_restricted;
 
 }  // namespace
 
@@ -38,6 +55,21 @@ HRESULT GetErrorInfo(std::uint32_t, IErrorInfo** out) {
     if (!out) return E_POINTER;
     *out = t_error.detach();
     return *out ? S_OK : S_FALSE;
+}
+
+HRESULT SetRestrictedErrorInfo(IRestrictedErrorInfo* info) {
+    t_restricted = ComPtr<IRestrictedErrorInfo>::share(info);
+    return S_OK;
+}
+
+HRESULT GetRestrictedErrorInfo(IRestrictedErrorInfo** out) {
+    if (!out) return E_POINTER;
+    *out = t_restricted.detach();
+    return *out ? S_OK : S_FALSE;
+}
+
+IRestrictedErrorInfo* create_restricted_error_info(std::string_view description) {
+    return new RestrictedErrorInfo(description);
 }
 
 IErrorInfo* create_error_info(std::string_view source, std::string_view description) {

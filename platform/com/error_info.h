@@ -17,6 +17,19 @@ public:
     virtual HRESULT GetSource(BSTR* out) = 0;
 };
 
+// The restricted error information a server may leave as well; when its
+// description is there, callers prefer it.
+class IRestrictedErrorInfo : public IUnknown {
+public:
+    virtual HRESULT GetRestrictedDescription(BSTR* out) = 0;
+};
+
+// Replaces (nullptr clears) and takes (and clears) the thread's restricted
+// error information; Get answers S_FALSE when there is none.
+HRESULT SetRestrictedErrorInfo(IRestrictedErrorInfo* info);
+HRESULT GetRestrictedErrorInfo(IRestrictedErrorInfo** out);
+IRestrictedErrorInfo* create_restricted_error_info(std::string_view description);
+
 // Replaces the thread's error object (nullptr clears it); takes a reference.
 HRESULT SetErrorInfo(std::uint32_t reserved, IErrorInfo* info);
 // Hands over the thread's error object and clears it; S_FALSE when none.

@@ -26,15 +26,25 @@ std::string trim_trailing_space(std::string text) {
 }
 
 std::string failure_description(HRESULT hr) {
+    // Both error objects are taken (and so cleared); the restricted
+    // description wins when it is there and not blank.
+    std::string restricted, plain;
+    IRestrictedErrorInfo* r = nullptr;
+    if (GetRestrictedErrorInfo(&r) == S_OK && r) {
+        BSTR d = nullptr;
+        if (SUCCEEDED(r->GetRestrictedDescription(&d))) restricted = trim_trailing_space(utf16_to_utf8(bstr_view(d)));
+        SysFreeString(d);
+        r->Release();
+    }
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) == S_OK && info) {
         BSTR d = nullptr;
-        std::string text;
-        if (SUCCEEDED(info->GetDescription(&d))) text = trim_trailing_space(utf16_to_utf8(bstr_view(d)));
+        if (SUCCEEDED(info->GetDescription(&d))) plain = trim_trailing_space(utf16_to_utf8(bstr_view(d)));
         SysFreeString(d);
         info->Release();
-        if (!text.empty()) return text;
     }
+    if (!restricted.empty()) return restricted;
+    if (!plain.empty()) return plain;
     return trim_trailing_space(system_message(hr));
 }
 

@@ -1,5 +1,6 @@
 #include "src/host/log.h"
 
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -67,8 +68,10 @@ void write_log_to(const std::filesystem::path& file, std::string_view level, std
     std::filesystem::create_directories(file.parent_path(), ec);
     auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > kLogRotateBytes) std::filesystem::rename(file, rotated_log_path(file), ec);
-    std::FILE* f = std::fopen(file.c_str(), "ab");
-    if (!f) return;
+    // One append-mode write per line, so that lines of two processes
+    // sharing the file interleave only at line boundaries.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
     std::string line = format_utc_timestamp(host_clock().wall_now());
     line += " pid=" + std::to_string(static_cast<long long>(::getpid()));
     line += " tid=" + std::to_string(static_cast<long long>(::syscall(SYS_gettid)));
@@ -77,8 +80,8 @@ void write_log_to(const std::filesystem::path& file, std::string_view level, std
     line += ' ';
     line += message;
     line += '\n';
-    (void)std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
+    (void)!::write(fd, line.data(), line.size());
+    ::close(fd);
 }
 
 void write_log(std::string_view level, std::string_view message) {

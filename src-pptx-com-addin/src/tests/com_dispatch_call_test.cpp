@@ -150,6 +150,13 @@ TEST_F(CallLayer, ErrorTextsComeFromTheErrorObjectTrimmedElseTheSystem) {
     EXPECT_EQ(e.error().message, "Item: Item : Integer out of range. 7 is not in the valid range of 1 to 3.");
     EXPECT_EQ(e.error().code, E_INVALIDARG);
 
+    // Restricted error information wins when it is not blank.
+    SetRestrictedErrorInfo(ComPtr<IRestrictedErrorInfo>::adopt(create_restricted_error_info("Busy.\n")).get());
+    EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message, "Item: Busy.");
+    SetRestrictedErrorInfo(ComPtr<IRestrictedErrorInfo>::adopt(create_restricted_error_info("  ")).get());
+    EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message,
+              "Item: Item : Integer out of range. 7 is not in the valid range of 1 to 3.");
+
     r->error_text = " \r\n";  // a blank description falls back to the system's text
     EXPECT_EQ(dispatch_invoke(r.get(), "Item", kCallFlags).error().message, "Item: The parameter is incorrect.");
     r->error_text = nullptr;
@@ -196,6 +203,42 @@ TEST_F(CallLayer, ShapeTagsReadAndWriteWithReadBackCheck) {
     n->tags->corrupt = "abc";
     auto bad = write_shape_tag(n.get(), "KGNATIVEID", "xyz");
     EXPECT_EQ(bad.error(), (ComError{E_FAIL, "tag KGNATIVEID: wrote 3 bytes, read back 3 bytes"}));
+}
+
+// Objects counted alive: every reference the wrappers take is given back.
+class Counted final : public DispatchObject {
+public:
+    static inline int live = 0;
+    Counted() { ++live; }
+    ~Counted() override { --live; }
+    const MemberTable& members() const override {
+        static const MemberTable t =
+            Members<Counted>()
+                .get("Next", [](Counted&, const Args&, VARIANT* r) {
+                    *r = VARIANT{};
+                    r->vt = VT_DISPATCH;
+                    r->pdispVal = new Counted;
+                    return S_OK;
+                })
+                .get("Text", [](Counted&, const Args&, VARIANT* r) { *r = make_bstr("t"); return S_OK; })
+                .build();
+        return t;
+    }
+    std::string_view type_name() const override { return "Counted"; }
+};
+
+TEST_F(CallLayer, WrappersReleaseEveryReferenceTheyTake) {
+    {
+        ComPtr<Counted> root = ComPtr<Counted>::adopt(new Counted);
+        auto leaf = dispatch_get_path(root.get(), "Next.Next.Next");
+        ASSERT_TRUE(leaf.ok());
+        EXPECT_EQ(Counted::live, 2);  // the root and the path's last object
+        EXPECT_EQ(*dispatch_get_string(leaf->get(), "Text"), "t");
+        EXPECT_FALSE(dispatch_get_path(root.get(), "Next.Nope").ok());
+        auto raw = dispatch_invoke(root.get(), "Next", kCallFlags);
+        EXPECT_EQ(Counted::live, 3);
+    }
+    EXPECT_EQ(Counted::live, 0);
 }
 
 TEST_F(CallLayer, ReadRgbHexReadsBgrColoursInRange) {
