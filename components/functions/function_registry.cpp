@@ -26,6 +26,9 @@ FunctionRegistry build_registry() {
         math_sum_rows(),
         lookup_rows(),
         logical_info_rows(),
+        statistics_rows(),
+        distribution_rows(),
+        regression_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

@@ -18,5 +18,11 @@ std::span<const FunctionRow> lookup_rows();
 // IS functions, TYPE, INFO, AND/OR/XOR, the registry forms of IF and its kin,
 // HYPERLINK, ENCODEURL, the web and cube stand-ins.
 std::span<const FunctionRow> logical_info_rows();
+// Statistical table: descriptive statistics (statistics/), continuous and
+// discrete distributions (distributions/), correlation, tests and
+// least-squares regression (regression/).
+std::span<const FunctionRow> statistics_rows();
+std::span<const FunctionRow> distribution_rows();
+std::span<const FunctionRow> regression_rows();
 
 }  // namespace cellforge
