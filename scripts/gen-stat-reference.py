@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+"""Writes the reference table of the statistical functions: each case's
+result as LibreOffice Calc computes it, driven headless through its Python
+bridge (python3-uno). Run once by hand and commit the output:
+
+    /usr/bin/python3 scripts/gen-stat-reference.py \
+        > components/functions/tests/data/statistics-reference.tsv
+
+Columns (tab-separated): function, arguments, Calc's result, our expected
+result, relative tolerance, note. Arguments are written as in a formula with
+";" between them; arrays as {1;2|3;4} (";" between columns, "|" between
+rows); an empty argument is omitted. Results are numbers (17 significant
+digits), error literals, or arrays in the same form. Where this system
+deliberately differs from Calc, the expected column holds our result and the
+note says why; otherwise it repeats Calc's result.
+"""
+import subprocess
+import sys
+import time
+
+import uno
+from com.sun.star.beans import PropertyValue
+from com.sun.star.table import CellRangeAddress  # noqa: F401  (keeps the bridge's types loaded)
+
+# (function, arguments[, (rows, cols) of an array result])
+CASES = [
+    # Means, spreads and moments.
+    ('AVERAGE', '1;2;3;4;10'), ('AVERAGE', '{1;2|3;"x"}'), ('AVERAGE', '1;"2"'),
+    ('AVERAGEA', '{1;"x";TRUE}'), ('AVERAGEA', '2;TRUE'),
+    ('MEDIAN', '{1;2;3;4}'), ('MEDIAN', '5;1;3'), ('MEDIAN', '1E+308;1.5E+308'),
+    ('STDEV.S', '2;4;4;4;5;5;7;9'), ('STDEV.S', '5'), ('STDEV.P', '2;4;4;4;5;5;7;9'), ('STDEV.P', '5'),
+    ('STDEV', '1.5;2.5;10'), ('STDEVP', '1.5;2.5;10'),
+    ('STDEVA', '{1;"x";TRUE;4}'), ('STDEVPA', '{1;"x";TRUE;4}'),
+    ('VAR.S', '2;4;4;4;5;5;7;9'), ('VAR.P', '2;4;4;4;5;5;7;9'), ('VAR', '1000000000;1000000001;1000000002'), ('VARP', '3'),
+    ('VARA', '{1;"x";TRUE;4}'), ('VARPA', '{1;"x";TRUE;4}'),
+    ('MIN', '3;-1;2'), ('MIN', '{"a";"b"}'), ('MINA', '{3;"a";TRUE}'), ('MAX', '3;-1;2'), ('MAXA', '{-3;"a";FALSE}'),
+    ('DEVSQ', '4;5;8;7;11;4;3'), ('AVEDEV', '4;5;6;7;5;4;3'),
+    ('GEOMEAN', '4;5;8;7;11;4;3'), ('GEOMEAN', '4;0'), ('HARMEAN', '4;5;8;7;11;4;3'), ('HARMEAN', '-1;2'),
+    ('KURT', '3;4;5;2;3;4;5;6;4;7'), ('KURT', '1;2;3'), ('KURT', '2;2;2;2'),
+    ('SKEW', '3;4;5;2;3;4;5;6;4;7'), ('SKEW', '1;2'), ('SKEW.P', '3;4;5;2;3;4;5;6;4;7'), ('SKEW.P', '1;1'),
+    ('STANDARDIZE', '42;40;1.5'), ('STANDARDIZE', '42;40;0'),
+    ('TRIMMEAN', '{4;5;6;7;2;3;4;5;1;2};0.25'), ('TRIMMEAN', '{4;5;6;7;2;3;4;5;1;2;3};0.2'), ('TRIMMEAN', '{1;2};1'),
+    # Modes.
+    ('MODE', '{1;2;2;3;3}'), ('MODE.SNGL', '{5.6;4;4;3;2;4}'), ('MODE', '{1;2;3}'),
+    ('MODE.MULT', '{1;2;2;3;3}', (2, 1)),
+    # k-th values, percentiles, quartiles.
+    ('LARGE', '{3;1;2};1.2'), ('LARGE', '{3;5;3;5;4|4;2;4;6;7};3'), ('SMALL', '{3;5;3;5;4|4;2;4;6;7};4'), ('SMALL', '{3;1;2};0'),
+    ('PERCENTILE.INC', '{1;2;3;4};0.5'), ('PERCENTILE.INC', '{1;3;2;4};0.3'), ('PERCENTILE', '{1;2;3;4};1.5'),
+    ('PERCENTILE.EXC', '{1;2;3;4};0.1'), ('PERCENTILE.EXC', '{1;2;3;4;5;6;7;8;9};0.25'),
+    ('QUARTILE.INC', '{1;2;4;7;8;9;10;12};1'), ('QUARTILE.INC', '{1;2;4;7;8;9;10;12};4.9'), ('QUARTILE', '{1;2;4;7;8;9;10;12};3'),
+    ('QUARTILE.EXC', '{6;7;15;36;39;40;41;42;43;47;49};1'), ('QUARTILE.EXC', '{6;7;15;36;39;40;41;42;43;47;49};3'),
+    ('QUARTILE.EXC', '{1;2;3};4'),
+    # Ranks and percent ranks.
+    ('RANK.EQ', '2;{1;2;2;3}'), ('RANK.AVG', '2;{1;2;2;3}'), ('RANK.EQ', '2;{1;2;2;3};1'), ('RANK.AVG', '2;{1;2;2;3};1'),
+    ('RANK', '7;{7;3.5;3.5;1;2}'), ('RANK.EQ', '5;{1;2;2;3}'),
+    ('PERCENTRANK.INC', '{1;2;3;4};2.5'), ('PERCENTRANK.INC', '{13;12;11;8;4;3;2;1;1;1};2'), ('PERCENTRANK.INC', '{1;2;3;4};2;1'),
+    ('PERCENTRANK.INC', '{1;2;3};3.5'), ('PERCENTRANK', '{13;12;11;8;4;3;2;1;1;1};5;5'),
+    ('PERCENTRANK.EXC', '{1;2;3;6;6;6;7;8;9};7'), ('PERCENTRANK.EXC', '{1;2;3;6;6;6;7;8;9};5.43;4'),
+    # Counts and frequencies.
+    ('COUNT', '1;"2";"x";TRUE'), ('COUNT', '{1;"2";TRUE}'), ('COUNTA', '1;"";TRUE'), ('COUNTBLANK', '{"";1}'),
+    ('FREQUENCY', '{1;2;3;4;5};{3;1}', (3, 1)), ('FREQUENCY', '{79;85;78;85;50;81;95;88;97};{70;79;89}', (4, 1)),
+    # Continuous distributions.
+    ('NORM.DIST', '42;40;1.5;TRUE'), ('NORM.DIST', '42;40;1.5;FALSE'), ('NORMDIST', '-3;1;2;TRUE'), ('NORM.DIST', '1;0;0;TRUE'),
+    ('NORM.INV', '0.908789;40;1.5'), ('NORMINV', '0.001;0;1'), ('NORM.INV', '0;0;1'),
+    ('NORM.S.DIST', '1.333333;TRUE'), ('NORM.S.DIST', '1.333333;FALSE'), ('NORM.S.DIST', '-6;TRUE'), ('NORM.S.DIST', '0;TRUE'),
+    ('NORM.S.DIST', '0.3;TRUE'), ('NORMSDIST', '0'), ('NORMSDIST', '8'),
+    ('NORM.S.INV', '0.908789'), ('NORM.S.INV', '0.5'), ('NORM.S.INV', '0.01'), ('NORM.S.INV', '1E-10'), ('NORM.S.INV', '0.999'),
+    ('NORMSINV', '0.3'), ('NORM.S.INV', '1'),
+    ('LOGNORM.DIST', '4;3.5;1.2;TRUE'), ('LOGNORM.DIST', '4;3.5;1.2;FALSE'), ('LOGNORMDIST', '4;3.5;1.2'), ('LOGNORM.DIST', '0;3.5;1.2;TRUE'),
+    ('LOGNORM.INV', '0.039084;3.5;1.2'), ('LOGINV', '0.5;0;1'),
+    ('T.DIST', '60;1;TRUE'), ('T.DIST', '8;3;FALSE'), ('T.DIST', '-1.5;4;TRUE'), ('T.DIST', '1;1.9;TRUE'), ('T.DIST', '1;0.5;"x"'),
+    ('T.DIST.2T', '1.959999998;60'), ('T.DIST.2T', '0.5;3'), ('T.DIST.RT', '1.959999998;60'), ('T.DIST.RT', '-0.5;3'),
+    ('TDIST', '1.959999998;60;2'), ('TDIST', '1.959999998;60;1'), ('TDIST', '-1;10;1'), ('TDIST', '1;10;3'),
+    ('T.INV', '0.75;2'), ('T.INV', '0.05;10'), ('T.INV', '0.5;10'), ('T.INV', '0.999;3'),
+    ('T.INV.2T', '0.546449;60'), ('T.INV.2T', '0.01;1'), ('T.INV.2T', '1;10'), ('TINV', '0.05;30'),
+    ('CHISQ.DIST', '0.5;1;TRUE'), ('CHISQ.DIST', '2;3;FALSE'), ('CHISQ.DIST', '0;2;FALSE'), ('CHISQ.DIST', '0;1;FALSE'),
+    ('CHISQ.DIST', '1;1E+11;TRUE'), ('CHISQ.DIST', '30;10;TRUE'),
+    ('CHISQ.DIST.RT', '18.307;10'), ('CHIDIST', '3;4'), ('CHISQ.DIST.RT', '150;100'),
+    ('CHISQ.INV', '0.93;1'), ('CHISQ.INV', '0.6;2'), ('CHISQ.INV', '0;5'), ('CHISQ.INV.RT', '0.050001;10'), ('CHIINV', '0.5;3'),
+    ('CHISQ.INV.RT', '1;4'),
+    ('F.DIST', '15.2069;6;4;TRUE'), ('F.DIST', '15.2069;6;4;FALSE'), ('F.DIST', '0;2;5;FALSE'), ('F.DIST', '0;1;5;FALSE'),
+    ('F.DIST', '1.5;3;20;TRUE'), ('F.DIST.RT', '15.2069;6;4'), ('F.DIST.RT', '0;2;5'), ('FDIST', '3;5;12'),
+    ('F.INV', '0.01;6;4'), ('F.INV', '0;2;5'), ('F.INV', '0.95;3;10'), ('F.INV.RT', '0.01;6;4'), ('F.INV.RT', '1;2;5'), ('FINV', '0.05;3;10'),
+    ('EXPON.DIST', '0.2;10;TRUE'), ('EXPON.DIST', '0.2;10;FALSE'), ('EXPONDIST', '1E-20;1;TRUE'), ('EXPON.DIST', '-1;1;TRUE'),
+    ('GAMMA', '2.5'), ('GAMMA', '5'), ('GAMMA', '-0.5'), ('GAMMA', '0'), ('GAMMA', '-2'), ('GAMMA', '172'), ('GAMMA', '0.1'),
+    ('GAMMA', '30.5'), ('GAMMA', '-3.75'),
+    ('GAMMALN', '4'), ('GAMMALN', '0.5'), ('GAMMALN', '100.25'), ('GAMMALN', '0'), ('GAMMALN.PRECISE', '4.5'), ('GAMMALN', '1E-5'),
+    ('GAMMA.DIST', '10.00001131;9;2;FALSE'), ('GAMMA.DIST', '10.00001131;9;2;TRUE'), ('GAMMA.DIST', '0;1;2;FALSE'),
+    ('GAMMADIST', '50;20;2;TRUE'), ('GAMMA.DIST', '0.5;0.5;1;TRUE'),
+    ('GAMMA.INV', '0.068094;9;2'), ('GAMMA.INV', '0;2;3'), ('GAMMAINV', '0.99;0.5;0.001'),
+    ('BETA.DIST', '2;8;10;TRUE;1;3'), ('BETA.DIST', '2;8;10;FALSE;1;3'), ('BETA.DIST', '0.5;2;2;TRUE'), ('BETA.DIST', '2;2;2;TRUE;1;3'),
+    ('BETA.DIST', '0.5;2;2;TRUE;1;1'), ('BETA.DIST', '0.3;0.5;0.7;FALSE'), ('BETA.DIST', '0.999;200;3;TRUE'),
+    ('BETADIST', '2;8;10;1;3'), ('BETADIST', '0.2;4;5'),
+    ('BETA.INV', '0.685470581;8;10;1;3'), ('BETA.INV', '1;2;3;10;20'), ('BETA.INV', '0.3;0.5;0.5'), ('BETAINV', '0.9;2;3'),
+    ('WEIBULL.DIST', '105;20;100;TRUE'), ('WEIBULL.DIST', '105;20;100;FALSE'), ('WEIBULL', '0.5;1.5;1;FALSE'),
+    ('FISHER', '0.75'), ('FISHER', '1'), ('FISHERINV', '0.972955'), ('FISHERINV', '0'),
+    ('PHI', '0.75'), ('PHI', '0'), ('GAUSS', '2'), ('GAUSS', '0'), ('GAUSS', '-0.3'),
+    # Correlation and the least-squares line.
+    ('CORREL', '{3;2;4;5;6};{9;7;12;15;17}'), ('CORREL', '{1;2;3};{2;4;6}'), ('CORREL', '{1;1;1};{1;2;3}'), ('CORREL', '{1;2};{1;2;3}'),
+    ('CORREL', '{1;2;3|4;5;7};{1;2|3;4|5;6}'), ('CORREL', '{1;2;3;4;5;7};{1;2;3;4;5;6}'), ('PEARSON', '{9;7;5;3;1};{10;6;1;5;3}'),
+    ('RSQ', '{2;3;9;1;8;7;5};{6;5;11;7;5;4;4}'),
+    ('SLOPE', '{2;3;9;1;8;7;5};{6;5;11;7;5;4;4}'), ('SLOPE', '{1;2;"x";4};{1;2;3;4}'),
+    ('INTERCEPT', '{2;3;9;1;8};{6;5;11;7;5}'), ('INTERCEPT', '{1};{1}'),
+    ('STEYX', '{2;3;9;1;8;7;5};{6;5;11;7;5;4;4}'), ('STEYX', '{1;2};{3;4}'),
+    ('FORECAST', '30;{6;7;9;15;21};{20;28;31;38;40}'), ('FORECAST.LINEAR', '4;{2;4;6};{1;2;3}'),
+    ('COVARIANCE.P', '{3;2;4;5;6};{9;7;12;15;17}'), ('COVAR', '{3;2;4;5;6};{9;7;12;15;17}'), ('COVARIANCE.S', '{2;4;8};{5;11;12}'),
+    ('COVARIANCE.S', '{1};{2}'), ('COVARIANCE.P', '{1};{2}'),
+    # Tests and confidence.
+    ('T.TEST', '{3;4;5;8;9;1;2;4;5};{6;19;3;2;14;4;5;17;1};2;1'), ('T.TEST', '{3;4;5;8;9;1;2;4;5};{6;19;3;2;14;4;5;17;1};1;2'),
+    ('TTEST', '{3;4;5;8;9;1;2;4;5};{6;19;3;2;14;4;5;17;1;3};2;3'), ('T.TEST', '{1;2};{1;2;3};2;1'), ('T.TEST', '{1;2};{3;4};3;2'),
+    ('CHISQ.TEST', '{58;35|11;25|10;23};{45.35;47.65|17.56;18.44|16.09;16.91}'), ('CHITEST', '{10;20;30};{20;20;20}'),
+    ('CHISQ.TEST', '{1};{1}'), ('CHISQ.TEST', '{1;2};{0;2}'),
+    ('F.TEST', '{6;7;9;15;21};{20;28;31;38;40}'), ('FTEST', '{1;2;3};{2;3;4}'),
+    ('Z.TEST', '{3;6;7;8;6;5;4;2;1;9};4'), ('Z.TEST', '{3;6;7;8;6;5;4;2;1;9};6'), ('ZTEST', '{1;2;3};2'), ('Z.TEST', '{1;2;3};2;0'),
+    ('Z.TEST', '{1;2;3};1;0.5'),
+    ('CONFIDENCE.NORM', '0.05;2.5;50'), ('CONFIDENCE', '0.05;1;1'), ('CONFIDENCE.T', '0.05;1;50'), ('CONFIDENCE.T', '0.05;1;1'),
+    ('CONFIDENCE.T', '0.1;3;5.9'),
+    # Discrete distributions.
+    ('BINOM.DIST', '6;10;0.5;FALSE'), ('BINOM.DIST', '6;10;0.5;TRUE'), ('BINOM.DIST', '2.7;5;0.5;FALSE'), ('BINOM.DIST', '6;5;0.5;TRUE'),
+    ('BINOM.DIST', '0;5;0;FALSE'), ('BINOMDIST', '40;100;0.45;TRUE'), ('BINOM.DIST', '5000;20000;0.25;TRUE'),
+    ('BINOM.DIST.RANGE', '60;0.75;48'), ('BINOM.DIST.RANGE', '60;0.75;45;50'), ('BINOM.DIST.RANGE', '10;0.5;3'), ('BINOM.DIST.RANGE', '10;0.5;5;3'),
+    ('BINOM.INV', '6;0.5;0.75'), ('BINOM.INV', '10;0.5;0'), ('BINOM.INV', '10;0.5;1'), ('BINOM.INV', '1;0.5;0.9'), ('CRITBINOM', '100;0.3;0.5'),
+    ('POISSON.DIST', '2;5;TRUE'), ('POISSON.DIST', '2;5;FALSE'), ('POISSON.DIST', '0;0;TRUE'), ('POISSON.DIST', '2;0;FALSE'),
+    ('POISSON.DIST', '-1;2;TRUE'), ('POISSON', '1500;1480;TRUE'), ('POISSON', '20;12.5;FALSE'),
+    ('NEGBINOM.DIST', '10;5;0.25;TRUE'), ('NEGBINOM.DIST', '10;5;0.25;FALSE'), ('NEGBINOM.DIST', '0;3;1;FALSE'), ('NEGBINOMDIST', '2;0;0.5'),
+    ('NEGBINOMDIST', '3;2;0.4'),
+    ('HYPGEOM.DIST', '1;4;8;20;TRUE'), ('HYPGEOM.DIST', '1;4;8;20;FALSE'), ('HYPGEOM.DIST', '5;4;8;20;TRUE'), ('HYPGEOMDIST', '3;10;20;100'),
+    ('PROB', '{0;1;2;3};{0.2;0.3;0.1;0.4};2'), ('PROB', '{0;1;2;3};{0.2;0.3;0.1;0.4};1;3'), ('PROB', '{1;2;3};{0.2;0.3;0.5};2'),
+    ('PROB', '{1;2;3};{0.2;0.3;0.4};2'), ('PROB', '{1;2;3};{0.2;0;0.8};2'),
+    # Least squares.
+    ('LINEST', '{1;3;5;7}', (1, 2)), ('LINEST', '{2;4;6};{1;2;3};TRUE;TRUE', (5, 2)),
+    ('LINEST', '{1|9|5|7};{0|4|2|3};TRUE;TRUE', (5, 2)),
+    ('LINEST', '{3;5;4;9;11;14};{1;2;3;4;5;6};FALSE;TRUE', (5, 2)),
+    ('LINEST', '{142000|144000|151000|150000|139000|169000|156000|138000|145000|144000|152000};'
+               '{2310;2;2;20|2333;2;2;12|2356;3;1.5;33|2379;3;2;43|2402;2;3;53|2425;4;2;23|2448;2;1.5;99|2471;2;2;34|2494;3;3;23|2517;4;4;55|2540;2;3;22};'
+               'TRUE;TRUE', (5, 5)),
+    ('LINEST', '{1|2|4};{1|2|3};TRUE;FALSE', (1, 2)),
+    ('LOGEST', '{33100|47300|69000|102000|150000|220000};{11|12|13|14|15|16};TRUE;TRUE', (5, 2)),
+    ('LOGEST', '{1;2;0}', (1, 2)),
+    ('TREND', '{133890|135000|135790|137300|138130|139100|139900|141120|141890|143230|144000|145290};{1|2|3|4|5|6|7|8|9|10|11|12};{13|14|15|16|17}', (5, 1)),
+    ('TREND', '{1;2;3};;{4;5}', (1, 2)),
+    ('GROWTH', '{33100|47300|69000|102000|150000|220000};{11|12|13|14|15|16};{17|18}', (2, 1)),
+    ('GROWTH', '{1;2;4}', (1, 3)),
+]
+
+# Cases where this system's result deliberately differs from Calc's:
+# (function, arguments) -> (expected, why).
+DIFFERENCES = {
+    ('AVERAGE', '1;"2"'): ('1.5', 'typed text that reads as a number counts'),
+    ('MEDIAN', '1E+308;1.5E+308'): ('1.25E+308', 'two middle values near the largest double are halved first'),
+    ('GEOMEAN', '4;0'): ('#NUM!', 'values must be positive'),
+    ('STANDARDIZE', '42;40;0'): ('#NUM!', 'standard_dev <= 0 is outside the domain'),
+    ('MODE', '{1;2;3}'): ('#N/A', 'no value repeats: no mode'),
+    ('LARGE', '{3;1;2};1.2'): ('2', 'k is rounded up, not truncated'),
+    ('SMALL', '{3;1;2};0'): ('#NUM!', 'k out of range'),
+    ('PERCENTILE.EXC', '{1;2;3;4};0.1'): ('#NUM!', 'position 0.5 is below 1'),
+    ('RANK.EQ', '5;{1;2;2;3}'): ('#N/A', 'a number not in the list'),
+    ('PERCENTRANK.INC', '{1;2;3};3.5'): ('#N/A', 'x above the largest element'),
+    ('COUNT', '{1;"2";TRUE}'): ('1', 'an array counts only its Number elements'),
+    ('NORM.INV', '0;0;1'): ('#NUM!', 'probability outside (0, 1)'),
+    ('NORM.S.INV', '1'): ('#NUM!', 'probability outside (0, 1)'),
+    ('LOGNORM.DIST', '0;3.5;1.2;TRUE'): ('#NUM!', 'x must be positive'),
+    ('T.DIST', '1;0.5;"x"'): ('#NUM!', 'degrees of freedom are checked before cumulative is read'),
+    ('CHISQ.DIST', '0;2;FALSE'): ('0.5', 'the density at 0 with 2 degrees of freedom is 1/2'),
+    ('CHISQ.DIST', '0;1;FALSE'): ('#NUM!', 'the density at 0 is unbounded below 2 degrees of freedom'),
+    ('F.INV', '0;2;5'): ('0', 'probability 0 gives 0'),
+    ('EXPONDIST', '1E-20;1;TRUE'): ('1E-20', '1 - exp(-x) is computed as -expm1(-x), exact for tiny x'),
+    ('EXPON.DIST', '-1;1;TRUE'): ('#NUM!', 'x must not be negative'),
+    ('CORREL', '{1;2};{1;2;3}'): ('#N/A', 'different cell counts'),
+    ('CORREL', '{1;2;3|4;5;7};{1;2|3;4|5;6}'): ('0.989743318610787',
+                                               'only the cell counts must agree; the value of the same cells as columns'),
+    ('STEYX', '{1;2};{3;4}'): ('#DIV/0!', 'fewer than three pairs'),
+    ('COVARIANCE.S', '{1};{2}'): ('#DIV/0!', 'fewer than two pairs'),
+    ('T.TEST', '{1;2};{1;2;3};2;1'): ('#N/A', 'paired data of different cell counts'),
+    ('CHISQ.TEST', '{1};{1}'): ('#N/A', 'zero degrees of freedom'),
+    ('POISSON.DIST', '0;0;TRUE'): ('1', 'mean 0 is allowed: all mass at 0'),
+    ('POISSON.DIST', '2;0;FALSE'): ('0', 'mean 0 is allowed: all mass at 0'),
+    ('NEGBINOMDIST', '2;0;0.5'): ('#NUM!', 'number_s must be at least 1'),
+    ('PROB', '{1;2;3};{0.2;0.3;0.4};2'): ('#NUM!', 'probabilities must sum to 1'),
+    ('PROB', '{1;2;3};{0.2;0;0.8};2'): ('#NUM!', 'every probability must be above 0'),
+    ('LINEST', '{2;4;6};{1;2;3};TRUE;TRUE'): ('{2;0|0;0|1;0|#NUM!;1|8;0}', 'F is not valid when mse is 0: #NUM!'),
+    ('LINEST', '{1|9|5|7};{0|4|2|3};TRUE;TRUE'): ('{2;1|0;0|1;0|#NUM!;2|35;0}', 'F is not valid when mse is 0: #NUM!'),
+    ('LOGEST', '{1;2;0}'): ('#NUM!', 'a y <= 0 makes the whole result #NUM!'),
+}
+
+# Cases whose result may differ from Calc's in more than the last digits:
+# (function, arguments) -> (relative tolerance, why).
+TOLERANCES = {
+    ('BINOM.DIST', '5000;20000;0.25;TRUE'): (
+        '1e-10', 'above 10000 trials through the incomplete beta function, whose prefactor carries'
+                 ' exp of logs near 1e5 (exact 0.50380014499553850)'),
+}
+
+# Calc's names of functions it spells differently.
+CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B'}
+
+ERRORS = {502: '#NUM!', 503: '#NUM!', 504: '#VALUE!', 519: '#VALUE!', 532: '#DIV/0!', 524: '#REF!', 525: '#NAME?',
+          32767: '#N/A', 511: '#VALUE!'}
+
+
+def number_text(x):
+    text = repr(float(x))
+    return text[:-2] if text.endswith('.0') else text
+
+
+def cell_text(cell):
+    error = cell.getError()
+    if error:
+        shown = cell.getString()
+        return shown if shown.startswith('#') else ERRORS.get(error, 'Err:%d' % error)
+    if cell.getType().value == 'TEXT':
+        return '"' + cell.getString() + '"'
+    return number_text(cell.getValue())
+
+
+def connect(port):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext('com.sun.star.bridge.UnoUrlResolver', local)
+    for _ in range(60):
+        try:
+            return resolver.resolve('uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext' % port)
+        except Exception:
+            time.sleep(1)
+    raise SystemExit('LibreOffice did not answer')
+
+
+def main():
+    port = 2093
+    office = subprocess.Popen(
+        ['/usr/lib/libreoffice/program/soffice', '--headless', '--invisible', '--nologo', '--norestore',
+         '-env:UserInstallation=file:///tmp/lo-profile-stats', '--accept=socket,host=127.0.0.1,port=%d;urp;' % port],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        ctx = connect(port)
+        desktop = ctx.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', ctx)
+        hidden = PropertyValue()
+        hidden.Name, hidden.Value = 'Hidden', True
+        doc = desktop.loadComponentFromURL('private:factory/scalc', '_blank', 0, (hidden,))
+        sheet = doc.Sheets.getByIndex(0)
+        placed = []
+        row = 0
+        for case in CASES:
+            name, args = case[0], case[1]
+            rows, cols = case[2] if len(case) > 2 else (1, 1)
+            formula = '=%s(%s)' % (CALC_NAMES.get(name, name), args)
+            if len(case) > 2:
+                sheet.getCellRangeByPosition(0, row, cols - 1, row + rows - 1).setArrayFormula(formula)
+            else:
+                sheet.getCellByPosition(0, row).setFormula(formula)
+            placed.append((name, args, row, rows, cols))
+            row += rows + 1
+        doc.calculateAll()
+        out = sys.stdout
+        out.write('# function\targuments\tcalc\texpected\trel_tol\tnote\n')
+        for name, args, top, rows, cols in placed:
+            if rows == 1 and cols == 1:
+                calc = cell_text(sheet.getCellByPosition(0, top))
+            else:
+                calc = '{' + '|'.join(';'.join(cell_text(sheet.getCellByPosition(c, top + r)) for c in range(cols))
+                                      for r in range(rows)) + '}'
+            expected, note = DIFFERENCES.get((name, args), (calc, ''))
+            tolerance, why = TOLERANCES.get((name, args), ('1e-12', ''))
+            note = '; '.join(x for x in (note, why) if x)
+            out.write('\t'.join([name, args, calc, expected, tolerance, note]) + '\n')
+        doc.close(True)
+    finally:
+        try:
+            desktop.terminate()
+        except Exception:
+            pass
+        office.wait(timeout=60)
+
+
+if __name__ == '__main__':
+    main()
