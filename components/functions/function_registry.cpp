@@ -29,6 +29,7 @@ FunctionRegistry build_registry() {
         statistics_rows(),
         distribution_rows(),
         regression_rows(),
+        financial_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

@@ -24,5 +24,7 @@ std::span<const FunctionRow> logical_info_rows();
 std::span<const FunctionRow> statistics_rows();
 std::span<const FunctionRow> distribution_rows();
 std::span<const FunctionRow> regression_rows();
+// Financial table: time value of money, cash flows, depreciation (financial/).
+std::span<const FunctionRow> financial_rows();
 
 }  // namespace cellforge

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Writes the reference table of the statistical functions: each case's
-result as LibreOffice Calc computes it, driven headless through its Python
-bridge (python3-uno). Run once by hand and commit the output:
+"""Writes the reference table of a function family: each case's result as
+LibreOffice Calc computes it, driven headless through its Python bridge
+(python3-uno). Run once by hand per family and commit the output:
 
-    /usr/bin/python3 scripts/gen-stat-reference.py \
+    /usr/bin/python3 scripts/gen-function-reference.py statistics \
         > components/functions/tests/data/statistics-reference.tsv
+    /usr/bin/python3 scripts/gen-function-reference.py financial \
+        > components/functions/tests/data/financial-reference.tsv
 
 Columns (tab-separated): function, arguments, Calc's result, our expected
 result, relative tolerance, note. Arguments are written as in a formula with
@@ -14,6 +16,7 @@ digits), error literals, or arrays in the same form. Where this system
 deliberately differs from Calc, the expected column holds our result and the
 note says why; otherwise it repeats Calc's result.
 """
+import re
 import subprocess
 import sys
 import time
@@ -22,8 +25,8 @@ import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.table import CellRangeAddress  # noqa: F401  (keeps the bridge's types loaded)
 
-# (function, arguments[, (rows, cols) of an array result])
-CASES = [
+# (function, arguments[, (rows, cols) of an array result]) per family.
+STATISTICS = [
     # Means, spreads and moments.
     ('AVERAGE', '1;2;3;4;10'), ('AVERAGE', '{1;2|3;"x"}'), ('AVERAGE', '1;"2"'),
     ('AVERAGEA', '{1;"x";TRUE}'), ('AVERAGEA', '2;TRUE'),
@@ -143,6 +146,55 @@ CASES = [
     ('GROWTH', '{1;2;4}', (1, 3)),
 ]
 
+FINANCIAL = [
+    # Time value of money.
+    ('PMT', '0.08/12;10;10000'), ('PMT', '0.08/12;10;10000;0;1'), ('PMT', '0.06/12;18*12;0;50000'), ('PMT', '0;10;1000;100'),
+    ('PMT', '0.05;0;1000'), ('PMT', '0.05;10;1000;;5'), ('PMT', '-0.5;10;1000'),
+    ('IPMT', '0.1/12;1;3*12;8000'), ('IPMT', '0.1;3;3;8000'), ('IPMT', '0.1;1;3;8000;0;1'), ('IPMT', '0.1;2;3;8000;0;1'),
+    ('IPMT', '0;2;3;8000'), ('IPMT', '0.1;0;3;8000'), ('IPMT', '0.1;4;3;8000'), ('IPMT', '0.1;2.5;3;8000;100'),
+    ('PPMT', '0.1/12;1;2*12;2000'), ('PPMT', '0.08;10;10;200000'), ('PPMT', '0.08;3;10;200000;5000;1'),
+    ('PV', '0.08/12;12*20;500'), ('PV', '0;10;100;50'), ('PV', '0.05;10;100;1000;1'), ('PV', '0.05;-3;100'),
+    ('FV', '0.06/12;10;-200;-500;1'), ('FV', '0.12/12;12;-1000'), ('FV', '0;12;-1000;-5'), ('FV', '0.11/12;35;-2000;;1'),
+    ('NPER', '0.12/12;-100;-1000;10000;1'), ('NPER', '0.01;-100;-1000;10000'), ('NPER', '0;-100;1000'), ('NPER', '0;0;1000'),
+    ('NPER', '-1;-100;1000'), ('NPER', '0.01;100;1000'), ('NPER', '0.05;-100;1000;0;3'),
+    ('RATE', '4*12;-200;8000'), ('RATE', '10;-100;800;0;1'), ('RATE', '0;-100;800'), ('RATE', '10;100;800'),
+    ('RATE', '360;-1000;150000;0;0;0.01'), ('RATE', '5;0;-100;200'),
+    ('CUMIPMT', '0.09/12;30*12;125000;13;24;0'), ('CUMIPMT', '0.09/12;30*12;125000;1;1;0'), ('CUMIPMT', '0.09/12;30*12;125000;1;1;1'),
+    ('CUMIPMT', '0.1;10;1000;2.9;3.9;0'), ('CUMIPMT', '0.1;10;1000;1;2;2'), ('CUMIPMT', '0.1;10;1000;0;2;0'),
+    ('CUMIPMT', '0.1;10;1000;1;11;0'), ('CUMIPMT', '0;10;1000;1;2;0'),
+    ('CUMPRINC', '0.09/12;30*12;125000;13;24;0'), ('CUMPRINC', '0.09/12;30*12;125000;1;1;0'), ('CUMPRINC', '0.05;8;5000;2;5;1'),
+    # Rate conversions, price notation.
+    ('EFFECT', '0.0525;4'), ('EFFECT', '0.1;0.5'), ('EFFECT', '0.1;12.9'), ('EFFECT', '0;4'),
+    ('NOMINAL', '0.053543;4'), ('NOMINAL', '0.1;1'), ('NOMINAL', '-0.1;4'),
+    ('PDURATION', '0.025;2000;2200'), ('PDURATION', '0;2000;2200'), ('RRI', '96;10000;11000'), ('RRI', '2;-100;50'), ('RRI', '0;1;2'),
+    ('ISPMT', '0.1/12;1;3*12;8000000'), ('ISPMT', '0.1;1;0;100'),
+    ('FVSCHEDULE', '1;{0.09;0.11;0.1}'), ('FVSCHEDULE', '100;{0.1;"x"}'), ('FVSCHEDULE', '100;0.5'),
+    ('DOLLARDE', '1.02;16'), ('DOLLARDE', '1.1;32'), ('DOLLARDE', '1.5;0'), ('DOLLARDE', '1.5;-1'), ('DOLLARDE', '-1.1;8'),
+    ('DOLLARDE', '1.125;1'), ('DOLLARDE', '2.5;100'), ('DOLLARFR', '1.125;16'), ('DOLLARFR', '1.125;32'), ('DOLLARFR', '-1.5;8'),
+    # Cash flows.
+    ('NPV', '0.1;-10000;3000;4200;6800'), ('NPV', '0.1;100'), ('NPV', '-1;5'), ('NPV', '0.1;"abc"'), ('NPV', '0.08;{8000;9200;10000;12000;14500}'),
+    ('XNPV', '0.09;{-10000;2750;4250;3250;2750};{39448;39508;39751;39859;39904}'), ('XNPV', '0.09;{-100;50};{39448}'),
+    ('XNPV', '-1;{-100;50};{39448;39500}'), ('XNPV', '0.1;{-100;50};{39448;39000}'), ('XNPV', '0.1;{-100;50};{39448.7;39813.2}'),
+    ('IRR', '{-70000;12000;15000;18000;21000;26000}'), ('IRR', '{-70000;12000;15000;18000;21000}'), ('IRR', '{-70000;12000;15000};-0.1'),
+    ('IRR', '{-100;110}'), ('IRR', '{100;110}'), ('IRR', '{-1000;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;100;1000}'),
+    ('XIRR', '{-10000;2750;4250;3250;2750};{39448;39508;39751;39859;39904};0.1'), ('XIRR', '{-10000;2750;4250;3250;2750};{39448;39508;39751;39859;39904}'),
+    ('XIRR', '{-100;50;60};{39448;39500}'), ('XIRR', '{100;50};{39448;39500}'),
+    ('MIRR', '{-120000;39000;30000;21000;37000;46000};0.1;0.12'), ('MIRR', '{-120000;39000;30000;21000};0.1;0.12'), ('MIRR', '{5};0.1;0.1'),
+    ('MIRR', '{5;6};0.1;0.1'), ('MIRR', '{-5;-6};0.1;0.1'),
+    # Depreciation.
+    ('SLN', '30000;7500;10'), ('SLN', '30000;7500;0'),
+    ('SYD', '30000;7500;10;1'), ('SYD', '30000;7500;10;10'), ('SYD', '30000;7500;10;11'), ('SYD', '30000;7500;10;2.5'),
+    ('DB', '1000000;100000;6;1;7'), ('DB', '1000000;100000;6;2;7'), ('DB', '1000000;100000;6;7;7'), ('DB', '1000000;100000;6;7'),
+    ('DB', '1000;100;5;6;12'), ('DB', '1000;100;5;6;7'), ('DB', '10000;1000;5;1'), ('DB', '0;100;5;2'), ('DB', '1000;100;5.5;6;12'),
+    ('DDB', '2400;300;10*365;1'), ('DDB', '2400;300;10*12;1;2'), ('DDB', '2400;300;10;1;2'), ('DDB', '2400;300;10;2;1.5'), ('DDB', '2400;300;10;10'),
+    ('DDB', '2400;300;10;1.5'), ('DDB', '2400;300;2;1;3'), ('DDB', '2400;300;2;2;3'), ('DDB', '2400;300;10;11'),
+    ('VDB', '2400;300;10*365;0;1'), ('VDB', '2400;300;10*12;0;1'), ('VDB', '2400;300;10;0;1'), ('VDB', '2400;300;10*12;6;18'),
+    ('VDB', '2400;300;10*12;6;18;1.5'), ('VDB', '2400;300;10;0;0.875;1.5'), ('VDB', '2400;300;10;2;2'), ('VDB', '2400;300;10;0;2.5'),
+    ('VDB', '2400;300;10;3;10;2;TRUE'), ('VDB', '2400;300;10;3;10;2;FALSE'), ('VDB', '2400;300;10;0;11'), ('VDB', '10000;1000;5;0;5;2'),
+]
+
+CASES = {'statistics': STATISTICS, 'financial': FINANCIAL}
+
 # Cases where this system's result deliberately differs from Calc's:
 # (function, arguments) -> (expected, why).
 DIFFERENCES = {
@@ -185,6 +237,20 @@ DIFFERENCES = {
         '{0;1.5;-0.6666666666666666|0;0.2886751345948129;0.6236095644623235|0.9642857142857143;0.408248290463863;#N/A'
         '|27;1;#N/A|4.5;0.1666666666666667;#N/A}',
         'a predictor collinear with an earlier one is dropped (coefficient and error 0); values worked by hand'),
+    ('NPER', '-1;-100;1000'): ('#NUM!', 'a rate of -1 or below'),
+    ('ISPMT', '0.1;1;0;100'): ('#DIV/0!', 'nper 0 divides by zero'),
+    ('FVSCHEDULE', '100;{0.1;"x"}'): ('#VALUE!', 'a text rate in the schedule'),
+    ('DOLLARDE', '1.5;0'): ('#DIV/0!', 'a fraction of 0 divides by zero'),
+    ('NPV', '-1;5'): ('#DIV/0!', 'a rate of -1 divides by zero'),
+    ('XNPV', '0.1;{-100;50};{39448;39000}'): ('#NUM!', 'a date before the first date'),
+    ('MIRR', '{5};0.1;0.1'): ('#DIV/0!', 'fewer than two flows'),
+    ('MIRR', '{5;6};0.1;0.1'): ('#DIV/0!', 'no negative flow'),
+    ('MIRR', '{-5;-6};0.1;0.1'): ('-1', 'no positive flow: P = 0'),
+    ('SYD', '30000;7500;10;11'): ('#NUM!', 'per beyond life'),
+    ('DB', '1000000;100000;6;7'): ('#NUM!', 'period beyond the life with a full first year'),
+    ('DB', '1000;100;5;6;12'): ('#NUM!', 'period beyond the life with a full first year'),
+    ('DB', '0;100;5;2'): ('0', 'cost 0 depreciates nothing'),
+    ('DB', '1000;100;5.5;6;12'): ('#NUM!', 'the last period is the truncated life with a full first year'),
 }
 
 # Cases whose result may differ from Calc's in more than the last digits:
@@ -193,13 +259,40 @@ TOLERANCES = {
     ('BINOM.DIST', '5000;20000;0.25;TRUE'): (
         '1e-10', 'above 10000 trials through the incomplete beta function, whose prefactor carries'
                  ' exp of logs near 1e5 (exact 0.50380014499553850)'),
+    ('RATE', '48;-200;8000'): ('1e-10', 'Calc stops its iteration earlier (exact root 0.0077014724882020438)'),
+    ('RATE', '360;-1000;150000;0;0;0.01'): ('1e-10', 'Calc stops its iteration earlier'),
 }
 
 # Calc's names of functions it spells differently.
-CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B'}
+CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B', 'EFFECT': 'EFFECT_ADD', 'PDURATION': 'DURATION', 'RRI': 'ZGZ'}
 
 ERRORS = {502: '#NUM!', 503: '#NUM!', 504: '#VALUE!', 519: '#VALUE!', 532: '#DIV/0!', 524: '#REF!', 525: '#NAME?',
-          32767: '#N/A', 511: '#VALUE!'}
+          32767: '#N/A', 511: '#VALUE!', 523: '#NUM!'}
+
+
+def split_top(text):
+    """The arguments of a case, split at ";" outside braces and quotes."""
+    parts, depth, quoted, current = [], 0, False, ''
+    for c in text:
+        quoted = not quoted if c == '"' else quoted
+        depth += (c == '{') - (c == '}') if not quoted else 0
+        if c == ';' and depth == 0 and not quoted:
+            parts.append(current)
+            current = ''
+        else:
+            current += c
+    return parts + [current]
+
+
+def literal_arguments(text):
+    """Arithmetic written in a case (0.08/12, 10*365) as the double it gives,
+    so that the table holds plain literals."""
+    out = []
+    for arg in split_top(text):
+        if re.fullmatch(r'[0-9.]+([*/][0-9.]+)+', arg):
+            arg = number_text(eval(arg))  # noqa: S307 (digits and * / only)
+        out.append(arg)
+    return ';'.join(out)
 
 
 def number_text(x):
@@ -229,6 +322,9 @@ def connect(port):
 
 
 def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
+        raise SystemExit('usage: gen-function-reference.py {%s}' % '|'.join(CASES))
+    cases = CASES[sys.argv[1]]
     port = 2093
     office = subprocess.Popen(
         ['/usr/lib/libreoffice/program/soffice', '--headless', '--invisible', '--nologo', '--norestore',
@@ -243,8 +339,8 @@ def main():
         sheet = doc.Sheets.getByIndex(0)
         placed = []
         row = 0
-        for case in CASES:
-            name, args = case[0], case[1]
+        for case in cases:
+            name, args = case[0], literal_arguments(case[1])
             rows, cols = case[2] if len(case) > 2 else (1, 1)
             formula = '=%s(%s)' % (CALC_NAMES.get(name, name), args)
             if len(case) > 2:

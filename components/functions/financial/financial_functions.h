@@ -1,0 +1,41 @@
+// Implementations of the financial functions; the registry rows are in
+// financial_rows.cpp.
+#pragma once
+
+#include "functions/function_call.h"
+
+namespace cellforge {
+
+// Time value of money.
+Value fn_pmt(FunctionArgs args, FunctionContext& context);
+Value fn_ipmt(FunctionArgs args, FunctionContext& context);
+Value fn_ppmt(FunctionArgs args, FunctionContext& context);
+Value fn_pv(FunctionArgs args, FunctionContext& context);
+Value fn_fv(FunctionArgs args, FunctionContext& context);
+Value fn_nper(FunctionArgs args, FunctionContext& context);
+Value fn_rate(FunctionArgs args, FunctionContext& context);
+Value fn_cumipmt(FunctionArgs args, FunctionContext& context);
+Value fn_cumprinc(FunctionArgs args, FunctionContext& context);
+// Rate conversions and price notation.
+Value fn_fvschedule(FunctionArgs args, FunctionContext& context);
+Value fn_effect(FunctionArgs args, FunctionContext& context);
+Value fn_nominal(FunctionArgs args, FunctionContext& context);
+Value fn_ispmt(FunctionArgs args, FunctionContext& context);
+Value fn_pduration(FunctionArgs args, FunctionContext& context);
+Value fn_rri(FunctionArgs args, FunctionContext& context);
+Value fn_dollarde(FunctionArgs args, FunctionContext& context);
+Value fn_dollarfr(FunctionArgs args, FunctionContext& context);
+// Cash flows.
+Value fn_npv(FunctionArgs args, FunctionContext& context);
+Value fn_xnpv(FunctionArgs args, FunctionContext& context);
+Value fn_irr(FunctionArgs args, FunctionContext& context);
+Value fn_xirr(FunctionArgs args, FunctionContext& context);
+Value fn_mirr(FunctionArgs args, FunctionContext& context);
+// Depreciation.
+Value fn_sln(FunctionArgs args, FunctionContext& context);
+Value fn_syd(FunctionArgs args, FunctionContext& context);
+Value fn_db(FunctionArgs args, FunctionContext& context);
+Value fn_ddb(FunctionArgs args, FunctionContext& context);
+Value fn_vdb(FunctionArgs args, FunctionContext& context);
+
+}  // namespace cellforge

@@ -1,0 +1,55 @@
+// Registry rows of the financial table's time value of money, cash-flow and
+// depreciation functions (financial table places 1-27, registry places
+// 331-357).
+#include "functions/financial/financial_functions.h"
+#include "functions/function_tables.h"
+
+namespace cellforge {
+
+namespace {
+
+using enum ArgKind;
+using arg_kinds::kScalar;
+
+constexpr auto kFin = FunctionCategory::Financial;
+constexpr std::size_t kAny = kUnlimitedArgs;
+
+constexpr ArgKind kSWKinds[] = {Scalar, Whole};
+constexpr ArgKind kWSKinds[] = {Whole, Scalar};
+constexpr ArgKind kWWSKinds[] = {Whole, Whole, Scalar};
+
+constexpr FunctionRow kRows[] = {
+    {331, {"PMT", kScalar, "PMT(rate, nper, pv, [fv], [type])", "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, fn_pmt, kFin, 0}},
+    {332, {"IPMT", kScalar, "IPMT(rate, per, nper, pv, [fv], [type])", "Interest part of a given period's payment.", 4, 6, fn_ipmt, kFin, 0}},
+    {333, {"PPMT", kScalar, "PPMT(rate, per, nper, pv, [fv], [type])", "Principal part of a given period's payment.", 4, 6, fn_ppmt, kFin, 0}},
+    {334, {"PV", kScalar, "PV(rate, nper, pmt, [fv], [type])", "Present value of a series of equal future payments.", 3, 5, fn_pv, kFin, 0}},
+    {335, {"FV", kScalar, "FV(rate, nper, pmt, [pv], [type])", "Future value of an investment with constant payments and rate.", 3, 5, fn_fv, kFin, 0}},
+    {336, {"NPER", kScalar, "NPER(rate, pmt, pv, [fv], [type])", "Number of periods needed to pay off or accumulate an amount.", 3, 5, fn_nper, kFin, 0}},
+    {337, {"RATE", kScalar, "RATE(nper, pmt, pv, [fv], [type], [guess])", "Interest rate per period of an annuity, found iteratively.", 3, 6, fn_rate, kFin, 0}},
+    {338, {"CUMIPMT", kScalar, "CUMIPMT(rate, nper, pv, start_period, end_period, type)", "Total interest paid between two periods.", 6, 6, fn_cumipmt, kFin, 0}},
+    {339, {"CUMPRINC", kScalar, "CUMPRINC(rate, nper, pv, start_period, end_period, type)", "Total principal repaid between two periods.", 6, 6, fn_cumprinc, kFin, 0}},
+    {340, {"NPV", kSWKinds, "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kAny, fn_npv, kFin, 0}},
+    {341, {"XNPV", kSWKinds, "XNPV(rate, values, dates)", "Net present value of cash flows on specific dates.", 3, 3, fn_xnpv, kFin, 0}},
+    {342, {"IRR", kWSKinds, "IRR(values, [guess])", "Internal rate of return of periodic cash flows.", 1, 2, fn_irr, kFin, 0}},
+    {343, {"XIRR", kWWSKinds, "XIRR(values, dates, [guess])", "Internal rate of return of cash flows on specific dates.", 2, 3, fn_xirr, kFin, 0}},
+    {344, {"MIRR", kWSKinds, "MIRR(values, finance_rate, reinvest_rate)", "Modified internal rate of return using separate borrow and reinvest rates.", 3, 3, fn_mirr, kFin, 0}},
+    {345, {"FVSCHEDULE", kSWKinds, "FVSCHEDULE(principal, schedule)", "Future value of a principal after a series of compound rates.", 2, 2, fn_fvschedule, kFin, 0}},
+    {346, {"EFFECT", kScalar, "EFFECT(nominal_rate, npery)", "Effective annual rate from a nominal rate and compounding periods.", 2, 2, fn_effect, kFin, 0}},
+    {347, {"NOMINAL", kScalar, "NOMINAL(effect_rate, npery)", "Nominal annual rate from an effective rate and compounding periods.", 2, 2, fn_nominal, kFin, 0}},
+    {348, {"ISPMT", kScalar, "ISPMT(rate, per, nper, pv)", "Interest paid in a period of a loan with even principal payments.", 4, 4, fn_ispmt, kFin, 0}},
+    {349, {"PDURATION", kScalar, "PDURATION(rate, pv, fv)", "Periods needed for an investment to grow to a target value.", 3, 3, fn_pduration, kFin, 0}},
+    {350, {"RRI", kScalar, "RRI(nper, pv, fv)", "Equivalent interest rate for the growth of an investment.", 3, 3, fn_rri, kFin, 0}},
+    {351, {"DOLLARDE", kScalar, "DOLLARDE(fractional_dollar, fraction)", "Converts a fractional price notation to a decimal number.", 2, 2, fn_dollarde, kFin, 0}},
+    {352, {"DOLLARFR", kScalar, "DOLLARFR(decimal_dollar, fraction)", "Converts a decimal price to fractional notation.", 2, 2, fn_dollarfr, kFin, 0}},
+    {353, {"SLN", kScalar, "SLN(cost, salvage, life)", "Straight-line depreciation for one period.", 3, 3, fn_sln, kFin, 0}},
+    {354, {"SYD", kScalar, "SYD(cost, salvage, life, per)", "Sum-of-years'-digits depreciation for a period.", 4, 4, fn_syd, kFin, 0}},
+    {355, {"DB", kScalar, "DB(cost, salvage, life, period, [month])", "Fixed-declining-balance depreciation for a period.", 4, 5, fn_db, kFin, 0}},
+    {356, {"DDB", kScalar, "DDB(cost, salvage, life, period, [factor])", "Double-declining-balance (or other factor) depreciation for a period.", 4, 5, fn_ddb, kFin, 0}},
+    {357, {"VDB", kScalar, "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])", "Declining-balance depreciation over any span of periods, switching to straight line.", 5, 7, fn_vdb, kFin, 0}},
+};
+
+}  // namespace
+
+std::span<const FunctionRow> financial_rows() { return kRows; }
+
+}  // namespace cellforge
