@@ -30,6 +30,7 @@ FunctionRegistry build_registry() {
         distribution_rows(),
         regression_rows(),
         financial_rows(),
+        engineering_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

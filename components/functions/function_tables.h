@@ -26,5 +26,8 @@ std::span<const FunctionRow> distribution_rows();
 std::span<const FunctionRow> regression_rows();
 // Financial table: time value of money, cash flows, depreciation (financial/).
 std::span<const FunctionRow> financial_rows();
+// Engineering table: radix and bit functions, error and step functions,
+// Bessel functions (engineering/).
+std::span<const FunctionRow> engineering_rows();
 
 }  // namespace cellforge
