@@ -193,7 +193,44 @@ FINANCIAL = [
     ('VDB', '2400;300;10;3;10;2;TRUE'), ('VDB', '2400;300;10;3;10;2;FALSE'), ('VDB', '2400;300;10;0;11'), ('VDB', '10000;1000;5;0;5;2'),
 ]
 
-CASES = {'statistics': STATISTICS, 'financial': FINANCIAL}
+ENGINEERING = [
+    # Radix conversions.
+    ('BIN2DEC', '"1111111111"'), ('BIN2DEC', '"111111111"'), ('BIN2DEC', '""'), ('BIN2DEC', '1010'), ('BIN2DEC', '-1'),
+    ('BIN2DEC', '10.5'), ('BIN2DEC', 'TRUE'), ('BIN2DEC', '"+101"'), ('BIN2DEC', '"-101"'), ('BIN2DEC', '" 101"'),
+    ('BIN2DEC', '"10102"'), ('BIN2DEC', '"11111111111"'), ('BIN2DEC', '"1000000000"'),
+    ('BIN2HEX', '"11111011";4'), ('BIN2HEX', '"1110"'), ('BIN2HEX', '"1111111111"'), ('BIN2HEX', '"1110";0'),
+    ('BIN2OCT', '"1111111111"'), ('BIN2OCT', '"1001";3'), ('BIN2OCT', '"1001";1'),
+    ('DEC2BIN', '-1'), ('DEC2BIN', '-1;20'), ('DEC2BIN', '512'), ('DEC2BIN', '-512'), ('DEC2BIN', '5;3'), ('DEC2BIN', '5;2'),
+    ('DEC2BIN', '5;0'), ('DEC2BIN', '5;10.9'), ('DEC2BIN', '2.9'), ('DEC2BIN', '-2.9'), ('DEC2BIN', '"9"'), ('DEC2BIN', 'TRUE'),
+    ('DEC2HEX', '1E+15'), ('DEC2HEX', '255'), ('DEC2HEX', '-54'), ('DEC2HEX', '100;4'), ('DEC2HEX', '549755813887'),
+    ('DEC2HEX', '-549755813888'), ('DEC2OCT', '58;3'), ('DEC2OCT', '-100'), ('DEC2OCT', '536870912'),
+    ('HEX2DEC', '"ff"'), ('HEX2DEC', '"FFFFFFFFFF"'), ('HEX2DEC', '"A5"'), ('HEX2DEC', '"8000000000"'), ('HEX2DEC', '"G"'),
+    ('HEX2BIN', '"FFFFFFFE00"'), ('HEX2BIN', '"FFFFFFFDFF"'), ('HEX2BIN', '"F";8'), ('HEX2BIN', '"1FF"'), ('HEX2BIN', '"200"'),
+    ('HEX2OCT', '"F";3'), ('HEX2OCT', '"FFFFFFFF00"'), ('HEX2OCT', '"3DA408B9"'),
+    ('OCT2BIN', '"3";3'), ('OCT2BIN', '"7777777000"'), ('OCT2DEC', '"54"'), ('OCT2DEC', '"7777777533"'), ('OCT2DEC', '"8"'),
+    ('OCT2HEX', '"7777777777"'), ('OCT2HEX', '"100";4'),
+    # Bits.
+    ('BITAND', '281474976710656;1'), ('BITAND', '281474976710655;1'), ('BITAND', '13;25'), ('BITAND', '-1;1'),
+    ('BITAND', '1.5;1'), ('BITOR', '23;10'), ('BITXOR', '5;3'),
+    ('BITLSHIFT', '1;47'), ('BITLSHIFT', '1;48'), ('BITLSHIFT', '0;53'), ('BITLSHIFT', '5;54'), ('BITRSHIFT', '8;-1'),
+    ('BITRSHIFT', '1;53'), ('BITLSHIFT', '3;1.9'), ('BITRSHIFT', '13;2'), ('BITLSHIFT', '4;-2'),
+    # Step and error functions.
+    ('DELTA', '5'), ('DELTA', '0'), ('DELTA', '5;5'), ('DELTA', '5;4'), ('GESTEP', '-1'), ('GESTEP', '0'), ('GESTEP', '5;6'),
+    ('GESTEP', '5;4'),
+    ('ERF', '1'), ('ERF', '0;1'), ('ERF', '1;0'), ('ERF', '0.745'), ('ERF', '0.3'), ('ERF', '-2'), ('ERF', '1.5;4'),
+    ('ERF.PRECISE', '1'), ('ERF.PRECISE', '0.49'), ('ERFC', '1'), ('ERFC', '-1'), ('ERFC', '0.2'), ('ERFC', '5'),
+    ('ERFC.PRECISE', '1'), ('ERFC', '27'),
+    # Bessel functions.
+    ('BESSELJ', '1.9;2'), ('BESSELJ', '0;0'), ('BESSELJ', '2.5;1.9'), ('BESSELJ', '-2.5;1'), ('BESSELJ', '-2.5;2'),
+    ('BESSELJ', '30;5'), ('BESSELJ', '100;0'), ('BESSELJ', '1;-1'), ('BESSELJ', '1;100001'), ('BESSELJ', '0.5;10'),
+    ('BESSELY', '2.5;1'), ('BESSELY', '0;0'), ('BESSELY', '-1;1'), ('BESSELY', '25;0'), ('BESSELY', '25.0001;0'),
+    ('BESSELY', '0.1;3'), ('BESSELY', '10;4'), ('BESSELY', '50;2'),
+    ('BESSELI', '1.5;1'), ('BESSELI', '0;0'), ('BESSELI', '0;3'), ('BESSELI', '-1;1'), ('BESSELI', '10;3'), ('BESSELI', '0.2;5'),
+    ('BESSELK', '1.5;1'), ('BESSELK', '0;0'), ('BESSELK', '-1;0'), ('BESSELK', '0.1;0'), ('BESSELK', '5;2'), ('BESSELK', '20;3'),
+    ('BESSELK', '0.1;1000'),
+]
+
+CASES = {'statistics': STATISTICS, 'financial': FINANCIAL, 'engineering': ENGINEERING}
 
 # Cases where this system's result deliberately differs from Calc's:
 # (function, arguments) -> (expected, why).
@@ -251,6 +288,13 @@ DIFFERENCES = {
     ('DB', '1000;100;5;6;12'): ('#NUM!', 'period beyond the life with a full first year'),
     ('DB', '0;100;5;2'): ('0', 'cost 0 depreciates nothing'),
     ('DB', '1000;100;5.5;6;12'): ('#NUM!', 'the last period is the truncated life with a full first year'),
+    ('BIN2DEC', 'TRUE'): ('#VALUE!', 'a truth value is no digit text'),
+    ('DEC2BIN', 'TRUE'): ('#VALUE!', 'a truth value is no number here'),
+    ('DEC2BIN', '-1;20'): ('"1111111111"', 'places are ignored for negative values'),
+    ('BITAND', '1.5;1'): ('#NUM!', 'bit operands must be whole numbers'),
+    ('BITLSHIFT', '1;48'): ('#NUM!', 'a result of 2^48 or more'),
+    ('BITLSHIFT', '5;54'): ('#NUM!', 'a shift of more than 53 bits'),
+    ('BESSELJ', '1;100001'): ('#NUM!', 'orders above 100,000'),
 }
 
 # Cases whose result may differ from Calc's in more than the last digits:
@@ -261,6 +305,12 @@ TOLERANCES = {
                  ' exp of logs near 1e5 (exact 0.50380014499553850)'),
     ('RATE', '48;-200;8000'): ('1e-10', 'Calc stops its iteration earlier (exact root 0.0077014724882020438)'),
     ('RATE', '360;-1000;150000;0;0;0.01'): ('1e-10', 'Calc stops its iteration earlier'),
+    ('BESSELJ', '0.5;10'): ('1e-2', "Bessel's integral by the rectangle rule is accurate to about 1e-16 absolute, so"
+                                    ' tiny values keep few digits (exact 2.6131773608228031e-13)'),
+    ('BESSELK', '1.5;1'): ('1e-7', "Calc's value is the less accurate (exact 0.27738780045684382)"),
+    ('BESSELK', '0.1;0'): ('1e-7', "Calc's value is the less accurate (exact 2.4270690247020166)"),
+    ('BESSELK', '5;2'): ('1e-7', "Calc's value is the less accurate (exact 0.0053089437122234600)"),
+    ('BESSELK', '20;3'): ('1e-6', "Calc's value is the less accurate (exact 7.1489666920154838e-10)"),
 }
 
 # Calc's names of functions it spells differently.
@@ -305,7 +355,7 @@ def cell_text(cell):
     if error:
         shown = cell.getString()
         return shown if shown.startswith('#') else ERRORS.get(error, 'Err:%d' % error)
-    if cell.getType().value == 'TEXT':
+    if cell.FormulaResultType2 == 2:  # a text result
         return '"' + cell.getString() + '"'
     return number_text(cell.getValue())
 
