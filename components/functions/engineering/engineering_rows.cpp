@@ -1,6 +1,7 @@
 // Registry rows of the engineering table: radix conversions and bit
 // functions (places 425-441), DELTA, GESTEP and the error functions
-// (443-448) and the Bessel functions (475-478).
+// (443-448), the complex-number functions (449-474) and the Bessel
+// functions (475-478).
 #include "functions/engineering/engineering_functions.h"
 #include "functions/function_tables.h"
 
@@ -9,8 +10,10 @@ namespace cellforge {
 namespace {
 
 using arg_kinds::kScalar;
+using arg_kinds::kWhole;
 
 constexpr auto kEng = FunctionCategory::Engineering;
+constexpr std::size_t kAny = kUnlimitedArgs;
 
 constexpr FunctionRow kRows[] = {
     {425, {"BIN2DEC", kScalar, "BIN2DEC(number)", "Converts a binary number to decimal.", 1, 1, fn_bin2dec, kEng, 0}},
@@ -36,6 +39,32 @@ constexpr FunctionRow kRows[] = {
     {446, {"ERF.PRECISE", kScalar, "ERF.PRECISE(x)", "Error function integrated from 0 to x.", 1, 1, fn_erf_precise, kEng, 0}},
     {447, {"ERFC", kScalar, "ERFC(x)", "Complementary error function, 1 - ERF(x).", 1, 1, fn_erfc, kEng, 0}},
     {448, {"ERFC.PRECISE", kScalar, "ERFC.PRECISE(x)", "Complementary error function, 1 - ERF(x).", 1, 1, fn_erfc, kEng, 0}},
+    {449, {"COMPLEX", kScalar, "COMPLEX(real_num, i_num, [suffix])", "Builds a complex number as text from real and imaginary parts.", 2, 3, fn_complex, kEng, 0}},
+    {450, {"IMABS", kScalar, "IMABS(inumber)", "Absolute value (modulus) of a complex number.", 1, 1, fn_imabs, kEng, 0}},
+    {451, {"IMAGINARY", kScalar, "IMAGINARY(inumber)", "Imaginary coefficient of a complex number.", 1, 1, fn_imaginary, kEng, 0}},
+    {452, {"IMREAL", kScalar, "IMREAL(inumber)", "Real coefficient of a complex number.", 1, 1, fn_imreal, kEng, 0}},
+    {453, {"IMARGUMENT", kScalar, "IMARGUMENT(inumber)", "Angle of a complex number in radians.", 1, 1, fn_imargument, kEng, 0}},
+    {454, {"IMCONJUGATE", kScalar, "IMCONJUGATE(inumber)", "Complex conjugate of a complex number.", 1, 1, fn_imconjugate, kEng, 0}},
+    {455, {"IMCOS", kScalar, "IMCOS(inumber)", "Cosine of a complex number.", 1, 1, fn_imcos, kEng, 0}},
+    {456, {"IMCOSH", kScalar, "IMCOSH(inumber)", "Hyperbolic cosine of a complex number.", 1, 1, fn_imcosh, kEng, 0}},
+    {457, {"IMCOT", kScalar, "IMCOT(inumber)", "Cotangent of a complex number.", 1, 1, fn_imcot, kEng, 0}},
+    {458, {"IMCSC", kScalar, "IMCSC(inumber)", "Cosecant of a complex number.", 1, 1, fn_imcsc, kEng, 0}},
+    {459, {"IMCSCH", kScalar, "IMCSCH(inumber)", "Hyperbolic cosecant of a complex number.", 1, 1, fn_imcsch, kEng, 0}},
+    {460, {"IMDIV", kScalar, "IMDIV(inumber1, inumber2)", "Quotient of two complex numbers.", 2, 2, fn_imdiv, kEng, 0}},
+    {461, {"IMEXP", kScalar, "IMEXP(inumber)", "Exponential of a complex number.", 1, 1, fn_imexp, kEng, 0}},
+    {462, {"IMLN", kScalar, "IMLN(inumber)", "Natural logarithm of a complex number.", 1, 1, fn_imln, kEng, 0}},
+    {463, {"IMLOG10", kScalar, "IMLOG10(inumber)", "Base-10 logarithm of a complex number.", 1, 1, fn_imlog10, kEng, 0}},
+    {464, {"IMLOG2", kScalar, "IMLOG2(inumber)", "Base-2 logarithm of a complex number.", 1, 1, fn_imlog2, kEng, 0}},
+    {465, {"IMPOWER", kScalar, "IMPOWER(inumber, number)", "Raises a complex number to a power.", 2, 2, fn_impower, kEng, 0}},
+    {466, {"IMPRODUCT", kWhole, "IMPRODUCT(inumber1, [inumber2], ...)", "Product of complex numbers.", 1, kAny, fn_improduct, kEng, 0}},
+    {467, {"IMSEC", kScalar, "IMSEC(inumber)", "Secant of a complex number.", 1, 1, fn_imsec, kEng, 0}},
+    {468, {"IMSECH", kScalar, "IMSECH(inumber)", "Hyperbolic secant of a complex number.", 1, 1, fn_imsech, kEng, 0}},
+    {469, {"IMSIN", kScalar, "IMSIN(inumber)", "Sine of a complex number.", 1, 1, fn_imsin, kEng, 0}},
+    {470, {"IMSINH", kScalar, "IMSINH(inumber)", "Hyperbolic sine of a complex number.", 1, 1, fn_imsinh, kEng, 0}},
+    {471, {"IMSQRT", kScalar, "IMSQRT(inumber)", "Square root of a complex number.", 1, 1, fn_imsqrt, kEng, 0}},
+    {472, {"IMSUB", kScalar, "IMSUB(inumber1, inumber2)", "Difference of two complex numbers.", 2, 2, fn_imsub, kEng, 0}},
+    {473, {"IMSUM", kWhole, "IMSUM(inumber1, [inumber2], ...)", "Sum of complex numbers.", 1, kAny, fn_imsum, kEng, 0}},
+    {474, {"IMTAN", kScalar, "IMTAN(inumber)", "Tangent of a complex number.", 1, 1, fn_imtan, kEng, 0}},
     {475, {"BESSELJ", kScalar, "BESSELJ(x, n)", "Bessel function of the first kind, J_n(x).", 2, 2, fn_besselj, kEng, 0}},
     {476, {"BESSELY", kScalar, "BESSELY(x, n)", "Bessel function of the second kind, Y_n(x).", 2, 2, fn_bessely, kEng, 0}},
     {477, {"BESSELI", kScalar, "BESSELI(x, n)", "Modified Bessel function of the first kind, I_n(x).", 2, 2, fn_besseli, kEng, 0}},
