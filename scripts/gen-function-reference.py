@@ -228,6 +228,21 @@ ENGINEERING = [
     ('BESSELI', '1.5;1'), ('BESSELI', '0;0'), ('BESSELI', '0;3'), ('BESSELI', '-1;1'), ('BESSELI', '10;3'), ('BESSELI', '0.2;5'),
     ('BESSELK', '1.5;1'), ('BESSELK', '0;0'), ('BESSELK', '-1;0'), ('BESSELK', '0.1;0'), ('BESSELK', '5;2'), ('BESSELK', '20;3'),
     ('BESSELK', '0.1;1000'),
+    # Complex numbers.
+    ('IMREAL', '"i"'), ('IMAGINARY', '"-i"'), ('IMAGINARY', '"+3i"'), ('IMREAL', '"3+i"'), ('IMAGINARY', '"3+i"'), ('IMREAL', '""'),
+    ('IMAGINARY', '"1e-5i"'), ('IMREAL', '"2e-5-3i"'), ('IMAGINARY', '"2e-5-3i"'), ('IMREAL', '"1e5+2i"'),
+    ('IMREAL', '"3+4"'), ('IMREAL', '"3 + 4i"'), ('IMREAL', '"3+4I"'), ('IMREAL', '7'), ('IMREAL', 'TRUE'), ('IMREAL', '"1.5e3"'),
+    ('IMCONJUGATE', '"3+4j"'), ('IMSUB', '"3+4i";"1+j"'), ('IMSUB', '"13+4j";"5+3j"'), ('IMSUM', '"3+4i";5'),
+    ('IMSUM', '"3+4i";"5-3i";{"1";"2i"}'), ('IMPRODUCT', '"3+4i";"5-3i"'), ('IMPRODUCT', '"1+2i";30'),
+    ('COMPLEX', '3;4'), ('COMPLEX', '3;4;"j"'), ('COMPLEX', '3;-1'), ('COMPLEX', '0;1'), ('COMPLEX', '0;0'), ('COMPLEX', '3;4;"I"'),
+    ('COMPLEX', '1.5;-2.25'), ('COMPLEX', '0;-1;"j"'),
+    ('IMARGUMENT', '0'), ('IMARGUMENT', '"3+4i"'), ('IMABS', '"5+12i"'), ('IMLN', '0'), ('IMLN', '"3+4i"'), ('IMLOG10', '"3+4i"'),
+    ('IMLOG2', '"3+4i"'), ('IMSQRT', '0'), ('IMSQRT', '"1+i"'), ('IMSQRT', '-4'),
+    ('IMPOWER', '0;2'), ('IMPOWER', '0;0'), ('IMPOWER', '0;-1'), ('IMPOWER', '"2i";2'), ('IMPOWER', '"2+3i";3'), ('IMPOWER', '"2+3i";-2'),
+    ('IMPOWER', '"2+3i";0.5'), ('IMPOWER', '"i";65'),
+    ('IMDIV', '1;0'), ('IMDIV', '"-238+240i";"10+24i"'), ('IMDIV', '"1+2j";"3-4j"'),
+    ('IMSIN', '"4+3i"'), ('IMCOS', '"1+i"'), ('IMTAN', '"4+3i"'), ('IMCOT', '"4+3i"'), ('IMSEC', '"4+3i"'), ('IMCSC', '"4+3i"'),
+    ('IMSINH', '"4+3i"'), ('IMCOSH', '"4+3i"'), ('IMSECH', '"4+3i"'), ('IMCSCH', '"4+3i"'), ('IMEXP', '"1+i"'), ('IMCOT', '0'),
 ]
 
 CASES = {'statistics': STATISTICS, 'financial': FINANCIAL, 'engineering': ENGINEERING}
@@ -295,6 +310,14 @@ DIFFERENCES = {
     ('BITLSHIFT', '1;48'): ('#NUM!', 'a result of 2^48 or more'),
     ('BITLSHIFT', '5;54'): ('#NUM!', 'a shift of more than 53 bits'),
     ('BESSELJ', '1;100001'): ('#NUM!', 'orders above 100,000'),
+    ('IMREAL', '""'): ('0', 'the empty text is 0'),
+    ('IMREAL', 'TRUE'): ('#VALUE!', 'a truth value is no complex number'),
+    ('IMSUB', '"3+4i";"1+j"'): ('#VALUE!', 'units i and j mixed'),
+    ('COMPLEX', '3;4;"I"'): ('#VALUE!', 'a suffix other than i or j'),
+    ('IMARGUMENT', '0'): ('#DIV/0!', 'the angle of 0'),
+    ('IMSQRT', '-4'): ('"1.22464679914735E-16+2i"', 'the polar route leaves 2 cos(pi/2) as the real part; tiny parts'
+                                                   ' are not snapped to 0'),
+    ('IMPOWER', '"2i";2'): ('"-4"', 'whole powers up to 64 by repeated multiplication, exactly'),
 }
 
 # Cases whose result may differ from Calc's in more than the last digits:

@@ -30,6 +30,29 @@ TEST(ErrorFunctions, OptionalUpperLimit) {
     });
 }
 
+TEST(ComplexNumbers, TextFormAndFolds) {
+    check({
+        {"IMSQRT", {typed(num(-4))}, "\"1.22464679914735E-16+2i\"", "tiny parts are not snapped"},
+        {"IMPOWER", {typed(txt("2i")), typed(num(2))}, "\"-4\"", "repeated multiplication"},
+        {"IMPOWER", {typed(txt("2+3i")), typed(num(3))}, "\"-46+9i\""},
+        {"COMPLEX", {typed(num(3)), typed(num(-1))}, "\"3-i\""},
+        {"COMPLEX", {typed(num(0)), typed(num(1)), omitted()}, "\"i\""},
+        {"COMPLEX", {typed(num(3)), typed(num(4)), ref(empty())}, "\"3+4i\"", "an empty suffix text is i"},
+        {"IMCONJUGATE", {typed(txt("3+4j"))}, "\"3-4j\""},
+        {"IMSUM", {typed(txt("3+4i")), typed(num(5))}, "\"8+4i\""},
+        {"IMSUM", {ref(column({empty(), empty()}))}, "\"0\"", "empty cells of a range are skipped"},
+        {"IMPRODUCT", {ref(column({empty()}))}, "\"1\""},
+        {"IMSUM", {typed(txt("1+j")), ref(column({txt("2i")}))}, "#VALUE!", "units mixed across arguments"},
+        {"IMSUM", {typed(txt("1+j")), ref(column({num(2), err(CellError::Ref)}))}, "#REF!"},
+        {"IMREAL", {typed(txt("1e5+2i"))}, "100000"},
+        {"IMREAL", {typed(txt("2e-5-3i"))}, "0.00002"},
+        {"IMREAL", {typed(txt("3+"))}, "#NUM!", "a trailing sign"},
+        {"IMREAL", {typed(txt(".5+i"))}, "0.5"},
+        {"IMREAL", {typed(txt("1..5"))}, "#NUM!"},
+        {"IMABS", {typed(row({txt("3+4i"), txt("5+12i")}))}, "{5,13}", "scalar parameters lift"},
+    });
+}
+
 TEST(BesselFunctions, LargeArgumentsAndOrders) {
     // Beyond 4,000,000 integration points J takes Hankel's expansion; odd
     // orders change sign with x.

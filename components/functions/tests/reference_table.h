@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/engineering/complex_text.h"
 #include "test_support.h"
 
 namespace cellforge::testing {
@@ -113,7 +114,19 @@ inline bool values_agree(const Value& got, const Value& want, double tolerance) 
             if (!values_agree(g.data[i], w.data[i], tolerance)) return false;
         return true;
     }
-    return show(got) == show(want);
+    if (show(got) == show(want)) return true;
+    // Complex-number texts agree when both parts do, measured against the
+    // modulus (the last of 15 written digits may differ).
+    if (got.is_text() && want.is_text()) {
+        const auto a = parse_complex_value(got);
+        const auto b = parse_complex_value(want);
+        if (!a.ok() || !b.ok()) return false;
+        const double scale = std::fmax(std::hypot(a.value().re, a.value().im), std::hypot(b.value().re, b.value().im));
+        return a.value().suffix == b.value().suffix &&
+               std::fabs(a.value().re - b.value().re) <= tolerance * scale &&
+               std::fabs(a.value().im - b.value().im) <= tolerance * scale;
+    }
+    return false;
 }
 
 // Runs every case of tests/data/<file> through the full call path.
