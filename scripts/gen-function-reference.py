@@ -243,6 +243,17 @@ ENGINEERING = [
     ('IMDIV', '1;0'), ('IMDIV', '"-238+240i";"10+24i"'), ('IMDIV', '"1+2j";"3-4j"'),
     ('IMSIN', '"4+3i"'), ('IMCOS', '"1+i"'), ('IMTAN', '"4+3i"'), ('IMCOT', '"4+3i"'), ('IMSEC', '"4+3i"'), ('IMCSC', '"4+3i"'),
     ('IMSINH', '"4+3i"'), ('IMCOSH', '"4+3i"'), ('IMSECH', '"4+3i"'), ('IMCSCH', '"4+3i"'), ('IMEXP', '"1+i"'), ('IMCOT', '0'),
+    # Unit conversion.
+    ('CONVERT', '1;"lbm";"kg"'), ('CONVERT', '1;"day";"hr"'), ('CONVERT', '100;"C";"F"'), ('CONVERT', '0;"C";"K"'),
+    ('CONVERT', '10;"C";"cel"'), ('CONVERT', '1;"K";"mK"'), ('CONVERT', '1;"km^2";"m2"'), ('CONVERT', '1;"dm3";"l"'),
+    ('CONVERT', '1;"ha";"m2"'), ('CONVERT', '1;"kibyte";"bit"'), ('CONVERT', '1;"kbit";"bit"'), ('CONVERT', '1;"kim";"m"'),
+    ('CONVERT', '1;"m";"sec"'), ('CONVERT', '1;"Km";"m"'), ('CONVERT', '1;"kmph";"mph"'), ('CONVERT', '1;"dam";"m"'),
+    ('CONVERT', '1;"pc";"ly"'), ('CONVERT', '1;"ms";"sec"'), ('CONVERT', '1;"at";"Pa"'), ('CONVERT', 'TRUE;"m";"ft"'),
+    ('CONVERT', '1;1;"m"'), ('CONVERT', '68;"F";"C"'), ('CONVERT', '300;"K";"Rank"'), ('CONVERT', '20;"Reau";"F"'),
+    ('CONVERT', '2.5;"ft";"m"'), ('CONVERT', '6;"tsp";"tbs"'), ('CONVERT', '1;"gal";"l"'), ('CONVERT', '1;"mi";"km"'),
+    ('CONVERT', '1;"HP";"W"'), ('CONVERT', '1;"BTU";"J"'), ('CONVERT', '1;"atm";"mmHg"'), ('CONVERT', '1;"T";"ga"'),
+    ('CONVERT', '1;"m/s";"kn"'), ('CONVERT', '1;"Gibyte";"Mbyte"'), ('CONVERT', '1;"ft^3";"in3"'), ('CONVERT', '1;"uk_acre";"us_acre"'),
+    ('CONVERT', '1;"kcal";"J"'), ('CONVERT', '5;"nm";"ang"'), ('CONVERT', '1;"Nmi";"m"'), ('CONVERT', '1;"lbf";"N"'),
 ]
 
 CASES = {'statistics': STATISTICS, 'financial': FINANCIAL, 'engineering': ENGINEERING}
@@ -318,6 +329,20 @@ DIFFERENCES = {
     ('IMSQRT', '-4'): ('"1.22464679914735E-16+2i"', 'the polar route leaves 2 cos(pi/2) as the real part; tiny parts'
                                                    ' are not snapped to 0'),
     ('IMPOWER', '"2i";2'): ('"-4"', 'whole powers up to 64 by repeated multiplication, exactly'),
+    # CONVERT: the unit table's factors are today's exact definitions; Calc keeps older values for some units.
+    ('CONVERT', '1;"lbm";"kg"'): ('0.45359237', 'the pound is exactly 453.59237 g'),
+    ('CONVERT', '1;"pc";"ly"'): ('3.2615637771674333', 'parsec 3.085677581491367e16 m over light year 9460730472580800 m'),
+    ('CONVERT', '1;"at";"Pa"'): ('101325', '"at" is a name of the standard atmosphere'),
+    ('CONVERT', '1;"HP";"W"'): ('745.6998715822702', 'the mechanical horsepower factor'),
+    ('CONVERT', '1;"BTU";"J"'): ('1055.05585262', 'the international table BTU'),
+    ('CONVERT', '1;"atm";"mmHg"'): ('759.9998917256112', '101325 Pa over 133.322387415 Pa'),
+    ('CONVERT', '1;"kcal";"J"'): ('4186.8', 'the international table calorie 4.1868 J'),
+    ('CONVERT', '1;"lbf";"N"'): ('4.4482216152605', 'the pound-force factor'),
+    ('CONVERT', '1;"kim";"m"'): ('#N/A', 'no binary prefix on metres'),
+    ('CONVERT', '1;"m";"sec"'): ('#N/A', 'categories differ'),
+    ('CONVERT', '1;"Km";"m"'): ('#N/A', 'K is no prefix'),
+    ('CONVERT', '1;"kmph";"mph"'): ('#N/A', 'mph accepts no prefix'),
+    ('CONVERT', '1;1;"m"'): ('#N/A', 'the unit 1 is not found'),
 }
 
 # Cases whose result may differ from Calc's in more than the last digits:
@@ -337,7 +362,7 @@ TOLERANCES = {
 }
 
 # Calc's names of functions it spells differently.
-CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B', 'EFFECT': 'EFFECT_ADD', 'PDURATION': 'DURATION', 'RRI': 'ZGZ'}
+CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B', 'EFFECT': 'EFFECT_ADD', 'PDURATION': 'DURATION', 'RRI': 'ZGZ', 'CONVERT': 'com.sun.star.sheet.addin.Analysis.getConvert'}
 
 ERRORS = {502: '#NUM!', 503: '#NUM!', 504: '#VALUE!', 519: '#VALUE!', 532: '#DIV/0!', 524: '#REF!', 525: '#NAME?',
           32767: '#N/A', 511: '#VALUE!', 523: '#NUM!'}

@@ -58,5 +58,6 @@ Value fn_imsqrt(FunctionArgs args, FunctionContext& context);
 Value fn_imsub(FunctionArgs args, FunctionContext& context);
 Value fn_imsum(FunctionArgs args, FunctionContext& context);
 Value fn_imtan(FunctionArgs args, FunctionContext& context);
+Value fn_convert(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

@@ -1,5 +1,5 @@
 // Registry rows of the engineering table: radix conversions and bit
-// functions (places 425-441), DELTA, GESTEP and the error functions
+// functions (places 425-441), CONVERT (442), DELTA, GESTEP and the error functions
 // (443-448), the complex-number functions (449-474) and the Bessel
 // functions (475-478).
 #include "functions/engineering/engineering_functions.h"
@@ -33,6 +33,7 @@ constexpr FunctionRow kRows[] = {
     {439, {"BITXOR", kScalar, "BITXOR(number1, number2)", "Bitwise exclusive OR of two non-negative integers.", 2, 2, fn_bitxor, kEng, 0}},
     {440, {"BITLSHIFT", kScalar, "BITLSHIFT(number, shift_amount)", "Shifts the bits of a number left (right for negative shifts).", 2, 2, fn_bitlshift, kEng, 0}},
     {441, {"BITRSHIFT", kScalar, "BITRSHIFT(number, shift_amount)", "Shifts the bits of a number right (left for negative shifts).", 2, 2, fn_bitrshift, kEng, 0}},
+    {442, {"CONVERT", kScalar, "CONVERT(number, from_unit, to_unit)", "Converts a measurement from one unit to another.", 3, 3, fn_convert, kEng, 0}},
     {443, {"DELTA", kScalar, "DELTA(number1, [number2])", "Returns 1 when two numbers are equal, otherwise 0.", 1, 2, fn_delta, kEng, 0}},
     {444, {"GESTEP", kScalar, "GESTEP(number, [step])", "Returns 1 when a number is at least the step, otherwise 0.", 1, 2, fn_gestep, kEng, 0}},
     {445, {"ERF", kScalar, "ERF(lower_limit, [upper_limit])", "Error function integrated from 0 to a limit, or between two limits.", 1, 2, fn_erf, kEng, 0}},

@@ -53,6 +53,21 @@ TEST(ComplexNumbers, TextFormAndFolds) {
     });
 }
 
+TEST(UnitConversion, PrefixesPowersAndTemperatures) {
+    check({
+        {"CONVERT", {typed(num(1)), typed(txt("dm3")), typed(txt("l"))}, "1", "shown to 15 digits"},
+        {"CONVERT", {typed(num(1)), typed(txt("C")), typed(txt("C"))}, "1"},
+        {"CONVERT", {typed(num(1)), typed(txt("mK")), typed(txt("K"))}, "0.001"},
+        {"CONVERT", {typed(num(1)), typed(txt("kibyte")), typed(txt("kbyte"))}, "1.024", "binary factor not powered"},
+        {"CONVERT", {typed(row({num(1), num(2)})), typed(txt("m")), typed(txt("cm"))}, "{100,200}"},
+        {"CONVERT", {typed(num(1)), typed(err(CellError::Ref)), typed(txt("m"))}, "#REF!"},
+        {"CONVERT", {typed(num(1e300)), typed(txt("ly3")), typed(txt("m3"))}, "#NUM!", "overflow"},
+    });
+    const Value litre = call("CONVERT", {typed(num(1)), typed(txt("dm3")), typed(txt("l"))});
+    ASSERT_TRUE(litre.is_number());
+    EXPECT_EQ(litre.as_number(), 1.0000000000000002);  // 0.1 cubed is 0.0010000000000000002
+}
+
 TEST(BesselFunctions, LargeArgumentsAndOrders) {
     // Beyond 4,000,000 integration points J takes Hankel's expansion; odd
     // orders change sign with x.
