@@ -191,6 +191,69 @@ FINANCIAL = [
     ('VDB', '2400;300;10*365;0;1'), ('VDB', '2400;300;10*12;0;1'), ('VDB', '2400;300;10;0;1'), ('VDB', '2400;300;10*12;6;18'),
     ('VDB', '2400;300;10*12;6;18;1.5'), ('VDB', '2400;300;10;0;0.875;1.5'), ('VDB', '2400;300;10;2;2'), ('VDB', '2400;300;10;0;2.5'),
     ('VDB', '2400;300;10;3;10;2;TRUE'), ('VDB', '2400;300;10;3;10;2;FALSE'), ('VDB', '2400;300;10;0;11'), ('VDB', '10000;1000;5;0;5;2'),
+    # Coupons, accrued interest and French depreciation (dates as serials of the 1900 system).
+    ('COUPDAYBS', '39107;39767;2;1'),
+    ('COUPDAYBS', '39107;40862;4;0'),
+    ('COUPDAYBS', '40269;40694;2;3'),
+    ('COUPDAYS', '39107;39767;2;1'),
+    ('COUPDAYS', '39107;40862;4;0'),
+    ('COUPDAYS', '40269;40694;2;3'),
+    ('COUPDAYSNC', '39107;39767;2;1'),
+    ('COUPDAYSNC', '39107;40862;4;0'),
+    ('COUPDAYSNC', '40269;40694;2;3'),
+    ('COUPNCD', '39107;39767;2;1'),
+    ('COUPNCD', '39107;40862;4;0'),
+    ('COUPNCD', '40269;40694;2;3'),
+    ('COUPPCD', '39107;39767;2;1'),
+    ('COUPPCD', '39107;40862;4;0'),
+    ('COUPPCD', '40269;40694;2;3'),
+    ('COUPNUM', '39107;39767;2;1'),
+    ('COUPNUM', '39107;40862;4;0'),
+    ('COUPNUM', '40269;40694;2;3'),
+    ('COUPPCD', '40517;40694;2'),
+    ('COUPNCD', '40517;40694;2'),
+    ('COUPNCD', '40517;40693;2'),
+    ('COUPNCD', '40242;45351;2'),
+    ('COUPDAYBS', '40512;40694;2;0'),
+    ('COUPNUM', '40693;40694;2'),
+    ('COUPDAYS', '40548;40694;2;1'),
+    ('COUPDAYS', '40913;41060;4;3'),
+    ('COUPDAYSNC', '39107;39767;2;4'),
+    ('COUPDAYBS', '39141;39538;4;0'),
+    ('COUPDAYBS', '39113;39506;4;4'),
+    ('COUPNUM', '39107;39767;3'),
+    ('COUPNUM', '39107;39767;2;5'),
+    ('COUPNUM', '-1;39767;2'),
+    ('COUPNUM', '39767;39107;2'),
+    ('COUPDAYBS', '39141;39903;2;0'),
+    ('COUPDAYSNC', '39141;39903;2;0'),
+    ('ACCRINT', '39508;39691;39569;0.1;1000;2;0'),
+    ('ACCRINT', '39508;39691;39569;0.1;1000;2;0;FALSE'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;2;0'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;2;0;FALSE'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;4;1'),
+    ('ACCRINT', '38777;38960;39569;0.08;;2;3'),
+    ('ACCRINT', '39569;39691;39508;0.1;1000;2'),
+    ('ACCRINT', '38791;38990;39436;0.05;500;1;2'),
+    ('ACCRINTM', '39539;39614;0.1;1000;3'),
+    ('ACCRINTM', '39539;39614;0.1'),
+    ('ACCRINTM', '39539;39614;0.1;0'),
+    ('ACCRINTM', '44986;45352;0.1;1000;1'),
+    ('ACCRINTM', '44927;45658;0.1;1000;1'),
+    ('ACCRINTM', '39141;39172;0.1;1000;0'),
+    ('ACCRINTM', '39113;39141;0.1;1000;4'),
+    ('ACCRINTM', '43968;44258;0.07;1000;1'),
+    ('AMORLINC', '2400;39679;39813;300;1;0.15;1'),
+    ('AMORLINC', '2400;39679;39813;300;0;0.15;1'),
+    ('AMORLINC', '2400;39679;39813;300;7;0.15;1'),
+    ('AMORLINC', '2400;39832;39813;300;1;0.15;1'),
+    ('AMORLINC', '2400;39813;39813;300;0;0.15'),
+    ('AMORDEGRC', '2400;39679;39813;300;1;0.15;1'),
+    ('AMORDEGRC', '2400;39679;39813;300;0;0.15;1'),
+    ('AMORDEGRC', '2400;39679;39813;300;3;0.2;1'),
+    ('AMORDEGRC', '2400;39679;39813;300;2;0.25;0'),
+    ('AMORDEGRC', '2400;39679;39813;300;4;0.4;0'),
+    ('AMORDEGRC', '2400;39679;39813;300;6;0.15;1'),
 ]
 
 ENGINEERING = [
@@ -343,6 +406,28 @@ DIFFERENCES = {
     ('CONVERT', '1;"Km";"m"'): ('#N/A', 'K is no prefix'),
     ('CONVERT', '1;"kmph";"mph"'): ('#N/A', 'mph accepts no prefix'),
     ('CONVERT', '1;1;"m"'): ('#N/A', 'the unit 1 is not found'),
+    ('COUPNUM', '-1;39767;2'): ('#NUM!', 'a date below 0'),
+    ('ACCRINT', '39508;39691;39569;0.1;1000;2;0;FALSE'): (
+        '16.666666666666664', "Calc's ACCRINT takes no calc_method; first_interest after settlement accrues from issue,"
+                              ' as the seven-argument form'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;2;0;FALSE'): (
+        '16.944444444444443', "Calc's ACCRINT takes no calc_method; from the coupon of 2008-02-29: 30/360 US days 61,"
+                              ' 61/180 of 1000 x 0.1/2 (worked by hand)'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;2;0'): (
+        '216.11111111111111', 'the accrual sums 30/360 days per coupon period: 180 + 178 + 180 + 179 + 61 = 778 days'
+                              ' of 180 (worked by hand)'),
+    ('ACCRINT', '38777;38960;39569;0.1;1000;4;1'): (
+        '216.57608695652175', 'actual days per coupon period over its actual length: 91/92 + 7 + 62/92 quarters'
+                              ' (worked by hand)'),
+    ('ACCRINTM', '44986;45352;0.1;1000;1'): ('100', 'actual/actual: 2023-03-01 to 2024-03-01 is one year of 366 days'),
+    ('ACCRINTM', '44927;45658;0.1;1000;1'): (
+        '200.09124087591243', 'actual/actual over two years: 731 days over the average year (365 + 366 + 365)/3'),
+    ('ACCRINTM', '39141;39172;0.1;1000;0'): ('8.333333333333334', '30/360 US: 28 February to 31 March 2007 is 30 days'),
+    ('ACCRINTM', '39113;39141;0.1;1000;4'): ('7.777777777777778', '30/360 European: 31 January to 28 February is 28 days'),
+    ('ACCRINTM', '43968;44258;0.07;1000;1'): (
+        '55.61643835616438', 'actual/actual within a year: no 29 February between the dates, so 290/365'),
+    ('AMORDEGRC', '2400;39679;39813;300;6;0.15;1'): (
+        '158', 'the remaining value turns negative in period 5, one before the last: half the book value (worked by hand)'),
 }
 
 # Cases whose result may differ from Calc's in more than the last digits:
@@ -363,6 +448,10 @@ TOLERANCES = {
 
 # Calc's names of functions it spells differently.
 CALC_NAMES = {'SKEW.P': 'SKEWP', 'BINOM.DIST.RANGE': 'B', 'EFFECT': 'EFFECT_ADD', 'PDURATION': 'DURATION', 'RRI': 'ZGZ', 'CONVERT': 'com.sun.star.sheet.addin.Analysis.getConvert'}
+# Functions of Calc's analysis add-in, reached by their programmatic names.
+for _name in ('COUPDAYBS', 'COUPDAYS', 'COUPDAYSNC', 'COUPNCD', 'COUPPCD', 'COUPNUM', 'ACCRINT', 'ACCRINTM', 'AMORLINC',
+              'AMORDEGRC'):
+    CALC_NAMES[_name] = 'com.sun.star.sheet.addin.Analysis.get' + _name.capitalize()
 
 ERRORS = {502: '#NUM!', 503: '#NUM!', 504: '#VALUE!', 519: '#VALUE!', 532: '#DIV/0!', 524: '#REF!', 525: '#NAME?',
           32767: '#N/A', 511: '#VALUE!', 523: '#NUM!'}

@@ -37,5 +37,16 @@ Value fn_syd(FunctionArgs args, FunctionContext& context);
 Value fn_db(FunctionArgs args, FunctionContext& context);
 Value fn_ddb(FunctionArgs args, FunctionContext& context);
 Value fn_vdb(FunctionArgs args, FunctionContext& context);
+Value fn_amorlinc(FunctionArgs args, FunctionContext& context);
+Value fn_amordegrc(FunctionArgs args, FunctionContext& context);
+// Coupons and accrued interest.
+Value fn_accrint(FunctionArgs args, FunctionContext& context);
+Value fn_accrintm(FunctionArgs args, FunctionContext& context);
+Value fn_coupdaybs(FunctionArgs args, FunctionContext& context);
+Value fn_coupdays(FunctionArgs args, FunctionContext& context);
+Value fn_coupdaysnc(FunctionArgs args, FunctionContext& context);
+Value fn_coupncd(FunctionArgs args, FunctionContext& context);
+Value fn_couppcd(FunctionArgs args, FunctionContext& context);
+Value fn_coupnum(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

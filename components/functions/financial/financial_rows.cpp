@@ -1,6 +1,6 @@
 // Registry rows of the financial table's time value of money, cash-flow and
-// depreciation functions (financial table places 1-27, registry places
-// 331-357).
+// depreciation, coupon and accrued-interest functions (financial table
+// places 1-37, registry places 331-367).
 #include "functions/financial/financial_functions.h"
 #include "functions/function_tables.h"
 
@@ -46,6 +46,16 @@ constexpr FunctionRow kRows[] = {
     {355, {"DB", kScalar, "DB(cost, salvage, life, period, [month])", "Fixed-declining-balance depreciation for a period.", 4, 5, fn_db, kFin, 0}},
     {356, {"DDB", kScalar, "DDB(cost, salvage, life, period, [factor])", "Double-declining-balance (or other factor) depreciation for a period.", 4, 5, fn_ddb, kFin, 0}},
     {357, {"VDB", kScalar, "VDB(cost, salvage, life, start_period, end_period, [factor], [no_switch])", "Declining-balance depreciation over any span of periods, switching to straight line.", 5, 7, fn_vdb, kFin, 0}},
+    {358, {"AMORLINC", kScalar, "AMORLINC(cost, date_purchased, first_period, salvage, period, rate, [basis])", "French linear depreciation prorated for the first period.", 6, 7, fn_amorlinc, kFin, 0}},
+    {359, {"AMORDEGRC", kScalar, "AMORDEGRC(cost, date_purchased, first_period, salvage, period, rate, [basis])", "French degressive depreciation with a life-based coefficient.", 6, 7, fn_amordegrc, kFin, 0}},
+    {360, {"ACCRINT", kScalar, "ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])", "Accrued interest of a security paying periodic interest.", 6, 8, fn_accrint, kFin, 0}},
+    {361, {"ACCRINTM", kScalar, "ACCRINTM(issue, settlement, rate, [par], [basis])", "Accrued interest of a security paying interest at maturity.", 3, 5, fn_accrintm, kFin, 0}},
+    {362, {"COUPDAYBS", kScalar, "COUPDAYBS(settlement, maturity, frequency, [basis])", "Days from the start of the coupon period to settlement.", 3, 4, fn_coupdaybs, kFin, 0}},
+    {363, {"COUPDAYS", kScalar, "COUPDAYS(settlement, maturity, frequency, [basis])", "Days in the coupon period that contains settlement.", 3, 4, fn_coupdays, kFin, 0}},
+    {364, {"COUPDAYSNC", kScalar, "COUPDAYSNC(settlement, maturity, frequency, [basis])", "Days from settlement to the next coupon date.", 3, 4, fn_coupdaysnc, kFin, 0}},
+    {365, {"COUPNCD", kScalar, "COUPNCD(settlement, maturity, frequency, [basis])", "Next coupon date after settlement.", 3, 4, fn_coupncd, kFin, 0}},
+    {366, {"COUPPCD", kScalar, "COUPPCD(settlement, maturity, frequency, [basis])", "Previous coupon date on or before settlement.", 3, 4, fn_couppcd, kFin, 0}},
+    {367, {"COUPNUM", kScalar, "COUPNUM(settlement, maturity, frequency, [basis])", "Number of coupons payable between settlement and maturity.", 3, 4, fn_coupnum, kFin, 0}},
 };
 
 }  // namespace

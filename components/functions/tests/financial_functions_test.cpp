@@ -75,5 +75,33 @@ TEST(Depreciation, SchedulesAndSwitches) {
     });
 }
 
+TEST(AccruedInterest, ParAndCalculationMethod) {
+    // Issue 2006-03-01, first interest 2006-08-31, settlement 2008-05-01.
+    const std::vector<EvalArg> base = {typed(num(38777)), typed(num(38960)), typed(num(39569)), typed(num(0.1))};
+    auto with = [&](std::vector<EvalArg> more) {
+        std::vector<EvalArg> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return show(call("ACCRINT", args));
+    };
+    EXPECT_EQ(with({typed(num(1000)), typed(num(2)), typed(num(0)), typed(boolean(true))}),
+              with({typed(num(1000)), typed(num(2)), typed(num(0))}));
+    EXPECT_EQ(with({omitted(), typed(num(2))}), with({typed(num(1000)), typed(num(2))}));
+    EXPECT_EQ(with({ref(empty()), typed(num(2))}), "#NUM!");
+    EXPECT_EQ(with({typed(num(1000)), typed(num(3))}), "#NUM!");
+    EXPECT_EQ(with({typed(num(1000)), typed(num(2)), typed(num(5))}), "#NUM!");
+    EXPECT_EQ(show(call("ACCRINTM", {typed(num(39539)), typed(num(39614)), typed(num(0.1)), omitted()})),
+              show(call("ACCRINTM", {typed(num(39539)), typed(num(39614)), typed(num(0.1)), typed(num(1000))})));
+}
+
+TEST(Coupons, SettlementOnACouponDate) {
+    // Maturity 2011-05-31 (a month end): coupons on 30 November and 31 May.
+    check({
+        {"COUPPCD", {typed(num(40512)), typed(num(40694)), typed(num(2))}, "40512", "2010-11-30 itself"},
+        {"COUPDAYBS", {typed(num(40512)), typed(num(40694)), typed(num(2))}, "0"},
+        {"COUPNUM", {typed(num(40693)), typed(num(40694)), typed(num(2))}, "1"},
+        {"COUPNCD", {typed(num(40694)), typed(num(40694)), typed(num(2))}, "#NUM!", "settlement not before maturity"},
+    });
+}
+
 }  // namespace
 }  // namespace cellforge
