@@ -48,5 +48,25 @@ Value fn_coupdaysnc(FunctionArgs args, FunctionContext& context);
 Value fn_coupncd(FunctionArgs args, FunctionContext& context);
 Value fn_couppcd(FunctionArgs args, FunctionContext& context);
 Value fn_coupnum(FunctionArgs args, FunctionContext& context);
+// Securities and the euro conversion.
+Value fn_disc(FunctionArgs args, FunctionContext& context);
+Value fn_pricedisc(FunctionArgs args, FunctionContext& context);
+Value fn_yielddisc(FunctionArgs args, FunctionContext& context);
+Value fn_intrate(FunctionArgs args, FunctionContext& context);
+Value fn_received(FunctionArgs args, FunctionContext& context);
+Value fn_tbillprice(FunctionArgs args, FunctionContext& context);
+Value fn_tbillyield(FunctionArgs args, FunctionContext& context);
+Value fn_tbilleq(FunctionArgs args, FunctionContext& context);
+Value fn_pricemat(FunctionArgs args, FunctionContext& context);
+Value fn_yieldmat(FunctionArgs args, FunctionContext& context);
+Value fn_price(FunctionArgs args, FunctionContext& context);
+Value fn_yield(FunctionArgs args, FunctionContext& context);
+Value fn_duration(FunctionArgs args, FunctionContext& context);
+Value fn_mduration(FunctionArgs args, FunctionContext& context);
+Value fn_oddfprice(FunctionArgs args, FunctionContext& context);
+Value fn_oddfyield(FunctionArgs args, FunctionContext& context);
+Value fn_oddlprice(FunctionArgs args, FunctionContext& context);
+Value fn_oddlyield(FunctionArgs args, FunctionContext& context);
+Value fn_euroconvert(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

@@ -1,6 +1,6 @@
 // Registry rows of the financial table's time value of money, cash-flow and
-// depreciation, coupon and accrued-interest functions (financial table
-// places 1-37, registry places 331-367).
+// depreciation, coupon, accrued-interest and security functions and
+// EUROCONVERT (financial table places 1-56, registry places 331-386).
 #include "functions/financial/financial_functions.h"
 #include "functions/function_tables.h"
 
@@ -12,6 +12,7 @@ using enum ArgKind;
 using arg_kinds::kScalar;
 
 constexpr auto kFin = FunctionCategory::Financial;
+constexpr auto kAddIn = FunctionCategory::AddIn;
 constexpr std::size_t kAny = kUnlimitedArgs;
 
 constexpr ArgKind kSWKinds[] = {Scalar, Whole};
@@ -56,6 +57,25 @@ constexpr FunctionRow kRows[] = {
     {365, {"COUPNCD", kScalar, "COUPNCD(settlement, maturity, frequency, [basis])", "Next coupon date after settlement.", 3, 4, fn_coupncd, kFin, 0}},
     {366, {"COUPPCD", kScalar, "COUPPCD(settlement, maturity, frequency, [basis])", "Previous coupon date on or before settlement.", 3, 4, fn_couppcd, kFin, 0}},
     {367, {"COUPNUM", kScalar, "COUPNUM(settlement, maturity, frequency, [basis])", "Number of coupons payable between settlement and maturity.", 3, 4, fn_coupnum, kFin, 0}},
+    {368, {"DISC", kScalar, "DISC(settlement, maturity, pr, redemption, [basis])", "Discount rate of a security.", 4, 5, fn_disc, kFin, 0}},
+    {369, {"PRICEDISC", kScalar, "PRICEDISC(settlement, maturity, discount, redemption, [basis])", "Price per 100 face value of a discounted security.", 4, 5, fn_pricedisc, kFin, 0}},
+    {370, {"YIELDDISC", kScalar, "YIELDDISC(settlement, maturity, pr, redemption, [basis])", "Annual yield of a discounted security.", 4, 5, fn_yielddisc, kFin, 0}},
+    {371, {"INTRATE", kScalar, "INTRATE(settlement, maturity, investment, redemption, [basis])", "Interest rate of a fully invested security.", 4, 5, fn_intrate, kFin, 0}},
+    {372, {"RECEIVED", kScalar, "RECEIVED(settlement, maturity, investment, discount, [basis])", "Amount received at maturity for a fully invested security.", 4, 5, fn_received, kFin, 0}},
+    {373, {"TBILLPRICE", kScalar, "TBILLPRICE(settlement, maturity, discount)", "Price per 100 face value of a Treasury bill.", 3, 3, fn_tbillprice, kFin, 0}},
+    {374, {"TBILLYIELD", kScalar, "TBILLYIELD(settlement, maturity, pr)", "Yield of a Treasury bill.", 3, 3, fn_tbillyield, kFin, 0}},
+    {375, {"TBILLEQ", kScalar, "TBILLEQ(settlement, maturity, discount)", "Bond-equivalent yield of a Treasury bill.", 3, 3, fn_tbilleq, kFin, 0}},
+    {376, {"PRICEMAT", kScalar, "PRICEMAT(settlement, maturity, issue, rate, yld, [basis])", "Price per 100 face value of a security paying interest at maturity.", 5, 6, fn_pricemat, kFin, 0}},
+    {377, {"YIELDMAT", kScalar, "YIELDMAT(settlement, maturity, issue, rate, pr, [basis])", "Annual yield of a security paying interest at maturity.", 5, 6, fn_yieldmat, kFin, 0}},
+    {378, {"PRICE", kScalar, "PRICE(settlement, maturity, rate, yld, redemption, frequency, [basis])", "Price per 100 face value of a security paying periodic interest.", 6, 7, fn_price, kFin, 0}},
+    {379, {"YIELD", kScalar, "YIELD(settlement, maturity, rate, pr, redemption, frequency, [basis])", "Yield of a security paying periodic interest.", 6, 7, fn_yield, kFin, 0}},
+    {380, {"DURATION", kScalar, "DURATION(settlement, maturity, coupon, yld, frequency, [basis])", "Macaulay duration of a security with periodic interest.", 5, 6, fn_duration, kFin, 0}},
+    {381, {"MDURATION", kScalar, "MDURATION(settlement, maturity, coupon, yld, frequency, [basis])", "Modified duration of a security with periodic interest.", 5, 6, fn_mduration, kFin, 0}},
+    {382, {"ODDFPRICE", kScalar, "ODDFPRICE(settlement, maturity, issue, first_coupon, rate, yld, redemption, frequency, [basis])", "Price per 100 face value of a security with an odd first period.", 8, 9, fn_oddfprice, kFin, 0}},
+    {383, {"ODDFYIELD", kScalar, "ODDFYIELD(settlement, maturity, issue, first_coupon, rate, pr, redemption, frequency, [basis])", "Yield of a security with an odd first period.", 8, 9, fn_oddfyield, kFin, 0}},
+    {384, {"ODDLPRICE", kScalar, "ODDLPRICE(settlement, maturity, last_interest, rate, yld, redemption, frequency, [basis])", "Price per 100 face value of a security with an odd last period.", 7, 8, fn_oddlprice, kFin, 0}},
+    {385, {"ODDLYIELD", kScalar, "ODDLYIELD(settlement, maturity, last_interest, rate, pr, redemption, frequency, [basis])", "Yield of a security with an odd last period.", 7, 8, fn_oddlyield, kFin, 0}},
+    {386, {"EUROCONVERT", kScalar, "EUROCONVERT(number, source, target, [full_precision], [triangulation_precision])", "Converts between the euro and the former euro member currencies at the fixed rates.", 3, 5, fn_euroconvert, kAddIn, 0}},
 };
 
 }  // namespace
