@@ -29,6 +29,7 @@ FunctionRegistry build_registry() {
         statistics_rows(),
         distribution_rows(),
         regression_rows(),
+        forecast_rows(),
         financial_rows(),
         engineering_rows(),
     };

@@ -24,6 +24,8 @@ std::span<const FunctionRow> logical_info_rows();
 std::span<const FunctionRow> statistics_rows();
 std::span<const FunctionRow> distribution_rows();
 std::span<const FunctionRow> regression_rows();
+// Forecast table: the FORECAST.ETS functions (forecast/).
+std::span<const FunctionRow> forecast_rows();
 // Financial table: time value of money, cash flows, depreciation (financial/).
 std::span<const FunctionRow> financial_rows();
 // Engineering table: radix and bit functions, error and step functions,
