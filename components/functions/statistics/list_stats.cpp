@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "functions/util/args.h"
@@ -106,11 +107,16 @@ ValueOr<double> kth_value(std::span<const double> sorted, double k, bool largest
 }
 
 ValueOr<std::vector<double>> mode_values(std::span<const double> x) {
-    std::vector<std::pair<double, std::uint64_t>> counts;  // distinct values in order of first appearance
+    // Distinct values in order of first appearance, found through a hash of
+    // the value (-0 counted as 0), so that a long list of distinct values
+    // stays linear.
+    std::vector<std::pair<double, std::uint64_t>> counts;
+    std::unordered_map<double, std::size_t> where;
     for (double v : x) {
-        auto it = std::find_if(counts.begin(), counts.end(), [v](const auto& p) { return p.first == v; });
-        if (it == counts.end()) counts.emplace_back(v, 1);
-        else ++it->second;
+        const double key = v == 0 ? 0.0 : v;
+        const auto [it, inserted] = where.try_emplace(key, counts.size());
+        if (inserted) counts.emplace_back(v, 1);
+        else ++counts[it->second].second;
     }
     std::uint64_t best = 0;
     for (const auto& p : counts) best = std::max(best, p.second);
