@@ -29,6 +29,12 @@ FunctionRegistry build_registry() {
         date_rows(),
         lookup_rows(),
         logical_info_rows(),
+        statistics_rows(),
+        distribution_rows(),
+        regression_rows(),
+        forecast_rows(),
+        financial_rows(),
+        engineering_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

@@ -55,7 +55,10 @@ TEST(FunctionRegistry, KeepsCatalogueOrderAcrossTables) {
     EXPECT_LT(position("PRODUCT"), position("SUMIF"));
     EXPECT_LT(position("MINIFS"), position("VLOOKUP"));
     EXPECT_LT(position("ADDRESS"), position("ISBLANK"));
-    EXPECT_EQ(d.back().name, "CUBEVALUE");
+    EXPECT_LT(position("MINIFS"), position("AVERAGE"));  // math rows, then the statistical table
+    EXPECT_LT(position("GAUSS"), position("VLOOKUP"));
+    EXPECT_LT(position("CUBEVALUE"), position("BIN2DEC"));  // logical table, then engineering
+    EXPECT_LT(position("BIN2DEC"), d.size());
 }
 
 TEST(FunctionRegistry, DescribesRowsAsTheCatalogueShowsThem) {
