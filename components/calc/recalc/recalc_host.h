@@ -1,0 +1,141 @@
+// RecalcHost: the EvalHost of one recalculation pass. It decides what value a
+// formula cell has while the pass runs (a result of this pass, a fresh
+// evaluation on demand, the previous round's value on a cycle in iterative
+// mode, or an error), turns results into what cells store (Empty becomes 0,
+// arrays are registered as spills when they have room) and reads rectangles
+// with this pass's arrays laid over the stored cells.
+//
+// Every formula cell of the pass evaluates once: `results` is the memo. A
+// cell reached again while it is being evaluated is a circular reference.
+// Chains deeper than kMaxCellNesting (or than the stack allows) are not
+// cycles: the cell reached at the limit is put off, the cells above it are
+// left unfinished, and evaluate_root works down to it and back up, so long
+// chains in any order get their true values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "calc/eval/eval_types.h"
+#include "calc/recalc/area_caches.h"
+#include "calc/recalc/cell_key.h"
+#include "engine/workbook/cell.h"
+
+namespace cellforge {
+
+struct Workbook;
+struct Expr;
+
+// Nested cell evaluations allowed before the next cell is put off.
+inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested cell is put off
+// Arrays larger than this (cells) give #NUM! in array formulas.
+inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
+
+// One formula cell of a pass with its tree.
+struct PassFormula {
+    CellKey cell;
+    std::shared_ptr<const Expr> tree;
+    SharedFormula formula;  // for the range of an array formula
+};
+
+class RecalcHost final : public EvalHost {
+public:
+    // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
+    RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state, double now);
+    void set_iterative(bool on) { iterative_ = on; }
+
+    // The value of a cell for this pass (see the class comment).
+    Value evaluate_cell(const CellKey& cell);
+    // evaluate_cell from outside any evaluation, working through put-off cells.
+    void evaluate_root(const CellKey& cell);
+    // The cycle member's value of the previous round (Empty and #CIRC! as 0).
+    Value previous_iteration_value(const CellKey& cell) const;
+
+    // ---- EvalHost
+    const Workbook& workbook() const override { return workbook_; }
+    Value cell_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    double now_serial() override { return now_; }
+    double next_random() override;
+    void note_volatile(EvalContext&, std::string_view) override {}
+    std::optional<Area> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) override;
+    std::optional<RangeRef> used_extent(std::uint64_t sheet) override;
+    bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
+    std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
+    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
+
+    // ---- what the pass reads back
+    const std::vector<PassFormula>& formulas() const { return formulas_; }
+    // The result of the formula at position i of formulas(), null when none.
+    const Value* result_at(std::size_t i) const { return state_[i] == State::Done ? &results_[i] : nullptr; }
+    std::size_t result_count() const { return done_count_; }
+    const std::vector<CellKey>& circular_cells() const { return circular_cells_; }
+    // Arrays to spill, by anchor (anchors in cell order).
+    const std::vector<std::pair<CellKey, SharedArray>>& pass_spills() const { return pass_spills_; }
+    const SharedArray* pass_spill_of(const CellKey& cell) const;
+
+    // ---- iterative calculation
+    const std::vector<CellKey>& cycle_members() const { return cycle_member_order_; }
+    std::size_t cycle_tainted_count() const { return cycle_tainted_.size(); }
+    // Moves the members' results into the previous values, makes them the
+    // only pending cells and drops their spills.
+    void start_iteration_round();
+    // The member's result of this round, or Empty.
+    Value result_of(const CellKey& cell) const;
+
+private:
+    enum class State : std::uint8_t { Pending, InProgress, Done };
+
+    std::optional<std::size_t> index_of(const CellKey& cell) const;
+    Value shape_array_formula(const Formula& formula, Value v) const;
+    // Registers or drops the spill of a finished cell; the value it stores.
+    Value normalise_result(std::size_t i, Value v);
+    bool spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const;
+    void set_pass_spill(const CellKey& cell, SharedArray array);
+    void drop_pass_spill(const CellKey& cell);
+    const Value* pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, bool& tainted_anchor) const;
+    bool stack_nearly_full() const;
+    // True when the cells of a one-column area are final for this pass.
+    bool settle_area(std::uint64_t sheet, const RangeRef& rect);
+    // The value a walk over stored cells takes for a cell.
+    Value walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell);
+
+    const Workbook& workbook_;
+    std::vector<PassFormula> formulas_;
+    std::unordered_map<CellKey, std::uint32_t, CellKeyHash> index_;
+    std::vector<State> state_;
+    std::vector<Value> results_;
+    std::size_t done_count_ = 0;
+    std::vector<CellKey> circular_cells_;
+    std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
+    std::unordered_map<std::uint64_t, std::size_t> spills_per_sheet_;
+    std::unordered_map<std::uint64_t, std::optional<RangeRef>> used_extents_;
+    std::uint64_t& random_state_;
+    double now_;
+    std::uint64_t depth_ = 0;
+    bool iterative_ = false;
+
+    // iterative mode
+    bool tainted_ = false;
+    std::vector<CellKey> eval_stack_;
+    std::unordered_set<CellKey, CellKeyHash> cycle_members_;
+    std::vector<CellKey> cycle_member_order_;
+    std::unordered_set<CellKey, CellKeyHash> cycle_tainted_;
+    std::unordered_map<CellKey, Value, CellKeyHash> previous_values_;
+
+    // put-off cells
+    bool deep_tainted_ = false;
+    bool depth_as_cycle_ = false;
+    std::optional<CellKey> put_off_;
+    std::uintptr_t stack_floor_ = 0;  // lowest usable stack address, 0 when unknown
+
+    // counts events that make a cache built meanwhile unsafe (cycles, put-off cells)
+    std::uint64_t unsettled_events_ = 0;
+    AreaCaches caches_;
+};
+
+}  // namespace cellforge
