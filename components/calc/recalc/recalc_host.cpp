@@ -84,7 +84,8 @@ Value RecalcHost::evaluate_cell(const CellKey& cell) {
     const std::size_t i = *found;
     if (depth_ == 0 && stack_floor_ == 0) stack_floor_ = current_stack_floor();
     const bool too_deep = depth_ > kMaxCellNesting || stack_nearly_full();
-    if (state_[i] == State::InProgress || too_deep) {
+    const bool running = state_[i] == State::InProgress || state_[i] == State::Suspended;
+    if (running || too_deep) {
         ++unsettled_events_;
         if (iterative_) {
             tainted_ = true;
@@ -99,7 +100,7 @@ Value RecalcHost::evaluate_cell(const CellKey& cell) {
             }
             return previous_iteration_value(cell);
         }
-        if (state_[i] != State::InProgress && !depth_as_cycle_) {
+        if (!running && !depth_as_cycle_) {
             // Not a cycle, only deep: put the cell off and leave every cell
             // above it unfinished; evaluate_root comes back for them.
             deep_tainted_ = true;
@@ -155,6 +156,7 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
         }
         put_off_.reset();
         deep_tainted_ = false;
+        state_[top] = State::Pending;
         evaluate_cell(formulas_[top].cell);
         if (state_[top] == State::Done) continue;
         if (depth_as_cycle_) {
@@ -174,6 +176,7 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
             depth_as_cycle_ = true;
             continue;
         }
+        state_[top] = State::Suspended;
         work.push_back(*next);
     }
     depth_as_cycle_ = false;

@@ -88,7 +88,9 @@ public:
     Value result_of(const CellKey& cell) const;
 
 private:
-    enum class State : std::uint8_t { Pending, InProgress, Done };
+    // Suspended: waiting on evaluate_root's work list for a cell put off
+    // below it; reaching it again is a cycle, as for a cell in progress.
+    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
 
     std::optional<std::size_t> index_of(const CellKey& cell) const;
     Value shape_array_formula(const Formula& formula, Value v) const;
