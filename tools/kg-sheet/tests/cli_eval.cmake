@@ -75,3 +75,8 @@ expect_eval([[=TEXT(60,"yyyy-mm-dd")]] Text "1900-02-29")
 expect_run(ARGS eval EXIT 2 STDERR "eval takes a FORMULA")
 expect_run(ARGS eval =1 --set A1 EXIT 2 STDERR "--set takes CELL=VALUE")
 expect_run(ARGS eval =1 --at nowhere EXIT 2 STDERR "--at takes a cell")
+
+# The workbook is calculated through the dependency graph: cells read through
+# INDIRECT, OFFSET and names, and chains in any order.
+expect_eval([[=B1]] Number 8 --set "B1==INDIRECT(\"A\"&C1)*2" --set A2=4 --set C1=2)
+expect_eval([[=A1]] Number 6 --set A1==A2+1 --set A2==A3+2 --set A3=3)
