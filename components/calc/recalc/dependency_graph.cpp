@@ -134,7 +134,7 @@ std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint6
         for (std::uint32_t r = rect.start.row;; ++r) {
             for (std::uint32_t c = rect.start.col;; ++c) {
                 if (const auto it = graph.cell_dependents.find(CellKey{sheet, r, c}); it != graph.cell_dependents.end()) {
-                    out.insert(out.end(), it->second.begin(), it->second.end());
+                    it->second.for_each([&](const CellKey& k) { out.push_back(k); });
                 }
                 if (c == rect.end.col) break;
             }
@@ -142,7 +142,9 @@ std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint6
         }
     } else {
         for (const auto& [key, readers] : graph.cell_dependents) {
-            if (key.sheet == sheet && rect.contains(CellRef{key.row, key.col})) out.insert(out.end(), readers.begin(), readers.end());
+            if (key.sheet == sheet && rect.contains(CellRef{key.row, key.col})) {
+                readers.for_each([&](const CellKey& k) { out.push_back(k); });
+            }
         }
     }
     // Column readers: per column, or a scan when there are fewer indexes than columns.

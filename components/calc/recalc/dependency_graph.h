@@ -57,7 +57,7 @@ inline constexpr std::uint32_t kNarrowColumns = 64;
 
 struct DependencyGraph {
     std::unordered_map<CellKey, CellReferences, CellKeyHash> precedents;
-    std::unordered_map<CellKey, std::unordered_set<CellKey, CellKeyHash>, CellKeyHash> cell_dependents;
+    std::unordered_map<CellKey, ReaderSet, CellKeyHash> cell_dependents;
     std::unordered_map<SheetColumn, IntervalIndex<ColumnSpan>, SheetColumnHash> column_index;
     std::unordered_map<std::uint64_t, IntervalIndex<WideSpan>> wide_index;
     std::unordered_set<CellKey, CellKeyHash> volatile_cells;
@@ -82,7 +82,7 @@ std::vector<CellKey> dependents_of_cell(const DependencyGraph& graph, const Cell
 template <class Visit>
 void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell, Visit&& visit) {
     if (const auto it = graph.cell_dependents.find(cell); it != graph.cell_dependents.end()) {
-        for (const CellKey& reader : it->second) visit(reader);
+        it->second.for_each(visit);
     }
     if (const auto it = graph.column_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.column_index.end()) {
         it->second.overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });

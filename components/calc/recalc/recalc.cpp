@@ -122,22 +122,22 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
 
 std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
     const DependencyGraph& graph = engine.graph;
-    std::unordered_set<CellKey, CellKeyHash> seen;
-    std::deque<CellKey> queue;
+    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
+    // The visited cells in the order reached; the queue is the tail from `next`.
+    std::vector<CellKey> order;
     auto reach = [&](const CellKey& k) {
-        if (seen.insert(k).second) queue.push_back(k);
+        if (seen.insert(k, 0)) order.push_back(k);
     };
     for (const CellKey& s : seeds) {
         if (is_registered(graph, s)) reach(s);
         visit_dependents_of_cell(graph, s, reach);
     }
     for (const CellKey& v : graph.volatile_cells) reach(v);
-    while (!queue.empty()) {
-        const CellKey k = queue.front();
-        queue.pop_front();
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        const CellKey k = order[next];
         visit_dependents_of_cell(graph, k, reach);
     }
-    return std::vector<CellKey>(seen.begin(), seen.end());
+    return order;
 }
 
 void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells) {

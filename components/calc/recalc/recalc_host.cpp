@@ -48,17 +48,17 @@ std::pair<std::uint64_t, std::uint64_t> extent_end(std::uint32_t row, std::uint3
 RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
                        double now)
     : workbook_(workbook), formulas_(std::move(formulas)), random_state_(random_state), now_(now) {
-    index_.reserve(formulas_.size());
-    for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.emplace(formulas_[i].cell, i);
+    index_ = CellIndexMap(formulas_.size());
+    for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
     state_.assign(formulas_.size(), State::Pending);
     results_.resize(formulas_.size());
 }
 
 std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
     if (index_.empty()) return std::nullopt;
-    const auto it = index_.find(cell);
-    if (it == index_.end()) return std::nullopt;
-    return it->second;
+    const std::uint32_t* i = index_.find(cell);
+    if (i == nullptr) return std::nullopt;
+    return *i;
 }
 
 double RecalcHost::next_random() { return next_xorshift_random(random_state_); }

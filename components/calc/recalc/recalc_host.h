@@ -108,7 +108,7 @@ private:
 
     const Workbook& workbook_;
     std::vector<PassFormula> formulas_;
-    std::unordered_map<CellKey, std::uint32_t, CellKeyHash> index_;
+    CellIndexMap index_;
     std::vector<State> state_;
     std::vector<Value> results_;
     std::size_t done_count_ = 0;

@@ -30,7 +30,7 @@ void fill_recalc_workload(Workbook& workbook, std::uint32_t rows) {
     const Expr c = parse_or_die("=SUM(B$1:B1)");
     const Expr d = parse_or_die("=IF(C1>1000,C1-1000,C1)");
     const Expr e = parse_or_die(has_mod ? "=VLOOKUP(MOD(ROW()*7," + r + ")+1,A$1:B$" + r + ",2,FALSE)"
-                                        : "=VLOOKUP(1,A$1:B$" + r + ",2,FALSE)");
+                                        : "=VLOOKUP(0,A$1:B$" + r + ",2,FALSE)");  // the key set per row
     for (std::uint32_t i = 0; i < rows; ++i) {
         Cell a;
         a.value = Value::number(i + 1.0);
@@ -38,7 +38,8 @@ void fill_recalc_workload(Workbook& workbook, std::uint32_t rows) {
         sheet.cells.set(i, 1, cell_from_formula(formula_from_expr(offset_relative_refs(b, i, 0))));
         sheet.cells.set(i, 2, cell_from_formula(formula_from_expr(offset_relative_refs(c, i, 0))));
         sheet.cells.set(i, 3, cell_from_formula(formula_from_expr(offset_relative_refs(d, i, 0))));
-        Expr lookup = has_mod ? e : parse_or_die("=VLOOKUP(" + std::to_string(lookup_key(rows, i + 1)) + ",A$1:B$" + r + ",2,FALSE)");
+        Expr lookup = e;
+        if (!has_mod) lookup.as<ExprFunc>().args[0] = Expr::number(lookup_key(rows, i + 1));
         sheet.cells.set(i, 4, cell_from_formula(formula_from_expr(std::move(lookup))));
     }
 }

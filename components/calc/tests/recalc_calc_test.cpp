@@ -193,7 +193,7 @@ TEST(RecalcSpills, ConflictsGiveSpill) {
              Table t;
              t.name = "T";
              t.range = *parse_range_ref("A1:A4");
-             t.columns.push_back(TableColumn{"x"});
+             t.columns.emplace_back().name = "x";
              b.wb.sheet_mut(0)->tables.push_back(t);
          },
          "A2", "={1,2}"},
