@@ -20,8 +20,12 @@ WideSpan wide_span(const SheetRect& r, const CellKey& cell) { return WideSpan{r.
 
 }  // namespace
 
-ClassifiedReferences classify_references(const std::vector<Area>& areas) {
-    ClassifiedReferences out;
+namespace {
+
+void classify_into(const std::vector<Area>& areas, ClassifiedReferences& out) {
+    out.cells.clear();
+    out.column_spans.clear();
+    out.wide_spans.clear();
     for (const Area& a : areas) {
         if (a.is_cell()) {
             out.cells.push_back(CellKey{a.sheet, a.row1, a.col1});
@@ -37,12 +41,26 @@ ClassifiedReferences classify_references(const std::vector<Area>& areas) {
     sort_unique(out.cells);
     sort_unique(out.column_spans);
     sort_unique(out.wide_spans);
+}
+
+// One buffer per thread: registering a formula allocates nothing for it.
+ClassifiedReferences& scratch_classified() {
+    thread_local ClassifiedReferences buffer;
+    return buffer;
+}
+
+}  // namespace
+
+ClassifiedReferences classify_references(const std::vector<Area>& areas) {
+    ClassifiedReferences out;
+    classify_into(areas, out);
     return out;
 }
 
 void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references) {
     remove_cell_dependencies(graph, cell);
-    const ClassifiedReferences refs = classify_references(references.areas);
+    ClassifiedReferences& refs = scratch_classified();
+    classify_into(references.areas, refs);
     for (const CellKey& t : refs.cells) graph.cell_dependents[t].insert(cell);
     for (const SheetColumnSpan& s : refs.column_spans) {
         const SheetColumn key{s.sheet, s.col};
@@ -62,7 +80,8 @@ void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell) {
     if (found == graph.precedents.end()) return;
     const CellReferences old = std::move(found->second);
     graph.precedents.erase(found);
-    const ClassifiedReferences refs = classify_references(old.areas);
+    ClassifiedReferences& refs = scratch_classified();
+    classify_into(old.areas, refs);
     for (const CellKey& t : refs.cells) {
         const auto it = graph.cell_dependents.find(t);
         if (it == graph.cell_dependents.end()) continue;
@@ -106,6 +125,10 @@ void compact_dirty_indexes(DependencyGraph& graph) {
 
 void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook) {
     graph = DependencyGraph{};
+    std::size_t cells = 0;
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) cells += workbook.sheet(s).cells.size();
+    graph.precedents.reserve(cells);
+    graph.cell_dependents.reserve(cells);
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!cell.formula) return;

@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "calc/recalc/cell_key.h"
@@ -49,7 +48,8 @@ public:
                 --removed_count_;
             }
         } else {
-            pending_.insert(span);
+            // Repeats are dropped when the queue is folded in.
+            pending_.push_back(span);
         }
     }
     // Flags the span removed, or drops it from the queue.
@@ -60,7 +60,7 @@ public:
                 ++removed_count_;
             }
         } else {
-            pending_.erase(span);
+            std::erase(pending_, span);
         }
     }
 
@@ -93,8 +93,14 @@ public:
     // the queued ones first, then the sorted ones in order.
     template <class Visit>
     void overlapping(std::uint32_t low, std::uint32_t high, Visit&& visit) const {
-        for (const Span& s : pending_) {
-            if (s.start_row <= high && s.end_row >= low) visit(s);
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const Span& s = pending_[i];
+            if (s.start_row > high || s.end_row < low) continue;
+            if (std::find(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i), s) !=
+                pending_.begin() + static_cast<std::ptrdiff_t>(i)) {
+                continue;  // a repeat already visited
+            }
+            visit(s);
         }
         if (entries_.empty()) return;
         // Entries are sorted by start row: only the first n can start at or before `high`.
@@ -128,7 +134,7 @@ public:
     // ---- for tests and diagnostics
     const std::vector<Span>& entries() const { return entries_; }
     std::size_t removed_count() const { return removed_count_; }
-    std::size_t pending_count() const { return pending_.size(); }
+    std::size_t pending_count() const { return pending_.size(); }  // repeats counted
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -149,7 +155,7 @@ private:
     std::vector<std::uint8_t> removed_;
     std::size_t removed_count_ = 0;
     std::vector<std::uint32_t> max_end_ = std::vector<std::uint32_t>(2, 0);
-    std::set<Span> pending_;
+    std::vector<Span> pending_;  // unsorted, may repeat a span
 };
 
 }  // namespace cellforge

@@ -61,8 +61,12 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         if (k.sheet >= workbook.sheet_count()) continue;
         const Cell* cell = workbook.sheet(k.sheet).cells.get(k.row, k.col);
         if (cell == nullptr || !cell->formula) continue;
-        std::shared_ptr<const Expr> tree = cell->formula->ast_shared();
-        if (tree) out.push_back(PassFormula{k, std::move(tree), cell->formula});
+        if (cell->formula->ast) {
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr});
+        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
+            const Expr* tree = parsed.get();
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed)});
+        }
     }
     return out;
 }

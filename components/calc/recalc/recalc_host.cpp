@@ -72,16 +72,17 @@ bool RecalcHost::stack_nearly_full() const {
 // ---- evaluating cells -----------------------------------------------------------------------
 
 Value RecalcHost::evaluate_cell(const CellKey& cell) {
-    const std::optional<std::size_t> found = index_of(cell);
-    if (found && state_[*found] == State::Done) {
+    if (const std::optional<std::size_t> found = index_of(cell)) return evaluate_formula_cell(*found);
+    if (cell.sheet >= workbook_.sheet_count()) return Value();
+    return cell_value_at(workbook_.sheet(cell.sheet), cell.row, cell.col);
+}
+
+Value RecalcHost::evaluate_formula_cell(std::size_t i) {
+    const CellKey cell = formulas_[i].cell;
+    if (state_[i] == State::Done) {
         if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
-        return results_[*found];
+        return results_[i];
     }
-    if (!found) {
-        if (cell.sheet >= workbook_.sheet_count()) return Value();
-        return cell_value_at(workbook_.sheet(cell.sheet), cell.row, cell.col);
-    }
-    const std::size_t i = *found;
     if (depth_ == 0 && stack_floor_ == 0) stack_floor_ = current_stack_floor();
     const bool too_deep = depth_ > kMaxCellNesting || stack_nearly_full();
     const bool running = state_[i] == State::InProgress || state_[i] == State::Suspended;
@@ -157,7 +158,7 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
         put_off_.reset();
         deep_tainted_ = false;
         state_[top] = State::Pending;
-        evaluate_cell(formulas_[top].cell);
+        evaluate_formula_cell(top);
         if (state_[top] == State::Done) continue;
         if (depth_as_cycle_) {
             // Even with the limit as a cycle the cell could not finish (no
@@ -336,8 +337,7 @@ Value RecalcHost::result_of(const CellKey& cell) const {
 // ---- the EvalHost operations ----------------------------------------------------------------
 
 Value RecalcHost::cell_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
-    const CellKey key{sheet, row, col};
-    if (index_of(key)) return evaluate_cell(key);
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) return evaluate_formula_cell(*i);
     bool tainted_anchor = false;
     if (const Value* v = pass_spill_value(sheet, row, col, tainted_anchor)) {
         if (tainted_anchor) tainted_ = true;

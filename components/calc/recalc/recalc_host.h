@@ -35,11 +35,14 @@ inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested ce
 // Arrays larger than this (cells) give #NUM! in array formulas.
 inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
 
-// One formula cell of a pass with its tree.
+// One formula cell of a pass with its tree. The workbook does not change
+// while a pass evaluates, so the cell's formula and kept tree are pointed
+// at; a tree parsed for the pass is owned here.
 struct PassFormula {
     CellKey cell;
-    std::shared_ptr<const Expr> tree;
-    SharedFormula formula;  // for the range of an array formula
+    const Expr* tree = nullptr;
+    const Formula* formula = nullptr;  // for the range of an array formula
+    std::shared_ptr<const Expr> parsed;
 };
 
 class RecalcHost final : public EvalHost {
@@ -50,6 +53,8 @@ public:
 
     // The value of a cell for this pass (see the class comment).
     Value evaluate_cell(const CellKey& cell);
+    // The same for a cell known to be formula i of the pass.
+    Value evaluate_formula_cell(std::size_t i);
     // evaluate_cell from outside any evaluation, working through put-off cells.
     void evaluate_root(const CellKey& cell);
     // The cycle member's value of the previous round (Empty and #CIRC! as 0).
