@@ -93,10 +93,10 @@ struct AreaKeyHash {
 
 // Caches of one pass, with a bound on the cells they hold.
 struct AreaCaches {
-    static constexpr std::uint64_t kMaxCachedCells = 16'000'000;
+    static constexpr std::uint64_t kMaxCachedCells = 4'000'000;
     std::unordered_map<ColumnKey, RunningColumn, ColumnKeyHash> running;  // row2 unused (0)
     std::unordered_map<ColumnKey, LookupIndex, ColumnKeyHash> lookups;
-    std::unordered_map<AreaKey, bool, AreaKeyHash> settled;  // areas whose formula cells are final
+    std::unordered_map<AreaKey, bool, AreaKeyHash> settled;  // areas whose formula cells are all final
     std::uint64_t cached_cells = 0;
 };
 

@@ -453,10 +453,18 @@ bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisit
 
 // ---- cached shortcuts -----------------------------------------------------------------------
 
-std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) {
-    if (iterative_ || formulas_.empty() || rect.row_count() < 8 || sheet >= workbook_.sheet_count()) return std::nullopt;
+std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const RangeRef& range, bool stop_on_error) {
+    if (iterative_ || formulas_.empty() || range.row_count() < 8 || sheet >= workbook_.sheet_count()) return std::nullopt;
     const Sheet& s = workbook_.sheet(sheet);
     if (!s.spilled.empty()) return std::nullopt;
+    // Rows past the last used row hold nothing: a whole-column range costs
+    // no more than the used one.
+    const std::optional<RangeRef> used = used_extent(sheet);
+    if (!used || used->end.row < range.start.row) {
+        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        return AreaTotals{};
+    }
+    const RangeRef rect{range.start, {std::min(range.end.row, used->end.row), range.end.col}};
     const ColumnKey key{sheet, rect.start.col, rect.start.row, 0};
     auto it = caches_.running.find(key);
     if (it == caches_.running.end()) {
@@ -497,8 +505,10 @@ bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
     workbook_.sheet(sheet).cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
         if (cell.formula) cell_value(sheet, r, c);
     });
+    // Only a clean walk is remembered: one that met a cycle or a put-off
+    // cell is walked again next time.
     const bool settled = unsettled_events_ == before;
-    caches_.settled.emplace(key, settled);
+    if (settled) caches_.settled.emplace(key, true);
     return settled;
 }
 

@@ -38,12 +38,15 @@ TEST(RecalcCaches, RunningSumsMatchTheWalk) {
         b.type(cell('C', r), "=SUM(B$1:B" + std::to_string(r) + ")");
         b.type(cell('D', r), "=COUNT(A$3:A" + std::to_string(r + 2) + ")");
         b.type(cell('E', r), "=AVERAGE(A$1:A" + std::to_string(r) + ")");
+        if (r <= 3) b.type(cell('F', r), "=SUM(B:B)+COUNT(A" + std::to_string(r) + ":A1048576)");
     }
     b.full();
     for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, n);
+    expect_same_as_one_off(b, 'F', 1, 3);
     b.edit("A3", "5");
     b.edit("A10", "");
     for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, n);
+    expect_same_as_one_off(b, 'F', 1, 3);
 }
 
 TEST(RecalcCaches, LookupIndexMatchesTheScan) {
