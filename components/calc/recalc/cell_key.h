@@ -84,9 +84,17 @@ private:
         std::uint32_t value = 0;
         bool used = false;
     };
+    // Cells of one row and nearby columns land in neighbouring slots, so a
+    // pass walking a sheet row by row touches the table in order; wider
+    // columns and other sheets are spread by odd multipliers.
+    static std::size_t slot_of(const CellKey& k) {
+        return static_cast<std::size_t>((std::uint64_t{k.row} << 3) ^ (k.col & 7u) ^
+                                        (std::uint64_t{k.col >> 3} * 0x632BE59BD9B4E019ull) ^
+                                        (k.sheet * 0x9E3779B97F4A7C15ull));
+    }
     Slot& probe(const CellKey& key) {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = CellKeyHash{}(key) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = slot_of(key) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (!s.used || s.key == key) return s;
         }
