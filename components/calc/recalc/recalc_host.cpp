@@ -83,7 +83,10 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
         if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
         return results_[i];
     }
-    if (depth_ == 0 && stack_floor_ == 0) stack_floor_ = current_stack_floor();
+    if (!stack_probed_) {
+        stack_floor_ = current_stack_floor();
+        stack_probed_ = true;
+    }
     const bool too_deep = depth_ > kMaxCellNesting || stack_nearly_full();
     const bool running = state_[i] == State::InProgress || state_[i] == State::Suspended;
     if (running || too_deep) {

@@ -139,6 +139,7 @@ private:
     bool depth_as_cycle_ = false;
     std::optional<CellKey> put_off_;
     std::uintptr_t stack_floor_ = 0;  // lowest usable stack address, 0 when unknown
+    bool stack_probed_ = false;
 
     // counts events that make a cache built meanwhile unsafe (cycles, put-off cells)
     std::uint64_t unsettled_events_ = 0;

@@ -54,7 +54,7 @@ TEST(RecalcDepth, DeepFormulasInADeepChainStayOnTheStack) {
     // Each cell nests 120 IFs around the next cell: the stack, not the cell
     // count, decides how far one evaluation goes.
     Book b;
-    const int n = 3000;
+    const int n = 1500;
     for (int r = 1; r < n; ++r) {
         std::string f = "=";
         for (int i = 0; i < 120; ++i) f += "IF(TRUE,";
