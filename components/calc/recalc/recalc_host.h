@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -44,6 +46,15 @@ struct PassFormula {
     const Formula* formula = nullptr;  // for the range of an array formula
     std::shared_ptr<const Expr> parsed;
 };
+
+// The last row and column of an array anchored at (row, col), saturating.
+inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t row, std::uint32_t col, std::uint64_t rows,
+                                                   std::uint64_t cols) {
+    const std::uint64_t max32 = UINT32_MAX;
+    const std::uint64_t r = rows == 0 ? row : std::min<std::uint64_t>(std::uint64_t{row} + rows - 1, max32);
+    const std::uint64_t c = cols == 0 ? col : std::min<std::uint64_t>(std::uint64_t{col} + cols - 1, max32);
+    return {r, c};
+}
 
 class RecalcHost final : public EvalHost {
 public:
