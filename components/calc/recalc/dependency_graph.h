@@ -87,6 +87,7 @@ void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell,
     if (const auto it = graph.column_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.column_index.end()) {
         it->second.overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });
     }
+    if (graph.wide_index.empty()) return;
     if (const auto it = graph.wide_index.find(cell.sheet); it != graph.wide_index.end()) {
         it->second.overlapping(cell.row, cell.row, [&](const WideSpan& s) {
             if (s.start_col <= cell.col && cell.col <= s.end_col) visit(s.cell);

@@ -62,10 +62,10 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
         const Cell* cell = workbook.sheet(k.sheet).cells.get(k.row, k.col);
         if (cell == nullptr || !cell->formula) continue;
         if (cell->formula->ast) {
-            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr});
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
         } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
             const Expr* tree = parsed.get();
-            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed)});
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell});
         }
     }
     return out;
@@ -111,9 +111,7 @@ void write_results(const RecalcHost& host, Workbook& workbook) {
         const Value* v = host.result_at(i);
         if (v == nullptr) continue;
         const CellKey& k = formulas[i].cell;
-        if (k.sheet >= workbook.sheet_count()) continue;
-        const Cell* stored = workbook.sheet(k.sheet).cells.get(k.row, k.col);
-        if (stored == nullptr || values_equal(stored->value, *v)) continue;
+        if (values_equal(formulas[i].stored->value, *v)) continue;
         if (k.sheet != sheet_index) {
             sheet = workbook.sheet_mut(k.sheet);
             sheet_index = k.sheet;

@@ -45,6 +45,10 @@ struct PassFormula {
     const Expr* tree = nullptr;
     const Formula* formula = nullptr;  // for the range of an array formula
     std::shared_ptr<const Expr> parsed;
+    // The stored cell as the pass found it. Writing results copies shared
+    // bands rather than changing them, so it stays readable until the pass
+    // has written everything.
+    const Cell* stored = nullptr;
 };
 
 // The last row and column of an array anchored at (row, col), saturating.
