@@ -32,8 +32,11 @@ TEST(FaceCheck, SimulatedFacesCountAsMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.family) + (c.bold ? " b" : "") + (c.italic ? " i" : ""));
         const auto size = m->measure_text_core("ab", style(c.family, 10, c.bold, c.italic));
-        if (*c.missing) EXPECT_EQ(size.error(), MeasureError::font_missing(c.missing));
-        else EXPECT_TRUE(size);
+        if (*c.missing) {
+            EXPECT_EQ(size.error(), MeasureError::font_missing(c.missing));
+        } else {
+            EXPECT_TRUE(size);
+        }
     }
 }
 
