@@ -9,7 +9,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  nlohmann-json3-dev libicu-dev zlib1g-dev libssl-dev
+  nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev
   libfreetype-dev libfontconfig-dev
   # fonts the text measuring relies on
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core

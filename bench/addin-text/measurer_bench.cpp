@@ -36,9 +36,17 @@ std::unique_ptr<DirectWriteMeasurer> make_measurer() {
     return made ? std::move(*made) : nullptr;
 }
 
-// The measurer made and "0" measured in Arial 10, as the warm-up does.
+// The measurer made and "0" measured in Arial 10, as the warm-up does. The
+// first one in the process also lists the machine's fonts (first_warm_up_ms).
 void BM_WarmUp(benchmark::State& state) {
     kg::platform::Clock& clock = kg::platform::system_clock();
+    static const double first_ms = [&clock] {
+        const double start = clock.now_ms();
+        auto m = make_measurer();
+        if (m) (void)m->measure_text("0", TextStyle{"Arial", 10, 0, 0});
+        return clock.now_ms() - start;
+    }();
+    state.counters["first_warm_up_ms"] = first_ms;
     double total_ms = 0;
     for (auto _ : state) {
         const double start = clock.now_ms();
