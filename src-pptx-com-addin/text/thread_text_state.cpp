@@ -6,6 +6,8 @@
 
 #include "base/number_text.h"
 #include "engine/text/default_oracle.h"
+#include "src/host/host_clock.h"
+#include "src/host/log.h"
 
 namespace kg::addin::text {
 
@@ -31,6 +33,10 @@ struct DeclinedWorkbooks {
 };
 
 }  // namespace
+
+LogSink addin_log_sink() {
+    return [](std::string_view level, std::string_view message) { write_log(level, message); };
+}
 
 void set_measurer_factory(MeasurerFactory factory) {
     std::lock_guard lock(factory_mutex);
@@ -74,5 +80,7 @@ void measurer_warm_up(const platform::Clock& clock, const LogSink& log) {
                         fixed_decimals(ms, 0) + " ms");
     }
 }
+
+void measurer_warm_up() { measurer_warm_up(host_clock(), addin_log_sink()); }
 
 }  // namespace kg::addin::text

@@ -20,6 +20,9 @@ namespace kg::addin::text {
 // and message.
 using LogSink = std::function<void(std::string_view level, std::string_view message)>;
 
+// The add-in log (write_log).
+LogSink addin_log_sink();
+
 // How measurers are made; process-wide, read at each thread's first access.
 using MeasurerFactory = std::function<Result<std::unique_ptr<DirectWriteMeasurer>>()>;
 
@@ -29,7 +32,7 @@ void set_measurer_factory(MeasurerFactory factory);
 
 // This thread's measurer, made on first access; null when it could not be
 // made (a WARN line then, once per thread) or the thread is ending.
-DirectWriteMeasurer* thread_measurer(const LogSink& log);
+DirectWriteMeasurer* thread_measurer(const LogSink& log = addin_log_sink());
 
 // This thread's recorded text measurements (the built-in fixture's), loaded
 // on first access; null once the thread is ending.
@@ -41,7 +44,9 @@ bool note_declined_workbook(std::string_view key);
 
 // Makes this thread's measurer and measures "0" in Arial 10; logs INFO "text
 // measurer ready in <ms> ms" or "text measurer unavailable in <ms> ms", with
-// the milliseconds rounded to a whole number.
+// the milliseconds rounded to a whole number. Without arguments: the host
+// clock and the add-in log (the body of the warm-up timer).
 void measurer_warm_up(const platform::Clock& clock, const LogSink& log);
+void measurer_warm_up();
 
 }  // namespace kg::addin::text

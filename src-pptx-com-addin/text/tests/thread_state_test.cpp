@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "../../src/tests/log_fixture.h"
 #include "fixture_fonts.h"
 #include "text/thread_text_state.h"
 
@@ -120,6 +121,23 @@ TEST_F(WarmUp, FailedCreationWarnsOnceAndIsNeverRetried) {
                               "INFO text measurer unavailable in 0 ms", "INFO text measurer unavailable in 13 ms"}));
     });
     EXPECT_EQ(attempts, 1);
+}
+
+class WarmUpInTheAddinLog : public addin::testing::LogHome {
+protected:
+    void TearDown() override {
+        set_measurer_factory(nullptr);
+        LogHome::TearDown();
+    }
+};
+
+TEST_F(WarmUpInTheAddinLog, TimerBodyWritesToTheLogWithTheHostClock) {
+    set_measurer_factory([]() -> Result<std::unique_ptr<DirectWriteMeasurer>> {
+        return Error{"font_error", "no fonts"};
+    });
+    on_new_thread([] { measurer_warm_up(); });
+    EXPECT_EQ(log_lines(), (Lines{"WARN text measurer unavailable, text boxes keep the engine's sizes: no fonts",
+                                  "INFO text measurer unavailable in 0 ms"}));
 }
 
 }  // namespace
