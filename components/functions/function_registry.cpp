@@ -29,6 +29,7 @@ FunctionRegistry build_registry() {
         date_rows(),
         lookup_rows(),
         logical_info_rows(),
+        database_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

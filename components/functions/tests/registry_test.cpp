@@ -55,7 +55,8 @@ TEST(FunctionRegistry, KeepsCatalogueOrderAcrossTables) {
     EXPECT_LT(position("PRODUCT"), position("SUMIF"));
     EXPECT_LT(position("MINIFS"), position("VLOOKUP"));
     EXPECT_LT(position("ADDRESS"), position("ISBLANK"));
-    EXPECT_EQ(d.back().name, "CUBEVALUE");
+    EXPECT_LT(position("CUBEVALUE"), position("DSUM"));
+    EXPECT_EQ(d.back().name, "DVARP");  // the database table closes the catalogue
 }
 
 TEST(FunctionRegistry, DescribesRowsAsTheCatalogueShowsThem) {
