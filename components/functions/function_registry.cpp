@@ -28,6 +28,7 @@ FunctionRegistry build_registry() {
         text_rows(),
         date_rows(),
         lookup_rows(),
+        dynamic_rows(),
         logical_info_rows(),
         database_rows(),
     };

@@ -26,6 +26,8 @@ std::span<const FunctionRow> lookup_rows();
 // IS functions, TYPE, INFO, AND/OR/XOR, the registry forms of IF and its kin,
 // HYPERLINK, ENCODEURL, the web and cube stand-ins.
 std::span<const FunctionRow> logical_info_rows();
+// FILTER ... EXPAND: filtering, sorting, generating and reshaping arrays.
+std::span<const FunctionRow> dynamic_rows();
 // DSUM ... DVARP: aggregates of one field over the records criteria select.
 std::span<const FunctionRow> database_rows();
 
