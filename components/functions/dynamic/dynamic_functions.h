@@ -24,5 +24,7 @@ Value fn_drop(FunctionArgs args, FunctionContext& context);
 Value fn_chooserows(FunctionArgs args, FunctionContext& context);
 Value fn_choosecols(FunctionArgs args, FunctionContext& context);
 Value fn_expand(FunctionArgs args, FunctionContext& context);
+Value fn_groupby(FunctionArgs args, FunctionContext& context);
+Value fn_pivotby(FunctionArgs args, FunctionContext& context);
 
 }  // namespace cellforge

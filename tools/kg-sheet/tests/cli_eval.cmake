@@ -91,6 +91,8 @@ expect_eval([[=B2]] Number 4 --set "A1==SEQUENCE(2,2)")
 expect_eval([[=SUM(A1#)]] Number 10 --set "A1==SEQUENCE(4)")
 expect_eval([[=DSUM(A1:B4,"Qty",D1:D2)]] Number 8 --set A1=Fruit --set B1=Qty --set A2=Apple --set B2=3
             --set A3=Pear --set B3=4 --set A4=Apple --set B4=5 --set D1=Fruit --set D2=Apple)
+expect_eval([[=GROUPBY(A1:A3,B1:B3,SUM)]] Array [[{"a",2;"b",4;"Total",6}]] --set A1=b --set A2=a --set A3=b
+            --set B1=1 --set B2=2 --set B3=3)
 
 # "text": the result as a cell formatted with --format shows it.
 function(expect_eval_text formula text)
