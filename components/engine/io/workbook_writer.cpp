@@ -218,7 +218,7 @@ public:
         std::int64_t band = -1, row = -1;
         store.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
             if (static_cast<std::int64_t>(r >> kBandShift) != band) {
-                if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object(), w_.end_object();
+                if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object();
                 band = r >> kBandShift;
                 row = -1;
                 w_.key(std::to_string(band));
@@ -251,7 +251,7 @@ public:
             w_.u64(cell.style);
             w_.end_object();
         });
-        if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object(), w_.end_object();
+        if (row >= 0) w_.end_object(), w_.end_object(), w_.end_object();
         w_.end_object();
         w_.key("len");
         w_.u64(store.size());
