@@ -1,4 +1,5 @@
 // Writes the workbook document field by field in the file's key order.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -578,7 +579,12 @@ kg::Result<std::string> write_workbook_json(const Workbook& workbook) {
             return kg::Error{"unsupported_content",
                              "sheet '" + s->name + "' holds " + what + ", which the JSON workbook writer does not save yet"};
     }
+    // About 230 bytes a cell in the pretty layout; reserving spares the
+    // copies of a doubling buffer on large workbooks.
+    std::uint64_t cells = 0;
+    for (const SharedSheet& s : workbook.sheets) cells += s->cells.size();
     std::string out;
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cells * 240 + 65536, std::uint64_t{1} << 31)));
     Writer(out).workbook(workbook);
     return out;
 }
