@@ -254,6 +254,14 @@ bool JsonReader::read_f64(double& out, std::string_view word) {
     return true;
 }
 
+bool JsonReader::read_number(JsonNumber& out) {
+    skip_ws();
+    if (at_end()) return fail_at_next("EOF while parsing a value");
+    char c = peek();
+    if (c != '-' && (c < '0' || c > '9')) return fail_at_next("expected value");
+    return lex_number(out);
+}
+
 bool JsonReader::read_f32(float& out) {
     double d = 0;
     if (!read_f64(d, "f32")) return false;

@@ -94,6 +94,8 @@ public:
     }
     bool read_f64(double& out, std::string_view word = "f64");
     bool read_f32(float& out);
+    // Any JSON number, in the representation its literal gives.
+    bool read_number(JsonNumber& out);
     // Skips whitespace; true (and consumes it) when the next value is `null`.
     // A misspelt literal sets the fault; check failed() after a false.
     bool take_null();
