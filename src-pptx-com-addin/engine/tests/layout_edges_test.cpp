@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/category_edge_paddings.h"
+#include "engine/layout/chart_paddings.h"
 #include "engine/layout/edge_label_request.h"
 #include "engine/layout/plot_edges.h"
-#include "engine/layout/chart_paddings.h"
 #include "layout_test_support.h"
 
 namespace kg::engine {
@@ -122,12 +122,12 @@ TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
 }
 
 TEST(LayoutFitOppositePaddings, KeepsTwelvePixels) {
-    SidePadding top = padding_with("topChartPadding", 0, 60);
-    SidePadding bottom = padding_with("bottomChartPadding", 0, 50);
+    EdgeBand top = padding_with("topChartPadding", 0, 60);
+    EdgeBand bottom = padding_with("bottomChartPadding", 0, 50);
     fit_opposite_paddings(100, top, bottom);
     EXPECT_DOUBLE_EQ(top.total, 48);
     EXPECT_DOUBLE_EQ(bottom.total, 40);
-    SidePadding t2 = padding_with("topChartPadding", 0, 60), b2 = padding_with("bottomChartPadding", 0, 50);
+    EdgeBand t2 = padding_with("topChartPadding", 0, 60), b2 = padding_with("bottomChartPadding", 0, 50);
     fit_opposite_paddings(10, t2, b2);
     EXPECT_EQ(t2.total, 0);
     EXPECT_EQ(b2.total, 0);

@@ -5,7 +5,7 @@
 
 #include "engine/layout/total_labels.h"
 #include "engine/layout/totals_requests.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 #include "layout_test_support.h"
 
 namespace kg::engine {

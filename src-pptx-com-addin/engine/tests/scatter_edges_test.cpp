@@ -70,8 +70,8 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     const double px = 12 * 1.333;
     const double w0 = m.measure_width("0", px, "Arial");
     const double w100 = m.measure_width("100", px, "Arial");
-    const SidePadding left = padding_with("leftChartPadding", 0, 0);
-    const SidePadding right = padding_with("rightChartPadding", 0, 0);
+    const EdgeBand left = padding_with("leftChartPadding", 0, 0);
+    const EdgeBand right = padding_with("rightChartPadding", 0, 0);
 
     // First pass: the end labels of the scale's own domain, no room inside.
     ClaimsMap first;
