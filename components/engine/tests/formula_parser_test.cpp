@@ -54,6 +54,9 @@ TEST(Parser, References) {
         {"=$1:3", "Ref($1:3)"},
         {"=1:1", "Ref(1:1)"},
         {"=5:3", "Ref(5:3)"},
+        {"=SUM(01:03)", "Func(SUM, Ref(1:3))"},  // leading zeros of whole rows drop
+        {"=$0001:000000000012", "Ref($1:12)"},
+        {"=00:3", "error: unexpected `00` @2"},
         {"=$A:B", "Ref($A:B)"},
         {"=A1:C", "Binary(Range, Ref(A1), Name(C))"},
         {"=XFE:XFE", "Binary(Range, Name(XFE), Name(XFE))"},
