@@ -8,7 +8,9 @@
 // #CIRC!, and an array result spills into empty cells below and to the right
 // (#SPILL! when one is taken). FORMULA is evaluated at --at (default A1)
 // without being stored. Prints {"kind", "value", "display"}; arrays add
-// "rows" and "cols", and "value" lists the rows of elements.
+// "rows" and "cols", and "value" lists the rows of elements. A FORMULA that
+// does not parse fails with parse_error, as kg-sheet parse does.
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "cli.h"
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
+#include "engine/formula/parser.h"
 #include "engine/workbook/cell.h"
 #include "engine/workbook/sheet_access.h"
 #include "engine/workbook/workbook.h"
@@ -42,39 +45,53 @@ Json scalar_json(const Value& v) {
     }
 }
 
-// "{1,2;3,4}" for arrays, the General display text for everything else.
-std::string display_text(const Value& v) {
-    if (!v.is_array()) return cellforge::value_display_text(v);
-    const cellforge::Array& a = v.as_array();
-    std::string out = "{";
+std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Writes an array result as print_json would lay it out, element by
+// element: an array of millions of cells never exists a second time as a
+// display text or a JSON tree.
+//   {"cols", "display": "{1,2;3,4}", "kind": "Array", "rows", "value": [[...]]}
+void write_array_result(const cellforge::Array& a) {
+    std::string buf;
+    const auto flush_if_full = [&] {
+        if (buf.size() < (1u << 16)) return;
+        std::cout << buf;
+        buf.clear();
+    };
+    buf += "{\n  \"cols\": " + std::to_string(a.cols) + ",\n  \"display\": \"{";
     for (std::uint64_t r = 0; r < a.rows; ++r) {
         for (std::uint64_t c = 0; c < a.cols; ++c) {
-            if (c > 0) out += ",";
+            if (c > 0) buf += ',';
             const Value e = cellforge::array_get_broadcast(a, r, c);
-            out += e.is_text() ? "\"" + e.as_text() + "\"" : cellforge::value_display_text(e);
+            const std::string text = e.is_text() ? "\"" + e.as_text() + "\"" : cellforge::value_display_text(e);
+            const std::string quoted = dump(Json(text));
+            buf.append(quoted, 1, quoted.size() - 2);
+            flush_if_full();
         }
-        if (r + 1 < a.rows) out += ";";
+        if (r + 1 < a.rows) buf += ';';
     }
-    return out + "}";
+    buf += "}\",\n  \"kind\": \"Array\",\n  \"rows\": " + std::to_string(a.rows) + ",\n  \"value\": [";
+    for (std::uint64_t r = 0; r < a.rows; ++r) {
+        buf += r > 0 ? ",\n    [" : "\n    [";
+        for (std::uint64_t c = 0; c < a.cols; ++c) {
+            buf += c > 0 ? ",\n      " : "\n      ";
+            buf += dump(scalar_json(cellforge::array_get_broadcast(a, r, c)));
+            flush_if_full();
+        }
+        buf += "\n    ]";
+    }
+    buf += "\n  ]\n}\n";
+    std::cout << buf;
 }
 
-Json result_json(const Value& v) {
-    Json out{{"kind", kKindNames[static_cast<int>(v.kind())]}, {"display", display_text(v)}};
-    if (!v.is_array()) {
-        out["value"] = scalar_json(v);
-        return out;
+int print_result(const Value& v) {
+    if (v.is_array()) {
+        write_array_result(v.as_array());
+        return 0;
     }
-    const cellforge::Array& a = v.as_array();
-    Json rows = Json::array();
-    for (std::uint64_t r = 0; r < a.rows; ++r) {
-        Json row = Json::array();
-        for (std::uint64_t c = 0; c < a.cols; ++c) row.push_back(scalar_json(cellforge::array_get_broadcast(a, r, c)));
-        rows.push_back(std::move(row));
-    }
-    out["rows"] = a.rows;
-    out["cols"] = a.cols;
-    out["value"] = std::move(rows);
-    return out;
+    return print_json(Json{{"kind", kKindNames[static_cast<int>(v.kind())]},
+                           {"display", cellforge::value_display_text(v)},
+                           {"value", scalar_json(v)}});
 }
 
 // Writes a formula's result into its cell: a 1 x 1 array as its element, an
@@ -202,6 +219,12 @@ int cmd_sheet_eval(Args args) {
         }
     }
     if (!formula) return usage_error("eval takes a FORMULA");
+    // A formula that does not parse is reported as parse does, not evaluated.
+    ParseResult<Expr> parsed = parse_formula(*formula, false);
+    if (const ParseError* err = std::get_if<ParseError>(&parsed)) {
+        return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
+    }
+    const Expr& tree = std::get<Expr>(parsed);
 
     std::vector<CellRef> formula_cells;
     for (const auto& [cell_ref, input] : sets) {
@@ -219,9 +242,9 @@ int cmd_sheet_eval(Args args) {
     Value result;
     run_with_eval_stack([&] {
         compute_formula_cells(wb, formula_cells);
-        result = evaluate_formula_text_at(wb, 0, at.row, at.col, *formula);
+        result = evaluate_expr_at(wb, 0, at.row, at.col, tree);
     });
-    return print_json(result_json(result));
+    return print_result(result);
 }
 
 }  // namespace kg::cli

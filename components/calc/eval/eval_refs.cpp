@@ -163,6 +163,7 @@ Value read_area_value(EvalContext& context, const Area& area) {
     if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (cut.cells() > kMaxAreaCells) return Value::error(CellError::Num);
+    if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
     return Value::array(Array{cut.rows(), cut.cols(), std::move(values)});

@@ -209,6 +209,7 @@ private:
         case TokenKind::Error: return Expr::error(t.error);
         case TokenKind::Word: {
             if (cur().kind == TokenKind::Struct && !parse_cell_word(t.text)) {
+                if (localized_ && !reads_as_one_word(t.text)) return fail("unexpected `" + t.text + "`", t_[ti].start);
                 std::size_t si = take();
                 auto sr = parse_structured_ref(t.text, t_[si].token.text);
                 if (sr.index() == 1) return fail(std::get<1>(sr), t_[si].start);
@@ -348,10 +349,13 @@ private:
                 }
             }
         }
+        // A name read in the localized language must have a canonical
+        // spelling: ".0." is a word there but a number in formula text.
+        if (localized_ && !reads_as_one_word(w)) return fail("unexpected `" + w + "`", start_of(ci));
         if (const auto* s = std::get_if<SheetSingle>(&sheet)) return Expr::name(s->name + "!" + w);
         if (std::holds_alternative<SheetSpan>(sheet)) return fail("invalid 3-D reference", start_of(ci));
         if (!w.empty() && w.front() >= '0' && w.front() <= '9') return fail("unexpected `" + w + "`", start_of(ci));
-        if (w.size() >= 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
+        if (w.size() > 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
             return Expr::name(ascii_upper(std::string_view(w).substr(7)));
         }
         return Expr::name(w);

@@ -65,6 +65,9 @@ std::optional<bool> parse_localized_bool(std::string_view word);
 bool is_formula_word_char(char32_t c);
 // "$"? then letters (1-3) with an optional "$" and digits, or digits alone.
 bool is_ref_like(std::string_view text);
+// True when the plain formula language reads `text` as exactly one Word
+// token with that text (a name it can spell).
+bool reads_as_one_word(std::string_view text);
 
 // Kind name with payload: Number(2.0), Word("A1"), Sheet("Jan", Some("Mar")).
 std::string token_debug_text(const Token& token);
