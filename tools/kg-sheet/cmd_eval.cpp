@@ -221,10 +221,10 @@ int cmd_sheet_eval(Args args) {
     if (!formula) return usage_error("eval takes a FORMULA");
     // A formula that does not parse is reported as parse does, not evaluated.
     ParseResult<Expr> parsed = parse_formula(*formula, false);
-    if (const ParseError* err = std::get_if<ParseError>(&parsed)) {
+    if (const ParseError* err = (parsed.ok() ? nullptr : &parsed.error())) {
         return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
     }
-    const Expr& tree = std::get<Expr>(parsed);
+    const Expr& tree = parsed.value();
 
     std::vector<CellRef> formula_cells;
     for (const auto& [cell_ref, input] : sets) {

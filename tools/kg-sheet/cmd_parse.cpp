@@ -6,7 +6,6 @@
 // byte position in the text after its "=".
 #include <iostream>
 #include <string>
-#include <variant>
 
 #include "cli.h"
 #include "engine/formula/expr_debug.h"
@@ -24,10 +23,10 @@ int cmd_sheet_parse(Args args) {
     }
     if (positional.size() != 1) return usage_error("parse takes one FORMULA");
     auto parsed = cellforge::parse_formula(positional[0], localized);
-    if (const auto* err = std::get_if<cellforge::ParseError>(&parsed)) {
+    if (const auto* err = (parsed.ok() ? nullptr : &parsed.error())) {
         return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
     }
-    const cellforge::Expr& expr = std::get<cellforge::Expr>(parsed);
+    const cellforge::Expr& expr = parsed.value();
     // The tree goes on one line: indenting it would make the output grow with
     // the square of an operator chain's length (a chain of 4,000 "+" nests
     // 4,000 levels deep).

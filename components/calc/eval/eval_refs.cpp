@@ -55,7 +55,7 @@ EvalResult eval_name(EvalContext& context, std::string_view name) {
     const std::uint32_t scope_sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(lookup_sheet, UINT32_MAX));
     if (const DefinedName* defined = find_defined_name(wb, name, scope_sheet)) {
         ParseResult<Expr> parsed = parse_formula(defined->formula, false);
-        Expr* parsed_tree = std::get_if<Expr>(&parsed);
+        Expr* parsed_tree = (parsed.ok() ? &parsed.value() : nullptr);
         if (parsed_tree == nullptr) return EvalResult::error(CellError::Name);
         Expr tree = std::move(*parsed_tree);
         if (has_relative_refs(tree)) {

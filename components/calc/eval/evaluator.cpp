@@ -42,7 +42,7 @@ Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint3
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text) {
     ParseResult<Expr> parsed = parse_formula(text, false);
-    const Expr* tree = std::get_if<Expr>(&parsed);
+    const Expr* tree = (parsed.ok() ? &parsed.value() : nullptr);
     if (tree == nullptr) return Value::error(CellError::Name);
     return evaluate_expr_at(workbook, sheet, row, col, *tree);
 }

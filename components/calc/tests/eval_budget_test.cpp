@@ -17,11 +17,11 @@ using test::show;
 // Evaluates at A1 with the given budget, as evaluate_expr_at does.
 std::string eval_with_budget(const Workbook& wb, std::string_view formula, std::uint64_t budget) {
     auto parsed = parse_formula(formula, false);
-    if (parsed.index() != 0) return "parse error";
+    if (!parsed.ok()) return "parse error";
     WorkbookEvalHost host(wb, 46000);
     EvalContext context(host, 0, 0, 0);
     context.step_budget = budget;
-    const Value v = deref_result(context, eval_expr(context, std::get<0>(parsed)));
+    const Value v = deref_result(context, eval_expr(context, parsed.value()));
     return show(budget_spent(context) ? Value::error(CellError::Calc) : v);
 }
 

@@ -84,8 +84,8 @@ TEST(EvalPrecedence, NeighbouringLevelsInBothOrders) {
     };
     for (const PrecedenceCase& c : cases) {
         auto parsed = parse_formula(c.formula, false);
-        ASSERT_EQ(parsed.index(), 0u) << c.formula;
-        const Expr& tree = std::get<0>(parsed);
+        ASSERT_TRUE(parsed.ok()) << c.formula;
+        const Expr& tree = parsed.value();
         EXPECT_EQ(expr_debug_text(tree), c.tree) << c.formula;
         // The canonical text needs no parentheses of its own to keep the tree.
         EXPECT_EQ("=" + expr_to_formula_text(tree), c.formula);

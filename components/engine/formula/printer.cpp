@@ -109,8 +109,8 @@ bool words_pair(const Expr& a, const Expr& b) {
 // True when `text` followed by "(" reads back as a call of exactly `name`.
 bool reads_as_function(std::string_view text, std::string_view name) {
     auto tokens = tokenize_formula(std::string(text) + "()", false);
-    if (tokens.index() != 0) return false;
-    const auto& t = std::get<0>(tokens);
+    if (!tokens.ok()) return false;
+    const auto& t = tokens.value();
     return t.size() == 3 && t[0].token.kind == TokenKind::Func && t[1].token.kind == TokenKind::RParen &&
            normalize_function_name(t[0].token.text) == name;
 }

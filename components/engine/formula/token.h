@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "core/value.h"
 
 namespace cellforge {
@@ -50,8 +51,9 @@ struct ParseError {
     friend bool operator==(const ParseError&, const ParseError&) = default;
 };
 
+// The result of reading formula text: the value, or where and why it failed.
 template <class T>
-using ParseResult = std::variant<T, ParseError>;
+using ParseResult = kg::Result<T, ParseError>;
 
 // Tokenizes a formula without its leading "=". In the localized language
 // ";" separates arguments, "\" separates columns inside braces and ","

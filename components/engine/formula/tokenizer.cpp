@@ -451,8 +451,8 @@ bool is_formula_word_char(char32_t c) {
 
 bool reads_as_one_word(std::string_view text) {
     auto tokens = tokenize_formula(text, false);
-    if (tokens.index() != 0) return false;
-    const auto& t = std::get<0>(tokens);
+    if (!tokens.ok()) return false;
+    const auto& t = tokens.value();
     return t.size() == 2 && t[0].token.kind == TokenKind::Word && t[0].token.text == text;
 }
 

@@ -36,18 +36,18 @@ struct Lcg {
 // error literal as the error; both then stay put.
 void check_round_trip(const std::string& text, bool localized, int& parsed) {
     auto r = parse_formula(text, localized);
-    if (r.index() != 0) return;
+    if (!r.ok()) return;
     ++parsed;
-    const Expr& tree = std::get<0>(r);
+    const Expr& tree = r.value();
     const std::string printed = expr_to_formula_text(tree);
     auto again = parse_formula(printed, false);
-    ASSERT_EQ(again.index(), 0u) << text << " printed as " << printed << ": " << std::get<1>(again).message;
-    EXPECT_EQ(expr_to_formula_text(std::get<0>(again)), printed) << text;
+    ASSERT_TRUE(again.ok()) << text << " printed as " << printed << ": " << again.error().message;
+    EXPECT_EQ(expr_to_formula_text(again.value()), printed) << text;
     const std::string tree_text = expr_debug_text(tree);
     if (printed.find("TRIMRANGE(") != std::string::npos) return;
     static const std::regex kTrimOverError("Trim[A-Za-z]+\\(#");
     if (std::regex_search(tree_text, kTrimOverError)) return;
-    EXPECT_EQ(expr_debug_text(std::get<0>(again)), tree_text) << text << " printed as " << printed;
+    EXPECT_EQ(expr_debug_text(again.value()), tree_text) << text << " printed as " << printed;
 }
 
 TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {
@@ -96,11 +96,11 @@ TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
     for (const auto& c : cases) {
         auto r = parse_formula(c.text, c.localized);
         if (c.printed == nullptr) {
-            EXPECT_EQ(r.index(), 1u) << c.text;
+            EXPECT_FALSE(r.ok()) << c.text;
             continue;
         }
-        ASSERT_EQ(r.index(), 0u) << c.text;
-        EXPECT_EQ(expr_to_formula_text(std::get<0>(r)), c.printed) << c.text;
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
         int parsed = 0;
         check_round_trip(c.text, c.localized, parsed);
     }
@@ -113,8 +113,8 @@ TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
         const std::uint32_t n = g.next(40);
         for (std::uint32_t k = 0; k < n; ++k) text.push_back(static_cast<char>(g.next(256)));
         auto r = parse_formula(text, g.next(2) == 1);
-        if (r.index() == 0) (void)expr_to_formula_text(std::get<0>(r));
-        else EXPECT_LE(std::get<1>(r).position, text.size());
+        if (r.ok()) (void)expr_to_formula_text(r.value());
+        else EXPECT_LE(r.error().position, text.size());
     }
 }
 
