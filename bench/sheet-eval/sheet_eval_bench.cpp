@@ -36,11 +36,11 @@ struct Fixture {
             set_value_keep_style(s, r, 1, Value::number(amount));
             set_value_keep_style(s, r, 2, Value::number(index));
             const std::string row = std::to_string(r + 1);
-            arithmetic.push_back(std::get<Expr>(parse_formula("=B" + row + "*2+C" + row + "/4-1", false)));
+            arithmetic.push_back(parse_formula("=B" + row + "*2+C" + row + "/4-1", false).value());
             arithmetic_total += amount * 2 + index / 4 - 1;
             if (r % 4 == 1 && amount >= 50) sumifs_expected += index;
         }
-        sumifs = std::get<Expr>(parse_formula("=SUMIFS(C1:C1000,A1:A1000,\"East\",B1:B1000,\">=50\")", false));
+        sumifs = parse_formula("=SUMIFS(C1:C1000,A1:A1000,\"East\",B1:B1000,\">=50\")", false).value();
     }
 };
 

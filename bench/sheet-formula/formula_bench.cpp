@@ -83,7 +83,7 @@ std::size_t expected_nodes() {
         std::size_t n = 0;
         for (const auto& f : formulas()) {
             auto r = parse_formula(f, false);
-            if (r.index() == 0) n += node_count(std::get<0>(r));
+            if (r.ok()) n += node_count(r.value());
         }
         return n;
     }();
@@ -99,11 +99,11 @@ void BM_ParseMixedFormulas(benchmark::State& state) {
         std::size_t nodes = 0;
         for (const auto& f : all) {
             auto r = parse_formula(f, false);
-            if (r.index() != 0) {
+            if (!r.ok()) {
                 state.SkipWithError(("parse failed: " + f).c_str());
                 return;
             }
-            nodes += node_count(std::get<0>(r));
+            nodes += node_count(r.value());
         }
         if (nodes != expected) {
             state.SkipWithError("node count changed");
@@ -119,11 +119,11 @@ BENCHMARK(BM_ParseMixedFormulas)->Unit(benchmark::kMillisecond);
 void BM_PrintMixedFormulas(benchmark::State& state) {
     std::vector<Expr> trees;
     trees.reserve(kFormulaCount);
-    for (const auto& f : formulas()) trees.push_back(std::get<0>(parse_formula(f, false)));
+    for (const auto& f : formulas()) trees.push_back(parse_formula(f, false).value());
     // The canonical text must read back to the same tree.
     for (const auto& t : trees) {
         auto again = parse_formula(expr_to_formula_text(t), false);
-        if (again.index() != 0 || !(std::get<0>(again) == t)) {
+        if (!again.ok() || !(again.value() == t)) {
             state.SkipWithError(("round trip changed: " + expr_to_formula_text(t)).c_str());
             return;
         }

@@ -1,6 +1,7 @@
 // Date serial arithmetic of the 1900 and 1904 systems and the wall clock.
 #include "core/date_serial.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -113,7 +114,14 @@ DateParts date_parts_from_serial(DateSystem system, double x) {
     return p;
 }
 
+namespace {
+std::atomic<UnixClockFn> g_unix_clock{nullptr};
+}  // namespace
+
+void set_unix_clock(UnixClockFn clock) { g_unix_clock.store(clock); }
+
 std::optional<double> unix_time_now_ms() {
+    if (const UnixClockFn clock = g_unix_clock.load()) return clock();
     using namespace std::chrono;
     auto since = system_clock::now().time_since_epoch();
     auto ns = duration_cast<nanoseconds>(since).count();

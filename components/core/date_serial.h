@@ -53,6 +53,11 @@ std::int64_t days_from_civil(std::int64_t year, int month, int day);
 
 // Milliseconds since 1970-01-01 UTC; none before 1970.
 std::optional<double> unix_time_now_ms();
+// Replaces the system clock that unix_time_now_ms (and so current_year and
+// now_serial) reads, process-wide; nullptr restores it. Tests fix the moment
+// with it.
+using UnixClockFn = std::optional<double> (*)();
+void set_unix_clock(UnixClockFn clock);
 // The UTC year now; 2026 when the clock cannot be read.
 std::int64_t current_year();
 // The current moment as a serial; 46302.5 when the clock cannot be read.

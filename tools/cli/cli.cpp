@@ -22,6 +22,16 @@ void print_help() {
         std::cout << c.summary << '\n';
     }
 }
+
+// Flushes standard output, then checks it: a command whose output did not
+// all reach its destination (a full disk, a closed pipe) has failed, whatever
+// it returned.
+int finish_output(int code) {
+    std::cout.flush();
+    if (std::cout.good()) return code;
+    std::cerr << g_tool << ": write_failed: cannot write to standard output\n";
+    return code == 0 ? 1 : code;
+}
 }  // namespace
 
 int run_tool(std::string_view tool, int argc, char** argv) {
@@ -31,10 +41,10 @@ int run_tool(std::string_view tool, int argc, char** argv) {
         if (args.empty()) return usage_error("missing command");
         if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
             print_help();
-            return 0;
+            return finish_output(0);
         }
         for (const auto& c : commands()) {
-            if (args[0] == c.name) return c.run(Args(args).subspan(1));
+            if (args[0] == c.name) return finish_output(c.run(Args(args).subspan(1)));
         }
         return usage_error("unknown command '" + args[0] + "'");
     } catch (const std::exception& e) {
@@ -79,6 +89,7 @@ Result<Json> read_json_input(const std::string& path) {
 
 int print_json(const Json& value) {
     std::cout << value.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    std::cout.flush();
     return std::cout.good() ? 0 : 1;
 }
 

@@ -11,7 +11,9 @@
 // {"kind", "value", "display", "text"}; arrays add "rows" and "cols", and
 // "value" lists the rows of elements. "text" is what a cell formatted with
 // CODE (default General) shows: one text, or for an array the rows of its
-// elements' texts.
+// elements' texts. A FORMULA that does not parse fails with parse_error, as
+// kg-sheet parse does.
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
 #include "engine/display/cell_text.h"
+#include "engine/formula/parser.h"
 #include "engine/workbook/cell.h"
 #include "engine/workbook/sheet_access.h"
 #include "engine/workbook/workbook.h"
@@ -45,48 +48,66 @@ Json scalar_json(const Value& v) {
     }
 }
 
-// "{1,2;3,4}" for arrays, the General display text for everything else.
-std::string display_text(const Value& v) {
-    if (!v.is_array()) return cellforge::value_display_text(v);
-    const cellforge::Array& a = v.as_array();
-    std::string out = "{";
+std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Writes an array result as print_json would lay it out, element by
+// element: an array of millions of cells never exists a second time as a
+// display text or a JSON tree.
+//   {"cols", "display": "{1,2;3,4}", "kind": "Array", "rows",
+//    "text": [[...]], "value": [[...]]}
+// "text" holds each element as a cell formatted with `code` shows it.
+void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb, const std::string& code) {
+    std::string buf;
+    const auto flush_if_full = [&] {
+        if (buf.size() < (1u << 16)) return;
+        std::cout << buf;
+        buf.clear();
+    };
+    buf += "{\n  \"cols\": " + std::to_string(a.cols) + ",\n  \"display\": \"{";
     for (std::uint64_t r = 0; r < a.rows; ++r) {
         for (std::uint64_t c = 0; c < a.cols; ++c) {
-            if (c > 0) out += ",";
+            if (c > 0) buf += ',';
             const Value e = cellforge::array_get_broadcast(a, r, c);
-            out += e.is_text() ? "\"" + e.as_text() + "\"" : cellforge::value_display_text(e);
+            const std::string text = e.is_text() ? "\"" + e.as_text() + "\"" : cellforge::value_display_text(e);
+            const std::string quoted = dump(Json(text));
+            buf.append(quoted, 1, quoted.size() - 2);
+            flush_if_full();
         }
-        if (r + 1 < a.rows) out += ";";
+        if (r + 1 < a.rows) buf += ';';
     }
-    return out + "}";
+    buf += "}\",\n  \"kind\": \"Array\",\n  \"rows\": " + std::to_string(a.rows) + ",\n  \"text\": [";
+    for (std::uint64_t r = 0; r < a.rows; ++r) {
+        buf += r > 0 ? ",\n    [" : "\n    [";
+        for (std::uint64_t c = 0; c < a.cols; ++c) {
+            buf += c > 0 ? ",\n      " : "\n      ";
+            buf += dump(Json(cellforge::formatted_value_text(wb, cellforge::array_get_broadcast(a, r, c), code)));
+            flush_if_full();
+        }
+        buf += "\n    ]";
+    }
+    buf += "\n  ],\n  \"value\": [";
+    for (std::uint64_t r = 0; r < a.rows; ++r) {
+        buf += r > 0 ? ",\n    [" : "\n    [";
+        for (std::uint64_t c = 0; c < a.cols; ++c) {
+            buf += c > 0 ? ",\n      " : "\n      ";
+            buf += dump(scalar_json(cellforge::array_get_broadcast(a, r, c)));
+            flush_if_full();
+        }
+        buf += "\n    ]";
+    }
+    buf += "\n  ]\n}\n";
+    std::cout << buf;
 }
 
-Json result_json(const Value& v, const cellforge::Workbook& wb, const std::string& code) {
-    Json out{{"kind", kKindNames[static_cast<int>(v.kind())]}, {"display", display_text(v)}};
-    if (!v.is_array()) {
-        out["value"] = scalar_json(v);
-        out["text"] = cellforge::formatted_value_text(wb, v, code);
-        return out;
+int print_result(const Value& v, const cellforge::Workbook& wb, const std::string& code) {
+    if (v.is_array()) {
+        write_array_result(v.as_array(), wb, code);
+        return 0;
     }
-    const cellforge::Array& a = v.as_array();
-    Json rows = Json::array();
-    Json texts = Json::array();
-    for (std::uint64_t r = 0; r < a.rows; ++r) {
-        Json row = Json::array();
-        Json text_row = Json::array();
-        for (std::uint64_t c = 0; c < a.cols; ++c) {
-            const Value e = cellforge::array_get_broadcast(a, r, c);
-            row.push_back(scalar_json(e));
-            text_row.push_back(cellforge::formatted_value_text(wb, e, code));
-        }
-        rows.push_back(std::move(row));
-        texts.push_back(std::move(text_row));
-    }
-    out["rows"] = a.rows;
-    out["cols"] = a.cols;
-    out["value"] = std::move(rows);
-    out["text"] = std::move(texts);
-    return out;
+    return print_json(Json{{"kind", kKindNames[static_cast<int>(v.kind())]},
+                           {"display", cellforge::value_display_text(v)},
+                           {"text", cellforge::formatted_value_text(wb, v, code)},
+                           {"value", scalar_json(v)}});
 }
 
 }  // namespace
@@ -125,6 +146,13 @@ int cmd_sheet_eval(Args args) {
         }
     }
     if (!formula) return usage_error("eval takes a FORMULA");
+    // A formula that does not parse is reported as parse does, not evaluated.
+    ParseResult<Expr> parsed = parse_formula(*formula, false);
+    if (!parsed.ok()) {
+        const ParseError& err = parsed.error();
+        return fail(Error{"parse_error", err.message + " (at byte " + std::to_string(err.position) + ")"});
+    }
+    const Expr& tree = parsed.value();
 
     for (const auto& [cell_ref, input] : sets) {
         Cell cell;
@@ -138,8 +166,8 @@ int cmd_sheet_eval(Args args) {
     CalcEngine engine;
     recalc_full(engine, wb);
     Value result;
-    run_with_eval_stack([&] { result = evaluate_formula_text_at(wb, 0, at.row, at.col, *formula); });
-    return print_json(result_json(result, wb, format_code));
+    run_with_eval_stack([&] { result = evaluate_expr_at(wb, 0, at.row, at.col, tree); });
+    return print_result(result, wb, format_code);
 }
 
 }  // namespace kg::cli

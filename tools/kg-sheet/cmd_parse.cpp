@@ -1,10 +1,11 @@
 // kg-sheet parse FORMULA [--localized]: a formula's canonical text and tree.
 //
-// Prints {"formula": <canonical text without "=">, "tree": <syntax tree>}.
+// Prints {"formula": <canonical text without "=">, "tree": <syntax tree>},
+// the tree on one line.
 // A formula that does not parse fails with parse_error, the message and the
 // byte position in the text after its "=".
+#include <iostream>
 #include <string>
-#include <variant>
 
 #include "cli.h"
 #include "engine/formula/expr_debug.h"
@@ -22,12 +23,17 @@ int cmd_sheet_parse(Args args) {
     }
     if (positional.size() != 1) return usage_error("parse takes one FORMULA");
     auto parsed = cellforge::parse_formula(positional[0], localized);
-    if (const auto* err = std::get_if<cellforge::ParseError>(&parsed)) {
+    if (const auto* err = (parsed.ok() ? nullptr : &parsed.error())) {
         return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
     }
-    const cellforge::Expr& expr = std::get<cellforge::Expr>(parsed);
-    return print_json(Json{{"formula", cellforge::expr_to_formula_text(expr)},
-                           {"tree", cellforge::expr_to_json(expr)}});
+    const cellforge::Expr& expr = parsed.value();
+    // The tree goes on one line: indenting it would make the output grow with
+    // the square of an operator chain's length (a chain of 4,000 "+" nests
+    // 4,000 levels deep).
+    const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::cout << "{\n  \"formula\": " << dump(Json(cellforge::expr_to_formula_text(expr)))
+              << ",\n  \"tree\": " << dump(cellforge::expr_to_json(expr)) << "\n}\n";
+    return 0;
 }
 
 }  // namespace kg::cli

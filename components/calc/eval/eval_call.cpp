@@ -54,6 +54,8 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
 
     EvalContext inner(context_.host, area.sheet, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c));
     inner.depth = context_.depth;
+    inner.steps = context_.steps;
+    inner.step_budget = context_.step_budget;
     for (std::uint64_t col = 0; col < database.cols; ++col) {
         const Value header = array_get_broadcast(database, 0, col);
         if (!header.is_text()) continue;
@@ -64,6 +66,7 @@ std::uint8_t EvalFunctionContext::criterion_formula_matches(std::size_t row, std
         inner.scope.push_back(Binding{std::string(name), v});
     }
     const Value result = value_to_scalar(eval_to_value(inner, tree));
+    context_.steps = inner.steps;
     const ValueOr<bool> b = value_to_bool(result);
     return b.ok() && b.value() ? 1 : 0;
 }
@@ -278,7 +281,12 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
         }
     }
     EvalFunctionContext fctx(context, criteria);
-    return call_worksheet_function(*fn, evaluated, fctx);
+    EvalResult result = call_worksheet_function(*fn, evaluated, fctx);
+    // An array a function built costs its cells.
+    if (result.is_value() && result.value().is_array() && !charge_steps(context, result.value().as_array().data.size())) {
+        return EvalResult::error(CellError::Calc);
+    }
+    return result;
 }
 
 EvalResult eval_call(EvalContext& context, const ExprFunc& call) {

@@ -250,6 +250,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
         const Array& b = right.as_array();
         const std::uint64_t rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
         if (rows * cols > kMaxAreaCells) return Value::error(CellError::Num);
+        if (!charge_steps(context, rows * cols)) return Value::error(CellError::Calc);
         Array out{rows, cols, {}};
         out.data.reserve(rows * cols);
         for (std::uint64_t r = 0; r < rows; ++r) {
@@ -261,6 +262,7 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
     }
     if (left.is_array() || right.is_array()) {
         const Array& a = left.is_array() ? left.as_array() : right.as_array();
+        if (!charge_steps(context, a.data.size())) return Value::error(CellError::Calc);
         Array out{a.rows, a.cols, {}};
         out.data.reserve(a.data.size());
         for (const Value& e : a.data) {
@@ -271,8 +273,16 @@ Value combine_values(EvalContext& context, int op, const Value& left, const Valu
     return combine_scalars(context, op, left, right);
 }
 
+bool charge_steps(EvalContext& context, std::uint64_t n) {
+    const std::uint64_t budget = context.step_budget;
+    const std::uint64_t left = budget - std::min(context.steps, budget);
+    context.steps = n > left ? budget + 1 : context.steps + n;
+    return !budget_spent(context);
+}
+
 EvalResult eval_expr(EvalContext& context, const Expr& expr) {
     if (context.depth >= kMaxEvalDepth) return EvalResult::error(CellError::Calc);
+    if (!charge_steps(context, 1)) return EvalResult::error(CellError::Calc);
     ++context.depth;
     EvalResult result = eval_node(context, expr);
     --context.depth;

@@ -55,7 +55,7 @@ EvalResult eval_name(EvalContext& context, std::string_view name) {
     const std::uint32_t scope_sheet = static_cast<std::uint32_t>(std::min<std::uint64_t>(lookup_sheet, UINT32_MAX));
     if (const DefinedName* defined = find_defined_name(wb, name, scope_sheet)) {
         ParseResult<Expr> parsed = parse_formula(defined->formula, false);
-        Expr* parsed_tree = std::get_if<Expr>(&parsed);
+        Expr* parsed_tree = (parsed.ok() ? &parsed.value() : nullptr);
         if (parsed_tree == nullptr) return EvalResult::error(CellError::Name);
         Expr tree = std::move(*parsed_tree);
         if (has_relative_refs(tree)) {
@@ -163,6 +163,7 @@ Value read_area_value(EvalContext& context, const Area& area) {
     if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
     if (cut.cells() > kMaxAreaCells) return Value::error(CellError::Num);
+    if (!charge_steps(context, cut.cells())) return Value::error(CellError::Calc);
     std::vector<Value> values = context.host.read_area(cut.sheet, cut.rect());
     if (values.size() != cut.cells()) return Value::error(CellError::Value);
     return Value::array(Array{cut.rows(), cut.cols(), std::move(values)});

@@ -29,6 +29,11 @@ inline constexpr std::uint64_t kMaxEvalDepth = 400;              // deeper nodes
 inline constexpr std::uint64_t kAreaReadThreshold = 16'384;      // larger areas are cut to the used extent
 inline constexpr std::uint64_t kMaxAreaCells = 16'000'000;       // larger areas and arrays give #NUM!
 inline constexpr std::size_t kMaxConcatBytes = 131'068;          // "&" results longer give #VALUE!
+// The work and memory budget of one evaluation: every node evaluated and
+// every array element built costs a step. An evaluation that spends more
+// ends in #CALC! (as one nested too deeply does), whatever catches errors on
+// the way: once the budget is spent every further node gives #CALC!.
+inline constexpr std::uint64_t kMaxEvalSteps = 10'000'000;
 
 // One rectangle on one sheet; row1 <= row2 and col1 <= col2.
 struct Area {
@@ -156,6 +161,8 @@ struct EvalContext {
     std::uint32_t row = 0;        // the formula cell
     std::uint32_t col = 0;
     std::uint64_t depth = 0;      // nesting counter
+    std::uint64_t steps = 0;      // steps charged so far
+    std::uint64_t step_budget = kMaxEvalSteps;
 
     EvalContext(EvalHost& h, std::uint64_t s, std::uint32_t r, std::uint32_t c)
         : host(h), sheet(s), row(r), col(c) {}

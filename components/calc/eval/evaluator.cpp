@@ -35,13 +35,14 @@ Value evaluate_expr_at(const Workbook& workbook, std::uint64_t sheet, std::uint3
     WorkbookEvalHost host(workbook, clock_now_serial());
     EvalContext context(host, sheet, row, col);
     const EvalResult result = eval_expr(context, expr);
-    return deref_result(context, result);
+    Value value = deref_result(context, result);
+    return budget_spent(context) ? Value::error(CellError::Calc) : value;
 }
 
 Value evaluate_formula_text_at(const Workbook& workbook, std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
                                std::string_view text) {
     ParseResult<Expr> parsed = parse_formula(text, false);
-    const Expr* tree = std::get_if<Expr>(&parsed);
+    const Expr* tree = (parsed.ok() ? &parsed.value() : nullptr);
     if (tree == nullptr) return Value::error(CellError::Name);
     return evaluate_expr_at(workbook, sheet, row, col, *tree);
 }

@@ -47,6 +47,10 @@ Area clip_whole_lines_to_used_extent(EvalContext& context, const Area& area);
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);
 // A finite number as a Number (-0 as +0), anything else #NUM!.
 Value numeric_result(double x);
+// Charges n steps to the evaluation's budget (kMaxEvalSteps); false once the
+// budget is spent. Builders of arrays charge their cells before they build.
+bool charge_steps(EvalContext& context, std::uint64_t n);
+inline bool budget_spent(const EvalContext& context) { return context.steps > context.step_budget; }
 
 // ---- dependencies
 struct ExprReferences {

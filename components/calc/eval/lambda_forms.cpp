@@ -126,9 +126,12 @@ EvalResult eval_map(EvalContext& context, std::span<const Expr> args) {
     const SharedLambda lambda = lambda_from_arg(context, args.back(), arrays.size());
     if (!lambda) return EvalResult::error(CellError::Value);
     if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
+    if (!charge_steps(context, rows * cols)) return EvalResult::error(CellError::Calc);
     Array out{rows, cols, {}};
+    out.data.reserve(rows * cols);
     for (std::uint64_t r = 0; r < rows; ++r) {
         for (std::uint64_t c = 0; c < cols; ++c) {
+            if (budget_spent(context)) return EvalResult::error(CellError::Calc);
             std::vector<Binding> bindings;
             for (std::size_t i = 0; i < arrays.size() && i < lambda->params.size(); ++i) {
                 bindings.push_back(Binding{lambda->params[i], array_get_broadcast(*arrays[i], r, c)});
@@ -146,8 +149,10 @@ EvalResult eval_reduce_scan(EvalContext& context, std::span<const Expr> args, bo
     const SharedArray array = as_array(eval_to_value(context, args[1]));
     const SharedLambda lambda = lambda_from_arg(context, args[2], 2);
     if (!lambda || lambda->params.size() != 2) return EvalResult::error(CellError::Value);
+    if (scan && !charge_steps(context, array->data.size())) return EvalResult::error(CellError::Calc);
     Array out{array->rows, array->cols, {}};
     for (const Value& e : array->data) {
+        if (budget_spent(context)) return EvalResult::error(CellError::Calc);
         acc = deref_result(context, invoke_lambda(context, *lambda, {Binding{lambda->params[0], acc},
                                                                      Binding{lambda->params[1], e}}));
         if (scan) out.data.push_back(value_to_scalar(acc));
@@ -163,8 +168,10 @@ EvalResult eval_by_line(EvalContext& context, std::span<const Expr> args, bool b
     if (!lambda || lambda->params.empty()) return EvalResult::error(CellError::Value);
     const std::uint64_t lines = by_row ? array->rows : array->cols;
     const std::uint64_t length = by_row ? array->cols : array->rows;
+    if (!charge_steps(context, lines * (length + 1))) return EvalResult::error(CellError::Calc);
     std::vector<Value> results;
     for (std::uint64_t i = 0; i < lines; ++i) {
+        if (budget_spent(context)) return EvalResult::error(CellError::Calc);
         std::vector<Value> line;
         for (std::uint64_t j = 0; j < length; ++j) {
             line.push_back(by_row ? array_get_broadcast(*array, i, j) : array_get_broadcast(*array, j, i));
@@ -192,9 +199,13 @@ EvalResult eval_makearray(EvalContext& context, std::span<const Expr> args) {
     }
     const SharedLambda lambda = lambda_from_arg(context, args[2], 2);
     if (!lambda || lambda->params.size() != 2) return EvalResult::error(CellError::Value);
+    const std::uint64_t cells = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(c);
+    if (!charge_steps(context, cells)) return EvalResult::error(CellError::Calc);
     Array out{static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(c), {}};
+    out.data.reserve(cells);
     for (std::int64_t i = 1; i <= r; ++i) {
         for (std::int64_t j = 1; j <= c; ++j) {
+            if (budget_spent(context)) return EvalResult::error(CellError::Calc);
             out.data.push_back(invoke_with_values(context, *lambda, {Value::number(static_cast<double>(i)),
                                                                       Value::number(static_cast<double>(j))}));
         }

@@ -231,7 +231,7 @@ EvalResult eval_indirect(EvalContext& context, std::span<const Expr> args) {
         }
     }
     ParseResult<Expr> parsed = parse_formula(ref_text, false);
-    const Expr* tree = std::get_if<Expr>(&parsed);
+    const Expr* tree = (parsed.ok() ? &parsed.value() : nullptr);
     if (tree == nullptr) return EvalResult::error(CellError::Ref);
     const bool single = tree->is<ExprName>() || tree->is<StructuredRef>() || (cells_allowed && tree->is<Reference>());
     if (!single) return EvalResult::error(CellError::Ref);

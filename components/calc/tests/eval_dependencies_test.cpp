@@ -45,7 +45,7 @@ TEST(EvalDependencies, CollectedAreasAndVolatility) {
         {"=IF(A1,B1,C1)", "0!A1 0!B1 0!C1"},
     };
     for (const auto& c : cases) {
-        const Expr e = std::get<Expr>(parse_formula(c.formula, false));
+        const Expr e = parse_formula(c.formula, false).value();
         EXPECT_EQ(areas_text(collect_expr_references(wb, 0, e)), c.expected) << c.formula;
     }
 }
@@ -62,7 +62,7 @@ TEST(EvalDependencies, VolatileCallsAreNotedBeforeTheyRun) {
     RecordingHost host(wb, 45000.5);
     EvalContext context(host, 0, 0, 0);
     for (const char* f : {"=OFFSET(A1,1,1)", "=INDIRECT(\"B2\")", "=NOW()", "=RAND()", "=SUM(1)"}) {
-        eval_expr(context, std::get<Expr>(parse_formula(f, false)));
+        eval_expr(context, parse_formula(f, false).value());
     }
     EXPECT_EQ(host.notes, "OFFSET INDIRECT NOW RAND ");
 }

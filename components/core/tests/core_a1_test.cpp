@@ -60,6 +60,25 @@ TEST(RangeParse, Forms) {
         EXPECT_EQ(parse_range_ref(bad), std::nullopt) << bad;
 }
 
+// Whole-row parts may carry leading zeros, however many: they are stripped
+// before the row number's seven-digit cap applies.
+TEST(RangeParse, WholeRowsWithLeadingZeros) {
+    const struct {
+        const char* text;
+        std::optional<RangeRef> rows;
+    } cases[] = {
+        {"01:03", RangeRef::whole_rows(0, 2)},
+        {"$01:$003", RangeRef::whole_rows(0, 2)},
+        {"00000001:00000003", RangeRef::whole_rows(0, 2)},
+        {"0001048576:1", RangeRef::whole_rows(0, 1048575)},
+        {"000000000000000000000005:2", RangeRef::whole_rows(1, 4)},
+        {"00000000:1", std::nullopt},        // row 0 stays invalid
+        {"001048577:1", std::nullopt},       // past the last row
+        {"0x1:2", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_range_ref(c.text), c.rows) << c.text;
+}
+
 TEST(RangePrint, Forms) {
     EXPECT_EQ(range_ref_to_a1(RangeRef{{0, 0}, {1048575, 16383}}), "A1:XFD1048576");
     EXPECT_EQ(range_ref_to_a1(RangeRef::whole_columns(2, 2)), "C:C");

@@ -91,8 +91,21 @@ TEST(Civil, DaysRoundTrip) {
     }
 }
 
-TEST(Clock, NowIsPlausible) {
-    EXPECT_GE(current_year(), 2024);
+std::optional<double> g_fixed_ms;
+
+TEST(Clock, ReadsTheInjectedMoment) {
+    set_unix_clock([] { return g_fixed_ms; });
+    g_fixed_ms = 1'924'991'999'999.0;  // 2030-12-31 23:59:59.999 UTC
+    EXPECT_EQ(current_year(), 2030);
+    EXPECT_NEAR(now_serial(D1900), 47848.99999999, 1e-8);
+    EXPECT_NEAR(now_serial(D1904), 46386.99999999, 1e-8);
+    g_fixed_ms = 1'924'992'000'000.0;  // one millisecond later
+    EXPECT_EQ(current_year(), 2031);
+    EXPECT_EQ(now_serial(D1900), 47849);
+    g_fixed_ms = std::nullopt;  // a clock before 1970
+    EXPECT_EQ(current_year(), 2026);
+    EXPECT_EQ(now_serial(D1900), 46302.5);
+    set_unix_clock(nullptr);
     EXPECT_NEAR(now_serial(D1900) - now_serial(D1904), 1462, 1e-3);
 }
 

@@ -20,8 +20,15 @@ struct NumberCase {
     const char* format;  // nullptr: no format
 };
 
+// Dates typed without a year take the current one: the clock stands still at
+// the last millisecond of 2030, so no case straddles a New Year's midnight.
+struct LastMomentOf2030 {
+    LastMomentOf2030() { set_unix_clock([] { return std::optional<double>(1'924'991'999'999.0); }); }
+    ~LastMomentOf2030() { set_unix_clock(nullptr); }
+};
+
 TEST(CellInput, NumbersAndTheirFormats) {
-    const std::int64_t year = current_year();
+    const LastMomentOf2030 clock;
     const NumberCase cases[] = {
         {"  42  ", 42, nullptr},
         {"1,234", 1234, "#,##0"},
@@ -52,7 +59,7 @@ TEST(CellInput, NumbersAndTheirFormats) {
         {"1.5:00", 1.5 / 24, "h:mm"},
         {"25:00", 25 / 24.0, "[h]:mm:ss"},
         {"36:00", 1.5, "[h]:mm:ss"},
-        {"3/4", ymd(year, 3, 4), "d-mmm"},
+        {"3/4", 47546, "d-mmm"},        // 4 March 2030
         {"3/2024", ymd(2024, 3, 1), "mmm-yy"},
         {"2024-01-15", ymd(2024, 1, 15), "yyyy-mm-dd"},
         {"2024/1/15", ymd(2024, 1, 15), "yyyy-mm-dd"},
@@ -62,7 +69,7 @@ TEST(CellInput, NumbersAndTheirFormats) {
         {"15-Jan-2024", ymd(2024, 1, 15), "d-mmm-yy"},
         {"Jan 15, 2024", ymd(2024, 1, 15), "d-mmm-yy"},
         {"15 January 2024", ymd(2024, 1, 15), "d-mmm-yy"},
-        {"15-Jan", ymd(year, 1, 15), "d-mmm"},
+        {"15-Jan", 47498, "d-mmm"},     // 15 January 2030
         {"Jan-15", ymd(2015, 1, 1), "mmm-yy"},
         {"sept-99", ymd(1999, 9, 1), "mmm-yy"},
         {"1/2/2024 10:30", ymd(2024, 1, 2) + 0.4375, "m/d/yyyy h:mm"},

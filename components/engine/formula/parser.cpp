@@ -209,10 +209,11 @@ private:
         case TokenKind::Error: return Expr::error(t.error);
         case TokenKind::Word: {
             if (cur().kind == TokenKind::Struct && !parse_cell_word(t.text)) {
+                if (localized_ && !reads_as_one_word(t.text)) return fail("unexpected `" + t.text + "`", t_[ti].start);
                 std::size_t si = take();
                 auto sr = parse_structured_ref(t.text, t_[si].token.text);
-                if (sr.index() == 1) return fail(std::get<1>(sr), t_[si].start);
-                return Expr{Expr::Node(std::get<0>(std::move(sr)))};
+                if (!sr.ok()) return fail(sr.error().message, t_[si].start);
+                return Expr{Expr::Node(std::move(sr).value())};
             }
             return parse_reference(SheetLocal{}, t.text);
         }
@@ -244,8 +245,8 @@ private:
         }
         case TokenKind::Struct: {
             auto sr = parse_structured_ref("", t.text);
-            if (sr.index() == 1) return fail(std::get<1>(sr), start_after(ti));
-            return Expr{Expr::Node(std::get<0>(std::move(sr)))};
+            if (!sr.ok()) return fail(sr.error().message, start_after(ti));
+            return Expr{Expr::Node(std::move(sr).value())};
         }
         case TokenKind::Op:
             if (t.text == "+" || t.text == "-" || t.text == "@") {
@@ -348,10 +349,13 @@ private:
                 }
             }
         }
+        // A name read in the localized language must have a canonical
+        // spelling: ".0." is a word there but a number in formula text.
+        if (localized_ && !reads_as_one_word(w)) return fail("unexpected `" + w + "`", start_of(ci));
         if (const auto* s = std::get_if<SheetSingle>(&sheet)) return Expr::name(s->name + "!" + w);
         if (std::holds_alternative<SheetSpan>(sheet)) return fail("invalid 3-D reference", start_of(ci));
         if (!w.empty() && w.front() >= '0' && w.front() <= '9') return fail("unexpected `" + w + "`", start_of(ci));
-        if (w.size() >= 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
+        if (w.size() > 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
             return Expr::name(ascii_upper(std::string_view(w).substr(7)));
         }
         return Expr::name(w);
@@ -435,8 +439,8 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
         return ParseError{"formula is longer than 8192 characters", 0};
     }
     auto tokens = tokenize_formula(text, localized);
-    if (tokens.index() == 1) return std::get<1>(std::move(tokens));
-    auto& raw = std::get<0>(tokens);
+    if (!tokens.ok()) return std::move(tokens).error();
+    auto& raw = tokens.value();
     std::vector<SpannedToken> kept;
     kept.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

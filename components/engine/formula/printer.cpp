@@ -5,7 +5,9 @@
 #include <unicode/utf8.h>
 
 #include "core/cell_ref.h"
+#include "engine/formula/parser.h"
 #include "engine/formula/structured_ref.h"
+#include "engine/formula/token.h"
 
 namespace cellforge {
 
@@ -24,6 +26,185 @@ char trim_code(UnaryOp op) {
     case UnaryOp::TrimLeading: return '1';
     case UnaryOp::TrimTrailing: return '2';
     default: return '3';
+    }
+}
+
+bool reads_as_cell(std::string_view text) {
+    const auto cell = parse_cell_ref_a1(text);
+    return cell && cell->rest.empty();
+}
+
+// The node whose word ends the node's text, and the one whose word starts
+// it (a name, a local reference, a number, a table's name); none when the
+// text ends or starts with something else.
+const Expr* word_at_end(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const UnaryOp op = x->as<ExprUnary>().op;
+            if (op != UnaryOp::Neg && op != UnaryOp::Plus && op != UnaryOp::ImplicitIntersection) return nullptr;
+            x = x->as<ExprUnary>().operand.get();
+            continue;
+        }
+        case ExprKind::Name:
+        case ExprKind::Number: return x;
+        case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
+        default: return nullptr;
+        }
+    }
+}
+
+const Expr* word_at_start(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Unary: {
+            const UnaryOp op = x->as<ExprUnary>().op;
+            if (op != UnaryOp::Percent && op != UnaryOp::Spill) return nullptr;
+            x = x->as<ExprUnary>().operand.get();
+            continue;
+        }
+        case ExprKind::Name:
+        case ExprKind::Number:
+        case ExprKind::StructRef: return x;
+        case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
+        default: return nullptr;
+        }
+    }
+}
+
+std::string word_text(const Expr& e) {
+    switch (e.kind()) {
+    case ExprKind::Name: return e.as<ExprName>().name;
+    case ExprKind::Number: return format_number_general(e.as<double>());
+    case ExprKind::StructRef: return e.as<StructuredRef>().table;
+    case ExprKind::Ref: return reference_to_text(e.as<Reference>());
+    default: return "";
+    }
+}
+
+std::string_view without_dollars(std::string_view w) {
+    while (w.starts_with('$')) w.remove_prefix(1);
+    return w;
+}
+
+// True when "a:b" would read as one reference (two cells, two columns, two
+// rows) while one of the two is a name.
+bool words_pair(const Expr& a, const Expr& b) {
+    if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
+    const std::string x = word_text(a), y = word_text(b);
+    if (reads_as_cell(x) && reads_as_cell(y)) return true;
+    if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
+    const auto digits = [](std::string_view w) {
+        w = without_dollars(w);
+        return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(x) && digits(y);
+}
+
+// True when `text` followed by "(" reads back as a call of exactly `name`.
+bool reads_as_function(std::string_view text, std::string_view name) {
+    auto tokens = tokenize_formula(std::string(text) + "()", false);
+    if (!tokens.ok()) return false;
+    const auto& t = tokens.value();
+    return t.size() == 3 && t[0].token.kind == TokenKind::Func && t[1].token.kind == TokenKind::RParen &&
+           normalize_function_name(t[0].token.text) == name;
+}
+
+// A function name as the parser reads it back: bare where it can be, else
+// behind the prefix the parser removes ("_xlfn.2X", "_xlws._XLWS.F").
+std::string function_name_text(const std::string& name) {
+    for (std::string_view prefix : {"", "_xlfn.", "_xlws."}) {
+        std::string text = std::string(prefix) + name;
+        if (reads_as_function(text, name)) return text;
+    }
+    return name;
+}
+
+// A whole number in plain digits reads as a row number before ":"; its
+// exponent form does not ("100000000000" -> "1E+11", "45" -> "45E+0").
+std::string number_before_colon(double value) {
+    std::string text = format_number_general(value);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return text;
+    std::size_t zeros = 0;
+    while (zeros + 1 < text.size() && text[text.size() - 1 - zeros] == '0') ++zeros;
+    return text.substr(0, text.size() - zeros) + "E+" + std::to_string(zeros);
+}
+
+// True for a node that prints as one operand that no operator next to it
+// can split; numbers, names (which may end in ".") and areas only where
+// `names_and_numbers` (on the right of a trim operator).
+bool single_operand(const Expr& e, bool names_and_numbers) {
+    switch (e.kind()) {
+    case ExprKind::Ref:
+        // An area on the left ("1:2.:x") would run into the trim text.
+        return names_and_numbers || std::holds_alternative<CellAddr>(e.as<Reference>().area);
+    case ExprKind::Func:
+    case ExprKind::Call:
+    case ExprKind::Paren:
+    case ExprKind::StructRef:
+    case ExprKind::Text:
+    case ExprKind::Bool:
+    case ExprKind::ArrayConst: return true;
+    case ExprKind::Name: return names_and_numbers && !e.as<ExprName>().name.starts_with('.');
+    case ExprKind::Number: return names_and_numbers;
+    default: return false;
+    }
+}
+
+// True when the node prints as one word right after a sheet prefix
+// ("Sheet1!A1", "'My Sheet'!Rate"): the reader makes no 3-D span of a word
+// that follows a sheet prefix.
+bool ends_right_after_sheet(const Expr& e) {
+    if (const Reference* r = e.get_if<Reference>()) {
+        return !std::holds_alternative<SheetLocal>(r->sheet) && std::holds_alternative<CellAddr>(r->area);
+    }
+    if (const ExprName* n = e.get_if<ExprName>()) return n->name.find('!') != std::string::npos;
+    return false;
+}
+
+// True when the node's text starts with "@".
+bool starts_with_at(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (u.op == UnaryOp::ImplicitIntersection) return true;
+            if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill) return false;
+            x = u.operand.get();
+            continue;
+        }
+        default: return false;
+        }
+    }
+}
+
+// True when the node's text starts with a sheet prefix ("Sheet1!A1",
+// "'My Sheet'!Rate", "Sheet1!A1#"): after "word:" it would read as a 3-D
+// sheet span.
+bool starts_with_sheet(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Ref: return !std::holds_alternative<SheetLocal>(x->as<Reference>().sheet);
+        case ExprKind::Name: return x->as<ExprName>().name.find('!') != std::string::npos;
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill && !u.operand->is<Reference>()) return false;
+            x = u.operand.get();
+            continue;
+        }
+        default: return false;
+        }
     }
 }
 
@@ -90,6 +271,11 @@ public:
             const std::string& n = e.as<ExprName>().name;
             auto bang = n.rfind('!');
             if (bang == std::string::npos) {
+                // The parser drops one "_xleta." prefix (and upper-cases the
+                // rest): names that start with one, or that are no plain word
+                // ("2E" from "_xleta.2E"), keep theirs.
+                const bool prefixed = n.size() > 7 && ascii_iequals(std::string_view(n).substr(0, 7), "_xleta.");
+                if (prefixed || !reads_as_one_word(n) || reads_as_cell(n) || &e == prefixed_name_) out += "_xleta.";
                 out += n;
             } else {
                 out += quote_sheet_name(std::string_view(n).substr(0, bang));
@@ -101,14 +287,21 @@ public:
         case ExprKind::Unary: unary(e.as<ExprUnary>()); break;
         case ExprKind::Binary: {
             const auto& b = e.as<ExprBinary>();
+            if (b.op == BinaryOp::Range) {
+                range(b);
+                break;
+            }
             print(*b.left);
             out += binary_op_text(b.op);
+            // The intersection's space stays only before a word, a sheet, a
+            // function or "(": an "@" there prints in its function form.
+            single_form_ = b.op == BinaryOp::Intersect && starts_with_at(*b.right);
             print(*b.right);
             break;
         }
         case ExprKind::Func: {
             const auto& f = e.as<ExprFunc>();
-            out += f.name;
+            out += function_name_text(f.name);
             args(f.args);
             break;
         }
@@ -128,6 +321,29 @@ public:
     }
 
 private:
+    bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
+    const Expr* prefixed_name_ = nullptr;  // a name node printed with "_xleta."
+
+    // "left:right", spaced where the plain text would read differently: a
+    // left side ending in "." before ":" would make a trim operator, a right
+    // side with a sheet prefix a 3-D sheet span.
+    void range(const ExprBinary& b) {
+        // The words either side of ":" must not pair into one reference
+        // ("_xleta.A:B" is two names, "A:B" the columns A to B): the name
+        // among them keeps its "_xleta." prefix.
+        const Expr* last = word_at_end(*b.left);
+        const Expr* first = word_at_start(*b.right);
+        if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
+            prefixed_name_ = last->is<ExprName>() ? last : first;
+        }
+        if (b.left->is<double>()) out += number_before_colon(b.left->as<double>());
+        else print(*b.left);
+        if (!out.empty() && out.back() == '.') out += ' ';
+        out += ':';
+        if (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left)) out += ' ';
+        print(*b.right);
+    }
+
     void args(const std::vector<Expr>& list) {
         out += '(';
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -142,7 +358,20 @@ private:
         switch (u.op) {
         case UnaryOp::Neg: out += '-'; print(x); return;
         case UnaryOp::Plus: out += '+'; print(x); return;
-        case UnaryOp::ImplicitIntersection: out += '@'; print(x); return;
+        case UnaryOp::ImplicitIntersection:
+            // "@" takes one operand of the strongest level: a binary or
+            // percent operand keeps its node only in the function form.
+            if (single_form_ || x.is<ExprBinary>() ||
+                (x.is<ExprUnary>() && x.as<ExprUnary>().op == UnaryOp::Percent)) {
+                single_form_ = false;
+                out += "_xlfn.SINGLE(";
+                print(x);
+                out += ')';
+                return;
+            }
+            out += '@';
+            print(x);
+            return;
         case UnaryOp::Percent: print(x); out += '%'; return;
         case UnaryOp::Spill:
             print(x);
@@ -160,7 +389,12 @@ private:
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
-        if (const auto* b = x.get_if<ExprBinary>(); b && b->op == BinaryOp::Range) {
+        // The operator form between two single operands. Any other range (a
+        // chain "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name
+        // on the left may end in ".") and any other operand go into
+        // TRIMRANGE, which trims the same cells.
+        if (const auto* b = x.get_if<ExprBinary>();
+            b && b->op == BinaryOp::Range && single_operand(*b->left, false) && single_operand(*b->right, true)) {
             print(*b->left);
             out += trim_text(u.op);
             print(*b->right);
@@ -168,7 +402,7 @@ private:
         }
         out += "TRIMRANGE(";
         print(x);
-        char n = trim_code(u.op);
+        const char n = trim_code(u.op);
         out += ',';
         out += n;
         out += ',';
@@ -228,7 +462,10 @@ bool sheet_name_needs_quotes(std::string_view name) {
         if (!u_hasBinaryProperty(c, UCHAR_ALPHABETIC) && !numeric) return true;
     }
     if (auto a1 = parse_cell_ref_a1(name); a1 && a1->rest.empty()) return true;
-    return ascii_iequals(name, "TRUE") || ascii_iequals(name, "FALSE");
+    if (ascii_iequals(name, "TRUE") || ascii_iequals(name, "FALSE")) return true;
+    // A name the localized language reads bare (".0.x") but formula text
+    // would not read as one word.
+    return !reads_as_one_word(name);
 }
 
 std::string quote_sheet_name(std::string_view name) {

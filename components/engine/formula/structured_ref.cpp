@@ -21,7 +21,7 @@ std::string unexpected(std::string_view what) { return "unexpected `" + std::str
 
 // Column names as the parser stores them: parse_struct_column's result or
 // its message.
-using ColumnOrError = std::variant<std::string, std::string>;
+using ColumnOrError = ParseResult<std::string>;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ std::optional<TableItem> parse_table_item(std::string_view s) {
     return std::nullopt;
 }
 
-std::variant<std::string, std::string> parse_struct_column(std::string_view s) {
+ParseResult<std::string> parse_struct_column(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
@@ -54,15 +54,15 @@ std::variant<std::string, std::string> parse_struct_column(std::string_view s) {
             if (i + 1 < s.size()) out.push_back(s[++i]);
             continue;  // a final lone apostrophe is dropped
         }
-        if (c == '[' || c == ']') return std::variant<std::string, std::string>(std::in_place_index<1>, unexpected(s));
+        if (c == '[' || c == ']') return ParseError{unexpected(s), 0};
         out.push_back(c);
     }
-    return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(out));
+    return out;
 }
 
-std::variant<StructuredRef, std::string> parse_structured_ref(std::string_view table, std::string_view text) {
-    using R = std::variant<StructuredRef, std::string>;
-    auto fail = [](std::string m) { return R(std::in_place_index<1>, std::move(m)); };
+ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::string_view text) {
+    using R = ParseResult<StructuredRef>;
+    auto fail = [](std::string m) { return R(ParseError{std::move(m), 0}); };
     StructuredRef ref;
     ref.table = std::string(table);
     std::string_view t = trim_ws(text);
@@ -70,8 +70,8 @@ std::variant<StructuredRef, std::string> parse_structured_ref(std::string_view t
 
     auto add_column = [&](std::string_view s) -> std::optional<std::string> {
         auto c = parse_struct_column(s);
-        if (c.index() == 1) return std::get<1>(c);
-        columns.push_back(std::get<0>(std::move(c)));
+        if (!c) return c.error().message;
+        columns.push_back(std::move(c).value());
         return std::nullopt;
     };
 
@@ -151,7 +151,7 @@ std::variant<StructuredRef, std::string> parse_structured_ref(std::string_view t
     if (columns.size() > 2) return fail("a structured reference names at most two columns");
     if (!columns.empty()) ref.first_column = columns[0];
     if (columns.size() == 2) ref.last_column = columns[1];
-    return R(std::in_place_index<0>, std::move(ref));
+    return R(std::move(ref));
 }
 
 std::string escape_struct_column(std::string_view name) {

@@ -9,16 +9,18 @@
 #include <variant>
 
 #include "engine/formula/expr.h"
+#include "engine/formula/token.h"
 
 namespace cellforge {
 
 // `table` is the word before the brackets (may be empty), `text` the inside
-// of the outer brackets. A failure is a message.
-std::variant<StructuredRef, std::string> parse_structured_ref(std::string_view table, std::string_view text);
+// of the outer brackets. A failure's message says why; its position is 0
+// (the caller knows where the brackets stand).
+ParseResult<StructuredRef> parse_structured_ref(std::string_view table, std::string_view text);
 // "#All", "#Data", "#Headers", "#Totals", "#This Row", trimmed, any ASCII case.
 std::optional<TableItem> parse_table_item(std::string_view s);
-// Removes apostrophe escapes; an unescaped "[" or "]" is an error message.
-std::variant<std::string, std::string> parse_struct_column(std::string_view s);
+// Removes apostrophe escapes; an unescaped "[" or "]" is an error.
+ParseResult<std::string> parse_struct_column(std::string_view s);
 // at_shorthand: "[@Qty]" for this-row references (formula text); false spells
 // out "[#This Row]" (file form).
 std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand);

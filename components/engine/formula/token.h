@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "core/value.h"
 
 namespace cellforge {
@@ -50,8 +51,9 @@ struct ParseError {
     friend bool operator==(const ParseError&, const ParseError&) = default;
 };
 
+// The result of reading formula text: the value, or where and why it failed.
 template <class T>
-using ParseResult = std::variant<T, ParseError>;
+using ParseResult = kg::Result<T, ParseError>;
 
 // Tokenizes a formula without its leading "=". In the localized language
 // ";" separates arguments, "\" separates columns inside braces and ","
@@ -65,6 +67,9 @@ std::optional<bool> parse_localized_bool(std::string_view word);
 bool is_formula_word_char(char32_t c);
 // "$"? then letters (1-3) with an optional "$" and digits, or digits alone.
 bool is_ref_like(std::string_view text);
+// True when the plain formula language reads `text` as exactly one Word
+// token with that text (a name it can spell).
+bool reads_as_one_word(std::string_view text);
 
 // Kind name with payload: Number(2.0), Word("A1"), Sheet("Jan", Some("Mar")).
 std::string token_debug_text(const Token& token);

@@ -449,6 +449,13 @@ bool is_formula_word_char(char32_t c) {
     return cat == U_DECIMAL_DIGIT_NUMBER || cat == U_LETTER_NUMBER || cat == U_OTHER_NUMBER;
 }
 
+bool reads_as_one_word(std::string_view text) {
+    auto tokens = tokenize_formula(text, false);
+    if (!tokens.ok()) return false;
+    const auto& t = tokens.value();
+    return t.size() == 2 && t[0].token.kind == TokenKind::Word && t[0].token.text == text;
+}
+
 bool is_ref_like(std::string_view t) {
     if (!t.empty() && t.front() == '$') t.remove_prefix(1);
     if (t.empty()) return false;

@@ -42,7 +42,7 @@ Expr map_expr_refs(Expr expr, const ExprRewrite& callback) {
 std::string rewrite_formula_text(std::string_view text, const std::function<Expr(Expr)>& rewrite_tree) {
     const bool has_equals = !text.empty() && text.front() == '=';
     auto parsed = parse_formula(text, false);
-    auto* tree = std::get_if<Expr>(&parsed);
+    auto* tree = (parsed.ok() ? &parsed.value() : nullptr);
     if (tree == nullptr) return std::string(text);
     std::string out = expr_to_formula_text(rewrite_tree(std::move(*tree)));
     return has_equals ? "=" + out : out;

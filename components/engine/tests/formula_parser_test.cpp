@@ -14,11 +14,11 @@ namespace {
 
 std::string tree(std::string_view text, bool localized = false) {
     auto r = parse_formula(text, localized);
-    if (r.index() == 1) {
-        const auto& e = std::get<1>(r);
+    if (!r.ok()) {
+        const auto& e = r.error();
         return "error: " + e.message + " @" + std::to_string(e.position);
     }
-    return expr_debug_text(std::get<0>(r));
+    return expr_debug_text(r.value());
 }
 
 struct Case { std::string text; std::string tree; };
@@ -54,6 +54,9 @@ TEST(Parser, References) {
         {"=$1:3", "Ref($1:3)"},
         {"=1:1", "Ref(1:1)"},
         {"=5:3", "Ref(5:3)"},
+        {"=SUM(01:03)", "Func(SUM, Ref(1:3))"},  // leading zeros of whole rows drop
+        {"=$0001:000000000012", "Ref($1:12)"},
+        {"=00:3", "error: unexpected `00` @2"},
         {"=$A:B", "Ref($A:B)"},
         {"=A1:C", "Binary(Range, Ref(A1), Name(C))"},
         {"=XFE:XFE", "Binary(Range, Name(XFE), Name(XFE))"},
@@ -164,11 +167,11 @@ std::string repeat(std::string_view s, int n) {
 
 TEST(Parser, Limits) {
     // 255 arguments parse, 256 do not.
-    EXPECT_EQ(parse_formula("=F(" + repeat("1,", 254) + "1)", false).index(), 0u);
+    EXPECT_TRUE(parse_formula("=F(" + repeat("1,", 254) + "1)", false).ok());
     EXPECT_EQ(tree("=F(" + repeat("1,", 255) + "1)"), "error: too many arguments @514");
     EXPECT_EQ(tree("=F(" + repeat("1,", 255) + "1)+1"), "error: too many arguments @" + std::to_string(2 + 512));
     // 255 nested parentheses parse, 256 do not.
-    EXPECT_EQ(parse_formula(repeat("(", 255) + "1" + repeat(")", 255), false).index(), 0u);
+    EXPECT_TRUE(parse_formula(repeat("(", 255) + "1" + repeat(")", 255), false).ok());
     EXPECT_EQ(tree(repeat("(", 256) + "1" + repeat(")", 256)), "error: formula is nested too deeply @256");
     // Prefix operators nest too; deep input is refused, not a stack overflow.
     EXPECT_EQ(tree(repeat("-", 8000) + "1").rfind("error: formula is nested too deeply", 0), 0u);
@@ -176,32 +179,32 @@ TEST(Parser, Limits) {
     EXPECT_EQ(tree("1" + repeat("%", 300)).rfind("error: formula is nested too deeply", 0), 0u);
     // Length counts characters: 8192 two-byte characters pass, 8193 ASCII do not.
     std::string wide = "\"" + repeat("ä", 8190) + "\"";
-    EXPECT_EQ(parse_formula(wide, false).index(), 0u);
+    EXPECT_TRUE(parse_formula(wide, false).ok());
     EXPECT_EQ(tree("=" + repeat("1", 8193)), "error: formula is longer than 8192 characters @0");
-    EXPECT_EQ(parse_formula("=11" + repeat("+1", 4095), false).index(), 0u);  // 8192 characters
+    EXPECT_TRUE(parse_formula("=11" + repeat("+1", 4095), false).ok());  // 8192 characters
     // A long flat chain parses without deep recursion; its left-deep tree
     // (4096 levels at most) copies, compares, prints and is destroyed.
     auto chain = parse_formula("=1" + repeat("+1", 4000), false);
-    ASSERT_EQ(chain.index(), 0u);
-    Expr copy = std::get<0>(chain);
-    EXPECT_EQ(copy, std::get<0>(chain));
+    ASSERT_TRUE(chain.ok());
+    Expr copy = chain.value();
+    EXPECT_EQ(copy, chain.value());
     EXPECT_EQ(expr_to_formula_text(copy), "1" + repeat("+1", 4000));
     EXPECT_EQ(expr_to_json(copy)["op"], "Add");
 }
 
 TEST(Tree, EqualityCopyAndWalkers) {
-    Expr a = std::get<0>(parse_formula("=SUM(A1,Sheet2!B2:C3,Tbl[Qty])+\"t\"", false));
+    Expr a = parse_formula("=SUM(A1,Sheet2!B2:C3,Tbl[Qty])+\"t\"", false).value();
     Expr b = a;  // deep copy
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.as<ExprBinary>().right->as<SharedText>().get(), b.as<ExprBinary>().right->as<SharedText>().get());
     EXPECT_NE(a.as<ExprBinary>().left.get(), b.as<ExprBinary>().left.get());
-    EXPECT_NE(a, std::get<0>(parse_formula("=SUM(A1,Sheet2!B2:C3,Tbl[Qty])+\"u\"", false)));
+    EXPECT_NE(a, parse_formula("=SUM(A1,Sheet2!B2:C3,Tbl[Qty])+\"u\"", false).value());
     auto refs = collect_references(a);
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(reference_to_text(*refs[1]), "Sheet2!B2:C3");
-    EXPECT_EQ(collect_function_names(std::get<0>(parse_formula("=IF(SUM(1),MAX(2),3)", false))),
+    EXPECT_EQ(collect_function_names(parse_formula("=IF(SUM(1),MAX(2),3)", false).value()),
               (std::vector<std::string>{"IF", "SUM", "MAX"}));
-    auto rel = [](const char* f) { return has_relative_refs(std::get<0>(parse_formula(f, false))); };
+    auto rel = [](const char* f) { return has_relative_refs(parse_formula(f, false).value()); };
     EXPECT_TRUE(rel("=$A:B"));
     EXPECT_FALSE(rel("=$A:$B"));
     EXPECT_FALSE(rel("=$A$1+Tbl[Qty]"));
@@ -209,9 +212,9 @@ TEST(Tree, EqualityCopyAndWalkers) {
     int count = 0;
     visit_expr(a, [&](const Expr&) { ++count; });
     EXPECT_EQ(count, 6);  // Binary, Func, two Refs, StructRef, Text
-    Expr rows = std::get<0>(parse_formula("=5:3", false));
+    Expr rows = parse_formula("=5:3", false).value();
     EXPECT_EQ(reference_rect(rows.as<Reference>()), RangeRef::whole_rows(2, 4));
-    EXPECT_EQ(reference_rect(std::get<0>(parse_formula("=C5:A1", false)).as<Reference>()), (RangeRef{{0, 0}, {4, 2}}));
+    EXPECT_EQ(reference_rect(parse_formula("=C5:A1", false).value().as<Reference>()), (RangeRef{{0, 0}, {4, 2}}));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 std::string printed(std::string_view text, bool localized = false) {
     auto r = parse_formula(text, localized);
-    if (r.index() == 1) return "error: " + std::get<1>(r).message;
-    return expr_to_formula_text(std::get<0>(r));
+    if (!r.ok()) return "error: " + r.error().message;
+    return expr_to_formula_text(r.value());
 }
 
 TEST(Printer, RoundTrips) {
@@ -67,8 +67,8 @@ TEST(Printer, RoundTrips) {
         // (TRIMRANGE over a single cell or a call reads back as a function).
         if (std::string_view(c.out).starts_with("TRIMRANGE")) continue;
         auto again = parse_formula(c.out, false);
-        ASSERT_EQ(again.index(), 0u) << c.out;
-        EXPECT_EQ(std::get<0>(again), std::get<0>(parse_formula(c.in, false))) << c.in;
+        ASSERT_TRUE(again.ok()) << c.out;
+        EXPECT_EQ(again.value(), parse_formula(c.in, false).value()) << c.in;
     }
     EXPECT_EQ(printed("=SUM(1;2,5)", true), "SUM(1,2.5)");
 }
@@ -99,8 +99,8 @@ TEST(Printer, SheetNameQuoting) {
 TEST(StructuredRefs, ParseAndPrint) {
     auto parse = [](std::string_view table, std::string_view text) {
         auto r = parse_structured_ref(table, text);
-        EXPECT_EQ(r.index(), 0u) << text;
-        return std::get<0>(r);
+        EXPECT_TRUE(r.ok()) << text;
+        return r.value();
     };
     StructuredRef h = parse("Tbl", "[#Headers],[Qty]");
     EXPECT_EQ(h.items, std::vector<TableItem>{TableItem::Headers});
@@ -130,7 +130,7 @@ TEST(StructuredRefs, ParseAndPrint) {
 
     auto error = [](std::string_view text) {
         auto r = parse_structured_ref("Tbl", text);
-        return r.index() == 1 ? std::get<1>(r) : std::string("ok");
+        return !r.ok() ? r.error().message : std::string("ok");
     };
     EXPECT_EQ(error("[a]b"), "unexpected `b` in structured reference");
     EXPECT_EQ(error("[a]x[b]"), "unexpected `x` in structured reference");

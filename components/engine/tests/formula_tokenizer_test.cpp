@@ -10,12 +10,12 @@ namespace {
 // The tokens' debug texts joined by blanks, or "error: <message> @<pos>".
 std::string tokens(std::string_view text, bool localized = false) {
     auto r = tokenize_formula(text, localized);
-    if (r.index() == 1) {
-        const auto& e = std::get<1>(r);
+    if (!r.ok()) {
+        const auto& e = r.error();
         return "error: " + e.message + " @" + std::to_string(e.position);
     }
     std::string out;
-    for (const auto& t : std::get<0>(r)) {
+    for (const auto& t : r.value()) {
         if (!out.empty()) out += ' ';
         out += token_debug_text(t.token);
     }
@@ -93,7 +93,7 @@ TEST(Tokenizer, Errors) {
 }
 
 TEST(Tokenizer, SpansAreByteOffsets) {
-    auto r = std::get<0>(tokenize_formula("\"ä\"&A1", false));
+    auto r = tokenize_formula("\"ä\"&A1", false).value();
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0].start, 0u);
     EXPECT_EQ(r[0].end, 4u);
@@ -101,7 +101,7 @@ TEST(Tokenizer, SpansAreByteOffsets) {
     EXPECT_EQ(r[2].start, 5u);
     EXPECT_EQ(r[3].start, 7u);  // Eof at the text length
     EXPECT_EQ(r[3].end, 7u);
-    auto s = std::get<0>(tokenize_formula("SUM('My S'!A1)", false));
+    auto s = tokenize_formula("SUM('My S'!A1)", false).value();
     EXPECT_EQ(s[0].end, 4u);   // Func includes "("
     EXPECT_EQ(s[1].start, 4u);  // Sheet includes quotes and "!"
     EXPECT_EQ(s[1].end, 11u);

@@ -10,8 +10,8 @@ namespace {
 
 Expr parse(const std::string& text) {
     auto parsed = parse_formula(text, false);
-    EXPECT_TRUE(std::holds_alternative<Expr>(parsed)) << text;
-    return std::get<Expr>(std::move(parsed));
+    EXPECT_TRUE(parsed.ok()) << text;
+    return std::move(parsed).value();
 }
 
 struct Case {

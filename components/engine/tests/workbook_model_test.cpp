@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/workbook/charts.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/pivots.h"
+#include "engine/workbook/validations_cond_formats.h"
 #include "engine/workbook/workbook.h"
 
 namespace cellforge {

@@ -10,7 +10,7 @@ namespace cellforge {
 namespace {
 std::optional<Expr> parse_plain(std::string_view text) {
     auto parsed = parse_formula(text, false);
-    if (auto* tree = std::get_if<Expr>(&parsed)) return std::move(*tree);
+    if (auto* tree = (parsed.ok() ? &parsed.value() : nullptr)) return std::move(*tree);
     return std::nullopt;
 }
 }  // namespace

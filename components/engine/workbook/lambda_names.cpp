@@ -68,7 +68,7 @@ void normalize_workbook_lambda_calls(Workbook& workbook) {
 
     for (DefinedName& n : workbook.names) {
         auto parsed = parse_formula(n.formula, false);
-        auto* tree = std::get_if<Expr>(&parsed);
+        auto* tree = (parsed.ok() ? &parsed.value() : nullptr);
         if (tree == nullptr) continue;
         Expr rewritten = normalize_lambda_calls(names, *tree);
         if (!(rewritten == *tree)) n.formula = expr_to_formula_text(rewritten);

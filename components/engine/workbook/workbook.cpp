@@ -1,5 +1,10 @@
 #include "engine/workbook/workbook.h"
 
+#include "engine/workbook/charts.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/pivots.h"
+#include "engine/workbook/validations_cond_formats.h"
+
 #include <algorithm>
 
 namespace cellforge {
@@ -13,6 +18,13 @@ Workbook new_workbook() {
     wb.theme = default_theme();
     return wb;
 }
+
+Sheet::Sheet() = default;
+Sheet::Sheet(const Sheet&) = default;
+Sheet::Sheet(Sheet&&) noexcept = default;
+Sheet& Sheet::operator=(const Sheet&) = default;
+Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+Sheet::~Sheet() = default;
 
 Sheet new_sheet(std::string name) {
     Sheet sheet;

@@ -25,11 +25,25 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "engine/workbook/cell_store.h"
+#include "engine/workbook/comments_links.h"
+#include "engine/workbook/print_settings.h"
 #include "engine/workbook/protection.h"
-#include "engine/workbook/sheet_objects.h"
 #include "engine/workbook/style.h"
+#include "engine/workbook/tables_filters.h"
 
 namespace cellforge {
+
+// Sheet objects that formulas never read, held in lists: their records are in
+// validations_cond_formats.h, charts.h, drawings.h and pivots.h, which the
+// code that uses them includes.
+struct CondFormat;
+struct Validation;
+struct Chart;
+struct Image;
+struct Shape;
+struct Sparkline;
+struct Slicer;
+struct PivotTable;
 
 // Parts of a source spreadsheet package the model does not represent; kept
 // for the package writer, which defines them. Shared, never copied.
@@ -83,6 +97,14 @@ enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
 enum class SheetView : std::uint8_t { Normal, PageLayout, PageBreakPreview };  // "normal", "pageLayout", "pageBreakPreview"
 
 struct Sheet {
+    // Defined where every object record is complete (workbook.cpp).
+    Sheet();
+    Sheet(const Sheet&);
+    Sheet(Sheet&&) noexcept;
+    Sheet& operator=(const Sheet&);
+    Sheet& operator=(Sheet&&) noexcept;
+    ~Sheet();
+
     std::string name;
     CellStore cells;
     std::map<CellRef, std::shared_ptr<const CellPicture>> cell_pictures;

@@ -30,7 +30,10 @@ expect_eval([[=A1*1]] Error "#N/A" --set "A1=#N/A")
 expect_eval([[=A1="ABC"]] Bool TRUE --set A1=abc)
 expect_eval([[=0.1+0.2=0.3]] Bool TRUE)
 expect_eval([[={1,2;3,4}+{10;20}]] Array "{11,12;23,24}")
-expect_eval([[=1+]] Error "#NAME?")
+# A formula that does not parse is reported as parse reports it, not
+# evaluated to #NAME?.
+expect_run(ARGS eval =1+ EXIT 1 STDERR "parse_error: unexpected end of formula")
+expect_run(ARGS eval "=SUM(1,,)" --set A1==1+ EXIT 0 STDOUT "\"display\": \"1\"")
 
 # Formula cells are computed precedents first; arrays spill.
 expect_eval([[=SUM(A1:A3)*2]] Number 12 --set A1=1 --set A2=2 --set A3==A1+A2)
@@ -115,3 +118,7 @@ expect_eval_text([[=DATE(2025,1,1)]] "1-Jan" --format d-mmm)
 expect_eval_text([[=1234.5]] "1,234.50" --format "#,##0.00")
 expect_eval_text([[=5]] "5.00 " --format "#,##0.00*-")
 expect_eval_text([[=2.5-1]] "1.50" --format "0.00")
+
+# Work and memory are bounded: a 16-million-cell MAKEARRAY is refused at once
+# by the evaluation's step budget.
+expect_eval([[=MAKEARRAY(4000,4000,LAMBDA(r,c,r))]] Error "#CALC!")

@@ -1,0 +1,73 @@
+// Charts embedded in a sheet: kind, series, axes and legend settings.
+// Plain values: copying one copies all its texts, lists and bytes. Field
+// names and enumerator names are the spellings saved workbooks use;
+// enumerators are listed in code order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "engine/workbook/sheet_anchor.h"
+#include "engine/workbook/style.h"
+
+namespace cellforge {
+
+enum class ChartKind : std::uint8_t {
+    ColumnClustered, ColumnStacked, ColumnStacked100, BarClustered, BarStacked, BarStacked100,
+    Line, LineMarkers, LineStacked, Pie, Doughnut, Area, AreaStacked, Scatter, ScatterLines,
+    Bubble, Radar, Histogram, Waterfall, Funnel, Treemap, Sunburst, BoxWhisker, Stock, Combo,
+};
+
+enum class LegendPosition : std::uint8_t { None, Bottom, Top, Left, Right };
+
+enum class LineDash : std::uint8_t {
+    Solid, Dot, Dash, LgDash, DashDot, LgDashDot, LgDashDotDot, SysDash, SysDot, SysDashDot, SysDashDotDot,
+};
+
+struct Trendline {
+    enum class Kind : std::uint8_t { Linear, Exponential, Logarithmic, Polynomial, Power, MovingAverage };
+    Kind kind = Kind::Linear;
+    std::uint32_t order = 2;   // Polynomial
+    std::uint32_t period = 2;  // MovingAverage
+    std::optional<std::string> name;
+    double forward = 0, backward = 0;
+    std::optional<double> intercept;
+    bool display_equation = false;
+    bool display_r_squared = false;
+    std::optional<Color> color;
+    std::optional<float> width;
+    LineDash dash = LineDash::Solid;
+};
+
+struct Series {
+    std::optional<std::string> name;
+    std::optional<std::string> categories;
+    std::string values;
+    std::optional<std::string> bubble_sizes;
+    std::optional<Color> color;
+    bool secondary = false;
+    std::optional<ChartKind> kind;  // own kind inside a combination chart
+    bool smooth = false;
+    std::vector<Trendline> trendlines;
+};
+
+struct Chart {
+    std::uint32_t id = 0;
+    ChartKind kind = ChartKind::ColumnClustered;
+    Anchor anchor;
+    std::optional<std::string> title;
+    std::vector<Series> series;
+    LegendPosition legend = LegendPosition::Right;
+    bool data_labels = false;
+    bool gridlines = true;
+    std::uint32_t style = 2;
+    std::optional<std::string> x_title, y_title;
+    std::optional<std::string> source;
+    bool by_rows = false;
+    std::optional<std::string> pivot;
+};
+
+}  // namespace cellforge

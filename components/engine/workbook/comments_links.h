@@ -1,0 +1,32 @@
+// Cell comments and hyperlinks.
+// Plain values: copying one copies all its texts, lists and bytes. Field
+// names and enumerator names are the spellings saved workbooks use;
+// enumerators are listed in code order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cell_ref.h"
+
+namespace cellforge {
+
+struct Comment {
+    std::string author;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> replies;  // (author, text), oldest first
+    bool threaded = false;  // a threaded comment rather than a note
+    bool resolved = false;
+    bool visible = false;
+    std::vector<std::string> dates;
+};
+
+struct Hyperlink {
+    std::string target;
+    std::optional<std::string> tooltip;
+    bool external = false;
+};
+
+}  // namespace cellforge

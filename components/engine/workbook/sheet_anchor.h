@@ -1,0 +1,23 @@
+// Where a drawing object (chart, picture, shape, slicer) sits on a sheet.
+// Plain values: copying one copies all its texts, lists and bytes. Field
+// names and enumerator names are the spellings saved workbooks use;
+// enumerators are listed in code order.
+#pragma once
+
+#include <cstdint>
+
+namespace cellforge {
+
+enum class AnchorMode : std::uint8_t { MoveAndSize, MoveOnly, Absolute };
+
+// Where a chart, picture, shape or slicer sits: the cell holding its top-left
+// corner, the corner's offset inside that cell and the size, in pixels.
+struct Anchor {
+    CellRef cell;
+    float dx = 0, dy = 0;
+    float width = 0, height = 0;
+    AnchorMode mode = AnchorMode::MoveAndSize;
+    friend bool operator==(const Anchor&, const Anchor&) = default;
+};
+
+}  // namespace cellforge
