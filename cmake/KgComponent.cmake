@@ -9,8 +9,10 @@
 # with SOURCE_DIRS, every .cpp below the listed subfolders only, so one folder
 # can hold several libraries (each kg_component call naming its own subfolders).
 #
-# Tests: tests/<group>_*.cpp (or tests/<group>.cpp) form the binary
-# <target>_<group>_tests, registered with CTest case by case. A group is named
+# Tests: the library's test files link into one binary, <target>_tests,
+# registered with CTest case by case (gtest_filter runs one case, e.g.
+# <target>_tests --gtest_filter='Axis*'). Test files form groups by their
+# names: tests/<group>_*.cpp or tests/<group>.cpp. A group is named
 # after the longest source subfolder its file name starts with
 # (level_lines_arrows_test.cpp -> level_lines); a file that starts with no
 # subfolder name gives the part before its first "_". A library takes the
@@ -55,7 +57,8 @@ function(kg_component)
     set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
     file(WRITE "${_srcs}" "// no sources yet\n")
   endif()
-  add_library(${KG_NAME} STATIC ${_srcs})
+  add_library(${KG_NAME} STATIC)
+  _kg_add_sources(${KG_NAME} ${_srcs})
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
   # For the check that no header path resolves under two include roots.
   set_property(GLOBAL APPEND PROPERTY KG_INCLUDE_ROOT_DIRS "${KG_INCLUDE_ROOT}|${CMAKE_CURRENT_SOURCE_DIR}")
@@ -80,13 +83,19 @@ function(kg_component)
       set(_owned ${_groups})
     endif()
     list(REMOVE_DUPLICATES _owned)
+    set(_test_files "")
     foreach(_g IN LISTS _owned)
       if(NOT _g IN_LIST _groups)
         message(FATAL_ERROR "kg_component(${KG_NAME}): no test file in ${_here}/tests forms the group ${_g}")
       endif()
-      _kg_test_binary(${KG_NAME}_${_g}_tests ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_kg_group_files_${_g}})
-      set_property(DIRECTORY APPEND PROPERTY KG_CLAIMED_TESTS ${_kg_group_files_${_g}})
+      list(APPEND _test_files ${_kg_group_files_${_g}})
     endforeach()
+    if(_test_files)
+      # One test binary per library: one link instead of one per group, and
+      # batches that span the groups. CTest still lists every case.
+      _kg_test_binary(${KG_NAME}_tests ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_test_files})
+      set_property(DIRECTORY APPEND PROPERTY KG_CLAIMED_TESTS ${_test_files})
+    endif()
     get_property(_checking DIRECTORY PROPERTY KG_CLAIM_CHECK)
     if(NOT _checking)
       set_property(DIRECTORY PROPERTY KG_CLAIM_CHECK ON)
@@ -148,7 +157,11 @@ endfunction()
 
 # _kg_test_binary(<binary> <library> <test deps> <folder> <files...>)
 function(_kg_test_binary bin lib test_deps here)
+  # Test files keep one translation unit each (they share helper names like
+  # context_of()); the precompiled test headers take the cost of parsing the
+  # test framework and the JSON library off each of them.
   add_executable(${bin} ${ARGN})
+  _kg_test_pch(${bin})
   target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
                         GTest::gtest GTest::gmock GTest::gtest_main)
   set(_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${bin}_data_dir.cpp")
@@ -165,6 +178,28 @@ const char* data_dir() { return \"${here}/tests/data\"; }
     PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
 endfunction()
 
+# Precompiled headers for the test binaries: the test framework, the JSON
+# library and the large standard headers, compiled once (in kg_test_pch) and
+# reused by every test binary.
+option(KG_PCH "Precompile the test binaries' common headers" ON)
+function(_kg_test_pch bin)
+  if(NOT KG_PCH)
+    return()
+  endif()
+  if(NOT TARGET kg_test_pch)
+    set(_src "${PROJECT_BINARY_DIR}/kg_test_pch.cpp")
+    file(CONFIGURE OUTPUT "${_src}" CONTENT "// Precompiled test headers only.\n")
+    add_library(kg_test_pch OBJECT "${_src}")
+    target_link_libraries(kg_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+    target_precompile_headers(kg_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <algorithm> <functional> <map> <memory> <optional> <sstream> <string>
+      <string_view> <unordered_map> <variant> <vector>)
+  endif()
+  target_precompile_headers(${bin} REUSE_FROM kg_test_pch)
+  target_link_libraries(${bin} PRIVATE nlohmann_json::nlohmann_json)
+endfunction()
+
 # Runs at the end of a folder's CMakeLists.txt: every test file must belong to
 # one of the folder's libraries, so no test is silently left unbuilt.
 function(_kg_check_tests_claimed here)
@@ -176,6 +211,74 @@ function(_kg_check_tests_claimed here)
                           "or list its group in that kg_component's TEST_GROUPS")
     endif()
   endforeach()
+endfunction()
+
+# Unity builds: a target's .cpp files compile in batches of KG_UNITY_BATCH, one
+# translation unit per batch, so the common headers are read and their inline
+# code generated once per batch instead of once per file. The batch files
+# include the sources by paths relative to themselves, so they read the same in
+# every checkout and the compiler cache serves a clone elsewhere (CMake's own
+# unity files name absolute paths). Files of one batch share one translation
+# unit: their file-local names (anonymous namespaces, static functions, macros)
+# must differ. A source with SKIP_UNITY_BUILD_INCLUSION compiles alone.
+option(KG_UNITY "Compile libraries and test binaries in batches of source files" ON)
+set(KG_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+
+# _kg_add_sources(<target> <absolute .cpp files...>)
+function(_kg_add_sources target)
+  set(_files ${ARGN})
+  list(LENGTH _files _count)
+  if(NOT KG_UNITY OR _count LESS 2)
+    target_sources(${target} PRIVATE ${_files})
+    return()
+  endif()
+  list(SORT _files)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/kg_unity/${target}")
+  set(_batch "")
+  set(_n 0)
+  set(_b 0)
+  set(_alone "")
+  foreach(_f IN LISTS _files)
+    get_source_file_property(_skip "${_f}" SKIP_UNITY_BUILD_INCLUSION)
+    if(_skip)
+      list(APPEND _alone "${_f}")
+      continue()
+    endif()
+    file(RELATIVE_PATH _rel "${_dir}" "${_f}")
+    string(APPEND _batch "#include \"${_rel}\"\n")
+    math(EXPR _n "${_n} + 1")
+    if(_n EQUAL KG_UNITY_BATCH)
+      _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
+      target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
+      set(_batch "")
+      set(_n 0)
+      math(EXPR _b "${_b} + 1")
+    endif()
+  endforeach()
+  if(_n GREATER 0)
+    _kg_write_batch("${_dir}/batch_${_b}.cpp" "${_batch}")
+    target_sources(${target} PRIVATE "${_dir}/batch_${_b}.cpp")
+  endif()
+  # The sources stay in the target (for editors and for dependency scans), as
+  # files the batches compile.
+  target_sources(${target} PRIVATE ${_files})
+  list(REMOVE_ITEM _files ${_alone})
+  if(_files)
+    set_source_files_properties(${_files} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+endfunction()
+
+# Writes a batch file only when its text changes, so reconfiguring does not
+# recompile batches whose files stayed the same.
+function(_kg_write_batch path text)
+  set(_text "// Generated by kg_component(); do not edit.\n${text}")
+  if(EXISTS "${path}")
+    file(READ "${path}" _old)
+    if(_old STREQUAL _text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${_text}")
 endfunction()
 
 # kg_bench(NAME <target> SOURCES <files...> DEPS <targets...>)

@@ -10,14 +10,14 @@ namespace cellforge {
 namespace {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ref_digit(char c) { return c >= '0' && c <= '9'; }
 
 // 1..1048576 written in ASCII digits (at most 7), as a zero-based row.
 std::optional<std::uint32_t> parse_row_digits(std::string_view digits) {
     if (digits.empty() || digits.size() > 7) return std::nullopt;
     std::uint32_t v = 0;
     for (char c : digits) {
-        if (!is_digit(c)) return std::nullopt;
+        if (!is_ref_digit(c)) return std::nullopt;
         v = v * 10 + static_cast<std::uint32_t>(c - '0');
     }
     if (v < 1 || v > kSheetRows) return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<A1CellParse> parse_cell_ref_a1(std::string_view text) {
     if (!col) return std::nullopt;
     if (i < text.size() && text[i] == '$') { p.row_absolute = true; ++i; }
     std::size_t digits = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && is_ref_digit(text[i])) ++i;
     auto row = parse_row_digits(text.substr(digits, i - digits));
     if (!row) return std::nullopt;
     p.col = *col;

@@ -22,7 +22,7 @@ namespace cellforge {
 
 namespace {
 
-DateSystem date_system_of(EvalContext& context) { return context.host.workbook().date_system; }
+DateSystem expr_date_system(EvalContext& context) { return context.host.workbook().date_system; }
 
 // ---- scalar and array combination ---------------------------------------------
 
@@ -30,7 +30,7 @@ Value combine_scalars(EvalContext& context, int op, const Value& left, const Val
     if (left.is_error()) return left;
     if (right.is_error()) return right;
     if (op <= 4) {
-        const DateSystem ds = date_system_of(context);
+        const DateSystem ds = expr_date_system(context);
         const ValueOr<double> a = value_to_number(left, ds);
         if (!a.ok()) return Value::error(a.error());
         const ValueOr<double> b = value_to_number(right, ds);
@@ -78,7 +78,7 @@ Value apply_sign(EvalContext& context, UnaryOp op, const Value& v) {
         return Value::array(std::move(out));
     }
     if (op == UnaryOp::Plus && v.is_text()) return v;
-    const ValueOr<double> n = value_to_number(v, date_system_of(context));
+    const ValueOr<double> n = value_to_number(v, expr_date_system(context));
     if (!n.ok()) return Value::error(n.error());
     switch (op) {
     case UnaryOp::Neg: return numeric_result(-n.value());

@@ -15,14 +15,14 @@ namespace cellforge {
 
 namespace {
 
-DateSystem date_system_of(EvalContext& context) { return context.host.workbook().date_system; }
+DateSystem reference_date_system(EvalContext& context) { return context.host.workbook().date_system; }
 
 bool given(std::span<const Expr> args, std::size_t i) { return i < args.size() && !args[i].is<ExprMissing>(); }
 
 // A number argument truncated toward zero; `fallback` when absent or Missing.
 ValueOr<std::int64_t> int_arg(EvalContext& context, std::span<const Expr> args, std::size_t i, std::int64_t fallback) {
     if (!given(args, i)) return fallback;
-    const ValueOr<double> n = value_to_number(value_to_scalar(eval_to_value(context, args[i])), date_system_of(context));
+    const ValueOr<double> n = value_to_number(value_to_scalar(eval_to_value(context, args[i])), reference_date_system(context));
     if (!n.ok()) return n.error();
     return kg::saturating_cast<std::int64_t>(std::trunc(n.value()));
 }
@@ -174,7 +174,7 @@ EvalResult eval_index(EvalContext& context, std::span<const Expr> args) {
     const ValueOr<std::int64_t> area = int_arg(context, args, 3, 1);
     if (!area.ok()) return EvalResult::error(area.error());
     const bool two_args = args.size() == 2;
-    const DateSystem ds = date_system_of(context);
+    const DateSystem ds = reference_date_system(context);
     if (row_v.is_array() || col_v.is_array()) {
         const auto [r1, c1] = value_shape(row_v);
         const auto [r2, c2] = value_shape(col_v);

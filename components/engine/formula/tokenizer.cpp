@@ -419,7 +419,7 @@ std::string quoted_debug(std::string_view s) {
     return out + "\"";
 }
 
-constexpr std::string_view kKindNames[] = {
+constexpr std::string_view kTokenKindNames[] = {
     "Number", "Text", "Bool", "Error", "Word", "Sheet", "Func", "Struct", "Op", "LParen",
     "RParen", "LBrace", "RBrace", "Comma", "Semicolon", "Colon", "Trim", "Space", "Eof",
 };
@@ -500,7 +500,7 @@ std::string number_debug_text(double x) {
 }
 
 std::string token_debug_text(const Token& t) {
-    std::string name(kKindNames[static_cast<int>(t.kind)]);
+    std::string name(kTokenKindNames[static_cast<int>(t.kind)]);
     switch (t.kind) {
     case TokenKind::Number: return name + "(" + number_debug_text(t.number) + ")";
     case TokenKind::Text:

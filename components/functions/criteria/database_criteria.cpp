@@ -12,7 +12,7 @@ using namespace unicode;
 
 namespace {
 
-const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
+const Value& criteria_cell_at(const Array& array, std::uint64_t r, std::uint64_t c) {
     static const Value kEmpty;
     if (r >= array.rows || c >= array.cols) return kEmpty;
     const std::uint64_t i = r * array.cols + c;
@@ -39,7 +39,7 @@ std::optional<std::size_t> header_field(const Array& database, const Value& head
 std::optional<std::size_t> find_database_field(const Array& database, std::string_view name) {
     const std::string_view wanted = trim_white_space(name);
     for (std::uint64_t c = 0; c < database.cols; ++c) {
-        const Value& header = cell_at(database, 0, c);
+        const Value& header = criteria_cell_at(database, 0, c);
         if (header.is_text()) {
             if (compare_text_ci(trim_white_space(header.as_text()), wanted) == Ordering::Equal) return c;
         } else if (header.is_number()) {
@@ -56,7 +56,7 @@ DatabaseCriteria read_database_criteria(const Array& database, const Array& crit
         DatabaseCriteriaRow row;
         row.row = r;
         for (std::uint64_t c = 0; c < criteria.cols; ++c) {
-            const Value& cell = cell_at(criteria, r, c);
+            const Value& cell = criteria_cell_at(criteria, r, c);
             if (cell.is_empty()) continue;
             DatabaseCriteriaEntry entry;
             if (cell.is_text() && !taken_as_written(cell.as_text())) {
@@ -65,7 +65,7 @@ DatabaseCriteria read_database_criteria(const Array& database, const Array& crit
                 entry.criterion = criterion_from_value(cell);
             }
             entry.column = c;
-            entry.field_column = header_field(database, cell_at(criteria, 0, c));
+            entry.field_column = header_field(database, criteria_cell_at(criteria, 0, c));
             row.entries.push_back(std::move(entry));
         }
         result.rows.push_back(std::move(row));
@@ -80,7 +80,7 @@ bool record_matches_criteria(const DatabaseCriteria& criteria, const Array& data
         bool holds = true;
         for (const DatabaseCriteriaEntry& entry : row.entries) {
             if (entry.field_column) {
-                holds = criterion_matches(entry.criterion, cell_at(database, record, *entry.field_column));
+                holds = criterion_matches(entry.criterion, criteria_cell_at(database, record, *entry.field_column));
             } else {
                 holds = context.criterion_formula_matches(row.row, entry.column, database, record) == 1;
             }

@@ -18,7 +18,7 @@ constexpr ArgKind kIndexKinds[] = {Whole, Scalar};
 
 constexpr auto kLookup = FunctionCategory::Lookup;
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kLookupRows[] = {
     {301, {"VLOOKUP", kTableLookupKinds, "VLOOKUP(lookup_value, table_array, col_index_num, [range_lookup])", "Finds a value in the first column of a table and returns the value in the same row of another column.", 3, 4, fn_vlookup, kLookup, 0}},
     {302, {"HLOOKUP", kTableLookupKinds, "HLOOKUP(lookup_value, table_array, row_index_num, [range_lookup])", "Finds a value in the first row of a table and returns the value in the same column of another row.", 3, 4, fn_hlookup, kLookup, 0}},
     {303, {"LOOKUP", kLookupKinds, "LOOKUP(lookup_value, lookup_vector, [result_vector])", "Approximate lookup in a sorted vector or the first row/column of an array.", 2, 3, fn_lookup, kLookup, 0}},
@@ -34,6 +34,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> lookup_rows() { return kRows; }
+std::span<const FunctionRow> lookup_rows() { return kLookupRows; }
 
 }  // namespace cellforge

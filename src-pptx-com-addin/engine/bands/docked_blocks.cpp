@@ -12,7 +12,7 @@ namespace kg::engine {
 
 namespace {
 
-BandPart part(std::string_view name, double size, bool present = true) {
+BandPart docked_part(std::string_view name, double size, bool present = true) {
     return BandPart{std::string(name), size, present ? std::uint8_t{1} : std::uint8_t{0}};
 }
 
@@ -71,35 +71,35 @@ void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std
     const ChartContext& context = *state.context;
     if (!legend_visible(context).starts_with(side)) return;
     if (json_number(json_path(context.document(), {"legend", "spacing", "edge"})))
-        parts.push_back(part("legendEdgePadding", legend_spacing(context, "edge")));
+        parts.push_back(docked_part("legendEdgePadding", legend_spacing(context, "edge")));
     const auto [width, height] = legend_extent(state);
-    parts.push_back(part("legend", side == "bottom" ? height : width));
-    parts.push_back(part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, "inner")));
+    parts.push_back(docked_part("legend", side == "bottom" ? height : width));
+    parts.push_back(docked_part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, "inner")));
 }
 
 void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
     if (!size_key_on(state, side)) return;
     const auto [edge, inner] = size_key_spacing(*state.context, side);
     if (json_number(json_path(state.context->document(), {"sizeKey", "spacing", "edge"})))
-        parts.push_back(part("sizeKeyEdgePadding", edge));
-    parts.push_back(part("sizeKey", side == "bottom" ? state.size_key->second : state.size_key->first));
-    parts.push_back(part("sizeKeyPadding", inner));
+        parts.push_back(docked_part("sizeKeyEdgePadding", edge));
+    parts.push_back(docked_part("sizeKey", side == "bottom" ? state.size_key->second : state.size_key->first));
+    parts.push_back(docked_part("sizeKeyPadding", inner));
 }
 
 void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts) {
     const ChartContext& context = *state.context;
     const bool present = legend_visible(context).starts_with("top");
-    parts.push_back(part("legendTopPadding", legend_spacing(context, "edge"), present));
-    parts.push_back(part("legend", legend_extent(state).second, present));
-    parts.push_back(part("legendBottomPadding", legend_spacing(context, "inner"), present));
+    parts.push_back(docked_part("legendTopPadding", legend_spacing(context, "edge"), present));
+    parts.push_back(docked_part("legend", legend_extent(state).second, present));
+    parts.push_back(docked_part("legendBottomPadding", legend_spacing(context, "inner"), present));
 }
 
 void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts) {
     if (!size_key_on(state, "top")) return;
     const auto [edge, inner] = size_key_spacing(*state.context, "top");
-    parts.push_back(part("sizeKeyTopPadding", edge));
-    parts.push_back(part("sizeKey", state.size_key->second));
-    parts.push_back(part("sizeKeyBottomPadding", inner));
+    parts.push_back(docked_part("sizeKeyTopPadding", edge));
+    parts.push_back(docked_part("sizeKey", state.size_key->second));
+    parts.push_back(docked_part("sizeKeyBottomPadding", inner));
 }
 
 void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
@@ -112,7 +112,7 @@ void push_docked_block_parts(const BandState& state, std::vector<BandPart>& part
         return;
     }
     if (const std::optional<double> row = docked_row(state, side)) {
-        parts.push_back(part("guides:" + std::string(side) + ":0", *row));
+        parts.push_back(docked_part("guides:" + std::string(side) + ":0", *row));
         return;
     }
     for (const DockedBlock& block : blocks) push_block_parts(state, parts, side, block.kind);

@@ -12,7 +12,7 @@ namespace kg::engine {
 namespace {
 
 // Maps values to pixels along the value axis and strips to rectangles.
-struct ValueAxisFrame {
+struct BarAxisFrame {
     const AxisScale& scale;
     Rect plot;
     bool horizontal = false;
@@ -53,7 +53,7 @@ struct StackLevels {
     }
 };
 
-void layout_clustered(const ChartContext& context, const ValueAxisFrame& frame, double a, double length,
+void layout_clustered(const ChartContext& context, const BarAxisFrame& frame, double a, double length,
                       BarRectMap& rects) {
     const ChartModel& model = context.model;
     const std::vector<std::size_t> members = bar_series_order(context);
@@ -70,7 +70,7 @@ void layout_clustered(const ChartContext& context, const ValueAxisFrame& frame, 
     }
 }
 
-void layout_waterfall(const ChartModel& model, const ValueAxisFrame& frame, double a, double length,
+void layout_waterfall(const ChartModel& model, const BarAxisFrame& frame, double a, double length,
                       BarRectMap& rects) {
     constexpr double kMinLength = 1;
     const std::vector<WaterfallColumn> columns = compute_waterfall_columns(model);
@@ -101,7 +101,7 @@ void layout_waterfall(const ChartModel& model, const ValueAxisFrame& frame, doub
     }
 }
 
-void layout_stacked(const ChartModel& model, const ValueAxisFrame& frame, double a, double length,
+void layout_stacked(const ChartModel& model, const BarAxisFrame& frame, double a, double length,
                     BarRectMap& rects) {
     const std::size_t n = model.category_count();
     const std::size_t series_count = model.series_count();
@@ -134,7 +134,7 @@ void layout_stacked(const ChartModel& model, const ValueAxisFrame& frame, double
 
 BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const ChartModel& model = context.model;
-    const ValueAxisFrame frame{scale, plot, model.horizontal};
+    const BarAxisFrame frame{scale, plot, model.horizontal};
     const double a = model.horizontal ? plot.y : plot.x;
     const double length = model.horizontal ? plot.height : plot.width;
     BarRectMap rects;

@@ -9,7 +9,7 @@ namespace kg::engine {
 
 namespace {
 
-double value_label_extent(const BandState& state, const Json& axis) {
+double title_value_label_extent(const BandState& state, const Json& axis) {
     const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
         return state.metrics.measure_width(text, size_px, family);
     };
@@ -52,7 +52,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
         const Rect& b = *regions.axis_left;
         const Json& left = axis_options_by_side(context, "left");
         const bool domain = json_text(json_member(left, "id")) == "domain";
-        const double width = domain ? b.width : label_offset(left) + value_label_extent(state, left);
+        const double width = domain ? b.width : label_offset(left) + title_value_label_extent(state, left);
         double anchor = plot.x;
         const double lo = state.value_min, hi = state.value_max;
         if (context.model.horizontal && domain && lo < 0 && hi > lo && plot.x < b.x + b.width - 1)
@@ -68,7 +68,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
     if (secondary && regions.axis_right) {
         const Rect& b = *regions.axis_right;
         groups["axis:right"] = {plot.x + plot.width, plot.y - (recorded.y - b.y),
-                                label_offset(*secondary) + value_label_extent(state, *secondary),
+                                label_offset(*secondary) + title_value_label_extent(state, *secondary),
                                 b.height - recorded.height + plot.height};
     }
     if (secondary && secondary == &axis_options_by_side(context, "top") && regions.axis_top) {

@@ -14,7 +14,7 @@ double span_start(const EdgeBand& band, std::string_view name) {
     return span ? span->start : 0.0;
 }
 
-bool block_shown(const Json& block) {
+bool placed_block_shown(const Json& block) {
     const std::optional<std::string_view> text = json_text(json_member(block, "text"));
     return json_is_true(json_member(block, "visible")) && text && !text->empty();
 }
@@ -97,10 +97,10 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
 
     for (std::string_view name : {"title", "subtitle"}) {
         const std::optional<Rect>& box = *regions.region(name);
-        if (!box || !block_shown(json_member(context.document(), name))) continue;
+        if (!box || !placed_block_shown(json_member(context.document(), name))) continue;
         rects[std::string(name)] = {cx, span_start(edges.top, name) - half_inset, box->width, box->height};
     }
-    if (regions.footnote && block_shown(json_member(context.document(), "footnote"))) {
+    if (regions.footnote && placed_block_shown(json_member(context.document(), "footnote"))) {
         const BandSpan* span = band_span(edges.bottom, "footnote");
         const double e = span ? span->end : 0.0;
         rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, regions.footnote->height};
