@@ -15,6 +15,11 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
 )
 
+# `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
