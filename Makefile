@@ -1,15 +1,26 @@
 # Quick start: `make run` and `make test`. Each installs what is missing first.
 .PHONY: deps run test bench build clean fuzz
 
+SHELL := /bin/bash
+# The stage times use a "." decimal point whatever the locale.
+export LC_NUMERIC := C
+# nproc honours the CPU affinity (taskset) and the container's CPU set.
 NPROC := $(shell nproc 2>/dev/null || echo 2)
+# Build jobs; tests run at most as many processes as there are cores, and
+# never more than the build jobs.
+JOBS ?= $(NPROC)
+TEST_JOBS := $(shell j=$(JOBS); n=$(NPROC); echo $$(( j < n ? j : n )))
 CMAKE_COMMON := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# Seconds (with a fraction) since the epoch, for the stage times make test prints.
+NOW = $$EPOCHREALTIME
+SECONDS_SINCE = $$(awk -v a=$(1) -v b=$$EPOCHREALTIME 'BEGIN { printf "%.1f", b - a }')
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
 	@cmake -S . -B build/run $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKG_TESTS=OFF >/dev/null
-	@cmake --build build/run -j $(NPROC)
+	@cmake --build build/run -j $(JOBS)
 
 run: build
 	@./build/run/tools/kg-engine/kg-engine build-defaults --out build/out
@@ -17,14 +28,20 @@ run: build
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information.
 test: deps
-	@cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON >/dev/null
-	@cmake --build build/test -j $(NPROC)
-	@cd build/test && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest -j $(NPROC) --output-on-failure --timeout 600
+	@t0=$(NOW); \
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON >/dev/null || exit 1; \
+	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
+	cmake --build build/test -j $(JOBS) || exit 1; \
+	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \
+	(cd build/test && TZ=UTC LC_ALL=C ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest -j $(TEST_JOBS) --output-on-failure --timeout 600); rc=$$?; \
+	echo "make test: wall time configure $${configure} s, build $${build} s, tests $(call SECONDS_SINCE,$$t2) s," \
+	     "total $(call SECONDS_SINCE,$$t0) s ($(JOBS) build jobs, $(TEST_JOBS) test processes)"; \
+	exit $$rc
 
 bench: deps
 	@cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DKG_TESTS=OFF -DKG_BENCH=ON >/dev/null
-	@cmake --build build/bench -j $(NPROC)
+	@cmake --build build/bench -j $(JOBS)
 	@for b in $$(find build/bench/bench -maxdepth 2 -type f -executable -name 'bench_*' | sort); do \
 		echo "== $$b"; $$b || exit 1; done
 

@@ -1,18 +1,55 @@
-# kg_component(NAME <target> [INCLUDE_ROOT <dir>] [DEPS <targets...>])
+# kg_component(NAME <target> [INCLUDE_ROOT <dir>] [SOURCE_DIRS <subfolders...>]
+#              [TEST_GROUPS <groups...>] [DEPS <targets...>] [TEST_DEPS <targets...>])
 #
-# Declares the static library of the component in the current folder. Every
-# .cpp below the folder (except tests/) is compiled in; headers are included as
-# "<folder>/<file>.h" relative to INCLUDE_ROOT (default: the parent folder).
-# Tests in tests/<group>_*.cpp become the binary <target>_<group>_tests, registered with CTest;
-# files in tests/data/ are reachable through the KG_TEST_DATA_DIR macro.
+# Declares a static library of the component in the current folder. Headers
+# are included as "<folder>/<file>.h" relative to INCLUDE_ROOT (default: the
+# parent folder).
+#
+# Sources: without SOURCE_DIRS, every .cpp below the folder except tests/;
+# with SOURCE_DIRS, every .cpp below the listed subfolders only, so one folder
+# can hold several libraries (each kg_component call naming its own subfolders).
+#
+# Tests: tests/<group>_*.cpp (or tests/<group>.cpp) form the binary
+# <target>_<group>_tests, registered with CTest case by case. A group is named
+# after the longest source subfolder its file name starts with
+# (level_lines_arrows_test.cpp -> level_lines); a file that starts with no
+# subfolder name gives the part before its first "_". A library takes the
+# groups in TEST_GROUPS; by default every group when SOURCE_DIRS is not given,
+# else the groups named after its SOURCE_DIRS. Configuring fails when a test
+# file in tests/ is taken by no library of the folder. Files in tests/data/ are
+# reachable through the KG_TEST_DATA_DIR macro (a const char* expression, see
+# kg_test_data_dir.h).
 function(kg_component)
-  cmake_parse_arguments(KG "" "NAME;INCLUDE_ROOT" "DEPS;TEST_DEPS" ${ARGN})
-  if(NOT KG_INCLUDE_ROOT)
-    get_filename_component(KG_INCLUDE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}/.." ABSOLUTE)
+  cmake_parse_arguments(KG "" "NAME;INCLUDE_ROOT" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
+  if(KG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kg_component(${KG_NAME}): unknown arguments ${KG_UNPARSED_ARGUMENTS}")
   endif()
-  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  list(FILTER _srcs EXCLUDE REGEX "/tests/")
+  set(_here "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(NOT KG_INCLUDE_ROOT)
+    get_filename_component(KG_INCLUDE_ROOT "${_here}/.." ABSOLUTE)
+  endif()
+
+  if(KG_SOURCE_DIRS)
+    set(_globs "")
+    foreach(_d IN LISTS KG_SOURCE_DIRS)
+      if(NOT IS_DIRECTORY "${_here}/${_d}")
+        message(FATAL_ERROR "kg_component(${KG_NAME}): SOURCE_DIRS names ${_d}, which is not a folder of ${_here}")
+      endif()
+      list(APPEND _globs "${_here}/${_d}/*.cpp")
+    endforeach()
+  else()
+    set(_globs "${_here}/*.cpp")
+  endif()
+  file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${_globs})
+  # Test sources stay out of the library; the filter looks only at the path
+  # below this folder, so a checkout under some ".../tests/..." still builds.
+  set(_srcs "")
+  foreach(_f IN LISTS _found)
+    file(RELATIVE_PATH _rel "${_here}" "${_f}")
+    if(NOT _rel MATCHES "(^|/)tests/")
+      list(APPEND _srcs "${_f}")
+    endif()
+  endforeach()
   if(NOT _srcs)
     # A component whose first sources are still to come.
     set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
@@ -22,29 +59,121 @@ function(kg_component)
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
-  if(KG_TESTS AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    # One test binary per file-name group: tests/<group>_*.cpp (or
-    # tests/<group>.cpp) become <target>_<group>_tests.
-    file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
-    set(_groups "")
-    foreach(_t IN LISTS _tests)
-      get_filename_component(_n "${_t}" NAME_WE)
-      string(REGEX REPLACE "_.*$" "" _g "${_n}")
-      list(APPEND _groups "${_g}")
-      list(APPEND _group_${_g} "${_t}")
+  if(KG_TESTS AND IS_DIRECTORY "${_here}/tests")
+    _kg_test_groups("${_here}" _groups)
+    set(_owned "")
+    if(KG_TEST_GROUPS)
+      set(_owned ${KG_TEST_GROUPS})
+    elseif(KG_SOURCE_DIRS)
+      # A group belongs to the library when its subfolder is one of the
+      # library's source subfolders or lies below one.
+      foreach(_g IN LISTS _groups)
+        foreach(_d IN LISTS KG_SOURCE_DIRS)
+          if(_kg_group_dir_${_g} STREQUAL _d OR _kg_group_dir_${_g} MATCHES "^${_d}/")
+            list(APPEND _owned "${_g}")
+          endif()
+        endforeach()
+      endforeach()
+    else()
+      set(_owned ${_groups})
+    endif()
+    list(REMOVE_DUPLICATES _owned)
+    foreach(_g IN LISTS _owned)
+      if(NOT _g IN_LIST _groups)
+        message(FATAL_ERROR "kg_component(${KG_NAME}): no test file in ${_here}/tests forms the group ${_g}")
+      endif()
+      _kg_test_binary(${KG_NAME}_${_g}_tests ${KG_NAME} "${KG_TEST_DEPS}" "${_here}" ${_kg_group_files_${_g}})
+      set_property(DIRECTORY APPEND PROPERTY KG_CLAIMED_TESTS ${_kg_group_files_${_g}})
     endforeach()
-    list(REMOVE_DUPLICATES _groups)
-    foreach(_g IN LISTS _groups)
-      set(_bin ${KG_NAME}_${_g}_tests)
-      add_executable(${_bin} ${_group_${_g}})
-      target_link_libraries(${_bin} PRIVATE ${KG_NAME} ${KG_TEST_DEPS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${_bin} PRIVATE
-        KG_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-      gtest_discover_tests(${_bin} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
-    endforeach()
+    get_property(_checking DIRECTORY PROPERTY KG_CLAIM_CHECK)
+    if(NOT _checking)
+      set_property(DIRECTORY PROPERTY KG_CLAIM_CHECK ON)
+      # A deferred call reads its arguments when it runs: pass the path
+      # as a literal.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_check_tests_claimed [[${_here}]])")
+    endif()
   endif()
+endfunction()
+
+# _kg_test_groups(<folder> <out>): the test groups of <folder>/tests. Sets
+# <out> to the group names and, in the caller's scope, _kg_group_files_<g>
+# (the group's files) and _kg_group_dir_<g> (its source subfolder, or empty).
+function(_kg_test_groups here out)
+  # Every source subfolder, as the prefix a test file name starts with:
+  # "level_lines" for level_lines/, "cmd_fill" for cmd/fill/.
+  file(GLOB_RECURSE _dirs LIST_DIRECTORIES true "${here}/*")
+  set(_prefixes "")
+  foreach(_d IN LISTS _dirs)
+    if(IS_DIRECTORY "${_d}")
+      file(RELATIVE_PATH _rel "${here}" "${_d}")
+      if(NOT _rel MATCHES "(^|/)(tests|data)(/|$)")
+        string(REPLACE "/" "_" _p "${_rel}")
+        list(APPEND _prefixes "${_p}")
+        set(_dir_of_${_p} "${_rel}")
+      endif()
+    endif()
+  endforeach()
+
+  file(GLOB _tests CONFIGURE_DEPENDS "${here}/tests/*.cpp")
+  set(_groups "")
+  foreach(_t IN LISTS _tests)
+    get_filename_component(_n "${_t}" NAME_WE)
+    set(_g "")
+    set(_dir "")
+    foreach(_p IN LISTS _prefixes)
+      string(LENGTH "${_p}" _len)
+      string(LENGTH "${_g}" _glen)
+      string(SUBSTRING "${_n}_" 0 ${_len} _head)
+      string(SUBSTRING "${_n}_" ${_len} 1 _sep)
+      if(_head STREQUAL _p AND _sep STREQUAL "_" AND _len GREATER _glen)
+        set(_g "${_p}")
+        set(_dir "${_dir_of_${_p}}")
+      endif()
+    endforeach()
+    if(NOT _g)
+      string(REGEX REPLACE "_.*$" "" _g "${_n}")
+    endif()
+    list(APPEND _groups "${_g}")
+    list(APPEND _files_${_g} "${_t}")
+    set(_kg_group_dir_${_g} "${_dir}" PARENT_SCOPE)
+  endforeach()
+  list(REMOVE_DUPLICATES _groups)
+  foreach(_g IN LISTS _groups)
+    set(_kg_group_files_${_g} "${_files_${_g}}" PARENT_SCOPE)
+  endforeach()
+  set(${out} "${_groups}" PARENT_SCOPE)
+endfunction()
+
+# _kg_test_binary(<binary> <library> <test deps> <folder> <files...>)
+function(_kg_test_binary bin lib test_deps here)
+  add_executable(${bin} ${ARGN})
+  target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
+                        GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${bin}_data_dir.cpp")
+  file(CONFIGURE OUTPUT "${_dir_src}" CONTENT
+"// Generated by kg_component(); do not edit.
+namespace kg::test_support {
+const char* data_dir() { return \"${here}/tests/data\"; }
+}  // namespace kg::test_support
+")
+  target_sources(${bin} PRIVATE "${_dir_src}")
+  set_source_files_properties("${_dir_src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_compile_options(${bin} PRIVATE -include "${PROJECT_SOURCE_DIR}/cmake/kg_test_data_dir.h")
+  gtest_discover_tests(${bin} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+endfunction()
+
+# Runs at the end of a folder's CMakeLists.txt: every test file must belong to
+# one of the folder's libraries, so no test is silently left unbuilt.
+function(_kg_check_tests_claimed here)
+  file(GLOB _tests "${here}/tests/*.cpp")
+  get_property(_claimed DIRECTORY PROPERTY KG_CLAIMED_TESTS)
+  foreach(_t IN LISTS _tests)
+    if(NOT _t IN_LIST _claimed)
+      message(FATAL_ERROR "${_t} belongs to no library of ${here}: name it after a source subfolder of one "
+                          "or list its group in that kg_component's TEST_GROUPS")
+    endif()
+  endforeach()
 endfunction()
 
 # kg_bench(NAME <target> SOURCES <files...> DEPS <targets...>)

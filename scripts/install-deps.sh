@@ -9,10 +9,12 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  nlohmann-json3-dev libicu-dev zlib1g-dev libssl-dev
+  nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev libre2-dev
   libfreetype-dev libfontconfig-dev
   # fonts the text measuring relies on
-  fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-dejavu-core
+  fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
+  # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)
+  python3-fonttools
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.

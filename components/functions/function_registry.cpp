@@ -24,8 +24,17 @@ namespace {
 FunctionRegistry build_registry() {
     const std::span<const FunctionRow> tables[] = {
         math_sum_rows(),
+        math_trig_rows(),
+        text_rows(),
+        date_rows(),
         lookup_rows(),
         logical_info_rows(),
+        statistics_rows(),
+        distribution_rows(),
+        regression_rows(),
+        forecast_rows(),
+        financial_rows(),
+        engineering_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

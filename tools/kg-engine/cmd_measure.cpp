@@ -5,6 +5,8 @@
 #include "engine/text/default_oracle.h"
 #include "engine/text/line_metrics.h"
 #include "engine/text/text_metrics.h"
+#include "text/direct_write_measurer.h"
+#include "text/measurer_environment.h"
 
 namespace kg::cli {
 
@@ -25,12 +27,18 @@ const char* source_name(engine::text::WidthSource source) {
 // measurer (as the MCP server measures): the recorded reference width when one
 // matches, else the built-in estimate. --oracle FILE reads the recorded
 // measurements from an oracle object (or a fixture holding one) instead of the
-// built-in fixture.
+// built-in fixture. --host measures through the add-in's text measurer (the
+// machine's fonts, Arial and the other Office faces through their
+// metric-compatible substitutes) where the recorded widths do not answer, and
+// lists the font substitutions it made.
 int cmd_measure(Args args) {
     std::vector<std::string> positional;
     std::string oracle_file;
+    bool host = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--oracle") {
+        if (args[i] == "--host") {
+            host = true;
+        } else if (args[i] == "--oracle") {
             if (i + 1 >= args.size()) return usage_error("measure: --oracle needs a file name");
             oracle_file = args[++i];
         } else {
@@ -54,6 +62,13 @@ int cmd_measure(Args args) {
 
     engine::text::TextMetrics metrics;
     metrics.oracle = &record.lookup;
+    std::unique_ptr<addin::text::DirectWriteMeasurer> measurer;
+    if (host) {
+        auto made = addin::text::DirectWriteMeasurer::create(addin::text::default_measurer_environment());
+        if (!made) return fail(made.error());
+        measurer = std::move(*made);
+        metrics.measurer = measurer.get();
+    }
     const std::string& text = positional[0];
     const std::string& family = positional[1];
     const auto measured = engine::text::measure_width_with_source(metrics, text, *size, family);
@@ -62,10 +77,15 @@ int cmd_measure(Args args) {
                 {"source", source_name(measured.source)}};
     if (const auto recorded = engine::text::oracle_width(record.lookup, text, family, *size))
         out["recorded_height"] = recorded->height;
+    if (measurer) {
+        Json pairs = Json::array();
+        for (const auto& [face, used] : measurer->take_font_substitutions()) pairs.push_back({face, used});
+        out["substitutions"] = pairs;
+    }
     return print_json(out);
 }
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("measure", "TEXT FAMILY SIZE_PX [--oracle FILE]",
+KG_TOOL_COMMAND("measure", "TEXT FAMILY SIZE_PX [--oracle FILE] [--host]",
                 "print the width and line height (px) the engine would use for a text", kg::cli::cmd_measure)

@@ -3,18 +3,17 @@
 //
 // The workbook has one sheet, "Sheet1". Each --set types VALUE into CELL as a
 // user would ("1,234", "15%", "1/15/2024", "TRUE", "#N/A", "'text"); a VALUE
-// starting with "=" is a formula. Formula cells are computed before FORMULA,
-// precedents first; a cell reached again through its own precedents shows
-// #CIRC!, and an array result spills into empty cells below and to the right
-// (#SPILL! when one is taken). FORMULA is evaluated at --at (default A1)
+// starting with "=" is a formula. The workbook is then calculated as an
+// opened workbook is (dependency graph, full recalculation): a cell reached
+// again through its own precedents shows #CIRC!, and an array result spills
+// into empty cells below and to the right (#SPILL! when one is taken). FORMULA is evaluated at --at (default A1)
 // without being stored. Prints {"kind", "value", "display"}; arrays add
 // "rows" and "cols", and "value" lists the rows of elements.
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "calc/eval/evaluator.h"
+#include "calc/recalc/recalc.h"
 #include "cli.h"
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
@@ -77,99 +76,6 @@ Json result_json(const Value& v) {
     return out;
 }
 
-// Writes a formula's result into its cell: a 1 x 1 array as its element, an
-// Empty result as 0, a larger array spilled over empty cells.
-void store_result(cellforge::Sheet& sheet, CellRef at, Value v) {
-    using namespace cellforge;
-    Cell* cell = sheet.cells.get_mut(at.row, at.col);
-    if (cell == nullptr) return;
-    if (v.is_empty()) v = Value::number(0);
-    if (!v.is_array()) {
-        cell->value = std::move(v);
-        return;
-    }
-    const Array& a = v.as_array();
-    if (a.rows * a.cols <= 1) {
-        cell->value = a.data.empty() ? Value::error(CellError::Calc) : a.data.front();
-        return;
-    }
-    const std::uint64_t last_row = std::uint64_t{at.row} + a.rows - 1, last_col = std::uint64_t{at.col} + a.cols - 1;
-    bool room = last_row <= kLastRow && last_col <= kLastCol;
-    for (std::uint64_t r = at.row; room && r <= last_row; ++r) {
-        for (std::uint64_t c = at.col; room && c <= last_col; ++c) {
-            if (r == at.row && c == at.col) continue;
-            const CellRef p{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-            const Cell* other = sheet.cells.get(p.row, p.col);
-            room = (other == nullptr || (other->value.is_empty() && !other->formula)) && !sheet.spilled.count(p);
-        }
-    }
-    if (!room) {
-        cell->value = Value::error(CellError::Spill);
-        return;
-    }
-    cell->value = a.data.front();
-    sheet.spill_anchors[at] = RangeRef{at, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
-    for (std::uint64_t r = 0; r < a.rows; ++r) {
-        for (std::uint64_t c = 0; c < a.cols; ++c) {
-            if (r == 0 && c == 0) continue;
-            sheet.spilled[CellRef{static_cast<std::uint32_t>(at.row + r), static_cast<std::uint32_t>(at.col + c)}] =
-                array_get_broadcast(a, r, c);
-        }
-    }
-}
-
-// Computes the formula cells of sheet 0, precedents first (an iterative
-// depth-first walk over the cells each formula reads).
-void compute_formula_cells(cellforge::Workbook& wb, const std::vector<CellRef>& formula_cells) {
-    using namespace cellforge;
-    const std::set<CellRef> formulas(formula_cells.begin(), formula_cells.end());
-    std::map<CellRef, std::vector<CellRef>> precedents;
-    for (const CellRef& c : formula_cells) {
-        const Cell* cell = wb.sheet(0).cells.get(c.row, c.col);
-        if (cell == nullptr || !cell->formula || !cell->formula->ast) continue;
-        const ExprReferences refs = collect_expr_references(wb, 0, *cell->formula->ast);
-        for (const Area& a : refs.areas) {
-            if (a.sheet != 0) continue;
-            for (const CellRef& f : formulas) {
-                if (a.rect().contains(f)) precedents[c].push_back(f);
-            }
-        }
-    }
-    enum class Mark { New, Open, Done };
-    std::map<CellRef, Mark> mark;
-    std::set<CellRef> circular;
-    std::vector<CellRef> order;
-    for (const CellRef& start : formula_cells) {
-        if (mark[start] != Mark::New) continue;
-        std::vector<std::pair<CellRef, std::size_t>> stack{{start, 0}};
-        mark[start] = Mark::Open;
-        while (!stack.empty()) {
-            auto& [cell, next] = stack.back();
-            const std::vector<CellRef>& deps = precedents[cell];
-            if (next < deps.size()) {
-                const CellRef d = deps[next++];
-                if (mark[d] == Mark::Open) circular.insert(d);
-                if (mark[d] != Mark::New) continue;
-                mark[d] = Mark::Open;
-                stack.push_back({d, 0});
-                continue;
-            }
-            mark[cell] = Mark::Done;
-            order.push_back(cell);
-            stack.pop_back();
-        }
-    }
-    for (const CellRef& c : order) {
-        Value v = Value::error(CellError::Circ);
-        if (!circular.count(c)) {
-            const Cell* cell = wb.sheet(0).cells.get(c.row, c.col);
-            v = cell->formula->ast ? evaluate_expr_at(wb, 0, c.row, c.col, *cell->formula->ast)
-                                   : Value::error(CellError::Name);
-        }
-        store_result(*wb.sheet_mut(0), c, std::move(v));
-    }
-}
-
 }  // namespace
 
 int cmd_sheet_eval(Args args) {
@@ -203,7 +109,6 @@ int cmd_sheet_eval(Args args) {
     }
     if (!formula) return usage_error("eval takes a FORMULA");
 
-    std::vector<CellRef> formula_cells;
     for (const auto& [cell_ref, input] : sets) {
         Cell cell;
         if (!input.empty() && input.front() == '=') {
@@ -211,16 +116,12 @@ int cmd_sheet_eval(Args args) {
         } else {
             cell.value = parse_cell_input(input, wb.date_system).value;
         }
-        const bool is_formula = static_cast<bool>(cell.formula);
         set_cell_at(*wb.sheet_mut(0), cell_ref.row, cell_ref.col, std::move(cell));
-        std::erase(formula_cells, cell_ref);
-        if (is_formula) formula_cells.push_back(cell_ref);
     }
+    CalcEngine engine;
+    recalc_full(engine, wb);
     Value result;
-    run_with_eval_stack([&] {
-        compute_formula_cells(wb, formula_cells);
-        result = evaluate_formula_text_at(wb, 0, at.row, at.col, *formula);
-    });
+    run_with_eval_stack([&] { result = evaluate_formula_text_at(wb, 0, at.row, at.col, *formula); });
     return print_json(result_json(result));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/workbook/workbook.h"
 #include "functions/function_call.h"
 #include "functions/function_registry.h"
+#include "functions/statistics/list_stats.h"
 #include "numfmt/format_render.h"
 
 namespace cellforge {
@@ -199,7 +200,8 @@ EvalResult eval_subtotal(EvalContext& context, std::span<const Expr> args, bool 
             }
         }
     }
-    return aggregate_by_number(code, values, k ? &*k : nullptr);
+    if (!aggregate) return subtotal_values(code, values);
+    return aggregate_values(code, values, k ? &*k : nullptr);
 }
 
 // XLOOKUP: a reference to the matching row or column when both ranges are

@@ -134,6 +134,14 @@ EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Exp
                 feed(context.host.cell_value(area.sheet, area.row1, area.col1), true);
                 continue;
             }
+            if (area.col1 == area.col2) {
+                if (const auto totals = context.host.column_totals(area.sheet, area.rect(), what != Accumulate::Count)) {
+                    if (totals->error) note_error(*totals->error);
+                    sum += totals->sum;
+                    count = add_saturating(count, totals->count);
+                    continue;
+                }
+            }
             SumCountVisitor visitor(what != Accumulate::Count);
             if (context.host.visit_area(area.sheet, area.rect(), visitor)) {
                 if (visitor.error) note_error(*visitor.error);
@@ -170,6 +178,34 @@ std::optional<EvalResult> shaped_function_call(EvalContext& context, std::string
     std::vector<Expr> copy(args.begin(), args.end());
     copy[fn_index] = Expr::text(upper);
     return call_registry_function(context, name, copy);
+}
+
+// VLOOKUP(needle, table, column, FALSE) over a tall table: when the host
+// finds the needle's row from an index, the table argument shrinks to that
+// one row (or to one empty row when nothing matches), so the registry's
+// VLOOKUP checks its arguments and confirms the match as usual without the
+// whole table being read. Only taken when the last argument is a literal
+// FALSE or 0, so the arguments still evaluate in their order.
+std::optional<EvalArg> exact_lookup_table(EvalContext& context, const Value& needle_arg, const Area& area,
+                                          std::span<const Expr> args) {
+    if (args.size() != 4 || area.is_cell() || area.rows() < 16) return std::nullopt;
+    const Expr& mode = args[3];
+    const bool exact = (mode.kind() == ExprKind::Bool && !mode.as<bool>()) ||
+                       (mode.kind() == ExprKind::Number && mode.as<double>() == 0);
+    if (!exact) return std::nullopt;
+    const Area table = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;
+    if (table.cells() > kMaxAreaCells || table.cols() > kSheetCols) return std::nullopt;
+    Value needle = value_to_scalar(needle_arg);
+    if (needle.is_empty()) needle = Value::number(0);
+    const std::optional<ColumnMatch> match = context.host.find_in_column(table.sheet, table.rect(), needle);
+    if (!match) return std::nullopt;
+    std::vector<Value> row(table.cols());
+    if (match->row) {
+        const std::uint32_t r = table.row1 + *match->row;
+        row = context.host.read_area(table.sheet, RangeRef{{r, table.col1}, {r, table.col2}});
+        if (row.size() != table.cols()) return std::nullopt;
+    }
+    return EvalArg{Value::array(Array{1, table.cols(), std::move(row)}), true};
 }
 
 }  // namespace
@@ -229,6 +265,12 @@ EvalResult call_registry_function(EvalContext& context, std::string_view name, s
                 a.col2 = static_cast<std::uint32_t>(std::min<std::uint64_t>(a.col1 + first_size->second - 1, kLastCol));
             }
             if (fn->category == FunctionCategory::Database && i == 2 && areas.size() == 1) criteria = areas[0];
+            if (i == 1 && fn->name == "VLOOKUP" && areas.size() == 1 && !evaluated.empty()) {
+                if (std::optional<EvalArg> table = exact_lookup_table(context, evaluated[0].value, areas[0], args)) {
+                    evaluated.push_back(std::move(*table));
+                    continue;
+                }
+            }
             evaluated.push_back(to_eval_arg(context, EvalResult(std::move(areas))));
         } else {
             if (sized_criteria && i == 0 && r.is_value()) first_size = value_shape(r.value());

@@ -53,10 +53,6 @@ EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args);
 // XLOOKUP: its reference path first, else the registry's XLOOKUP.
 EvalResult eval_xlookup(EvalContext& context, std::span<const Expr> args);
 
-// ---- aggregation by function number (aggregate_values.cpp)
-// Codes 1..19 (101..111 read as 1..11) over chosen values; k for 14..19.
-Value aggregate_by_number(std::uint32_t code, std::span<const Value> values, const Value* k);
-
 // What registry functions ask of the evaluation that calls them
 // (eval_call.cpp); `criteria` is the criteria area of a database function.
 class EvalFunctionContext final : public FunctionContext {

@@ -95,6 +95,21 @@ public:
     virtual bool visit(const Value& value) = 0;
 };
 
+// The numbers of an area as SUM, COUNT and AVERAGE read them: their sum in
+// reading order, how many there are, and (when the walk stops at errors) the
+// first error met.
+struct AreaTotals {
+    double sum = 0;
+    std::uint64_t count = 0;
+    std::optional<CellError> error;
+};
+
+// Where a value was found in the first column of a table: the row counted
+// from the table's top, or none.
+struct ColumnMatch {
+    std::optional<std::uint32_t> row;
+};
+
 // What the evaluator asks of the workbook. The recalculation implements it;
 // WorkbookEvalHost serves one-off evaluations.
 class EvalHost {
@@ -118,6 +133,19 @@ public:
     // Walks the stored values of a rectangle; false when the host did not
     // handle it (the caller reads the area instead).
     virtual bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) = 0;
+
+    // Shortcuts a host may answer from caches of its pass (running sums,
+    // lookup indexes); none means the caller walks or reads the area itself.
+    // The totals of a one-column area, as a walk with visit_area would give them.
+    virtual std::optional<AreaTotals> column_totals(std::uint64_t, const RangeRef&, bool /*stop_on_error*/) {
+        return std::nullopt;
+    }
+    // The first row of the table whose first-column value equals the needle
+    // as an exact lookup compares (wildcards included), after every formula
+    // cell of the table has been evaluated as read_area would.
+    virtual std::optional<ColumnMatch> find_in_column(std::uint64_t, const RangeRef&, const Value&) {
+        return std::nullopt;
+    }
 };
 
 // One evaluation's state, passed by mutable reference to every step.

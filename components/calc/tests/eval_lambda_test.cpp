@@ -12,7 +12,7 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
     test::put(wb, "A1", "1");
     test::put(wb, "A2", "2");
     test::put(wb, "A3", "3");
-    wb.names.push_back(DefinedName{"Fact", std::nullopt, "=LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))", "", false});
+    wb.names.push_back(DefinedName{"MyFact", std::nullopt, "=LAMBDA(n,IF(n<=1,1,n*MyFact(n-1)))", "", false});
     wb.names.push_back(DefinedName{"Twice", std::nullopt, "=LAMBDA(x,x*2)", "", false});
     struct Case {
         const char* formula;
@@ -31,8 +31,8 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
         {"=LAMBDA(x,x)", "#CALC!"},                  // a lambda is no cell value
         {"=LET(k,10,LAMBDA(x,x+k))(1)", "11"},       // captured scope
         {"=Twice(21)", "42"},
-        {"=Fact(5)", "120"},
-        {"=Fact(1000)", "#CALC!"},                   // recursion ends at the nesting limit
+        {"=MyFact(5)", "120"},
+        {"=MyFact(1000)", "#CALC!"},                   // recursion ends at the nesting limit
         {"=MAP({1,2;3,4},LAMBDA(v,v*10))", "{10,20;30,40}"},
         {"=MAP({1,2},{10;20},LAMBDA(a,b,a+b))", "{11,12;21,22}"},
         {"=REDUCE(0,A1:A3,LAMBDA(acc,v,acc+v))", "6"},

@@ -37,7 +37,9 @@ TEST(FunctionRegistry, ListsFamiliesInPlaceOrderWithUniqueNames) {
         EXPECT_LE(d.min_args, d.max_args) << d.name;
         EXPECT_TRUE(d.signature.starts_with(std::string(d.name) + "(")) << d.name;
         EXPECT_TRUE(d.description.ends_with(".")) << d.name;
-        EXPECT_EQ(d.is_volatile, 0) << d.name;  // none of the families here is volatile
+        const bool changes_alone = d.name == "NOW" || d.name == "TODAY" || d.name == "RAND" ||
+                                   d.name == "RANDBETWEEN" || d.name == "RANDARRAY";
+        EXPECT_EQ(d.is_volatile, changes_alone ? 1 : 0) << d.name;
     }
     EXPECT_EQ(registry.index.size(), registry.descriptors.size());
 }
@@ -53,7 +55,10 @@ TEST(FunctionRegistry, KeepsCatalogueOrderAcrossTables) {
     EXPECT_LT(position("PRODUCT"), position("SUMIF"));
     EXPECT_LT(position("MINIFS"), position("VLOOKUP"));
     EXPECT_LT(position("ADDRESS"), position("ISBLANK"));
-    EXPECT_EQ(d.back().name, "CUBEVALUE");
+    EXPECT_LT(position("MINIFS"), position("AVERAGE"));  // math rows, then the statistical table
+    EXPECT_LT(position("GAUSS"), position("VLOOKUP"));
+    EXPECT_LT(position("CUBEVALUE"), position("BIN2DEC"));  // logical table, then engineering
+    EXPECT_LT(position("BIN2DEC"), d.size());
 }
 
 TEST(FunctionRegistry, DescribesRowsAsTheCatalogueShowsThem) {

@@ -75,3 +75,17 @@ expect_eval([[=TEXT(60,"yyyy-mm-dd")]] Text "1900-02-29")
 expect_run(ARGS eval EXIT 2 STDERR "eval takes a FORMULA")
 expect_run(ARGS eval =1 --set A1 EXIT 2 STDERR "--set takes CELL=VALUE")
 expect_run(ARGS eval =1 --at nowhere EXIT 2 STDERR "--at takes a cell")
+
+# Math, text and date functions through the evaluator: a one-off evaluation
+# draws its first random number from the fixed seed (xorshift64*).
+expect_eval([[=RAND()]] Number 0.718673857108961)
+expect_eval([[=RANDBETWEEN(1,6)]] Number 5)
+expect_eval([[=ROUND(A1,2)]] Number 2.68 --set A1=2.675)
+expect_eval([[=TEXTJOIN("-",TRUE,A1:A3)]] Text "a-c" --set A1=a --set A3=c)
+expect_eval([[=EDATE(DATE(2024,1,31),1)=DATE(2024,2,29)]] Bool TRUE)
+expect_eval([[=DATE(1904,1,1)]] Number 0 --1904)
+
+# The workbook is calculated through the dependency graph: cells read through
+# INDIRECT, OFFSET and names, and chains in any order.
+expect_eval([[=B1]] Number 8 --set "B1==INDIRECT(\"A\"&C1)*2" --set A2=4 --set C1=2)
+expect_eval([[=A1]] Number 6 --set A1==A2+1 --set A2==A3+2 --set A3=3)

@@ -1,0 +1,161 @@
+// Recalculation at volume, each answer checked:
+//
+// - the workload of `kg-sheet recalc` (A = i, B = A*2+1, C = SUM(B$1:Bi),
+//   D = IF(C>1000,C-1000,C), E = VLOOKUP(MOD(i*7,R)+1,A$1:B$R,2,FALSE)) for
+//   R = 1,000, 10,000 and 100,000: built and fully calculated, then A1
+//   edited on a copy (as an edit transaction does) and recalculated;
+// - one edit with a small closure in a workbook of a million cells;
+// - 100,000 independent formulas, and a chain of 100,000 formulas.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "calc/recalc/recalc.h"
+#include "calc/recalc/workload.h"
+#include "engine/formula/parser.h"
+#include "engine/rewrite/reference_rewrites.h"
+#include "engine/workbook/cell.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace {
+
+using namespace cellforge;
+
+struct Calculated {
+    Workbook wb = new_workbook();
+    CalcEngine engine;
+};
+
+void BM_WorkloadBuildAndCalculate(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state) {
+        Calculated c;
+        fill_recalc_workload(c.wb, rows);
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        if (const std::string wrong = check_recalc_workload(c.wb, rows, 1); !wrong.empty()) state.SkipWithError(wrong.c_str());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows * 4);
+}
+BENCHMARK(BM_WorkloadBuildAndCalculate)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WorkloadEditA1(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    Calculated base;
+    fill_recalc_workload(base.wb, rows);
+    recalc_full(base.engine, base.wb);
+    std::unique_ptr<Workbook> last;
+    for (auto _ : state) {
+        auto edit = std::make_unique<Workbook>(base.wb);
+        set_value_keep_style(*edit->sheet_mut(0), 0, 0, Value::number(5));
+        recalc_cells(base.engine, *edit, {CellKey{0, 0, 0}});
+        state.PauseTiming();
+        last = std::move(edit);  // dropped outside the timing
+        state.ResumeTiming();
+    }
+    if (const std::string wrong = check_recalc_workload(*last, rows, 5); !wrong.empty()) state.SkipWithError(wrong.c_str());
+    state.SetItemsProcessed(state.iterations() * (rows * 3 + 1));
+}
+BENCHMARK(BM_WorkloadEditA1)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// 100,000 rows of ten columns: A..E numbers, F = A+B, G = F*C, H = SUM(Ai:Ei),
+// I = G-H, J = IF(I>0,I,-I).
+constexpr std::uint32_t kMillionRows = 100'000;
+
+const Calculated& million_cells() {
+    static const Calculated* c = [] {
+        auto* out = new Calculated;
+        Sheet& sheet = *out->wb.sheet_mut(0);
+        const char* formulas[] = {"=A1+B1", "=F1*C1", "=SUM(A1:E1)", "=G1-H1", "=IF(I1>0,I1,-I1)"};
+        std::vector<Expr> trees;
+        for (const char* f : formulas) trees.push_back(std::get<Expr>(parse_formula(f, false)));
+        for (std::uint32_t r = 0; r < kMillionRows; ++r) {
+            for (std::uint32_t c = 0; c < 5; ++c) {
+                Cell cell;
+                cell.value = Value::number(r % 97 + c);
+                sheet.cells.set(r, c, std::move(cell));
+                sheet.cells.set(r, 5 + c, cell_from_formula(formula_from_expr(offset_relative_refs(trees[c], r, 0))));
+            }
+        }
+        recalc_full(out->engine, out->wb);
+        return out;
+    }();
+    return *c;
+}
+
+void BM_MillionCellsOneEdit(benchmark::State& state) {
+    const Calculated& base = million_cells();
+    CalcEngine engine = base.engine;
+    std::unique_ptr<Workbook> last;
+    for (auto _ : state) {
+        auto edit = std::make_unique<Workbook>(base.wb);
+        set_value_keep_style(*edit->sheet_mut(0), 50'000, 2, Value::number(1000));  // C50001
+        recalc_cells(engine, *edit, {CellKey{0, 50'000, 2}});
+        state.PauseTiming();
+        last = std::move(edit);
+        state.ResumeTiming();
+    }
+    // Row 50001: A..E = 45, 46, 1000, 48, 49 (50000 % 97 = 45).
+    const Sheet& s = last->sheet(0);
+    const double f = 45 + 46, g = f * 1000, h = 45 + 46 + 1000 + 48 + 49, i = g - h;
+    const bool ok = cell_value_at(s, 50'000, 6).as_number() == g && cell_value_at(s, 50'000, 9).as_number() == i &&
+                    engine.last_formula_count == 4;
+    if (!ok) state.SkipWithError("wrong values after the edit");
+}
+BENCHMARK(BM_MillionCellsOneEdit)->Unit(benchmark::kMillisecond);
+
+void BM_IndependentFormulas(benchmark::State& state) {
+    const std::uint32_t n = 100'000;
+    Workbook base = new_workbook();
+    const Expr tree = std::get<Expr>(parse_formula("=A1*2+1", false));
+    for (std::uint32_t r = 0; r < n; ++r) {
+        Cell a;
+        a.value = Value::number(r);
+        base.sheet_mut(0)->cells.set(r, 0, std::move(a));
+        base.sheet_mut(0)->cells.set(r, 1, cell_from_formula(formula_from_expr(offset_relative_refs(tree, r, 0))));
+    }
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        if (cell_value_at(c.wb.sheet(0), n - 1, 1).as_number() != 2.0 * (n - 1) + 1) state.SkipWithError("wrong value");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_IndependentFormulas)->Unit(benchmark::kMillisecond);
+
+// A1 = 1 and A2..A100000 each the cell above plus one; `reversed` puts the
+// chain against the reading order (A1 = A2+1, ..., A100000 = 1), so that the
+// first cell evaluated needs every other one.
+void BM_Chain(benchmark::State& state) {
+    const std::uint32_t n = 100'000;
+    const bool reversed = state.range(0) != 0;
+    Workbook base = new_workbook();
+    const Expr down = std::get<Expr>(parse_formula(reversed ? "=A2+1" : "=A1+1", false));
+    for (std::uint32_t r = 0; r < n; ++r) {
+        const bool end = reversed ? r == n - 1 : r == 0;
+        Cell cell;
+        if (end) cell.value = Value::number(1);
+        else cell = cell_from_formula(formula_from_expr(offset_relative_refs(down, reversed ? r : r - 1, 0)));
+        base.sheet_mut(0)->cells.set(r, 0, std::move(cell));
+    }
+    for (auto _ : state) {
+        Calculated c{base, {}};
+        recalc_full(c.engine, c.wb);
+        state.PauseTiming();
+        const Value v = cell_value_at(c.wb.sheet(0), reversed ? 0 : n - 1, 0);
+        if (!v.is_number() || v.as_number() != n) state.SkipWithError("wrong chain end");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Chain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

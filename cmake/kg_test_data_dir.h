@@ -1,0 +1,11 @@
+// Force-included into every test file: KG_TEST_DATA_DIR names the tests/data
+// folder of the component under test. The path lives in one small generated
+// file per test binary, so the test files themselves carry no checkout path
+// and a compiler cache filled in one checkout serves another.
+#pragma once
+
+namespace kg::test_support {
+const char* data_dir();
+}  // namespace kg::test_support
+
+#define KG_TEST_DATA_DIR (::kg::test_support::data_dir())

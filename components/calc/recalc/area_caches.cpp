@@ -1,0 +1,118 @@
+#include "calc/recalc/area_caches.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "functions/criteria/criterion.h"
+#include "functions/criteria/wildcard.h"
+#include "functions/util/search.h"
+
+namespace cellforge {
+
+void RunningColumn::extend_empty(std::uint32_t row) {
+    const double sum = sums.empty() ? 0.0 : sums.back();
+    const std::uint64_t count = counts.empty() ? 0 : counts.back();
+    while (next_row() <= row) {
+        sums.push_back(sum);
+        counts.push_back(count);
+    }
+}
+
+void RunningColumn::append(std::uint32_t row, const Value& v) {
+    if (row > start_row) extend_empty(row - 1);
+    double sum = sums.empty() ? 0.0 : sums.back();
+    std::uint64_t count = counts.empty() ? 0 : counts.back();
+    if (v.is_number()) {
+        sum += v.as_number();
+        ++count;
+    } else if (v.is_error() && !first_error) {
+        first_error = std::make_pair(static_cast<std::uint32_t>(sums.size()), v.as_error());
+    }
+    sums.push_back(sum);
+    counts.push_back(count);
+}
+
+std::u32string lookup_text_key(std::string_view text) {
+    // The same mapping as the case-insensitive text order: each code point's
+    // simple lower case, U+0130 as "i" and a combining dot above.
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::int32_t length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(bytes, i, length, c);
+        if (c == 0x130) {
+            out.push_back(U'i');
+            out.push_back(char32_t{0x307});
+        } else {
+            out.push_back(static_cast<char32_t>(u_tolower(c)));
+        }
+    }
+    return out;
+}
+
+LookupIndex::LookupIndex(std::vector<Value> column) : values_(std::move(column)) {
+    for (std::uint32_t i = 0; i < values_.size(); ++i) {
+        const Value& v = values_[i];
+        switch (v.kind()) {
+        case ValueKind::Number:
+            if (std::isnan(v.as_number())) scan_only_ = true;
+            else numbers_.emplace_back(v.as_number(), i);
+            break;
+        case ValueKind::Text: texts_.try_emplace(lookup_text_key(v.as_text()), i); break;
+        case ValueKind::Bool:
+            if (!bools_[v.as_bool()]) bools_[v.as_bool()] = i;
+            break;
+        case ValueKind::Error: errors_.try_emplace(static_cast<int>(v.as_error()), i); break;
+        default: break;
+        }
+    }
+    std::sort(numbers_.begin(), numbers_.end());
+}
+
+std::optional<std::uint32_t> LookupIndex::scan(const Value& needle) const { return scan_values(values_, needle); }
+
+std::optional<std::uint32_t> LookupIndex::scan_values(const std::vector<Value>& values, const Value& needle) {
+    const FoundAt found = find_equal(needle, ItemList(values, 0, 1, values.size()), true, false);
+    if (!found) return std::nullopt;
+    return static_cast<std::uint32_t>(*found);
+}
+
+std::optional<std::uint32_t> LookupIndex::find(const Value& needle) const {
+    if (scan_only_) return scan(needle);
+    switch (needle.kind()) {
+    case ValueKind::Number: {
+        // Tolerantly equal numbers differ by at most 1e-13 of the larger one.
+        const double x = needle.as_number();
+        if (std::isnan(x)) return scan(needle);
+        const double w = std::fabs(x) * 2e-13;
+        auto it = std::lower_bound(numbers_.begin(), numbers_.end(), std::make_pair(x - w, std::uint32_t{0}));
+        std::optional<std::uint32_t> best;
+        for (int seen = 0; it != numbers_.end() && it->first <= x + w; ++it, ++seen) {
+            if (seen == 256) return scan(needle);  // a long run of near-equal numbers
+            if (best && it->second >= *best) continue;
+            if (lookup_values_equal(needle, Value::number(it->first), false)) best = it->second;
+        }
+        return best;
+    }
+    case ValueKind::Text: {
+        if (text_has_wildcards(needle.as_text())) return scan(needle);
+        const auto it = texts_.find(lookup_text_key(needle.as_text()));
+        if (it == texts_.end()) return std::nullopt;
+        if (!lookup_values_equal(needle, values_[it->second], false)) return scan(needle);
+        return it->second;
+    }
+    case ValueKind::Bool: return bools_[needle.as_bool()];
+    case ValueKind::Error: {
+        const auto it = errors_.find(static_cast<int>(needle.as_error()));
+        return it == errors_.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+    }
+    default: return scan(needle);
+    }
+}
+
+}  // namespace cellforge

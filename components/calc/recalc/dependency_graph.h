@@ -1,0 +1,102 @@
+// The dependency graph: for every formula cell the areas its formula reads,
+// and the inverse question, which formula cells read a given cell or
+// rectangle.
+//
+// Single cells are kept in a hash map from the cell to its readers. Narrow
+// rectangles (64 columns or fewer) are entered once per column they cover in
+// that column's interval index; wider ones once in their sheet's index, so a
+// whole-row reference costs one span. The graph is derived data: it is never
+// saved and can always be rebuilt from the workbook's formulas.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "calc/eval/eval_types.h"
+#include "calc/recalc/cell_key.h"
+#include "calc/recalc/interval_index.h"
+
+namespace cellforge {
+
+struct Workbook;
+
+// What a formula cell reads, exactly as collect_expr_references found it.
+struct CellReferences {
+    std::vector<Area> areas;
+    bool is_volatile = false;
+};
+
+struct SheetColumnSpan {
+    std::uint64_t sheet = 0;
+    std::uint32_t col = 0;
+    std::uint32_t start_row = 0;
+    std::uint32_t end_row = 0;
+    friend auto operator<=>(const SheetColumnSpan&, const SheetColumnSpan&) = default;
+    friend bool operator==(const SheetColumnSpan&, const SheetColumnSpan&) = default;
+};
+
+struct SheetRect {
+    std::uint64_t sheet = 0;
+    std::uint32_t row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+    friend auto operator<=>(const SheetRect&, const SheetRect&) = default;
+    friend bool operator==(const SheetRect&, const SheetRect&) = default;
+};
+
+// Areas split by how the graph keeps them; each list sorted, without repeats.
+struct ClassifiedReferences {
+    std::vector<CellKey> cells;
+    std::vector<SheetColumnSpan> column_spans;
+    std::vector<SheetRect> wide_spans;
+};
+ClassifiedReferences classify_references(const std::vector<Area>& areas);
+
+// Rectangles of this many columns or fewer go into column indexes.
+inline constexpr std::uint32_t kNarrowColumns = 64;
+
+struct DependencyGraph {
+    std::unordered_map<CellKey, CellReferences, CellKeyHash> precedents;
+    std::unordered_map<CellKey, ReaderSet, CellKeyHash> cell_dependents;
+    std::unordered_map<SheetColumn, IntervalIndex<ColumnSpan>, SheetColumnHash> column_index;
+    std::unordered_map<std::uint64_t, IntervalIndex<WideSpan>> wide_index;
+    std::unordered_set<CellKey, CellKeyHash> volatile_cells;
+    std::unordered_set<SheetColumn, SheetColumnHash> dirty_columns;
+    std::unordered_set<std::uint64_t> dirty_sheets;
+};
+
+// Replaces everything the graph holds for `cell`.
+void set_cell_dependencies(DependencyGraph& graph, const CellKey& cell, CellReferences references);
+// Forgets `cell` as a formula cell; a cell never registered changes nothing.
+void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell);
+// Folds queued and removed spans into the indexes touched since the last
+// call; call once after every batch of the two calls above.
+void compact_dirty_indexes(DependencyGraph& graph);
+// The graph of every formula of the workbook that parses.
+void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook);
+
+bool is_registered(const DependencyGraph& graph, const CellKey& cell);
+// Formula cells that read the cell; a reader may appear more than once.
+std::vector<CellKey> dependents_of_cell(const DependencyGraph& graph, const CellKey& cell);
+// The same readers handed to visit(const CellKey&) one at a time.
+template <class Visit>
+void visit_dependents_of_cell(const DependencyGraph& graph, const CellKey& cell, Visit&& visit) {
+    if (const auto it = graph.cell_dependents.find(cell); it != graph.cell_dependents.end()) {
+        it->second.for_each(visit);
+    }
+    if (const auto it = graph.column_index.find(SheetColumn{cell.sheet, cell.col}); it != graph.column_index.end()) {
+        it->second.overlapping(cell.row, cell.row, [&](const ColumnSpan& s) { visit(s.cell); });
+    }
+    if (graph.wide_index.empty()) return;
+    if (const auto it = graph.wide_index.find(cell.sheet); it != graph.wide_index.end()) {
+        it->second.overlapping(cell.row, cell.row, [&](const WideSpan& s) {
+            if (s.start_col <= cell.col && cell.col <= s.end_col) visit(s.cell);
+        });
+    }
+}
+// Formula cells that read any cell of the rectangle; repeats possible.
+std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint64_t sheet, const RangeRef& rect);
+// The recorded areas of a formula cell; empty when it is not registered.
+std::vector<Area> precedents_of_cell(const DependencyGraph& graph, const CellKey& cell);
+
+}  // namespace cellforge

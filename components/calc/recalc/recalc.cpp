@@ -1,0 +1,273 @@
+#include "calc/recalc/recalc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_set>
+
+#include "calc/eval/evaluator.h"
+#include "calc/recalc/recalc_host.h"
+#include "calc/recalc/spill_placement.h"
+#include "engine/formula/printer.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+namespace {
+
+constexpr int kMaxPasses = 8;
+constexpr std::uint64_t kIterationBudget = 10'000'000;
+
+// Profile lines go to standard error while CELLFORGE_PROFILE is set.
+void profile(const std::string& line) {
+    if (std::getenv("CELLFORGE_PROFILE") == nullptr) return;
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
+std::string ms(double t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", t);
+    return buf;
+}
+
+void sort_unique(std::vector<CellKey>& cells) {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+}
+
+bool is_spill_error(const Value& v) { return v.is_error() && v.as_error() == CellError::Spill; }
+
+// Registered formula cells of the sheet up to (row, col) whose stored value is #SPILL!.
+void add_spill_errors_up_to(const CalcEngine& engine, const Workbook& workbook, std::uint64_t sheet,
+                            std::uint32_t row, std::uint32_t col, std::vector<CellKey>& out) {
+    if (sheet >= workbook.sheet_count()) return;
+    const Sheet& s = workbook.sheet(sheet);
+    for (const auto& [key, refs] : engine.graph.precedents) {
+        if (key.sheet != sheet || key.row > row || key.col > col) continue;
+        const Cell* cell = s.cells.get(key.row, key.col);
+        if (cell != nullptr && is_spill_error(cell->value)) out.push_back(key);
+    }
+}
+
+std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vector<CellKey>& cells) {
+    std::vector<PassFormula> out;
+    out.reserve(cells.size());
+    for (const CellKey& k : cells) {
+        if (k.sheet >= workbook.sheet_count()) continue;
+        const Cell* cell = workbook.sheet(k.sheet).cells.get(k.row, k.col);
+        if (cell == nullptr || !cell->formula) continue;
+        if (cell->formula->ast) {
+            out.push_back(PassFormula{k, cell->formula->ast.get(), cell->formula.get(), nullptr, cell});
+        } else if (std::shared_ptr<const Expr> parsed = cell->formula->ast_shared()) {
+            const Expr* tree = parsed.get();
+            out.push_back(PassFormula{k, tree, cell->formula.get(), std::move(parsed), cell});
+        }
+    }
+    return out;
+}
+
+// The rounds of iterative calculation after a pass's first evaluation.
+void iterate(RecalcHost& host, const CalcSettings& settings) {
+    const std::uint64_t n = std::max<std::uint64_t>(host.cycle_members().size(), 1);
+    const std::uint64_t limit = std::max<std::uint64_t>(
+        1, std::min<std::uint64_t>(kIterationBudget / n, settings.max_iterations));
+    std::uint64_t rounds = 1;
+    while (rounds < limit) {
+        bool settled = true;
+        for (const CellKey& m : host.cycle_members()) {
+            const Value now = host.result_of(m);
+            const Value before = host.previous_iteration_value(m);
+            const bool same = now.is_number() && before.is_number()
+                                  ? (std::fabs(now.as_number() - before.as_number()) < settings.max_change ||
+                                     now.as_number() - before.as_number() == 0)
+                                  : values_equal(now, before);
+            if (!same) {
+                settled = false;
+                break;
+            }
+        }
+        if (settled) break;
+        host.start_iteration_round();
+        const std::vector<CellKey> members = host.cycle_members();
+        for (const CellKey& m : members) host.evaluate_cell(m);
+        ++rounds;
+    }
+    profile("  iterative calculation: " + std::to_string(rounds) + " passes over " +
+            std::to_string(host.cycle_tainted_count()) + " formulas");
+}
+
+// Writes the pass's results, comparing before anything is made writable so
+// unchanged cells keep their storage and shared bands stay shared.
+void write_results(const RecalcHost& host, Workbook& workbook) {
+    const std::vector<PassFormula>& formulas = host.formulas();
+    Sheet* sheet = nullptr;
+    std::uint64_t sheet_index = UINT64_MAX;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        const Value* v = host.result_at(i);
+        if (v == nullptr) continue;
+        const CellKey& k = formulas[i].cell;
+        if (values_equal(formulas[i].stored->value, *v)) continue;
+        if (k.sheet != sheet_index) {
+            sheet = workbook.sheet_mut(k.sheet);
+            sheet_index = k.sheet;
+        }
+        if (Cell* cell = sheet->cells.get_mut(k.row, k.col)) cell->value = *v;
+    }
+}
+
+}  // namespace
+
+std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds) {
+    const DependencyGraph& graph = engine.graph;
+    CellIndexMap seen(seeds.size() + graph.volatile_cells.size());
+    // The visited cells in the order reached; the queue is the tail from `next`.
+    std::vector<CellKey> order;
+    auto reach = [&](const CellKey& k) {
+        if (seen.insert(k, 0)) order.push_back(k);
+    };
+    for (const CellKey& s : seeds) {
+        if (is_registered(graph, s)) reach(s);
+        visit_dependents_of_cell(graph, s, reach);
+    }
+    for (const CellKey& v : graph.volatile_cells) reach(v);
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        const CellKey k = order[next];
+        visit_dependents_of_cell(graph, k, reach);
+    }
+    return order;
+}
+
+void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells) {
+    bool volatile_seeded = false;
+    for (int pass = 1; pass <= kMaxPasses && !cells.empty(); ++pass) {
+        const double started = now_unix_millis();
+        sort_unique(cells);
+        RecalcHost host(workbook, pass_formulas(workbook, cells), engine.random_state, clock_now_serial());
+        host.set_iterative(workbook.calc.iterative);
+        run_with_eval_stack([&] {
+            for (const PassFormula& f : host.formulas()) host.evaluate_root(f.cell);
+            if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc);
+        });
+        profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");
+        engine.last_formula_count = host.result_count();
+        engine.circular_cells = host.circular_cells();
+
+        const double write_started = now_unix_millis();
+        write_results(host, workbook);
+        std::vector<CellKey> next;
+        std::vector<FreedExtent> freed;
+        place_spills(host, engine.graph, workbook, cells, next, freed);
+        if (!volatile_seeded && !host.pass_spills().empty() && !engine.graph.volatile_cells.empty()) {
+            volatile_seeded = true;
+            next.insert(next.end(), engine.graph.volatile_cells.begin(), engine.graph.volatile_cells.end());
+        }
+        for (const FreedExtent& f : freed) add_spill_errors_up_to(engine, workbook, f.sheet, f.extent.end.row, f.extent.end.col, next);
+        profile("  write-back " + ms(now_unix_millis() - write_started) + " ms");
+
+        sort_unique(next);
+        if (next.empty()) break;
+        cells = affected_closure(engine, next);
+    }
+}
+
+void recalc_full(CalcEngine& engine, Workbook& workbook) {
+    rebuild_dependency_graph(engine.graph, workbook);
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& view = workbook.sheet(s);
+        if (view.spilled.empty() && view.spill_anchors.empty()) continue;
+        Sheet& sheet = *workbook.sheet_mut(s);
+        sheet.spilled.clear();
+        sheet.spill_anchors.clear();
+    }
+    std::vector<CellKey> cells;
+    cells.reserve(engine.graph.precedents.size());
+    for (const auto& [key, refs] : engine.graph.precedents) cells.push_back(key);
+    recalc_write_back(engine, workbook, std::move(cells));
+}
+
+void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed) {
+    // 1. The graph follows the edited cells; removed anchors lose their arrays.
+    std::vector<FreedExtent> cleared;
+    for (const CellKey& k : changed) {
+        const Cell* cell = k.sheet < workbook.sheet_count() ? workbook.sheet(k.sheet).cells.get(k.row, k.col) : nullptr;
+        std::shared_ptr<const Expr> tree = cell != nullptr && cell->formula ? cell->formula->ast_shared() : nullptr;
+        if (tree) {
+            ExprReferences refs = collect_expr_references(workbook, k.sheet, *tree);
+            set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile});
+            continue;
+        }
+        remove_cell_dependencies(engine.graph, k);
+        if (const std::optional<RangeRef> extent = clear_spill(workbook, k)) cleared.push_back(FreedExtent{k.sheet, *extent});
+        if (cell != nullptr && cell->formula) {
+            const Value name = Value::error(CellError::Name);
+            if (!values_equal(cell->value, name)) workbook.sheet_mut(k.sheet)->cells.get_mut(k.row, k.col)->value = name;
+        }
+    }
+    compact_dirty_indexes(engine.graph);
+    if (workbook.calc.mode == CalcMode::Manual) {
+        recalc_write_back(engine, workbook, changed);
+        return;
+    }
+
+    // 2. Seeds: the changed cells, arrays they block or free, and their anchors.
+    std::vector<CellKey> seeds = changed;
+    std::map<std::uint64_t, CellRef> cleared_corner;
+    for (const CellKey& k : changed) {
+        if (k.sheet >= workbook.sheet_count()) continue;
+        const Sheet& sheet = workbook.sheet(k.sheet);
+        for (const auto& [anchor, extent] : sheet.spill_anchors) {
+            if (extent.contains(CellRef{k.row, k.col}) && anchor != CellRef{k.row, k.col}) {
+                seeds.push_back(CellKey{k.sheet, anchor.row, anchor.col});
+            }
+        }
+        const RangeRef near{{k.row > 64 ? k.row - 64 : 0, k.col > 64 ? k.col - 64 : 0}, {k.row, k.col}};
+        sheet.cells.for_each_in_range(near, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if ((r != k.row || c != k.col) && is_spill_error(cell.value)) seeds.push_back(CellKey{k.sheet, r, c});
+        });
+        const Cell* cell = sheet.cells.get(k.row, k.col);
+        if (cell == nullptr || (cell->value.is_empty() && !cell->formula)) {
+            auto [it, fresh] = cleared_corner.try_emplace(k.sheet, CellRef{k.row, k.col});
+            if (!fresh) it->second = CellRef{std::max(it->second.row, k.row), std::max(it->second.col, k.col)};
+        }
+    }
+    for (const auto& [sheet, corner] : cleared_corner) add_spill_errors_up_to(engine, workbook, sheet, corner.row, corner.col, seeds);
+    auto add_extent = [&](std::uint64_t sheet, const RangeRef& e) {
+        for (std::uint32_t r = e.start.row;; ++r) {
+            for (std::uint32_t c = e.start.col;; ++c) {
+                seeds.push_back(CellKey{sheet, r, c});
+                if (c == e.end.col) break;
+            }
+            if (r == e.end.row) break;
+        }
+    };
+    for (const CellKey& k : changed) {
+        if (k.sheet >= workbook.sheet_count()) continue;
+        const Sheet& sheet = workbook.sheet(k.sheet);
+        if (const auto it = sheet.spill_anchors.find(CellRef{k.row, k.col}); it != sheet.spill_anchors.end()) {
+            add_extent(k.sheet, it->second);
+        }
+    }
+    for (const FreedExtent& f : cleared) add_extent(f.sheet, f.extent);
+
+    // 3. The closure and its passes.
+    const double started = now_unix_millis();
+    const std::vector<CellKey> closure = affected_closure(engine, seeds);
+    const double closed = now_unix_millis();
+    recalc_write_back(engine, workbook, closure);
+    profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure.size()) + " cells " +
+            ms(closed - started) + " ms, run " + ms(now_unix_millis() - closed) + " ms");
+}
+
+std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook) {
+    if (engine.circular_cells.empty()) return "";
+    const CellKey& k = engine.circular_cells.front();
+    if (k.sheet >= workbook.sheet_count()) return "";
+    return "Circular References: " + workbook.sheet(k.sheet).name + "!" + cell_ref_to_a1(CellRef{k.row, k.col});
+}
+
+}  // namespace cellforge

@@ -1,0 +1,49 @@
+// Recalculation: brings the stored values of a workbook's formula cells up to
+// date after an edit and places the arrays formulas spill.
+//
+// Evaluation is demand-driven: the cells of a pass are evaluated in (sheet,
+// row, col) order and a formula that reads another cell due in the pass
+// evaluates it on the spot (RecalcHost), so there is no separate topological
+// sort; cycles are found when a cell is reached again while it runs.
+//
+// With CELLFORGE_PROFILE set (to anything) every pass prints its timing lines
+// on standard error, and recalc_cells a summary line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/recalc/cell_key.h"
+#include "calc/recalc/dependency_graph.h"
+
+namespace cellforge {
+
+struct Workbook;
+
+// The recalculation state of one open document.
+struct CalcEngine {
+    std::vector<CellKey> circular_cells;  // where the last pass met a cycle, in the order met
+    DependencyGraph graph;
+    std::uint64_t random_state = 0x9E3779B97F4A7C15ull;
+    std::uint64_t last_formula_count = 0;
+};
+
+// Rebuilds the graph and recalculates every formula cell (whatever the
+// calculation mode).
+void recalc_full(CalcEngine& engine, Workbook& workbook);
+// Recalculates what the changed cells affect (in Manual mode only the
+// changed cells themselves).
+void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed);
+// Up to eight evaluation passes over `cells` and what they turn up, writing
+// results and spills into the workbook.
+void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells);
+// The registered seeds, every formula cell that depends on a seed directly
+// or indirectly, and every volatile cell (unordered).
+std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vector<CellKey>& seeds);
+
+// "Circular References: Sheet1!A1" for the first cell of the last pass that
+// met a cycle; empty when there was none.
+std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook);
+
+}  // namespace cellforge

@@ -1,0 +1,331 @@
+#include "calc/recalc/recalc_host.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+
+#include "calc/eval/evaluator.h"
+#include "calc/eval/workbook_host.h"
+#include "engine/formula/expr.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+namespace {
+
+// Stack kept free below a cell evaluation: the deepest formula the nesting
+// limit allows takes about 4 MiB in sanitizer builds.
+constexpr std::uintptr_t kStackReserve = std::uintptr_t{12} << 20;
+
+std::uintptr_t current_stack_floor() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+    void* low = nullptr;
+    std::size_t size = 0;
+    const bool ok = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!ok || size < 2 * kStackReserve) return 0;
+    return reinterpret_cast<std::uintptr_t>(low) + kStackReserve;
+}
+
+bool is_groupby_call(const Expr& tree) {
+    const ExprFunc* f = tree.get_if<ExprFunc>();
+    return f != nullptr && (f->name == "GROUPBY" || f->name == "PIVOTBY");
+}
+
+}  // namespace
+
+RecalcHost::RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state,
+                       double now)
+    : workbook_(workbook), formulas_(std::move(formulas)), random_state_(random_state), now_(now) {
+    index_ = CellIndexMap(formulas_.size());
+    for (std::uint32_t i = 0; i < formulas_.size(); ++i) index_.insert(formulas_[i].cell, i);
+    state_.assign(formulas_.size(), State::Pending);
+    results_.resize(formulas_.size());
+}
+
+std::optional<std::size_t> RecalcHost::index_of(const CellKey& cell) const {
+    if (index_.empty()) return std::nullopt;
+    const std::uint32_t* i = index_.find(cell);
+    if (i == nullptr) return std::nullopt;
+    return *i;
+}
+
+double RecalcHost::next_random() { return next_xorshift_random(random_state_); }
+
+bool RecalcHost::stack_nearly_full() const {
+    if (stack_floor_ == 0) return false;
+    const char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here) < stack_floor_;
+}
+
+// ---- evaluating cells -----------------------------------------------------------------------
+
+Value RecalcHost::evaluate_cell(const CellKey& cell) {
+    if (const std::optional<std::size_t> found = index_of(cell)) return evaluate_formula_cell(*found);
+    if (cell.sheet >= workbook_.sheet_count()) return Value();
+    return cell_value_at(workbook_.sheet(cell.sheet), cell.row, cell.col);
+}
+
+Value RecalcHost::evaluate_formula_cell(std::size_t i) {
+    const CellKey cell = formulas_[i].cell;
+    if (state_[i] == State::Done) {
+        if (iterative_ && cycle_tainted_.contains(cell)) tainted_ = true;
+        return results_[i];
+    }
+    if (!stack_probed_) {
+        stack_floor_ = current_stack_floor();
+        stack_probed_ = true;
+    }
+    const bool too_deep = depth_ > kMaxCellNesting || stack_nearly_full();
+    const bool running = state_[i] == State::InProgress || state_[i] == State::Suspended;
+    if (running || too_deep) {
+        ++unsettled_events_;
+        if (iterative_) {
+            tainted_ = true;
+            const auto last = std::find(eval_stack_.rbegin(), eval_stack_.rend(), cell);
+            auto add_member = [&](const CellKey& k) {
+                if (cycle_members_.insert(k).second) cycle_member_order_.push_back(k);
+            };
+            if (last == eval_stack_.rend()) {
+                add_member(cell);
+            } else {
+                for (auto it = last.base() - 1; it != eval_stack_.end(); ++it) add_member(*it);
+            }
+            return previous_iteration_value(cell);
+        }
+        if (!running && !depth_as_cycle_) {
+            // Not a cycle, only deep: put the cell off and leave every cell
+            // above it unfinished; evaluate_root comes back for them.
+            deep_tainted_ = true;
+            if (!put_off_) put_off_ = cell;
+            return Value::error(CellError::Circ);
+        }
+        circular_cells_.push_back(cell);
+        return Value::error(CellError::Circ);
+    }
+
+    state_[i] = State::InProgress;
+    ++depth_;
+    const bool outer_tainted = tainted_, outer_deep = deep_tainted_;
+    tainted_ = false;
+    deep_tainted_ = false;
+    if (iterative_) eval_stack_.push_back(cell);
+
+    const PassFormula& pf = formulas_[i];
+    EvalContext context(*this, cell.sheet, cell.row, cell.col);
+    Value v = deref_result(context, eval_expr(context, *pf.tree));
+    if (pf.formula && pf.formula->array) v = shape_array_formula(*pf.formula, std::move(v));
+
+    --depth_;
+    if (iterative_) {
+        eval_stack_.pop_back();
+        if (tainted_) cycle_tainted_.insert(cell);
+        else cycle_tainted_.erase(cell);
+    }
+    tainted_ = outer_tainted || tainted_;
+    if (deep_tainted_) {
+        // Depends on a cell put off: stays pending, nothing is kept.
+        state_[i] = State::Pending;
+        return v;
+    }
+    deep_tainted_ = outer_deep;
+    v = normalise_result(i, std::move(v));
+    state_[i] = State::Done;
+    ++done_count_;
+    results_[i] = v;
+    return v;
+}
+
+void RecalcHost::evaluate_root(const CellKey& cell) {
+    const std::optional<std::size_t> root = index_of(cell);
+    if (!root) return;
+    std::vector<std::size_t> work{*root};
+    std::unordered_set<std::size_t> on_work{*root};
+    while (!work.empty()) {
+        const std::size_t top = work.back();
+        if (state_[top] == State::Done) {
+            work.pop_back();
+            continue;
+        }
+        put_off_.reset();
+        deep_tainted_ = false;
+        state_[top] = State::Pending;
+        evaluate_formula_cell(top);
+        if (state_[top] == State::Done) continue;
+        if (depth_as_cycle_) {
+            // Even with the limit as a cycle the cell could not finish (no
+            // stack left at all): it is a circular reference.
+            circular_cells_.push_back(formulas_[top].cell);
+            results_[top] = Value::error(CellError::Circ);
+            state_[top] = State::Done;
+            ++done_count_;
+            continue;
+        }
+        const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
+        if (!next || !on_work.insert(*next).second) {
+            // The cells put off lead back to one already waiting: a cycle too
+            // long to be on the stack at once. Finish with the nesting limit
+            // counting as a circular reference.
+            depth_as_cycle_ = true;
+            continue;
+        }
+        state_[top] = State::Suspended;
+        work.push_back(*next);
+    }
+    depth_as_cycle_ = false;
+    deep_tainted_ = false;
+    put_off_.reset();
+}
+
+Value RecalcHost::shape_array_formula(const Formula& formula, Value v) const {
+    const RangeRef range = *formula.array;
+    const std::uint64_t rows = range.row_count(), cols = range.col_count();
+    if (rows * cols > kMaxArrayFormulaCells) return Value::error(CellError::Num);
+    if (v.is_array()) {
+        const Array& a = v.as_array();
+        if (rows * cols == 1) return a.data.empty() ? Value() : a.data.front();
+        Array out{rows, cols, {}};
+        out.data.reserve(rows * cols);
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(array_get_broadcast(a, r, c));
+        }
+        return Value::array(std::move(out));
+    }
+    if (rows * cols == 1) return v;
+    return Value::array(Array{rows, cols, std::vector<Value>(rows * cols, v)});
+}
+
+Value RecalcHost::normalise_result(std::size_t i, Value v) {
+    const PassFormula& pf = formulas_[i];
+    if (v.is_empty()) return Value::number(0);
+    if (!v.is_array()) return v;
+    SharedArray array = v.shared_array();
+    if (!is_groupby_call(*pf.tree)) {
+        const bool has_empty = std::any_of(array->data.begin(), array->data.end(), [](const Value& e) { return e.is_empty(); });
+        if (has_empty) {
+            Array copy = *array;
+            for (Value& e : copy.data) {
+                if (e.is_empty()) e = Value::number(0);
+            }
+            array = std::make_shared<const Array>(std::move(copy));
+        }
+    }
+    Value first = array->data.empty() ? Value() : array->data.front();
+    if (array->rows > 1 || array->cols >= 2) {
+        if (spill_blocked(pf.cell, array->rows, array->cols)) {
+            drop_pass_spill(pf.cell);
+            return Value::error(CellError::Spill);
+        }
+        set_pass_spill(pf.cell, std::move(array));
+    }
+    return first;
+}
+
+bool RecalcHost::spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const {
+    const auto [last_row, last_col] = spill_extent_end(anchor.row, anchor.col, rows, cols);
+    if (last_row > kLastRow || last_col > kLastCol) return true;
+    if (anchor.sheet >= workbook_.sheet_count()) return true;
+    const Sheet& sheet = workbook_.sheet(anchor.sheet);
+    const RangeRef extent{{anchor.row, anchor.col}, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
+    for (const RangeRef& m : sheet.merges) {
+        if (range_intersection(m, extent)) return true;
+    }
+    if (find_table_at(sheet, anchor.row, anchor.col) != nullptr) return true;
+    bool taken = false;
+    sheet.cells.for_each_in_range(extent, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (r == anchor.row && c == anchor.col) return true;
+        if (!cell.value.is_empty() || cell.formula) taken = true;
+        return !taken;
+    });
+    if (taken) return true;
+    // Values spilled by an earlier recalculation from an anchor outside this pass.
+    const auto own = sheet.spill_anchors.find(CellRef{anchor.row, anchor.col});
+    for (const auto& [other, other_extent] : sheet.spill_anchors) {
+        if (other == CellRef{anchor.row, anchor.col} || index_of(CellKey{anchor.sheet, other.row, other.col})) continue;
+        const std::optional<RangeRef> overlap = range_intersection(other_extent, extent);
+        if (!overlap) continue;
+        for (auto it = sheet.spilled.lower_bound(overlap->start); it != sheet.spilled.end() && it->first.row <= overlap->end.row; ++it) {
+            if (!overlap->contains(it->first)) continue;
+            if (own != sheet.spill_anchors.end() && own->second.contains(it->first)) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RecalcHost::set_pass_spill(const CellKey& cell, SharedArray array) {
+    for (auto& [anchor, a] : pass_spills_) {
+        if (anchor == cell) {
+            a = std::move(array);
+            return;
+        }
+    }
+    pass_spills_.emplace_back(cell, std::move(array));
+    ++spills_per_sheet_[cell.sheet];
+}
+
+void RecalcHost::drop_pass_spill(const CellKey& cell) {
+    for (auto it = pass_spills_.begin(); it != pass_spills_.end(); ++it) {
+        if (it->first == cell) {
+            pass_spills_.erase(it);
+            if (--spills_per_sheet_[cell.sheet] == 0) spills_per_sheet_.erase(cell.sheet);
+            return;
+        }
+    }
+}
+
+const SharedArray* RecalcHost::pass_spill_of(const CellKey& cell) const {
+    for (const auto& [anchor, a] : pass_spills_) {
+        if (anchor == cell) return &a;
+    }
+    return nullptr;
+}
+
+const Value* RecalcHost::pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col,
+                                          bool& tainted_anchor) const {
+    if (!spills_per_sheet_.contains(sheet)) return nullptr;
+    for (const auto& [anchor, a] : pass_spills_) {
+        if (anchor.sheet != sheet || row < anchor.row || col < anchor.col) continue;
+        const std::uint64_t dr = row - anchor.row, dc = col - anchor.col;
+        if (dr >= a->rows || dc >= a->cols) continue;
+        if (iterative_ && cycle_tainted_.contains(anchor)) tainted_anchor = true;
+        const std::uint64_t k = dr * a->cols + dc;
+        static const Value kEmpty;
+        return k < a->data.size() ? &a->data[k] : &kEmpty;
+    }
+    return nullptr;
+}
+
+Value RecalcHost::previous_iteration_value(const CellKey& cell) const {
+    Value v;
+    if (const auto it = previous_values_.find(cell); it != previous_values_.end()) {
+        v = it->second;
+    } else if (cell.sheet < workbook_.sheet_count()) {
+        v = cell_value_at(workbook_.sheet(cell.sheet), cell.row, cell.col);
+    }
+    if (v.is_empty() || (v.is_error() && v.as_error() == CellError::Circ)) return Value::number(0);
+    return v;
+}
+
+void RecalcHost::start_iteration_round() {
+    for (const CellKey& m : cycle_member_order_) {
+        const std::optional<std::size_t> i = index_of(m);
+        if (!i) continue;
+        if (state_[*i] == State::Done) {
+            previous_values_[m] = std::move(results_[*i]);
+            results_[*i] = Value();
+            --done_count_;
+        }
+        state_[*i] = State::Pending;
+        drop_pass_spill(m);
+    }
+}
+
+Value RecalcHost::result_of(const CellKey& cell) const {
+    const std::optional<std::size_t> i = index_of(cell);
+    return i && state_[*i] == State::Done ? results_[*i] : Value();
+}
+
+}  // namespace cellforge

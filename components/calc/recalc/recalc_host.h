@@ -1,0 +1,164 @@
+// RecalcHost: the EvalHost of one recalculation pass. It decides what value a
+// formula cell has while the pass runs (a result of this pass, a fresh
+// evaluation on demand, the previous round's value on a cycle in iterative
+// mode, or an error), turns results into what cells store (Empty becomes 0,
+// arrays are registered as spills when they have room) and reads rectangles
+// with this pass's arrays laid over the stored cells.
+//
+// Every formula cell of the pass evaluates once: `results` is the memo. A
+// cell reached again while it is being evaluated is a circular reference.
+// Chains deeper than kMaxCellNesting (or than the stack allows) are not
+// cycles: the cell reached at the limit is put off, the cells above it are
+// left unfinished, and evaluate_root works down to it and back up, so long
+// chains in any order get their true values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "calc/eval/eval_types.h"
+#include "calc/recalc/area_caches.h"
+#include "calc/recalc/cell_key.h"
+#include "engine/workbook/cell.h"
+
+namespace cellforge {
+
+struct Workbook;
+struct Expr;
+
+// Nested cell evaluations allowed before the next cell is put off.
+inline constexpr std::uint64_t kMaxCellNesting = 2000;  // the 2,001st nested cell is put off
+// Arrays larger than this (cells) give #NUM! in array formulas.
+inline constexpr std::uint64_t kMaxArrayFormulaCells = 16'000'000;
+
+// One formula cell of a pass with its tree. The workbook does not change
+// while a pass evaluates, so the cell's formula and kept tree are pointed
+// at; a tree parsed for the pass is owned here.
+struct PassFormula {
+    CellKey cell;
+    const Expr* tree = nullptr;
+    const Formula* formula = nullptr;  // for the range of an array formula
+    std::shared_ptr<const Expr> parsed;
+    // The stored cell as the pass found it. Writing results copies shared
+    // bands rather than changing them, so it stays readable until the pass
+    // has written everything.
+    const Cell* stored = nullptr;
+};
+
+// The last row and column of an array anchored at (row, col), saturating.
+inline std::pair<std::uint64_t, std::uint64_t> spill_extent_end(std::uint32_t row, std::uint32_t col, std::uint64_t rows,
+                                                   std::uint64_t cols) {
+    const std::uint64_t max32 = UINT32_MAX;
+    const std::uint64_t r = rows == 0 ? row : std::min<std::uint64_t>(std::uint64_t{row} + rows - 1, max32);
+    const std::uint64_t c = cols == 0 ? col : std::min<std::uint64_t>(std::uint64_t{col} + cols - 1, max32);
+    return {r, c};
+}
+
+class RecalcHost final : public EvalHost {
+public:
+    // `formulas` sorted by cell, without repeats; empty for a one-off evaluation.
+    RecalcHost(const Workbook& workbook, std::vector<PassFormula> formulas, std::uint64_t& random_state, double now);
+    void set_iterative(bool on) { iterative_ = on; }
+
+    // The value of a cell for this pass (see the class comment).
+    Value evaluate_cell(const CellKey& cell);
+    // The same for a cell known to be formula i of the pass.
+    Value evaluate_formula_cell(std::size_t i);
+    // evaluate_cell from outside any evaluation, working through put-off cells.
+    void evaluate_root(const CellKey& cell);
+    // The cycle member's value of the previous round (Empty and #CIRC! as 0).
+    Value previous_iteration_value(const CellKey& cell) const;
+
+    // ---- EvalHost
+    const Workbook& workbook() const override { return workbook_; }
+    Value cell_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    double now_serial() override { return now_; }
+    double next_random() override;
+    void note_volatile(EvalContext&, std::string_view) override {}
+    std::optional<Area> spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) override;
+    std::vector<Value> read_area(std::uint64_t sheet, const RangeRef& rect) override;
+    std::optional<RangeRef> used_extent(std::uint64_t sheet) override;
+    bool visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) override;
+    std::optional<AreaTotals> column_totals(std::uint64_t sheet, const RangeRef& rect, bool stop_on_error) override;
+    std::optional<ColumnMatch> find_in_column(std::uint64_t sheet, const RangeRef& column, const Value& needle) override;
+
+    // ---- what the pass reads back
+    const std::vector<PassFormula>& formulas() const { return formulas_; }
+    // The result of the formula at position i of formulas(), null when none.
+    const Value* result_at(std::size_t i) const { return state_[i] == State::Done ? &results_[i] : nullptr; }
+    std::size_t result_count() const { return done_count_; }
+    const std::vector<CellKey>& circular_cells() const { return circular_cells_; }
+    // Arrays to spill, by anchor (anchors in cell order).
+    const std::vector<std::pair<CellKey, SharedArray>>& pass_spills() const { return pass_spills_; }
+    const SharedArray* pass_spill_of(const CellKey& cell) const;
+
+    // ---- iterative calculation
+    const std::vector<CellKey>& cycle_members() const { return cycle_member_order_; }
+    std::size_t cycle_tainted_count() const { return cycle_tainted_.size(); }
+    // Moves the members' results into the previous values, makes them the
+    // only pending cells and drops their spills.
+    void start_iteration_round();
+    // The member's result of this round, or Empty.
+    Value result_of(const CellKey& cell) const;
+
+private:
+    // Suspended: waiting on evaluate_root's work list for a cell put off
+    // below it; reaching it again is a cycle, as for a cell in progress.
+    enum class State : std::uint8_t { Pending, InProgress, Suspended, Done };
+
+    std::optional<std::size_t> index_of(const CellKey& cell) const;
+    Value shape_array_formula(const Formula& formula, Value v) const;
+    // Registers or drops the spill of a finished cell; the value it stores.
+    Value normalise_result(std::size_t i, Value v);
+    bool spill_blocked(const CellKey& anchor, std::uint64_t rows, std::uint64_t cols) const;
+    void set_pass_spill(const CellKey& cell, SharedArray array);
+    void drop_pass_spill(const CellKey& cell);
+    const Value* pass_spill_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, bool& tainted_anchor) const;
+    bool stack_nearly_full() const;
+    // True when the cells of a one-column area are final for this pass.
+    bool settle_area(std::uint64_t sheet, const RangeRef& rect);
+    // The value a walk over stored cells takes for a cell.
+    Value walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell);
+
+    const Workbook& workbook_;
+    std::vector<PassFormula> formulas_;
+    CellIndexMap index_;
+    std::vector<State> state_;
+    std::vector<Value> results_;
+    std::size_t done_count_ = 0;
+    std::vector<CellKey> circular_cells_;
+    std::vector<std::pair<CellKey, SharedArray>> pass_spills_;
+    std::unordered_map<std::uint64_t, std::size_t> spills_per_sheet_;
+    std::unordered_map<std::uint64_t, std::optional<RangeRef>> used_extents_;
+    std::uint64_t& random_state_;
+    double now_;
+    std::uint64_t depth_ = 0;
+    bool iterative_ = false;
+
+    // iterative mode
+    bool tainted_ = false;
+    std::vector<CellKey> eval_stack_;
+    std::unordered_set<CellKey, CellKeyHash> cycle_members_;
+    std::vector<CellKey> cycle_member_order_;
+    std::unordered_set<CellKey, CellKeyHash> cycle_tainted_;
+    std::unordered_map<CellKey, Value, CellKeyHash> previous_values_;
+
+    // put-off cells
+    bool deep_tainted_ = false;
+    bool depth_as_cycle_ = false;
+    std::optional<CellKey> put_off_;
+    std::uintptr_t stack_floor_ = 0;  // lowest usable stack address, 0 when unknown
+    bool stack_probed_ = false;
+
+    // counts events that make a cache built meanwhile unsafe (cycles, put-off cells)
+    std::uint64_t unsettled_events_ = 0;
+    AreaCaches caches_;
+};
+
+}  // namespace cellforge

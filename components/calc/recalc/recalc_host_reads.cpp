@@ -1,0 +1,210 @@
+// The EvalHost operations of the recalculation host (reads of cells, areas
+// and spills with this pass's results laid over the workbook) and its cached
+// shortcuts (running column totals, the exact lookup index).
+#include <algorithm>
+
+#include "calc/recalc/recalc_host.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+// ---- the EvalHost operations ----------------------------------------------------------------
+
+Value RecalcHost::cell_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (const std::optional<std::size_t> i = index_of(CellKey{sheet, row, col})) return evaluate_formula_cell(*i);
+    bool tainted_anchor = false;
+    if (const Value* v = pass_spill_value(sheet, row, col, tainted_anchor)) {
+        if (tainted_anchor) tainted_ = true;
+        return *v;
+    }
+    if (sheet >= workbook_.sheet_count()) return Value();
+    return cell_value_at(workbook_.sheet(sheet), row, col);
+}
+
+std::optional<Area> RecalcHost::spill_range(std::uint64_t sheet, std::uint32_t row, std::uint32_t col) {
+    const CellKey key{sheet, row, col};
+    if (!index_of(key)) {
+        if (sheet >= workbook_.sheet_count()) return std::nullopt;
+        const Sheet& s = workbook_.sheet(sheet);
+        const auto it = s.spill_anchors.find(CellRef{row, col});
+        if (it == s.spill_anchors.end()) return std::nullopt;
+        return Area::of(sheet, it->second);
+    }
+    evaluate_cell(key);
+    const SharedArray* a = pass_spill_of(key);
+    if (a == nullptr || sheet >= workbook_.sheet_count()) return std::nullopt;
+    const auto [last_row, last_col] = spill_extent_end(row, col, (*a)->rows, (*a)->cols);
+    if (last_row > kLastRow || last_col > kLastCol) return std::nullopt;
+    const RangeRef extent{{row, col}, {static_cast<std::uint32_t>(last_row), static_cast<std::uint32_t>(last_col)}};
+    const Sheet& s = workbook_.sheet(sheet);
+    bool taken = false;
+    s.cells.for_each_in_range(extent, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (r == row && c == col) return true;
+        if (!cell.value.is_empty() || cell.formula) taken = true;
+        return !taken;
+    });
+    if (taken) return std::nullopt;
+    for (const RangeRef& m : s.merges) {
+        if (range_intersection(m, extent)) return std::nullopt;
+    }
+    return Area::of(sheet, extent);
+}
+
+std::vector<Value> RecalcHost::read_area(std::uint64_t sheet, const RangeRef& rect) {
+    const std::uint64_t cols = rect.col_count();
+    std::vector<Value> out(rect.row_count() * cols);
+    if (sheet >= workbook_.sheet_count()) return out;
+    const Sheet& s = workbook_.sheet(sheet);
+    auto slot = [&](std::uint32_t r, std::uint32_t c) -> Value& {
+        return out[(std::uint64_t{r} - rect.start.row) * cols + (c - rect.start.col)];
+    };
+    std::vector<CellRef> formula_cells;
+    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula) formula_cells.push_back(CellRef{r, c});
+        else slot(r, c) = cell.value;
+    });
+    if (!s.spilled.empty()) {
+        for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
+            if (rect.contains(it->first) && slot(it->first.row, it->first.col).is_empty()) {
+                // A stored value or formula wins over a spilled value.
+                const Cell* cell = s.cells.get(it->first.row, it->first.col);
+                if (cell == nullptr || (!cell->formula && cell->value.is_empty())) slot(it->first.row, it->first.col) = it->second;
+            }
+        }
+    }
+    for (const CellRef& c : formula_cells) slot(c.row, c.col) = cell_value(sheet, c.row, c.col);
+    if (spills_per_sheet_.contains(sheet)) {
+        for (const auto& [anchor, a] : pass_spills_) {
+            if (anchor.sheet != sheet) continue;
+            const auto [last_row, last_col] = spill_extent_end(anchor.row, anchor.col, a->rows, a->cols);
+            const RangeRef extent{{anchor.row, anchor.col},
+                                  {static_cast<std::uint32_t>(std::min<std::uint64_t>(last_row, kLastRow)),
+                                   static_cast<std::uint32_t>(std::min<std::uint64_t>(last_col, kLastCol))}};
+            const std::optional<RangeRef> overlap = range_intersection(extent, rect);
+            if (!overlap) continue;
+            if (iterative_ && cycle_tainted_.contains(anchor)) tainted_ = true;
+            for (std::uint32_t r = overlap->start.row;; ++r) {
+                for (std::uint32_t c = overlap->start.col;; ++c) {
+                    const std::uint64_t k = std::uint64_t{r - anchor.row} * a->cols + (c - anchor.col);
+                    slot(r, c) = k < a->data.size() ? a->data[k] : Value();
+                    if (c == overlap->end.col) break;
+                }
+                if (r == overlap->end.row) break;
+            }
+        }
+    }
+    return out;
+}
+
+std::optional<RangeRef> RecalcHost::used_extent(std::uint64_t sheet) {
+    if (sheet >= workbook_.sheet_count()) return std::nullopt;
+    const auto it = used_extents_.find(sheet);
+    if (it != used_extents_.end()) return it->second;
+    const std::optional<RangeRef> extent = sheet_used_range(workbook_.sheet(sheet));
+    used_extents_.emplace(sheet, extent);
+    return extent;
+}
+
+Value RecalcHost::walked_value(std::uint64_t sheet, std::uint32_t row, std::uint32_t col, const Cell& cell) {
+    return cell.formula ? cell_value(sheet, row, col) : cell.value;
+}
+
+bool RecalcHost::visit_area(std::uint64_t sheet, const RangeRef& rect, AreaVisitor& visitor) {
+    if (sheet >= workbook_.sheet_count()) return false;
+    const Sheet& s = workbook_.sheet(sheet);
+    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula) cell_value(sheet, r, c);
+    });
+    if (spills_per_sheet_.contains(sheet)) return false;
+    for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
+        if (rect.contains(it->first)) return false;
+    }
+    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        return visitor.visit(walked_value(sheet, r, c, cell));
+    });
+    return true;
+}
+
+// ---- cached shortcuts -----------------------------------------------------------------------
+
+std::optional<AreaTotals> RecalcHost::column_totals(std::uint64_t sheet, const RangeRef& range, bool stop_on_error) {
+    if (iterative_ || formulas_.empty() || range.row_count() < 8 || sheet >= workbook_.sheet_count()) return std::nullopt;
+    const Sheet& s = workbook_.sheet(sheet);
+    if (!s.spilled.empty()) return std::nullopt;
+    // Rows past the last used row hold nothing: a whole-column range costs
+    // no more than the used one.
+    const std::optional<RangeRef> used = used_extent(sheet);
+    if (!used || used->end.row < range.start.row) {
+        if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+        return AreaTotals{};
+    }
+    const RangeRef rect{range.start, {std::min(range.end.row, used->end.row), range.end.col}};
+    const ColumnKey key{sheet, rect.start.col, rect.start.row, 0};
+    auto it = caches_.running.find(key);
+    if (it == caches_.running.end()) {
+        // A start row asked for once is walked; the second time it is cached.
+        RunningColumn fresh;
+        fresh.start_row = rect.start.row;
+        fresh.queries = 1;
+        caches_.running.emplace(key, std::move(fresh));
+        return std::nullopt;
+    }
+    RunningColumn& run = it->second;
+    if (run.poisoned) return std::nullopt;
+    if (run.next_row() <= rect.end.row) {
+        if (caches_.cached_cells + (rect.end.row - run.next_row() + 1) > AreaCaches::kMaxCachedCells) return std::nullopt;
+        const std::uint64_t before = unsettled_events_;
+        const std::uint64_t first = run.next_row();
+        caches_.cached_cells += rect.end.row - first + 1;
+        const RangeRef fresh_rows{{static_cast<std::uint32_t>(first), rect.start.col}, rect.end};
+        s.cells.for_each_in_range(fresh_rows, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            run.append(r, walked_value(sheet, r, c, cell));
+        });
+        run.extend_empty(rect.end.row);
+        if (unsettled_events_ != before) run.poisoned = true;
+    }
+    if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+    const std::size_t k = rect.end.row - run.start_row;
+    AreaTotals totals{run.sums[k], run.counts[k], std::nullopt};
+    if (run.first_error && run.first_error->first <= k) {
+        if (stop_on_error) totals.error = run.first_error->second;
+    }
+    return totals;
+}
+
+bool RecalcHost::settle_area(std::uint64_t sheet, const RangeRef& rect) {
+    const AreaKey key{sheet, rect.start.row, rect.start.col, rect.end.row, rect.end.col};
+    if (const auto it = caches_.settled.find(key); it != caches_.settled.end()) return it->second;
+    const std::uint64_t before = unsettled_events_;
+    workbook_.sheet(sheet).cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula) cell_value(sheet, r, c);
+    });
+    // Only a clean walk is remembered: one that met a cycle or a put-off
+    // cell is walked again next time.
+    const bool settled = unsettled_events_ == before;
+    if (settled) caches_.settled.emplace(key, true);
+    return settled;
+}
+
+std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const RangeRef& table, const Value& needle) {
+    if (iterative_ || formulas_.empty() || sheet >= workbook_.sheet_count()) return std::nullopt;
+    const Sheet& s = workbook_.sheet(sheet);
+    if (!s.spilled.empty()) return std::nullopt;
+    const bool settled = settle_area(sheet, table);
+    if (spills_per_sheet_.contains(sheet)) return std::nullopt;
+    const RangeRef column{table.start, {table.end.row, table.start.col}};
+    const ColumnKey key{sheet, table.start.col, table.start.row, table.end.row};
+    auto it = caches_.lookups.find(key);
+    if (it == caches_.lookups.end()) {
+        const bool fits = caches_.cached_cells + column.row_count() <= AreaCaches::kMaxCachedCells;
+        std::vector<Value> values = read_area(sheet, column);
+        if (!settled || !fits) return ColumnMatch{LookupIndex::scan_values(values, needle)};
+        LookupIndex index(std::move(values));
+        caches_.cached_cells += column.row_count();
+        it = caches_.lookups.emplace(key, std::move(index)).first;
+    }
+    return ColumnMatch{it->second.find(needle)};
+}
+
+}  // namespace cellforge

@@ -1,0 +1,85 @@
+// The shortcuts of a recalculation pass (running column sums, the exact
+// lookup index) give exactly what the plain walk and the plain VLOOKUP give:
+// every recalculated result is compared with a one-off evaluation of the
+// same formula over the stored cells.
+#include <gtest/gtest.h>
+
+#include "recalc_support.h"
+
+namespace cellforge {
+namespace {
+
+using test::Book;
+
+std::string cell(char col, int row) { return std::string(1, col) + std::to_string(row); }
+
+// Each formula cell's stored result against the one-off evaluation.
+void expect_same_as_one_off(const Book& b, char col, int first, int last) {
+    for (int r = first; r <= last; ++r) {
+        const CellRef c = test::at(cell(col, r));
+        const Cell* stored = b.wb.sheet(0).cells.get(c.row, c.col);
+        ASSERT_TRUE(stored != nullptr && stored->formula);
+        Value fresh = evaluate_formula_text_at(b.wb, 0, c.row, c.col, stored->formula->text);
+        if (fresh.is_empty()) fresh = Value::number(0);
+        EXPECT_TRUE(values_equal(stored->value, fresh))
+            << cell(col, r) << " =" << stored->formula->text << ": " << test::show(stored->value) << " vs "
+            << test::show(fresh);
+    }
+}
+
+TEST(RecalcCaches, RunningSumsMatchTheWalk) {
+    Book b;
+    const char* inputs[] = {"0.1", "0.2", "abc", "1e16", "", "TRUE", "-1e16", "0.3", "3", "#DIV/0!", "7", "0.7"};
+    const int n = 240;
+    for (int r = 1; r <= n; ++r) {
+        const std::string in = inputs[(r * 7) % 12];
+        if (!in.empty() && !(r > 200 && in == "#DIV/0!")) b.type(cell('A', r), in);
+        b.type(cell('B', r), "=A" + std::to_string(r) + "/3");  // formula cells read by the sums
+        b.type(cell('C', r), "=SUM(B$1:B" + std::to_string(r) + ")");
+        b.type(cell('D', r), "=COUNT(A$3:A" + std::to_string(r + 2) + ")");
+        b.type(cell('E', r), "=AVERAGE(A$1:A" + std::to_string(r) + ")");
+        if (r <= 3) b.type(cell('F', r), "=SUM(B:B)+COUNT(A" + std::to_string(r) + ":A1048576)");
+    }
+    b.full();
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, n);
+    expect_same_as_one_off(b, 'F', 1, 3);
+    b.edit("A3", "5");
+    b.edit("A10", "");
+    for (char col : {'C', 'D', 'E'}) expect_same_as_one_off(b, col, 1, n);
+    expect_same_as_one_off(b, 'F', 1, 3);
+}
+
+TEST(RecalcCaches, LookupIndexMatchesTheScan) {
+    Book b;
+    const char* keys[] = {"1",     "0.3",  "apple", "APPLE", "Straße", "\xE2\x84\xAA", "TRUE", "#N/A",
+                          "1E+20", "-0",   "x?y",   "ap*",   "3",      "FALSE",        "",     "\xC4\xB0stanbul",
+                          "k",     "7"};
+    const int n = 90;
+    for (int r = 1; r <= n; ++r) {
+        const std::string k = keys[r % 18];
+        if (!k.empty()) b.type(cell('A', r), k);
+        b.type(cell('B', r), "=ROW()*10");
+    }
+    b.type("A40", "=0.1+0.2");  // tolerantly equal to 0.3, found first
+    b.type("A41", "=1E+20+16384");
+    const char* needles[] = {"1",   "0.3", "\"Apple\"", "\"STRASSE\"", "\"straße\"", "\"k\"", "TRUE",   "NA()",
+                             "1E+20", "0",  "\"x~?y\"",  "\"ap*\"",     "\"?pple\"", "FALSE", "\"\"",   "\"i̇stanbul\"",
+                             "\"K\"", "99", "A40",       "A41"};
+    int row = 1;
+    for (const char* needle : needles) {
+        b.type(cell('D', row), std::string("=VLOOKUP(") + needle + ",A$1:B$" + std::to_string(n) + ",2,FALSE)");
+        b.type(cell('E', row), std::string("=VLOOKUP(") + needle + ",$A$1:$B$" + std::to_string(n) + ",2,0)");
+        ++row;
+    }
+    b.full();
+    expect_same_as_one_off(b, 'D', 1, row - 1);
+    expect_same_as_one_off(b, 'E', 1, row - 1);
+    // 1 first in row 18; "Apple" as "apple" in row 2; A40 (0.1+0.2) as the 0.3 of row 1.
+    EXPECT_EQ(b.shows({"D1", "D3", "D19", "D18"}), "180 20 10 #N/A");
+    b.edit("A2", "99");  // the first "99" is now row 2
+    expect_same_as_one_off(b, 'D', 1, row - 1);
+    EXPECT_EQ(b.show("D18"), "20");
+}
+
+}  // namespace
+}  // namespace cellforge

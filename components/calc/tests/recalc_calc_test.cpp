@@ -1,0 +1,280 @@
+// Recalculation: full and from changed cells, the calculation mode, cycles
+// (plain and iterative), spills and their conflicts, volatile cells and what
+// reaches a formula through names, INDIRECT and OFFSET.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "recalc_support.h"
+
+namespace cellforge {
+namespace {
+
+using test::Book;
+using test::key;
+
+// Sets CELLFORGE_PROFILE for one scope and captures standard error.
+struct ProfileCapture {
+    explicit ProfileCapture(const char* value) {
+        if (value) setenv("CELLFORGE_PROFILE", value, 1);
+        else unsetenv("CELLFORGE_PROFILE");
+        testing::internal::CaptureStderr();
+    }
+    std::string finish() {
+        std::string out = testing::internal::GetCapturedStderr();
+        unsetenv("CELLFORGE_PROFILE");
+        return out;
+    }
+};
+
+TEST(RecalcCells, EditsReachEveryDependentAndOnlyThem) {
+    Book b;
+    b.type("A1", "2");
+    b.type("B1", "=A1*10");
+    b.type("C1", "=SUM(B1:B3)+A1");
+    b.type("D1", "=A1");  // an empty cell read as a result stores 0 ...
+    b.type("E1", "=Z9");
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "C1", "D1", "E1"}), "20 22 2 0");
+    b.edit("B2", "5");
+    EXPECT_EQ(b.show("C1"), "27");
+    b.edit("A1", "3");
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "30 38 3");
+    b.edit("A1", "");
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "0 5 0");
+    EXPECT_EQ(b.engine.last_formula_count, 3u);  // B1, C1, D1
+}
+
+TEST(RecalcCells, ManualModeRecalculatesOnlyTheEditedCells) {
+    Book b;
+    b.wb.calc.mode = CalcMode::Manual;
+    b.type("A1", "1");
+    b.type("B1", "=A1+1");
+    b.full();
+    b.edit("A1", "5");
+    EXPECT_EQ(b.show("B1"), "2");
+    b.edit("C1", "=A1*3");
+    EXPECT_EQ(b.shows({"B1", "C1"}), "2 15");
+    b.full();
+    EXPECT_EQ(b.show("B1"), "6");
+}
+
+TEST(RecalcCells, AFormulaThatDoesNotParseShowsName) {
+    Book b;
+    b.type("A1", "=1+");
+    b.full();
+    EXPECT_EQ(b.show("A1"), "<empty>");  // a full recalculation leaves it alone
+    b.edit("A1", "=1+");
+    EXPECT_EQ(b.show("A1"), "#NAME?");
+}
+
+TEST(RecalcCycles, BothCellsShowCircAndTheFirstIsReported) {
+    Book b;
+    b.type("A1", "=B1+1");
+    b.type("B1", "=A1+1");
+    b.type("C1", "=A1*2");
+    b.full();
+    EXPECT_EQ(b.shows({"A1", "B1", "C1"}), "#CIRC! #CIRC! #CIRC!");
+    ASSERT_EQ(b.engine.circular_cells, std::vector<CellKey>{key("A1")});
+    EXPECT_EQ(circular_reference_status(b.engine, b.wb), "Circular References: Sheet1!A1");
+    b.edit("B1", "4");
+    EXPECT_EQ(b.shows({"A1", "C1"}), "5 10");
+    EXPECT_TRUE(b.engine.circular_cells.empty());
+}
+
+TEST(RecalcCycles, IterationRunsUntilTheLimitWhenValuesNeverSettle) {
+    Book b;
+    b.wb.calc.iterative = true;
+    b.wb.calc.max_iterations = 100;
+    b.wb.calc.max_change = 0.001;
+    b.type("A1", "=B1+1");
+    b.type("B1", "=A1+1");
+    ProfileCapture profile("");
+    b.full();
+    const std::string lines = profile.finish();
+    EXPECT_NE(lines.find("  iterative calculation: 100 passes over 2 formulas\n"), std::string::npos) << lines;
+    // Each round evaluates A1, which reaches B1, which reads A1's last value.
+    EXPECT_EQ(b.shows({"A1", "B1"}), "200 199");
+    EXPECT_TRUE(b.engine.circular_cells.empty());
+}
+
+TEST(RecalcCycles, IterationStopsWhenTheChangeIsSmall) {
+    Book b;
+    b.wb.calc.iterative = true;
+    b.type("A1", "=B1/2+1");  // converges to 2
+    b.type("B1", "=A1");
+    b.full();
+    const double a1 = cell_value_at(b.wb.sheet(0), 0, 0).as_number();
+    EXPECT_NEAR(a1, 2.0, 0.002);
+    EXPECT_LT(a1, 2.0);
+}
+
+TEST(RecalcProfile, LinesOnlyWhileTheVariableIsSet) {
+    Book b;
+    b.type("A1", "1");
+    b.type("B1", "=A1+1");
+    b.full();
+    {
+        ProfileCapture profile(nullptr);
+        b.edit("A1", "2");
+        EXPECT_EQ(profile.finish(), "");
+    }
+    ProfileCapture profile("");
+    b.edit("A1", "3");
+    const std::string lines = profile.finish();
+    EXPECT_NE(lines.find("  eval 1 formulas "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("  write-back "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("recalc: 1 seeds, closure 1 cells "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" ms, run "), std::string::npos) << lines;
+}
+
+TEST(RecalcVolatile, IndirectAndOffsetFollowEveryEdit) {
+    Book b;
+    b.type("A1", "1");
+    b.type("A2", "2");
+    b.type("A3", "3");
+    b.type("B1", "=INDIRECT(\"A\"&A1)");
+    b.type("B2", "=SUM(OFFSET(A1,1,0,2,1))");
+    b.type("B3", "=B1*100");
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "B2", "B3"}), "1 5 100");
+    b.edit("A3", "30");  // no graph edge leads from A3 to B2
+    EXPECT_EQ(b.shows({"B1", "B2", "B3"}), "1 32 100");
+    b.edit("A1", "3");
+    EXPECT_EQ(b.shows({"B1", "B3"}), "30 3000");
+    b.edit("Z99", "0");  // an unrelated edit still runs the volatile cells
+    EXPECT_EQ(b.engine.last_formula_count, 3u);
+}
+
+TEST(RecalcVolatile, NamesAndLambdasCarryEdits) {
+    Book b;
+    b.wb.names.push_back(DefinedName{"Rate", std::nullopt, "=Sheet1!$A$1*2", "", false});
+    b.wb.names.push_back(DefinedName{"Twice", std::nullopt, "=LAMBDA(x,x*Rate)", "", false});
+    b.type("A1", "5");
+    b.type("B1", "=Rate+1");
+    b.type("C1", "=Twice(3)");
+    b.type("D1", "=LET(r,Rate,r*B1)");
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "11 30 110");
+    b.edit("A1", "1");
+    EXPECT_EQ(b.shows({"B1", "C1", "D1"}), "3 6 6");
+}
+
+TEST(RecalcSpills, AnArraySpillsIsBlockedAndComesBack) {
+    Book b;
+    b.type("A1", "={1;2;3}");
+    b.type("C1", "=SUM(A1#)");
+    b.type("D1", "=A3*10");
+    b.full();
+    EXPECT_EQ(b.shows({"A1", "A2", "A3", "C1", "D1"}), "1 2 3 6 30");
+    EXPECT_EQ(b.wb.sheet(0).spill_anchors.at(CellRef{0, 0}), *parse_range_ref("A1:A3"));
+    b.edit("A3", "x");
+    EXPECT_EQ(b.shows({"A1", "A2", "A3", "C1"}), "#SPILL! <empty> \"x\" #REF!");
+    EXPECT_TRUE(b.wb.sheet(0).spilled.empty());
+    b.edit("A3", "");
+    EXPECT_EQ(b.shows({"A1", "A2", "A3", "C1", "D1"}), "1 2 3 6 30");
+    b.edit("A1", "={7;8}");
+    EXPECT_EQ(b.shows({"A1", "A2", "A3", "C1", "D1"}), "7 8 <empty> 15 0");
+}
+
+TEST(RecalcSpills, ConflictsGiveSpill) {
+    struct Case {
+        const char* name;
+        void (*setup)(Book&);
+        const char* cell;
+        const char* formula;
+    } cases[] = {
+        {"past the last row", [](Book&) {}, "A1048576", "={1;2}"},
+        {"past the last column", [](Book&) {}, "XFD1", "={1,2}"},
+        {"over a merge", [](Book& b) { b.wb.sheet_mut(0)->merges.push_back(*parse_range_ref("B2:C3")); }, "A2",
+         "={1,2}"},
+        {"anchor in a table",
+         [](Book& b) {
+             Table t;
+             t.name = "T";
+             t.range = *parse_range_ref("A1:A4");
+             t.columns.emplace_back().name = "x";
+             b.wb.sheet_mut(0)->tables.push_back(t);
+         },
+         "A2", "={1,2}"},
+        {"over a value", [](Book& b) { b.type("B1", "0"); }, "A1", "={1,2}"},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        c.setup(b);
+        b.type(c.cell, c.formula);
+        b.full();
+        EXPECT_EQ(b.show(c.cell), "#SPILL!") << c.name;
+    }
+    // Formatting alone does not block.
+    Book b;
+    set_cell_style_at(*b.wb.sheet_mut(0), 0, 1, 3);
+    b.type("A1", "={1,2}");
+    b.full();
+    EXPECT_EQ(b.shows({"A1", "B1"}), "1 2");
+}
+
+TEST(RecalcSpills, TheFirstAnchorInCellOrderWins) {
+    Book b;
+    b.type("B1", "={1;2;3}");
+    b.type("A2", "={4,5,6}");
+    b.full();
+    EXPECT_EQ(b.shows({"B1", "B2", "B3", "A2", "C2"}), "1 2 3 #SPILL! <empty>");
+}
+
+TEST(RecalcSpills, ArrayFormulasAreShapedToTheirRange) {
+    struct Case {
+        const char* formula;
+        const char* range;
+        std::vector<std::string_view> cells;
+        const char* expected;
+    } cases[] = {
+        {"=5", "A1:B2", {"A1", "B1", "A2", "B2"}, "5 5 5 5"},
+        {"={1,2,3;4,5,6;7,8,9}", "A1:B2", {"A1", "B1", "A2", "B2"}, "1 2 4 5"},
+        {"={1,2,3}", "A1:B2", {"A1", "B1", "A2", "B2"}, "1 2 1 2"},
+        {"={1;2;3}", "A1:C1", {"A1", "B1", "C1"}, "1 1 1"},
+        {"={1;2}", "A1:A3", {"A1", "A2", "A3"}, "1 2 #N/A"},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        Formula f = parse_formula_input(c.formula);
+        f.array = *parse_range_ref(c.range);
+        set_cell_at(*b.wb.sheet_mut(0), 0, 0, cell_from_formula(std::move(f)));
+        b.full();
+        EXPECT_EQ(b.shows(c.cells), c.expected) << c.formula << " in " << c.range;
+    }
+}
+
+TEST(RecalcSpills, EmptyElementsBecomeZero) {
+    Book b;
+    b.type("A1", "=IF({TRUE,FALSE},Z1,1)");
+    b.type("A2", "={1,2}");  // a 1 x 1 array stores its element and spills nothing
+    b.type("D1", "=INDEX({7},1,1)");
+    b.full();
+    EXPECT_EQ(b.shows({"A1", "B1", "D1"}), "0 1 7");
+    EXPECT_EQ(b.wb.sheet(0).spill_anchors.size(), 2u);
+}
+
+TEST(RecalcWriteBack, UnchangedResultsKeepSharedBands) {
+    Book b;
+    for (int r = 1; r <= 300; ++r) {
+        b.type("A" + std::to_string(r), std::to_string(r));
+        b.type("B" + std::to_string(r), "=A" + std::to_string(r) + "*2");
+    }
+    b.type("C1", "=SUM(B1:B300)");
+    b.full();
+    // Typing the same value: no result changes, so after the recalculation
+    // every band is still the one the copy taken before it holds.
+    b.type("A7", "7");
+    Workbook before = b.wb;
+    recalc_cells(b.engine, b.wb, {key("A7")});
+    EXPECT_EQ(b.wb.sheet(0).cells.shared_band_count(before.sheet(0).cells), b.wb.sheet(0).cells.band_count());
+    b.type("A7", "8");
+    before = b.wb;
+    recalc_cells(b.engine, b.wb, {key("A7")});
+    EXPECT_EQ(b.show("C1"), "90302");
+    EXPECT_EQ(b.wb.sheet(0).cells.shared_band_count(before.sheet(0).cells), b.wb.sheet(0).cells.band_count() - 1);
+}
+
+}  // namespace
+}  // namespace cellforge

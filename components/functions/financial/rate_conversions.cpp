@@ -1,0 +1,81 @@
+// Rate conversions (EFFECT, NOMINAL, PDURATION, RRI), ISPMT, FVSCHEDULE and
+// the fractional price notation (DOLLARDE, DOLLARFR).
+#include <cmath>
+
+#include "functions/financial/financial_args.h"
+#include "functions/financial/financial_functions.h"
+
+namespace cellforge {
+
+namespace {
+
+// DOLLARDE and DOLLARFR: the dollar value and the fraction.
+Value price_notation(FunctionArgs args, bool to_decimal) {
+    double v[2];
+    if (auto error = read_financial(args, 2, {}, v)) return finish_result(*error);
+    const double x = v[0], f = std::trunc(v[1]);
+    if (f < 0) return finish_result(CellError::Num);
+    if (!(f >= 1)) return finish_result(CellError::Div0);
+    const double e = std::pow(10.0, std::ceil(std::log10(f)));
+    const double i = std::trunc(x);
+    return financial_result(to_decimal ? i + (x - i) * e / f : i + (x - i) * f / e);
+}
+
+}  // namespace
+
+Value fn_effect(FunctionArgs args, FunctionContext&) {
+    double v[2];  // nominal_rate, npery
+    if (auto error = read_financial(args, 2, {}, v)) return finish_result(*error);
+    const double nominal = v[0], npery = std::trunc(v[1]);
+    if (!(nominal > 0) || !(npery >= 1)) return finish_result(CellError::Num);
+    return financial_result(std::pow(1 + nominal / npery, npery) - 1);
+}
+
+Value fn_nominal(FunctionArgs args, FunctionContext&) {
+    double v[2];  // effect_rate, npery
+    if (auto error = read_financial(args, 2, {}, v)) return finish_result(*error);
+    const double effect = v[0], npery = std::trunc(v[1]);
+    if (!(effect > 0) || !(npery >= 1)) return finish_result(CellError::Num);
+    return financial_result((std::pow(1 + effect, 1 / npery) - 1) * npery);
+}
+
+Value fn_pduration(FunctionArgs args, FunctionContext&) {
+    double v[3];  // rate, pv, fv
+    if (auto error = read_financial(args, 3, {}, v)) return finish_result(*error);
+    if (!(v[0] > 0) || !(v[1] > 0) || !(v[2] > 0)) return finish_result(CellError::Num);
+    return financial_result((std::log(v[2]) - std::log(v[1])) / std::log(1 + v[0]));
+}
+
+Value fn_rri(FunctionArgs args, FunctionContext&) {
+    double v[3];  // nper, pv, fv
+    if (auto error = read_financial(args, 3, {}, v)) return finish_result(*error);
+    if (!(v[0] > 0) || v[1] == 0) return finish_result(CellError::Num);
+    return financial_result(std::pow(v[2] / v[1], 1 / v[0]) - 1);
+}
+
+Value fn_ispmt(FunctionArgs args, FunctionContext&) {
+    double v[4];  // rate, per, nper, pv
+    if (auto error = read_financial(args, 4, {}, v)) return finish_result(*error);
+    if (v[2] == 0) return finish_result(CellError::Div0);
+    return financial_result(v[0] * v[3] * (v[1] / v[2] - 1));
+}
+
+Value fn_fvschedule(FunctionArgs args, FunctionContext&) {
+    const ValueOr<double> principal = number_arg(args, 0);
+    if (!principal.ok()) return finish_result(principal.error());
+    double value = principal.value();
+    for (const Value& rate : flatten_args(args.subspan(1))) {
+        switch (rate.kind()) {
+            case ValueKind::Number: value *= 1 + rate.as_number(); break;
+            case ValueKind::Empty: break;
+            case ValueKind::Error: return finish_result(rate.as_error());
+            default: return finish_result(CellError::Value);
+        }
+    }
+    return financial_result(value);
+}
+
+Value fn_dollarde(FunctionArgs args, FunctionContext&) { return price_notation(args, true); }
+Value fn_dollarfr(FunctionArgs args, FunctionContext&) { return price_notation(args, false); }
+
+}  // namespace cellforge

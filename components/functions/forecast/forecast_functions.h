@@ -1,0 +1,14 @@
+// Implementations of the FORECAST.ETS functions; the registry rows are in
+// forecast_rows.cpp.
+#pragma once
+
+#include "functions/function_call.h"
+
+namespace cellforge {
+
+Value fn_forecast_ets(FunctionArgs args, FunctionContext& context);
+Value fn_forecast_ets_confint(FunctionArgs args, FunctionContext& context);
+Value fn_forecast_ets_seasonality(FunctionArgs args, FunctionContext& context);
+Value fn_forecast_ets_stat(FunctionArgs args, FunctionContext& context);
+
+}  // namespace cellforge

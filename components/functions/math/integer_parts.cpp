@@ -1,0 +1,40 @@
+// MOD, QUOTIENT, ABS and SIGN.
+#include <cmath>
+
+#include "functions/math/math_trig_functions.h"
+#include "functions/math/number_calls.h"
+#include "functions/util/rounding.h"
+
+namespace cellforge {
+
+using math_calls::binary;
+using math_calls::unary;
+
+Value fn_mod(FunctionArgs args, FunctionContext&) {
+    return binary(args, [](double number, double divisor) -> ValueOr<double> {
+        if (divisor == 0) return CellError::Div0;
+        const double r = number - std::floor(number / divisor) * divisor;
+        // The floor of a rounded quotient can leave a remainder of the wrong
+        // sign or a whole divisor; both mean the remainder is really 0 or r + d.
+        if (r != 0 && std::signbit(r) != std::signbit(divisor)) return r + divisor;
+        if (std::fabs(r) >= std::fabs(divisor)) return 0.0;
+        return round_significant(r, 15);
+    });
+}
+
+Value fn_quotient(FunctionArgs args, FunctionContext&) {
+    return binary(args, [](double numerator, double denominator) -> ValueOr<double> {
+        if (denominator == 0) return CellError::Div0;
+        return std::trunc(round_significant(numerator / denominator, 15));
+    });
+}
+
+Value fn_abs(FunctionArgs args, FunctionContext&) {
+    return unary(args, [](double x) { return std::fabs(x); });
+}
+
+Value fn_sign(FunctionArgs args, FunctionContext&) {
+    return unary(args, [](double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); });
+}
+
+}  // namespace cellforge

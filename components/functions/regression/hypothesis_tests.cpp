@@ -1,0 +1,174 @@
+// The hypothesis tests T.TEST, CHISQ.TEST, F.TEST and Z.TEST and the
+// confidence half-widths CONFIDENCE.NORM and CONFIDENCE.T.
+#include <cmath>
+
+#include "functions/distributions/distribution_functions.h"
+#include "functions/distributions/special_functions.h"
+#include "functions/regression/paired.h"
+#include "functions/regression/regression_functions.h"
+#include "functions/statistics/list_stats.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+using Numbers = ValueOr<std::vector<double>>;
+
+double sample_variance(const std::vector<double>& x) {
+    return squared_deviations(x) / (static_cast<double>(x.size()) - 1);
+}
+
+// tails · I_{df/(t²+df)}(df/2, 1/2)/2.
+double t_probability(double t, double df, double tails) {
+    return tails * beta_regularized(df / (t * t + df), df / 2, 0.5) / 2;
+}
+
+ValueOr<double> t_test(FunctionArgs args) {
+    const ValueOr<double> tails_read = number_arg(args, 2);
+    if (!tails_read.ok()) return tails_read.error();
+    const ValueOr<double> type_read = number_arg(args, 3);
+    if (!type_read.ok()) return type_read.error();
+    const double tails = std::trunc(tails_read.value());
+    const double type = std::trunc(type_read.value());
+    if ((tails != 1 && tails != 2) || !(type >= 1 && type <= 3)) return CellError::Num;
+    if (type == 1) {
+        const auto pairs = paired_numbers(args[0].value, args[1].value);
+        if (!pairs.ok()) return pairs.error();
+        std::vector<double> d;
+        for (const Pair& p : pairs.value()) d.push_back(p.first - p.second);
+        if (d.size() < 2) return CellError::Div0;
+        const double n = static_cast<double>(d.size());
+        const double variance = sample_variance(d);
+        if (variance == 0) return CellError::Div0;
+        return t_probability(mean_of(d) / (std::sqrt(variance) / std::sqrt(n)), n - 1, tails);
+    }
+    const Numbers first = value_numbers(args[0].value);
+    if (!first.ok()) return first.error();
+    const Numbers second = value_numbers(args[1].value);
+    if (!second.ok()) return second.error();
+    const std::vector<double>& a = first.value();
+    const std::vector<double>& b = second.value();
+    if (a.size() < 2 || b.size() < 2) return CellError::Div0;
+    const double n1 = static_cast<double>(a.size()), n2 = static_cast<double>(b.size());
+    const double v1 = sample_variance(a), v2 = sample_variance(b);
+    double df = 0, se2 = 0;
+    if (type == 2) {
+        df = n1 + n2 - 2;
+        se2 = (1 / n1 + 1 / n2) * ((n1 - 1) * v1 + (n2 - 1) * v2) / df;
+    } else {
+        se2 = v1 / n1 + v2 / n2;
+        df = se2 * se2 / ((v1 / n1) * (v1 / n1) / (n1 - 1) + (v2 / n2) * (v2 / n2) / (n2 - 1));
+    }
+    if (se2 == 0) return CellError::Div0;
+    return t_probability((mean_of(a) - mean_of(b)) / std::sqrt(se2), df, tails);
+}
+
+ValueOr<double> chisq_test(const Value& actual_value, const Value& expected_value) {
+    const SharedArray actual = array_arg(actual_value);
+    const SharedArray expected = array_arg(expected_value);
+    if (actual->rows != expected->rows || actual->cols != expected->cols) return CellError::NA;
+    const std::size_t cells = std::min(actual->data.size(), expected->data.size());
+    double chi2 = 0;
+    for (std::size_t i = 0; i < cells; ++i) {
+        const Value& a = actual->data[i];
+        const Value& e = expected->data[i];
+        if (a.is_error()) return a.as_error();
+        if (e.is_error()) return e.as_error();
+        if (!a.is_number() || !e.is_number()) continue;
+        if (e.as_number() == 0) return CellError::Div0;
+        const double d = a.as_number() - e.as_number();
+        chi2 += d * d / e.as_number();
+    }
+    const double rows = static_cast<double>(actual->rows), cols = static_cast<double>(actual->cols);
+    const double df = rows >= 2 && cols >= 2 ? (rows - 1) * (cols - 1) : rows * cols - 1;
+    if (df == 0) return CellError::NA;
+    return gamma_upper_regularized(df / 2, chi2 / 2);
+}
+
+ValueOr<double> f_test(const Value& first_value, const Value& second_value) {
+    const Numbers first = value_numbers(first_value);
+    if (!first.ok()) return first.error();
+    const Numbers second = value_numbers(second_value);
+    if (!second.ok()) return second.error();
+    if (first.value().size() < 2 || second.value().size() < 2) return CellError::Div0;
+    const double v1 = sample_variance(first.value()), v2 = sample_variance(second.value());
+    if (v1 == 0 || v2 == 0) return CellError::Div0;
+    const double f = v1 / v2;
+    const double df1 = static_cast<double>(first.value().size()) - 1;
+    const double df2 = static_cast<double>(second.value().size()) - 1;
+    const double c = f <= 0 ? 0.0 : beta_regularized(f * df1 / (f * df1 + df2), df1 / 2, df2 / 2);
+    return std::fmin(1.0, 2 * std::fmin(c, 1 - c));
+}
+
+ValueOr<double> z_test(FunctionArgs args) {
+    const Numbers data = value_numbers(args[0].value);
+    if (!data.ok()) return data.error();
+    const ValueOr<double> x = number_arg(args, 1);
+    if (!x.ok()) return x.error();
+    const std::vector<double>& values = data.value();
+    if (values.empty()) return CellError::NA;
+    double sigma = 0;
+    if (arg_given(args, 2)) {
+        const ValueOr<double> read = number_arg(args, 2);
+        if (!read.ok()) return read.error();
+        sigma = read.value();
+        if (!(sigma > 0)) return CellError::Num;
+    } else {
+        if (values.size() < 2) return CellError::Div0;
+        sigma = std::sqrt(sample_variance(values));
+        if (sigma == 0) return CellError::Div0;
+    }
+    const double n = static_cast<double>(values.size());
+    const double z = (mean_of(values) - x.value()) / (sigma / std::sqrt(n));
+    return 1 - 0.5 * erfc_value(-z / kSqrtTwo);
+}
+
+// alpha, standard_dev and size (truncated) in their common domain.
+std::optional<CellError> read_confidence(FunctionArgs args, double (&p)[3]) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ValueOr<double> x = number_arg(args, i);
+        if (!x.ok()) return x.error();
+        p[i] = x.value();
+    }
+    p[2] = std::trunc(p[2]);
+    if (!(p[0] > 0 && p[0] < 1) || !(p[1] > 0) || !(p[2] >= 1)) return CellError::Num;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Value fn_t_test(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 4) return finish_result(CellError::Value);
+    return finish_result(t_test(args));
+}
+
+Value fn_chisq_test(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 2) return finish_result(CellError::Value);
+    return finish_result(chisq_test(args[0].value, args[1].value));
+}
+
+Value fn_f_test(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 2) return finish_result(CellError::Value);
+    return finish_result(f_test(args[0].value, args[1].value));
+}
+
+Value fn_z_test(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 2) return finish_result(CellError::Value);
+    return finish_result(z_test(args));
+}
+
+Value fn_confidence_norm(FunctionArgs args, FunctionContext&) {
+    double p[3];
+    if (auto error = read_confidence(args, p)) return finish_result(*error);
+    return finish_result(Value::number(p[1] * normal_quantile(1 - p[0] / 2) / std::sqrt(p[2])));
+}
+
+Value fn_confidence_t(FunctionArgs args, FunctionContext&) {
+    double p[3];
+    if (auto error = read_confidence(args, p)) return finish_result(*error);
+    if (p[2] == 1) return finish_result(CellError::Div0);
+    return finish_result(Value::number(p[1] * t_inverse_right_tail(p[0] / 2, p[2] - 1) / std::sqrt(p[2])));
+}
+
+}  // namespace cellforge

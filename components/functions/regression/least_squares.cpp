@@ -1,0 +1,158 @@
+#include "functions/regression/least_squares.h"
+
+#include <cmath>
+#include <limits>
+
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+constexpr double kMaxSystemCells = 10'000'000;  // entries of the normal equations
+constexpr double kMaxSystemWork = 2e9;          // n x k x k products while building them
+
+// The first cell that is not a number decides: its own error, else #VALUE!.
+std::optional<CellError> require_numbers(const Array& array) {
+    for (const Value& v : array.data)
+        if (!v.is_number()) return v.is_error() ? v.as_error() : CellError::Value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ValueOr<RegressionInputs> regression_inputs(const Value& known_ys, const Value* known_xs) {
+    const SharedArray ys = array_arg(known_ys);
+    if (auto error = require_numbers(*ys)) return *error;
+    RegressionInputs in;
+    const std::size_t n = ys->data.size();
+    for (const Value& v : ys->data) in.y.push_back(v.as_number());
+    in.y_rows = ys->rows;
+    in.y_cols = ys->cols;
+    in.y_is_row = ys->rows == 1 && ys->cols > 1;
+    if (known_xs == nullptr) {
+        for (std::size_t i = 0; i < n; ++i) in.observations.push_back({static_cast<double>(i + 1)});
+        return in;
+    }
+    const SharedArray xs = array_arg(*known_xs);
+    const Array& x = *xs;
+    if (x.data.size() != x.rows * x.cols) return CellError::Ref;
+    if (x.rows == ys->rows && x.cols == ys->cols) {
+        if (auto error = require_numbers(x)) return *error;
+        for (const Value& v : x.data) in.observations.push_back({v.as_number()});
+        return in;
+    }
+    if (in.y_is_row) {
+        if (x.cols != n) return CellError::Ref;
+        in.k = x.rows;
+    } else {
+        if (x.rows != n) return CellError::Ref;
+        in.k = x.cols;
+    }
+    if (auto error = require_numbers(x)) return *error;
+    in.observations.assign(n, std::vector<double>(in.k));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < in.k; ++j)
+            in.observations[i][j] = in.y_is_row ? x.data[j * x.cols + i].as_number() : x.data[i * x.cols + j].as_number();
+    return in;
+}
+
+ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
+                                     const std::vector<std::vector<double>>& observations, std::size_t k,
+                                     bool with_constant) {
+    const std::size_t n = y.size();
+    if (n == 0 || k == 0) return CellError::Value;
+    // Workbook input bounds the cells, not the k x k system built from them.
+    const double kk = static_cast<double>(k) * static_cast<double>(k);
+    if (kk > kMaxSystemCells || kk * static_cast<double>(n) > kMaxSystemWork) return CellError::Num;
+    const double count = static_cast<double>(n);
+    std::vector<double> x_mean(k, 0.0);
+    double y_mean = 0;
+    if (with_constant) {
+        for (std::size_t i = 0; i < n; ++i) {
+            y_mean += y[i];
+            for (std::size_t j = 0; j < k; ++j) x_mean[j] += observations[i][j];
+        }
+        y_mean /= count;
+        for (double& m : x_mean) m /= count;
+    }
+    // Normal equations on centred values.
+    std::vector<std::vector<double>> a(k, std::vector<double>(k, 0.0));
+    std::vector<double> r(k, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < k; ++j) {
+            const double zj = observations[i][j] - x_mean[j];
+            r[j] += zj * (y[i] - y_mean);
+            for (std::size_t l = 0; l < k; ++l) a[j][l] += zj * (observations[i][l] - x_mean[l]);
+        }
+    }
+    std::vector<double> diagonal(k);
+    for (std::size_t j = 0; j < k; ++j) diagonal[j] = std::fabs(a[j][j]);
+    std::vector<std::vector<double>> inverse(k, std::vector<double>(k, 0.0));
+    for (std::size_t j = 0; j < k; ++j) inverse[j][j] = 1;
+    std::vector<bool> dropped(k, false);
+    for (std::size_t i = 0; i < k; ++i) {
+        const double pivot = a[i][i];
+        if (std::fabs(pivot) < 1e-300 || std::fabs(pivot) <= 1e-12 * diagonal[i]) {
+            dropped[i] = true;
+            for (std::size_t j = 0; j < k; ++j) {
+                a[j][i] = 0;
+                a[i][j] = 0;
+                inverse[i][j] = 0;
+            }
+            continue;
+        }
+        for (std::size_t l = 0; l < k; ++l) {
+            a[i][l] /= pivot;
+            inverse[i][l] /= pivot;
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            if (j == i || a[j][i] == 0) continue;
+            const double f = a[j][i];
+            for (std::size_t l = 0; l < k; ++l) {
+                a[j][l] -= f * a[i][l];
+                inverse[j][l] -= f * inverse[i][l];
+            }
+        }
+    }
+    RegressionFit fit;
+    fit.m.assign(k, 0.0);
+    for (std::size_t j = 0; j < k; ++j) {
+        if (dropped[j]) continue;
+        for (std::size_t l = 0; l < k; ++l) fit.m[j] += inverse[j][l] * r[l];
+    }
+    if (with_constant) {
+        fit.b = y_mean;
+        for (std::size_t j = 0; j < k; ++j) fit.b -= fit.m[j] * x_mean[j];
+    }
+    double ss_tot = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double fitted = fit.b;
+        for (std::size_t j = 0; j < k; ++j) fitted += fit.m[j] * observations[i][j];
+        fit.ss_resid += (y[i] - fitted) * (y[i] - fitted);
+        ss_tot += with_constant ? (y[i] - y_mean) * (y[i] - y_mean) : y[i] * y[i];
+    }
+    fit.ss_reg = ss_tot - fit.ss_resid;
+    double kept = 0;
+    for (bool d : dropped) kept += d ? 0 : 1;
+    fit.df = count - kept - (with_constant ? 1 : 0);
+    const double mse = fit.df > 0 ? fit.ss_resid / fit.df : std::numeric_limits<double>::quiet_NaN();
+    fit.se_y_valid = fit.df > 0;
+    fit.se_y = std::sqrt(mse);
+    fit.se.assign(k, 0.0);
+    for (std::size_t j = 0; j < k; ++j)
+        if (!dropped[j]) fit.se[j] = std::sqrt(inverse[j][j] * mse);
+    if (with_constant) {
+        double quadratic = 0;
+        for (std::size_t j = 0; j < k; ++j)
+            for (std::size_t l = 0; l < k; ++l) quadratic += x_mean[j] * inverse[j][l] * x_mean[l];
+        fit.se_b = std::sqrt((1 / count + quadratic) * mse);
+    }
+    fit.r2_valid = ss_tot != 0;
+    fit.r2 = fit.ss_reg / ss_tot;
+    fit.f_valid = fit.df > 0 && kept > 0 && mse > 0;
+    fit.f = fit.ss_reg / kept / mse;
+    return fit;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,123 @@
+// LINEST, LOGEST, TREND and GROWTH over the shared least-squares fit.
+#include <cmath>
+
+#include "functions/regression/least_squares.h"
+#include "functions/regression/regression_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+// A finite number, or a #NUM! cell.
+Value cell(double x) { return std::isfinite(x) ? Value::number(x) : Value::error(CellError::Num); }
+
+// The inputs and the fit of known_ys, known_xs (argument 1 when given) and
+// the constant switch at argument const_at; logarithmic fits take ln y.
+struct FitRun {
+    RegressionInputs in;
+    RegressionFit fit;
+    bool with_constant = true;
+};
+ValueOr<FitRun> run_fit(FunctionArgs args, std::size_t const_at, bool logarithmic) {
+    if (args.empty()) return CellError::Value;
+    const Value* known_xs = arg_given(args, 1) ? &args[1].value : nullptr;
+    auto in = regression_inputs(args[0].value, known_xs);
+    if (!in.ok()) return in.error();
+    FitRun run{std::move(in.value()), {}};
+    if (logarithmic) {
+        for (double& y : run.in.y) {
+            if (!(y > 0)) return CellError::Num;
+            y = std::log(y);
+        }
+    }
+    bool with_constant = true;
+    if (arg_given(args, const_at)) {
+        const ValueOr<bool> read = bool_arg(args, const_at);
+        if (!read.ok()) return read.error();
+        with_constant = read.value();
+    }
+    run.with_constant = with_constant;
+    auto fit = least_squares(run.in.y, run.in.observations, run.in.k, with_constant);
+    if (!fit.ok()) return fit.error();
+    run.fit = std::move(fit.value());
+    return run;
+}
+
+Value estimate(FunctionArgs args, bool logarithmic) {
+    auto run = run_fit(args, 2, logarithmic);
+    if (!run.ok()) return finish_result(run.error());
+    bool stats = false;
+    if (arg_given(args, 3)) {
+        const ValueOr<bool> read = bool_arg(args, 3);
+        if (!read.ok()) return finish_result(read.error());
+        stats = read.value();
+    }
+    const RegressionFit& fit = run.value().fit;
+    const std::size_t k = run.value().in.k;
+    const std::size_t cols = k + 1;
+    const bool with_constant = run.value().with_constant;
+    const auto shown = [logarithmic](double x) { return cell(logarithmic ? std::exp(x) : x); };
+    std::vector<Value> cells;
+    for (std::size_t c = 0; c < k; ++c) cells.push_back(shown(fit.m[k - 1 - c]));
+    cells.push_back(shown(fit.b));
+    if (!stats) return array_result(1, cols, std::move(cells));
+    for (std::size_t c = 0; c < k; ++c) cells.push_back(cell(fit.se[k - 1 - c]));
+    cells.push_back(with_constant ? cell(fit.se_b) : Value::error(CellError::NA));
+    const Value rows[3][2] = {
+        {fit.r2_valid ? cell(fit.r2) : Value::error(CellError::Num),
+         fit.se_y_valid ? cell(fit.se_y) : Value::error(CellError::Num)},
+        {fit.f_valid ? cell(fit.f) : Value::error(CellError::Num), cell(fit.df)},
+        {cell(fit.ss_reg), cell(fit.ss_resid)},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < cols; ++c) cells.push_back(c < 2 ? row[c] : Value::error(CellError::NA));
+    }
+    return array_result(5, cols, std::move(cells));
+}
+
+Value fitted_values(FunctionArgs args, bool logarithmic) {
+    auto run = run_fit(args, 3, logarithmic);
+    if (!run.ok()) return finish_result(run.error());
+    const RegressionInputs& in = run.value().in;
+    const RegressionFit& fit = run.value().fit;
+    const auto value_at = [&](const std::vector<double>& v) {
+        double y = fit.b;
+        for (std::size_t j = 0; j < std::min(in.k, v.size()); ++j) y += fit.m[j] * v[j];
+        return cell(logarithmic ? std::exp(y) : y);
+    };
+    std::vector<Value> cells;
+    if (!arg_given(args, 2)) {
+        for (const auto& observation : in.observations) cells.push_back(value_at(observation));
+        return array_result(in.y_rows, in.y_cols, std::move(cells));
+    }
+    const SharedArray new_xs = array_arg(args[2].value);
+    const Array& x = *new_xs;
+    for (const Value& v : x.data)
+        if (!v.is_number()) return finish_result(v.is_error() ? v.as_error() : CellError::Value);
+    if (x.data.size() != x.rows * x.cols) return finish_result(CellError::Ref);
+    if (in.k == 1) {
+        for (const Value& v : x.data) cells.push_back(value_at({v.as_number()}));
+        return array_result(x.rows, x.cols, std::move(cells));
+    }
+    // Several predictors: one vector per column of new_xs (known_ys a row) or per row.
+    const bool by_column = in.y_is_row;
+    if ((by_column ? x.rows : x.cols) != in.k) return finish_result(CellError::Ref);
+    const std::uint64_t vectors = by_column ? x.cols : x.rows;
+    for (std::uint64_t i = 0; i < vectors; ++i) {
+        std::vector<double> v(in.k);
+        for (std::size_t j = 0; j < in.k; ++j)
+            v[j] = (by_column ? x.data[j * x.cols + i] : x.data[i * x.cols + j]).as_number();
+        cells.push_back(value_at(v));
+    }
+    return by_column ? array_result(1, vectors, std::move(cells)) : array_result(vectors, 1, std::move(cells));
+}
+
+}  // namespace
+
+Value fn_linest(FunctionArgs args, FunctionContext&) { return estimate(args, false); }
+Value fn_logest(FunctionArgs args, FunctionContext&) { return estimate(args, true); }
+Value fn_trend(FunctionArgs args, FunctionContext&) { return fitted_values(args, false); }
+Value fn_growth(FunctionArgs args, FunctionContext&) { return fitted_values(args, true); }
+
+}  // namespace cellforge

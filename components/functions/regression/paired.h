@@ -1,0 +1,40 @@
+// Paired data: two whole arguments read as (first, second) number pairs, and
+// the centred sums of a paired list.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/value.h"
+
+namespace cellforge {
+
+struct Pair {
+    double first;
+    double second;
+};
+
+// The cells of both arguments walked together in row-major order: different
+// cell counts #N/A; at the first position holding an error, the first
+// argument's error, else the second's; positions where both are numbers give
+// a pair; all other positions are skipped.
+ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second);
+
+// Means and centred sums, x being the second of each pair and y the first
+// (known_ys come first in the pair functions).
+struct PairedMoments {
+    double n = 0;
+    double mean_x = 0;
+    double mean_y = 0;
+    double sxx = 0;
+    double syy = 0;
+    double sxy = 0;
+};
+// Two passes, means first; an empty list #DIV/0!.
+ValueOr<PairedMoments> paired_moments(std::span<const Pair> pairs);
+// Sxy/√(Sxx·Syy); n <= 1 or no spread #DIV/0!.
+ValueOr<double> correlation_of(std::span<const Pair> pairs);
+// ȳ - (Sxy/Sxx)·x̄; Sxx = 0 #DIV/0!.
+ValueOr<double> intercept_of(std::span<const Pair> pairs);
+
+}  // namespace cellforge

@@ -1,0 +1,85 @@
+// COUNT, COUNTA, COUNTBLANK and FREQUENCY.
+#include <algorithm>
+#include <numeric>
+
+#include "core/cell_input.h"
+#include "functions/statistics/list_stats.h"
+#include "functions/statistics/statistics_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+Value fn_count(FunctionArgs args, FunctionContext&) {
+    double count = 0;
+    for (const EvalArg& arg : args) {
+        const Value& value = arg.value;
+        switch (value.kind()) {
+            case ValueKind::Number: ++count; break;
+            case ValueKind::Bool:
+                if (!arg.from_reference) ++count;
+                break;
+            case ValueKind::Text:
+                if (!arg.from_reference && parse_cell_number_text(value.as_text(), DateSystem::D1900)) ++count;
+                break;
+            case ValueKind::Array:
+                for (const Value& element : value.as_array().data)
+                    if (element.is_number()) ++count;
+                break;
+            default: break;
+        }
+    }
+    return Value::number(count);
+}
+
+Value fn_counta(FunctionArgs args, FunctionContext&) {
+    double count = 0;
+    for (const EvalArg& arg : args) {
+        const Value& value = arg.value;
+        if (value.is_array()) {
+            for (const Value& element : value.as_array().data)
+                if (!element.is_empty()) ++count;
+        } else if (!value.is_empty() || !arg.from_reference) {
+            ++count;
+        }
+    }
+    return Value::number(count);
+}
+
+Value fn_countblank(FunctionArgs args, FunctionContext&) {
+    const auto blank = [](const Value& v) { return v.is_empty() || (v.is_text() && v.as_text().empty()); };
+    double count = 0;
+    for (const EvalArg& arg : args) {
+        if (arg.value.is_array()) {
+            for (const Value& element : arg.value.as_array().data)
+                if (blank(element)) ++count;
+        } else if (blank(arg.value)) {
+            ++count;
+        }
+    }
+    return Value::number(count);
+}
+
+Value fn_frequency(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 2) return finish_result(CellError::Value);
+    const auto data = value_numbers(args[0].value);
+    if (!data.ok()) return finish_result(data.error());
+    const auto bins = value_numbers(args[1].value);
+    if (!bins.ok()) return finish_result(bins.error());
+    const std::vector<double>& b = bins.value();
+    if (b.empty()) {
+        const double d = static_cast<double>(data.value().size());
+        return vertical_array_of(std::span<const double>(&d, 1));
+    }
+    std::vector<std::size_t> order(b.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return b[i] < b[j]; });
+    std::vector<double> counts(b.size() + 1, 0.0);
+    for (double x : data.value()) {
+        // The first bin in ascending order whose value is at least x.
+        const auto slot = std::partition_point(order.begin(), order.end(), [&](std::size_t i) { return b[i] < x; });
+        ++counts[slot == order.end() ? b.size() : *slot];
+    }
+    return vertical_array_of(counts);
+}
+
+}  // namespace cellforge

@@ -1,0 +1,153 @@
+// Means, standard deviations, variances, extremes and the moment statistics
+// (DEVSQ, AVEDEV, GEOMEAN, HARMEAN, SKEW, SKEW.P, KURT), STANDARDIZE.
+#include <cmath>
+
+#include "functions/statistics/list_stats.h"
+#include "functions/statistics/statistics_functions.h"
+#include "functions/util/args.h"
+
+namespace cellforge {
+
+namespace {
+
+using Numbers = ValueOr<std::vector<double>>;
+using Statistic = ValueOr<double> (*)(const std::vector<double>& x);
+
+// Reads the list with the given collector and applies the statistic.
+Value over_list(const Numbers& numbers, Statistic statistic) {
+    if (!numbers.ok()) return finish_result(numbers.error());
+    return finish_result(statistic(numbers.value()));
+}
+
+double count(const std::vector<double>& x) { return static_cast<double>(x.size()); }
+
+ValueOr<double> mean(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Div0;
+    return mean_of(x);
+}
+ValueOr<double> var_s(const std::vector<double>& x) {
+    if (x.size() < 2) return CellError::Div0;
+    return squared_deviations(x) / (count(x) - 1);
+}
+ValueOr<double> var_p(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Div0;
+    return squared_deviations(x) / count(x);
+}
+ValueOr<double> stdev_s(const std::vector<double>& x) {
+    const auto v = var_s(x);
+    return v.ok() ? ValueOr<double>(std::sqrt(v.value())) : v;
+}
+ValueOr<double> stdev_p(const std::vector<double>& x) {
+    const auto v = var_p(x);
+    return v.ok() ? ValueOr<double>(std::sqrt(v.value())) : v;
+}
+ValueOr<double> minimum(const std::vector<double>& x) {
+    if (x.empty()) return 0.0;
+    double best = x.front();
+    for (double v : x) best = std::fmin(best, v);
+    return best;
+}
+ValueOr<double> maximum(const std::vector<double>& x) {
+    if (x.empty()) return 0.0;
+    double best = x.front();
+    for (double v : x) best = std::fmax(best, v);
+    return best;
+}
+ValueOr<double> devsq(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Num;
+    return squared_deviations(x);
+}
+ValueOr<double> avedev(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Num;
+    const double m = mean_of(x);
+    double sum = 0;
+    for (double v : x) sum += std::fabs(v - m);
+    return sum / count(x);
+}
+ValueOr<double> geomean(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Num;
+    double logs = 0;
+    for (double v : x) {
+        if (v <= 0) return CellError::Num;
+        logs += std::log(v);
+    }
+    return std::exp(logs / count(x));
+}
+ValueOr<double> harmean(const std::vector<double>& x) {
+    if (x.empty()) return CellError::Num;
+    double inverses = 0;
+    for (double v : x) {
+        if (v <= 0) return CellError::Num;
+        inverses += 1 / v;
+    }
+    return count(x) / inverses;
+}
+// Σ((x - m)/s)^power.
+double standardized_power_sum(const std::vector<double>& x, double s, int power) {
+    const double m = mean_of(x);
+    double sum = 0;
+    for (double v : x) {
+        const double z = (v - m) / s;
+        sum += power == 3 ? z * z * z : z * z * z * z;
+    }
+    return sum;
+}
+ValueOr<double> skew(const std::vector<double>& x) {
+    const double n = count(x);
+    if (x.size() < 3) return CellError::Div0;
+    const double s = std::sqrt(squared_deviations(x) / (n - 1));
+    if (s == 0) return CellError::Div0;
+    return n / ((n - 1) * (n - 2)) * standardized_power_sum(x, s, 3);
+}
+ValueOr<double> skew_p(const std::vector<double>& x) {
+    const double n = count(x);
+    if (x.empty()) return CellError::Div0;
+    const double sigma = std::sqrt(squared_deviations(x) / n);
+    if (sigma == 0) return CellError::Div0;
+    return standardized_power_sum(x, sigma, 3) / n;
+}
+ValueOr<double> kurt(const std::vector<double>& x) {
+    const double n = count(x);
+    if (x.size() < 4) return CellError::Div0;
+    const double s = std::sqrt(squared_deviations(x) / (n - 1));
+    if (s == 0) return CellError::Div0;
+    return n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) * standardized_power_sum(x, s, 4) -
+           3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+}
+
+}  // namespace
+
+Value fn_average(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), mean); }
+Value fn_averagea(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), mean); }
+Value fn_stdev_s(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_s); }
+Value fn_stdev_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), stdev_p); }
+Value fn_stdeva(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), stdev_s); }
+Value fn_stdevpa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), stdev_p); }
+Value fn_var_s(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), var_s); }
+Value fn_var_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), var_p); }
+Value fn_vara(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_s); }
+Value fn_varpa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), var_p); }
+Value fn_min(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), minimum); }
+Value fn_mina(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), minimum); }
+Value fn_max(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), maximum); }
+Value fn_maxa(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers_a(args), maximum); }
+Value fn_devsq(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), devsq); }
+Value fn_avedev(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), avedev); }
+Value fn_geomean(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), geomean); }
+Value fn_harmean(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), harmean); }
+Value fn_skew(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), skew); }
+Value fn_skew_p(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), skew_p); }
+Value fn_kurt(FunctionArgs args, FunctionContext&) { return over_list(collect_numbers(args), kurt); }
+
+Value fn_standardize(FunctionArgs args, FunctionContext&) {
+    const auto x = number_arg(args, 0);
+    if (!x.ok()) return finish_result(x.error());
+    const auto mean = number_arg(args, 1);
+    if (!mean.ok()) return finish_result(mean.error());
+    const auto sd = number_arg(args, 2);
+    if (!sd.ok()) return finish_result(sd.error());
+    if (sd.value() <= 0) return finish_result(CellError::Num);
+    return finish_result(Value::number((x.value() - mean.value()) / sd.value()));
+}
+
+}  // namespace cellforge

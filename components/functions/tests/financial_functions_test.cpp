@@ -1,0 +1,107 @@
+// Financial functions: the rate solver's fallbacks, how cash flows are
+// collected and the edge cases of the argument conventions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "functions/financial/rate_solver.h"
+#include "test_support.h"
+
+namespace cellforge {
+namespace {
+
+using namespace cellforge::testing;
+
+TEST(RateSolver, FallsBackToTheGridAndBisection) {
+    // A step has no usable derivative: every Newton run gives up, the grid
+    // pair (0.2, 0.5) brackets the jump and 200 halvings close on it.
+    const auto step = [](double x) { return x < 0.3 ? -1.0 : 1.0; };
+    const ValueOr<double> root = solve_rate(step, 0.1);
+    ASSERT_TRUE(root.ok());
+    EXPECT_NEAR(root.value(), 0.3, 1e-15);
+    EXPECT_FALSE(solve_rate([](double) { return 1.0; }, 0.1).ok());
+    const ValueOr<double> line = solve_rate([](double x) { return x - 0.25; }, 0.1);
+    ASSERT_TRUE(line.ok());
+    EXPECT_NEAR(line.value(), 0.25, 1e-15);
+}
+
+TEST(CashFlows, CollectionRules) {
+    const Value flows = column({num(110), txt("x"), empty(), num(121)});
+    check({
+        {"NPV", {typed(num(0.1)), ref(flows)}, "200", "referenced text and blanks are skipped"},
+        {"NPV", {typed(num(0.1)), typed(txt("11"))}, "10", "typed text that reads as a number"},
+        {"NPV", {typed(num(0.1)), ref(column({num(1), err(CellError::Ref)}))}, "#REF!"},
+        {"IRR", {ref(column({num(-100), err(CellError::NA), num(110)}))}, "#N/A"},
+        {"XIRR", {typed(row({num(-100), empty()})), typed(row({num(39448), num(39500)}))}, "#VALUE!",
+         "an empty value cell"},
+        {"XIRR", {typed(row({num(-100), num(110)})), typed(row({num(39448), txt("x")}))}, "#VALUE!"},
+        {"XNPV", {typed(num(0.1)), typed(row({num(-100), num(220)})), typed(row({num(0), num(365)}))}, "100"},
+        {"XNPV", {typed(num(0.1)), typed(row({num(-100), num(110)})), typed(row({num(-1), num(365)}))}, "#NUM!",
+         "a negative date"},
+        {"FVSCHEDULE", {typed(num(100)), ref(column({num(0.1), empty(), num(0.2)}))}, "132"},
+        {"FVSCHEDULE", {typed(num(100)), ref(column({num(0.1), err(CellError::NA)}))}, "#N/A"},
+    });
+}
+
+TEST(CashFlows, IrrSkipsReferencedText) {
+    const Value result = call("IRR", {ref(column({num(-100), txt("x"), num(110)}))});
+    ASSERT_TRUE(result.is_number()) << show(result);
+    EXPECT_NEAR(result.as_number(), 0.1, 1e-12);
+}
+
+TEST(TimeValueOfMoney, ArgumentConventions) {
+    check({
+        {"PMT", {typed(num(0)), typed(num(4)), typed(num(100)), typed(num(20))}, "-30"},
+        {"PMT", {typed(num(1e-300)), typed(num(10)), typed(num(100))}, "#NUM!", "q = 1 through underflow"},
+        {"IPMT", {typed(num(0.1)), typed(num(1)), typed(num(3)), typed(num(100)), typed(num(0)), typed(num(1))}, "0"},
+        {"EFFECT", {typed(num(0.1)), typed(num(0.5))}, "#NUM!"},
+        {"DOLLARDE", {typed(num(1.02)), typed(num(16))}, "1.125"},
+        {"DOLLARDE", {typed(num(1.5)), typed(num(-1))}, "#NUM!"},
+        {"PMT", {typed(txt("x")), typed(num(1)), typed(num(1))}, "#VALUE!"},
+        {"PV", {typed(row({num(0), num(0.1)})), typed(num(1)), typed(num(-110))}, "{110,100}", "scalar parameters lift"},
+    });
+}
+
+TEST(Depreciation, SchedulesAndSwitches) {
+    check({
+        {"DDB", {typed(num(2400)), typed(num(300)), typed(num(2)), typed(num(1)), typed(num(3))}, "2100",
+         "factor >= life: down to salvage at once"},
+        {"VDB", {typed(num(2400)), typed(num(300)), typed(num(10)), typed(num(2)), typed(num(2))}, "0"},
+        {"VDB", {typed(num(2400)), typed(num(300)), typed(num(10)), typed(num(0)), typed(num(1e8))}, "#NUM!",
+         "end beyond life"},
+        {"VDB", {typed(num(1)), typed(num(0)), typed(num(2e7)), typed(num(0)), typed(num(2e7))}, "#NUM!",
+         "more than 10,000,000 schedule periods"},
+        {"SLN", {typed(num(10)), typed(num(1)), typed(num(0))}, "#DIV/0!"},
+    });
+}
+
+TEST(AccruedInterest, ParAndCalculationMethod) {
+    // Issue 2006-03-01, first interest 2006-08-31, settlement 2008-05-01.
+    const std::vector<EvalArg> base = {typed(num(38777)), typed(num(38960)), typed(num(39569)), typed(num(0.1))};
+    auto with = [&](std::vector<EvalArg> more) {
+        std::vector<EvalArg> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return show(call("ACCRINT", args));
+    };
+    EXPECT_EQ(with({typed(num(1000)), typed(num(2)), typed(num(0)), typed(boolean(true))}),
+              with({typed(num(1000)), typed(num(2)), typed(num(0))}));
+    EXPECT_EQ(with({omitted(), typed(num(2))}), with({typed(num(1000)), typed(num(2))}));
+    EXPECT_EQ(with({ref(empty()), typed(num(2))}), "#NUM!");
+    EXPECT_EQ(with({typed(num(1000)), typed(num(3))}), "#NUM!");
+    EXPECT_EQ(with({typed(num(1000)), typed(num(2)), typed(num(5))}), "#NUM!");
+    EXPECT_EQ(show(call("ACCRINTM", {typed(num(39539)), typed(num(39614)), typed(num(0.1)), omitted()})),
+              show(call("ACCRINTM", {typed(num(39539)), typed(num(39614)), typed(num(0.1)), typed(num(1000))})));
+}
+
+TEST(Coupons, SettlementOnACouponDate) {
+    // Maturity 2011-05-31 (a month end): coupons on 30 November and 31 May.
+    check({
+        {"COUPPCD", {typed(num(40512)), typed(num(40694)), typed(num(2))}, "40512", "2010-11-30 itself"},
+        {"COUPDAYBS", {typed(num(40512)), typed(num(40694)), typed(num(2))}, "0"},
+        {"COUPNUM", {typed(num(40693)), typed(num(40694)), typed(num(2))}, "1"},
+        {"COUPNCD", {typed(num(40694)), typed(num(40694)), typed(num(2))}, "#NUM!", "settlement not before maturity"},
+    });
+}
+
+}  // namespace
+}  // namespace cellforge

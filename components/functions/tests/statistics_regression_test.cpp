@@ -1,0 +1,105 @@
+// Paired statistics, tests and the LINEST family: pairing rules, shapes,
+// orientation, collinear predictors and the statistics block.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace cellforge {
+namespace {
+
+using namespace cellforge::testing;
+
+Value nums_row(std::initializer_list<double> xs) {
+    std::vector<Value> cells;
+    for (double x : xs) cells.push_back(num(x));
+    return row(std::move(cells));
+}
+Value nums_column(std::initializer_list<double> xs) {
+    std::vector<Value> cells;
+    for (double x : xs) cells.push_back(num(x));
+    return column(std::move(cells));
+}
+
+TEST(PairedStatistics, PairsSkipNonNumbersAndCompareCellCounts) {
+    check({
+        {"SLOPE", {typed(row({num(1), num(2), txt("x"), num(4)})), typed(nums_row({1, 2, 3, 4}))}, "1",
+         "three pairs"},
+        {"CORREL", {typed(arr(2, 3, {num(1), num(2), num(3), num(4), num(5), num(7)})),
+                    typed(arr(3, 2, {num(1), num(2), num(3), num(4), num(5), num(6)}))},
+         "0.989743318610787", "only cell counts must agree"},
+        {"CORREL", {typed(row({num(1), err(CellError::Ref)})), typed(row({err(CellError::NA), num(2)}))}, "#N/A",
+         "the first position with an error decides"},
+        {"CORREL", {typed(row({num(1), err(CellError::Ref)})), typed(row({num(1), err(CellError::NA)}))}, "#REF!",
+         "at one position the first argument's error wins"},
+        {"COVARIANCE.P", {typed(num(3)), typed(num(4))}, "0", "one pair"},
+        {"INTERCEPT", {typed(row({txt("a")})), typed(row({num(1)}))}, "#DIV/0!", "no pairs"},
+        {"FORECAST", {typed(num(4)), typed(nums_row({2, 4, 6})), typed(nums_row({1, 2, 3}))}, "8"},
+        {"FORECAST", {typed(nums_row({4, 5})), typed(nums_row({2, 4, 6})), typed(nums_row({1, 2, 3}))}, "{8,10}"},
+        {"FORECAST", {typed(txt("x")), typed(row({num(1)})), typed(row({num(1), num(2)}))}, "#VALUE!", "x is read first"},
+        {"STEYX", {typed(nums_row({1, 2, 3})), typed(nums_row({1, 2, 3}))}, "0", "a residual below 0 from rounding"},
+    });
+}
+
+TEST(HypothesisTests, ArgumentsAndDegenerateData) {
+    const Value a = nums_row({3, 4, 5, 8, 9, 1, 2, 4, 5});
+    const Value b = nums_row({6, 19, 3, 2, 14, 4, 5, 17, 1});
+    check({
+        {"T.TEST", {typed(a), typed(b), typed(num(3)), typed(num(1))}, "#NUM!"},
+        {"T.TEST", {typed(a), typed(a), typed(num(2)), typed(num(1))}, "#DIV/0!", "no spread of the differences"},
+        {"CHISQ.TEST", {typed(nums_row({1, 2})), typed(nums_column({1, 2}))}, "#N/A", "different shapes"},
+        {"CHISQ.TEST", {typed(nums_row({1, 2})), typed(row({num(0), num(2)}))}, "#DIV/0!"},
+        {"F.TEST", {typed(nums_row({1, 2, 3})), typed(nums_row({5, 6, 7}))}, "1", "equal variances"},
+        {"F.TEST", {typed(nums_row({1})), typed(nums_row({5, 6, 7}))}, "#DIV/0!"},
+        {"Z.TEST", {typed(nums_row({1, 2, 3})), typed(num(2))}, "0.5"},
+        {"Z.TEST", {typed(nums_row({1, 2, 3})), typed(num(2)), typed(num(0))}, "#NUM!"},
+        {"Z.TEST", {typed(nums_row({1, 2, 3})), typed(num(2)), ref(empty())}, "#NUM!", "a referenced empty sigma is 0"},
+        {"Z.TEST", {typed(nums_row({1, 2, 3})), typed(num(2)), omitted()}, "0.5", "an omitted sigma"},
+        {"Z.TEST", {typed(row({txt("a")})), typed(num(2))}, "#N/A"},
+        {"Z.TEST", {typed(nums_row({4})), typed(num(2))}, "#DIV/0!", "one number and no sigma"},
+        {"CONFIDENCE.NORM", {typed(num(0.05)), typed(num(1)), typed(num(1))}, "1.95996398454005"},
+        {"CONFIDENCE.T", {typed(num(0.05)), typed(num(1)), typed(num(1.9))}, "#DIV/0!", "size truncated to 1"},
+        {"CONFIDENCE.T", {typed(num(1)), typed(num(1)), typed(num(5))}, "#NUM!"},
+    });
+}
+
+TEST(LeastSquares, CoefficientsAndStatistics) {
+    check({
+        {"LINEST", {typed(nums_row({1, 3, 5, 7}))}, "{2,-1}", "x = 1..n"},
+        {"LINEST", {typed(nums_row({2, 4, 6})), typed(nums_row({1, 2, 3})), typed(boolean(false)), typed(boolean(true))},
+         "{2,0;0,#N/A;1,0;#NUM!,2;56,0}", "no constant: intercept 0, its error #N/A"},
+        {"LOGEST", {typed(nums_row({2, 4, 8})), omitted(), typed(boolean(false))}, "{2,1}",
+         "LOGEST's missing intercept is 1"},
+        {"LINEST", {typed(nums_column({1, 2, 4})), typed(arr(3, 2, {num(1), num(1), num(2), num(2), num(3), num(3)})),
+                    typed(boolean(true)), typed(boolean(true))},
+         "{0,1.5,-0.666666666666667;0,0.288675134594813,0.623609564462324;"
+         "0.964285714285714,0.408248290463863,#N/A;27,1,#N/A;4.5,0.166666666666667,#N/A}",
+         "the second of two equal predictors is dropped: coefficient and error 0, df counts one (worked by hand)"},
+        {"LINEST", {typed(column({num(1), empty(), num(3)}))}, "#VALUE!", "a blank cell in known_ys"},
+        {"LINEST", {typed(nums_column({1, 2, 3})), typed(nums_column({1, 2}))}, "#REF!"},
+        {"LINEST", {typed(nums_column({1, 2, 3})), typed(column({num(1), err(CellError::NA), num(3)}))}, "#N/A"},
+        {"LINEST", {typed(nums_row({1, 2})), omitted(), typed(txt("x"))}, "#VALUE!", "const not a truth value"},
+        {"LOGEST", {typed(nums_row({1, 0, 2}))}, "#NUM!"},
+    });
+}
+
+TEST(LeastSquares, FittedValuesFollowTheOrientation) {
+    const Value two_predictors = arr(4, 2, {num(1), num(0), num(2), num(1), num(3), num(0), num(4), num(1)});
+    check({
+        {"TREND", {typed(nums_row({1, 2, 3})), omitted(), typed(nums_row({4, 5}))}, "{4,5}"},
+        {"TREND", {typed(nums_column({1, 2, 3}))}, "{1;2;3}", "shaped like known_ys"},
+        {"GROWTH", {typed(nums_row({1, 2, 4}))}, "{1,2,4}"},
+        {"GROWTH", {typed(nums_row({1, -2, 4}))}, "#NUM!"},
+        {"TREND", {typed(nums_column({1, 3, 3, 5})), typed(two_predictors), typed(nums_row({5, 0}))}, "{5}",
+         "one row of new_xs with two predictors"},
+        {"TREND", {typed(nums_column({1, 3, 3, 5})), typed(two_predictors), typed(nums_row({5, 0, 1}))}, "#REF!",
+         "new_xs of the wrong width"},
+        {"TREND", {typed(nums_row({1, 2, 3})), omitted(), typed(row({num(4), txt("a")}))}, "#VALUE!"},
+        {"TREND", {typed(nums_row({1, 3, 3, 5})), typed(arr(2, 4, {num(1), num(2), num(3), num(4), num(0), num(1),
+                                                                   num(0), num(1)})),
+                   typed(arr(2, 2, {num(5), num(6), num(0), num(1)}))},
+         "{5,7}", "known_ys a row: predictors are rows and new vectors columns"},
+    });
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -1,0 +1,65 @@
+// CONCATENATE, CONCAT and TEXTJOIN.
+#include <string>
+#include <vector>
+
+#include "functions/text/text_functions.h"
+#include "functions/text/text_support.h"
+
+namespace cellforge {
+
+using text_support::kMaxTextBytes;
+
+Value fn_concatenate(FunctionArgs args, FunctionContext&) {
+    std::string out;
+    for (const EvalArg& arg : args) {
+        const ValueOr<std::string> piece = value_to_text_or_error(value_to_scalar(arg.value));
+        if (!piece.ok()) return finish_result(piece.error());
+        out += piece.value();
+        if (out.size() > kMaxTextBytes) return finish_result(CellError::Value);
+    }
+    return finish_result(text_value(std::move(out)));
+}
+
+Value fn_concat(FunctionArgs args, FunctionContext&) {
+    std::string out;
+    for (const EvalArg& arg : args) {
+        const SharedArray array = array_arg(arg.value);
+        for (const Value& element : array->data) {
+            const ValueOr<std::string> piece = value_to_text_or_error(element);
+            if (!piece.ok()) return finish_result(piece.error());
+            out += piece.value();
+            if (out.size() > kMaxTextBytes) return finish_result(CellError::Value);
+        }
+    }
+    return finish_result(text_value(std::move(out)));
+}
+
+Value fn_textjoin(FunctionArgs args, FunctionContext&) {
+    if (args.size() < 3) return finish_result(CellError::Value);
+    std::vector<std::string> delimiters;
+    const SharedArray delimiter_array = array_arg(args[0].value);
+    for (const Value& element : delimiter_array->data) {
+        const ValueOr<std::string> d = value_to_text_or_error(element);
+        if (!d.ok()) return finish_result(d.error());
+        delimiters.push_back(d.value());
+    }
+    const ValueOr<bool> ignore_empty = bool_arg(args, 1);
+    if (!ignore_empty.ok()) return finish_result(ignore_empty.error());
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const SharedArray items = array_arg(args[i].value);
+        for (const Value& element : items->data) {
+            const ValueOr<std::string> item = value_to_text_or_error(element);
+            if (!item.ok()) return finish_result(item.error());
+            if (ignore_empty.value() && item.value().empty()) continue;
+            if (kept > 0 && !delimiters.empty()) out += delimiters[(kept - 1) % delimiters.size()];
+            out += item.value();
+            ++kept;
+            if (out.size() > kMaxTextBytes) return finish_result(CellError::Value);
+        }
+    }
+    return finish_result(text_value(std::move(out)));
+}
+
+}  // namespace cellforge

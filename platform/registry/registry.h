@@ -1,0 +1,82 @@
+// The registry as the add-in reads and writes it: keys under a hive, named
+// values of a few types. Key paths and value names compare ignoring ASCII
+// letter case, as the Windows registry does. `MemoryRegistry` keeps
+// everything in memory (tests, and the machine's registry on Linux).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kg::platform {
+
+enum class Hive { LocalMachine, CurrentUser };
+
+enum class RegistryType {
+    String,        // REG_SZ
+    ExpandString,  // REG_EXPAND_SZ
+    MultiString,   // REG_MULTI_SZ
+    Dword,         // REG_DWORD
+    Qword,         // REG_QWORD
+    Binary,        // REG_BINARY
+};
+
+struct RegistryValue {
+    RegistryType type = RegistryType::String;
+    std::vector<std::string> strings;  // one text for String/ExpandString, the list for MultiString
+    std::uint64_t number = 0;          // Dword and Qword
+    std::string bytes;                 // Binary
+
+    static RegistryValue text(std::string value, RegistryType type = RegistryType::String);
+    static RegistryValue dword(std::uint32_t value);
+
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+// Errors: "not_found" (no such key or value), "access_denied" (a read refused).
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // The names of a key's values in the order they were first written; an
+    // error when the key does not exist.
+    virtual Result<std::vector<std::string>> value_names(Hive hive, std::string_view key) const = 0;
+    virtual Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const = 0;
+    // Creates the key when needed; a value of the same name is replaced.
+    virtual Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) = 0;
+};
+
+// A registry in memory, safe to share between threads.
+class MemoryRegistry final : public Registry {
+public:
+    Result<std::vector<std::string>> value_names(Hive hive, std::string_view key) const override;
+    Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const override;
+    Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) override;
+
+    // Test hook: reads of this value answer "access_denied" from now on.
+    void deny_read(Hive hive, std::string_view key, std::string_view name);
+
+private:
+    struct Entry {
+        std::string name;  // as first written
+        RegistryValue value;
+    };
+    struct Key {
+        std::vector<Entry> values;
+    };
+    static std::string key_id(Hive hive, std::string_view key);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Key> keys_;  // by key_id
+    std::set<std::string> denied_;     // key_id + "\n" + lower-cased value name
+};
+
+// The machine's registry: one process-wide MemoryRegistry, empty at start.
+Registry& machine_registry();
+
+}  // namespace kg::platform

@@ -1,0 +1,71 @@
+// One opened font face (FreeType): glyphs of characters, advances and kerning
+// pairs in design units, and the face's vertical metrics. A face belongs to
+// the FontLibrary that opened it and to that library's thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "base/result.h"
+
+namespace kg::platform::text {
+
+// A FreeType library instance; every face opened through it must be dropped
+// before it.
+class FontLibrary {
+public:
+    static Result<std::shared_ptr<FontLibrary>> create();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    void* handle() const { return library_; }
+
+private:
+    FontLibrary() = default;
+    void* library_ = nullptr;  // FT_Library
+};
+
+class FontFace {
+public:
+    // Errors: "font_error" with FreeType's text.
+    static Result<std::unique_ptr<FontFace>> open(std::shared_ptr<FontLibrary> library, const std::string& path,
+                                                  int index);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    int units_per_em() const { return units_per_em_; }
+    // Ascent and descent (both positive) and line gap, in design units.
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }
+    int line_gap() const { return line_gap_; }
+
+    // The glyph of a character; 0 (the missing glyph) when the face has none.
+    std::uint32_t glyph_index(char32_t c);
+    // The horizontal advance of a glyph in design units (0 when unreadable).
+    int advance(std::uint32_t glyph);
+    // Whether the face has a kerning-pair table, and one pair's adjustment in
+    // design units.
+    bool has_kerning_pairs() const { return has_kerning_; }
+    int kerning(std::uint32_t left, std::uint32_t right);
+
+private:
+    FontFace() = default;
+    std::shared_ptr<FontLibrary> library_;
+    void* face_ = nullptr;  // FT_Face
+    int units_per_em_ = 1000;
+    int ascent_ = 0;
+    int descent_ = 0;
+    int line_gap_ = 0;
+    bool has_kerning_ = false;
+    std::unordered_map<char32_t, std::uint32_t> glyphs_;
+    std::unordered_map<std::uint32_t, int> advances_;
+};
+
+// FreeType's text for an error code.
+std::string freetype_error_text(int error);
+
+}  // namespace kg::platform::text

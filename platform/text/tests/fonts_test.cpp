@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/font_collection.h"
+#include "platform/text/font_substitutes_seed.h"
+
+namespace kg::platform::text {
+namespace {
+
+std::string file_name(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string folder_name(const std::string& path) {
+    const std::string dir = path.substr(0, path.rfind('/'));
+    return dir.substr(dir.rfind('/') + 1);
+}
+
+TEST(FontCollection, FindsFamiliesIgnoringCaseAndMatchesRealFaces) {
+    auto fonts = FontCollection::create(system_font_faces());
+    ASSERT_TRUE(fonts);
+    FontCollection& c = **fonts;
+    EXPECT_FALSE(c.find_family("Arial"));  // only through the font substitutes
+    const struct {
+        const char* family;
+        int weight;
+        FontStyle style;
+        const char* file;
+        const char* folder;  // empty: any
+    } cases[] = {
+        // Two versions of Liberation are installed: the newer one wins.
+        {"liberation sans", 400, FontStyle::Normal, "LiberationSans-Regular.ttf", "liberation2"},
+        {"Liberation Sans", 700, FontStyle::Italic, "LiberationSans-BoldItalic.ttf", "liberation2"},
+        // Normal stretch and regular weight before condensed or light faces of the family.
+        {"DejaVu Sans", 400, FontStyle::Normal, "DejaVuSans.ttf", ""},
+        {"DejaVu Sans", 700, FontStyle::Italic, "DejaVuSans-BoldOblique.ttf", ""},
+        {"Carlito", 700, FontStyle::Normal, "Carlito-Bold.ttf", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.family);
+        const auto family = c.find_family(k.family);
+        ASSERT_TRUE(family);
+        const FontMatch match = c.first_matching_font(*family, k.weight, k.style);
+        const FontFaceInfo& face = c.faces()[match.face];
+        EXPECT_EQ(file_name(face.path), k.file);
+        if (*k.folder) {
+            EXPECT_EQ(folder_name(face.path), k.folder);
+        }
+        EXPECT_EQ(match.simulations, kSimulateNone);
+    }
+}
+
+TEST(FontCollection, FacesMissingTheAskedWeightOrStyleAreSimulated) {
+    FontFaceInfo regular{"/nowhere/regular.ttf", 0, {"Solo"}, 400, FontStyle::Normal, 5, 0};
+    auto fonts = FontCollection::create({regular});
+    ASSERT_TRUE(fonts);
+    const auto family = (*fonts)->find_family("SOLO");
+    ASSERT_TRUE(family);
+    EXPECT_EQ((*fonts)->first_matching_font(*family, 700, FontStyle::Normal).simulations, kSimulateBold);
+    EXPECT_EQ((*fonts)->first_matching_font(*family, 400, FontStyle::Italic).simulations, kSimulateOblique);
+    EXPECT_EQ((*fonts)->open_face(0).error().code, "font_error");  // the file does not exist
+}
+
+TEST(FontSubstitutesSeed, SeedsInstalledSubstitutesAndKeepsExistingValues) {
+    const std::vector<FontFaceInfo> installed = {
+        {"/f/a.ttf", 0, {"Liberation Sans"}, 400, FontStyle::Normal, 5, 0},
+        {"/f/c.ttf", 0, {"Carlito"}, 400, FontStyle::Normal, 5, 0},
+    };
+    MemoryRegistry reg;
+    (void)reg.write_value(Hive::LocalMachine, kFontSubstitutesKey, "calibri", RegistryValue::text("Custom"));
+    seed_font_substitutes(reg, installed);
+    EXPECT_EQ(*reg.value_names(Hive::LocalMachine, kFontSubstitutesKey), (std::vector<std::string>{"calibri", "Arial"}));
+    EXPECT_EQ(reg.read_value(Hive::LocalMachine, kFontSubstitutesKey, "Arial")->strings,
+              std::vector<std::string>{"Liberation Sans"});
+    EXPECT_EQ(reg.read_value(Hive::LocalMachine, kFontSubstitutesKey, "Calibri")->strings,
+              std::vector<std::string>{"Custom"});
+}
+
+}  // namespace
+}  // namespace kg::platform::text

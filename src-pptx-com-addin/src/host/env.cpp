@@ -1,0 +1,97 @@
+#include "src/host/env.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace kg::addin {
+namespace {
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+struct Decoded {
+    char32_t cp;
+    std::size_t len;
+};
+
+// One UTF-8 scalar value at `i`, or len 0 when the bytes are not valid UTF-8.
+Decoded decode_at(std::string_view s, std::size_t i) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) return {c, 1};
+    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (n == 0 || c > 0xF4 || i + n > s.size()) return {0, 0};
+    char32_t cp = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return {0, 0};
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((n == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return {0, 0};
+    return {cp, n};
+}
+
+std::mutex g_home_mutex;
+bool g_home_resolved = false;
+std::optional<std::filesystem::path> g_home;
+
+}  // namespace
+
+std::optional<std::string> trim_unicode_space(std::string_view text) {
+    std::size_t begin = text.size(), end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        Decoded d = decode_at(text, i);
+        if (d.len == 0) return std::nullopt;
+        if (!is_white_space(d.cp)) {
+            if (begin == text.size()) begin = i;
+            end = i + d.len;
+        }
+        i += d.len;
+    }
+    if (begin >= end) return std::string();
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::optional<std::string> env_value(const char* name) {
+    const char* raw = std::getenv(name);
+    if (!raw) return std::nullopt;
+    auto trimmed = trim_unicode_space(raw);
+    if (!trimmed || trimmed->empty()) return std::nullopt;
+    return trimmed;
+}
+
+bool eval_mode() { return env_value("KORVAGRAPH_EVAL") == std::optional<std::string>("1"); }
+
+std::optional<std::filesystem::path> home_override() {
+    if (!eval_mode()) return std::nullopt;
+    auto v = env_value("KORVAGRAPH_HOME");
+    if (!v) return std::nullopt;
+    return std::filesystem::path(*v);
+}
+
+std::optional<std::filesystem::path> resolve_home_folder() {
+    if (auto o = home_override()) return o;
+    for (const char* var : {"HOME", "USERPROFILE"})
+        if (auto v = env_value(var)) return std::filesystem::path(*v) / ".korvagraph";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> home_folder() {
+    std::lock_guard lock(g_home_mutex);
+    if (!g_home_resolved) {
+        g_home = resolve_home_folder();
+        g_home_resolved = true;
+    }
+    return g_home;
+}
+
+void reset_home_folder_for_tests() {
+    std::lock_guard lock(g_home_mutex);
+    g_home_resolved = false;
+    g_home.reset();
+}
+
+}  // namespace kg::addin

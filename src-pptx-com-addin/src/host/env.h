@@ -1,0 +1,40 @@
+// Environment switches and the add-in's home folder.
+//
+// The home folder holds the log, the running marker and the settings. It is
+// resolved once per process: KORVAGRAPH_HOME exactly as given when the test
+// mode is on (KORVAGRAPH_EVAL is "1"), else $HOME/.korvagraph, else
+// $USERPROFILE/.korvagraph, else there is none and nothing is written.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kg::addin {
+
+// The variable's value with surrounding Unicode white space removed; absent
+// when unset, not valid UTF-8, or blank.
+std::optional<std::string> env_value(const char* name);
+
+// Removes Unicode White_Space characters at both ends of UTF-8 text; absent
+// when the text is not valid UTF-8.
+std::optional<std::string> trim_unicode_space(std::string_view text);
+
+// On exactly when env_value("KORVAGRAPH_EVAL") is "1". Read afresh each call.
+bool eval_mode();
+
+// KORVAGRAPH_HOME when the test mode is on, else absent. Outside the test
+// mode the variable is never followed.
+std::optional<std::filesystem::path> home_override();
+
+// The resolution rule above, read from the environment now.
+std::optional<std::filesystem::path> resolve_home_folder();
+
+// The process's home folder, resolved on first use and kept.
+std::optional<std::filesystem::path> home_folder();
+
+// Tests only: forget the kept home folder so the next call resolves again.
+void reset_home_folder_for_tests();
+
+}  // namespace kg::addin

@@ -1,0 +1,97 @@
+#include "src/host/guard.h"
+
+#include <atomic>
+
+#include <nlohmann/json.hpp>
+
+#include "src/host/log.h"
+
+namespace kg::addin {
+namespace {
+
+std::atomic<std::uint8_t> g_off[6];
+std::atomic<bool> g_hook{false};
+thread_local std::string t_thread_name;
+
+std::string hook_description(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Panic& p) {
+        return "panicked at " + std::string(p.where().file_name()) + ":" + std::to_string(p.where().line()) +
+               ":\n" + p.what();
+    } catch (...) {
+        return "panicked:\n" + panic_payload_text(failure);
+    }
+}
+
+}  // namespace
+
+std::string_view guard_area_text(GuardArea area) {
+    switch (area) {
+        case GuardArea::startup: return "startup";
+        case GuardArea::lifecycle: return "lifecycle";
+        case GuardArea::ribbon: return "ribbon";
+        case GuardArea::overlay: return "overlay";
+        case GuardArea::automation: return "automation";
+        case GuardArea::data_sheet: return "data_sheet";
+    }
+    return "startup";
+}
+
+bool guard_area_off(GuardArea area) { return g_off[static_cast<int>(area)].load() != 0; }
+
+void reset_guard_areas_for_tests() {
+    for (auto& f : g_off) f.store(0);
+}
+
+void panic(const std::string& message, std::source_location where) { throw Panic(message, where); }
+
+std::string panic_payload_text(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "non-string panic";
+    } catch (...) {
+        return "non-string panic";
+    }
+}
+
+void install_panic_hook() { g_hook.store(true); }
+bool panic_hook_installed() { return g_hook.load(); }
+void uninstall_panic_hook_for_tests() { g_hook.store(false); }
+void set_thread_name(std::string name) { t_thread_name = std::move(name); }
+
+namespace detail {
+
+void report_guarded_failure(std::exception_ptr failure, std::string_view entry, const GuardArea* area) {
+    try {
+        if (area) g_off[static_cast<int>(*area)].store(1);
+        if (g_hook.load())
+            write_log("ERROR", "panic on thread " + (t_thread_name.empty() ? std::string("unnamed") : t_thread_name) +
+                                   ": " + hook_description(failure));
+        if (entry.empty()) return;
+        std::string line = std::string(entry) + ": caught a panic (" + panic_payload_text(failure) + ")";
+        if (area) line += "; " + std::string(guard_area_text(*area)) + " is off for this session";
+        write_log("ERROR", line);
+    } catch (...) {
+        // The guard's own report never fails towards the host.
+    }
+}
+
+}  // namespace detail
+
+std::string automation_disabled_reply(std::string_view method) {
+    nlohmann::json reply = {
+        {"ok", false},
+        {"op", std::string(method)},
+        {"error",
+         {{"code", "disabled"},
+          {"message", "automation is off for this session after an internal error; see the add-in log"}}}};
+    return reply.dump();
+}
+
+}  // namespace kg::addin

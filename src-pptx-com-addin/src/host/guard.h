@@ -1,0 +1,108 @@
+// Entry guards. Every entry the host calls (COM methods, ribbon callbacks,
+// window procedures, hooks, timers) runs its body inside a guard, so that no
+// failure (a thrown exception) travels back into the host.
+//
+//   run_guarded(area, entry, body)   the switching guard: the first failure
+//       switches the whole area off for the process; afterwards every entry
+//       of the area answers its fallback at once without running its body.
+//   run_guarded_or(entry, default, body)   the value guard: a failure only
+//       turns the answer into `default`.
+//
+// Log lines: ERROR "<entry>: caught a panic (<payload>); <area> is off for
+// this session" (switching) and ERROR "<entry>: caught a panic (<payload>)"
+// (value); once the failure hook is installed, each failure first logs
+// ERROR "panic on thread <name>: <description>".
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace kg::addin {
+
+enum class GuardArea : std::uint8_t { startup = 0, lifecycle = 1, ribbon = 2, overlay = 3, automation = 4, data_sheet = 5 };
+
+std::string_view guard_area_text(GuardArea area);
+bool guard_area_off(GuardArea area);
+// Tests only: every area on again.
+void reset_guard_areas_for_tests();
+
+// A failure raised on purpose by add-in code (a broken rule it cannot go on
+// from). Carries where it was raised for the failure hook's line.
+class Panic : public std::runtime_error {
+public:
+    Panic(const std::string& message, std::source_location where) : std::runtime_error(message), where_(where) {}
+    const std::source_location& where() const { return where_; }
+
+private:
+    std::source_location where_;
+};
+
+[[noreturn]] void panic(const std::string& message, std::source_location where = std::source_location::current());
+
+// The failure's message when it carries text (an exception's what(), a
+// thrown string), else "non-string panic".
+std::string panic_payload_text(std::exception_ptr failure);
+
+// Installs the process's failure hook once (later calls do nothing).
+void install_panic_hook();
+bool panic_hook_installed();
+void uninstall_panic_hook_for_tests();
+
+// This thread's name in the hook's line ("unnamed" until set).
+void set_thread_name(std::string name);
+
+namespace detail {
+// Logs the hook's line (when installed) and the guard's line; for a
+// switching guard, switches the area off first.
+void report_guarded_failure(std::exception_ptr failure, std::string_view entry, const GuardArea* area);
+}  // namespace detail
+
+template <class Body>
+auto run_guarded(GuardArea area, std::string_view entry, Body&& body) {
+    using R = std::invoke_result_t<Body>;
+    using Out = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
+    if (guard_area_off(area)) return Out{};
+    try {
+        if constexpr (std::is_void_v<R>) {
+            body();
+            return Out{true};
+        } else {
+            return Out{body()};
+        }
+    } catch (...) {
+        detail::report_guarded_failure(std::current_exception(), entry, &area);
+        return Out{};
+    }
+}
+
+template <class T, class Body>
+T run_guarded_or(std::string_view entry, T fallback, Body&& body) {
+    try {
+        return body();
+    } catch (...) {
+        detail::report_guarded_failure(std::current_exception(), entry, nullptr);
+        return fallback;
+    }
+}
+
+// A worker thread's body: a failure ends the body and is logged by the
+// failure hook; nothing escapes the thread.
+template <class Body>
+void run_thread_body(Body&& body) {
+    try {
+        body();
+    } catch (...) {
+        detail::report_guarded_failure(std::current_exception(), {}, nullptr);
+    }
+}
+
+// The automation object's answer while its area is off.
+std::string automation_disabled_reply(std::string_view method);
+
+}  // namespace kg::addin

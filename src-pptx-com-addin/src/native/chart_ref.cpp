@@ -1,0 +1,125 @@
+#include "src/native/chart_ref.h"
+
+#include "base/numbers.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+std::int64_t om_id(double v) { return saturating_cast<std::int64_t>(v); }
+std::int32_t om_count(double v) { return saturating_cast<std::int32_t>(v); }
+
+bool is_valid_chart_ref(std::string_view ref) {
+    if (ref.size() < 8 || ref.substr(0, 7) != "pptcom:") return false;
+    return ref.substr(7).find('/') == std::string_view::npos;
+}
+
+namespace {
+
+struct Candidate {
+    ComPtr<IDispatch> presentation, slide, shape;
+    bool selected = false, on_map_slide = false;
+    ChartKey key;
+};
+
+ComResult<ComPtr<IDispatch>> item(IDispatch* collection, std::int32_t i) {
+    Variant index(make_i4(i));
+    return dispatch_call_object(collection, "Item", {*index});
+}
+
+}  // namespace
+
+OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref, const LookupContext& context) {
+    if (!is_valid_chart_ref(ref))
+        return OpError{"invalid_ref", std::string(ref) + " is not a pptcom:<id> chart ref"};
+    const std::string_view wanted = ref.substr(7);
+    if (context.follow_selection) context.follow_selection(application);
+
+    auto presentations = dispatch_get_object(application, "Presentations");
+    if (!presentations) return powerpoint_error(std::move(presentations).error());
+    std::optional<std::string> active_name;
+    if (auto active = dispatch_get_object(application, "ActivePresentation"))
+        if (auto name = dispatch_get_string(active->get(), "FullName")) active_name = std::move(*name);
+
+    auto count = dispatch_get_f64(presentations->get(), "Count");
+    if (!count) return powerpoint_error(std::move(count).error());
+    std::vector<std::pair<ComPtr<IDispatch>, std::string>> order;
+    for (std::int32_t i = 1; i <= om_count(*count); ++i) {
+        auto p = item(presentations->get(), i);
+        if (!p) return powerpoint_error(std::move(p).error());
+        auto full = dispatch_get_string(p->get(), "FullName");
+        std::string name = full ? *full : std::string();
+        if (active_name && full && *full == *active_name)
+            order.insert(order.begin(), {std::move(*p), name});
+        else
+            order.emplace_back(std::move(*p), name);
+    }
+
+    for (auto& [pres, pres_name] : order) {
+        std::vector<Candidate> found;
+        auto slides = dispatch_get_object(pres.get(), "Slides");
+        if (!slides) return powerpoint_error(std::move(slides).error());
+        auto slide_count = dispatch_get_f64(slides->get(), "Count");
+        if (!slide_count) return powerpoint_error(std::move(slide_count).error());
+        for (std::int32_t s = 1; s <= om_count(*slide_count); ++s) {
+            auto slide = item(slides->get(), s);
+            if (!slide) return powerpoint_error(std::move(slide).error());
+            auto slide_id = dispatch_get_f64(slide->get(), "SlideID");
+            if (!slide_id) return powerpoint_error(std::move(slide_id).error());
+            const std::int64_t sid = om_id(*slide_id);
+            const bool map_slide = context.chart_map_slide && context.chart_map_slide->first == pres_name &&
+                                   context.chart_map_slide->second == sid;
+            auto shapes = dispatch_get_object(slide->get(), "Shapes");
+            if (!shapes) return powerpoint_error(std::move(shapes).error());
+            auto shape_count = dispatch_get_f64(shapes->get(), "Count");
+            if (!shape_count) return powerpoint_error(std::move(shape_count).error());
+            for (std::int32_t j = 1; j <= om_count(*shape_count); ++j) {
+                auto shape = item(shapes->get(), j);
+                if (!shape) return powerpoint_error(std::move(shape).error());
+                auto id = read_shape_tag(shape->get(), kTagId);
+                if (!id) return powerpoint_error(std::move(id).error());
+                if (*id != wanted) continue;
+                auto shape_id = dispatch_get_f64(shape->get(), "Id");
+                if (!shape_id) return powerpoint_error(std::move(shape_id).error());
+                Candidate c{pres, *slide, *shape, false, map_slide, ChartKey{pres_name, sid, om_id(*shape_id)}};
+                for (const ChartKey& k : context.selected) c.selected = c.selected || k == c.key;
+                found.push_back(std::move(c));
+            }
+        }
+        if (found.empty()) continue;
+        std::size_t pick = 0;
+        auto first_with = [&](bool Candidate::*flag) -> std::optional<std::size_t> {
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (found[i].*flag) return i;
+            return std::nullopt;
+        };
+        if (auto s = first_with(&Candidate::selected)) pick = *s;
+        else if (auto m = first_with(&Candidate::on_map_slide)) pick = *m;
+        Candidate& chosen = found[pick];
+        auto tags = read_native_tags(chosen.shape.get());
+        if (!tags) return powerpoint_error(std::move(tags).error());
+        ResolvedChart r;
+        r.tags = std::move(*tags);
+        r.presentation = chosen.presentation;
+        r.slide = chosen.slide;
+        r.group = chosen.shape;
+        r.duplicates = static_cast<std::uint32_t>(found.size() - 1);
+        r.selected = chosen.selected;
+        r.key = chosen.key;
+        return r;
+    }
+    return OpError{"not_found", "no chart " + std::string(ref) + " in the open presentations"};
+}
+
+OpResult<Json> parse_native_chart_document(const ResolvedChart& chart) {
+    return parse_stored_document(chart.tags.document);
+}
+
+std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,
+                                               const LookupContext& context) {
+    auto r = resolve_chart_ref(application, ref, context);
+    if (!r) return std::nullopt;
+    return std::move(*r);
+}
+
+}  // namespace kg::addin

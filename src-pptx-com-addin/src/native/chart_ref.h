@@ -1,0 +1,67 @@
+// Chart references and their lookup. A chart_ref is "pptcom:" followed by
+// the chart id (not empty, no "/"). The lookup searches the open
+// presentations, the active one first, for top-level groups whose
+// KGNATIVEID equals the id; copies made by the host's copy and paste share
+// an id, so it picks one (the selected one, else one on the slide the chart
+// map shows, else the first in slide and shape order) and counts the others.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/native/native_tags.h"
+
+namespace kg::addin {
+
+// A chart's place: its presentation (FullName), its slide's SlideID and its
+// group's shape Id. Slide and shape ids repeat across presentations, so all
+// three make the key.
+struct ChartKey {
+    std::string presentation;
+    std::int64_t slide_id = 0;
+    std::int64_t shape_id = 0;
+    friend bool operator==(const ChartKey&, const ChartKey&) = default;
+};
+
+// What the lookup reads of the overlay's per-thread state.
+struct LookupContext {
+    // Brings the selection follower up to date with the host's selection.
+    std::function<void(IDispatch* application)> follow_selection;
+    // The slide the chart map describes, when a map is built (SlideID in
+    // the named presentation).
+    std::optional<std::pair<std::string, std::int64_t>> chart_map_slide;
+    // The charts the add-in shows as selected.
+    std::vector<ChartKey> selected;
+};
+
+struct ResolvedChart {
+    NativeTags tags;
+    ComPtr<IDispatch> presentation, slide, group;
+    std::uint32_t duplicates = 0;
+    bool selected = false;
+    ChartKey key;
+};
+
+bool is_valid_chart_ref(std::string_view ref);
+
+OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_view ref,
+                                          const LookupContext& context = {});
+// The same lookup; a missing chart (or any error) gives none.
+std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,
+                                               const LookupContext& context = {});
+
+// The chart's stored document, parsed ("damaged_document" when it is not
+// JSON). Taking the text formats the host shows into the document is the
+// drawing code's step and is not done here.
+OpResult<Json> parse_native_chart_document(const ResolvedChart& chart);
+
+// Object-model numbers: ids to 64-bit integers (NaN 0, saturating), counts
+// to 32-bit integers (NaN 0, clamped).
+std::int64_t om_id(double v);
+std::int32_t om_count(double v);
+
+}  // namespace kg::addin

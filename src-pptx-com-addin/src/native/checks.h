@@ -1,0 +1,58 @@
+// Checks before a chart change, and the undo entry that wraps it.
+//
+// Order in an edit: check_series_data_shape (when the edit brings series
+// data), wait_for_text_edit_end, resolve_chart_ref, check_stored_format,
+// check_presentation_editable, then the change, with start_undo_entry right
+// before the first write into the slide. No check changes the presentation.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "platform/com/variant.h"
+#include "src/native/native_tags.h"
+
+namespace kg::addin {
+
+// Format 1 passes; an empty marker is "not_found"; a newer format is
+// "newer_version" (logged at WARN); anything else "unreadable_chart".
+OpResult<bool> check_stored_format(const NativeTags& tags, std::string_view chart_id);
+
+// No slide show running, the presentation neither read-only (-1) nor final.
+OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* presentation);
+
+// What the text-edit wait asks of the overlay and the message loop.
+struct TextEditWatch {
+    // Whether this thread's in-place text edit is open on the chart_ref.
+    std::function<bool(std::string_view chart_ref)> text_edit_open;
+    // Whether the overlay's per-thread state is held by the caller right now.
+    std::function<bool()> overlay_state_in_use;
+    // Waits up to 50 ms for input and handles it; false on a quit message.
+    std::function<bool()> pump_messages_once;
+};
+inline constexpr double kTextEditWaitMs = 60000.0;
+
+// Waits (up to 60 s, pumping messages) while the chart's text is edited.
+OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch);
+
+// A seriesData value must be a non-empty list of rows, each a list; a
+// missing value is passed as nullptr.
+OpResult<bool> check_series_data_shape(const Json* value);
+
+// Per thread: the undo entries this add-in started (attempts count too).
+std::uint64_t& undo_entry_count_tls();
+// Counts, then calls Application.StartNewUndoEntry.
+ComResult<bool> start_undo_entry(IDispatch* application);
+
+// The value as a Boolean; none when it does not convert. Clears the value.
+std::optional<bool> variant_is_true(com::Variant value);
+
+// A tag text quoted for a message: in double quotes, with \" \\ \0 \t \r \n
+// escapes and other unprintable characters as \u{hex}.
+std::string quote_tag_text(std::string_view text);
+
+}  // namespace kg::addin

@@ -1,0 +1,72 @@
+#include "src/native/native_tags.h"
+
+#include <variant>
+
+#include "src/com/om_args.h"
+
+namespace kg::addin {
+
+FormatClass classify_format(std::string_view marker) {
+    TagValue v = parse_native_tag_value(marker);
+    if (std::holds_alternative<TagEmpty>(v)) return FormatClass::not_native;
+    if (std::holds_alternative<TagOne>(v)) return FormatClass::editable;
+    if (std::holds_alternative<TagNumber>(v)) return FormatClass::newer;
+    return FormatClass::unreadable;
+}
+
+std::string_view format_class_name(FormatClass c) {
+    switch (c) {
+        case FormatClass::not_native: return "not_native";
+        case FormatClass::editable: return "editable";
+        case FormatClass::newer: return "newer";
+        case FormatClass::unreadable: return "unreadable";
+    }
+    return "unreadable";
+}
+
+ComResult<NativeTags> read_native_tags(IDispatch* shape) {
+    NativeTags tags;
+    for (auto [name, field] : {std::pair{kTagFormat, &NativeTags::marker}, std::pair{kTagId, &NativeTags::id},
+                               std::pair{kTagDocument, &NativeTags::document}}) {
+        auto text = read_shape_tag(shape, name);
+        if (!text) return std::move(text).error();
+        tags.*field = std::move(*text);
+    }
+    return tags;
+}
+
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
+    if (tags.document.size() > kMaxDocumentBytes)
+        return ComError{com::E_FAIL, "the chart document is " + std::to_string(tags.document.size()) +
+                                         " bytes; the limit is " + std::to_string(kMaxDocumentBytes)};
+    for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
+                               std::pair{kTagDocument, &tags.document}}) {
+        auto written = write_shape_tag(group, name, *value);
+        if (!written) return std::move(written).error();
+    }
+    return true;
+}
+
+std::optional<std::string> native_chart_id_of_shape(IDispatch* shape) {
+    auto marker = read_shape_tag(shape, kTagFormat);
+    if (!marker || classify_format(*marker) == FormatClass::not_native) return std::nullopt;
+    auto id = read_shape_tag(shape, kTagId);
+    if (!id || id->empty()) return std::nullopt;
+    return "pptcom:" + *id;
+}
+
+JsonLimits stored_document_limits() {
+    // The tag never holds more than 1 MiB when this add-in wrote it; leave
+    // room for documents from other writers, but not without bound.
+    return JsonLimits{4 * kMaxDocumentBytes, 64};
+}
+
+OpResult<Json> parse_stored_document(std::string_view text) {
+    auto parsed = parse_json(text, stored_document_limits());
+    if (!parsed) return OpError{"damaged_document", "the chart's stored document is not JSON: " + parsed.error().message};
+    return std::move(*parsed);
+}
+
+std::string document_to_json_text(const Json& document) { return dump_compact(document); }
+
+}  // namespace kg::addin

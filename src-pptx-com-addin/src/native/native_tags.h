@@ -1,0 +1,56 @@
+// Native chart storage. A native chart is one top-level group shape on a
+// slide carrying three tags:
+//   KGNATIVE     the storage format number ("1" is written; see classify)
+//   KGNATIVEID   the chart id; its chart_ref is "pptcom:" + id
+//   KGNATIVEDOC  the chart document as compact JSON (at most 1 MiB)
+// Every element shape of the group carries its element id as Name and as
+// the tag KGNATIVEEL.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "src/com/dispatch_call.h"
+#include "src/native/op_error.h"
+
+namespace kg::addin {
+
+inline constexpr std::string_view kTagFormat = "KGNATIVE";
+inline constexpr std::string_view kTagId = "KGNATIVEID";
+inline constexpr std::string_view kTagDocument = "KGNATIVEDOC";
+inline constexpr std::string_view kTagElement = "KGNATIVEEL";
+inline constexpr std::size_t kMaxDocumentBytes = 1048576;
+inline constexpr std::uint32_t kKnownFormat = 1;
+
+// The three tag texts of one chart group, exactly as stored.
+struct NativeTags {
+    std::string marker, id, document;
+    friend bool operator==(const NativeTags&, const NativeTags&) = default;
+};
+
+// Classes of the KGNATIVE text: not a chart, the current format, a newer
+// one (readable, not editable), or text this add-in does not read.
+enum class FormatClass { not_native, editable, newer, unreadable };
+FormatClass classify_format(std::string_view marker);
+std::string_view format_class_name(FormatClass c);
+
+ComResult<NativeTags> read_native_tags(IDispatch* shape);
+// Refuses a document above 1 MiB before touching any tag.
+ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group);
+// "pptcom:<id>" of a shape carrying a marker and a non-empty id, else none.
+std::optional<std::string> native_chart_id_of_shape(IDispatch* shape);
+
+// Limits for a stored chart document: anyone may send a presentation.
+JsonLimits stored_document_limits();
+
+// Parses a stored KGNATIVEDOC text; "damaged_document" when it is not JSON
+// (or too large or too deep to read).
+OpResult<Json> parse_stored_document(std::string_view text);
+
+// Compact JSON (no white space, sorted keys) for KGNATIVEDOC.
+std::string document_to_json_text(const Json& document);
+
+}  // namespace kg::addin

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "log_fixture.h"
+#include "src/host/guard.h"
+
+namespace kg::addin {
+namespace {
+
+class Guard : public testing::LogHome {
+protected:
+    void SetUp() override {
+        LogHome::SetUp();
+        reset_guard_areas_for_tests();
+        uninstall_panic_hook_for_tests();
+    }
+    void TearDown() override {
+        reset_guard_areas_for_tests();
+        uninstall_panic_hook_for_tests();
+        LogHome::TearDown();
+    }
+};
+
+TEST_F(Guard, AFailureSwitchesItsWholeAreaOffAndLogsOnce) {
+    int runs = 0;
+    auto ok = [&] { return ++runs; };
+    EXPECT_EQ(run_guarded(GuardArea::ribbon, "OnInsertChart", ok), std::optional<int>(1));
+    EXPECT_FALSE(run_guarded(GuardArea::ribbon, "OnInsertChart", [&]() -> int { throw std::runtime_error("bad index"); }));
+    EXPECT_TRUE(guard_area_off(GuardArea::ribbon));
+    // Every entry of the area now answers its fallback without running.
+    EXPECT_FALSE(run_guarded(GuardArea::ribbon, "GetCustomUI", ok));
+    EXPECT_FALSE(run_guarded(GuardArea::ribbon, "OnSettings", [&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    // Other areas and value guards go on.
+    EXPECT_TRUE(run_guarded(GuardArea::overlay, "overlay mouse hook", [&] { ++runs; }));
+    EXPECT_EQ(run_guarded_or("GetSignedIn", false, [] { return true; }), true);
+    EXPECT_EQ(log_lines(), std::vector<std::string>{
+                               "ERROR OnInsertChart: caught a panic (bad index); ribbon is off for this session"});
+}
+
+TEST_F(Guard, ValueGuardsAnswerTheirDefaultAndSwitchNothingOff) {
+    auto signed_in = [] () -> bool { throw 42; };
+    EXPECT_EQ(run_guarded_or("GetSignedIn", false, signed_in), false);
+    // GetSignedOut is the negation of the same guarded check.
+    EXPECT_EQ(!run_guarded_or("GetSignedIn", false, signed_in), true);
+    EXPECT_FALSE(guard_area_off(GuardArea::ribbon));
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"ERROR GetSignedIn: caught a panic (non-string panic)",
+                                                     "ERROR GetSignedIn: caught a panic (non-string panic)"}));
+}
+
+TEST_F(Guard, PayloadTexts) {
+    auto text = [](auto thrower) {
+        try {
+            thrower();
+        } catch (...) {
+            return panic_payload_text(std::current_exception());
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(text([] { throw std::string("owned"); }), "owned");
+    EXPECT_EQ(text([] { throw "borrowed"; }), "borrowed");
+    EXPECT_EQ(text([] { throw std::logic_error("std"); }), "std");
+    EXPECT_EQ(text([] { throw 1.5; }), "non-string panic");
+}
+
+TEST_F(Guard, TheHookAddsItsLineBeforeTheGuards) {
+    install_panic_hook();
+    set_thread_name("");
+    run_guarded(GuardArea::automation, "Ping", [] { panic("broken rule"); });
+    auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("ERROR panic on thread unnamed: panicked at ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "broken rule");
+    EXPECT_EQ(lines[2], "ERROR Ping: caught a panic (broken rule); automation is off for this session");
+    // A worker thread's failure is logged by the hook alone and ends there.
+    set_thread_name("sign-in");
+    run_thread_body([] { throw std::runtime_error("pipe closed"); });
+    EXPECT_EQ(log_lines().at(3), "ERROR panic on thread sign-in: panicked:");
+    set_thread_name("");
+}
+
+TEST(AutomationDisabledReply, IsTheFixedJson) {
+    auto reply = nlohmann::json::parse(automation_disabled_reply("Ping"));
+    EXPECT_EQ(reply, nlohmann::json::parse(R"({"ok":false,"op":"Ping","error":{"code":"disabled",
+        "message":"automation is off for this session after an internal error; see the add-in log"}})"));
+}
+
+}  // namespace
+}  // namespace kg::addin

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "native_fixture.h"
+#include "src/com/message_filter.h"
+#include "src/native/chart_ref.h"
+
+namespace kg::addin {
+namespace {
+
+class Lookup : public testing::NativeDeck {};
+
+TEST_F(Lookup, MalformedRefsAreRefused) {
+    for (const char* ref : {"pptcom:", "PPTCOM:abc", "pptcom:a/b", "other:abcdef", "pptcom"}) {
+        auto r = resolve_chart_ref(app_obj.get(), ref);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), (OpError{"invalid_ref", std::string(ref) + " is not a pptcom:<id> chart ref"}));
+    }
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:none").error(),
+              (OpError{"not_found", "no chart pptcom:none in the open presentations"}));
+}
+
+TEST_F(Lookup, PicksSelectedThenChartMapSlideThenFirstAndCountsCopies) {
+    auto first = add_chart(slide1, "c");
+    auto second = add_chart(slide2, "c");
+    auto r = resolve_chart_ref(app_obj.get(), "pptcom:c");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->key, (ChartKey{"Presentation1", 256, first->id}));
+    EXPECT_EQ(r->duplicates, 1u);
+    EXPECT_FALSE(r->selected);
+    EXPECT_EQ(r->tags.id, "c");
+
+    LookupContext on_map;
+    on_map.chart_map_slide = {{"Presentation1", 257}};
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c", on_map)->key.slide_id, 257);
+
+    LookupContext selected = on_map;
+    selected.selected = {ChartKey{"Presentation1", 256, first->id}};
+    auto s = resolve_chart_ref(app_obj.get(), "pptcom:c", selected);
+    EXPECT_EQ(s->key.slide_id, 256);
+    EXPECT_TRUE(s->selected);
+    // The same slide and shape ids in another deck are not this selection.
+    selected.selected = {ChartKey{"Other", 257, second->id}};
+    EXPECT_FALSE(resolve_chart_ref(app_obj.get(), "pptcom:c", selected)->selected);
+}
+
+TEST_F(Lookup, TheActivePresentationIsSearchedFirstAndAlone) {
+    add_chart(slide1, "c");
+    auto other = app->add_presentation();  // unsaved, active
+    auto other_slide = app->add_slide(*other, 1);
+    auto mine = add_chart(other_slide, "c");
+    auto r = resolve_chart_ref(app_obj.get(), "pptcom:c");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->key, (ChartKey{"Presentation2", 256, mine->id}));
+    EXPECT_EQ(r->duplicates, 0u);
+}
+
+TEST_F(Lookup, NestedChartsAreNotFound) {
+    auto chart = add_chart(slide1, "inner");
+    auto box = app->add_shape(*slide1, ppt::msoAutoShape, 0, 0, 5, 5);
+    ASSERT_TRUE(app->group_shapes({chart, box}));
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:inner").error().code, "not_found");
+    EXPECT_FALSE(find_native_chart(app_obj.get(), "pptcom:inner").has_value());
+}
+
+TEST_F(Lookup, ParsesTheStoredDocumentOrReportsItDamaged) {
+    add_chart(slide1, "ok");
+    add_chart(slide2, "bad", "1", "{\"chartType\":");
+    auto ok = resolve_chart_ref(app_obj.get(), "pptcom:ok");
+    EXPECT_EQ((*parse_native_chart_document(*ok))["chartType"], "stackedBar");
+    auto bad = resolve_chart_ref(app_obj.get(), "pptcom:bad");
+    EXPECT_EQ(parse_native_chart_document(*bad).error().code, "damaged_document");
+}
+
+}  // namespace
+}  // namespace kg::addin
+
+namespace kg::addin {
+namespace {
+
+// A busy host is retried through the add-in's message filter for up to
+// 1.5 s of the filter's ticks, then the call is rejected.
+TEST_F(Lookup, BusyHostIsRetriedThroughTheMessageFilter) {
+    add_chart(slide1, "c");
+    auto busy = [&](int times) {
+        app->faults.clear();
+        ppt::FaultRule f;
+        f.object = "Presentations";
+        f.member = "Count";
+        f.hr = com::RPC_E_SERVERCALL_RETRYLATER;
+        f.times = times;
+        app->faults.push_back(std::move(f));
+    };
+    busy(3);
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().message, "Count: Call was rejected by callee.");
+    com::ComPtr<com::IMessageFilter> previous = set_com_message_filter();
+    busy(3);
+    EXPECT_TRUE(resolve_chart_ref(app_obj.get(), "pptcom:c").ok());
+    busy(-1);
+    EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().code, "powerpoint");
+    EXPECT_EQ(app->faults[0].hits, 16);  // the first call and 15 retries of 100 ms
+    com::CoRegisterMessageFilter(previous.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace kg::addin

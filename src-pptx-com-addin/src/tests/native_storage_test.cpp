@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "native_fixture.h"
+#include "src/native/chart_ref.h"
+#include "src/native/native_tags.h"
+
+namespace kg::addin {
+namespace {
+
+class Storage : public testing::NativeDeck {};
+
+TEST(NativeFormat, MarkerClasses) {
+    const std::pair<const char*, FormatClass> cases[] = {
+        {"1", FormatClass::editable},    {" 1 ", FormatClass::editable},   {"+1", FormatClass::editable},
+        {"01", FormatClass::editable},   {"", FormatClass::not_native},    {"  ", FormatClass::not_native},
+        {"2", FormatClass::newer},       {"4294967295", FormatClass::newer}, {"0", FormatClass::unreadable},
+        {"-1", FormatClass::unreadable}, {"1.0", FormatClass::unreadable}, {"x", FormatClass::unreadable},
+        {"4294967296", FormatClass::unreadable},
+    };
+    for (const auto& [marker, expected] : cases)
+        EXPECT_EQ(format_class_name(classify_format(marker)), format_class_name(expected)) << marker;
+}
+
+TEST_F(Storage, ReadsTheThreeTagsAndEmptyOnesFromOrdinaryShapes) {
+    auto group = add_chart(slide1, "c1");
+    auto tags = read_native_tags(app->object_of(group).get());
+    ASSERT_TRUE(tags.ok());
+    EXPECT_EQ(*tags, (NativeTags{"1", "c1", R"({"chartType":"stackedBar","id":"x"})"}));
+    auto picture = app->add_shape(*slide2, ppt::msoTextBox, 0, 0, 10, 10);
+    EXPECT_EQ(*read_native_tags(app->object_of(picture).get()), NativeTags{});
+}
+
+TEST_F(Storage, WritesTagsUpToTheSizeLimitOnly) {
+    auto group = add_chart(slide1, "c1");
+    auto obj = app->object_of(group);
+    std::string doc(1048576, ' ');
+    ASSERT_TRUE(write_native_tags({"1", "c2", doc}, obj.get()).ok());
+    EXPECT_EQ(group->tags.get("KGNATIVEID"), "c2");
+    EXPECT_EQ(group->tags.get("KGNATIVEDOC").size(), 1048576u);
+
+    auto before = app->dump();
+    auto refused = write_native_tags({"1", "c3", doc + " "}, obj.get());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), (ComError{com::E_FAIL, "the chart document is 1048577 bytes; the limit is 1048576"}));
+    EXPECT_EQ(app->dump(), before);  // no tag was touched
+    EXPECT_EQ(powerpoint_error(refused.error()).code, "powerpoint");
+}
+
+TEST_F(Storage, APartialWriteKeepsTheTagsWrittenBeforeIt) {
+    auto group = add_chart(slide1, "old");
+    ppt::FaultRule f;
+    f.member = "Add";
+    f.object = "Tags";
+    f.when = [](const com::Args& a) { return a.text(0) == "KGNATIVEDOC"; };
+    f.description = "The tag is locked.";
+    app->faults.push_back(std::move(f));
+    auto r = write_native_tags({"1", "new", "{}"}, app->object_of(group).get());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "Add: Tags.Add : The tag is locked.");
+    EXPECT_EQ(group->tags.get("KGNATIVEID"), "new");
+    EXPECT_EQ(group->tags.get("KGNATIVEDOC"), R"({"chartType":"stackedBar","id":"x"})");
+}
+
+TEST_F(Storage, RecognisesChartsByMarkerAndId) {
+    struct Case {
+        const char* marker;
+        const char* id;
+        std::optional<std::string> ref;
+    };
+    const Case cases[] = {{"1", "A", "pptcom:A"}, {"abc", "A", "pptcom:A"}, {"7", "a/b", "pptcom:a/b"},
+                          {"abc", "", std::nullopt}, {"", "A", std::nullopt}};
+    for (const auto& c : cases) {
+        auto group = add_chart(slide2, c.id, c.marker);
+        EXPECT_EQ(native_chart_id_of_shape(app->object_of(group).get()), c.ref) << c.marker << " " << c.id;
+    }
+}
+
+TEST(StoredDocument, DamagedTextsAreReportedNotThrown) {
+    EXPECT_TRUE(parse_stored_document(R"({"a":[1,2]} )").ok());
+    const std::string bad[] = {"", "{", "{} x", std::string(100, '[') + std::string(100, ']'), "\xff"};
+    for (const auto& text : bad) {
+        auto r = parse_stored_document(text);
+        ASSERT_FALSE(r.ok()) << text;
+        EXPECT_EQ(r.error().code, "damaged_document");
+        EXPECT_EQ(r.error().message.rfind("the chart's stored document is not JSON: ", 0), 0u);
+    }
+    EXPECT_EQ(document_to_json_text(Json::parse(R"({"b": 1, "a": [1, 2.5]})")), R"({"a":[1,2.5],"b":1})");
+}
+
+}  // namespace
+}  // namespace kg::addin

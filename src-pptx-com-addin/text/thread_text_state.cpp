@@ -1,0 +1,86 @@
+#include "text/thread_text_state.h"
+
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "base/number_text.h"
+#include "engine/text/default_oracle.h"
+#include "src/host/host_clock.h"
+#include "src/host/log.h"
+
+namespace kg::addin::text {
+
+namespace {
+
+std::mutex factory_mutex;
+MeasurerFactory& factory_slot() {
+    static MeasurerFactory factory;
+    return factory;
+}
+
+MeasurerFactory current_factory() {
+    std::lock_guard lock(factory_mutex);
+    if (factory_slot()) return factory_slot();
+    return [] { return DirectWriteMeasurer::create(default_measurer_environment()); };
+}
+
+struct MeasurerSlot {
+    std::unique_ptr<DirectWriteMeasurer> measurer;  // none when creation failed
+};
+struct DeclinedWorkbooks {
+    std::set<std::string, std::less<>> keys;
+};
+
+}  // namespace
+
+LogSink addin_log_sink() {
+    return [](std::string_view level, std::string_view message) { write_log(level, message); };
+}
+
+void set_measurer_factory(MeasurerFactory factory) {
+    std::lock_guard lock(factory_mutex);
+    factory_slot() = std::move(factory);
+}
+
+DirectWriteMeasurer* thread_measurer(const LogSink& log) {
+    MeasurerSlot* slot = ThreadCell<MeasurerSlot>::access([&] {
+        MeasurerSlot made;
+        auto created = current_factory()();
+        if (created) {
+            made.measurer = std::move(*created);
+        } else if (log) {
+            log("WARN", "text measurer unavailable, text boxes keep the engine's sizes: " + created.error().message);
+        }
+        return made;
+    });
+    return slot ? slot->measurer.get() : nullptr;
+}
+
+const engine::text::OracleMeasurements* thread_text_measurements() {
+    return ThreadCell<engine::text::OracleMeasurements>::access([] { return engine::text::load_oracle_measurements(); });
+}
+
+bool note_declined_workbook(std::string_view key) {
+    DeclinedWorkbooks* set = ThreadCell<DeclinedWorkbooks>::access([] { return DeclinedWorkbooks{}; });
+    if (!set) return false;
+    return set->keys.emplace(key).second;
+}
+
+void measurer_warm_up(const platform::Clock& clock, const LogSink& log) {
+    const double start = clock.now_ms();
+    bool ready = false;
+    if (DirectWriteMeasurer* measurer = thread_measurer(log)) {
+        const TextStyle style{"Arial", 10, 0, 0};
+        ready = measurer->measure_text("0", style).ok();
+    }
+    const double ms = clock.now_ms() - start;
+    if (log) {
+        log("INFO", std::string("text measurer ") + (ready ? "ready" : "unavailable") + " in " +
+                        fixed_decimals(ms, 0) + " ms");
+    }
+}
+
+void measurer_warm_up() { measurer_warm_up(host_clock(), addin_log_sink()); }
+
+}  // namespace kg::addin::text
