@@ -62,7 +62,8 @@ TEST_P(Replay, KeptInputsRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                          testing::Values("cell_input", "chart_document", "chart_markup",
-                                         "formula_roundtrip", "number_format", "sheet_eval"));
+                                         "formula_roundtrip", "number_format", "office_package",
+                                         "regex_pattern", "sheet_eval"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -15,7 +15,8 @@ seconds=${2:?seconds per target}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval)
+  targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
+           regex_pattern office_package)
 fi
 
 # Seeds from the tests' fixtures, beside the kept inputs.
@@ -27,6 +28,7 @@ seed_from() {  # target, files...
 }
 seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
   $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
+seed_from office_package platform/opc/tests/data/*
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0
