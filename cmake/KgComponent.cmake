@@ -57,6 +57,8 @@ function(kg_component)
   endif()
   add_library(${KG_NAME} STATIC ${_srcs})
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
+  # For the check that no header path resolves under two include roots.
+  set_property(GLOBAL APPEND PROPERTY KG_INCLUDE_ROOT_DIRS "${KG_INCLUDE_ROOT}|${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
   if(KG_TESTS AND IS_DIRECTORY "${_here}/tests")

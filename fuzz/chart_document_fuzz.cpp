@@ -9,7 +9,7 @@
 #include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
-#include "engine/layout/plot_layout_json.h"
+#include "engine/report/plot_layout_json.h"
 #include "engine/model/chart_model.h"
 #include "fuzz_target.h"
 

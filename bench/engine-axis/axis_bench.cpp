@@ -13,7 +13,7 @@
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ void BM_ChooseBoundedTickSteps(benchmark::State& state) {
 BENCHMARK(BM_ChooseBoundedTickSteps);
 
 void BM_ScalesAndTickPixels(benchmark::State& state) {
-    const PlotFrame plot{80, 40, 600, 400};
+    const Rect plot{80, 40, 600, 400};
     std::uint64_t expected = 0;
     for (auto _ : state) {
         std::uint64_t ticks = 0;

@@ -56,7 +56,7 @@ void BM_StackedBarsAndBands(benchmark::State& state) {
     const ChartContext context = context_with("stackedBar", n);
     for (auto _ : state) {
         const auto bands = category_bands_px(context.model, 0, 1000);
-        const BarRectMap rects = layout_bar_rects(context, scale(), PlotArea{0, 0, 1000, 600});
+        const BarRectMap rects = layout_bar_rects(context, scale(), Rect{0, 0, 1000, 600});
         check(bands.size() == n && rects.size() == 2 * n, "one band per category, one rectangle per segment");
         check(std::fabs(bands.back().start - (1000 - 0.15 * 1000.0 / static_cast<double>(n) - bands.back().width)) <
                   1e-6,

@@ -28,6 +28,7 @@ FunctionRegistry build_registry() {
         text_rows(),
         date_rows(),
         lookup_rows(),
+        dynamic_rows(),
         logical_info_rows(),
         statistics_rows(),
         distribution_rows(),
@@ -35,6 +36,7 @@ FunctionRegistry build_registry() {
         forecast_rows(),
         financial_rows(),
         engineering_rows(),
+        database_rows(),
     };
     std::vector<FunctionRow> rows;
     for (const auto& table : tables) rows.insert(rows.end(), table.begin(), table.end());

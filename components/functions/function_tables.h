@@ -39,5 +39,9 @@ std::span<const FunctionRow> financial_rows();
 // Engineering table: radix and bit functions, error and step functions,
 // Bessel functions (engineering/).
 std::span<const FunctionRow> engineering_rows();
+// FILTER ... EXPAND: filtering, sorting, generating and reshaping arrays.
+std::span<const FunctionRow> dynamic_rows();
+// DSUM ... DVARP: aggregates of one field over the records criteria select.
+std::span<const FunctionRow> database_rows();
 
 }  // namespace cellforge

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/markup/break_segments.h"
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 #include "text/cloud_fonts.h"
 #include "text/wrap_lines.h"
 
@@ -70,12 +70,12 @@ MeasureResult<T> DirectWriteMeasurer::with_fallback(const TextStyle& style, Atte
     }
     const MeasureError missing = first.error();
     std::vector<std::string> candidates;
-    if (const auto it = substitutes_.find(engine::ascii_lower(style.family)); it != substitutes_.end())
+    if (const auto it = substitutes_.find(kg::ascii_lower(style.family)); it != substitutes_.end())
         candidates.push_back(it->second);
     candidates.emplace_back(kLastResortFamily);
-    std::vector<std::string> tried{engine::ascii_lower(style.family)};
+    std::vector<std::string> tried{kg::ascii_lower(style.family)};
     for (const std::string& candidate : candidates) {
-        const std::string lower = engine::ascii_lower(candidate);
+        const std::string lower = kg::ascii_lower(candidate);
         if (std::find(tried.begin(), tried.end(), lower) != tried.end()) continue;
         tried.push_back(lower);
         TextStyle other = style;
@@ -106,7 +106,7 @@ bool DirectWriteMeasurer::has_font(const TextStyle& style) {
         answer = measure_text_core("0", style);
         if (answer || !answer.error().is_font_missing()) return true;
     }
-    const auto it = substitutes_.find(engine::ascii_lower(style.family));
+    const auto it = substitutes_.find(kg::ascii_lower(style.family));
     if (it == substitutes_.end()) return false;
     TextStyle other = style;
     other.family = it->second;

@@ -1,6 +1,6 @@
 #include "text/font_substitutes.h"
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 #include "platform/text/font_substitutes_seed.h"
 
 namespace kg::addin::text {
@@ -29,8 +29,8 @@ FontSubstitutes read_font_substitutes(const platform::Registry* registry) {
             type != platform::RegistryType::MultiString)
             continue;
         const std::string data = value->strings.empty() ? std::string() : value->strings.front();
-        const std::string face = engine::ascii_lower(engine::trim_unicode_space(before_comma(name)));
-        const std::string substitute(engine::trim_unicode_space(before_comma(data)));
+        const std::string face = kg::ascii_lower(kg::trim_unicode_space(before_comma(name)));
+        const std::string substitute(kg::trim_unicode_space(before_comma(data)));
         if (face.empty() || substitute.empty()) continue;
         table[face] = substitute;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 #include "text/cloud_fonts.h"
 
 namespace kg::addin::text {
@@ -60,7 +60,7 @@ std::size_t MeasureKeyHash::operator()(const MeasureKey& k) const {
 }
 
 StyleKey style_key(const TextStyle& style) {
-    return {engine::ascii_lower(style.family), std::bit_cast<std::uint64_t>(style.size_pt), style.bold != 0,
+    return {kg::ascii_lower(style.family), std::bit_cast<std::uint64_t>(style.size_pt), style.bold != 0,
             style.italic != 0};
 }
 

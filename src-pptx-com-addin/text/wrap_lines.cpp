@@ -1,7 +1,7 @@
 #include "text/wrap_lines.h"
 
 #include "engine/markup/break_segments.h"
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::addin::text {
 
@@ -10,8 +10,8 @@ namespace {
 std::string_view trim_trailing_space(std::string_view text) {
     std::size_t keep = 0;  // just past the last character that is not white space
     for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = engine::next_scalar(text, pos);
-        if (!engine::is_unicode_white_space(c)) keep = pos;
+        const char32_t c = kg::next_scalar(text, pos);
+        if (!kg::is_unicode_white_space(c)) keep = pos;
     }
     return text.substr(0, keep);
 }
@@ -20,7 +20,7 @@ std::string_view trim_trailing_space(std::string_view text) {
 std::vector<std::size_t> char_ends(std::string_view text) {
     std::vector<std::size_t> ends;
     for (std::size_t pos = 0; pos < text.size();) {
-        engine::next_scalar(text, pos);
+        kg::next_scalar(text, pos);
         ends.push_back(pos);
     }
     return ends;

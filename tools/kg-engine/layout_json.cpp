@@ -1,16 +1,16 @@
 #include <optional>
 
-#include "layout_json.h"
 #include "engine/axis/secondary_axis.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_axis_layout.h"
 #include "engine/axis/value_range.h"
-#include "engine/blocks/blocks_layout.h"
-#include "engine/category/category_layout_json.h"
-#include "engine/layout/plot_layout_json.h"
-#include "engine/model/chart_model.h"
 #include "engine/json/json_read.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/chart_model.h"
+#include "engine/model/waterfall_columns.h"
+#include "engine/report/blocks_layout.h"
+#include "engine/report/category_layout_json.h"
+#include "engine/report/plot_layout_json.h"
+#include "layout_json.h"
 
 namespace kg::cli {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 Json tick_list(const engine::AxisScale& scale) {
     Json ticks = Json::array();
     // Values only: pixels need the plot frame, which the full build settles.
-    for (const engine::TickPixel& t : engine::tick_values(scale, engine::PlotFrame{}, false)) {
+    for (const engine::TickPixel& t : engine::tick_values(scale, engine::Rect{}, false)) {
         ticks.push_back(t.value);
     }
     return ticks;

@@ -1,4 +1,4 @@
-// kg-sheet eval FORMULA [--set CELL=VALUE]... [--at CELL] [--1904]: the value
+// kg-sheet eval FORMULA [--set CELL=VALUE]... [--at CELL] [--format CODE] [--1904]: the value
 // of a formula at a cell of a scratch workbook.
 //
 // The workbook has one sheet, "Sheet1". Each --set types VALUE into CELL as a
@@ -6,9 +6,12 @@
 // starting with "=" is a formula. The workbook is then calculated as an
 // opened workbook is (dependency graph, full recalculation): a cell reached
 // again through its own precedents shows #CIRC!, and an array result spills
-// into empty cells below and to the right (#SPILL! when one is taken). FORMULA is evaluated at --at (default A1)
-// without being stored. Prints {"kind", "value", "display"}; arrays add
-// "rows" and "cols", and "value" lists the rows of elements.
+// into empty cells below and to the right (#SPILL! when one is taken).
+// FORMULA is evaluated at --at (default A1) without being stored. Prints
+// {"kind", "value", "display", "text"}; arrays add "rows" and "cols", and
+// "value" lists the rows of elements. "text" is what a cell formatted with
+// CODE (default General) shows: one text, or for an array the rows of its
+// elements' texts.
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "cli.h"
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
+#include "engine/display/cell_text.h"
 #include "engine/workbook/cell.h"
 #include "engine/workbook/sheet_access.h"
 #include "engine/workbook/workbook.h"
@@ -57,22 +61,31 @@ std::string display_text(const Value& v) {
     return out + "}";
 }
 
-Json result_json(const Value& v) {
+Json result_json(const Value& v, const cellforge::Workbook& wb, const std::string& code) {
     Json out{{"kind", kKindNames[static_cast<int>(v.kind())]}, {"display", display_text(v)}};
     if (!v.is_array()) {
         out["value"] = scalar_json(v);
+        out["text"] = cellforge::formatted_value_text(wb, v, code);
         return out;
     }
     const cellforge::Array& a = v.as_array();
     Json rows = Json::array();
+    Json texts = Json::array();
     for (std::uint64_t r = 0; r < a.rows; ++r) {
         Json row = Json::array();
-        for (std::uint64_t c = 0; c < a.cols; ++c) row.push_back(scalar_json(cellforge::array_get_broadcast(a, r, c)));
+        Json text_row = Json::array();
+        for (std::uint64_t c = 0; c < a.cols; ++c) {
+            const Value e = cellforge::array_get_broadcast(a, r, c);
+            row.push_back(scalar_json(e));
+            text_row.push_back(cellforge::formatted_value_text(wb, e, code));
+        }
         rows.push_back(std::move(row));
+        texts.push_back(std::move(text_row));
     }
     out["rows"] = a.rows;
     out["cols"] = a.cols;
     out["value"] = std::move(rows);
+    out["text"] = std::move(texts);
     return out;
 }
 
@@ -84,10 +97,14 @@ int cmd_sheet_eval(Args args) {
     std::vector<std::pair<CellRef, std::string>> sets;
     std::optional<std::string> formula;
     CellRef at{0, 0};
+    std::string format_code = "General";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--1904") {
             wb.date_system = DateSystem::D1904;
+        } else if (a == "--format") {
+            if (i + 1 >= args.size()) return usage_error("--format needs a number-format code");
+            format_code = args[++i];
         } else if (a == "--set" || a == "--at") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
             const std::string& v = args[++i];
@@ -122,11 +139,11 @@ int cmd_sheet_eval(Args args) {
     recalc_full(engine, wb);
     Value result;
     run_with_eval_stack([&] { result = evaluate_formula_text_at(wb, 0, at.row, at.col, *formula); });
-    return print_json(result_json(result));
+    return print_json(result_json(result, wb, format_code));
 }
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("eval", "FORMULA [--set CELL=VALUE]... [--at CELL] [--1904]",
+KG_TOOL_COMMAND("eval", "FORMULA [--set CELL=VALUE]... [--at CELL] [--format CODE] [--1904]",
                 "evaluate a formula at a cell of a scratch workbook whose cells are typed in, as JSON",
                 kg::cli::cmd_sheet_eval)

@@ -89,7 +89,7 @@ EvalArg parse_arg(const std::string& token) {
 }
 
 TEST(CalcReference, OrdinaryInputsAgreeWithAnIndependentSpreadsheet) {
-    std::ifstream in(KG_TEST_DATA_DIR "/calc_math_text_date.tsv");
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/calc_math_text_date.tsv");
     ASSERT_TRUE(in) << "missing reference table";
     std::string line;
     int cases = 0;

@@ -59,6 +59,8 @@ TEST(FunctionRegistry, KeepsCatalogueOrderAcrossTables) {
     EXPECT_LT(position("GAUSS"), position("VLOOKUP"));
     EXPECT_LT(position("CUBEVALUE"), position("BIN2DEC"));  // logical table, then engineering
     EXPECT_LT(position("BIN2DEC"), d.size());
+    EXPECT_LT(position("CUBEVALUE"), position("DSUM"));
+    EXPECT_EQ(d.back().name, "DVARP");  // the database table closes the catalogue
 }
 
 TEST(FunctionRegistry, DescribesRowsAsTheCatalogueShowsThem) {

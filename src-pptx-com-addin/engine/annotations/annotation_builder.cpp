@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/rounding.h"
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
-#include "engine/util/rounding.h"
 
 namespace kg::engine::annotations {
 

@@ -22,6 +22,7 @@
 #include "base/json.h"
 #include "engine/annotations/label_lines.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/geometry/rect.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine::annotations {
@@ -173,15 +174,12 @@ DrawElement new_annotation_element(const AnnotationBuilder& builder, std::string
 void add_annotation_path(AnnotationBuilder& builder, std::string_view name, const std::vector<PathCommand>& path,
                          double stroke_width, std::optional<std::vector<double>> dash, bool filled);
 
-struct BoxRect {
-    double x = 0, y = 0, width = 0, height = 0;
-};
 
 // Adds the label box ("pill") and one text element per line ("text-<part>"),
 // the box centred on the lines' text bounds. `text_anchor` is "start", "end"
 // or anything else for centred lines. No lines: (anchor x, 0, 0, 0) and
 // nothing added.
-BoxRect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lines, double anchor_x,
+Rect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lines, double anchor_x,
                       std::string_view text_anchor, std::string_view shape);
 
 // The ellipse inscribed in the box as sixteen quadratic arcs, in px.

@@ -38,7 +38,7 @@ std::vector<PathCommand> ellipse_path(double x, double y, double width, double h
     return path;
 }
 
-BoxRect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lines, double anchor_x,
+Rect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lines, double anchor_x,
                       std::string_view text_anchor, std::string_view shape) {
     if (lines.empty()) return {anchor_x, 0, 0, 0};
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::annotations {
 

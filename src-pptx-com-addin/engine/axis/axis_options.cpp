@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_values.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
@@ -24,7 +25,7 @@ struct LinePoint {
 // coordinate of each category.
 class CategoryValuePoint {
 public:
-    CategoryValuePoint(AxisScale scale, PlotFrame plot, bool horizontal,
+    CategoryValuePoint(AxisScale scale, Rect plot, bool horizontal,
                        std::vector<double> category_coordinates)
         : scale_(std::move(scale)),
           plot_(plot),
@@ -36,7 +37,7 @@ public:
 
 private:
     AxisScale scale_;
-    PlotFrame plot_;
+    Rect plot_;
     bool horizontal_;
     std::vector<double> coordinates_;
 };

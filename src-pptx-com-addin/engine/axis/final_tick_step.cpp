@@ -9,9 +9,9 @@
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
-#include "engine/scale_link/scale_link.h"
+#include "engine/model/scale_link_range.h"
 
 namespace kg::engine {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/axis/axis_scale.h"
-#include "engine/util/plot_frame.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
@@ -44,14 +44,14 @@ bool value_in_break(const AxisScale& scale, double v);
 // The pixel of a value: plot x + offset over the plot width on horizontal
 // charts, plot bottom - offset over the plot height on vertical ones (values
 // grow upwards).
-double value_pixel(const AxisScale& scale, const PlotFrame& plot, bool horizontal, double v);
+double value_pixel(const AxisScale& scale, const Rect& plot, bool horizontal, double v);
 
 // Ticks first .. count - 1 (value min + i x step), skipping those in breaks.
 std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
-                                   std::uint64_t count, const PlotFrame& plot, bool horizontal);
+                                   std::uint64_t count, const Rect& plot, bool horizontal);
 
 // Every tick of the scale with its pixel.
-std::vector<TickPixel> tick_values(const AxisScale& scale, const PlotFrame& plot,
+std::vector<TickPixel> tick_values(const AxisScale& scale, const Rect& plot,
                                    bool horizontal);
 
 }  // namespace kg::engine

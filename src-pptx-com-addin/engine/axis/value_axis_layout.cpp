@@ -9,10 +9,9 @@
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
-#include "engine/scale_link/scale_link.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 namespace {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/axis/axis_options.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
-#include "engine/scatter/scatter_domain.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/scatter_domain.h"
+#include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 namespace {
@@ -191,6 +192,18 @@ CustomBounds primary_custom_bounds(const ChartModel& model) {
         }
     }
     return axis_custom_bounds(axis_labels(primary_axis_options(model)), r.min, r.max);
+}
+
+std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model) {
+    auto link = read_scale_link_range(model.document);
+    if (!link) return std::nullopt;
+    double data_min = 0;
+    double data_max = 100;
+    if (model.stacking_mode != StackingMode::HundredPercent) {
+        std::tie(data_min, data_max) = value_data_range(model);
+    }
+    if (data_min >= link->min && link->max >= data_max) return link;
+    return std::nullopt;
 }
 
 }  // namespace kg::engine

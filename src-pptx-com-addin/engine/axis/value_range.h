@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/scale_link_range.h"
 
 namespace kg::engine {
 
@@ -54,6 +55,11 @@ std::pair<double, double> value_data_range(const ChartModel& model);
 
 // The secondary axis' data range; none without a secondary value axis.
 std::optional<std::pair<double, double>> secondary_data_range(const ChartModel& model);
+
+// The range stored by a shared value scale when the chart's data range
+// (0..100 for 100 % charts, else the stack totals' range) lies inside it;
+// none otherwise.
+std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model);
 
 // customMin / customMax of an axis' `labels`, each taken when it is a finite
 // number that does not cut off data, both dropped when they cross (or the one

@@ -5,15 +5,15 @@
 #include <numeric>
 
 #include "base/numbers.h"
+#include "base/rounding.h"
 #include "engine/axis/secondary_axis.h"
 #include "engine/axis/value_range.h"
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/mekko_columns.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
-#include "engine/scatter/scatter_domain.h"
-#include "engine/util/rounding.h"
+#include "engine/model/scatter_domain.h"
 
 namespace kg::engine {
 namespace {

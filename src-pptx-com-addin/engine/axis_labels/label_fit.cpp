@@ -9,8 +9,8 @@
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/category_positions.h"
 #include "engine/category/mekko_columns.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 namespace {

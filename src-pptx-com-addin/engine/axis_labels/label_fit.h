@@ -19,19 +19,12 @@
 
 #include "base/json.h"
 #include "engine/axis_labels/label_options.h"
+#include "engine/edges/plot_edge_state.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 
 struct ChartContext;
-
-enum class LabelFitKind : std::uint8_t { None = 0, Rotate = 1, Wrap = 2, Alternating = 3, Cut = 4 };
-
-struct LabelFit {
-    LabelFitKind kind = LabelFitKind::None;
-    double angle = 0;  // degrees, negative; only for Rotate
-    friend bool operator==(const LabelFit&, const LabelFit&) = default;
-};
 
 // "none", "rotate", "wrap", "alternating", "cut".
 const char* label_fit_name(LabelFitKind kind);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 
 namespace kg::engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 
 namespace kg::engine {
 

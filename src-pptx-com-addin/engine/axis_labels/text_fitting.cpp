@@ -1,8 +1,9 @@
 #include "engine/axis_labels/text_fitting.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 namespace {
@@ -40,14 +41,28 @@ public:
     double width() const { return width_; }
 
     // Cuts a piece wider than the width into chunks: each the longest prefix
-    // (by binary search over characters) that fits, at least one character.
+    // that fits, at least one character. A prefix grows with its length, so
+    // the search first doubles the length while it fits and then halves the
+    // last step: it measures texts about as long as the chunk, not as the
+    // rest of the piece, and a long piece costs time in proportion to its
+    // length.
     std::vector<std::string> chunks(const std::string& piece) const {
         if (measure(piece) <= width_) return {piece};
         const std::vector<char32_t> chars = decode_utf8(piece);
         std::vector<std::string> out;
         std::size_t begin = 0;
+        auto fits = [&](std::size_t count) {
+            return measure(encode_utf8(chars.data() + begin, chars.data() + begin + count)) <= width_;
+        };
         while (begin < chars.size()) {
-            std::size_t lo = 1, hi = chars.size() - begin;  // lo always taken
+            const std::size_t left = chars.size() - begin;
+            std::size_t lo = 1;  // always taken
+            std::size_t probe = 2;
+            while (probe <= left && fits(probe)) {
+                lo = probe;
+                probe *= 2;
+            }
+            std::size_t hi = std::min(probe - 1, left);
             while (lo < hi) {
                 const std::size_t mid = lo + (hi - lo + 1) / 2;
                 if (measure(encode_utf8(chars.data() + begin, chars.data() + begin + mid)) <= width_) lo = mid;
@@ -93,17 +108,33 @@ private:
 std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view text, double width, double px,
                            std::string_view family) {
     if (text.empty() || width < metrics.measure_width(kEllipsis, px, family)) return std::string(kEllipsis);
-    std::vector<char32_t> chars = decode_utf8(text);
-    // FIXME: one measurement per dropped character; very long labels cost
-    // quadratic time in their length.
-    while (!chars.empty()) {
-        std::string candidate = encode_utf8(chars.data(), chars.data() + chars.size());
-        candidate += kEllipsis;
-        if (metrics.measure_width(candidate, px, family) <= width) return candidate;
-        chars.pop_back();
-        while (!chars.empty() && is_unicode_white_space(chars.back())) chars.pop_back();
+    const std::vector<char32_t> chars = decode_utf8(text);
+    auto candidate = [&](std::size_t count) {
+        std::string out = encode_utf8(chars.data(), chars.data() + count);
+        out += kEllipsis;
+        return out;
+    };
+    auto fits = [&](std::size_t count) { return metrics.measure_width(candidate(count), px, family) <= width; };
+    // The whole text as it stands, else the longest shorter prefix without
+    // its trailing white space. A prefix grows with its length, so the
+    // longest one that fits is found by halving: a long label costs a few
+    // measurements, not one per dropped character.
+    if (fits(chars.size())) return candidate(chars.size());
+    auto trimmed = [&](std::size_t count) {
+        while (count > 0 && is_unicode_white_space(chars[count - 1])) --count;
+        return count;
+    };
+    std::size_t first = 0;  // prefixes up to the leading white space trim to nothing
+    while (first < chars.size() && is_unicode_white_space(chars[first])) ++first;
+    if (first + 1 >= chars.size()) return std::string(kEllipsis);
+    std::size_t lo = first;  // none fits yet
+    std::size_t hi = chars.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo + 1) / 2;
+        if (fits(trimmed(mid))) lo = mid;
+        else hi = mid - 1;
     }
-    return std::string(kEllipsis);
+    return lo == first ? std::string(kEllipsis) : candidate(trimmed(lo));
 }
 
 std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::string_view text, double width,

@@ -2,11 +2,11 @@
 // row of docked blocks.
 #include <string>
 
+#include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
-#include "engine/layout/docking.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 
@@ -30,7 +30,7 @@ bool size_key_on(const BandState& state, std::string_view side) {
 std::pair<double, double> legend_extent(const BandState& state) {
     const PlotRegions& regions = state.context->plot_regions;
     if (regions.legend_size) return *regions.legend_size;
-    if (regions.legend) return {regions.legend->w, regions.legend->h};
+    if (regions.legend) return {regions.legend->width, regions.legend->height};
     return {0, 0};
 }
 

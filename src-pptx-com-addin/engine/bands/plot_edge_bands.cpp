@@ -7,9 +7,9 @@
 #include "engine/axis/secondary_axis.h"
 #include "engine/blocks/layout_gaps.h"
 #include "engine/gridlines/axis_label_geometry.h"
+#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/text/text_wrap.h"
 
 namespace kg::engine {
@@ -129,8 +129,8 @@ double title_block_extent(const BandState& state, std::string_view block) {
                                           : block == "subtitle" ? regions.subtitle_height
                                                                 : regions.footnote_height;
     if (height) return *height;
-    if (const std::optional<RegionBox>* box = regions.region(block); box && *box)
-        return std::max((*box)->h - state.options.block_inset, 0.0);
+    if (const std::optional<Rect>* box = regions.region(block); box && *box)
+        return std::max((*box)->height - state.options.block_inset, 0.0);
     return 0;
 }
 

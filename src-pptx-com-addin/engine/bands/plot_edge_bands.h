@@ -31,14 +31,15 @@
 
 #include "engine/axis/tick_values.h"
 #include "engine/bands/band_state.h"
-#include "engine/bands/edge_band.h"
+#include "engine/geometry/edge_band.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
 // The settled bands and the plot frame they leave.
 struct PlotEdges {
     EdgeBand left, right, bottom, top;
-    PlotFrame plot;
+    Rect plot;
 };
 
 // The amounts of the layout space requests of one side; the band takes the

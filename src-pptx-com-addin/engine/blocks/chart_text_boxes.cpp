@@ -7,17 +7,17 @@
 #include <map>
 
 #include "base/numbers.h"
+#include "base/rounding.h"
+#include "base/unicode_text.h"
 #include "engine/blocks/layout_gaps.h"
+#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/text/line_metrics.h"
 #include "engine/text/text_estimate.h"
 #include "engine/text/text_metrics.h"
 #include "engine/text/text_wrap.h"
-#include "engine/util/unicode_text.h"
-#include "engine/util/rounding.h"
 
 namespace kg::engine {
 
@@ -69,7 +69,7 @@ std::vector<std::string> wrap_at_limit(std::string_view text, const std::optiona
 void measure_title_block(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure,
                          std::string_view name) {
     PlotRegions& regions = context.plot_regions;
-    std::optional<RegionBox>& box = *regions.region(name);
+    std::optional<Rect>& box = *regions.region(name);
     std::optional<double>& height_field = name == "title"      ? regions.title_height
                                           : name == "subtitle" ? regions.subtitle_height
                                                                : regions.footnote_height;
@@ -95,7 +95,7 @@ void measure_title_block(ChartContext& context, const LayoutOptions& options, co
     const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
     const double height = static_cast<double>(lines.size()) * line_height;
     height_field = height;
-    box = RegionBox{0, 0, width, height + options.block_inset};
+    box = Rect{0, 0, width, height + options.block_inset};
 }
 
 }  // namespace
@@ -242,7 +242,7 @@ void build_chart_context(ChartContext& context, const LayoutOptions& options, co
     const auto [w, h] = legend_dimensions(context, measure);
     if (w > 0 && !legend_visible(context).empty()) {
         regions.legend_size = std::pair{w, h};
-        regions.legend = RegionBox{0, 0, w + 2 * options.y_inset, h + 2 * options.y_inset};
+        regions.legend = Rect{0, 0, w + 2 * options.y_inset, h + 2 * options.y_inset};
     } else {
         regions.legend_size.reset();
         regions.legend.reset();

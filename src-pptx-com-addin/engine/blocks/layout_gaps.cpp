@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 

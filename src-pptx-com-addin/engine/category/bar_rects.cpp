@@ -6,7 +6,7 @@
 
 #include "engine/category/category_bands.h"
 #include "engine/model/chart_context.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // Maps values to pixels along the value axis and strips to rectangles.
 struct ValueAxisFrame {
     const AxisScale& scale;
-    PlotArea plot;
+    Rect plot;
     bool horizontal = false;
 
     double pixel(double v) const {
@@ -24,7 +24,7 @@ struct ValueAxisFrame {
 
     // The rectangle of a strip (start, width) between the value pixels p1
     // (the base) and p2. `min_length` lengthens short rectangles from lo.
-    BarRect rect(const CategoryBand& strip, double p1, double p2, double min_length = 0) const {
+    Rect rect(const CategoryBand& strip, double p1, double p2, double min_length = 0) const {
         double lo = p2 < p1 ? p2 : p1;
         if (std::isnan(p1) || std::isnan(p2)) lo = p1;
         double length = std::fabs(p2 - p1);
@@ -132,7 +132,7 @@ void layout_stacked(const ChartModel& model, const ValueAxisFrame& frame, double
 
 }  // namespace
 
-BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const PlotArea& plot) {
+BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const ChartModel& model = context.model;
     const ValueAxisFrame frame{scale, plot, model.horizontal};
     const double a = model.horizontal ? plot.y : plot.x;

@@ -16,8 +16,9 @@
 #include <string>
 
 #include "engine/axis/axis_scale.h"
+#include "engine/category/category_boundaries.h"
+#include "engine/geometry/rect.h"
 #include "engine/model/plot_regions.h"
-#include "engine/util/category_boundaries.h"
 
 namespace kg::engine {
 
@@ -28,7 +29,7 @@ struct ChartModel;
 // its column.
 inline constexpr std::uint64_t TOTAL_BAR_SERIES = std::numeric_limits<std::uint64_t>::max();
 
-BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const PlotArea& plot);
+BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale, const Rect& plot);
 
 // The fill colour of the segment of series s in category c: the point
 // override, then `legend.colors[s]`, then the default ("#333333" on Mekko,

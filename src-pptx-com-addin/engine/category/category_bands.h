@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/util/category_boundaries.h"
+#include "engine/category/category_boundaries.h"
 
 namespace kg::engine {
 

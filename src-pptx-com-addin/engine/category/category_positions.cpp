@@ -7,8 +7,8 @@
 
 #include "base/numbers.h"
 #include "engine/category/mekko_columns.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 

@@ -11,7 +11,7 @@
 namespace kg::engine {
 
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
-                                                 const PlotArea& plot) {
+                                                 const Rect& plot) {
     const ChartModel& model = context.model;
     if (!model.line_series) return {};
     const LineSeriesBlock& block = *model.line_series;

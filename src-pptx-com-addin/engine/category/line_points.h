@@ -14,6 +14,7 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/category_value_point.h"  // LinePoint
+#include "engine/geometry/rect.h"
 #include "engine/model/plot_regions.h"
 
 namespace kg::engine {
@@ -29,6 +30,6 @@ struct LineSeriesPoints {
 // Every visible line series in index order; empty without a line-series
 // block. A series without present values keeps its entry with no points.
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
-                                                 const PlotArea& plot);
+                                                 const Rect& plot);
 
 }  // namespace kg::engine

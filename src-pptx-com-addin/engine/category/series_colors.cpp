@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "engine/category/bar_rects.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
 #include "engine/style/palette_color.h"
 
 namespace kg::engine {

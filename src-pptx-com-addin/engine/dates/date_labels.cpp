@@ -1,10 +1,10 @@
 #include "engine/dates/date_labels.h"
 
+#include "base/unicode_text.h"
 #include "engine/dates/date_patterns.h"
 #include "engine/dates/date_sources.h"
-#include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
-#include "engine/util/unicode_text.h"
+#include "engine/json/json_read.h"
+#include "engine/json/value_text.h"
 
 namespace kg::engine {
 
@@ -27,7 +27,7 @@ std::string label_for_category_date(const std::string& label_text, const std::op
 std::vector<std::string> date_category_labels(std::span<const Json> categories, const Json& date_format) {
     std::vector<std::string> labels;
     labels.reserve(categories.size());
-    for (const Json& value : categories) labels.push_back(category_label_text(value));
+    for (const Json& value : categories) labels.push_back(json_value_text(value));
     if (!json_is_true(json_member(date_format, "treatAsDate"))) return labels;
 
     const std::vector<std::optional<CategoryDate>> dates = read_category_dates(categories);

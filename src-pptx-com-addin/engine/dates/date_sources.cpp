@@ -7,7 +7,7 @@
 #include <unicode/uchar.h>
 
 #include "base/numbers.h"
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 namespace {

@@ -1,10 +1,12 @@
 #include "engine/document/checked_write.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/number_text.h"
+#include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/document_path.h"
 #include "engine/document/key_suggestions.h"
@@ -14,6 +16,15 @@ namespace kg::engine {
 namespace {
 
 Error invalid(std::string message) { return Error{"invalid_property", std::move(message)}; }
+
+// Levels of arrays and objects: 0 for a scalar, 1 for a flat array or object.
+// Values come from a bounded parse, so the recursion is bounded too.
+std::size_t container_depth(const Json& value) {
+    if (!value.is_object() && !value.is_array()) return 0;
+    std::size_t deepest = 0;
+    for (const Json& item : value) deepest = std::max(deepest, container_depth(item));
+    return deepest + 1;
+}
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
     std::string out;
@@ -169,6 +180,12 @@ Result<void> check_document_value(const Json& schema, Json& document, std::strin
     if (auto checked = check_document_write(schema, document, path, value); !checked) return checked;
 
     const std::vector<std::string_view> segments = split_document_path(path);
+    // The document object and the objects along the path hold the value: the
+    // written document must read back within the nesting a document may have.
+    if (segments.size() + container_depth(value) > static_cast<std::size_t>(kChartDocumentLimits.max_depth)) {
+        return Error{"json_too_deep", std::string(path) + ": the document would nest deeper than " +
+                                          std::to_string(kChartDocumentLimits.max_depth) + " levels"};
+    }
     Json* node = &document;
     for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
         if (node->is_null()) *node = Json::object();

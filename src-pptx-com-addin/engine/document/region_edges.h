@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/util/plot_frame.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
@@ -25,7 +25,7 @@ struct ScalePixelExtent {
 // Horizontal: the domain runs from the plot's left edge to its right edge;
 // otherwise from its bottom edge up to its top edge.
 template <class Scale>
-ScalePixelExtent<Scale> scale_with_pixel_extent(const Scale& scale, bool horizontal, const PlotFrame& plot) {
+ScalePixelExtent<Scale> scale_with_pixel_extent(const Scale& scale, bool horizontal, const Rect& plot) {
     if (horizontal) return {scale, plot.x, plot.x + plot.width};
     return {scale, plot.y + plot.height, plot.y};
 }

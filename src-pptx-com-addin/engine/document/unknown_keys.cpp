@@ -37,8 +37,10 @@ public:
         if (node.is_object()) {
             for (auto it = node.begin(); it != node.end(); ++it) {
                 const std::string& key = it.key();
-                if (key.empty() || key.find('.') != std::string::npos) continue;
-                if (const Json* child = schema_child(schema_node, key)) {
+                // Keys no path can name (empty, or holding a ".") are never
+                // the schema's: they are reported like any other unknown key.
+                const bool nameable = !key.empty() && key.find('.') == std::string::npos;
+                if (const Json* child = nameable ? schema_child(schema_node, key) : nullptr) {
                     visit(it.value(), *child, child_path(path, key));
                 } else if (!is_unlisted_document_key(path, key)) {
                     report(schema_node, path, key);

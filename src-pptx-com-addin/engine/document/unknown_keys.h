@@ -32,7 +32,7 @@ namespace kg::engine {
 // known when the schema gives it a child node (schema_child) or it is one of
 // the keys above; below an unknown key, an open schema node or an array item
 // without an item schema nothing is looked at. Keys that no path can name
-// (empty, or holding a ".") are skipped. The walk follows the schema, so its
+// (empty, or holding a ".") are reported too. The walk follows the schema, so its
 // depth is that of the schema, not of the document.
 std::vector<Error> unknown_document_keys(const Json& schema, const Json& document);
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/number_text.h"
+#include "base/unicode_text.h"
 #include "engine/style/color.h"
 #include "engine/text/text_estimate.h"
 #include "engine/text/text_wrap.h"
@@ -18,10 +19,23 @@ constexpr double kDefaultFontSize = 12;
 
 std::string num(double x) { return std::isfinite(x) ? js_number_string(x) : "0"; }
 
+// Characters XML 1.0 does not allow in a document: controls other than tab,
+// line feed and carriage return, the surrogates, U+FFFE and U+FFFF.
+bool forbidden_in_xml(char32_t c) {
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
+           c == 0xFFFF;
+}
+
+// Escapes the markup characters. Controls become a space; other characters
+// XML forbids and bytes that are not UTF-8 become U+FFFD, so the SVG stays
+// well-formed whatever a text holds.
 std::string escape_xml(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t c = next_scalar(text, pos);
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -29,10 +43,9 @@ std::string escape_xml(std::string_view text) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
             default:
-                // Control characters other than tab and line feed are not
-                // allowed in XML.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') out += ' ';
-                else out += c;
+                if (c < 0x20 && c != '\t' && c != '\n') out += ' ';
+                else if (forbidden_in_xml(c) || (c == 0xFFFD && pos - start == 1)) append_utf8(out, 0xFFFD);
+                else out.append(text.substr(start, pos - start));
         }
     }
     return out;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "engine/format/label_formats.h"
 #include "engine/format/label_overrides.h"
 #include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
 #include "engine/json/json_read.h"
-#include "engine/util/unicode_text.h"
+#include "engine/model/chart_context.h"
 
 namespace kg::engine {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "engine/blocks/layout_gaps.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/style/text_style.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/format/number_format.h"
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/style/color.h"
 

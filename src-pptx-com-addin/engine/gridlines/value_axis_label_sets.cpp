@@ -2,8 +2,8 @@
 
 #include "engine/axis/secondary_axis.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 

@@ -18,6 +18,7 @@
 #include "base/json.h"
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_values.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
@@ -27,7 +28,7 @@ struct ChartContext;
 struct ValueAxisFrame {
     const ChartContext* context = nullptr;
     AxisScale scale;  // the primary value axis
-    PlotFrame plot;
+    Rect plot;
 };
 
 struct ValueAxisLabelSet {

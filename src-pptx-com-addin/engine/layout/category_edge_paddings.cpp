@@ -7,9 +7,9 @@
 #include "engine/axis_labels/label_options.h"
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/category_positions.h"
+#include "engine/json/json_read.h"
 #include "engine/layout/total_labels.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -26,8 +26,8 @@ double bar_band_centre(std::size_t i, std::size_t n, double g) {
     return (index + 0.5 * g + (1 - g) * 0.5) / (0.5 * g * 2 + (count - g));
 }
 
-void category_edge_label_paddings(const text::TextMetrics& metrics, const SidePadding& left,
-                                  const SidePadding& right, const LabelFit& fit, ClaimsMap& claims) {
+void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
+                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
     const Json& labels = json_member(category_axis_options(context), "labels");

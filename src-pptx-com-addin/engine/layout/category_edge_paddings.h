@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "engine/axis_labels/label_fit.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 
-void category_edge_label_paddings(const text::TextMetrics& metrics, const SidePadding& left,
-                                  const SidePadding& right, const LabelFit& fit, ClaimsMap& claims);
+void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
+                                  const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims);
 
 // The "vertical category edge labels" row: the same with the label fit kept
 // in the pass's state.

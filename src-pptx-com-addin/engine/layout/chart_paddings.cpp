@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "engine/axis/value_axis_layout.h"
-#include "engine/bands/edge_band.h"
+#include "engine/blocks/chart_text_boxes.h"
+#include "engine/geometry/edge_band.h"
+#include "engine/json/json_read.h"
 #include "engine/layout/space_requests.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/text/text_metrics.h"
 #include "engine/util/feature_switches.h"
 
@@ -110,7 +111,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
         return vertical ? level_arrow_edge_room(context, metrics, s, axis, s.left, s.right)
                         : level_arrow_edge_room(context, metrics, s, axis, s.top, s.bottom);
     };
-    steps.arrow_geometry = arrow_geometry_enabled();
+    steps.arrow_geometry = hints.features.arrow_geometry;
 
     PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context), hints.initial_passes, steps);
 
@@ -131,6 +132,13 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     out.settled = run.passes.size() < kMaxPaddingPasses;
     out.passes = std::move(run.passes);
     return out;
+}
+
+ChartPaddings measured_chart_paddings(ChartContext& context) {
+    build_chart_context(context, LayoutOptions{}, host_or_estimate_width(nullptr));
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return compute_chart_paddings(context, metrics);
 }
 
 }  // namespace kg::engine

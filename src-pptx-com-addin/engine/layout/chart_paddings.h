@@ -35,7 +35,7 @@ struct PaddingPass {
 struct ChartPaddings {
     AxisScale value_scale;  // laid out with the final tick step
     std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
-    SidePadding top, bottom, left, right;
+    EdgeBand top, bottom, left, right;
     std::vector<PaddingPass> passes;
     std::vector<std::string> unserved_requests;  // sorted
     double plot_left = 0;
@@ -73,5 +73,11 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
 // side also hold takes the applied amount, so that arrow geometry that moves
 // by a fraction does not keep the layout from settling.
 void carry_applied_arrow_amounts(ClaimsMap& claims, const ClaimsMap& applied);
+
+// The padding passes of a chart whose texts (legend grid, titles, axis
+// titles) are measured first with the built-in widths, as the chart build
+// measures them before it lays the plot out. Without that measuring the
+// bands would see no legend at all.
+ChartPaddings measured_chart_paddings(ChartContext& context);
 
 }  // namespace kg::engine

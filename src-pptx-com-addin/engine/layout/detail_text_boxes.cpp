@@ -1,7 +1,7 @@
 #include "engine/layout/detail_text_boxes.h"
 
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 
@@ -16,8 +16,8 @@ bool has_arrow_annotations(const Json& document) {
            non_empty_object(json_path(document, {"annotations", "cagrs"}));
 }
 
-std::vector<RectPx> text_element_rects(const std::vector<DrawElement>& elements) {
-    std::vector<RectPx> out;
+std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements) {
+    std::vector<Rect> out;
     for (const DrawElement& e : elements) {
         if (e.kind != ElementKind::DataLabel || e.visible != 1 || !e.text) continue;
         if (trim_unicode_space(e.text->text).empty()) continue;
@@ -26,7 +26,7 @@ std::vector<RectPx> text_element_rects(const std::vector<DrawElement>& elements)
     return out;
 }
 
-std::vector<RectPx> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
+std::vector<Rect> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
                                               const DetailElementsBuilder& details, const PlotEdgeState& edges,
                                               const AxisScale& axis) {
     if (!arrow_geometry || !details || !has_arrow_annotations(document)) return {};

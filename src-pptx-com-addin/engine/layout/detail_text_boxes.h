@@ -11,7 +11,7 @@
 #include "base/json.h"
 #include "engine/axis/axis_scale.h"
 #include "engine/drawing/chart_drawing.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 
@@ -27,11 +27,11 @@ bool has_arrow_annotations(const Json& document);
 // The text elements that show something, as pixel rectangles: data-label
 // kind, drawn (the marker flag), with a text that is not blank; their frames
 // are in points and come back divided by 0.75. Order kept.
-std::vector<RectPx> text_element_rects(const std::vector<DrawElement>& elements);
+std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements);
 
 // The detail text boxes of one pass: empty unless the document has arrow
 // annotations, `arrow_geometry` is on and a builder is given.
-std::vector<RectPx> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
+std::vector<Rect> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
                                               const DetailElementsBuilder& details, const PlotEdgeState& edges,
                                               const AxisScale& axis);
 

@@ -6,9 +6,9 @@
 
 #include "engine/axis/secondary_axis.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/layout/total_labels.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/scatter/edge_label_claims.h"
 #include "engine/scatter/scatter_x_axis.h"
 #include "engine/text/text_metrics.h"

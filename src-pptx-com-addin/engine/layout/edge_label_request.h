@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 

@@ -10,9 +10,9 @@
 #include "engine/axis/value_axis_layout.h"
 #include "engine/axis_labels/label_extents.h"
 #include "engine/axis_labels/label_fit.h"
+#include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/layout/category_edge_paddings.h"
-#include "engine/layout/docking.h"
 #include "engine/layout/space_requests.h"
 #include "engine/level_lines/level_arrow_edges.h"
 #include "engine/level_lines/level_line_edge_space.h"
@@ -26,7 +26,7 @@ namespace kg::engine {
 
 SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
                                  const PlotEdgeState& previous, const AxisScale& axis,
-                                 const SidePadding& start_band, const SidePadding& end_band) {
+                                 const EdgeBand& start_band, const EdgeBand& end_band) {
     const LevelArrowEdges e = layout_level_arrows(context, metrics, previous, axis.min, axis.max, start_band, end_band);
     return {e.left, e.right, e.top, e.bottom};
 }
@@ -80,7 +80,7 @@ void put_applied(ClaimsMap& applied, std::string_view side, std::vector<SpaceCla
     applied[std::string(side)] = std::move(claims);
 }
 
-double chart_padding_start(const SidePadding& band, std::string_view name) {
+double chart_padding_start(const EdgeBand& band, std::string_view name) {
     return padding_entry(band, name).start;
 }
 
@@ -99,7 +99,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         layout_value_axis_with_breaks(model, previous.tick_step.has_value(), previous.tick_step.value_or(0));
     const bool vertical = !model.horizontal;
     // Level arrows against the given category-axis bands; level lines once.
-    auto arrows = [&](const SidePadding& start_band, const SidePadding& end_band) {
+    auto arrows = [&](const EdgeBand& start_band, const EdgeBand& end_band) {
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     };
     const SideValues a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
@@ -243,7 +243,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     if (hints.detail_elements && has_arrow_annotations(context.document())) {
         const AxisScale final_axis =
             layout_value_axis_with_breaks(model, state.tick_step.has_value(), state.tick_step.value_or(0));
-        state.rectangles = collect_detail_text_boxes(context.document(), arrow_geometry_enabled(),
+        state.rectangles = collect_detail_text_boxes(context.document(), hints.features.arrow_geometry,
                                                      hints.detail_elements, state, final_axis);
     }
     result.all_claims = std::move(all_claims);

@@ -27,8 +27,9 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/bands/band_state.h"
+#include "engine/edges/plot_edge_state.h"
 #include "engine/layout/detail_text_boxes.h"
-#include "engine/layout/space_claims.h"
+#include "engine/util/feature_switches.h"
 
 namespace kg::engine {
 
@@ -42,6 +43,8 @@ struct LayoutHints {
     // Lays out the chart's details on a provisional plot; absent until the
     // chart build supplies it, and then the detail text boxes stay empty.
     DetailElementsBuilder detail_elements;
+    // Read when the hints are made, at the start of the layout.
+    FeatureSwitches features = current_feature_switches();
 };
 
 struct PlotEdgesResult {
@@ -63,6 +66,6 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 // ones of a horizontal chart. Nothing before the previous edges are known.
 SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
                                  const PlotEdgeState& previous, const AxisScale& axis,
-                                 const SidePadding& start_band, const SidePadding& end_band);
+                                 const EdgeBand& start_band, const EdgeBand& end_band);
 
 }  // namespace kg::engine

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/json/json_read.h"
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/edge_label_request.h"
 #include "engine/layout/totals_requests.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -107,13 +107,9 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"value axis top label", vertical, no_claim_yet},
 }};
 
-constexpr std::array<std::size_t, 8> kNoClaimRows{10, 11, 12, 13, 15, 17, 20, 21};
-
 }  // namespace
 
 std::span<const LayoutSpaceRequest> layout_space_requests() { return kTable; }
-
-std::span<const std::size_t> rows_answering_no_claim() { return kNoClaimRows; }
 
 ClaimsMap apply_space_request_table(std::span<const LayoutSpaceRequest> table, const SpaceRequestInput& input,
                                     bool include_arrows) {

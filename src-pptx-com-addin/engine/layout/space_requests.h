@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 
@@ -58,8 +58,5 @@ std::vector<std::size_t> applying_space_request_rows(const ChartContext& context
 
 // Names of the rows without a request whose predicate holds, sorted.
 std::vector<std::string> unserved_space_requests(const ChartContext& context);
-
-// Rows that are in the table but do not claim anything yet, by row number.
-std::span<const std::size_t> rows_answering_no_claim();
 
 }  // namespace kg::engine

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "base/unicode_text.h"
 #include "engine/axis/value_positions.h"
 #include "engine/axis_labels/label_extents.h"
 #include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
+#include "engine/model/waterfall_columns.h"
 #include "engine/text/text_metrics.h"
-#include "engine/util/unicode_text.h"
-#include "engine/waterfall/waterfall_columns.h"
 
 namespace kg::engine {
 

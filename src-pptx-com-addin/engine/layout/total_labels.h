@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/json/json_read.h"
 #include "engine/layout/total_labels.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
+#include "engine/model/waterfall_columns.h"
 #include "engine/text/text_metrics.h"
-#include "engine/waterfall/waterfall_columns.h"
 
 namespace kg::engine {
 
@@ -41,7 +41,7 @@ bool any_total_label_enabled(const ChartContext& context) {
 }
 
 EntrySpan entry(const SpaceRequestInput& input, std::string_view side, std::string_view name) {
-    return padding_entry(side_padding_of(input.state, side), name);
+    return padding_entry(edge_band_of(input.state, side), name);
 }
 
 // (start, end) needs of horizontal labels solved along the length between the

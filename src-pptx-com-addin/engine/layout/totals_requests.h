@@ -16,7 +16,7 @@
 //   9    horizontal_waterfall_totals_request   right: h-waterfall-total-right, left: h-waterfall-total-left
 #pragma once
 
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 

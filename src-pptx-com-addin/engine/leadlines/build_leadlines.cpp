@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/json/json_read.h"
 #include "engine/leadlines/line_stroke.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 

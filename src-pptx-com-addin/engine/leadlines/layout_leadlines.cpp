@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "engine/category/line_points.h"
+#include "engine/json/json_read.h"
 #include "engine/leadlines/label_request.h"
 #include "engine/leadlines/line_stroke.h"
 #include "engine/markers/point_marker.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/json_read.h"
 
 namespace kg::engine {
 namespace {
@@ -54,7 +54,7 @@ LabelPoint label_point(const DrawElement& label, double left, double top, double
 }  // namespace
 
 std::vector<DrawElement> layout_leadlines(const ChartContext& context, const AxisScale& scale,
-                                          const PlotArea& plot, const std::vector<DrawElement>& elements,
+                                          const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics) {
     const Json& document = context.document();
     const Json& options = json_path(document, {"annotations", "dataLabels", "leadline"});

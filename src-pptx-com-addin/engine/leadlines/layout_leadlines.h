@@ -16,6 +16,7 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/geometry/rect.h"
 #include "engine/model/plot_regions.h"
 #include "engine/text/text_metrics.h"
 
@@ -30,7 +31,7 @@ struct ChartContext;
 // its recorded text offset ("LineChartRenderer", then "ComboChartRenderer")
 // above its top, else a baseline estimate.
 std::vector<DrawElement> layout_leadlines(const ChartContext& context, const AxisScale& scale,
-                                          const PlotArea& plot, const std::vector<DrawElement>& elements,
+                                          const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics);
 
 }  // namespace kg::engine

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/model/json_read.h"
+#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine {

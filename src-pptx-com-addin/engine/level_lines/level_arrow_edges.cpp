@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/rounding.h"
 #include "engine/annotations/label_box.h"
-#include "engine/bands/edge_band.h"
 #include "engine/category/category_bands.h"
+#include "engine/edges/plot_edge_state.h"
+#include "engine/geometry/edge_band.h"
 #include "engine/json/json_read.h"
-#include "engine/layout/space_claims.h"
 #include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/level_lines/vertical_line_positions.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
-#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -87,7 +87,7 @@ std::vector<double> drawn_bar_starts(const ChartModel& model, double from, doubl
 
 LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::TextMetrics& input_metrics,
                                     const PlotEdgeState& previous, double value_min, double value_max,
-                                    const SidePadding& start_band, const SidePadding& end_band) {
+                                    const EdgeBand& start_band, const EdgeBand& end_band) {
     const ChartModel& model = context.model;
     const Json& entries = json_path(context.document(), {"annotations", "levelArrows"});
     const std::uint64_t n = model.category_count();

@@ -19,7 +19,7 @@ namespace kg::engine {
 
 struct ChartContext;
 struct PlotEdgeState;
-struct SidePadding;
+struct EdgeBand;
 
 namespace text {
 struct TextMetrics;
@@ -41,6 +41,6 @@ struct LevelArrowEdges {
 // context is replaced by &context.
 LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::TextMetrics& metrics,
                                     const PlotEdgeState& previous, double value_min, double value_max,
-                                    const SidePadding& start_band, const SidePadding& end_band);
+                                    const EdgeBand& start_band, const EdgeBand& end_band);
 
 }  // namespace kg::engine

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "base/rounding.h"
 #include "engine/axis_labels/label_extents.h"
 #include "engine/json/json_read.h"
 #include "engine/level_lines/level_line_entries.h"
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
-#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {

@@ -25,7 +25,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/bands/edge_band.h"
+#include "engine/geometry/edge_band.h"
 
 namespace kg::engine {
 

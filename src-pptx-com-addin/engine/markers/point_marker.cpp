@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/json/json_read.h"
 #include "engine/markers/marker_shapes.h"
-#include "engine/model/json_read.h"
 #include "engine/style/color.h"
 #include "engine/style/option_readers.h"
 

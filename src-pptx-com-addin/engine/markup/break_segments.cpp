@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 

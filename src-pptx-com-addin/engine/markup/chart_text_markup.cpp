@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 

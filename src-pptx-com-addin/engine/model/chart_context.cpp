@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

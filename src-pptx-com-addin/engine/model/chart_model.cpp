@@ -1,3 +1,4 @@
+#include "engine/json/value_text.h"
 #include "engine/model/chart_model.h"
 
 #include <array>

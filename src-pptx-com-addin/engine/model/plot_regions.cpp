@@ -15,11 +15,11 @@ double number_or_zero(const Json& value) { return json_number(value).value_or(0.
 
 }  // namespace
 
-const std::optional<RegionBox>* PlotRegions::region(std::string_view id) const {
+const std::optional<Rect>* PlotRegions::region(std::string_view id) const {
     return const_cast<PlotRegions*>(this)->region(id);
 }
 
-std::optional<RegionBox>* PlotRegions::region(std::string_view id) {
+std::optional<Rect>* PlotRegions::region(std::string_view id) {
     if (id == "title") return &title;
     if (id == "subtitle") return &subtitle;
     if (id == "footnote") return &footnote;
@@ -37,22 +37,22 @@ PlotRegions read_plot_regions(const Json& layout) {
     if (list.is_array()) {
         for (const Json& entry : list) {
             const std::optional<std::string_view> id = json_text(json_member(entry, "id"));
-            std::optional<RegionBox>* slot = id ? regions.region(*id) : nullptr;
+            std::optional<Rect>* slot = id ? regions.region(*id) : nullptr;
             if (!slot) continue;
             const Json& box = json_member(entry, "box");
-            *slot = RegionBox{number_or_zero(json_member(box, "x")), number_or_zero(json_member(box, "y")),
+            *slot = Rect{number_or_zero(json_member(box, "x")), number_or_zero(json_member(box, "y")),
                               number_or_zero(json_member(box, "w")), number_or_zero(json_member(box, "h"))};
         }
     }
     const Json& plot = json_member(layout, "plotArea");
     if (plot.is_object())
-        regions.plot_area = PlotArea{number_or_zero(json_member(plot, "x")), number_or_zero(json_member(plot, "y")),
+        regions.plot_area = Rect{number_or_zero(json_member(plot, "x")), number_or_zero(json_member(plot, "y")),
                                      number_or_zero(json_member(plot, "width")),
                                      number_or_zero(json_member(plot, "height"))};
     return regions;
 }
 
-std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const PlotFrame& frame,
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item) {
     const std::optional<std::string_view> id = json_text(json_member(item, "id"));
     const std::optional<double> fx = json_number(json_member(item, "leftXPercentage"));

@@ -11,27 +11,17 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/axis/tick_values.h"  // PlotFrame
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
 struct ChartContext;
 
-struct RegionBox {
-    double x = 0, y = 0, w = 0, h = 0;
-    friend bool operator==(const RegionBox&, const RegionBox&) = default;
-};
-
-struct PlotArea {
-    double x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const PlotArea&, const PlotArea&) = default;
-};
-
 struct PlotRegions {
     // Recorded reference boxes, by region id.
-    std::optional<RegionBox> title, subtitle, footnote, legend;
-    std::optional<RegionBox> axis_left, axis_bottom, axis_right, axis_top;
-    std::optional<PlotArea> plot_area;
+    std::optional<Rect> title, subtitle, footnote, legend;
+    std::optional<Rect> axis_left, axis_bottom, axis_right, axis_top;
+    std::optional<Rect> plot_area;
 
     // Filled by the text measuring of the build (canvas pixels).
     std::optional<double> title_height, subtitle_height, footnote_height;  // without the inset below
@@ -46,8 +36,8 @@ struct PlotRegions {
     std::map<std::pair<std::string, std::string>, double> label_boxes;
 
     // The recorded box of a region id ("title", "axis:left", ...), if any.
-    const std::optional<RegionBox>* region(std::string_view id) const;
-    std::optional<RegionBox>* region(std::string_view id);
+    const std::optional<Rect>* region(std::string_view id) const;
+    std::optional<Rect>* region(std::string_view id);
 };
 
 // Fixed values of the cartesian layout, the same for every build.
@@ -75,7 +65,7 @@ struct FreeTextBox {
 // canvas with `positionRelativeTo` "fullChart"), 720 px wide unless `width`
 // says otherwise, as high as its measured height or its lines. None without a
 // text `id` and numeric `leftXPercentage` and `topYPercentage`.
-std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const PlotFrame& frame,
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item);
 
 }  // namespace kg::engine

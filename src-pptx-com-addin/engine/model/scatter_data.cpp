@@ -1,3 +1,4 @@
+#include "engine/json/value_text.h"
 #include "engine/model/scatter_data.h"
 
 #include <cmath>
@@ -5,9 +6,9 @@
 #include <unordered_map>
 
 #include "base/number_text.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

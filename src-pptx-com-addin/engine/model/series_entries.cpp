@@ -1,11 +1,12 @@
+#include "engine/json/value_text.h"
 #include "engine/model/series_entries.h"
 
 #include "base/number_text.h"
-#include "engine/model/chart_context.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/series_rows.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 
@@ -39,12 +40,6 @@ std::vector<SeriesEntry> read_series_entries(const Json& document) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (series_entry_visible(document, i)) entries.push_back({i, json_value_text(json_element(*rows[i], 0))});
     return entries;
-}
-
-std::string json_value_text(const Json& value) {
-    if (value.is_null()) return {};
-    if (value.is_string()) return value.get<std::string>();
-    return dump_compact(value);
 }
 
 std::vector<double> parse_dash_text(std::string_view text) {

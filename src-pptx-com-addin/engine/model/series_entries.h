@@ -33,8 +33,6 @@ bool legend_item_visible(const Json& document, const SeriesEntry& entry);
 // (array rows only); scatter charts list their point categories.
 std::vector<SeriesEntry> read_series_entries(const Json& document);
 
-// null -> "", a string -> itself, anything else -> its compact JSON text.
-std::string json_value_text(const Json& value);
 
 struct SeriesLineStyle {
     double width = 2;                   // stroke width in pixels

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

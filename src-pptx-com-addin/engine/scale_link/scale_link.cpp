@@ -13,12 +13,6 @@ const Json* member(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<double> number_member(const Json& object, const char* key) {
-    const Json* v = member(object, key);
-    if (!v || !v->is_number()) return std::nullopt;
-    return v->get<double>();
-}
-
 Json finite_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
 
 bool within_multiple(double x, double interval) {
@@ -34,19 +28,6 @@ std::optional<std::string> scale_link_id(const Json& document) {
     const Json* id = link ? member(*link, "id") : nullptr;
     if (!id || !id->is_string()) return std::nullopt;
     return id->get<std::string>();
-}
-
-std::optional<ScaleLinkRange> read_scale_link_range(const Json& document) {
-    const Json* link = member(document, "scaleLink");
-    const Json* range = link ? member(*link, "range") : nullptr;
-    if (!range) return std::nullopt;
-    auto min = number_member(*range, "min");
-    auto max = number_member(*range, "max");
-    auto interval = number_member(*range, "interval");
-    if (!min || !max || !interval) return std::nullopt;
-    if (!std::isfinite(*min) || !std::isfinite(*max) || !(*min < *max)) return std::nullopt;
-    if (!std::isfinite(*interval) || !(*interval > 0)) return std::nullopt;
-    return ScaleLinkRange{*min, *max, *interval};
 }
 
 void write_scale_link(Json& document, const std::string& id, const ScaleLinkRange& range) {

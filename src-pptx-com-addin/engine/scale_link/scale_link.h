@@ -15,18 +15,12 @@
 #include <string>
 
 #include "base/json.h"
+#include "engine/axis/value_range.h"
+#include "engine/model/scale_link_range.h"
 
 namespace kg::engine {
 
 struct ChartModel;
-
-struct ScaleLinkRange {
-    double min = 0;
-    double max = 0;
-    double interval = 0;
-
-    friend bool operator==(const ScaleLinkRange&, const ScaleLinkRange&) = default;
-};
 
 inline constexpr const char* kNoValueAxisToShare =
     "Pie, scatter and Mekko charts have no value axis to share";
@@ -35,10 +29,6 @@ inline constexpr const char* kHundredPercentKeepsItsAxis =
 
 // `scaleLink.id` when it is a text; none means the chart is not linked.
 std::optional<std::string> scale_link_id(const Json& document);
-
-// The stored range: numeric min, max and interval inside `scaleLink.range`,
-// with finite min < max and a finite interval > 0; none otherwise.
-std::optional<ScaleLinkRange> read_scale_link_range(const Json& document);
 
 // Replaces `scaleLink` whole with {id, range {min, max, interval}}; numbers
 // that are not finite are written as null. The document must be an object.
@@ -75,9 +65,5 @@ std::optional<std::string> primary_value_axis_side(const Json& document);
 // versions of a document. Numbers compare strictly (0 differs from 0.0);
 // anything that is not a number counts as absent.
 bool value_axis_settings_differ(const Json& a, const Json& b);
-
-// The stored range when the chart's data range (0..100 for 100 % charts, else
-// the stack totals' range) lies inside it; none otherwise.
-std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model);
 
 }  // namespace kg::engine

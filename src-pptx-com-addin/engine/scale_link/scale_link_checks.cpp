@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "engine/axis/value_range.h"
+#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/json_read.h"
 #include "engine/scale_link/scale_link.h"
 
 namespace kg::engine {
@@ -63,18 +63,6 @@ bool value_axis_settings_differ(const Json& a, const Json& b) {
         if (na && !strict_equal(va, vb)) return true;
     }
     return false;
-}
-
-std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model) {
-    auto link = read_scale_link_range(model.document);
-    if (!link) return std::nullopt;
-    double data_min = 0;
-    double data_max = 100;
-    if (model.stacking_mode != StackingMode::HundredPercent) {
-        std::tie(data_min, data_max) = value_data_range(model);
-    }
-    if (data_min >= link->min && link->max >= data_max) return link;
-    return std::nullopt;
 }
 
 }  // namespace kg::engine

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "base/rounding.h"
 #include "engine/format/number_format.h"
 #include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/scatter/nice_scale.h"
 #include "engine/text/text_metrics.h"
-#include "engine/util/rounding.h"
 
 namespace kg::engine {
 namespace {
@@ -22,7 +22,7 @@ constexpr double kLabelMargin = 2;
 }  // namespace
 
 void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisScale& scale,
-                                  const PlotEdgeState& previous, const SidePadding& left, const SidePadding& right,
+                                  const PlotEdgeState& previous, const EdgeBand& left, const EdgeBand& right,
                                   ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
     const Json& axis = json_path(context.document(), {"axes", "bottom"});

@@ -13,12 +13,12 @@
 #pragma once
 
 #include "engine/axis/axis_scale.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
 
 void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisScale& scale,
-                                  const PlotEdgeState& previous, const SidePadding& left, const SidePadding& right,
+                                  const PlotEdgeState& previous, const EdgeBand& left, const EdgeBand& right,
                                   ClaimsMap& claims);
 
 }  // namespace kg::engine

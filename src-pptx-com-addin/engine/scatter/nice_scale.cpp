@@ -52,7 +52,7 @@ AxisScale nice_axis_scale(const AxisScale& scale) {
     return out;
 }
 
-std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const PlotFrame& plot) {
+std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& plot) {
     const std::uint64_t count = tick_count(scale);
     std::vector<TickPixel> ticks;
     if (count == 0) return ticks;

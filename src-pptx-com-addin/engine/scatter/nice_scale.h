@@ -11,7 +11,7 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_values.h"
-#include "engine/util/plot_frame.h"
+#include "engine/geometry/rect.h"
 
 namespace kg::engine {
 
@@ -22,6 +22,6 @@ AxisScale nice_axis_scale(const AxisScale& scale);
 // of them), each value rounded to 10 decimals, each at plot x + its offset
 // over the plot width on the nice copy. None when min >= max, the step is
 // not > 0, or there would be more than kMaxTickIntervals intervals.
-std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const PlotFrame& plot);
+std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& plot);
 
 }  // namespace kg::engine

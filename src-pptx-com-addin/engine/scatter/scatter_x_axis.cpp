@@ -7,11 +7,11 @@
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
+#include "engine/edges/plot_edge_state.h"
 #include "engine/format/number_format.h"
 #include "engine/json/json_read.h"
-#include "engine/layout/space_claims.h"
 #include "engine/model/chart_context.h"
-#include "engine/scatter/scatter_domain.h"
+#include "engine/model/scatter_domain.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -47,8 +47,8 @@ CustomBounds x_custom_bounds(const ChartContext& context) {
 
 }  // namespace
 
-double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const SidePadding& left,
-                           const SidePadding& right, bool has_interval, double interval) {
+double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const EdgeBand& left,
+                           const EdgeBand& right, bool has_interval, double interval) {
     const ChartContext& context = *metrics.context;
     const Json& labels = bottom_labels(context);
     const double px = json_number(json_member(labels, "fontSize")).value_or(kDefaultFontPoints) * kStepFontScale;
@@ -111,7 +111,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
 }
 
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
-                                 const SidePadding& left, const SidePadding& right, const AxisScale& scale) {
+                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale) {
     const OptionalInterval interval = pass_interval(*metrics.context, previous);
     AxisScale out = scale;
     out.step = scatter_x_tick_step(metrics, scale.min, scale.max, left, right, interval.given, interval.value);

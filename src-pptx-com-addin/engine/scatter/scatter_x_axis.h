@@ -16,7 +16,7 @@
 #pragma once
 
 #include "engine/axis/axis_scale.h"
-#include "engine/util/side_padding.h"
+#include "engine/geometry/edge_band.h"
 
 namespace kg::engine {
 
@@ -31,8 +31,8 @@ struct PlotEdgeState;
 // that the "leftChartPadding" and "rightChartPadding" starts leave of the
 // canvas. With customMin or customMax set the step must suit the bounds.
 // Never more than the tick cap's intervals over low..high.
-double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const SidePadding& left,
-                           const SidePadding& right, bool has_interval, double interval);
+double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const EdgeBand& left,
+                           const EdgeBand& right, bool has_interval, double interval);
 
 // The domain for a step (a step that is not > 0 counts as 1): from customMin
 // snapped down to the step, else from floor(min(data min, 0) / step) x step;
@@ -45,6 +45,6 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
 // `scale` with its step chosen again for its own domain and the given
 // paddings; domain unchanged.
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
-                                 const SidePadding& left, const SidePadding& right, const AxisScale& scale);
+                                 const EdgeBand& left, const EdgeBand& right, const AxisScale& scale);
 
 }  // namespace kg::engine

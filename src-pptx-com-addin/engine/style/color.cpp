@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/util/float_text.h"
-#include "engine/util/unicode_text.h"
+#include "base/float_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 

@@ -1,9 +1,9 @@
 #include "engine/style/fill_style.h"
 
+#include "base/float_text.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
-#include "engine/util/float_text.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

@@ -1,8 +1,8 @@
 #include "engine/style/option_readers.h"
 
+#include "base/float_text.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
-#include "engine/util/float_text.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 

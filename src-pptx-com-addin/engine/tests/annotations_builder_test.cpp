@@ -131,16 +131,16 @@ protected:
     Json entry = {{"displayMode", "absoluteWithPercentage"}, {"lineWidth", 2}};
     std::vector<LabelLine> lines = annotation_label_font(metrics, entry, "difference", "+25", "+50%", 50);
 
-    std::vector<DrawElement> draw(std::string_view shape, BoxRect* rect = nullptr) {
+    std::vector<DrawElement> draw(std::string_view shape, Rect* rect = nullptr) {
         AnnotationBuilder b = new_annotation_builder(context, "d", entry);
-        const BoxRect r = add_label_box(b, lines, 200, "end", shape);
+        const Rect r = add_label_box(b, lines, 200, "end", shape);
         if (rect) *rect = r;
         return b.elements;
     }
 };
 
 TEST_F(AnnotationLabelBoxElement, PillBoxCentredOnTheTextThenOneTextPerLine) {
-    BoxRect r;
+    Rect r;
     const auto elements = draw("pill", &r);
     ASSERT_EQ(elements.size(), 3u);
     const BoxSize size = label_box_size(label_items(lines), "pill");
@@ -184,7 +184,7 @@ TEST_F(AnnotationLabelBoxElement, NoneAndOtherShapes) {
 }
 
 TEST_F(AnnotationLabelBoxElement, CircleIsAnEllipseOfSixteenArcs) {
-    BoxRect r;
+    Rect r;
     const DrawElement box = draw("circle", &r)[0];
     const BoxSize size = label_box_size(label_items(lines), "circle");
     // The height grows by max(0.25 x 10.664, 2) = 2.666.
@@ -215,7 +215,7 @@ TEST_F(AnnotationLabelBoxElement, CircleIsAnEllipseOfSixteenArcs) {
 
 TEST_F(AnnotationBuilderTest, LabelBoxWithoutLinesAddsNothing) {
     AnnotationBuilder b = new_annotation_builder(context, "k", Json::object());
-    const BoxRect r = add_label_box(b, {}, 42, "start", "pill");
+    const Rect r = add_label_box(b, {}, 42, "start", "pill");
     EXPECT_EQ(r.x, 42);
     EXPECT_EQ(r.width, 0);
     EXPECT_TRUE(b.elements.empty());

@@ -100,7 +100,7 @@ TEST(TickValues, ToleranceKeepsTheLastTick) {
     // 0.3 / 0.1 is 2.9999999999999996 in double precision.
     AxisScale s = scale_of(0, 0.3, 0.1);
     EXPECT_EQ(tick_count(s), 4u);
-    auto ticks = tick_values(s, PlotFrame{10, 20, 300, 200}, false);
+    auto ticks = tick_values(s, Rect{10, 20, 300, 200}, false);
     ASSERT_EQ(ticks.size(), 4u);
     EXPECT_EQ(ticks[0], (TickPixel{0, 220}));
     EXPECT_DOUBLE_EQ(ticks[3].value, 0.30000000000000004);
@@ -108,14 +108,14 @@ TEST(TickValues, ToleranceKeepsTheLastTick) {
 }
 
 TEST(TickValues, HorizontalChartsRunAlongX) {
-    auto ticks = tick_values(scale_of(-20, 40, 20), PlotFrame{10, 20, 300, 200}, true);
+    auto ticks = tick_values(scale_of(-20, 40, 20), Rect{10, 20, 300, 200}, true);
     EXPECT_EQ(ticks, (std::vector<TickPixel>{{-20, 10}, {0, 110}, {20, 210}, {40, 310}}));
 }
 
 TEST(TickValues, TicksInBreaksAreLeftOut) {
     AxisScale s = scale_of(0, 100, 10, {{20, 40, 4}, {59.9999999999, 65, 4}});
     std::vector<double> values;
-    for (const TickPixel& t : tick_values(s, PlotFrame{0, 0, 100, 100}, true)) values.push_back(t.value);
+    for (const TickPixel& t : tick_values(s, Rect{0, 0, 100, 100}, true)) values.push_back(t.value);
     EXPECT_EQ(values, (std::vector<double>{0, 10, 50, 70, 80, 90, 100}));
 }
 
@@ -123,7 +123,7 @@ TEST(TickValues, NoTicksForDegenerateScales) {
     for (AxisScale s : {scale_of(0, 0, 10), scale_of(0, 10, 0), scale_of(0, 10, -1),
                         scale_of(0, 10, NAN), scale_of(10, 0, 1), scale_of(0, INFINITY, 1)}) {
         EXPECT_EQ(tick_count(s), 0u);
-        EXPECT_TRUE(tick_values(s, PlotFrame{0, 0, 100, 100}, false).empty());
+        EXPECT_TRUE(tick_values(s, Rect{0, 0, 100, 100}, false).empty());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/axis/tick_steps.h"
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,16 @@ TEST(NiceTickSteps, DegenerateRangesHaveNoCandidates) {
 TEST(CandidateTickSteps, PercentAxesKeepStepsDividing100) {
     EXPECT_EQ(nice_tick_steps(0, 100, 20), (Steps{5, 8, 10, 20, 25, 40, 50, 80, 100}));
     EXPECT_EQ(candidate_tick_steps(0, 100, 20, false, true), (Steps{5, 10, 20, 25, 50, 100}));
+}
+
+TEST(CandidateTickSteps, PercentAxisOfFractionsKeepsStepsDividing100WithinRounding) {
+    // 0..1 (a percent axis of fractions): every nice step divides 100 once
+    // the rounding of 100 / step is forgiven; 0.05, 0.1 ... are not exact in
+    // binary.
+    const Steps want{0.05, 0.08, 0.1, 0.2, 0.25, 0.4, 0.5, 0.8, 1};
+    const Steps got = candidate_tick_steps(0, 1, 20, false, true);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
 }
 
 TEST(CandidateTickSteps, ZeroFreeAxesUseTheWidthOfARangeWithoutZero) {
@@ -103,6 +114,13 @@ TEST(ChooseTickStep, PreferredIntervalPullsToTheNearestFittingStep) {
     EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 5}, kNone, false, false), 5);
     EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 3}, kNone, false, false), 5);
     EXPECT_EQ(choose_tick_step(-10, 37, 192, 19.2, true, false, {true, 9}, kNone, false, false), 10);
+}
+
+TEST(ChooseTickStep, CustomMaximumCountsInTheBoundFit) {
+    // 0..33 on 192 px with the maximum set: no candidate divides 33, and
+    // snapping it up to 35 (step 5) moves it less than to 40 (step 10), so 5
+    // wins before the preferred 10 is looked at.
+    EXPECT_EQ(choose_tick_step(0, 33, 192, 19.2, false, true, {true, 10}, kNone, false, false), 5);
 }
 
 TEST(ChooseTickStep, NonFiniteBoundLetsNoCandidateFit) {

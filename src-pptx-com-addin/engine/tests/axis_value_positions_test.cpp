@@ -1,5 +1,5 @@
-#include "engine/axis/value_positions.h"
 #include "engine/axis/category_value_point.h"
+#include "engine/axis/value_positions.h"
 
 #include <cmath>
 #include <vector>
@@ -94,11 +94,11 @@ TEST(ValueLabelEnd, LabelSideFollowsTheSignExceptInWaterfalls) {
 
 TEST(CategoryValuePoint, LinePointsOnBothOrientations) {
     AxisScale scale = scale_of(0, 100);
-    CategoryValuePoint vertical(scale, PlotFrame{10, 20, 300, 200}, false, {50, 150});
+    CategoryValuePoint vertical(scale, Rect{10, 20, 300, 200}, false, {50, 150});
     EXPECT_EQ(vertical(1, 25.0), (LinePoint{1, 150, 170, 25}));
     EXPECT_FALSE(vertical(0, std::nullopt));
     EXPECT_FALSE(vertical(2, 25.0));  // no coordinate for category 2
-    CategoryValuePoint horizontal(scale, PlotFrame{10, 20, 300, 200}, true, {50, 150});
+    CategoryValuePoint horizontal(scale, Rect{10, 20, 300, 200}, true, {50, 150});
     EXPECT_EQ(horizontal(0, 50.0), (LinePoint{0, 160, 50, 50}));
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "engine/axis_labels/label_extents.h"
 #include "engine/axis_labels/label_fit.h"
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/tests/category_test_documents.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 namespace {

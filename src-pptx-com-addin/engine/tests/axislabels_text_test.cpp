@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "engine/axis_labels/text_fitting.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine {
 namespace {
@@ -47,6 +47,8 @@ TEST(WrapTextLines, Cases) {
         {"well-known", 60, 5, {"well-", "known"}},                // breaks after the hyphen
         {"a--b\xE2\x80\x94" "c", 30, 5, {"a--", "b\xE2\x80\x94" "c"}},  // a run of hyphens, U+2014 too
         {"abcdefgh", 30, 5, {"abc", "def", "gh"}},                // chunks as long as fit
+        {"abcdefghijklmnopqrstuvwxy", 70, 5, {"abcdefg", "hijklmn", "opqrstu", "vwxy"}},
+        {std::string(100000, 'a'), 30, 2, {"aaa", "aa..."}},      // a very long word stops at the limit
         {"x abcdefgh", 30, 5, {"x", "abc", "def", "gh"}},
         {"one\n\ntwo", 100, 5, {"one", "", "two"}},               // an empty paragraph is an empty line
         {"  padded  \n", 100, 5, {"padded", ""}},
@@ -71,6 +73,9 @@ TEST(EllipsizeText, Cases) {
     EXPECT_EQ(ellipsize("abc", 2), "...");             // narrower than "..."
     EXPECT_EQ(ellipsize("abc", 5), "...");             // no prefix fits
     EXPECT_EQ(ellipsize("", 100), "...");
+    EXPECT_EQ(ellipsize("  ab", 40), "  a...");        // leading white space stays with a character
+    EXPECT_EQ(ellipsize("  ab", 23), "...");           // only white space would be left
+    EXPECT_EQ(ellipsize(std::string(100000, 'a') + " b", 43), "aaaa...");
 }
 
 }  // namespace

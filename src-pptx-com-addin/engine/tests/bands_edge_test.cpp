@@ -285,9 +285,9 @@ TEST(TitleBlockExtent, RecordedHeightsMeasuredHeightOrBox) {
     ChartContext context = context_of({{"title", {{"visible", true}, {"text", "aaaa bbbb"}}}});
     BandState state = band_state_of(context);
     EXPECT_EQ(title_block_extent(state, "title"), 0);
-    context.plot_regions.title = RegionBox{0, 0, 300, 40};
+    context.plot_regions.title = Rect{0, 0, 300, 40};
     EXPECT_EQ(title_block_extent(state, "title"), 32);  // less the block inset
-    context.plot_regions.title = RegionBox{0, 0, 300, 5};
+    context.plot_regions.title = Rect{0, 0, 300, 5};
     EXPECT_EQ(title_block_extent(state, "title"), 0);
     context.plot_regions.title_height = 27;
     EXPECT_EQ(title_block_extent(state, "title"), 27);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/axis/value_axis_layout.h"
-#include "engine/blocks/blocks_layout.h"
 #include "engine/document/default_documents.h"
 #include "engine/model/chart_model.h"
+#include "engine/report/blocks_layout.h"
 
 namespace kg::engine {
 namespace {

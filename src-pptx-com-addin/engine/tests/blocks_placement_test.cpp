@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "blocks_test_support.h"
-#include "engine/blocks/axis_title_boxes.h"
-#include "engine/blocks/block_placement.h"
+#include "engine/layout/axis_title_boxes.h"
+#include "engine/layout/block_placement.h"
 
 namespace kg::engine {
 namespace {
@@ -26,12 +26,12 @@ ChartContext legend_at(std::string position, Json extra = Json::object()) {
     Json legend = {{"visible", true}, {"position", position}};
     legend.merge_patch(extra);
     ChartContext context = context_of({{"legend", legend}});
-    context.plot_regions.legend = RegionBox{0, 0, 90, 50};
+    context.plot_regions.legend = Rect{0, 0, 90, 50};
     context.plot_regions.legend_size = std::pair{80.0, 40.0};
     return context;
 }
 
-std::optional<BlockRect> legend_rect(const ChartContext& context, const BandState& state, const PlotEdges& edges) {
+std::optional<Rect> legend_rect(const ChartContext& context, const BandState& state, const PlotEdges& edges) {
     const BlockRects rects = layout_titles_and_legend(state, edges);
     const auto it = rects.find("legend");
     if (it == rects.end()) return std::nullopt;
@@ -43,21 +43,21 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
     ChartContext context = context_of({{"title", {{"visible", true}, {"text", "Sales"}}},
                                        {"subtitle", {{"visible", true}, {"text", "2024"}}},
                                        {"footnote", {{"visible", true}, {"text", "Source"}}}});
-    context.plot_regions.subtitle = RegionBox{0, 0, 200, 24};
-    context.plot_regions.footnote = RegionBox{0, 0, 150, 18};
+    context.plot_regions.subtitle = Rect{0, 0, 200, 24};
+    context.plot_regions.footnote = Rect{0, 0, 150, 18};
     const BandState state = band_state_of(context);
     PlotEdges edges = edges_with_legend_spans();
     edges.top = edge_band_from_parts(std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"subtitle", 16, 1}});
     edges.bottom = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"footnote", 10, 1}});
     const BlockRects rects = layout_titles_and_legend(state, edges);
     EXPECT_EQ(rects.count("title"), 0u);  // visible, but no box
-    EXPECT_EQ(rects.at("subtitle"), (BlockRect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
-    EXPECT_EQ(rects.at("footnote"), (BlockRect{0, 450 - 14 - 4, 150, 18}));
+    EXPECT_EQ(rects.at("subtitle"), (Rect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
+    EXPECT_EQ(rects.at("footnote"), (Rect{0, 450 - 14 - 4, 150, 18}));
 }
 
 TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {
     const PlotEdges edges = edges_with_legend_spans();
-    struct Case { const char* position; BlockRect rect; };
+    struct Case { const char* position; Rect rect; };
     const Case cases[] = {
         {"rightCenter", {800 - 30 - 80 - 5, 60 + (300 - 40) / 2.0 - 5, 90, 50}},
         {"rightTop", {800 - 30 - 80 - 5, 60 - 5, 90, 50}},
@@ -75,9 +75,9 @@ TEST(BlockPlacement, LegendBySidePositionWithoutDocking) {
 TEST(BlockPlacement, FreeLegendIsKeptOnTheCanvas) {
     const PlotEdges edges = edges_with_legend_spans();
     const ChartContext clamped = legend_at("free", {{"x", 2}, {"y", 0.5}});
-    EXPECT_EQ(legend_rect(clamped, band_state_of(clamped), edges), (BlockRect{800 - 80 - 4 - 5, 210 - 5, 90, 50}));
+    EXPECT_EQ(legend_rect(clamped, band_state_of(clamped), edges), (Rect{800 - 80 - 4 - 5, 210 - 5, 90, 50}));
     const ChartContext outside = legend_at("free", {{"x", 2}, {"y", -1}, {"outsideChart", true}});
-    EXPECT_EQ(legend_rect(outside, band_state_of(outside), edges), (BlockRect{1300 - 5, -240 - 5, 90, 50}));
+    EXPECT_EQ(legend_rect(outside, band_state_of(outside), edges), (Rect{1300 - 5, -240 - 5, 90, 50}));
 }
 
 TEST(BlockPlacement, HiddenOrUnplacedLegends) {
@@ -108,12 +108,12 @@ TEST(BlockPlacement, DockedLegendFollowsItsRow) {
             EXPECT_EQ(side, "bottom");
             return std::optional(DockGuide{12, 200, 7, a.alignment});
         };
-        EXPECT_EQ(legend_rect(context, state, edges), (BlockRect{a.x, 450 - 12 - 40 - 5, 90, 50}));
+        EXPECT_EQ(legend_rect(context, state, edges), (Rect{a.x, 450 - 12 - 40 - 5, 90, 50}));
     }
     const ChartContext right = legend_at("rightTop");
     BandState state = band_state_of(right);
     state.hooks.legend_dock_guide = [](std::string_view) { return std::optional(DockGuide{12, 100, 3, RowAlignment::Centre}); };
-    EXPECT_EQ(legend_rect(right, state, edges), (BlockRect{800 - 12 - 80 - 5, 3 + 60 + 150 - 50 - 5, 90, 50}));
+    EXPECT_EQ(legend_rect(right, state, edges), (Rect{800 - 12 - 80 - 5, 3 + 60 + 150 - 50 - 5, 90, 50}));
 }
 
 TEST(AxisTitleBoxes, FromTheTitleSpans) {
@@ -138,22 +138,22 @@ TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
     const BandState state = band_state_of(context);
     PlotEdges edges;
     edges.plot = {100, 60, 600, 300};
-    context.plot_regions.axis_left = RegionBox{60, 40, 26, 220};
+    context.plot_regions.axis_left = Rect{60, 40, 26, 220};
     EXPECT_TRUE(axis_label_groups(state, edges).empty());  // no recorded plot area
 
-    context.plot_regions.plot_area = PlotArea{90, 50, 620, 200};
-    context.plot_regions.axis_bottom = RegionBox{90, 255, 620, 20};
+    context.plot_regions.plot_area = Rect{90, 50, 620, 200};
+    context.plot_regions.axis_bottom = Rect{90, 255, 620, 20};
     const BlockRects groups = axis_label_groups(state, edges);
     // The plot is 100 px taller than the recorded one: so is the group.
-    EXPECT_EQ(groups.at("axis:left"), (BlockRect{100 - 26, 60 - 10, 26, 220 + 100}));
-    EXPECT_EQ(groups.at("axis:bottom"), (BlockRect{100, 60 + 300 + 5, 600, 20}));
+    EXPECT_EQ(groups.at("axis:left"), (Rect{100 - 26, 60 - 10, 26, 220 + 100}));
+    EXPECT_EQ(groups.at("axis:bottom"), (Rect{100, 60 + 300 + 5, 600, 20}));
     EXPECT_EQ(groups.count("axis:right"), 0u);
 }
 
 TEST(AxisLabelGroups, CategoryAxisMovesToTheZeroLine) {
     ChartContext context = context_of({{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}}}}}});
-    context.plot_regions.plot_area = PlotArea{90, 50, 620, 200};
-    context.plot_regions.axis_left = RegionBox{300, 40, 26, 220};
+    context.plot_regions.plot_area = Rect{90, 50, 620, 200};
+    context.plot_regions.axis_left = Rect{300, 40, 26, 220};
     BandState state = band_state_of(context);
     state.value_min = -50;
     state.value_max = 150;

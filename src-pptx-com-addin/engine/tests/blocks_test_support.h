@@ -6,10 +6,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/unicode_text.h"
 #include "engine/bands/band_state.h"
 #include "engine/blocks/chart_text_boxes.h"
 #include "engine/model/chart_context.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::testing {
 

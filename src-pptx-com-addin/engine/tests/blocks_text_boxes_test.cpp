@@ -127,7 +127,7 @@ TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
                                                      {"fontFamily", "Arial"},
                                                      {"fontSize", 18},
                                                      {"text", "<font face=\"Inter\">Source</font>"}}}});
-    context.plot_regions.subtitle = RegionBox{0, 0, 100, 30};
+    context.plot_regions.subtitle = Rect{0, 0, 100, 30};
     std::vector<std::string> families;
     const SizedWidth measure = [&](std::string_view text, double size, std::string_view family) {
         families.emplace_back(family);
@@ -137,7 +137,7 @@ TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
     const PlotRegions& r = context.plot_regions;
     // 11 pt: line height max(16 + 4 + 0 for no family, 13 + 3 + 0 for Arial) = 20.
     EXPECT_EQ(r.title_height, 40);
-    EXPECT_EQ(r.title, (RegionBox{0, 0, 0.5 * 44 / 3 * 5, 48}));
+    EXPECT_EQ(r.title, (Rect{0, 0, 0.5 * 44 / 3 * 5, 48}));
     // Not visible: the recorded box goes too.
     EXPECT_EQ(r.subtitle, std::nullopt);
     EXPECT_EQ(r.subtitle_height, std::nullopt);
@@ -156,13 +156,13 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
     const PlotRegions& r = context.plot_regions;
     ASSERT_TRUE(r.legend_size);
     const auto [w, h] = *r.legend_size;
-    EXPECT_EQ(r.legend, (RegionBox{0, 0, w + 10, h + 10}));
+    EXPECT_EQ(r.legend, (Rect{0, 0, w + 10, h + 10}));
     // 16 px Arial: 14 + 3 + 1 per line.
     EXPECT_EQ(r.axis_title_heights, (std::map<std::string, double>{{"left", 36}}));
 
     // A hidden legend is not measured and loses its recorded box.
     ChartContext hidden = context_of({{"legend", {{"visible", false}, {"position", "right"}}}});
-    hidden.plot_regions.legend = RegionBox{1, 2, 3, 4};
+    hidden.plot_regions.legend = Rect{1, 2, 3, 4};
     build_chart_context(hidden, LayoutOptions{}, half_em_width);
     EXPECT_EQ(hidden.plot_regions.legend, std::nullopt);
     EXPECT_EQ(hidden.plot_regions.legend_size, std::nullopt);
@@ -266,7 +266,7 @@ TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {
     const ChartContext context = context_of({});
     const Json item = {{"id", "note"}, {"leftXPercentage", 0.5}, {"topYPercentage", 0.25}, {"fontSize", 11},
                        {"positionRelativeTo", "fullChart"}, {"text", "<div>One</div><div>Two</div>"}};
-    const std::optional<FreeTextBox> box = free_text_box_geometry(context, PlotFrame{}, item);
+    const std::optional<FreeTextBox> box = free_text_box_geometry(context, Rect{}, item);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->height, 40);  // 2 x round(14.667 x 1.3636...)
     EXPECT_EQ(box->x, 400);

@@ -24,9 +24,9 @@ AxisScale scale_0_10() {
 }
 
 // The value span (bottom, top) of a vertical bar on scale_0_10.
-std::pair<double, double> value_span(const BarRect& r) { return {(100 - r.y - r.height) / 10, (100 - r.y) / 10}; }
+std::pair<double, double> value_span(const Rect& r) { return {(100 - r.y - r.height) / 10, (100 - r.y) / 10}; }
 
-constexpr PlotArea kPlot{0, 0, 400, 100};
+constexpr Rect kPlot{0, 0, 400, 100};
 
 TEST(BarRects, StackedSegmentsGrowAwayFromZero) {
     AxisScale scale = scale_0_10();
@@ -35,7 +35,7 @@ TEST(BarRects, StackedSegmentsGrowAwayFromZero) {
     const auto ctx = context_of(category_doc("stackedBar", numbered_labels(1), {{"A", 3}, {"B", -2}, {"C", 4}}));
     const BarRectMap rects = layout_bar_rects(ctx, scale, kPlot);
     auto span = [&](std::uint64_t s) {
-        const BarRect& r = rects.at({0, s});
+        const Rect& r = rects.at({0, s});
         return std::pair{(50 - r.y - r.height) / 10, (50 - r.y) / 10};
     };
     EXPECT_EQ(span(0), (std::pair{0.0, 3.0}));
@@ -61,7 +61,7 @@ TEST(BarRects, HundredPercentSegmentsAreSharesOfTheAbsoluteSum) {
         context_of(category_doc("stackedBar100", numbered_labels(2), {{"A", 1, 0}, {"B", -1, 0}, {"C", 2, 0}}));
     const BarRectMap rects = layout_bar_rects(ctx, scale, kPlot);
     auto span = [&](std::uint64_t c, std::uint64_t s) {
-        const BarRect& r = rects.at({c, s});
+        const Rect& r = rects.at({c, s});
         return std::pair{100 - r.y - r.height, 100 - r.y};
     };
     EXPECT_EQ(span(0, 0), (std::pair{0.0, 25.0}));
@@ -75,8 +75,8 @@ TEST(BarRects, HorizontalBarsRunAlongX) {
     const auto ctx = context_of(
         category_doc("stackedBar", numbered_labels(2), {{"A", 3, 1}, {"B", 2, 1}}, {{"orientation", "horizontal"}}));
     // Plot 100 wide (value axis), 400 tall (category axis).
-    const BarRectMap rects = layout_bar_rects(ctx, scale_0_10(), PlotArea{0, 0, 100, 400});
-    const BarRect& r = rects.at({1, 1});
+    const BarRectMap rects = layout_bar_rects(ctx, scale_0_10(), Rect{0, 0, 100, 400});
+    const Rect& r = rects.at({1, 1});
     EXPECT_EQ(r.x, 10);
     EXPECT_EQ(r.width, 10);
     EXPECT_EQ(r.y, 230);
@@ -105,7 +105,7 @@ TEST(BarRects, ClusteredBarsSplitTheBandAmongVisibleSeries) {
 
 TEST(BarRects, ClusteredZeroValueIsAnEmptyBarOnTheZeroLine) {
     const auto ctx = context_of(category_doc("clusteredBar", numbered_labels(1), {{"A", 0}}));
-    const BarRect r = layout_bar_rects(ctx, scale_0_10(), kPlot).at({0, 0});
+    const Rect r = layout_bar_rects(ctx, scale_0_10(), kPlot).at({0, 0});
     EXPECT_EQ(r.height, 0);
     EXPECT_EQ(r.y, 100);
 }
@@ -117,7 +117,7 @@ TEST(BarRects, WaterfallSegmentsAreAtLeastOnePixelAndTotalsSortLast) {
     const Json extra = {{"waterfall", {{"columns", {{"2", {{"isTotal", true}}}}}}}};
     const auto ctx = context_of(category_doc("waterfall", numbered_labels(3), {{"A", 500, 0.1, 0}}, extra));
     const BarRectMap rects = layout_bar_rects(ctx, scale, kPlot);
-    const BarRect& small = rects.at({1, 0});
+    const Rect& small = rects.at({1, 0});
     EXPECT_EQ(small.height, 1);
     EXPECT_NEAR(small.y, 100 - 50.01, 1e-9);  // keeps lo as its start
     ASSERT_TRUE(rects.contains({2, TOTAL_BAR_SERIES}));
@@ -133,8 +133,8 @@ TEST(BarRects, WaterfallTotalWithSegmentsStacksItsCarries) {
     const BarRectMap rects = layout_bar_rects(ctx, scale, kPlot);
     // Carries after column 1: A = 5, B = -3.
     EXPECT_FALSE(rects.contains({2, TOTAL_BAR_SERIES}));
-    const BarRect a = rects.at({2, 0});
-    const BarRect b = rects.at({2, 1});
+    const Rect a = rects.at({2, 0});
+    const Rect b = rects.at({2, 1});
     EXPECT_EQ(a.height, 25);  // 5 units of 5 px
     EXPECT_EQ(a.y, 25);
     EXPECT_EQ(b.height, 15);

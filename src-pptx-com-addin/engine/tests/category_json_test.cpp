@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/category/category_layout_json.h"
+#include "engine/report/category_layout_json.h"
 #include "engine/tests/category_test_documents.h"
 
 namespace kg::engine {

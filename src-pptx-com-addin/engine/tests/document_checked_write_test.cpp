@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
 #include "engine/document/default_documents.h"
@@ -115,6 +116,25 @@ TEST(CheckedWrite, CreatesMissingObjectsAlongThePath) {
     doc["sizeKey"] = nullptr;
     ASSERT_TRUE(check_document_value(doc, "sizeKey.circles.fill", "bubbles").ok());
     EXPECT_EQ(doc["sizeKey"], (Json{{"circles", {{"fill", "bubbles"}}}}));
+}
+
+TEST(CheckedWrite, WrittenDocumentsStayWithinTheDocumentNesting) {
+    // "axes.left.labels.anything.deep" puts the value five levels below the
+    // document object: a value of 59 levels makes 64 in all, one more is
+    // refused, so that get and check read back whatever set wrote.
+    auto nested = [](int levels) {
+        Json v = 1;
+        for (int i = 0; i < levels; ++i) v = Json::array({std::move(v)});
+        return v;
+    };
+    Json doc = *default_document_for_type("stackedBar");
+    EXPECT_TRUE(check_document_value(doc, "axes.left.labels.anything.deep", nested(59)).ok());
+    const Json before = doc;
+    const Result<void> deeper = check_document_value(doc, "axes.left.labels.anything.deep", nested(60));
+    ASSERT_FALSE(deeper.ok());
+    EXPECT_EQ(deeper.error().code, "json_too_deep");
+    EXPECT_TRUE(strict_equal(doc, before));
+    EXPECT_TRUE(parse_chart_document(dump_compact(before)).ok());
 }
 
 TEST(CheckedWrite, KeysOutsideTheSchemaAreRefusedAtTheRootUnlessPresent) {

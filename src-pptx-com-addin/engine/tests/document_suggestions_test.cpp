@@ -56,7 +56,7 @@ TEST(RegionEdges, ScaleExtentFollowsTheOrientation) {
     struct FakeScale {
         double start, end;
     };
-    const PlotFrame plot{10, 20, 300, 200};
+    const Rect plot{10, 20, 300, 200};
     auto h = scale_with_pixel_extent(FakeScale{0, 100}, true, plot);
     EXPECT_EQ(h.start_pixel, 10);
     EXPECT_EQ(h.end_pixel, 310);

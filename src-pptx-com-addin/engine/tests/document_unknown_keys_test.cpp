@@ -70,12 +70,17 @@ TEST(UnknownDocumentKeys, DefaultDocumentsHoldOnlyKnownKeys) {
     EXPECT_EQ(messages(*schema, default_fixture_document()), std::vector<std::string>{});
 }
 
-TEST(UnknownDocumentKeys, FollowsItemsAndSkipsKeysNoPathCanName) {
+TEST(UnknownDocumentKeys, FollowsItemsAndReportsKeysNoPathCanName) {
     const Json schema = Json::parse(R"({"type": "object", "properties": {
         "rows": {"type": "array", "items": {"type": "object", "properties": {"v": {}}}},
         "grid": {"type": "array"}}})");
     const Json doc = Json::parse(R"({"rows": [{"v": 1}, {"w": 2}], "grid": [{"any": 1}], "a.b": 1, "": 2})");
-    EXPECT_EQ(messages(schema, doc), std::vector<std::string>{"rows.1.w: rows.1 has no property w; nearest valid keys: v"});
+    // Keys that are empty or hold a "." are never the schema's.
+    EXPECT_EQ(messages(schema, doc),
+              (std::vector<std::string>{
+                  ": the chart document has no property ; nearest valid keys: grid, rows, seriesVisibility",
+                  "a.b: the chart document has no property a.b",
+                  "rows.1.w: rows.1 has no property w; nearest valid keys: v"}));
     // A document that is no object has no keys.
     EXPECT_TRUE(messages(schema, Json(3)).empty());
 }

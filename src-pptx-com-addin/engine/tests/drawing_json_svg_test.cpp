@@ -96,6 +96,33 @@ TEST(DrawingJson, ErrorsNameTheField) {
     }
 }
 
+// Every text element's text replaced by `text`.
+void replace_texts(Json& node, const std::string& text) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) {
+            if (key == "text" && value.is_string()) value = text;
+            else replace_texts(value, text);
+        }
+    } else if (node.is_array()) {
+        for (Json& item : node) replace_texts(item, text);
+    }
+}
+
+TEST(DrawingSvg, CharactersXmlForbidsNeverReachTheOutput) {
+    Json json = sample_json();
+    // U+FFFE, U+FFFF, a control, a lone lead byte and an encoded surrogate.
+    replace_texts(json, "a\xEF\xBF\xBE b\xEF\xBF\xBF c\x01 d\xC3 e\xED\xA0\x80 f\xC3\xA9");
+    const auto d = drawing_from_json(json);
+    ASSERT_TRUE(d.ok());
+    const std::string svg = drawing_to_svg(*d);
+    EXPECT_EQ(svg.find("\xEF\xBF\xBE"), std::string::npos);
+    EXPECT_EQ(svg.find("\xEF\xBF\xBF"), std::string::npos);
+    EXPECT_EQ(svg.find('\x01'), std::string::npos);
+    EXPECT_EQ(svg.find("\xED\xA0"), std::string::npos);
+    EXPECT_NE(svg.find("a\xEF\xBF\xBD b\xEF\xBF\xBD c  d\xEF\xBF\xBD e"), std::string::npos);
+    EXPECT_NE(svg.find("f\xC3\xA9"), std::string::npos);  // valid text is kept byte for byte
+}
+
 TEST(DrawingSvg, ShapesPaintAndText) {
     const auto d = drawing_from_json(sample_json());
     ASSERT_TRUE(d.ok());

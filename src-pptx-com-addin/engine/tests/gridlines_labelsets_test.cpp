@@ -14,7 +14,7 @@ namespace {
 
 using testing::context_of;
 
-const PlotFrame kPlot{50, 20, 700, 400};
+const Rect kPlot{50, 20, 700, 400};
 
 AxisScale scale(double min, double max, double step) {
     AxisScale s;

@@ -14,8 +14,8 @@ using testing::metrics_of;
 
 const Json kRows = Json::parse(R"([["S", 10, 20, 30], ["T", 5, 5, 5]])");
 
-double part_amount(const SidePadding& band, std::string_view name) {
-    for (const PaddingPart& p : band.parts)
+double part_amount(const EdgeBand& band, std::string_view name) {
+    for (const BandPart& p : band.parts)
         if (p.name == name) return p.amount;
     return 0;
 }
@@ -82,30 +82,27 @@ TEST(LayoutAnnotationRoom, DetailBoxesAreLaidOutOnlyForArrowChartsWithGeometryOn
         return std::vector<DrawElement>{label};
     };
     const Json arrows = {{"annotations", {{"differenceArrows", {{"0", {{"start", 0}, {"end", 2}}}}}}}};
-    std::uint8_t& geometry = engine_tls_flag();
-    const std::uint8_t saved = geometry;
-
+    // The switch comes with the hints, read once where the layout starts.
     struct Case {
         Json options;
-        std::uint8_t geometry;
+        bool geometry;
         bool boxes;
     };
-    const Case cases[] = {{arrows, 1, true}, {arrows, 0, false}, {Json::object(), 1, false}};
+    const Case cases[] = {{arrows, true, true}, {arrows, false, false}, {Json::object(), true, false}};
     for (const Case& c : cases) {
-        geometry = c.geometry;
+        hints.features.arrow_geometry = c.geometry;
         calls = 0;
         ChartContext context = layout_context("stackedBar", kRows, c.options);
         const ChartPaddings p = compute_chart_paddings(context, metrics_of(context), hints);
         EXPECT_EQ(calls > 0, c.boxes) << c.options.dump() << " geometry " << int(c.geometry);
-        const std::vector<RectPx>& boxes = p.passes.back().state.rectangles;
+        const std::vector<Rect>& boxes = p.passes.back().state.rectangles;
         if (c.boxes) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0], (RectPx{100, 0, 20, 0}));
+            EXPECT_EQ(boxes[0], (Rect{100, 0, 20, 0}));
         } else {
             EXPECT_TRUE(boxes.empty());
         }
     }
-    geometry = saved;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "engine/document/default_documents.h"
 #include "engine/layout/chart_paddings.h"
-#include "engine/layout/plot_layout_json.h"
 #include "engine/model/chart_context.h"
+#include "engine/report/plot_layout_json.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {

@@ -31,9 +31,9 @@ TEST(LayoutDetailTextBoxes, OnlyDrawnDataLabelsWithTextCount) {
         no_text,
         text_element(ElementKind::DataLabel, "\u00A0+3\u00A0"),
     };
-    const std::vector<RectPx> rects = text_element_rects(elements);
+    const std::vector<Rect> rects = text_element_rects(elements);
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0], (RectPx{10, 20, 40, 12}));  // points back to pixels
+    EXPECT_EQ(rects[0], (Rect{10, 20, 40, 12}));  // points back to pixels
     EXPECT_EQ(rects[1], rects[0]);
 }
 
@@ -64,7 +64,7 @@ TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
     };
     for (const Case& c : cases) {
         calls = 0;
-        const std::vector<RectPx> boxes = collect_detail_text_boxes(
+        const std::vector<Rect> boxes = collect_detail_text_boxes(
             *c.document, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis);
         EXPECT_EQ(boxes.size(), c.boxes) << c.document->dump() << " geometry " << c.geometry;
         EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.document->dump();

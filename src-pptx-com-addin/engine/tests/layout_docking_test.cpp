@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/layout/docking.h"
+#include "engine/bands/docking.h"
 #include "layout_test_support.h"
 
 namespace kg::engine {
@@ -128,13 +128,13 @@ TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
     EXPECT_EQ(band->blocks[1].kind, DockKind::SizeKey);
     EXPECT_EQ(band->blocks[1].alignment, DockAlignment::End);
 
-    SidePadding top;
+    EdgeBand top;
     top.entries["guides:top:0"] = {6, 6 + band->depth, band->depth};
     const DockPlacement placed =
         dock_guide_position(context, {60, 100, 680, 300}, top, "top", DockKind::SizeKey, std::pair{90.0, 50.0});
     EXPECT_EQ(placed.block.kind, DockKind::SizeKey);
     EXPECT_EQ(placed.position_across, 6 + band->blocks[1].across_offset);
-    EXPECT_EQ(dock_guide_position(context, {60, 100, 680, 300}, SidePadding{}, "top", DockKind::SizeKey,
+    EXPECT_EQ(dock_guide_position(context, {60, 100, 680, 300}, EdgeBand{}, "top", DockKind::SizeKey,
                                   std::pair{90.0, 50.0})
                   .block.kind,
               DockKind::None);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/category_edge_paddings.h"
+#include "engine/layout/chart_paddings.h"
 #include "engine/layout/edge_label_request.h"
 #include "engine/layout/plot_edges.h"
-#include "engine/layout/chart_paddings.h"
 #include "layout_test_support.h"
 
 namespace kg::engine {
@@ -43,8 +43,6 @@ TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
                     {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"fontSize", 30}}}}}}}};
     const ChartContext context = layout_context("stackedBar", kRows, options);
     const text::TextMetrics m = metrics_of(context);
-    const double half_100 = m.measure_width("100", 30 * 1.333, "Arial") / 2;
-    const double half_0 = m.measure_width("0", 30 * 1.333, "Arial") / 2;
 
     EdgePass roomy(60, 60);
     ClaimsMap none;
@@ -54,8 +52,10 @@ TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     EdgePass tight(0, 0);
     ClaimsMap claims;
     continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
-    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"continuous-edge-label-left", std::floor(half_0 + 2 + 0.5)}));
-    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"continuous-edge-label-right", std::floor(half_100 + 2 + 0.5)}));
+    // At 39.99 px "0" measures 22.23444 and "100" 66.70332: half of each
+    // plus 2, to whole pixels.
+    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"continuous-edge-label-left", 13}));
+    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"continuous-edge-label-right", 35}));
 }
 
 TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
@@ -103,9 +103,9 @@ TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
     // A line chart puts its end categories on the plot ends: the full half
     // width, rounded half up.
     const ChartContext line = layout_context("line", kRows, kLongNames);
-    const text::TextMetrics m = metrics_of(line);
-    const double half = m.measure_width("A very long first category name", 15.996, "Arial") * 0.5 + 5;
-    EXPECT_EQ(edge_claims(line).at("left")[0].amount, std::floor(half + 0.5));
+    // The label measures 220.472868 px at 15.996 px: half of it plus 5 is
+    // 115.24, 115 whole pixels.
+    EXPECT_EQ(edge_claims(line).at("left")[0].amount, 115);
 }
 
 TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
@@ -122,12 +122,12 @@ TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
 }
 
 TEST(LayoutFitOppositePaddings, KeepsTwelvePixels) {
-    SidePadding top = padding_with("topChartPadding", 0, 60);
-    SidePadding bottom = padding_with("bottomChartPadding", 0, 50);
+    EdgeBand top = padding_with("topChartPadding", 0, 60);
+    EdgeBand bottom = padding_with("bottomChartPadding", 0, 50);
     fit_opposite_paddings(100, top, bottom);
     EXPECT_DOUBLE_EQ(top.total, 48);
     EXPECT_DOUBLE_EQ(bottom.total, 40);
-    SidePadding t2 = padding_with("topChartPadding", 0, 60), b2 = padding_with("bottomChartPadding", 0, 50);
+    EdgeBand t2 = padding_with("topChartPadding", 0, 60), b2 = padding_with("bottomChartPadding", 0, 50);
     fit_opposite_paddings(10, t2, b2);
     EXPECT_EQ(t2.total, 0);
     EXPECT_EQ(b2.total, 0);

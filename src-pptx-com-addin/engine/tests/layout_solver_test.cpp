@@ -100,8 +100,8 @@ TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {
     EXPECT_EQ(s.right.total, 20);
     EXPECT_EQ(s.top.total, 30);
     EXPECT_EQ(s.bottom.total, 30);
-    EXPECT_EQ(s.top.entries.at("topChartPadding"), (PaddingEntry{6, 30, 10}));
-    EXPECT_EQ(s.right.entries.at("rightChartPadding"), (PaddingEntry{20, 20, 0}));
+    EXPECT_EQ(s.top.entries.at("topChartPadding"), (BandSpan{6, 30, 10}));
+    EXPECT_EQ(s.right.entries.at("rightChartPadding"), (BandSpan{20, 20, 0}));
     EXPECT_FALSE(s.tick_step);
     EXPECT_FALSE(s.edges_known);
 

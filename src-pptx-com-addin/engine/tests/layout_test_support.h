@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -33,8 +33,8 @@ inline text::TextMetrics metrics_of(const ChartContext& context) {
 
 // A side padding of one counting part "<name>" at `start` with `size`,
 // behind an outer part that fills the start.
-inline SidePadding padding_with(std::string_view name, double start, double size) {
-    SidePadding p;
+inline EdgeBand padding_with(std::string_view name, double start, double size) {
+    EdgeBand p;
     if (start > 0) {
         p.parts.push_back({"outer", start, 1});
         p.entries["outer"] = {0, start, start};

@@ -5,7 +5,7 @@
 
 #include "engine/layout/total_labels.h"
 #include "engine/layout/totals_requests.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 #include "layout_test_support.h"
 
 namespace kg::engine {
@@ -22,7 +22,7 @@ Json totals(Json fields) { return {{"annotations", {{"totals", fields}}}}; }
 
 TEST(LayoutTotalLabelReserve, FontSizeOrTheTenPointDefault) {
     const ChartContext sized = layout_context("stackedBar", kOneSeries, totals({{"fontSize", 15}}));
-    EXPECT_DOUBLE_EQ(total_label_reserve(sized, 0, true), 15 * 1.333 * 0.7 + 5 + 1 + 12);
+    EXPECT_DOUBLE_EQ(total_label_reserve(sized, 0, true), 31.9965);  // 19.995 px x 0.7, then 5 + 1 + 12
     EXPECT_NEAR(total_label_reserve(sized, 0, true), 31.9965, 1e-12);
     EXPECT_NEAR(total_label_reserve(sized, 0, false), -31.9965, 1e-12);
     const ChartContext plain = layout_context("stackedBar", kOneSeries, totals(Json::object()));
@@ -46,7 +46,7 @@ TEST(LayoutTotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
     const text::TextMetrics m = metrics_of(visible);
     EXPECT_EQ(total_label_extent({m, scale}, 2, true), 12);  // negative sum 0
     EXPECT_EQ(category_total_value({m, scale}, 0), 20);      // 30 + -10
-    EXPECT_EQ(total_label_extent({m, scale}, 0, true), m.measure_width("20", 13.33, "Arial") + 3.5 + 12);
+    EXPECT_DOUBLE_EQ(total_label_extent({m, scale}, 0, true), 30.32296);  // "20" is 14.82296 px, + 3.5 + 12
     EXPECT_EQ(value_label_extent({m, scale}, 0, 0, false), -27.331);  // vertical: fixed reserve
 }
 
@@ -56,7 +56,7 @@ TEST(LayoutValueLabelExtent, HorizontalBarsMeasureTheirValue) {
     const text::TextMetrics m = metrics_of(context);
     const AxisScale scale;
     EXPECT_EQ(value_label_extent({m, scale}, 1, 0, false), -12);  // the value -4 is on the negative side
-    EXPECT_EQ(value_label_extent({m, scale}, 1, 0, true), m.measure_width("-4", 13.33, "Arial") + 15.5);
+    EXPECT_DOUBLE_EQ(value_label_extent({m, scale}, 1, 0, true), 27.35037);  // "-4" is 11.85037 px, + 15.5
     EXPECT_EQ(value_label_extent({m, scale}, 1, 7, true), 12);  // series out of range: value 0
 }
 
@@ -108,7 +108,7 @@ TEST(LayoutStackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
     VerticalPass pass({100, 50, 0}, {0, 0, 0}, 40, 10);
     ClaimsMap claims;
     stacked_totals_top_request({m, pass.scale, pass.state}, claims);
-    EXPECT_EQ(claims.at("top")[0], (SpaceClaim{"stacked-bar-totals-top-padding", std::floor(10 + 9.5 + 0.5)}));
+    EXPECT_EQ(claims.at("top")[0], (SpaceClaim{"stacked-bar-totals-top-padding", 20}));
 
     // Room to spare with no current size: nothing.
     VerticalPass low({10, 10, 10}, {0, 0, 0}, 40, 0);
@@ -215,10 +215,9 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     ClaimsMap claims;
     horizontal_stacked_totals_request({m, scale, state}, claims);
     // The label of 100 ends at 100 + 600 + 3.5 + w, past the right limit 700.
-    const double w = m.measure_width("100", 13.33, "Arial");
-    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"h-stacked-total-right", std::floor(3.5 + w + 0.5)}));
-    const double wl = m.measure_width("-100", 13.33, "Arial");
-    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"h-stacked-total-left", std::floor(3.5 + wl + 0.5)}));
+    // "100" and "-100" measure 22.23444 and 26.67333 px; 3.5 before each.
+    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"h-stacked-total-right", 26}));
+    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"h-stacked-total-left", 30}));
 }
 
 }  // namespace

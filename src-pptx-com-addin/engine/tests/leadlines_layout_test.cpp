@@ -34,7 +34,7 @@ AxisScale scale_0_10() {
     return scale;
 }
 
-constexpr PlotArea kPlot{0, 0, 400, 100};
+constexpr Rect kPlot{0, 0, 400, 100};
 
 LabelPoint anchor_of(const ChartContext& ctx, std::size_t series, std::size_t category) {
     for (const auto& s : line_series_points(ctx, scale_0_10(), kPlot)) {

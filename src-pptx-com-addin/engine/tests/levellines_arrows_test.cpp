@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/annotations/label_box.h"
-#include "engine/bands/edge_band.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
+#include "engine/geometry/edge_band.h"
 #include "engine/level_lines/level_arrow_edges.h"
 #include "engine/tests/category_test_documents.h"
 #include "engine/text/text_metrics.h"
@@ -56,7 +56,7 @@ PlotEdgeState settled(double start = kSpanStart, double end = kSpanEnd) {
 }
 
 LevelArrowEdges room(const ChartContext& ctx, const PlotEdgeState& previous = settled()) {
-    return layout_level_arrows(ctx, text::TextMetrics{}, previous, kMin, kMax, SidePadding{}, SidePadding{});
+    return layout_level_arrows(ctx, text::TextMetrics{}, previous, kMin, kMax, EdgeBand{}, EdgeBand{});
 }
 
 // The label box of the entry `key` between two values.

@@ -158,10 +158,11 @@ TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
                      {"inside", {{"value", 123456789}, {"labelPositionIndex", 3}}}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    const double s = 10 * 1.333;
     const LevelLineEdgeSpace space = level_line_edge_space(metrics, 100, 0);
-    EXPECT_EQ(space.right, std::ceil(metrics.measure_width("100", s, "Arial") + 17));
-    EXPECT_EQ(space.left, std::ceil(metrics.measure_width("7", s, "Arial") + 17));
+    // "100" and "7" measure 22.23444 and 7.41148 px at 13.33 px; 17 more,
+    // up to whole pixels.
+    EXPECT_EQ(space.right, 40);
+    EXPECT_EQ(space.left, 25);
     EXPECT_EQ(space.top, 0);
     EXPECT_EQ(space.bottom, 0);
     EXPECT_GT(space.right, space.left);
@@ -174,7 +175,7 @@ TEST(LevelLineEdgeSpace, HorizontalChartsNeedTextHeight) {
     metrics.context = &ctx;
     // Uncached height round(s x 1.07); the larger label decides.
     const LevelLineEdgeSpace space = level_line_edge_space(metrics, 0, 100);
-    EXPECT_EQ(space.bottom, std::ceil(std::round(20 * 1.333 * 1.07) + 14));
+    EXPECT_EQ(space.bottom, 43);  // 20 pt: 26.66 px x 1.07 = 28.53, 29 whole, + 14
     EXPECT_EQ(space.left + space.right + space.top, 0);
 }
 

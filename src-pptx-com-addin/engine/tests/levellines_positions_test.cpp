@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bands/edge_band.h"
 #include "engine/category/category_bands.h"
+#include "engine/geometry/edge_band.h"
 #include "engine/level_lines/vertical_line_positions.h"
 #include "engine/tests/category_test_documents.h"
 

@@ -17,10 +17,10 @@ TEST(PlotRegions, RecordedRegionsAndPlotArea) {
         ],
         "plotArea": {"x": 50, "y": 60, "width": 700, "height": null}})");
     const PlotRegions regions = read_plot_regions(layout);
-    EXPECT_EQ(regions.legend, (RegionBox{10, 20, 30, 40}));  // the later box wins
-    EXPECT_EQ(regions.axis_left, (RegionBox{0, 0, 6, 0}));
+    EXPECT_EQ(regions.legend, (Rect{10, 20, 30, 40}));  // the later box wins
+    EXPECT_EQ(regions.axis_left, (Rect{0, 0, 6, 0}));
     EXPECT_FALSE(regions.title);
-    EXPECT_EQ(regions.plot_area, (PlotArea{50, 60, 700, 0}));
+    EXPECT_EQ(regions.plot_area, (Rect{50, 60, 700, 0}));
 
     EXPECT_FALSE(read_plot_regions(Json{{"plotArea", Json::array()}}).plot_area);
     EXPECT_FALSE(read_plot_regions(Json()).legend);
@@ -35,7 +35,7 @@ ChartContext canvas(double width, double height) {
 
 TEST(FreeTextBox, AnchoredOnTheCanvasOrThePlotFrame) {
     const ChartContext context = canvas(800, 450);
-    const PlotFrame frame{100, 50, 600, 300};
+    const Rect frame{100, 50, 600, 300};
     const Json full = {{"id", "t1"}, {"leftXPercentage", 0.5}, {"topYPercentage", 0.25},
                        {"positionRelativeTo", "fullChart"}, {"text", "Hello"}};
     const std::optional<FreeTextBox> a = free_text_box_geometry(context, frame, full);

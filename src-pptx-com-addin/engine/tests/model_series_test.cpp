@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/json/value_text.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/series_entries.h"

@@ -8,9 +8,9 @@
 
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
-#include "engine/layout/space_claims.h"
+#include "engine/edges/plot_edge_state.h"
+#include "engine/model/scatter_domain.h"
 #include "engine/scatter/nice_scale.h"
-#include "engine/scatter/scatter_domain.h"
 #include "engine/scatter/scatter_x_axis.h"
 #include "layout_test_support.h"
 #include "scatter_test_support.h"
@@ -63,8 +63,8 @@ TEST(ScatterXScaleForStep, DomainEndsOnMultiplesOfTheStep) {
 TEST(ScatterXTickStep, PreferredIntervalNarrowPlotsAndTheTickCap) {
     const ChartContext context = scatter_context(Json::parse(R"([["p", 0, 1], ["q", 100, 2]])"));
     const text::TextMetrics m = metrics_of(context);
-    const SidePadding none = padding_with("leftChartPadding", 0, 0);
-    const SidePadding none_right = padding_with("rightChartPadding", 0, 0);
+    const EdgeBand none = padding_with("leftChartPadding", 0, 0);
+    const EdgeBand none_right = padding_with("rightChartPadding", 0, 0);
     const double wide = scatter_x_tick_step(m, 0, 100, none, none_right, false, 0);
     EXPECT_GT(wide, 0);
     // The chart paddings' starts take 700 of the 800 px: fewer labels fit.
@@ -153,7 +153,7 @@ TEST(ScatterNiceScale, RoundsTheDomainOutwards) {
 }
 
 TEST(ScatterAxisTicks, ValuesFromTheScalePixelsFromItsNiceCopy) {
-    const PlotFrame plot{10, 0, 400, 300};
+    const Rect plot{10, 0, 400, 300};
     // 0 .. 37 by 5: eight ticks; pixels over the nice domain 0 .. 40.
     const std::vector<TickPixel> ticks = scatter_axis_ticks(scale_of(0, 37, 5), plot);
     ASSERT_EQ(ticks.size(), 8u);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/axis/value_range.h"
-#include "engine/scatter/bubble_radius.h"
-#include "engine/scatter/scatter_domain.h"
+#include "engine/model/bubble_radius.h"
+#include "engine/model/scatter_domain.h"
 #include "layout_test_support.h"
 #include "scatter_test_support.h"
 

@@ -69,15 +69,16 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     m.measurer = &measurer;
     const double px = 12 * 1.333;
     const double w0 = m.measure_width("0", px, "Arial");
-    const double w100 = m.measure_width("100", px, "Arial");
-    const SidePadding left = padding_with("leftChartPadding", 0, 0);
-    const SidePadding right = padding_with("rightChartPadding", 0, 0);
+    const EdgeBand left = padding_with("leftChartPadding", 0, 0);
+    const EdgeBand right = padding_with("rightChartPadding", 0, 0);
 
     // First pass: the end labels of the scale's own domain, no room inside.
     ClaimsMap first;
     continuous_edge_label_claims(m, scale_of(0, 100, 25), PlotEdgeState{}, left, right, first);
-    EXPECT_EQ(claim_on(first, "left", "continuous-edge-label-left"), std::floor(w0 / 2 + 2 + 0.5));
-    EXPECT_EQ(claim_on(first, "right", "continuous-edge-label-right"), std::floor(w100 / 2 + 2 + 0.5));
+    // Half an em a character at 15.996 px: "0" is 7.998 px and "100" 23.994;
+    // half of each plus 2 is 5.999 and 13.997.
+    EXPECT_EQ(claim_on(first, "left", "continuous-edge-label-left"), 6);
+    EXPECT_EQ(claim_on(first, "right", "continuous-edge-label-right"), 14);
 
     // Later pass: the previous scale (-3, 97) rounds to (-10, 100) over a
     // 700 px plot; the first tick 0 sits 10 / 110 x 700 px inside the left
@@ -90,7 +91,7 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     continuous_edge_label_claims(m, scale_of(-3, 97, 25), previous, left, right, later);
     ASSERT_LT(w0 / 2, 10.0 / 110 * 700);
     EXPECT_EQ(claim_on(later, "left", "continuous-edge-label-left"), 2);
-    EXPECT_EQ(claim_on(later, "right", "continuous-edge-label-right"), std::floor(w100 / 2 + 2 + 0.5));
+    EXPECT_EQ(claim_on(later, "right", "continuous-edge-label-right"), 14);
     // ceil(-10 / 25) x 25 is -0: measured as "0".
     EXPECT_EQ(measurer.requests.back().first, "100");
     EXPECT_EQ(measurer.requests[measurer.requests.size() - 2].first, "0");

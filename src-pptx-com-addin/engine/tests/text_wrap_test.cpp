@@ -1,8 +1,8 @@
 // Word wrapping, ellipsis truncation and line capping.
 #include <gtest/gtest.h>
 
+#include "base/unicode_text.h"
 #include "engine/text/text_wrap.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::text {
 namespace {

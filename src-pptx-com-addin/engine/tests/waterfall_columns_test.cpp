@@ -1,4 +1,4 @@
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/model/waterfall_columns.h"
 #include "engine/waterfall/waterfall_connectors.h"
 
 #include <cmath>
@@ -152,13 +152,13 @@ TEST(WaterfallConnectors, BetweenBarsAtTheStartTotal) {
     AxisScale scale;
     scale.min = 0;
     scale.max = 200;
-    PlotFrame plot{10, 20, 300, 400};
+    Rect plot{10, 20, 300, 400};
     auto lines = waterfall_connector_lines(cols, 0.3, false, scale, plot);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], (WaterfallConnector{1, 95, 220, 125, 220}));  // level 100
     EXPECT_EQ(lines[1], (WaterfallConnector{2, 195, 280, 225, 280}));  // level 70
 
-    auto across = waterfall_connector_lines(cols, 0.3, true, scale, PlotFrame{10, 20, 400, 300});
+    auto across = waterfall_connector_lines(cols, 0.3, true, scale, Rect{10, 20, 400, 300});
     ASSERT_EQ(across.size(), 2u);
     EXPECT_EQ(across[0], (WaterfallConnector{1, 210, 105, 210, 135}));
 }
@@ -168,10 +168,10 @@ TEST(WaterfallConnectors, NoneIntoStartBars) {
                                           columns_doc({{"1", {{"startBar", true}}}}));
     AxisScale scale;
     scale.max = 10;
-    auto lines = waterfall_connector_lines(cols, 0.3, false, scale, PlotFrame{0, 0, 300, 100});
+    auto lines = waterfall_connector_lines(cols, 0.3, false, scale, Rect{0, 0, 300, 100});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].column, 2u);
-    EXPECT_TRUE(waterfall_connector_lines({}, 0.3, false, scale, PlotFrame{}).empty());
+    EXPECT_TRUE(waterfall_connector_lines({}, 0.3, false, scale, Rect{}).empty());
 }
 
 TEST(WaterfallConnectors, FromAChartModel) {
@@ -180,7 +180,7 @@ TEST(WaterfallConnectors, FromAChartModel) {
     ChartModel model = test::model_of(doc);
     AxisScale scale;
     scale.max = 200;
-    auto lines = waterfall_connector_lines(model, scale, PlotFrame{0, 0, 300, 400});
+    auto lines = waterfall_connector_lines(model, scale, Rect{0, 0, 300, 400});
     ASSERT_EQ(lines.size(), 2u);
     // Slots of 300 / 3 = 100 (0.5 + 2.5), bars 50 wide from 25: 75 to 125.
     EXPECT_EQ(lines[0], (WaterfallConnector{1, 75, 200, 125, 200}));

@@ -1,6 +1,6 @@
 #include "engine/text/fake_text_measurer.h"
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine::text {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <limits>
 
+#include "base/float_text.h"
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
-#include "engine/util/float_text.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::text {
 

@@ -1,7 +1,7 @@
 #include "engine/text/text_metrics.h"
 
+#include "base/unicode_text.h"
 #include "engine/text/text_estimate.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::text {
 

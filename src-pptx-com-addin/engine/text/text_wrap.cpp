@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
-#include "engine/util/unicode_text.h"
 
 namespace kg::engine::text {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/util/unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace kg::engine {
 
@@ -55,6 +55,8 @@ bool read_feature_switch(const char* variable) {
 bool arrow_lanes_enabled() { return resolve(thread_state().arrow_lanes, &process_arrow_lanes); }
 
 bool arrow_geometry_enabled() { return resolve(thread_state().arrow_geometry, &process_arrow_geometry); }
+
+FeatureSwitches current_feature_switches() { return {arrow_lanes_enabled(), arrow_geometry_enabled()}; }
 
 std::uint8_t& engine_tls_slot() { return thread_state().arrow_lanes; }
 

@@ -33,6 +33,17 @@ bool read_feature_switch(const char* variable);
 bool arrow_lanes_enabled();
 bool arrow_geometry_enabled();
 
+// Both switches, read once where a layout starts and handed down, so that no
+// layout step looks at the environment.
+struct FeatureSwitches {
+    bool arrow_lanes = false;
+    bool arrow_geometry = false;
+    friend bool operator==(const FeatureSwitches&, const FeatureSwitches&) = default;
+};
+
+// The switches as the calling thread sees them now.
+FeatureSwitches current_feature_switches();
+
 // The calling thread's override bytes: arrow lanes, arrow geometry.
 std::uint8_t& engine_tls_slot();
 std::uint8_t& engine_tls_flag();

@@ -17,7 +17,7 @@ BarBands bar_bands(std::size_t n, double bar_padding, double axis_start, double 
 std::vector<WaterfallConnector> waterfall_connector_lines(std::span<const WaterfallColumn> columns,
                                                           double bar_padding, bool horizontal,
                                                           const AxisScale& scale,
-                                                          const PlotFrame& plot) {
+                                                          const Rect& plot) {
     const BarBands bands = horizontal ? bar_bands(columns.size(), bar_padding, plot.y, plot.height)
                                       : bar_bands(columns.size(), bar_padding, plot.x, plot.width);
     std::vector<WaterfallConnector> out;

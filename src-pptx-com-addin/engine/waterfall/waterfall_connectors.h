@@ -9,7 +9,8 @@
 
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_values.h"
-#include "engine/waterfall/waterfall_columns.h"
+#include "engine/geometry/rect.h"
+#include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 
@@ -38,12 +39,12 @@ BarBands bar_bands(std::size_t n, double bar_padding, double axis_start, double 
 std::vector<WaterfallConnector> waterfall_connector_lines(std::span<const WaterfallColumn> columns,
                                                           double bar_padding, bool horizontal,
                                                           const AxisScale& scale,
-                                                          const PlotFrame& plot);
+                                                          const Rect& plot);
 
 // The connectors of a chart model's waterfall columns, with its bar padding
 // and orientation.
 std::vector<WaterfallConnector> waterfall_connector_lines(const ChartModel& model,
                                                           const AxisScale& scale,
-                                                          const PlotFrame& plot);
+                                                          const Rect& plot);
 
 }  // namespace kg::engine

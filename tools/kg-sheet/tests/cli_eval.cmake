@@ -89,3 +89,29 @@ expect_eval([[=DATE(1904,1,1)]] Number 0 --1904)
 # INDIRECT, OFFSET and names, and chains in any order.
 expect_eval([[=B1]] Number 8 --set "B1==INDIRECT(\"A\"&C1)*2" --set A2=4 --set C1=2)
 expect_eval([[=A1]] Number 6 --set A1==A2+1 --set A2==A3+2 --set A3=3)
+
+# Dynamic arrays spill and are printed as rows; database functions read ranges.
+expect_eval([[=SORT(A1:A4,1,-1)]] Array [[{TRUE;"b";3;1}]] --set A1=3 --set A2=b --set A3=1 --set A4=TRUE)
+expect_eval([[=B2]] Number 4 --set "A1==SEQUENCE(2,2)")
+expect_eval([[=SUM(A1#)]] Number 10 --set "A1==SEQUENCE(4)")
+expect_eval([[=DSUM(A1:B4,"Qty",D1:D2)]] Number 8 --set A1=Fruit --set B1=Qty --set A2=Apple --set B2=3
+            --set A3=Pear --set B3=4 --set A4=Apple --set B4=5 --set D1=Fruit --set D2=Apple)
+expect_eval([[=GROUPBY(A1:A3,B1:B3,SUM)]] Array [[{"a",2;"b",4;"Total",6}]] --set A1=b --set A2=a --set A3=b
+            --set B1=1 --set B2=2 --set B3=3)
+
+# "text": the result as a cell formatted with --format shows it.
+function(expect_eval_text formula text)
+  execute_process(COMMAND ${KG_TOOL} eval "${formula}" ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "eval '${formula}': exit ${rc}\n${err}")
+  endif()
+  string(JSON got GET "${out}" text)
+  if(NOT got STREQUAL text)
+    message(FATAL_ERROR "eval '${formula}' ${ARGN}: text '${got}', expected '${text}'")
+  endif()
+endfunction()
+expect_eval_text([[=DATE(2025,1,1)]] "1-Jan" --format d-mmm)
+expect_eval_text([[=1234.5]] "1,234.50" --format "#,##0.00")
+expect_eval_text([[=5]] "5.00 " --format "#,##0.00*-")
+expect_eval_text([[=2.5-1]] "1.50" --format "0.00")

@@ -1,0 +1,174 @@
+// The overlay of one cell: rules in priority order, style merging, colour
+// scales, data bars and icon sets.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/condformat/cf_rules.h"
+#include "core/date_serial.h"
+#include "engine/workbook/sheet_access.h"
+
+namespace cellforge {
+
+namespace {
+
+constexpr Rgb8 kWhite{255, 255, 255};
+constexpr Rgb8 kDefaultBarColor{99, 142, 198};
+
+Rgb8 resolve_or(const Color& color, const Theme& theme, Rgb8 fallback) {
+    return resolve_color(color, theme).value_or(fallback);
+}
+
+// A later rule completes what the first matching style left at its default.
+void merge_style(std::optional<Style>& overlay, const Style& rule) {
+    if (!overlay) {
+        overlay = rule;
+        return;
+    }
+    Style& s = *overlay;
+    if (s.fill.pattern == FillPattern::None) s.fill = rule.fill;
+    if (s.font.color.kind == Color::Kind::Auto) s.font.color = rule.font.color;
+    s.font.bold = s.font.bold || rule.font.bold;
+    s.font.italic = s.font.italic || rule.font.italic;
+    s.font.strike = s.font.strike || rule.font.strike;
+    if (s.font.underline == Underline::None) s.font.underline = rule.font.underline;
+    BorderLine* mine[] = {&s.borders.left, &s.borders.right, &s.borders.top,
+                          &s.borders.bottom, &s.borders.diag_down, &s.borders.diag_up};
+    const BorderLine* theirs[] = {&rule.borders.left, &rule.borders.right, &rule.borders.top,
+                                  &rule.borders.bottom, &rule.borders.diag_down, &rule.borders.diag_up};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (mine[i]->style == BorderStyle::None) *mine[i] = *theirs[i];
+    if (s.number_format() == "General") s.num_fmt = rule.num_fmt;
+}
+
+Rgb8 scale_color(const CfRuleInput& in, double v) {
+    const auto& stops = in.format.rule.stops;
+    const auto point = [&](std::size_t i) {
+        return cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, stops[i].first);
+    };
+    const auto color = [&](std::size_t i) { return resolve_or(stops[i].second, in.workbook.theme, kWhite); };
+    if (stops.size() == 2) {
+        const double a = point(0), b = point(1);
+        return interpolate_color(color(0), color(1), a < b ? (v - a) / (b - a) : 0);
+    }
+    if (stops.size() == 3) {
+        const double a = point(0), m = point(1), b = point(2);
+        if (v <= m) return interpolate_color(color(0), color(1), a < m ? (v - a) / (m - a) : 0);
+        return interpolate_color(color(1), color(2), m < b ? (v - m) / (b - m) : 1);
+    }
+    return kWhite;
+}
+
+CfDataBar data_bar(const CfRuleInput& in, double v) {
+    const CfRule& rule = in.format.rule;
+    const double lo = cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, rule.min);
+    const double hi = cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, rule.max);
+    const double base = std::fmin(lo, 0);
+    double t = 1;
+    if (hi > base) t = std::clamp((v - base) / (hi - base), 0.0, 1.0);
+    CfDataBar bar;
+    bar.length = t > 0 ? static_cast<float>(t) * 0.9f + 0.1f : 0.0f;
+    bar.color = resolve_or(rule.color, in.workbook.theme, kDefaultBarColor);
+    bar.gradient = rule.gradient;
+    return bar;
+}
+
+std::uint32_t icon_count(std::string_view set) {
+    if (set.empty()) return 3;
+    const char c = set.front();
+    if (c == '4') return 4;
+    if (c >= '5' && c <= '9') return 5;
+    return 3;
+}
+
+CfIcon icon(const CfRuleInput& in, double v) {
+    const CfRule& rule = in.format.rule;
+    const std::uint32_t n = icon_count(rule.set);
+    std::vector<CfValue> thresholds;
+    if (rule.thresholds.size() == n) {
+        thresholds.assign(rule.thresholds.begin() + 1, rule.thresholds.end());
+    } else if (rule.thresholds.size() == n - 1) {
+        thresholds = rule.thresholds;
+    } else {
+        for (std::uint32_t i = 1; i < n; ++i) {
+            CfValue p;
+            p.kind = CfValue::Kind::Percent;
+            p.number = std::round(100.0 * i / n);
+            thresholds.push_back(p);
+        }
+    }
+    std::int64_t index = 0;
+    for (const CfValue& t : thresholds)
+        if (cf_scale_point_value(in.workbook, in.sheet, in.row, in.col, in.stats, t) <= v) ++index;
+    if (rule.reverse) index = std::max<std::int64_t>(0, std::int64_t{n} - 1 - index);
+    return CfIcon{rule.set, static_cast<std::uint32_t>(std::min<std::int64_t>(index, n - 1))};
+}
+
+}  // namespace
+
+std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
+                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return render_conditional_formats(cache, workbook, sheet, row, col, now_serial(workbook.date_system));
+}
+
+std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
+                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                                                    double now) {
+    if (sheet >= workbook.sheets.size()) return std::nullopt;
+    const Sheet& s = workbook.sheet(sheet);
+    if (s.cond_formats.empty()) return std::nullopt;
+
+    std::vector<std::size_t> rules;
+    for (std::size_t i = 0; i < s.cond_formats.size(); ++i) {
+        const auto& ranges = s.cond_formats[i].ranges;
+        if (std::any_of(ranges.begin(), ranges.end(), [&](const RangeRef& r) { return r.contains({row, col}); }))
+            rules.push_back(i);
+    }
+    std::stable_sort(rules.begin(), rules.end(), [&](std::size_t a, std::size_t b) {
+        return s.cond_formats[a].priority < s.cond_formats[b].priority;
+    });
+
+    const Value value = cell_value_at(s, row, col);
+    CfOverlay overlay;
+    bool produced = false;
+    for (const std::size_t i : rules) {
+        const CondFormat& format = s.cond_formats[i];
+        const CellRef anchor = format.ranges.empty() ? CellRef{row, col} : format.ranges.front().start;
+        auto it = cache.find(i);
+        if (it == cache.end()) it = cache.emplace(i, cf_range_stats(s, format)).first;
+        const CfRuleInput in{workbook, sheet, row, col, anchor, format, it->second, value, now};
+        const CfRule& rule = format.rule;
+        switch (rule.kind) {
+            case CfRuleKind::ColorScale:
+                if (value.is_number() && !overlay.color_scale) {
+                    overlay.color_scale = scale_color(in, value.as_number());
+                    produced = true;
+                }
+                break;
+            case CfRuleKind::DataBar:
+                if (value.is_number()) {
+                    if (!overlay.data_bar) overlay.data_bar = data_bar(in, value.as_number());
+                    if (!rule.show_value) overlay.hide_value = true;
+                    produced = true;
+                }
+                break;
+            case CfRuleKind::IconSet:
+                if (value.is_number()) {
+                    if (!overlay.icon) overlay.icon = icon(in, value.as_number());
+                    if (!rule.show_value) overlay.hide_value = true;
+                    produced = true;
+                }
+                break;
+            default:
+                if (cf_style_rule_holds(in)) {
+                    merge_style(overlay.style, rule.style);
+                    produced = true;
+                    if (format.stop_if_true) return overlay;
+                }
+                break;
+        }
+    }
+    if (!produced) return std::nullopt;
+    return overlay;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,135 @@
+// Whether a style rule holds for a cell, and the time periods.
+#include <cmath>
+
+#include "calc/condformat/cf_rules.h"
+#include "calc/eval/evaluator.h"
+#include "core/date_serial.h"
+
+namespace cellforge {
+
+namespace {
+
+bool text_of(const Value& v, std::string& out) {
+    out = cf_lower_display_text(v);
+    return true;
+}
+
+bool month_matches(double d, const DateParts& today, int delta, DateSystem system) {
+    const DateParts p = date_parts_from_serial(system, d);
+    if (!p.valid) return false;
+    int month = today.month - 1 + delta;
+    int year = today.year;
+    if (month < 0) {
+        month += 12;
+        --year;
+    } else if (month > 11) {
+        month -= 12;
+        ++year;
+    }
+    return p.year == year && p.month == month + 1;
+}
+
+}  // namespace
+
+bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system) {
+    const double today = std::floor(now);
+    const double d = std::floor(v);
+    const DateParts parts = date_parts_from_serial(system, today);
+    const double sunday = today - (parts.valid ? parts.weekday : 0);
+    if (period == "today") return d == today;
+    if (period == "yesterday") return d == today - 1;
+    if (period == "tomorrow") return d == today + 1;
+    if (period == "last7Days") return today - 7 < d && d <= today;
+    if (period == "lastWeek") return sunday - 7 <= d && d < sunday;
+    if (period == "thisWeek") return sunday <= d && d < sunday + 7;
+    if (period == "nextWeek") return sunday + 7 <= d && d < sunday + 14;
+    if (!parts.valid) return false;
+    if (period == "lastMonth") return month_matches(d, parts, -1, system);
+    if (period == "thisMonth") return month_matches(d, parts, 0, system);
+    if (period == "nextMonth") return month_matches(d, parts, 1, system);
+    return false;
+}
+
+bool cf_style_rule_holds(const CfRuleInput& in) {
+    const CfRule& rule = in.format.rule;
+    const Value& v = in.value;
+    const auto evaluate = [&](const std::string& text) {
+        return evaluate_formula_text_at(in.workbook, in.sheet, in.row, in.col,
+                                        cf_formula_for_cell(text, in.anchor.row, in.anchor.col, in.row, in.col));
+    };
+    std::string text;
+    const std::string needle = [&] {
+        std::string out;
+        text_of(Value::text(rule.text), out);
+        return out;
+    }();
+    switch (rule.kind) {
+        case CfRuleKind::CellIs: {
+            if (v.is_error()) return false;
+            const Value a = evaluate(rule.a);
+            const Value b = rule.b ? evaluate(*rule.b) : Value();
+            const Ordering va = compare_values(v, a);
+            switch (rule.op) {
+                case CfOperator::Equal: return va == Ordering::Equal;
+                case CfOperator::NotEqual: return va != Ordering::Equal;
+                case CfOperator::Greater: return va == Ordering::Greater;
+                case CfOperator::Less: return va == Ordering::Less;
+                case CfOperator::GreaterOrEqual: return va != Ordering::Less;
+                case CfOperator::LessOrEqual: return va != Ordering::Greater;
+                case CfOperator::Between:
+                case CfOperator::NotBetween: {
+                    const bool swap = compare_values(a, b) == Ordering::Greater;
+                    const Value& lo = swap ? b : a;
+                    const Value& hi = swap ? a : b;
+                    const bool inside =
+                        compare_values(v, lo) != Ordering::Less && compare_values(v, hi) != Ordering::Greater;
+                    return rule.op == CfOperator::Between ? inside : !inside;
+                }
+            }
+            return false;
+        }
+        case CfRuleKind::Expression: {
+            const auto b = value_to_bool(evaluate(rule.formula));
+            return b.ok() && b.value();
+        }
+        case CfRuleKind::ContainsText: return text_of(v, text) && text.find(needle) != std::string::npos;
+        case CfRuleKind::NotContainsText: return text_of(v, text) && text.find(needle) == std::string::npos;
+        case CfRuleKind::BeginsWith: return text_of(v, text) && text.starts_with(needle);
+        case CfRuleKind::EndsWith: return text_of(v, text) && text.ends_with(needle);
+        case CfRuleKind::Blanks: return v.is_empty() || trim_unicode_space(value_display_text(v)).empty();
+        case CfRuleKind::NoBlanks: return !v.is_empty() && !trim_unicode_space(value_display_text(v)).empty();
+        case CfRuleKind::Errors: return v.is_error();
+        case CfRuleKind::NoErrors: return !v.is_error();
+        case CfRuleKind::Duplicate:
+        case CfRuleKind::Unique: {
+            if (v.is_empty()) return false;
+            const auto it = in.stats.text_counts.find(cf_lower_display_text(v));
+            const std::uint64_t n = it == in.stats.text_counts.end() ? 0 : it->second;
+            return rule.kind == CfRuleKind::Duplicate ? n > 1 : n == 1;
+        }
+        case CfRuleKind::Top10: {
+            const auto& xs = in.stats.numbers;
+            if (!v.is_number() || xs.empty()) return false;
+            const double count = static_cast<double>(xs.size());
+            const double n = rule.percent ? std::fmax(1, std::floor(rule.rank * count / 100)) : rule.rank;
+            const std::size_t k = n == 0 ? 1 : static_cast<std::size_t>(std::fmin(n, count));
+            return rule.bottom ? v.as_number() <= xs[k - 1] : v.as_number() >= xs[xs.size() - k];
+        }
+        case CfRuleKind::AboveAverage: {
+            if (!v.is_number()) return false;
+            const double spread = (rule.below ? -1.0 : 1.0) * rule.std_dev * in.stats.std_dev;
+            const double t = in.stats.mean + spread;
+            const double x = v.as_number();
+            if (rule.equal && x == t) return true;
+            return rule.below ? x < t : x > t;
+        }
+        case CfRuleKind::TimePeriod:
+            return v.is_number() && cf_time_period_holds(rule.period, v.as_number(), in.now, in.workbook.date_system);
+        case CfRuleKind::ColorScale:
+        case CfRuleKind::DataBar:
+        case CfRuleKind::IconSet: return false;
+    }
+    return false;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,75 @@
+// What a sheet's conditional formats add to one cell: extra styling from the
+// rules that hold, a colour-scale colour, a data bar and an icon. Figures a
+// rule needs over its whole ranges are computed once per rule and kept in
+// the caller's cache while it draws one sheet.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/workbook/sheet_objects.h"
+#include "engine/workbook/style.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+// The figures of one rule over its ranges (at most 2,000,000 positions per
+// range, only inside the used area).
+struct CfRangeStats {
+    std::vector<double> numbers;              // ascending
+    std::map<std::string, std::uint64_t> text_counts;  // lower-case display text -> count
+    double mean = 0;
+    double std_dev = 0;  // population
+};
+
+// Rule index in the sheet's list -> its figures; one sheet per cache.
+using CfStatsCache = std::map<std::size_t, CfRangeStats>;
+
+struct CfDataBar {
+    float length = 0;  // 0..1 of the cell width
+    Rgb8 color;
+    bool gradient = true;
+};
+
+struct CfIcon {
+    std::string set;
+    std::uint32_t index = 0;  // 0 for the lowest values
+};
+
+struct CfOverlay {
+    std::optional<Style> style;
+    std::optional<Rgb8> color_scale;
+    std::optional<CfDataBar> data_bar;
+    std::optional<CfIcon> icon;
+    bool hide_value = false;
+};
+
+// The overlay of the cell, none when no rule produced anything. `now` is the
+// current moment as a serial of the workbook's date system (time periods);
+// the first form reads the clock.
+std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
+                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
+std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const Workbook& workbook,
+                                                    std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                                                    double now);
+
+// A threshold's value: Min/Max the smallest/largest number (0 without any),
+// Percent of the span, Percentile interpolated, a Formula evaluated at the
+// cell (0 when it gives no number).
+double cf_scale_point_value(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                            const CfRangeStats& stats, const CfValue& threshold);
+// Channel-wise, t cut to 0..1, rounded.
+Rgb8 interpolate_color(Rgb8 from, Rgb8 to, double t);
+// A rule formula written for the anchor, as if copied to (row, col).
+std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row, std::uint32_t anchor_col,
+                                std::uint32_t row, std::uint32_t col);
+// The figures of one rule over its ranges.
+CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
+// Whether the day of serial v falls in the named period relative to now.
+bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system);
+
+}  // namespace cellforge

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "calc/condformat/conditional_format.h"
+#include "core/cell_ref.h"
+#include "eval_support.h"
+
+namespace cellforge {
+namespace {
+
+using test::at;
+using test::put;
+
+RangeRef range(std::string_view a1, std::string_view b1) { return RangeRef{at(a1), at(b1)}; }
+
+CondFormat rule_on(RangeRef r, CfRuleKind kind, std::uint32_t priority = 1) {
+    CondFormat f;
+    f.ranges = {r};
+    f.rule.kind = kind;
+    f.priority = priority;
+    return f;
+}
+
+std::optional<CfOverlay> overlay_at(const Workbook& wb, std::string_view a1, double now = 45658.5) {
+    CfStatsCache cache;
+    const CellRef c = at(a1);
+    return render_conditional_formats(cache, wb, 0, c.row, c.col, now);
+}
+
+bool styled(const Workbook& wb, std::string_view a1) {
+    const auto o = overlay_at(wb, a1);
+    return o && o->style;
+}
+
+CfValue max_point() {
+    CfValue v;
+    v.kind = CfValue::Kind::Max;
+    return v;
+}
+
+Value column_of(Workbook& wb, std::initializer_list<const char*> inputs) {
+    std::uint32_t row = 1;
+    for (const char* in : inputs) put(wb, "A" + std::to_string(row++), in);
+    return Value();
+}
+
+TEST(ConditionalFormat, PrioritiesMergeAndStop) {
+    Workbook wb = new_workbook();
+    put(wb, "A1", "5");
+    CondFormat second = rule_on(range("A1", "A1"), CfRuleKind::Expression, 2);
+    second.rule.formula = "TRUE";
+    second.rule.style.fill.pattern = FillPattern::Solid;
+    second.rule.style.fill.fg = Color::from_rgb(0xFF0000);
+    second.rule.style.font.bold = true;
+    second.rule.style.font.color = Color::from_rgb(0x00FF00);
+    CondFormat first = second;
+    first.priority = 1;
+    first.rule.style = Style{};
+    first.rule.style.font.color = Color::from_rgb(0x0000FF);
+    CondFormat scale = rule_on(range("A1", "A1"), CfRuleKind::ColorScale, 3);
+    scale.rule.stops = {{CfValue{}, Color::from_rgb(0x102030)}, {max_point(), Color::from_rgb(0xFFFFFF)}};
+    wb.sheet_mut(0)->cond_formats = {second, first, scale};
+
+    auto o = overlay_at(wb, "A1");
+    ASSERT_TRUE(o && o->style);
+    EXPECT_EQ(o->style->font.color, Color::from_rgb(0x0000FF)) << "the first rule's whole style";
+    EXPECT_EQ(o->style->fill.fg, Color::from_rgb(0xFF0000)) << "completed by the second";
+    EXPECT_TRUE(o->style->font.bold);
+    ASSERT_TRUE(o->color_scale) << "equal minimum and maximum: the first stop";
+    EXPECT_EQ(*o->color_scale, (Rgb8{0x10, 0x20, 0x30}));
+
+    wb.sheet_mut(0)->cond_formats[1].stop_if_true = true;
+    o = overlay_at(wb, "A1");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->style->fill.pattern, FillPattern::None);
+    EXPECT_FALSE(o->color_scale) << "a stopping rule hides scales too";
+    EXPECT_FALSE(overlay_at(wb, "B1")) << "no rule covers B1";
+}
+
+TEST(ConditionalFormat, RangeFigureRules) {
+    Workbook wb = new_workbook();
+    column_of(wb, {"Apple", "apple", "Pear", "", "1", "2", "3", "4"});
+    auto& formats = wb.sheet_mut(0)->cond_formats;
+    formats = {rule_on(range("A1", "A4"), CfRuleKind::Duplicate)};
+    EXPECT_TRUE(styled(wb, "A1"));
+    EXPECT_TRUE(styled(wb, "A2"));
+    EXPECT_FALSE(styled(wb, "A3"));
+    EXPECT_FALSE(styled(wb, "A4")) << "an empty cell is never a duplicate";
+    formats[0].rule.kind = CfRuleKind::Unique;
+    EXPECT_TRUE(styled(wb, "A3"));
+    EXPECT_FALSE(styled(wb, "A4"));
+
+    formats = {rule_on(range("A5", "A8"), CfRuleKind::Top10)};
+    EXPECT_TRUE(styled(wb, "A5")) << "rank 10 over four numbers marks all";
+    formats[0].rule.percent = true;
+    EXPECT_FALSE(styled(wb, "A7"));
+    EXPECT_TRUE(styled(wb, "A8")) << "10 percent of four is at least one";
+    formats[0].rule.bottom = true;
+    EXPECT_TRUE(styled(wb, "A5"));
+
+    formats = {rule_on(range("A5", "A7"), CfRuleKind::AboveAverage)};
+    EXPECT_FALSE(styled(wb, "A6"));
+    EXPECT_TRUE(styled(wb, "A7"));
+    formats[0].rule.equal = true;
+    EXPECT_TRUE(styled(wb, "A6")) << "equal to the mean";
+}
+
+TEST(ConditionalFormat, CellIsRewritesItsFormulaForEachCell) {
+    Workbook wb = new_workbook();
+    put(wb, "A5", "3");
+    put(wb, "B5", "4");
+    put(wb, "A6", "3");
+    put(wb, "B6", "2");
+    put(wb, "B7", "#N/A");
+    CondFormat f = rule_on(range("B1", "B10"), CfRuleKind::CellIs);
+    f.rule.op = CfOperator::Greater;
+    f.rule.a = "=A1";
+    wb.sheet_mut(0)->cond_formats = {f};
+    EXPECT_TRUE(styled(wb, "B5"));
+    EXPECT_FALSE(styled(wb, "B6"));
+    EXPECT_FALSE(styled(wb, "B7")) << "an error never holds";
+    wb.sheet_mut(0)->cond_formats[0].rule.op = CfOperator::NotBetween;
+    wb.sheet_mut(0)->cond_formats[0].rule.b = "5";
+    EXPECT_FALSE(styled(wb, "B5")) << "4 lies between 3 and 5";
+    EXPECT_TRUE(styled(wb, "B6"));
+
+    EXPECT_EQ(cf_formula_for_cell("=A1+$A$1", 0, 1, 4, 1), "A5+$A$1");
+    EXPECT_EQ(cf_formula_for_cell("=A1", 0, 1, 0, 1), "=A1") << "at the anchor the text itself";
+    EXPECT_EQ(cf_formula_for_cell("=A2", 1, 0, 0, 0), "A1");
+    EXPECT_EQ(cf_formula_for_cell("=A1", 1, 0, 0, 0), "#REF!");
+}
+
+TEST(ConditionalFormat, DataBarsAndIcons) {
+    Workbook wb = new_workbook();
+    column_of(wb, {"0", "5", "10"});
+    CondFormat bar = rule_on(range("A1", "A3"), CfRuleKind::DataBar);
+    bar.rule.min.kind = CfValue::Kind::Min;
+    bar.rule.max.kind = CfValue::Kind::Max;
+    bar.rule.show_value = false;
+    wb.sheet_mut(0)->cond_formats = {bar};
+    const float lengths[] = {0.0f, 0.55f, 1.0f};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const auto o = overlay_at(wb, "A" + std::to_string(i + 1));
+        ASSERT_TRUE(o && o->data_bar);
+        EXPECT_FLOAT_EQ(o->data_bar->length, lengths[i]);
+        EXPECT_EQ(o->data_bar->color, (Rgb8{99, 142, 198}));
+        EXPECT_TRUE(o->hide_value);
+    }
+
+    CondFormat icons = rule_on(range("A1", "A3"), CfRuleKind::IconSet);
+    icons.rule.set = "3Arrows";
+    wb.sheet_mut(0)->cond_formats = {icons};
+    const std::uint32_t defaults[] = {0, 1, 2};  // 33 % and 67 % of 0..10
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(overlay_at(wb, "A" + std::to_string(i + 1))->icon->index, defaults[i]);
+    CfValue n;
+    n.kind = CfValue::Kind::Number;
+    std::vector<CfValue> three(3, n);
+    three[0].number = 100;  // the first of n thresholds is not used
+    three[1].number = 6;
+    three[2].number = 8;
+    wb.sheet_mut(0)->cond_formats[0].rule.thresholds = three;
+    EXPECT_EQ(overlay_at(wb, "A2")->icon->index, 0u);
+    EXPECT_EQ(overlay_at(wb, "A3")->icon->index, 2u);
+    wb.sheet_mut(0)->cond_formats[0].rule.reverse = true;
+    EXPECT_EQ(overlay_at(wb, "A3")->icon->index, 0u);
+    EXPECT_EQ(overlay_at(wb, "A3")->icon->set, "3Arrows");
+
+    EXPECT_EQ(interpolate_color({0, 0, 0}, {255, 100, 10}, 0.5), (Rgb8{128, 50, 5}));
+    EXPECT_EQ(interpolate_color({0, 0, 0}, {255, 100, 10}, 7), (Rgb8{255, 100, 10}));
+}
+
+TEST(ConditionalFormat, TimePeriods) {
+    // 45655 is Sunday 2024-12-29; 45658 Wednesday 2025-01-01.
+    struct Case {
+        const char* period;
+        double day;
+        double now;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"thisWeek", 45655, 45655.5, true},  {"thisWeek", 45661, 45655.5, true},
+        {"thisWeek", 45662, 45655.5, false}, {"thisWeek", 45654, 45655.5, false},
+        {"lastWeek", 45654, 45658.2, true},  {"nextWeek", 45662.9, 45658.2, true},
+        {"today", 45658.9, 45658.2, true},   {"yesterday", 45657, 45658.2, true},
+        {"last7Days", 45651, 45658.2, false}, {"last7Days", 45652, 45658.2, true},
+        {"lastMonth", 45657, 45658.2, true}, {"thisMonth", 45657, 45658.2, false},
+        {"nextMonth", 45689, 45658.2, true},  {"Today", 45658, 45658.2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cf_time_period_holds(c.period, c.day, c.now, DateSystem::D1900), c.holds) << c.period << " " << c.day;
+}
+
+}  // namespace
+}  // namespace cellforge

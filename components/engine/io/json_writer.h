@@ -1,0 +1,52 @@
+// The pretty printer of the native JSON workbook: objects and arrays with one
+// member or element a line, two spaces an indent level, ": " after keys.
+// Texts keep their UTF-8 bytes; only '"', '\\' and control characters are
+// escaped. Reals are written in their shortest round-trip form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cellforge::io {
+
+// Shortest text that reads back to the same value at that precision; whole
+// numbers keep ".0"; exponent form outside [1e-5, 1e16) for doubles and
+// [1e-6, 1e13) for floats ("1e+16", "2.5e-7"); "null" for NaN and infinities.
+std::string format_f64(double x);
+std::string format_f32(float x);
+void append_f64(std::string& out, double x);
+void append_f32(std::string& out, float x);
+// A JSON string with the escapes of the workbook file.
+void append_json_string(std::string& out, std::string_view text);
+
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    // The next member's key; the value follows with one of the calls below.
+    void key(std::string_view name);
+
+    void null();
+    void boolean(bool b);
+    void u64(std::uint64_t n);
+    void i64(std::int64_t n);
+    void f64(double x);
+    void f32(float x);
+    void string(std::string_view text);
+
+private:
+    void before_value();
+    void newline_indent(std::size_t depth);
+
+    std::string& out_;
+    std::vector<std::uint32_t> counts_;  // members written, per open container
+    bool after_key_ = false;
+};
+
+}  // namespace cellforge::io

@@ -1,0 +1,99 @@
+#include "engine/io/workbook_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/io/workbook_json.h"
+
+namespace cellforge::io {
+namespace {
+
+kg::Error io_error(const std::string& what, const std::string& path) {
+    return kg::Error{"io_error", "can't " + what + " '" + path + "': " + std::strerror(errno)};
+}
+
+}  // namespace
+
+kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return kg::Error{"not_found", "no such file: '" + path + "'"};
+        return io_error("open", path);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        kg::Error e = io_error("read", path);
+        ::close(fd);
+        return e;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes) {
+        ::close(fd);
+        return kg::Error{"file_too_large", "files larger than 2 GB aren't supported"};
+    }
+    std::string text;
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            kg::Error e = io_error("read", path);
+            ::close(fd);
+            return e;
+        }
+        if (n == 0) break;  // the file shrank while being read
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    auto wb = read_workbook_json(text);
+    if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
+    Workbook out = std::move(*wb);
+    out.styles.rebuild_index();
+    if (out.sheets.empty()) return new_workbook();
+    return out;
+}
+
+kg::Result<void> replace_file_contents(const std::string& path, std::string_view bytes) {
+    const std::string tmp = path + ".zrtmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return io_error("write", tmp);
+    auto give_up = [&](const char* what) {
+        kg::Error e = io_error(what, tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return e;
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return give_up("write");
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return give_up("flush");
+    if (::close(fd) != 0) {
+        kg::Error e = io_error("close", tmp);
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        kg::Error e = io_error("replace", path);
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    return {};
+}
+
+kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path) {
+    auto text = write_workbook_json(workbook);
+    if (!text.ok()) return text.error();
+    return replace_file_contents(path, *text);
+}
+
+}  // namespace cellforge::io

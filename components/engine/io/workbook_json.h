@@ -1,0 +1,34 @@
+// The native JSON workbook: the whole document written as text and read back
+// into the workbook model.
+//
+// Writing is a pure function of the workbook: the same workbook always gives
+// the same bytes. Reading takes the whole text in one pass (no tree of the
+// document) and returns the workbook or one error naming the fault and its
+// line and column; nothing partly read survives a failure.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "engine/io/json_reader.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge::io {
+
+// Fails ("unsupported_content") when a sheet holds objects this writer does
+// not carry yet (conditional formats, validations, tables, auto-filters,
+// comments, hyperlinks, charts, images, shapes, sparklines, slicers, pivot
+// tables), so a save never drops them silently.
+kg::Result<std::string> write_workbook_json(const Workbook& workbook);
+
+// The whole text as one workbook. Cells outside the sheet (row 1048576 or
+// column 16384 and beyond), a row filed under the wrong band and arrays
+// whose element count is not rows x columns are refused at the value.
+kg::Result<Workbook, JsonReadError> read_workbook_json(std::string_view text);
+
+// One cell value in its tagged form, alone (tests and tools).
+std::string write_value_json(const Value& value);
+kg::Result<Value, JsonReadError> read_value_json(std::string_view text);
+
+}  // namespace cellforge::io

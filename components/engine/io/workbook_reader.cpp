@@ -1,0 +1,442 @@
+// Reading the workbook, its sheets and the sheet-level records.
+#include <string>
+
+#include "engine/io/json_names.h"
+#include "engine/io/reader_parts.h"
+#include "engine/io/workbook_json.h"
+#include "engine/workbook/base64.h"
+
+namespace cellforge::io {
+namespace {
+
+template <class T>
+bool read_opt_u32_pair(JsonReader& r, std::optional<std::pair<T, T>>& out, std::string_view word) {
+    if (r.take_null()) return true;
+    if (r.failed()) return false;
+    std::pair<T, T> p{};
+    if (!r.read_pair([&] { return r.read_uint(p.first, word); }, [&] { return r.read_uint(p.second, word); }))
+        return false;
+    out = p;
+    return true;
+}
+
+bool read_bytes(JsonReader& r, std::vector<std::uint8_t>& out) {
+    std::string_view text;
+    if (!r.read_string_view(text)) return false;
+    auto bytes = base64_decode(text);
+    if (!bytes) return r.fail_at_last("invalid base64");
+    out = std::move(*bytes);
+    return true;
+}
+
+// Sheet objects this reader does not carry yet are accepted only when empty,
+// so a file that holds them is refused rather than opened without them.
+bool read_empty_list(JsonReader& r, std::string_view what) {
+    return r.read_list([&] { return r.fail_at_next("reading " + std::string(what) + " is not supported yet"); });
+}
+
+bool read_empty_map(JsonReader& r, std::string_view what) {
+    return r.read_text_map(
+        [&](const std::string&) { return r.fail_at_last("reading " + std::string(what) + " is not supported yet"); });
+}
+
+bool read_line_map(JsonReader& r, LineMap& out) {
+    static constexpr FieldSpec k[] = {{"size", FieldKind::Optional}, {"hidden"}, {"outline"}, {"collapsed"},
+                                      {"style", FieldKind::Optional}, {"custom", FieldKind::Defaulted}};
+    return r.read_index_map(UINT32_MAX, "u32", [&](std::uint64_t index) {
+        LineInfo info;
+        if (!r.read_record("LineInfo", k, [&](std::size_t i) {
+                switch (i) {
+                case 0: {
+                    if (r.take_null()) return true;
+                    if (r.failed()) return false;
+                    float f = 0;
+                    if (!r.read_f32(f)) return false;
+                    info.size = f;
+                    return true;
+                }
+                case 1: return r.read_bool(info.hidden);
+                case 2: return r.read_uint(info.outline, "u8");
+                case 3: return r.read_bool(info.collapsed);
+                case 4: {
+                    if (r.take_null()) return true;
+                    if (r.failed()) return false;
+                    std::uint32_t s = 0;
+                    if (!r.read_uint(s, "u32")) return false;
+                    info.style = s;
+                    return true;
+                }
+                default: return r.read_bool(info.custom);
+                }
+            }))
+            return false;
+        out[static_cast<std::uint32_t>(index)] = info;
+        return true;
+    });
+}
+
+bool read_cell_pictures(JsonReader& r, std::map<CellRef, std::shared_ptr<const CellPicture>>& out) {
+    static constexpr FieldSpec k[] = {{"data"}, {"mime"}, {"alt"}};
+    return r.read_list([&] {
+        CellRef at;
+        auto pic = std::make_shared<CellPicture>();
+        if (!r.read_pair([&] { return read_cell_ref(r, at); },
+                         [&] {
+                             return r.read_record("CellPicture", k, [&](std::size_t i) {
+                                 if (i == 0) return read_bytes(r, pic->data);
+                                 return r.read_string(i == 1 ? pic->mime : pic->alt);
+                             });
+                         }))
+            return false;
+        out[at] = std::move(pic);
+        return true;
+    });
+}
+
+bool read_sheet(JsonReader& r, Sheet& s) {
+    using K = FieldKind;
+    static constexpr FieldSpec k[] = {
+        {"name"}, {"cells"}, {"cell_pictures", K::Defaulted}, {"cols"}, {"rows"}, {"default_col_width"},
+        {"default_row_height"}, {"merges"}, {"freeze", K::Optional}, {"tab_color", K::Optional}, {"visibility"},
+        {"show_gridlines"}, {"show_headings"}, {"show_formulas"}, {"show_zeros"}, {"right_to_left"}, {"zoom"},
+        {"cond_formats"}, {"validations"}, {"tables"}, {"autofilter", K::Optional}, {"comments"}, {"hyperlinks"},
+        {"charts"}, {"images"}, {"shapes"}, {"sparklines"}, {"slicers", K::Defaulted}, {"pivots", K::Defaulted},
+        {"protection", K::Optional}, {"edit_ranges", K::Defaulted}, {"print"}, {"view_active"}, {"view_top_left"},
+        {"view", K::Defaulted}};
+    return r.read_record("Sheet", k, [&](std::size_t i) -> bool {
+        switch (i) {
+        case 0: return r.read_string(s.name);
+        case 1: return read_cell_store(r, s.cells);
+        case 2: return read_cell_pictures(r, s.cell_pictures);
+        case 3: return read_line_map(r, s.cols);
+        case 4: return read_line_map(r, s.rows);
+        case 5: return r.read_f32(s.default_col_width);
+        case 6: return r.read_f32(s.default_row_height);
+        case 7:
+            return r.read_list([&] {
+                s.merges.emplace_back();
+                return read_range_ref(r, s.merges.back());
+            });
+        case 8: return read_opt_u32_pair(r, s.freeze, "u32");
+        case 9: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            Color c;
+            if (!read_color(r, c)) return false;
+            s.tab_color = c;
+            return true;
+        }
+        case 10: return read_enum(r, kVisibilityNames, s.visibility);
+        case 11: return r.read_bool(s.show_gridlines);
+        case 12: return r.read_bool(s.show_headings);
+        case 13: return r.read_bool(s.show_formulas);
+        case 14: return r.read_bool(s.show_zeros);
+        case 15: return r.read_bool(s.right_to_left);
+        case 16: return r.read_uint(s.zoom, "u16");
+        case 17: return read_empty_list(r, "conditional formats");
+        case 18: return read_empty_list(r, "data validations");
+        case 19: return read_empty_list(r, "tables");
+        case 20:
+            if (r.take_null()) return true;
+            return r.failed() ? false : r.fail_at_next("reading auto-filters is not supported yet");
+        case 21: return read_empty_map(r, "comments");
+        case 22: return read_empty_map(r, "hyperlinks");
+        case 23: return read_empty_list(r, "charts");
+        case 24: return read_empty_list(r, "images");
+        case 25: return read_empty_list(r, "shapes");
+        case 26: return read_empty_list(r, "sparklines");
+        case 27: return read_empty_list(r, "slicers");
+        case 28: return read_empty_list(r, "pivot tables");
+        case 29: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            SheetProtection p;
+            if (!read_sheet_protection(r, p)) return false;
+            s.protection = std::move(p);
+            return true;
+        }
+        case 30:
+            return r.read_list([&] {
+                s.edit_ranges.emplace_back();
+                return read_edit_range(r, s.edit_ranges.back());
+            });
+        case 31: return read_print_settings(r, s.print);
+        case 32: return read_cell_ref(r, s.view_active);
+        case 33: return read_cell_ref(r, s.view_top_left);
+        default: return read_enum(r, kSheetViewNames, s.view);
+        }
+    });
+}
+
+bool read_defined_name(JsonReader& r, DefinedName& n) {
+    static constexpr FieldSpec k[] = {{"name"}, {"scope", FieldKind::Optional}, {"formula"}, {"comment"}, {"hidden"}};
+    return r.read_record("DefinedName", k, [&](std::size_t i) {
+        switch (i) {
+        case 0: return r.read_string(n.name);
+        case 1: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            std::uint64_t scope = 0;
+            if (!r.read_u64(scope, UINT64_MAX, "usize")) return false;
+            // Sheet positions past 2^32 name no sheet; they are kept as "no sheet" of
+            // the model's width rather than wrapped onto a real one.
+            n.scope = scope > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(scope);
+            return true;
+        }
+        case 2: return r.read_string(n.formula);
+        case 3: return r.read_string(n.comment);
+        default: return r.read_bool(n.hidden);
+        }
+    });
+}
+
+bool read_calc(JsonReader& r, CalcSettings& c) {
+    static constexpr FieldSpec k[] = {{"mode"}, {"iterative"}, {"max_iterations"}, {"max_change"},
+                                      {"precision_as_displayed"}};
+    return r.read_record("CalcSettings", k, [&](std::size_t i) {
+        switch (i) {
+        case 0: return read_enum(r, kCalcModeNames, c.mode);
+        case 1: return r.read_bool(c.iterative);
+        case 2: return r.read_uint(c.max_iterations, "u32");
+        case 3: return r.read_f64(c.max_change);
+        default: return r.read_bool(c.precision_as_displayed);
+        }
+    });
+}
+
+bool read_props(JsonReader& r, DocProps& p) {
+    static constexpr FieldSpec k[] = {{"title"}, {"subject"}, {"author"}, {"company"}, {"keywords"}, {"description"}};
+    std::string* fields[] = {&p.title, &p.subject, &p.author, &p.company, &p.keywords, &p.description};
+    return r.read_record("DocProps", k, [&](std::size_t i) { return r.read_string(*fields[i]); });
+}
+
+bool read_workbook(JsonReader& r, Workbook& wb) {
+    using K = FieldKind;
+    static constexpr FieldSpec k[] = {{"sheets"}, {"names"}, {"styles"}, {"theme"}, {"date_system"}, {"calc"},
+                                      {"active_sheet"}, {"props"}, {"protected_structure"},
+                                      {"structure_password", K::Defaulted}, {"custom_lists"}, {"cell_styles"},
+                                      {"vba_project", K::Defaulted}, {"csv_delimiter", K::Defaulted}};
+    return r.read_record("Workbook", k, [&](std::size_t i) -> bool {
+        switch (i) {
+        case 0:
+            return r.read_list([&] {
+                Sheet s = new_sheet("");
+                if (!read_sheet(r, s)) return false;
+                wb.push_sheet(std::move(s));
+                return true;
+            });
+        case 1:
+            return r.read_list([&] {
+                wb.names.emplace_back();
+                return read_defined_name(r, wb.names.back());
+            });
+        case 2: return read_style_table(r, wb.styles);
+        case 3: return read_theme(r, wb.theme);
+        case 4: return read_enum(r, kDateSystemNames, wb.date_system);
+        case 5: return read_calc(r, wb.calc);
+        case 6: {
+            std::uint64_t active = 0;
+            if (!r.read_u64(active, UINT64_MAX, "usize")) return false;
+            wb.active_sheet = active > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(active);
+            return true;
+        }
+        case 7: return read_props(r, wb.props);
+        case 8: return r.read_bool(wb.protected_structure);
+        case 9: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            PasswordHash p;
+            if (!read_password_hash(r, p)) return false;
+            wb.structure_password = std::move(p);
+            return true;
+        }
+        case 10:
+            return r.read_list([&] {
+                wb.custom_lists.emplace_back();
+                auto& list = wb.custom_lists.back();
+                return r.read_list([&] {
+                    list.emplace_back();
+                    return r.read_string(list.back());
+                });
+            });
+        case 11:
+            return r.read_list([&] {
+                wb.cell_styles.emplace_back();
+                auto& entry = wb.cell_styles.back();
+                return r.read_pair([&] { return r.read_string(entry.first); },
+                                   [&] { return read_style(r, entry.second); });
+            });
+        case 12: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            std::vector<std::uint8_t> bytes;
+            if (!read_bytes(r, bytes)) return false;
+            wb.vba_project = std::move(bytes);
+            return true;
+        }
+        default: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            std::uint8_t d = 0;
+            if (!r.read_uint(d, "u8")) return false;
+            wb.csv_delimiter = d;
+            return true;
+        }
+        }
+    });
+}
+
+}  // namespace
+
+bool read_password_hash(JsonReader& r, PasswordHash& out) {
+    std::size_t kind = 0;
+    bool with_content = false;
+    auto data_word = [](std::size_t i) -> std::string_view { return i == 0 ? "newtype variant" : "struct variant"; };
+    if (!r.begin_enum(kPasswordHashNames, data_word, kind, with_content)) return false;
+    if (kind == 0) {
+        LegacyPasswordHash legacy;
+        if (!r.read_uint(legacy.value, "u16")) return false;
+        out = legacy;
+    } else {
+        static constexpr FieldSpec k[] = {{"algorithm"}, {"hash"}, {"salt"}, {"spin_count"}};
+        IteratedPasswordHash it;
+        if (!r.read_record("variant PasswordHash::Iterated", k, [&](std::size_t i) {
+                switch (i) {
+                case 0: return r.read_string(it.algorithm);
+                case 1: return r.read_string(it.hash);
+                case 2: return r.read_string(it.salt);
+                default: return r.read_uint(it.spin_count, "u32");
+                }
+            }))
+            return false;
+        out = std::move(it);
+    }
+    return r.end_enum_content();
+}
+
+bool read_print_settings(JsonReader& r, PrintSettings& p) {
+    using K = FieldKind;
+    static constexpr FieldSpec k[] = {
+        {"orientation"}, {"paper"}, {"margins"}, {"print_area", K::Optional}, {"title_rows", K::Optional},
+        {"title_cols", K::Optional}, {"scale"}, {"fit_to", K::Optional}, {"gridlines"}, {"headings"}, {"center_h"},
+        {"center_v"}, {"header"}, {"footer"}, {"row_breaks"}, {"col_breaks"}, {"different_first", K::Defaulted},
+        {"different_odd_even", K::Defaulted}, {"first_header", K::Defaulted}, {"first_footer", K::Defaulted},
+        {"even_header", K::Defaulted}, {"even_footer", K::Defaulted}, {"hf_scale_with_doc", K::Defaulted},
+        {"hf_align_with_margins", K::Defaulted}};
+    p = default_print_settings();
+    // Absent keys of the object form take the new-sheet defaults; the
+    // required ones are reported missing before these matter.
+    return r.read_record("PrintSettings", k, [&](std::size_t i) -> bool {
+        switch (i) {
+        case 0: return read_enum(r, kOrientationNames, p.orientation);
+        case 1: return r.read_string(p.paper);
+        case 2: {
+            float* m[] = {&p.margins.left, &p.margins.right, &p.margins.top,
+                          &p.margins.bottom, &p.margins.header, &p.margins.footer};
+            return r.read_fixed_array(6, [&](std::size_t n) { return r.read_f32(*m[n]); });
+        }
+        case 3: {
+            if (r.take_null()) return true;
+            if (r.failed()) return false;
+            RangeRef area;
+            if (!read_range_ref(r, area)) return false;
+            p.print_area = area;
+            return true;
+        }
+        case 4: return read_opt_u32_pair(r, p.title_rows, "u32");
+        case 5: return read_opt_u32_pair(r, p.title_cols, "u32");
+        case 6: return r.read_uint(p.scale, "u16");
+        case 7: return read_opt_u32_pair(r, p.fit_to, "u16");
+        case 8: return r.read_bool(p.gridlines);
+        case 9: return r.read_bool(p.headings);
+        case 10: return r.read_bool(p.center_h);
+        case 11: return r.read_bool(p.center_v);
+        case 12: return r.read_string(p.header);
+        case 13: return r.read_string(p.footer);
+        case 14:
+        case 15: {
+            auto& list = i == 14 ? p.row_breaks : p.col_breaks;
+            return r.read_list([&] {
+                list.emplace_back();
+                return r.read_uint(list.back(), "u32");
+            });
+        }
+        case 16: return r.read_bool(p.different_first);
+        case 17: return r.read_bool(p.different_odd_even);
+        case 18: return r.read_string(p.first_header);
+        case 19: return r.read_string(p.first_footer);
+        case 20: return r.read_string(p.even_header);
+        case 21: return r.read_string(p.even_footer);
+        case 22: return r.read_bool(p.hf_scale_with_doc);
+        default: return r.read_bool(p.hf_align_with_margins);
+        }
+    });
+}
+
+bool read_sheet_protection(JsonReader& r, SheetProtection& p) {
+    using K = FieldKind;
+    static constexpr FieldSpec k[] = {{"password", K::Defaulted}, {"password_hash", K::Defaulted}, {"select_locked"},
+                                      {"select_unlocked"}, {"format_cells"}, {"format_columns"}, {"format_rows"},
+                                      {"insert_columns"}, {"insert_rows"}, {"delete_columns"}, {"delete_rows"},
+                                      {"sort"}, {"autofilter"}};
+    bool* flags[] = {&p.select_locked, &p.select_unlocked, &p.format_cells, &p.format_columns,
+                     &p.format_rows, &p.insert_columns, &p.insert_rows, &p.delete_columns,
+                     &p.delete_rows, &p.sort, &p.autofilter};
+    return r.read_record("SheetProtection", k, [&](std::size_t i) -> bool {
+        if (i >= 2) return r.read_bool(*flags[i - 2]);
+        if (r.take_null()) return true;
+        if (r.failed()) return false;
+        if (i == 0) {
+            PasswordHash h;
+            if (!read_password_hash(r, h)) return false;
+            p.password = std::move(h);
+            return true;
+        }
+        std::uint64_t h = 0;
+        if (!r.read_u64(h, UINT64_MAX, "u64")) return false;
+        p.password_hash = h;
+        return true;
+    });
+}
+
+bool read_edit_range(JsonReader& r, EditRange& e) {
+    static constexpr FieldSpec k[] = {{"title"}, {"ranges"}, {"password", FieldKind::Optional},
+                                      {"security_descriptor", FieldKind::Defaulted}};
+    return r.read_record("EditRange", k, [&](std::size_t i) -> bool {
+        if (i == 0) return r.read_string(e.title);
+        if (i == 1)
+            return r.read_list([&] {
+                e.ranges.emplace_back();
+                return read_range_ref(r, e.ranges.back());
+            });
+        if (r.take_null()) return true;
+        if (r.failed()) return false;
+        if (i == 2) {
+            PasswordHash h;
+            if (!read_password_hash(r, h)) return false;
+            e.password = std::move(h);
+            return true;
+        }
+        std::string sd;
+        if (!r.read_string(sd)) return false;
+        e.security_descriptor = std::move(sd);
+        return true;
+    });
+}
+
+kg::Result<Workbook, JsonReadError> read_workbook_json(std::string_view text) {
+    JsonReader r(text);
+    Workbook wb;
+    wb.styles = StyleTable();
+    if (!read_workbook(r, wb) || !r.finish()) return r.error();
+    return wb;
+}
+
+kg::Result<Value, JsonReadError> read_value_json(std::string_view text) {
+    JsonReader r(text);
+    Value v;
+    if (!read_value(r, v) || !r.finish()) return r.error();
+    return v;
+}
+
+}  // namespace cellforge::io

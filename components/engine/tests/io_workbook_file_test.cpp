@@ -1,0 +1,84 @@
+// Loading and saving workbook files: the old file survives a failed save, and
+// a damaged file gives the reader's positioned message.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/workbook_file.h"
+#include "engine/io/workbook_json.h"
+
+namespace cellforge::io {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("kg_io_file_" + std::to_string(::getpid()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(IoWorkbookFile, SaveThenLoad) {
+    TempDir dir;
+    const std::string path = (dir.path / "book.json").string();
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(2, 1, Cell{Value::number(7), nullptr, 0});
+    ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
+    EXPECT_FALSE(fs::exists(path + ".zrtmp"));
+    auto back = load_workbook_json_file(path);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    EXPECT_EQ(back->sheet(0).cells.get(2, 1)->value.as_number(), 7.0);
+    EXPECT_EQ(slurp(path), *write_workbook_json(*back));
+}
+
+TEST(IoWorkbookFile, FailedSaveKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = (dir.path / "book.json").string();
+    ASSERT_TRUE(save_workbook_json_file(new_workbook(), path).ok());
+    const std::string before = slurp(path);
+    Workbook bad = new_workbook();
+    bad.sheet_mut(0)->charts.emplace_back();
+    EXPECT_FALSE(save_workbook_json_file(bad, path).ok());
+    // A temporary path that cannot be created: a folder stands in its place.
+    fs::create_directory(path + ".zrtmp");
+    auto r = save_workbook_json_file(new_workbook(), path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(slurp(path), before);
+}
+
+TEST(IoWorkbookFile, LoadErrors) {
+    TempDir dir;
+    const fs::path p = dir.path / "bad.json";
+    std::ofstream(p) << "{\n  \"sheets\": [\n    {\"name\": 5}";
+    auto r = load_workbook_json_file(p.string());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "invalid_workbook_json");
+    EXPECT_EQ(r.error().message, "invalid type: integer `5`, expected a string at line 3 column 14");
+    EXPECT_EQ(load_workbook_json_file((dir.path / "missing.json").string()).error().code, "not_found");
+}
+
+TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {
+    TempDir dir;
+    Workbook wb = new_workbook();
+    wb.sheets.clear();
+    const std::string path = (dir.path / "empty.json").string();
+    ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
+    auto back = load_workbook_json_file(path);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back->sheet_count(), 1u);
+    EXPECT_EQ(back->sheet(0).name, "Sheet1");
+}
+
+}  // namespace
+}  // namespace cellforge::io

@@ -1,0 +1,66 @@
+// Shared steps of the dynamic array functions: reading whole arrays, index
+// lists and sizes, building results from row lists, row identities for
+// de-duplication and grouping, and the order of sort keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/value.h"
+#include "functions/function_call.h"
+#include "functions/util/args.h"
+
+namespace cellforge::dynamic {
+
+// A list of rows, each a list of values; rows may differ in length.
+using RowList = std::vector<std::vector<Value>>;
+
+// Argument i as an array the function may change: missing #VALUE!, an Error
+// value that error, a scalar (Empty too) one row of one value. The data list
+// always holds rows x cols values.
+ValueOr<Array> owned_array_arg(FunctionArgs args, std::size_t i);
+// None when missing or omitted; otherwise owned_array_arg.
+ValueOr<std::optional<Array>> optional_array_arg(FunctionArgs args, std::size_t i);
+// None when missing or omitted; otherwise number_arg truncated toward zero;
+// NaN, infinite or a magnitude above 1e15 #NUM!.
+ValueOr<std::optional<std::int64_t>> optional_integer_arg(FunctionArgs args, std::size_t i);
+// Every value of the argument in row-major order as a whole number (Empty 0);
+// an error ends the list with that error; NaN, infinite or a magnitude above
+// 1e15 #VALUE!.
+ValueOr<std::vector<std::int64_t>> index_list_arg(const Value& value);
+// The rows and columns of SEQUENCE and RANDARRAY (default 1 each): negative,
+// NaN, infinite or subnormal #VALUE!; 0 #CALC!; beyond the sheet or
+// kMaxArrayCells #NUM!.
+ValueOr<ArrayDims> size_args(FunctionArgs args);
+// FILTER's include flag: Empty FALSE, numbers TRUE unless 0, Bool itself,
+// Text #VALUE!, errors themselves.
+ValueOr<bool> filter_flag(const Value& value);
+
+// Row lists as one array, shorter rows filled with pad: no rows or width 0
+// #CALC!; more than kMaxArrayCells cells #NUM!.
+Value rows_to_array(const RowList& rows, const Value& pad);
+// The rows of an array as a row list.
+RowList array_rows(const Array& array);
+// The value transposed when it is an array.
+Value transpose_value(const Value& value);
+// Array element (r, c); the data list of an owned array is always complete.
+inline const Value& at(const Array& a, std::uint64_t r, std::uint64_t c) { return a.data[r * a.cols + c]; }
+
+// The identity of a row of values: numbers exactly, texts ignoring case; the
+// number 1, the text "1" and TRUE differ.
+std::string row_key(std::span<const Value> values);
+
+// Compares two rows' key lists: ascending keys in sorting order (Empty last,
+// errors equal); a descending key (direction < 0) reverses that, except that
+// Empty still comes last.
+// One key of that comparison.
+Ordering compare_sort_key(const Value& a, const Value& b, int direction);
+Ordering compare_sort_keys(std::span<const Value> a, std::span<const Value> b, std::span<const int> directions);
+
+// The rows of an array ordered stably by keys: keys[k][r] is key k of row r.
+Array sort_rows(const Array& array, const std::vector<std::vector<Value>>& keys, const std::vector<int>& directions);
+
+}  // namespace cellforge::dynamic

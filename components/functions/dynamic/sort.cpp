@@ -1,0 +1,141 @@
+// SORT, SORTBY and UNIQUE: stable orders of rows (or columns) and distinct rows.
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "functions/dynamic/dynamic_functions.h"
+#include "functions/dynamic/dynamic_support.h"
+
+namespace cellforge {
+
+using namespace dynamic;
+
+namespace {
+
+// One sort_order / index entry as a direction: 1 or -1, else #VALUE!.
+ValueOr<int> direction_of(std::int64_t n) {
+    if (n != 1 && n != -1) return CellError::Value;
+    return static_cast<int>(n);
+}
+
+Value finish_sorted(Array sorted, bool transposed) {
+    if (sorted.rows == 0 || sorted.cols == 0) return Value::error(CellError::Calc);
+    if (transposed) sorted = array_transpose(sorted);
+    return array_result(sorted.rows, sorted.cols, std::move(sorted.data));
+}
+
+}  // namespace
+
+Value fn_sort(FunctionArgs args, FunctionContext&) {
+    auto array = owned_array_arg(args, 0);
+    if (!array.ok()) return Value::error(array.error());
+    const auto by_col = bool_arg_or(args, 3, false);
+    if (!by_col.ok()) return Value::error(by_col.error());
+    Array a = by_col.value() ? array_transpose(array.value()) : std::move(array.value());
+
+    std::vector<std::int64_t> indices{1};
+    if (arg_given(args, 1)) {
+        auto list = index_list_arg(args[1].value);
+        if (!list.ok()) return Value::error(list.error());
+        indices = std::move(list.value());
+    }
+    std::vector<std::int64_t> orders{1};
+    if (arg_given(args, 2)) {
+        auto list = index_list_arg(args[2].value);
+        if (!list.ok()) return Value::error(list.error());
+        orders = std::move(list.value());
+    }
+    if (indices.empty()) return Value::error(CellError::Value);
+    for (const std::int64_t i : indices)
+        if (i < 1 || static_cast<std::uint64_t>(i) > a.cols) return Value::error(CellError::Value);
+    std::vector<int> directions;
+    for (const std::int64_t o : orders) {
+        const auto d = direction_of(o);
+        if (!d.ok()) return Value::error(d.error());
+        directions.push_back(d.value());
+    }
+    if (!directions.empty() && directions.size() != 1 && directions.size() != indices.size())
+        return Value::error(CellError::Value);
+    if (directions.size() == 1) directions.assign(indices.size(), directions.front());
+
+    std::vector<std::vector<Value>> keys(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+        keys[k].reserve(a.rows);
+        for (std::uint64_t r = 0; r < a.rows; ++r) keys[k].push_back(at(a, r, static_cast<std::uint64_t>(indices[k] - 1)));
+    }
+    return finish_sorted(sort_rows(a, keys, directions), by_col.value());
+}
+
+Value fn_sortby(FunctionArgs args, FunctionContext&) {
+    auto array = owned_array_arg(args, 0);
+    if (!array.ok()) return Value::error(array.error());
+    std::vector<Array> by;
+    std::vector<int> directions;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        auto b = owned_array_arg(args, i);
+        if (!b.ok()) return Value::error(b.error());
+        by.push_back(std::move(b.value()));
+        int direction = 1;
+        if (arg_given(args, i + 1)) {
+            const auto n = number_arg(args, i + 1);
+            if (!n.ok()) return Value::error(n.error());
+            const double t = std::trunc(n.value());
+            if (t != 1 && t != -1) return Value::error(CellError::Value);
+            direction = static_cast<int>(t);
+        }
+        directions.push_back(direction);
+    }
+    if (by.empty()) return Value::error(CellError::Value);
+    const Array& a = array.value();
+    const Array& first = by.front();
+    bool by_rows = false;
+    if (first.cols == 1 && first.rows == a.rows) {
+        by_rows = true;
+    } else if (first.rows == 1 && first.cols == a.cols) {
+        by_rows = false;
+    } else if (first.rows == 1 && first.cols == 1 && a.cols == 1) {
+        by_rows = false;
+    } else {
+        return Value::error(CellError::Value);
+    }
+    for (const Array& b : by) {
+        const bool fits = by_rows ? (b.cols == 1 && b.rows == a.rows) : (b.rows == 1 && b.cols == a.cols);
+        if (!fits) return Value::error(CellError::Value);
+    }
+    const Array rows = by_rows ? std::move(array.value()) : array_transpose(array.value());
+    std::vector<std::vector<Value>> keys;
+    keys.reserve(by.size());
+    for (Array& b : by) keys.push_back(std::move(b.data));
+    return finish_sorted(sort_rows(rows, keys, directions), !by_rows);
+}
+
+Value fn_unique(FunctionArgs args, FunctionContext&) {
+    auto array = owned_array_arg(args, 0);
+    if (!array.ok()) return Value::error(array.error());
+    const auto by_col = bool_arg_or(args, 1, false);
+    if (!by_col.ok()) return Value::error(by_col.error());
+    const auto exactly_once = bool_arg_or(args, 2, false);
+    if (!exactly_once.ok()) return Value::error(exactly_once.error());
+    const Array a = by_col.value() ? array_transpose(array.value()) : std::move(array.value());
+
+    std::vector<std::string> keys;
+    keys.reserve(a.rows);
+    std::unordered_map<std::string, std::size_t> counts;
+    for (std::uint64_t r = 0; r < a.rows; ++r) {
+        keys.push_back(row_key(std::span<const Value>(a.data).subspan(r * a.cols, a.cols)));
+        ++counts[keys.back()];
+    }
+    RowList kept;
+    std::unordered_set<std::string> seen;
+    for (std::uint64_t r = 0; r < a.rows; ++r) {
+        if (exactly_once.value() && counts[keys[r]] > 1) continue;
+        if (!seen.insert(keys[r]).second) continue;
+        const auto first = a.data.begin() + static_cast<std::ptrdiff_t>(r * a.cols);
+        kept.emplace_back(first, first + static_cast<std::ptrdiff_t>(a.cols));
+    }
+    if (kept.empty()) return Value::error(CellError::Calc);
+    const Value result = rows_to_array(kept, Value());
+    return by_col.value() ? transpose_value(result) : result;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,41 @@
+// The fixed order of arrow endpoints that share a place, so that the same
+// document always spreads its difference and CAGR arrows the same way. The
+// key of an endpoint is "<category>:<series>" compared as text (so "10:0"
+// sorts before "2:0"), with the arrow's id as tie-break.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace kg::engine {
+
+// One arrow as the annotation layout lists it (read, not owned).
+struct ArrowItem {
+    std::string id;  // the arrow's member name in the document's arrow object
+    std::uint64_t start_category = 0;
+    std::uint64_t end_category = 0;
+    const Json* arrow = nullptr;  // the arrow object; startSeries / endSeries are read
+};
+
+// An arrow's start (end = false) or end (end = true).
+struct ArrowEndpoint {
+    std::size_t item = 0;
+    bool end = false;
+};
+
+// "<category>:<series>": the start or end category and startSeries or
+// endSeries when that is a non-negative integer JSON number (written without
+// sign, fraction or exponent), else 0. An `index` not below items.size() is
+// an internal error.
+Result<std::string> arrow_endpoint_key(std::span<const ArrowItem> items, std::size_t index, bool end);
+
+// Byte-wise order of the keys, then of the arrow ids; false for equal ones
+// (the sort that uses it is stable) and for an endpoint beyond the items.
+bool arrow_endpoint_less(std::span<const ArrowItem> items, const ArrowEndpoint& a, const ArrowEndpoint& b);
+
+}  // namespace kg::engine

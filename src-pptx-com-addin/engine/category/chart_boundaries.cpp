@@ -1,0 +1,23 @@
+#include "engine/category/chart_boundaries.h"
+
+#include "engine/category/category_bands.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+
+std::vector<double> category_boundaries_px(const ChartContext& context, double a, double b) {
+    const std::vector<CategoryBand> bands = category_bands_px(context.model, a, b);
+    return category_boundaries_from_bands(bands);
+}
+
+std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, const ChartContext& context,
+                                           std::uint64_t series, std::uint64_t category) {
+    // The map holds bars only where the value exists; a value out of the
+    // table's reach counts as positive.
+    double value = 0;
+    const auto& values = context.model.series_values;
+    if (series < values.size() && category < values[series].size()) value = values[series][category];
+    return bar_value_span(bars, context.model.horizontal, series, category, value);
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,62 @@
+// The state of the plot's edges in one padding pass, and what every layout
+// space request reads. It carries the value axis scale and the category label
+// fit of the pass, so it sits just above the scales.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/geometry/edge_band.h"
+#include "engine/geometry/rect.h"
+#include "engine/geometry/space_claims.h"
+
+namespace kg::engine {
+
+namespace text {
+struct TextMetrics;
+}
+
+// How the category labels fit their room.
+enum class LabelFitKind : std::uint8_t { None = 0, Rotate = 1, Wrap = 2, Alternating = 3, Cut = 4 };
+
+struct LabelFit {
+    LabelFitKind kind = LabelFitKind::None;
+    double angle = 0;  // degrees, negative; only for Rotate
+    friend bool operator==(const LabelFit&, const LabelFit&) = default;
+};
+
+// The plot's edges in one padding pass: the paddings of the four sides, the
+// category label fit and tick step the pass chose, the value axis span in
+// pixels and the claims the pass's paddings were built from.
+struct PlotEdgeState {
+    // The value-axis tick step handed to the next value-axis layout: the
+    // customTickInterval at first, the step chosen for the plot afterwards.
+    std::optional<double> tick_step;
+    LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
+    EdgeBand left, right, top, bottom;
+    std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
+    // Scatter and bubble charts: the horizontal axis scale this pass settled
+    // on (its step is offered again to the next pass); none on other charts
+    // and before the first pass.
+    std::optional<AxisScale> scatter_scale;
+    // Along the value direction: vertical charts from the canvas top (plot
+    // bottom, then plot top); horizontal charts 0 and the plot width.
+    double value_axis_start_px = 0;
+    double value_axis_end_px = 1;
+    ClaimsMap applied_claims;  // per side, what its band was built from
+    bool edges_known = false;  // false only in the state before the first pass
+};
+
+const EdgeBand& edge_band_of(const PlotEdgeState& state, std::string_view side);
+
+// What every layout space request reads; nothing owned.
+struct SpaceRequestInput {
+    const text::TextMetrics& metrics;  // carries the chart context
+    const AxisScale& scale;            // the value axis of this pass
+    const PlotEdgeState& state;
+};
+
+}  // namespace kg::engine

@@ -1,0 +1,49 @@
+#include "engine/geometry/space_claims.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kg::engine {
+
+void push_space_claim(ClaimsMap& claims, std::string_view side, double amount, std::string_view id) {
+    if (!(amount > 0) || !std::isfinite(amount)) return;
+    auto it = claims.find(side);
+    if (it == claims.end()) it = claims.emplace(std::string(side), std::vector<SpaceClaim>{}).first;
+    it->second.push_back(SpaceClaim{id, amount});
+}
+
+double largest_claim(const ClaimsMap& claims, std::string_view side) {
+    double largest = 0;
+    if (auto it = claims.find(side); it != claims.end())
+        for (const SpaceClaim& c : it->second) largest = std::max(largest, c.amount);
+    return largest;
+}
+
+std::vector<double> claim_amounts(const ClaimsMap& claims, std::string_view side) {
+    std::vector<double> amounts;
+    if (auto it = claims.find(side); it != claims.end())
+        for (const SpaceClaim& c : it->second) amounts.push_back(c.amount);
+    return amounts;
+}
+
+namespace {
+
+std::vector<SpaceClaim> sorted_by_id(const ClaimsMap& claims, std::string_view side) {
+    std::vector<SpaceClaim> out;
+    if (auto it = claims.find(side); it != claims.end()) out = it->second;
+    std::stable_sort(out.begin(), out.end(), [](const SpaceClaim& a, const SpaceClaim& b) { return a.id < b.id; });
+    return out;
+}
+
+}  // namespace
+
+bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, std::string_view side) {
+    const std::vector<SpaceClaim> x = sorted_by_id(a, side);
+    const std::vector<SpaceClaim> y = sorted_by_id(b, side);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (x[i].id != y[i].id || !(x[i].amount == y[i].amount)) return false;
+    return true;
+}
+
+}  // namespace kg::engine

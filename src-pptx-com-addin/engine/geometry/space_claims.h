@@ -1,0 +1,42 @@
+// Room that features outside the bars ask for beside the plot.
+//
+// A claim says how large a side's innermost chart-padding part must be for
+// one feature ("stacked-bar-totals-top-padding": 40). The claims of a side
+// combine by their maximum, never by their sum, so every claim states the
+// whole size measured from that part's start.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kg::engine {
+
+struct SpaceClaim {
+    std::string_view id;  // a static text, the same in every pass for the same feature
+    double amount = 0;    // px; always > 0 and finite once added
+
+    friend bool operator==(const SpaceClaim&, const SpaceClaim&) = default;
+};
+
+// Side key ("bottom", "left", "right", "top", visited in that byte order) ->
+// claims in the order they were added. A side nobody claimed has no entry.
+using ClaimsMap = std::map<std::string, std::vector<SpaceClaim>, std::less<>>;
+
+// Appends (id, amount) to the side's claims; an amount that is not > 0 or not
+// finite adds nothing (and creates no entry). Claims are never merged.
+void push_space_claim(ClaimsMap& claims, std::string_view side, double amount, std::string_view id);
+
+// The largest amount of a side's claims; 0 when it has none.
+double largest_claim(const ClaimsMap& claims, std::string_view side);
+
+// The amounts of one side in order (what an edge band takes); empty when the
+// side has no entry.
+std::vector<double> claim_amounts(const ClaimsMap& claims, std::string_view side);
+
+// Whether one side holds the same claims in both maps once each is sorted
+// stably by id: same count, equal ids, exactly equal amounts (NaN never is).
+bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, std::string_view side);
+
+}  // namespace kg::engine

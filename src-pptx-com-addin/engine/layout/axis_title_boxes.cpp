@@ -1,0 +1,89 @@
+#include "engine/layout/axis_title_boxes.h"
+
+#include "engine/axis/secondary_axis.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+
+namespace {
+
+double value_label_extent(const BandState& state, const Json& axis) {
+    const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
+        return state.metrics.measure_width(text, size_px, family);
+    };
+    return value_axis_label_extent(state.context->model, axis, state.value_min, state.value_max, measure);
+}
+
+double label_offset(const Json& axis) { return axis_label_offset(json_member(axis, "labels"), visible_tick_marks(axis)); }
+
+}  // namespace
+
+std::vector<AxisTitleBox> layout_axis_titles(const BandState& state, const PlotEdges& edges) {
+    const Rect& plot = edges.plot;
+    const double W = state.context->model.canvas_width;
+    const double H = state.context->model.canvas_height;
+    std::vector<AxisTitleBox> boxes;
+    if (const std::optional<double> e = axis_title_extent(state, "left")) {
+        const BandSpan* span = band_span(edges.left, "leftTitle");
+        boxes.push_back({"left", span ? span->start : 0.0, plot.y, *e, plot.height});
+    }
+    if (const std::optional<double> e = axis_title_extent(state, "right")) {
+        const BandSpan* span = band_span(edges.right, "rightTitle");
+        boxes.push_back({"right", span ? W - span->end : W, plot.y, *e, plot.height});
+    }
+    if (const std::optional<double> e = axis_title_extent(state, "bottom")) {
+        const BandSpan* span = band_span(edges.bottom, "bottomTitle");
+        boxes.push_back({"bottom", plot.x, span ? H - span->end : H, plot.width, *e});
+    }
+    return boxes;
+}
+
+BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
+    const ChartContext& context = *state.context;
+    const PlotRegions& regions = context.plot_regions;
+    BlockRects groups;
+    if (!regions.plot_area) return groups;
+    const Rect& recorded = *regions.plot_area;
+    const Rect& plot = edges.plot;
+
+    if (regions.axis_left) {
+        const Rect& b = *regions.axis_left;
+        const Json& left = axis_options_by_side(context, "left");
+        const bool domain = json_text(json_member(left, "id")) == "domain";
+        const double width = domain ? b.width : label_offset(left) + value_label_extent(state, left);
+        double anchor = plot.x;
+        const double lo = state.value_min, hi = state.value_max;
+        if (context.model.horizontal && domain && lo < 0 && hi > lo && plot.x < b.x + b.width - 1)
+            anchor = plot.x - lo / (hi - lo) * plot.width;
+        groups["axis:left"] = {anchor - width, plot.y - (recorded.y - b.y), width, b.height - recorded.height + plot.height};
+    }
+    if (regions.axis_bottom) {
+        const Rect& b = *regions.axis_bottom;
+        groups["axis:bottom"] = {plot.x + (b.x - recorded.x), plot.y + plot.height + (b.y - recorded.y - recorded.height),
+                                 b.width - recorded.width + plot.width, b.height};
+    }
+    const Json* secondary = context.secondary_axis_options();
+    if (secondary && regions.axis_right) {
+        const Rect& b = *regions.axis_right;
+        groups["axis:right"] = {plot.x + plot.width, plot.y - (recorded.y - b.y),
+                                label_offset(*secondary) + value_label_extent(state, *secondary),
+                                b.height - recorded.height + plot.height};
+    }
+    if (secondary && secondary == &axis_options_by_side(context, "top") && regions.axis_top) {
+        const Rect& b = *regions.axis_top;
+        groups["axis:top"] = {plot.x + (b.x - recorded.x), plot.y - (recorded.y - b.y), b.width - recorded.width + plot.width,
+                              b.height};
+    }
+    return groups;
+}
+
+Json axis_title_boxes_json(const std::vector<AxisTitleBox>& boxes) {
+    Json out = Json::array();
+    for (const AxisTitleBox& b : boxes)
+        out.push_back({{"side", b.side}, {"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}});
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,123 @@
+#include "engine/layout/block_placement.h"
+
+#include <algorithm>
+
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+
+namespace {
+
+double span_start(const EdgeBand& band, std::string_view name) {
+    const BandSpan* span = band_span(band, name);
+    return span ? span->start : 0.0;
+}
+
+bool block_shown(const Json& block) {
+    const std::optional<std::string_view> text = json_text(json_member(block, "text"));
+    return json_is_true(json_member(block, "visible")) && text && !text->empty();
+}
+
+// Upper bound first, then the lower: a block wider than the room sits at lo.
+double clamp_upper_first(double v, double lo, double hi) { return std::max(std::min(v, hi), lo); }
+
+std::optional<Rect> docked_legend(const BandState& state, const PlotEdges& edges, std::string_view side,
+                                       double lw, double lh, double bp) {
+    if (!state.hooks.legend_dock_guide) return std::nullopt;
+    const std::optional<DockGuide> guide = state.hooks.legend_dock_guide(side);
+    if (!guide) return std::nullopt;
+    const Rect& plot = edges.plot;
+    const double W = state.context->model.canvas_width;
+    const double H = state.context->model.canvas_height;
+    const double L = guide->row_length;
+    double x = 0, y = 0;
+    if (side == "top" || side == "bottom") {
+        y = side == "top" ? guide->distance : H - guide->distance - lh;
+        const double a = guide->alignment == RowAlignment::Start    ? bp
+                         : guide->alignment == RowAlignment::Centre ? plot.x + plot.width / 2 - L / 2
+                                                                    : plot.x + plot.width - L;
+        x = guide->offset + a - 5;
+    } else {
+        x = side == "left" ? guide->distance - 5 : W - guide->distance - lw - 5;
+        const double b = guide->alignment == RowAlignment::Start    ? plot.y
+                         : guide->alignment == RowAlignment::Centre ? plot.y + plot.height / 2 - L / 2
+                                                                    : plot.y + plot.height - L;
+        y = guide->offset + b;
+    }
+    return Rect{x, y - 5, 0, 0};
+}
+
+std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& edges, std::string_view p,
+                                           double lw, double lh, double bp) {
+    const Rect& plot = edges.plot;
+    const double W = state.context->model.canvas_width;
+    const double H = state.context->model.canvas_height;
+    double x = 0, y = 0;
+    if (p.starts_with("left") || p.starts_with("right")) {
+        const bool left = p.starts_with("left");
+        const double s = span_start(left ? edges.left : edges.right, "legend");
+        x = std::max(0.0, (left ? s : W - s - lw) - 5);
+        y = p.ends_with("Top")      ? plot.y
+            : p.ends_with("Center") ? plot.y + (plot.height - lh) / 2
+                                    : plot.y + plot.height - lh;
+    } else if (p.starts_with("top") || p.starts_with("bottom")) {
+        const bool top = p.starts_with("top");
+        const double s = span_start(top ? edges.top : edges.bottom, "legend");
+        y = top ? s : H - s - lh;
+        x = p.ends_with("Left")     ? bp
+            : p.ends_with("Center") ? plot.x + (plot.width - lw) / 2
+                                    : plot.x + plot.width - lw;
+        x = std::max(0.0, clamp_upper_first(x, bp, W - lw - bp) - 5);
+    } else if (p == "free") {
+        const Json& legend = json_member(state.context->document(), "legend");
+        x = plot.x + plot.width * json_number(json_member(legend, "x")).value_or(0.0);
+        y = plot.y + plot.height * json_number(json_member(legend, "y")).value_or(0.0);
+        if (!json_is_true(json_member(legend, "outsideChart"))) {
+            x = clamp_upper_first(x, bp, W - lw - bp);
+            y = clamp_upper_first(y, bp, H - lh - bp);
+        }
+        x -= 5;
+    } else {
+        return std::nullopt;
+    }
+    return Rect{x, y - 5, 0, 0};
+}
+
+}  // namespace
+
+BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edges) {
+    const ChartContext& context = *state.context;
+    const PlotRegions& regions = context.plot_regions;
+    const double bp = band_bound_padding(state);
+    const double cx = bp - state.options.x_inset;
+    const double half_inset = state.options.block_inset / 2;
+    const double H = context.model.canvas_height;
+    BlockRects rects;
+
+    for (std::string_view name : {"title", "subtitle"}) {
+        const std::optional<Rect>& box = *regions.region(name);
+        if (!box || !block_shown(json_member(context.document(), name))) continue;
+        rects[std::string(name)] = {cx, span_start(edges.top, name) - half_inset, box->width, box->height};
+    }
+    if (regions.footnote && block_shown(json_member(context.document(), "footnote"))) {
+        const BandSpan* span = band_span(edges.bottom, "footnote");
+        const double e = span ? span->end : 0.0;
+        rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, regions.footnote->height};
+    }
+
+    if (!regions.legend) return rects;
+    const Rect& box = *regions.legend;
+    const std::string p = legend_visible(context);
+    const auto [lw, lh] = regions.legend_size.value_or(std::pair{box.width, box.height});
+    std::string_view side;
+    for (std::string_view candidate : {"top", "left", "right", "bottom"})
+        if (p.starts_with(candidate)) side = candidate;
+    std::optional<Rect> rect;
+    if (!side.empty()) rect = docked_legend(state, edges, side, lw, lh, bp);
+    if (!rect) rect = positioned_legend(state, edges, p, lw, lh, bp);
+    if (rect) rects["legend"] = {rect->x, rect->y, box.width, box.height};
+    return rects;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,89 @@
+#include "engine/model/scatter_domain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/json/json_read.h"
+#include "engine/model/bubble_radius.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+namespace {
+
+// Room kept between a circle and the plot's edge, in px.
+constexpr double kCircleMargin = 3;
+// The plot length assumed when the canvas gives none.
+constexpr double kFallbackPlotLength = 400;
+
+double fraction_or(const Json& fractions, std::string_view key, double fallback) {
+    return json_number(json_member(fractions, key)).value_or(fallback);
+}
+
+// The plot length the chart position expects along the axis.
+double expected_plot_length(const ChartModel& model, bool horizontal) {
+    const Json& fractions = json_member(model.document, "chartPositionPercentages");
+    if (horizontal)
+        return model.canvas_width * (fraction_or(fractions, "right", 0.9) - fraction_or(fractions, "left", 0.1));
+    return model.canvas_height * (fraction_or(fractions, "bottom", 0.9) - fraction_or(fractions, "top", 0.1));
+}
+
+struct PlacedCoordinate {
+    double value = 0;
+    double radius = 0;
+};
+
+}  // namespace
+
+std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal) {
+    if (!model.scatter_series) return {0, 1};
+    const ScatterData& data = *model.scatter_series;
+
+    // A category mapped to false in `scatter.categoryVisibility` is hidden.
+    const Json& visibility = json_path(model.document, {"scatter", "categoryVisibility"});
+    std::vector<PlacedCoordinate> points;
+    points.reserve(data.points.size());
+    for (const ScatterPoint& p : data.points)
+        if (!json_is_false(json_member(visibility, p.category)))
+            points.push_back({horizontal ? p.x : p.y, bubble_radius(data, p.size)});
+    if (points.empty()) return {0, 1};
+
+    double min = points.front().value;
+    double max = min;
+    double largest_radius = 0;
+    for (const PlacedCoordinate& p : points) {
+        min = std::fmin(min, p.value);
+        max = std::fmax(max, p.value);
+        largest_radius = std::fmax(largest_radius, p.radius);
+    }
+    if (min == max) {
+        const double pad = std::fmax(1.0, std::fabs(min) * 0.1);
+        min -= pad;
+        max += pad;
+    }
+
+    double length = expected_plot_length(model, horizontal);
+    if (!(std::isfinite(length) && length > 0)) length = kFallbackPlotLength;
+    const double usable = std::fmax(length - 2 * (kCircleMargin + largest_radius), length / 2);
+    double units_per_px = (max - min) / usable;
+    // Ends near the limits of double (-1e308 .. 1e308) overflow the
+    // difference; divided first they stay finite.
+    if (!std::isfinite(units_per_px)) units_per_px = max / usable - min / usable;
+
+    // The scale is taken once, from the unpadded range: padding for one
+    // circle does not make room for another.
+    double low = min;
+    double high = max;
+    for (const PlacedCoordinate& p : points) {
+        const double reach = (p.radius + kCircleMargin) * units_per_px;
+        high = std::fmax(high, p.value + reach);
+        low = std::fmin(low, p.value - reach);
+    }
+    return {low, high};
+}
+
+std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool horizontal) {
+    return scatter_axis_domain(context.model, horizontal);
+}
+
+}  // namespace kg::engine

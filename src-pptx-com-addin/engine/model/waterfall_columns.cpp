@@ -1,0 +1,165 @@
+#include "engine/model/waterfall_columns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/json/json_read.h"
+#include "engine/model/chart_model.h"
+#include "engine/style/palette_color.h"
+
+namespace kg::engine {
+namespace {
+
+struct ColumnFlags {
+    bool is_total = false;
+    bool start_bar = false;
+    bool show_segments = false;
+};
+
+ColumnFlags read_column_flags(const Json& document, std::size_t i) {
+    const Json& column = json_member(json_path(document, {"waterfall", "columns"}), index_key(i));
+    ColumnFlags f;
+    f.is_total = i == 0 || json_is_true(json_member(column, "isTotal"));
+    f.start_bar = json_is_true(json_member(column, "startBar"));
+    f.show_segments = json_is_true(json_member(column, "showSegments"));
+    return f;
+}
+
+// The per-series carries in the order they were opened, with an index from
+// series to its entry so that a chart with many series stays linear in its
+// cells. A carry that comes to exactly 0 leaves the list; a new one joins at
+// its end.
+class Carries {
+public:
+    void add(std::size_t series, double v) {
+        if (series >= slot_.size()) slot_.resize(series + 1, kNone);
+        std::size_t at = slot_[series];
+        if (at == kNone) {
+            slot_[series] = list_.size();
+            list_.push_back({series, v});
+            return;
+        }
+        list_[at].value += v;
+        if (list_[at].value == 0) {
+            // Left in place and dropped at the next compaction, so that
+            // cancelling carries cost no shifting of the list.
+            slot_[series] = kNone;
+            ++dead_;
+        }
+    }
+    void clear() {
+        for (const WaterfallSegment& c : list_) slot_[c.series] = kNone;
+        list_.clear();
+        dead_ = 0;
+    }
+    // The live carries, in order.
+    const std::vector<WaterfallSegment>& list() {
+        if (dead_ > 0) compact();
+        return list_;
+    }
+
+private:
+    void compact() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (slot_[list_[i].series] != i) continue;  // a cancelled entry
+            list_[kept] = list_[i];
+            slot_[list_[kept].series] = kept;
+            ++kept;
+        }
+        list_.resize(kept);
+        dead_ = 0;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<WaterfallSegment> list_;
+    std::vector<std::size_t> slot_;
+    std::size_t dead_ = 0;
+};
+
+// A colour text that counts as set: present, not empty, not "spreadsheet".
+std::optional<std::string> usable_color(const Json& value) {
+    auto text = json_text(value);
+    if (!text || text->empty() || *text == "spreadsheet") return std::nullopt;
+    return std::string(*text);
+}
+
+}  // namespace
+
+std::vector<WaterfallColumn> compute_waterfall_columns(
+    const std::vector<std::vector<double>>& series_values, std::size_t category_count,
+    const Json& document) {
+    std::vector<WaterfallColumn> columns;
+    columns.reserve(category_count);
+    Carries carries;
+    double running = 0;
+    for (std::size_t i = 0; i < category_count; ++i) {
+        ColumnFlags flags = read_column_flags(document, i);
+        if (i > 0 && flags.start_bar) {
+            running = 0;
+            carries.clear();
+        }
+        WaterfallColumn col;
+        col.is_total = flags.is_total;
+        col.start_bar = flags.start_bar;
+        col.show_segments = flags.show_segments;
+        col.opens_run = i == 0 || flags.start_bar;
+        if (col.opens_run || !flags.is_total) {
+            for (std::size_t s = 0; s < series_values.size(); ++s) {
+                double v = i < series_values[s].size() ? series_values[s][i] : 0;
+                if (v == 0 || std::isnan(v)) continue;
+                col.segments.push_back({s, v});
+                carries.add(s, v);
+                if (v > 0) col.positive_extent += v;
+                else col.negative_extent += v;
+                col.delta += v;
+            }
+        } else {
+            for (const WaterfallSegment& c : carries.list()) {
+                if (c.value == 0) continue;
+                col.segments.push_back(c);
+                if (c.value > 0) col.positive_extent += c.value;
+                else col.negative_extent += c.value;
+            }
+            if (!flags.show_segments) {
+                col.positive_extent = std::max(running, 0.0);
+                col.negative_extent = std::min(running, 0.0);
+            }
+        }
+        col.start_total = running;
+        col.end_total = running + col.delta;
+        col.carries = carries.list();
+        running = col.end_total;
+        columns.push_back(std::move(col));
+    }
+    return columns;
+}
+
+std::string waterfall_bar_color(const Json& document, std::size_t column) {
+    const Json& waterfall = json_member(document, "waterfall");
+    const Json& override_color =
+        json_path(json_member(json_member(waterfall, "overrides"), index_key(column)),
+                  {"total", "color"});
+    // An override text decides even when it is "spreadsheet".
+    const Json& chosen =
+        json_text(override_color) ? override_color : json_member(waterfall, "totalBarColor");
+    return usable_color(chosen).value_or("#808080");
+}
+
+std::string waterfall_segment_color(const Json& document, std::size_t column,
+                                    std::size_t series) {
+    const Json& entry = json_member(
+        json_member(json_path(document, {"waterfall", "overrides"}), index_key(column)),
+        index_key(series));
+    if (auto c = usable_color(json_member(entry, "color"))) return *c;
+    auto legend = json_text(json_element(json_path(document, {"legend", "colors"}), series));
+    if (legend && !legend->empty()) return std::string(*legend);
+    return std::string(kSeriesPalette[series % kSeriesPalette.size()]);
+}
+
+std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model) {
+    return compute_waterfall_columns(model.series_values, model.category_count(), model.document);
+}
+
+}  // namespace kg::engine

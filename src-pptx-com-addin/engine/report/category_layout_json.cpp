@@ -1,0 +1,85 @@
+#include "engine/report/category_layout_json.h"
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/label_fit.h"
+#include "engine/category/bar_rects.h"
+#include "engine/category/category_bands.h"
+#include "engine/category/category_positions.h"
+#include "engine/category/line_points.h"
+#include "engine/category/mekko_columns.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+namespace {
+
+Json labels_json(const ChartContext& context, double length) {
+    const text::TextMetrics metrics{&context, nullptr, nullptr};
+    const LabelFit fit = choose_label_rotation(metrics, length);
+    Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
+    if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
+    Json lines = Json::array();
+    for (std::size_t i = 0; i < context.model.category_count(); ++i)
+        lines.push_back(category_label_lines(metrics, length, fit, i));
+    out["lines"] = lines;
+    if (fit.kind == LabelFitKind::Alternating) {
+        const StackedLabels stacked = stack_axis_labels(metrics, length);
+        out["levels"] = stacked.levels;
+        out["levelOffset"] = stacked.level_offset;
+    }
+    if (context.model.horizontal) out["leftLabelWidth"] = left_category_label_width(metrics, fit);
+    return out;
+}
+
+Json bars_json(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
+    Json bars = Json::array();
+    for (const auto& [key, rect] : layout_bar_rects(context, scale, plot)) {
+        const auto [category, series] = key;
+        Json bar{{"category", category}, {"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+        if (series == TOTAL_BAR_SERIES) {
+            bar["series"] = "total";
+        } else {
+            bar["series"] = series;
+            bar["color"] = series_fill_color(context.model, category, series);
+        }
+        bars.push_back(std::move(bar));
+    }
+    return bars;
+}
+
+}  // namespace
+
+Json category_layout_json(const ChartModel& model, const AxisScale& scale) {
+    if (model.pie_like || model.scatter_series) return Json::object();
+    const ChartContext context{model, {}};
+    const Rect plot{0, 0, model.canvas_width, model.canvas_height};
+    const double a = model.horizontal ? plot.y : plot.x;
+    const double length = model.horizontal ? plot.height : plot.width;
+
+    Json bands = Json::array();
+    for (const CategoryBand& band : category_bands_px(context.model, a, a + length))
+        bands.push_back({{"start", band.start}, {"width", band.width}});
+    Json axis{{"plot", {{"x", plot.x}, {"y", plot.y}, {"width", plot.width}, {"height", plot.height}}},
+              {"positions", category_positions(context.model)},
+              {"order", category_order_along_axis(context.model)},
+              {"bands", bands},
+              {"labels", labels_json(context, length)}};
+    if (const auto columns = mekko_column_widths(context.model)) {
+        Json list = Json::array();
+        for (const MekkoColumn& column : *columns) list.push_back({{"start", column.start}, {"end", column.end}});
+        axis["mekkoColumns"] = list;
+    }
+
+    Json lines = Json::array();
+    for (const LineSeriesPoints& series : line_series_points(context, scale, plot)) {
+        Json points = Json::array();
+        for (const LinePoint& p : series.points)
+            points.push_back({{"category", p.category}, {"x", p.x}, {"y", p.y}, {"value", p.value}});
+        lines.push_back({{"series", series.series}, {"points", points}});
+    }
+    Json out{{"categoryAxis", axis}, {"bars", bars_json(context, scale, plot)}};
+    if (context.model.line_series) out["linePoints"] = lines;
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,52 @@
+// Opposite edge bands that overfill the canvas shrink in proportion.
+#include <gtest/gtest.h>
+
+#include "engine/geometry/edge_band.h"
+
+namespace kg::engine {
+namespace {
+
+EdgeBand padding(double total, double start, double size) {
+    EdgeBand p;
+    p.parts = {{"boundPadding", total, 1}};
+    p.total = total;
+    p.entries["boundPadding"] = {start, start + size, size};
+    p.entries["topChartPadding"] = {size, size, 0};
+    return p;
+}
+
+TEST(EdgeBandOppositePaddings, ScaleOnlyWhenTheyOverfill) {
+    {  // 200 + 100 fit into 500 - 12.
+        EdgeBand a = padding(200, 0, 200), b = padding(100, 0, 100);
+        const EdgeBand a0 = a, b0 = b;
+        fit_opposite_paddings(500, a, b);
+        EXPECT_EQ(a, a0);
+        EXPECT_EQ(b, b0);
+    }
+    {  // 60 + 40 in 100: k = 88 / 100.
+        EdgeBand a = padding(60, 10, 50), b = padding(40, 0, 40);
+        fit_opposite_paddings(100, a, b);
+        EXPECT_DOUBLE_EQ(a.total, 52.8);
+        EXPECT_DOUBLE_EQ(b.total, 35.2);
+        EXPECT_EQ(a.entries["boundPadding"], (BandSpan{10 * 0.88, 60 * 0.88, 50}));
+        EXPECT_EQ(a.entries["topChartPadding"], (BandSpan{50 * 0.88, 50 * 0.88, 0}));
+        EXPECT_EQ(b.entries["boundPadding"], (BandSpan{0, 40 * 0.88, 40}));
+        EXPECT_EQ(a.parts[0].amount, 60);  // parts are kept
+    }
+    {  // Not even 12 px: everything collapses to 0, sizes stay.
+        EdgeBand a = padding(6, 1, 5), b = padding(4, 0, 4);
+        fit_opposite_paddings(10, a, b);
+        EXPECT_EQ(a.total, 0);
+        EXPECT_EQ(b.total, 0);
+        EXPECT_EQ(a.entries["boundPadding"], (BandSpan{0, 0, 5}));
+    }
+    {  // Empty sides never change, whatever the extent.
+        EdgeBand a = padding(0, 0, 0), b = padding(0, 3, 0);
+        const EdgeBand b0 = b;
+        fit_opposite_paddings(-50, a, b);
+        EXPECT_EQ(b, b0);
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine

@@ -1,0 +1,131 @@
+// kg-sheet calc BOOK.json [--out FILE]: reads a native JSON workbook,
+// recalculates every formula cell and writes the workbook to FILE (which may
+// be BOOK.json itself; the old file is replaced only once the new one is
+// complete), or, without --out, prints the cells whose value changed.
+//
+// kg-sheet cells BOOK.json SHEET!RANGE: the stored values of a range, as
+// saved, with the text each cell shows under its number format.
+//
+// A damaged file fails with the reader's message and its line and column, and
+// nothing is written.
+#include <string>
+
+#include "cli.h"
+#include "core/cell_ref.h"
+#include "engine/io/workbook_file.h"
+#include "engine/workbook/sheet_access.h"
+#include "numfmt/format_render.h"
+#include "workbook_calc.h"
+
+namespace kg::cli {
+namespace {
+
+using namespace cellforge;
+
+constexpr const char* kKindNames[] = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
+
+Json value_json(const Value& v) {
+    switch (v.kind()) {
+    case ValueKind::Number: return v.as_number();
+    case ValueKind::Text: return v.as_text();
+    case ValueKind::Bool: return v.as_bool();
+    case ValueKind::Error: return std::string(cell_error_text(v.as_error()));
+    default: return nullptr;
+    }
+}
+
+Json cell_json(const Workbook& wb, std::uint32_t sheet, CellRef at, const Value& v) {
+    const Sheet& s = wb.sheet(sheet);
+    const Style& style = wb.styles.get(effective_style_id(s, at.row, at.col));
+    const FormattedText shown =
+        format_value(v, *compile_number_format_cached(style.number_format()), wb.date_system);
+    return Json{{"cell", cell_ref_to_a1(at)},
+                {"kind", kKindNames[static_cast<int>(v.kind())]},
+                {"value", value_json(v)},
+                {"display", shown.text}};
+}
+
+kg::Result<Workbook> load(const std::string& path) {
+    auto wb = io::load_workbook_json_file(path);
+    if (!wb.ok()) return wb.error();
+    return std::move(*wb);
+}
+
+int cmd_calc(Args args) {
+    std::string book, out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) return usage_error("--out needs a file");
+            out = args[++i];
+        } else if (book.empty()) {
+            book = args[i];
+        } else {
+            return usage_error("unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (book.empty()) return usage_error("calc needs a workbook file");
+    auto wb = load(book);
+    if (!wb.ok()) return fail(wb.error());
+    const std::vector<SheetCell> changed = recalculate_workbook(*wb);
+    if (!out.empty()) {
+        auto saved = io::save_workbook_json_file(*wb, out);
+        if (!saved.ok()) return fail(saved.error());
+        return print_json(Json{{"written", out}, {"changed", changed.size()}});
+    }
+    Json list = Json::array();
+    for (const SheetCell& c : changed) {
+        Json j = cell_json(*wb, c.sheet, c.cell, wb->sheet(c.sheet).cells.get(c.cell.row, c.cell.col)->value);
+        j["sheet"] = wb->sheet(c.sheet).name;
+        list.push_back(std::move(j));
+    }
+    return print_json(Json{{"changed", std::move(list)}});
+}
+
+// "Sheet1!A1:B3", "'My sheet'!B2" (a doubled apostrophe inside quotes is one).
+bool split_sheet_range(const std::string& text, std::string& sheet, RangeRef& range) {
+    const std::size_t bang = text.rfind('!');
+    if (bang == std::string::npos || bang == 0) return false;
+    std::string name = text.substr(0, bang);
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+        std::string unquoted;
+        for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+            unquoted.push_back(name[i]);
+            if (name[i] == '\'' && name[i + 1] == '\'') ++i;
+        }
+        name = unquoted;
+    }
+    auto r = parse_range_ref(text.substr(bang + 1));
+    if (!r) return false;
+    sheet = name;
+    range = *r;
+    return true;
+}
+
+int cmd_cells(Args args) {
+    if (args.size() != 2) return usage_error("cells takes BOOK.json SHEET!RANGE");
+    std::string sheet_name;
+    RangeRef range;
+    if (!split_sheet_range(args[1], sheet_name, range))
+        return usage_error("'" + args[1] + "' is not a range such as Sheet1!A1:C5");
+    auto wb = load(args[0]);
+    if (!wb.ok()) return fail(wb.error());
+    const auto sheet = sheet_index_by_name(*wb, sheet_name);
+    if (!sheet) return fail(Error{"not_found", "no sheet named '" + sheet_name + "'"});
+    // Values as saved: formula results are those of the last calculation.
+    const Sheet& s = wb->sheet(*sheet);
+    std::map<CellRef, Value> found;
+    s.cells.for_each_in_range(range, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        found[CellRef{r, c}] = cell.value;
+    });
+    Json list = Json::array();
+    for (const auto& [at, v] : found) list.push_back(cell_json(*wb, static_cast<std::uint32_t>(*sheet), at, v));
+    return print_json(Json{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}});
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
+                "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
+KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
+                kg::cli::cmd_cells)

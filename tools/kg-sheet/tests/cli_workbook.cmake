@@ -1,0 +1,28 @@
+# kg-sheet calc and cells on native JSON workbooks. book.json holds A1 = 21,
+# B1 = 1234.5 under "#,##0.00", A2 = A1*2 saved with a stale 0 and
+# A3 = SUM(A1:A2)&" total" saved without a result.
+set(BOOK "${CMAKE_CURRENT_LIST_DIR}/data/book.json")
+set(DAMAGED "${CMAKE_CURRENT_LIST_DIR}/data/damaged.json")
+
+expect_run(ARGS cells ${BOOK} Data!A1:B3 EXIT 0
+           STDOUT "\"cell\": \"B1\",\n      \"display\": \"1,234.50\"")
+expect_run(ARGS cells ${BOOK} "'Data'!A2" EXIT 0 STDOUT "\"display\": \"0\"")
+expect_run(ARGS calc ${BOOK} EXIT 0
+           STDOUT "\"cell\": \"A2\",\n      \"display\": \"42\".*\"cell\": \"A3\",\n      \"display\": \"63 total\"")
+
+# Written, then read back: the new results are saved and nothing is stale.
+file(COPY_FILE ${BOOK} "${CMAKE_CURRENT_BINARY_DIR}/copy.json")
+expect_run(ARGS calc copy.json --out copy.json EXIT 0 STDOUT "\"changed\": 2")
+expect_run(ARGS cells copy.json Data!A3 EXIT 0 STDOUT "\"value\": \"63 total\"")
+expect_run(ARGS calc copy.json EXIT 0 STDOUT "\"changed\": \\[\\]")
+
+# A damaged file: the reader's message with its place, and nothing written.
+expect_run(ARGS calc ${DAMAGED} --out out.json EXIT 1
+           STDERR "invalid_workbook_json: invalid number at line 3 column 103")
+if(EXISTS out.json OR EXISTS out.json.zrtmp)
+  message(FATAL_ERROR "calc wrote a file for a damaged workbook")
+endif()
+
+expect_run(ARGS cells ${BOOK} Nowhere!A1 EXIT 1 STDERR "no sheet named 'Nowhere'")
+expect_run(ARGS cells ${BOOK} A1 EXIT 2 STDERR "not a range")
+expect_run(ARGS calc EXIT 2 STDERR "needs a workbook file")

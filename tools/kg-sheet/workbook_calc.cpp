@@ -1,0 +1,29 @@
+#include "workbook_calc.h"
+
+#include "calc/recalc/recalc.h"
+#include "core/value.h"
+#include "engine/workbook/cell.h"
+
+namespace kg::cli {
+
+using namespace cellforge;
+
+std::vector<SheetCell> recalculate_workbook(Workbook& wb) {
+    // The values before, to tell which formula cells changed.
+    std::vector<std::pair<SheetCell, Value>> before;
+    for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+        wb.sheet(s).cells.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            if (cell.formula) before.push_back({SheetCell{s, CellRef{r, c}}, cell.value});
+        });
+    }
+    CalcEngine engine;
+    recalc_full(engine, wb);
+    std::vector<SheetCell> changed;
+    for (const auto& [at, old_value] : before) {
+        const Cell* cell = wb.sheet(at.sheet).cells.get(at.cell.row, at.cell.col);
+        if (cell == nullptr || !values_equal(cell->value, old_value)) changed.push_back(at);
+    }
+    return changed;
+}
+
+}  // namespace kg::cli

@@ -1,0 +1,22 @@
+// Recalculation of every formula cell of a workbook, for the tool, through
+// the dependency graph as an opened workbook is calculated: a cell on a cycle
+// gets #CIRC!, and an array result spills into empty cells (#SPILL! when
+// blocked).
+#pragma once
+
+#include <vector>
+
+#include "engine/workbook/workbook.h"
+
+namespace kg::cli {
+
+struct SheetCell {
+    std::uint32_t sheet = 0;
+    cellforge::CellRef cell;
+};
+
+// Recalculates in place; returns the formula cells whose value changed, in
+// sheet, row and column order.
+std::vector<SheetCell> recalculate_workbook(cellforge::Workbook& workbook);
+
+}  // namespace kg::cli
