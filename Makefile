@@ -1,5 +1,5 @@
 # Quick start: `make run` and `make test`. Each installs what is missing first.
-.PHONY: deps run test bench build clean
+.PHONY: deps run test bench build clean fuzz
 
 SHELL := /bin/bash
 # The stage times use a "." decimal point whatever the locale.
@@ -44,6 +44,16 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 	@for b in $$(find build/bench/bench -maxdepth 2 -type f -executable -name 'bench_*' | sort); do \
 		echo "== $$b"; $$b || exit 1; done
+
+# libFuzzer targets under fuzz/, built with clang (only the libraries they
+# link) and run FUZZ_SECONDS each; the normal suite replays their kept inputs.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake -S . -B build/fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKG_TESTS=OFF -DKG_FUZZ=ON >/dev/null
+	@cmake --build build/fuzz -j $(NPROC) --target fuzz_all
+	@bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

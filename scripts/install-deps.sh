@@ -17,6 +17,11 @@ packages=(
   python3-fonttools
 )
 
+# `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

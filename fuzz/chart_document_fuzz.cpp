@@ -1,0 +1,46 @@
+// Chart documents from anyone: parse, check each top-level member as a
+// checked write of its own value, build the model and lay the chart out. The
+// canvas is capped at 2,000 px a side so that one input stays cheap; every
+// other field keeps its value.
+#include <string_view>
+
+#include "base/json.h"
+#include "engine/axis/value_axis_layout.h"
+#include "engine/document/chart_document.h"
+#include "engine/document/chart_schema.h"
+#include "engine/document/checked_write.h"
+#include "engine/report/plot_layout_json.h"
+#include "engine/model/chart_model.h"
+#include "fuzz_target.h"
+
+namespace {
+
+void cap_canvas(kg::Json& doc) {
+    auto it = doc.find("canvas");
+    if (it == doc.end() || !it->is_object()) return;
+    for (const char* side : {"width", "height"}) {
+        auto v = it->find(side);
+        if (v != it->end() && v->is_number() && !(v->get<double>() <= 2000.0)) *v = 2000.0;
+    }
+}
+
+}  // namespace
+
+KG_FUZZ_TARGET(chart_document) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto doc = kg::engine::parse_chart_document(text);
+    if (!doc) return 0;
+    kg::Json& document = *doc;
+    const auto& schema = kg::engine::shared_chart_schema();
+    if (schema && document.is_object()) {
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            (void)kg::engine::check_document_write(*schema, document, it.key(), it.value());
+        }
+    }
+    cap_canvas(document);
+    auto model = kg::engine::build_chart_model(document);
+    if (!model) return 0;
+    (void)kg::engine::layout_value_axis(*model);
+    (void)kg::engine::plot_layout_json(*model);
+    return 0;
+}

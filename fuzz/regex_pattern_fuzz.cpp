@@ -1,0 +1,33 @@
+// Regular-expression patterns of REGEXTEST, REGEXEXTRACT and REGEXREPLACE:
+// any pattern is translated, bounded and compiled; one that compiles is run
+// over a text and a replacement template is expanded for each match.
+// Input: first byte flags, then pattern, NUL, text, NUL, template.
+#include <string_view>
+
+#include "functions/regex/regex_pattern.h"
+#include "fuzz_target.h"
+
+KG_FUZZ_TARGET(regex_pattern) {
+    if (size == 0 || size > 8192) return 0;
+    const bool case_insensitive = (data[0] & 1) != 0;
+    std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    auto cut = [&rest]() {
+        const std::size_t nul = rest.find('\0');
+        const std::string_view head = rest.substr(0, nul);
+        rest = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+        return head;
+    };
+    const std::string_view pattern = cut();
+    const std::string_view text = cut();
+    const std::string_view templ = rest;
+    const auto compiled = cellforge::regex::compile_regex(pattern, case_insensitive);
+    if (!compiled.ok()) return 0;
+    const cellforge::regex::Pattern& re = compiled.value();
+    (void)re.test(text);
+    for (const auto& match : re.find_all(text, 64)) {
+        KG_FUZZ_EXPECT(!match.empty() && match[0].matched);
+        KG_FUZZ_EXPECT(match[0].begin <= match[0].end && match[0].end <= text.size());
+        (void)re.expand(templ, text, match);
+    }
+    return 0;
+}

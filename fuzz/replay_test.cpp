@@ -1,0 +1,69 @@
+// Replays the kept inputs of every fuzz target in the normal test suite: the
+// inputs that once crashed, hung or broke a rule (tests/data/<target>/) and
+// the seed inputs beside them. Each target is one test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fuzz_target.h"
+
+namespace kg::fuzz {
+namespace {
+
+std::map<std::string, TargetFn, std::less<>>& targets() {
+    static std::map<std::string, TargetFn, std::less<>> all;
+    return all;
+}
+
+}  // namespace
+
+bool register_target(std::string_view name, TargetFn fn) {
+    targets().emplace(std::string(name), fn);
+    return true;
+}
+
+TargetFn find_target(std::string_view name) {
+    auto it = targets().find(name);
+    return it == targets().end() ? nullptr : it->second;
+}
+
+namespace {
+
+std::vector<std::filesystem::path> kept_inputs(const std::string& target) {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path dir = std::filesystem::path(KG_TEST_DATA_DIR) / target;
+    if (!std::filesystem::is_directory(dir)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class Replay : public testing::TestWithParam<std::string> {};
+
+TEST_P(Replay, KeptInputsRunClean) {
+    const TargetFn fn = find_target(GetParam());
+    ASSERT_NE(fn, nullptr) << GetParam();
+    const auto files = kept_inputs(GetParam());
+    EXPECT_FALSE(files.empty()) << "no kept inputs for " << GetParam();
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(fn(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
+                         testing::Values("cell_input", "chart_document", "chart_markup",
+                                         "formula_roundtrip", "number_format", "office_package",
+                                         "regex_pattern", "sheet_eval"));
+
+}  // namespace
+}  // namespace kg::fuzz

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build for SECONDS each, one after the
+# other, and prints one summary line per target (executions, coverage, new
+# crashes). Corpora live in the build folder, seeded from the kept inputs of
+# fuzz/tests/data/<target>/ and the tests' own fixtures; anything a target
+# finds lands in <build>/fuzz-artifacts/<target>/. Exit 1 when a target found
+# a crash, a leak, a time-out (over 1 s per input) or ran out of memory (2 GB).
+#
+#   scripts/run-fuzz.sh BUILD_DIR SECONDS [TARGET...]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:?build folder}
+seconds=${2:?seconds per target}
+shift 2
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
+           regex_pattern office_package)
+fi
+
+# Seeds from the tests' fixtures, beside the kept inputs.
+seed_from() {  # target, files...
+  local t=$1; shift
+  local dir="$build/fuzz-corpus/$t"
+  mkdir -p "$dir"
+  for f in "$@"; do [ -f "$f" ] && cp -n "$f" "$dir/" 2>/dev/null; done
+}
+seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
+  $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
+seed_from office_package platform/opc/tests/data/*
+for t in "${targets[@]}"; do seed_from "$t"; done
+
+status=0
+summary="$build/fuzz-summary.txt"
+: > "$summary"
+for t in "${targets[@]}"; do
+  bin="$build/fuzz/fuzz_$t"
+  if [ ! -x "$bin" ]; then echo "run-fuzz: $bin is missing" >&2; exit 2; fi
+  art="$build/fuzz-artifacts/$t/"
+  mkdir -p "$art"
+  case $t in
+    formula_roundtrip|sheet_eval) d=formula ;;
+    *) d=$t ;;
+  esac
+  dict=()
+  [ -f "fuzz/dict/$d.dict" ] && dict=(-dict="fuzz/dict/$d.dict")
+  log="$build/fuzz-$t.log"
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$bin" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$art" "${dict[@]}" \
+      "$build/fuzz-corpus/$t" fuzz/tests/data/$t >"$log" 2>&1
+  rc=$?
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
+  found=$(find "$art" -type f | wc -l)
+  line="$t: ${execs:-0} executions, coverage ${cov:-0} edges, ${found} finding(s), exit $rc"
+  echo "$line" | tee -a "$summary"
+  if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then status=1; fi
+done
+exit $status
