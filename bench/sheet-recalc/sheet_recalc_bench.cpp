@@ -72,7 +72,7 @@ const Calculated& million_cells() {
         Sheet& sheet = *out->wb.sheet_mut(0);
         const char* formulas[] = {"=A1+B1", "=F1*C1", "=SUM(A1:E1)", "=G1-H1", "=IF(I1>0,I1,-I1)"};
         std::vector<Expr> trees;
-        for (const char* f : formulas) trees.push_back(std::get<Expr>(parse_formula(f, false)));
+        for (const char* f : formulas) trees.push_back(parse_formula(f, false).value());
         for (std::uint32_t r = 0; r < kMillionRows; ++r) {
             for (std::uint32_t c = 0; c < 5; ++c) {
                 Cell cell;
@@ -111,7 +111,7 @@ BENCHMARK(BM_MillionCellsOneEdit)->Unit(benchmark::kMillisecond);
 void BM_IndependentFormulas(benchmark::State& state) {
     const std::uint32_t n = 100'000;
     Workbook base = new_workbook();
-    const Expr tree = std::get<Expr>(parse_formula("=A1*2+1", false));
+    const Expr tree = parse_formula("=A1*2+1", false).value();
     for (std::uint32_t r = 0; r < n; ++r) {
         Cell a;
         a.value = Value::number(r);
@@ -136,7 +136,7 @@ void BM_Chain(benchmark::State& state) {
     const std::uint32_t n = 100'000;
     const bool reversed = state.range(0) != 0;
     Workbook base = new_workbook();
-    const Expr down = std::get<Expr>(parse_formula(reversed ? "=A2+1" : "=A1+1", false));
+    const Expr down = parse_formula(reversed ? "=A2+1" : "=A1+1", false).value();
     for (std::uint32_t r = 0; r < n; ++r) {
         const bool end = reversed ? r == n - 1 : r == 0;
         Cell cell;

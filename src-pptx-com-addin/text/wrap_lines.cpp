@@ -36,7 +36,7 @@ MeasureResult<std::vector<std::string>> wrap_text_lines(std::string_view text, d
     };
 
     std::vector<std::string> lines;
-    for (std::string_view paragraph : engine::split_at(text, '\n')) {
+    for (std::string_view paragraph : kg::split_at(text, '\n')) {
         std::string current;
         for (const engine::BreakSegment& seg : engine::split_break_segments(paragraph)) {
             const std::string_view segment = paragraph.substr(seg.start, seg.length);

@@ -100,7 +100,7 @@ std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row,
     std::string_view body = text;
     while (!body.empty() && body.front() == '=') body.remove_prefix(1);
     ParseResult<Expr> parsed = parse_formula(body, false);
-    Expr* tree = std::get_if<Expr>(&parsed);
+    Expr* tree = parsed.ok() ? &parsed.value() : nullptr;
     if (tree == nullptr) return std::string(text);
     const Expr moved =
         offset_relative_refs(std::move(*tree), std::int64_t{row} - anchor_row, std::int64_t{col} - anchor_col);

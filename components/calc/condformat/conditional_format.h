@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/workbook/sheet_objects.h"
+#include "engine/workbook/validations_cond_formats.h"
 #include "engine/workbook/style.h"
 #include "engine/workbook/workbook.h"
 

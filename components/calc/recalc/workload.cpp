@@ -13,7 +13,7 @@ namespace cellforge {
 
 namespace {
 
-Expr parse_or_die(const std::string& text) { return std::get<Expr>(parse_formula(text, false)); }
+Expr parse_or_die(const std::string& text) { return parse_formula(text, false).value(); }
 
 std::uint32_t lookup_key(std::uint32_t rows, std::uint32_t i) {
     return static_cast<std::uint32_t>((std::uint64_t{i} * 7) % rows) + 1;

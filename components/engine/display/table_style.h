@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/workbook/sheet_objects.h"
+#include "engine/workbook/tables_filters.h"
 #include "engine/workbook/style.h"
 #include "engine/workbook/workbook.h"
 

@@ -10,6 +10,7 @@
 
 #include "engine/io/workbook_file.h"
 #include "engine/io/workbook_json.h"
+#include "engine/workbook/charts.h"
 
 namespace cellforge::io {
 namespace {

@@ -14,7 +14,7 @@ constexpr ArgKind kHolidays4[] = {Scalar, Scalar, Scalar, Whole};
 
 constexpr auto kDate = FunctionCategory::DateTime;
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kDateRows[] = {
     {276, {"DATE", kScalar, "DATE(year, month, day)", "Builds a date serial number from a year, month and day.", 3, 3, fn_date, kDate, 0}},
     {277, {"TIME", kScalar, "TIME(hour, minute, second)", "Builds a time (a fraction of a day) from hours, minutes and seconds.", 3, 3, fn_time, kDate, 0}},
     {278, {"YEAR", kScalar, "YEAR(serial_number)", "Returns the year of a date.", 1, 1, fn_year, kDate, 0}},
@@ -44,6 +44,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> date_rows() { return kRows; }
+std::span<const FunctionRow> date_rows() { return kDateRows; }
 
 }  // namespace cellforge

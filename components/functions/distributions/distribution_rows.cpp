@@ -16,7 +16,7 @@ constexpr auto kCompat = FunctionCategory::Compatibility;
 
 constexpr ArgKind kWWSKinds[] = {Whole, Whole, Scalar};
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kDistributionRows[] = {
     {151, {"PROB", kWWSKinds, "PROB(x_range, prob_range, lower_limit, [upper_limit])", "Probability that values fall between two limits.", 3, 4, fn_prob, kStat, 0}},
     {152, {"NORM.DIST", kScalar, "NORM.DIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.", 4, 4, fn_norm_dist, kStat, 0}},
     {153, {"NORMDIST", kScalar, "NORMDIST(x, mean, standard_dev, cumulative)", "Normal distribution density or cumulative probability.", 4, 4, fn_norm_dist, kCompat, 0}},
@@ -83,6 +83,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> distribution_rows() { return kRows; }
+std::span<const FunctionRow> distribution_rows() { return kDistributionRows; }
 
 }  // namespace cellforge

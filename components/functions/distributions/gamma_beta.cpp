@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Value number_or_error(double x) { return finish_result(Value::number(x)); }
+Value gamma_number_or_error(double x) { return finish_result(Value::number(x)); }
 
 // Reads count numbers and then the truth value after them.
 std::optional<CellError> read_numbers_and_flag(FunctionArgs args, std::size_t count, double* out, bool& flag) {
@@ -57,7 +57,7 @@ Value beta_distribution(FunctionArgs args, bool with_flag) {
     if (auto error = read_bounds(args, with_flag ? 4 : 3, a, b)) return finish_result(*error);
     const double x = p[0], alpha = p[1], beta = p[2];
     if (!(alpha > 0) || !(beta > 0) || !(x >= a && x <= b)) return finish_result(CellError::Num);
-    return number_or_error(beta_at((x - a) / (b - a), alpha, beta, b - a, cumulative));
+    return gamma_number_or_error(beta_at((x - a) / (b - a), alpha, beta, b - a, cumulative));
 }
 
 }  // namespace
@@ -65,14 +65,14 @@ Value beta_distribution(FunctionArgs args, bool with_flag) {
 Value fn_gamma(FunctionArgs args, FunctionContext&) {
     const ValueOr<double> x = number_arg(args, 0);
     if (!x.ok()) return finish_result(x.error());
-    return number_or_error(gamma_value(x.value()));
+    return gamma_number_or_error(gamma_value(x.value()));
 }
 
 Value fn_gammaln(FunctionArgs args, FunctionContext&) {
     const ValueOr<double> x = number_arg(args, 0);
     if (!x.ok()) return finish_result(x.error());
     if (!(x.value() > 0)) return finish_result(CellError::Num);
-    return number_or_error(ln_gamma(x.value()));
+    return gamma_number_or_error(ln_gamma(x.value()));
 }
 
 Value fn_gamma_dist(FunctionArgs args, FunctionContext&) {
@@ -81,9 +81,9 @@ Value fn_gamma_dist(FunctionArgs args, FunctionContext&) {
     if (auto error = read_numbers_and_flag(args, 3, p, cumulative)) return finish_result(*error);
     const double x = p[0], alpha = p[1], beta = p[2];
     if (!(x >= 0) || !(alpha > 0) || !(beta > 0)) return finish_result(CellError::Num);
-    if (cumulative) return number_or_error(gamma_lower_regularized(alpha, x / beta));
-    if (x == 0) return alpha < 1 ? finish_result(CellError::Num) : number_or_error(alpha == 1 ? 1 / beta : 0.0);
-    return number_or_error(
+    if (cumulative) return gamma_number_or_error(gamma_lower_regularized(alpha, x / beta));
+    if (x == 0) return alpha < 1 ? finish_result(CellError::Num) : gamma_number_or_error(alpha == 1 ? 1 / beta : 0.0);
+    return gamma_number_or_error(
         std::exp((alpha - 1) * std::log(x) - x / beta - alpha * std::log(beta) - ln_gamma(alpha)));
 }
 
@@ -94,7 +94,7 @@ Value fn_gamma_inv(FunctionArgs args, FunctionContext&) {
     if (!(probability >= 0 && probability < 1) || !(alpha > 0) || !(beta > 0)) return finish_result(CellError::Num);
     if (probability == 0) return Value::number(0);
     const double start = alpha * beta > 0.001 ? alpha * beta : 0.001;
-    return number_or_error(solve_cdf({gamma_left, &p[1]}, probability, 0, start, 1e60));
+    return gamma_number_or_error(solve_cdf({gamma_left, &p[1]}, probability, 0, start, 1e60));
 }
 
 Value fn_beta_dist(FunctionArgs args, FunctionContext&) { return beta_distribution(args, true); }
@@ -110,7 +110,7 @@ Value fn_beta_inv(FunctionArgs args, FunctionContext&) {
     if (!(alpha > 0) || !(beta > 0) || !(probability >= 0 && probability <= 1)) return finish_result(CellError::Num);
     double y = probability;  // the ends map to themselves
     if (probability > 0 && probability < 1) y = solve_cdf({beta_left, &p[1]}, probability, 0, 1, 1);
-    return number_or_error(a + y * (b - a));
+    return gamma_number_or_error(a + y * (b - a));
 }
 
 Value fn_expon_dist(FunctionArgs args, FunctionContext&) {
@@ -119,7 +119,7 @@ Value fn_expon_dist(FunctionArgs args, FunctionContext&) {
     if (auto error = read_numbers_and_flag(args, 2, p, cumulative)) return finish_result(*error);
     const double x = p[0], lambda = p[1];
     if (!(x >= 0) || !(lambda > 0)) return finish_result(CellError::Num);
-    return number_or_error(cumulative ? -std::expm1(-lambda * x) : lambda * std::exp(-lambda * x));
+    return gamma_number_or_error(cumulative ? -std::expm1(-lambda * x) : lambda * std::exp(-lambda * x));
 }
 
 Value fn_weibull_dist(FunctionArgs args, FunctionContext&) {
@@ -129,8 +129,8 @@ Value fn_weibull_dist(FunctionArgs args, FunctionContext&) {
     const double x = p[0], alpha = p[1], beta = p[2];
     if (!(x >= 0) || !(alpha > 0) || !(beta > 0)) return finish_result(CellError::Num);
     const double e = std::pow(x / beta, alpha);
-    if (cumulative) return number_or_error(-std::expm1(-e));
-    return number_or_error(std::pow(x, alpha - 1) * (alpha / std::pow(beta, alpha)) * std::exp(-e));
+    if (cumulative) return gamma_number_or_error(-std::expm1(-e));
+    return gamma_number_or_error(std::pow(x, alpha - 1) * (alpha / std::pow(beta, alpha)) * std::exp(-e));
 }
 
 }  // namespace cellforge

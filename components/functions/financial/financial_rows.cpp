@@ -13,13 +13,13 @@ using arg_kinds::kScalar;
 
 constexpr auto kFin = FunctionCategory::Financial;
 constexpr auto kAddIn = FunctionCategory::AddIn;
-constexpr std::size_t kAny = kUnlimitedArgs;
+constexpr std::size_t kFinancialAny = kUnlimitedArgs;
 
 constexpr ArgKind kSWKinds[] = {Scalar, Whole};
 constexpr ArgKind kWSKinds[] = {Whole, Scalar};
 constexpr ArgKind kWWSKinds[] = {Whole, Whole, Scalar};
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kFinancialRows[] = {
     {331, {"PMT", kScalar, "PMT(rate, nper, pv, [fv], [type])", "Periodic payment for a loan or annuity with constant payments and rate.", 3, 5, fn_pmt, kFin, 0}},
     {332, {"IPMT", kScalar, "IPMT(rate, per, nper, pv, [fv], [type])", "Interest part of a given period's payment.", 4, 6, fn_ipmt, kFin, 0}},
     {333, {"PPMT", kScalar, "PPMT(rate, per, nper, pv, [fv], [type])", "Principal part of a given period's payment.", 4, 6, fn_ppmt, kFin, 0}},
@@ -29,7 +29,7 @@ constexpr FunctionRow kRows[] = {
     {337, {"RATE", kScalar, "RATE(nper, pmt, pv, [fv], [type], [guess])", "Interest rate per period of an annuity, found iteratively.", 3, 6, fn_rate, kFin, 0}},
     {338, {"CUMIPMT", kScalar, "CUMIPMT(rate, nper, pv, start_period, end_period, type)", "Total interest paid between two periods.", 6, 6, fn_cumipmt, kFin, 0}},
     {339, {"CUMPRINC", kScalar, "CUMPRINC(rate, nper, pv, start_period, end_period, type)", "Total principal repaid between two periods.", 6, 6, fn_cumprinc, kFin, 0}},
-    {340, {"NPV", kSWKinds, "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kAny, fn_npv, kFin, 0}},
+    {340, {"NPV", kSWKinds, "NPV(rate, value1, [value2], ...)", "Net present value of periodic cash flows at a discount rate.", 2, kFinancialAny, fn_npv, kFin, 0}},
     {341, {"XNPV", kSWKinds, "XNPV(rate, values, dates)", "Net present value of cash flows on specific dates.", 3, 3, fn_xnpv, kFin, 0}},
     {342, {"IRR", kWSKinds, "IRR(values, [guess])", "Internal rate of return of periodic cash flows.", 1, 2, fn_irr, kFin, 0}},
     {343, {"XIRR", kWWSKinds, "XIRR(values, dates, [guess])", "Internal rate of return of cash flows on specific dates.", 2, 3, fn_xirr, kFin, 0}},
@@ -80,6 +80,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> financial_rows() { return kRows; }
+std::span<const FunctionRow> financial_rows() { return kFinancialRows; }
 
 }  // namespace cellforge

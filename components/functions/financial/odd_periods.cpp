@@ -11,7 +11,7 @@ namespace cellforge {
 
 namespace {
 
-constexpr int kMaxPeriods = 40'000;
+constexpr int kMaxOddPeriods = 40'000;
 
 double period_length(double start, double end, double frequency, int basis) {
     if (basis == 3) return 365 / frequency;
@@ -35,7 +35,7 @@ ValueOr<OddFigures> odd_last_figures(double settlement, double maturity, double 
     OddFigures out;
     double c = last;
     for (int j = 1;; ++j) {
-        if (j > kMaxPeriods) return CellError::Num;
+        if (j > kMaxOddPeriods) return CellError::Num;
         const auto o = coupon_date(anchor.value(), j * k, end_of_month);
         if (!o.ok()) return o.error();
         const double nl = period_length(c, o.value(), f, basis);
@@ -67,7 +67,7 @@ ValueOr<OddFigures> odd_first_figures(double settlement, double maturity, double
     OddFigures out;
     bool met_settlement = false;
     for (int j = 0;; ++j) {
-        if (j > kMaxPeriods) return CellError::Num;
+        if (j > kMaxOddPeriods) return CellError::Num;
         const auto v = coupon_date(anchor.value(), -j * k, end_of_month);
         if (!v.ok()) return v.error();
         const auto w = coupon_date(anchor.value(), -(j + 1) * k, end_of_month);

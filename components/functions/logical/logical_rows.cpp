@@ -13,9 +13,9 @@ constexpr auto kInfo = FunctionCategory::Information;
 constexpr auto kLogic = FunctionCategory::Logical;
 constexpr auto kWeb = FunctionCategory::Web;
 constexpr auto kCube = FunctionCategory::Cube;
-constexpr std::size_t kAny = kUnlimitedArgs;
+constexpr std::size_t kLogicalAny = kUnlimitedArgs;
 
-constexpr FunctionRow kRows[] = {
+constexpr FunctionRow kLogicalRows[] = {
     {387, {"ISBLANK", kScalar, "ISBLANK(value)", "TRUE when the value refers to an empty cell.", 1, 1, fn_isblank, kInfo, 0}},
     {388, {"ISERR", kScalar, "ISERR(value)", "TRUE when the value is any error other than #N/A.", 1, 1, fn_iserr, kInfo, 0}},
     {389, {"ISERROR", kScalar, "ISERROR(value)", "TRUE when the value is any error.", 1, 1, fn_iserror, kInfo, 0}},
@@ -31,18 +31,18 @@ constexpr FunctionRow kRows[] = {
     {399, {"NA", kScalar, "NA()", "Returns the #N/A error value.", 0, 0, fn_not_available, kInfo, 0}},
     {400, {"N", kWhole, "N(value)", "Converts a value to a number: numbers stay, TRUE is 1, everything else is 0.", 1, 1, fn_n, kInfo, 0}},
     {401, {"INFO", kScalar, "INFO(type_text)", "Returns information about the operating environment.", 1, 1, fn_info, kInfo, 0}},
-    {402, {"AND", kWhole, "AND(logical1, [logical2], ...)", "TRUE when every argument is TRUE.", 1, kAny, fn_and, kLogic, 0}},
-    {403, {"OR", kWhole, "OR(logical1, [logical2], ...)", "TRUE when at least one argument is TRUE.", 1, kAny, fn_or, kLogic, 0}},
-    {404, {"XOR", kWhole, "XOR(logical1, [logical2], ...)", "TRUE when an odd number of arguments are TRUE.", 1, kAny, fn_xor, kLogic, 0}},
+    {402, {"AND", kWhole, "AND(logical1, [logical2], ...)", "TRUE when every argument is TRUE.", 1, kLogicalAny, fn_and, kLogic, 0}},
+    {403, {"OR", kWhole, "OR(logical1, [logical2], ...)", "TRUE when at least one argument is TRUE.", 1, kLogicalAny, fn_or, kLogic, 0}},
+    {404, {"XOR", kWhole, "XOR(logical1, [logical2], ...)", "TRUE when an odd number of arguments are TRUE.", 1, kLogicalAny, fn_xor, kLogic, 0}},
     {405, {"NOT", kScalar, "NOT(logical)", "Reverses a logical value.", 1, 1, fn_not, kLogic, 0}},
     {406, {"TRUE", kScalar, "TRUE()", "Returns the logical value TRUE.", 0, 0, fn_true, kLogic, 0}},
     {407, {"FALSE", kScalar, "FALSE()", "Returns the logical value FALSE.", 0, 0, fn_false, kLogic, 0}},
     {408, {"IF", kWhole, "IF(logical_test, [value_if_true], [value_if_false])", "Returns one value when a condition is TRUE and another when it is FALSE.", 2, 3, fn_if, kLogic, 0}},
-    {409, {"IFS", kWhole, "IFS(logical_test1, value_if_true1, ...)", "Returns the value paired with the first condition that is TRUE.", 2, kAny, fn_ifs, kLogic, 0}},
+    {409, {"IFS", kWhole, "IFS(logical_test1, value_if_true1, ...)", "Returns the value paired with the first condition that is TRUE.", 2, kLogicalAny, fn_ifs, kLogic, 0}},
     {410, {"IFERROR", kWhole, "IFERROR(value, value_if_error)", "Returns a fallback when the value is an error, otherwise the value.", 2, 2, fn_iferror, kLogic, 0}},
     {411, {"IFNA", kWhole, "IFNA(value, value_if_na)", "Returns a fallback when the value is #N/A, otherwise the value.", 2, 2, fn_ifna, kLogic, 0}},
-    {412, {"SWITCH", kWhole, "SWITCH(expression, value1, result1, [default_or_value2, result2], ...)", "Compares an expression with a list of values and returns the result paired with the first match.", 3, kAny, fn_switch, kLogic, 0}},
-    {413, {"CHOOSE", kWhole, "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from the list by its position.", 2, kAny, fn_choose, FunctionCategory::Lookup, 0}},
+    {412, {"SWITCH", kWhole, "SWITCH(expression, value1, result1, [default_or_value2, result2], ...)", "Compares an expression with a list of values and returns the result paired with the first match.", 3, kLogicalAny, fn_switch, kLogic, 0}},
+    {413, {"CHOOSE", kWhole, "CHOOSE(index_num, value1, [value2], ...)", "Picks a value from the list by its position.", 2, kLogicalAny, fn_choose, FunctionCategory::Lookup, 0}},
     {414, {"HYPERLINK", kScalar, "HYPERLINK(link_location, [friendly_name])", "Creates a link; the cell shows the friendly name, or the link itself.", 1, 2, fn_hyperlink, kInfo, 0}},
     {415, {"ENCODEURL", kScalar, "ENCODEURL(text)", "Percent-encodes text for use in a URL.", 1, 1, fn_encodeurl, kWeb, 0}},
     {416, {"WEBSERVICE", kScalar, "WEBSERVICE(url)", "Fetches data from a web service (not available; returns #VALUE!).", 1, 1, fn_unavailable_web, kWeb, 0}},
@@ -53,11 +53,11 @@ constexpr FunctionRow kRows[] = {
     {421, {"CUBERANKEDMEMBER", kWhole, "CUBERANKEDMEMBER(connection, set_expression, rank, [caption])", "Returns the nth member of a cube set (no cube connections; #N/A).", 3, 4, fn_not_available, kCube, 0}},
     {422, {"CUBESET", kWhole, "CUBESET(connection, set_expression, [caption], [sort_order], [sort_by])", "Defines a set of cube members (no cube connections; #N/A).", 2, 5, fn_not_available, kCube, 0}},
     {423, {"CUBESETCOUNT", kWhole, "CUBESETCOUNT(set)", "Counts the items in a cube set (no cube connections; #N/A).", 1, 1, fn_not_available, kCube, 0}},
-    {424, {"CUBEVALUE", kWhole, "CUBEVALUE(connection, [member_expression1], ...)", "Returns an aggregated value from a cube (no cube connections; #N/A).", 1, kAny, fn_not_available, kCube, 0}},
+    {424, {"CUBEVALUE", kWhole, "CUBEVALUE(connection, [member_expression1], ...)", "Returns an aggregated value from a cube (no cube connections; #N/A).", 1, kLogicalAny, fn_not_available, kCube, 0}},
 };
 
 }  // namespace
 
-std::span<const FunctionRow> logical_info_rows() { return kRows; }
+std::span<const FunctionRow> logical_info_rows() { return kLogicalRows; }
 
 }  // namespace cellforge

@@ -64,7 +64,7 @@ int digit_value(char32_t c, int radix) {
     return d < radix ? d : -1;
 }
 
-constexpr double kTwoTo53 = 9007199254740992.0;
+constexpr double kNumeralLimit = 9007199254740992.0;
 
 }  // namespace
 
@@ -129,7 +129,7 @@ Value fn_base(FunctionArgs args, FunctionContext&) {
         v[i] = std::trunc(x.value());
     }
     const double number = v[0], radix = v[1], min_length = v[2];
-    if (!(number >= 0 && number < kTwoTo53) || !(radix >= 2 && radix <= 36) ||
+    if (!(number >= 0 && number < kNumeralLimit) || !(radix >= 2 && radix <= 36) ||
         !(min_length >= 0 && min_length <= 255))
         return finish_result(CellError::Num);
     static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -160,7 +160,7 @@ Value fn_decimal(FunctionArgs args, FunctionContext&) {
         if (d < 0) return finish_result(CellError::Num);
         value = value * radix + d;
     }
-    if (value >= kTwoTo53) return finish_result(CellError::Num);
+    if (value >= kNumeralLimit) return finish_result(CellError::Num);
     return finish_result(Value::number(value));
 }
 

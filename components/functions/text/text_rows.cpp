@@ -17,13 +17,13 @@ constexpr ArgKind kSplitKinds[] = {Scalar, Whole, Whole, Scalar, Scalar, Whole};
 constexpr ArgKind kArrayToTextKinds[] = {Whole, Scalar};
 
 constexpr auto kText = FunctionCategory::Text;
-constexpr auto kCompat = FunctionCategory::Compatibility;
-constexpr std::size_t kAny = kUnlimitedArgs;
+constexpr auto kTextCompat = FunctionCategory::Compatibility;
+constexpr std::size_t kTextAny = kUnlimitedArgs;
 
-constexpr FunctionRow kRows[] = {
-    {228, {"CONCATENATE", kScalar, "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kAny, fn_concatenate, kText, 0}},
-    {229, {"CONCAT", kWhole, "CONCAT(text1, [text2], ...)", "Joins text from values and every cell of ranges, without a separator.", 1, kAny, fn_concat, kText, 0}},
-    {230, {"TEXTJOIN", kTextJoinKinds, "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)", "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, kAny, fn_textjoin, kText, 0}},
+constexpr FunctionRow kTextRows[] = {
+    {228, {"CONCATENATE", kScalar, "CONCATENATE(text1, [text2], ...)", "Joins several text values into one.", 1, kTextAny, fn_concatenate, kText, 0}},
+    {229, {"CONCAT", kWhole, "CONCAT(text1, [text2], ...)", "Joins text from values and every cell of ranges, without a separator.", 1, kTextAny, fn_concat, kText, 0}},
+    {230, {"TEXTJOIN", kTextJoinKinds, "TEXTJOIN(delimiter, ignore_empty, text1, [text2], ...)", "Joins text from values and ranges with a delimiter, optionally skipping empty items.", 3, kTextAny, fn_textjoin, kText, 0}},
     {231, {"LEFT", kScalar, "LEFT(text, [num_chars])", "Returns the first characters of a text.", 1, 2, fn_left, kText, 0}},
     {232, {"LEFTB", kScalar, "LEFTB(text, [num_bytes])", "Byte version of LEFT (same as LEFT for single-byte text).", 1, 2, fn_left, kText, 0}},
     {233, {"RIGHT", kScalar, "RIGHT(text, [num_chars])", "Returns the last characters of a text.", 1, 2, fn_right, kText, 0}},
@@ -54,7 +54,7 @@ constexpr FunctionRow kRows[] = {
     {258, {"NUMBERVALUE", kScalar, "NUMBERVALUE(text, [decimal_separator], [group_separator])", "Converts text to a number using the given decimal and group separators.", 1, 3, fn_numbervalue, kText, 0}},
     {259, {"FIXED", kScalar, "FIXED(number, [decimals], [no_commas])", "Rounds a number and formats it as text with fixed decimals and optional thousands separators.", 1, 3, fn_fixed, kText, 0}},
     {260, {"DOLLAR", kScalar, "DOLLAR(number, [decimals])", "Formats a number as currency text.", 1, 2, fn_dollar, kText, 0}},
-    {261, {"USDOLLAR", kScalar, "USDOLLAR(number, [decimals])", "Formats a number as currency text, like DOLLAR.", 1, 2, fn_dollar, kCompat, 0}},
+    {261, {"USDOLLAR", kScalar, "USDOLLAR(number, [decimals])", "Formats a number as currency text, like DOLLAR.", 1, 2, fn_dollar, kTextCompat, 0}},
     {262, {"BAHTTEXT", kScalar, "BAHTTEXT(number)", "Spells out a number in Thai words with Baht.", 1, 1, fn_bahttext, kText, 0}},
     {263, {"T", kScalar, "T(value)", "Returns the value if it is text, otherwise empty text.", 1, 1, fn_t, kText, 0}},
     {264, {"TEXTBEFORE", kAroundKinds, "TEXTBEFORE(text, delimiter, [instance_num], [match_mode], [match_end], [if_not_found])", "Returns the text that comes before a delimiter.", 2, 6, fn_textbefore, kText, 0}},
@@ -73,6 +73,6 @@ constexpr FunctionRow kRows[] = {
 
 }  // namespace
 
-std::span<const FunctionRow> text_rows() { return kRows; }
+std::span<const FunctionRow> text_rows() { return kTextRows; }
 
 }  // namespace cellforge

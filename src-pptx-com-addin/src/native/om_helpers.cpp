@@ -10,7 +10,7 @@ namespace kg::addin {
 using namespace kg::com;
 
 namespace {
-ComResult<ComPtr<IDispatch>> item(IDispatch* collection, std::int32_t i) {
+ComResult<ComPtr<IDispatch>> collection_item(IDispatch* collection, std::int32_t i) {
     Variant index(make_i4(i));
     return dispatch_call_object(collection, "Item", {*index});
 }
@@ -25,7 +25,7 @@ ComResult<double> collection_count(IDispatch* collection) { return dispatch_get_
 ComResult<double> slide_id_of(IDispatch* slide) { return dispatch_get_f64(slide, "SlideID"); }
 
 ComResult<std::int32_t> id_at_index(IDispatch* collection, std::int32_t i) {
-    auto it = item(collection, i);
+    auto it = collection_item(collection, i);
     if (!it) return std::move(it).error();
     auto id = dispatch_get_f64(it->get(), "Id");
     if (!id) return std::move(id).error();
@@ -33,7 +33,7 @@ ComResult<std::int32_t> id_at_index(IDispatch* collection, std::int32_t i) {
 }
 
 std::optional<ComPtr<IDispatch>> first_item(IDispatch* collection) {
-    auto it = item(collection, 1);
+    auto it = collection_item(collection, 1);
     if (!it) return std::nullopt;
     return std::move(*it);
 }
@@ -46,7 +46,7 @@ std::optional<ComPtr<IDispatch>> single_shape_range(IDispatch* range) {
 
 std::optional<ComPtr<IDispatch>> item_among_ids(IDispatch* collection, std::int32_t i,
                                                 const std::vector<std::int64_t>& ids) {
-    auto it = item(collection, i);
+    auto it = collection_item(collection, i);
     if (!it) return std::nullopt;
     auto id = dispatch_get_f64(it->get(), "Id");
     if (!id) return std::nullopt;
