@@ -98,3 +98,42 @@ TEST(FunctionRegistry, ConcurrentFirstLookupsSeeOneRegistry) {
 
 }  // namespace
 }  // namespace cellforge
+
+namespace cellforge {
+namespace {
+
+// The whole catalogue: 490 functions, each category with its row count, and
+// the first row of each table at its registry position.
+TEST(FunctionRegistry, HoldsTheWholeCatalogue) {
+    const FunctionRegistry& registry = function_registry();
+    ASSERT_EQ(registry.descriptors.size(), 490u);
+    struct CategoryRows {
+        FunctionCategory category;
+        std::size_t rows;
+    };
+    const CategoryRows kCategories[] = {
+        {FunctionCategory::Financial, 55},   {FunctionCategory::Logical, 11},
+        {FunctionCategory::Text, 47},        {FunctionCategory::DateTime, 25},
+        {FunctionCategory::Lookup, 29},      {FunctionCategory::MathTrig, 78},
+        {FunctionCategory::Statistical, 110}, {FunctionCategory::Engineering, 54},
+        {FunctionCategory::Information, 16}, {FunctionCategory::Database, 12},
+        {FunctionCategory::Compatibility, 42}, {FunctionCategory::Web, 3},
+        {FunctionCategory::Cube, 7},         {FunctionCategory::AddIn, 1},
+    };
+    for (const CategoryRows& c : kCategories) {
+        std::size_t n = 0;
+        for (const FunctionDescriptor& d : registry.descriptors) n += d.category == c.category;
+        EXPECT_EQ(n, c.rows) << "category " << static_cast<int>(c.category);
+    }
+    const std::pair<const char*, std::size_t> kTableStarts[] = {
+        {"SUM", 1}, {"FILTER", 312}, {"DSUM", 479}, {"DVARP", 490},
+    };
+    for (const auto& [name, position] : kTableStarts) {
+        const FunctionDescriptor* d = find_function_descriptor(name);
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_EQ(static_cast<std::size_t>(d - registry.descriptors.data()) + 1, position) << name;
+    }
+}
+
+}  // namespace
+}  // namespace cellforge
