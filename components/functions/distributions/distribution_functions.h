@@ -1,6 +1,6 @@
 // Implementations of the distribution functions; the registry rows are in
 // distribution_rows.cpp, the numeric special functions in
-// special_functions.h.
+// distribution_kernels.h.
 #pragma once
 
 #include "functions/function_call.h"

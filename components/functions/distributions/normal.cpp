@@ -4,7 +4,7 @@
 
 #include "functions/distributions/distribution_args.h"
 #include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 
 namespace cellforge {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 #include "functions/engineering/engineering_functions.h"
 #include "functions/util/args.h"
 

@@ -1,6 +1,6 @@
 // DELTA, GESTEP and the error functions ERF, ERF.PRECISE, ERFC and
 // ERFC.PRECISE over the shared special functions.
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 #include "functions/engineering/engineering_functions.h"
 #include "functions/util/args.h"
 

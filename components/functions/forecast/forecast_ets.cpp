@@ -2,7 +2,7 @@
 // FORECAST.ETS.STAT over the prepared history and the fitted model.
 #include <cmath>
 
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 #include "functions/forecast/ets_model.h"
 #include "functions/forecast/forecast_functions.h"
 #include "functions/util/args.h"

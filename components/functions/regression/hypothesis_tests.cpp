@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 #include "functions/regression/paired.h"
 #include "functions/regression/regression_functions.h"
 #include "functions/statistics/list_stats.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 #include "test_support.h"
 
 namespace cellforge {

@@ -1,4 +1,4 @@
-// The special functions beneath the distributions: log-gamma, gamma,
+// The numeric kernels beneath the distributions: log-gamma, gamma,
 // log-beta, the regularized incomplete gamma and beta functions, the error
 // function and its complement, the standard normal quantile and the solver
 // that inverts a distribution function. Invalid arguments give NaN, which the

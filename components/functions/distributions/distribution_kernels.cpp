@@ -1,4 +1,4 @@
-#include "functions/distributions/special_functions.h"
+#include "functions/distributions/distribution_kernels.h"
 
 #include <cmath>
 #include <limits>
