@@ -30,7 +30,7 @@ enum class LineDash : std::uint8_t {
 struct Trendline {
     enum class Kind : std::uint8_t { Linear, Exponential, Logarithmic, Polynomial, Power, MovingAverage };
     Kind kind = Kind::Linear;
-    std::uint32_t order = 2;   // Polynomial
+    std::uint8_t order = 2;    // Polynomial
     std::uint32_t period = 2;  // MovingAverage
     std::optional<std::string> name;
     double forward = 0, backward = 0;
@@ -39,7 +39,7 @@ struct Trendline {
     bool display_r_squared = false;
     std::optional<Color> color;
     std::optional<float> width;
-    LineDash dash = LineDash::Solid;
+    std::optional<LineDash> dash;  // none: the default dash
 };
 
 struct Series {

@@ -28,6 +28,14 @@ enum class ShapeKind : std::uint8_t { Rectangle, RoundedRectangle, Ellipse, Tria
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 enum class TextAnchor : std::uint8_t { Top, Middle, Bottom };
 
+// An outline drawn around a shape's text.
+struct TextOutline {
+    Color color;
+    float width = 0;
+};
+
+// Text and outline format of a shape; a value left none takes the drawing's
+// default.
 struct ShapeFormat {
     bool no_line = false;
     std::optional<float> font_size;
@@ -35,9 +43,9 @@ struct ShapeFormat {
     bool italic = false;
     std::optional<std::string> font;
     std::optional<Color> text_color;
-    std::optional<Color> text_outline;
-    TextAlign align = TextAlign::Left;
-    TextAnchor anchor = TextAnchor::Top;
+    std::optional<TextOutline> text_outline;
+    std::optional<TextAlign> align;
+    std::optional<TextAnchor> anchor;  // vertical placement of the text
     bool rtl = false;
 };
 

@@ -63,7 +63,7 @@ struct PivotTable {
     std::optional<RangeRef> last_range;
     std::vector<PivotCalcField> calculated_fields;
     bool values_on_rows = false;
-    std::optional<std::uint32_t> values_position;
+    std::optional<std::uint64_t> values_position;
 };
 
 // A pivot table with the defaults of a new one.

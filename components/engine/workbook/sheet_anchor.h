@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/cell_ref.h"
+
 namespace cellforge {
 
 enum class AnchorMode : std::uint8_t { MoveAndSize, MoveOnly, Absolute };

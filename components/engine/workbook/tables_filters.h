@@ -51,7 +51,7 @@ struct FilterFontColor {
 };
 struct FilterIcon {
     std::string set;
-    std::uint32_t id = 0;
+    std::optional<std::uint32_t> id;  // the icon's position in the set; none: no position given
 };
 
 using FilterCriterion = std::variant<FilterValues, FilterCustom, FilterTop10, FilterAboveAverage,
