@@ -190,7 +190,7 @@ bool JsonReader::read_record(std::string_view name, std::span<const FieldSpec> f
                     if (fields[j].kind == FieldKind::Defaulted) continue;
                     return fail_at_last("invalid length " + std::to_string(j) + ", expected struct " +
                                         std::string(name) + " with " + std::to_string(fields.size()) +
-                                        " elements");
+                                        (fields.size() == 1 ? " element" : " elements"));
                 }
                 leave();
                 return true;

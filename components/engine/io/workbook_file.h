@@ -20,7 +20,7 @@ inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  
 // Errors: "not_found" / "io_error" for the file system, "file_too_large",
 // "invalid_workbook_json" with the reader's text ("... at line L column C").
 kg::Result<Workbook> load_workbook_json_file(const std::string& path);
-// Errors: the writer's ("unsupported_content") or "io_error".
+// Errors: the writer's or "io_error".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
 // The same for bytes already made (the writer's output).
 kg::Result<void> replace_file_contents(const std::string& path, std::string_view bytes);

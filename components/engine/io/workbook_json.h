@@ -16,10 +16,8 @@
 
 namespace cellforge::io {
 
-// Fails ("unsupported_content") when a sheet holds objects this writer does
-// not carry yet (conditional formats, validations, tables, auto-filters,
-// comments, hyperlinks, charts, images, shapes, sparklines, slicers, pivot
-// tables), so a save never drops them silently.
+// Every sheet object is written (comments and hyperlinks on cells past the
+// sheet's last row or column, which have no A1 key, are left out).
 kg::Result<std::string> write_workbook_json(const Workbook& workbook);
 
 // The whole text as one workbook. Cells outside the sheet (row 1048576 or

@@ -3,6 +3,7 @@
 
 #include "engine/io/json_names.h"
 #include "engine/io/reader_parts.h"
+#include "engine/io/sheet_objects.h"
 #include "engine/io/workbook_json.h"
 #include "engine/workbook/base64.h"
 
@@ -27,17 +28,6 @@ bool read_bytes(JsonReader& r, std::vector<std::uint8_t>& out) {
     if (!bytes) return r.fail_at_last("invalid base64");
     out = std::move(*bytes);
     return true;
-}
-
-// Sheet objects this reader does not carry yet are accepted only when empty,
-// so a file that holds them is refused rather than opened without them.
-bool read_empty_list(JsonReader& r, std::string_view what) {
-    return r.read_list([&] { return r.fail_at_next("reading " + std::string(what) + " is not supported yet"); });
-}
-
-bool read_empty_map(JsonReader& r, std::string_view what) {
-    return r.read_text_map(
-        [&](const std::string&) { return r.fail_at_last("reading " + std::string(what) + " is not supported yet"); });
 }
 
 bool read_line_map(JsonReader& r, LineMap& out) {
@@ -133,20 +123,19 @@ bool read_sheet(JsonReader& r, Sheet& s) {
         case 14: return r.read_bool(s.show_zeros);
         case 15: return r.read_bool(s.right_to_left);
         case 16: return r.read_uint(s.zoom, "u16");
-        case 17: return read_empty_list(r, "conditional formats");
-        case 18: return read_empty_list(r, "data validations");
-        case 19: return read_empty_list(r, "tables");
-        case 20:
-            if (r.take_null()) return true;
-            return r.failed() ? false : r.fail_at_next("reading auto-filters is not supported yet");
-        case 21: return read_empty_map(r, "comments");
-        case 22: return read_empty_map(r, "hyperlinks");
-        case 23: return read_empty_list(r, "charts");
-        case 24: return read_empty_list(r, "images");
-        case 25: return read_empty_list(r, "shapes");
-        case 26: return read_empty_list(r, "sparklines");
-        case 27: return read_empty_list(r, "slicers");
-        case 28: return read_empty_list(r, "pivot tables");
+        case 17:
+            return read_object_list(r, s.cond_formats, [&](CondFormat& c) { return read_cond_format(r, c); });
+        case 18: return read_object_list(r, s.validations, [&](Validation& v) { return read_validation(r, v); });
+        case 19: return read_object_list(r, s.tables, [&](Table& t) { return read_table(r, t); });
+        case 20: return read_optional(r, s.autofilter, [&](AutoFilter& f) { return read_auto_filter(r, f); });
+        case 21: return read_comment_map(r, s.comments);
+        case 22: return read_hyperlink_map(r, s.hyperlinks);
+        case 23: return read_object_list(r, s.charts, [&](Chart& c) { return read_chart(r, c); });
+        case 24: return read_object_list(r, s.images, [&](Image& img) { return read_image(r, img); });
+        case 25: return read_object_list(r, s.shapes, [&](Shape& sh) { return read_shape(r, sh); });
+        case 26: return read_object_list(r, s.sparklines, [&](Sparkline& sp) { return read_sparkline(r, sp); });
+        case 27: return read_object_list(r, s.slicers, [&](Slicer& sl) { return read_slicer(r, sl); });
+        case 28: return read_object_list(r, s.pivots, [&](PivotTable& p) { return read_pivot_table(r, p); });
         case 29: {
             if (r.take_null()) return true;
             if (r.failed()) return false;

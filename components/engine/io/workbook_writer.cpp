@@ -6,6 +6,7 @@
 #include "core/cell_ref.h"
 #include "engine/io/json_names.h"
 #include "engine/io/json_writer.h"
+#include "engine/io/sheet_objects.h"
 #include "engine/io/workbook_json.h"
 #include "engine/workbook/base64.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : w_(out) {}
+    explicit Writer(JsonWriter& w) : w_(w) {}
 
     void cell_ref(const CellRef& c) {
         w_.begin_object();
@@ -342,9 +343,11 @@ public:
         w_.end_object();
     }
 
-    void empty_list(const char* key) {
+    template <class T>
+    void list(const char* key, const std::vector<T>& items, void (*write_item)(JsonWriter&, const T&)) {
         w_.key(key);
         w_.begin_array();
+        for (const T& item : items) write_item(w_, item);
         w_.end_array();
     }
 
@@ -401,18 +404,21 @@ public:
         }
         w_.key("zoom");
         w_.u64(s.zoom);
-        empty_list("cond_formats");
-        empty_list("validations");
-        empty_list("tables");
+        list("cond_formats", s.cond_formats, write_cond_format);
+        list("validations", s.validations, write_validation);
+        list("tables", s.tables, write_table);
         w_.key("autofilter");
-        w_.null();
+        if (s.autofilter) write_auto_filter(w_, *s.autofilter); else w_.null();
         w_.key("comments");
-        w_.begin_object();
-        w_.end_object();
+        write_comment_map(w_, s.comments);
         w_.key("hyperlinks");
-        w_.begin_object();
-        w_.end_object();
-        for (const char* key : {"charts", "images", "shapes", "sparklines", "slicers", "pivots"}) empty_list(key);
+        write_hyperlink_map(w_, s.hyperlinks);
+        list("charts", s.charts, write_chart);
+        list("images", s.images, write_image);
+        list("shapes", s.shapes, write_shape);
+        list("sparklines", s.sparklines, write_sparkline);
+        list("slicers", s.slicers, write_slicer);
+        list("pivots", s.pivots, write_pivot_table);
         w_.key("protection");
         if (s.protection) protection(*s.protection); else w_.null();
         if (!s.edit_ranges.empty()) {
@@ -550,48 +556,32 @@ public:
     }
 
 private:
-    JsonWriter w_;
+    JsonWriter& w_;
 };
-
-// The first kind of sheet object this writer cannot carry yet, or "".
-std::string unsupported_content(const Sheet& s) {
-    if (!s.cond_formats.empty()) return "conditional formats";
-    if (!s.validations.empty()) return "data validations";
-    if (!s.tables.empty()) return "tables";
-    if (s.autofilter) return "auto-filters";
-    if (!s.comments.empty()) return "comments";
-    if (!s.hyperlinks.empty()) return "hyperlinks";
-    if (!s.charts.empty()) return "charts";
-    if (!s.images.empty()) return "images";
-    if (!s.shapes.empty()) return "shapes";
-    if (!s.sparklines.empty()) return "sparklines";
-    if (!s.slicers.empty()) return "slicers";
-    if (!s.pivots.empty()) return "pivot tables";
-    return "";
-}
 
 }  // namespace
 
+void write_cell_ref(JsonWriter& w, const CellRef& c) { Writer(w).cell_ref(c); }
+void write_range_ref(JsonWriter& w, const RangeRef& r) { Writer(w).range_ref(r); }
+void write_color(JsonWriter& w, const Color& c) { Writer(w).color(c); }
+void write_style(JsonWriter& w, const Style& s) { Writer(w).style(s); }
+
 kg::Result<std::string> write_workbook_json(const Workbook& workbook) {
-    for (const SharedSheet& s : workbook.sheets) {
-        std::string what = unsupported_content(*s);
-        if (!what.empty())
-            return kg::Error{"unsupported_content",
-                             "sheet '" + s->name + "' holds " + what + ", which the JSON workbook writer does not save yet"};
-    }
     // About 230 bytes a cell in the pretty layout; reserving spares the
     // copies of a doubling buffer on large workbooks.
     std::uint64_t cells = 0;
     for (const SharedSheet& s : workbook.sheets) cells += s->cells.size();
     std::string out;
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cells * 240 + 65536, std::uint64_t{1} << 31)));
-    Writer(out).workbook(workbook);
+    JsonWriter w(out);
+    Writer(w).workbook(workbook);
     return out;
 }
 
 std::string write_value_json(const Value& value) {
     std::string out;
-    Writer(out).value(value);
+    JsonWriter w(out);
+    Writer(w).value(value);
     return out;
 }
 

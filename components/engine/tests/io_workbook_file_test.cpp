@@ -48,9 +48,6 @@ TEST(IoWorkbookFile, FailedSaveKeepsTheOldFile) {
     const std::string path = (dir.path / "book.json").string();
     ASSERT_TRUE(save_workbook_json_file(new_workbook(), path).ok());
     const std::string before = slurp(path);
-    Workbook bad = new_workbook();
-    bad.sheet_mut(0)->charts.emplace_back();
-    EXPECT_FALSE(save_workbook_json_file(bad, path).ok());
     // A temporary path that cannot be created: a folder stands in its place.
     fs::create_directory(path + ".zrtmp");
     auto r = save_workbook_json_file(new_workbook(), path);

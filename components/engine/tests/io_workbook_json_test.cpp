@@ -291,13 +291,5 @@ TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
     }
 }
 
-TEST(IoWorkbookJson, WriterRefusesObjectsItCannotCarry) {
-    Workbook wb = new_workbook();
-    wb.sheet_mut(0)->comments[CellRef{0, 0}] = Comment{};
-    auto out = write_workbook_json(wb);
-    ASSERT_FALSE(out.ok());
-    EXPECT_EQ(out.error().code, "unsupported_content");
-}
-
 }  // namespace
 }  // namespace cellforge::io
