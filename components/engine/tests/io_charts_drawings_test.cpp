@@ -13,7 +13,7 @@ using testing::read_sheet_with;
 const char* const kChartAnchor = R"({"cell": {"row": 1, "col": 1}, "dx": 0.5, "dy": 2, "width": 480, "height": 288})";
 
 // A chart object with its required keys; `series` and `extra` as written.
-std::string chart(const std::string& series = "[]", const std::string& extra = "") {
+std::string chart_object(const std::string& series = "[]", const std::string& extra = "") {
     return std::string(R"({"id": 3, "kind": "Line", "anchor": )") + kChartAnchor + R"(, "series": )" + series +
            R"(, "legend": "None", "data_labels": false, "gridlines": true, "style": 2, "by_rows": false)" + extra + "}";
 }
@@ -23,7 +23,7 @@ std::string series_with_trendline(const std::string& trendline) {
 }
 
 TEST(IoChartsDrawings, Charts) {
-    Sheet a = read_sheet_with("charts", "[" + chart() + "]");
+    Sheet a = read_sheet_with("charts", "[" + chart_object() + "]");
     ASSERT_EQ(a.charts.size(), 1u);
     const Chart& c = a.charts[0];
     EXPECT_EQ(c.kind, ChartKind::Line);
@@ -38,7 +38,7 @@ TEST(IoChartsDrawings, Charts) {
     EXPECT_EQ(b.charts.at(0).source, "A1:B4");
     EXPECT_EQ(b.charts.at(0).pivot, std::nullopt);
 
-    Sheet s = read_sheet_with("charts", "[" + chart(R"([{"values": "B2:B9", "secondary": true}, ["\"Q1\"", null, "C2:C9", null, {"Rgb": 255}, false, "BarClustered", true]])") + "]");
+    Sheet s = read_sheet_with("charts", "[" + chart_object(R"([{"values": "B2:B9", "secondary": true}, ["\"Q1\"", null, "C2:C9", null, {"Rgb": 255}, false, "BarClustered", true]])") + "]");
     ASSERT_EQ(s.charts.at(0).series.size(), 2u);
     const Series& s0 = s.charts[0].series[0];
     EXPECT_FALSE(s0.name || s0.categories || s0.bubble_sizes || s0.color || s0.kind || s0.smooth);
@@ -48,7 +48,7 @@ TEST(IoChartsDrawings, Charts) {
     ASSERT_TRUE(s.charts[0].series[1].kind.has_value());
     EXPECT_EQ(*s.charts[0].series[1].kind, ChartKind::BarClustered);
 
-    Sheet t = read_sheet_with("charts", "[" + chart(series_with_trendline(
+    Sheet t = read_sheet_with("charts", "[" + chart_object(series_with_trendline(
         R"({"kind": {"Polynomial": 3}, "forward": 2, "backward": 0, "display_equation": true, "display_r_squared": false}, {"kind": {"MovingAverage": 2}, "forward": 0, "backward": 0.5, "display_equation": false, "display_r_squared": false, "dash": "SysDot", "width": 1.5}, [{"Linear": null}, null, 0, 0, 1.25, false, true, null, null, null])")) + "]");
     const auto& tl = t.charts.at(0).series.at(0).trendlines;
     ASSERT_EQ(tl.size(), 3u);
@@ -73,19 +73,19 @@ TEST(IoChartsDrawings, ChartFaults) {
          "invalid length 12, expected struct Chart with 14 elements"},
         {R"([{"id": 1, "anchor": {}}])", "missing field `cell`"},
         {R"([{"id": 1, "Kind": "Pie"}])", "missing field `kind`"},
-        {"[" + chart("[]", R"(, "legend": "Top")") + "]", "duplicate field `legend`"},
-        {"[" + chart("null") + "]", "invalid type: null, expected a sequence"},
-        {"[" + chart(R"([["v", null, "B2:B9", null, null, false]])") + "]",
+        {"[" + chart_object("[]", R"(, "legend": "Top")") + "]", "duplicate field `legend`"},
+        {"[" + chart_object("null") + "]", "invalid type: null, expected a sequence"},
+        {"[" + chart_object(R"([["v", null, "B2:B9", null, null, false]])") + "]",
          "invalid length 6, expected struct Series with 9 elements"},
-        {"[" + chart(R"([{"values": "B2:B9", "secondary": false, "trendlines": null}])") + "]",
+        {"[" + chart_object(R"([{"values": "B2:B9", "secondary": false, "trendlines": null}])") + "]",
          "invalid type: null, expected a sequence"},
-        {"[" + chart(series_with_trendline(R"(["Linear", null, 0, 0, null, false, false, null, null])")) + "]",
+        {"[" + chart_object(series_with_trendline(R"(["Linear", null, 0, 0, null, false, false, null, null])")) + "]",
          "invalid length 9, expected struct Trendline with 10 elements"},
-        {"[" + chart(series_with_trendline(R"({"kind": "Polynomial", )" + trend_base)) + "]",
+        {"[" + chart_object(series_with_trendline(R"({"kind": "Polynomial", )" + trend_base)) + "]",
          "invalid type: unit variant, expected newtype variant"},
-        {"[" + chart(series_with_trendline(R"({"kind": {"Polynomial": 256}, )" + trend_base)) + "]",
+        {"[" + chart_object(series_with_trendline(R"({"kind": {"Polynomial": 256}, )" + trend_base)) + "]",
          "invalid value: integer `256`, expected u8"},
-        {"[" + chart(series_with_trendline(R"({"kind": {"Linear": null}, "forward": "2", "backward": 0, "display_equation": false, "display_r_squared": false})")) + "]",
+        {"[" + chart_object(series_with_trendline(R"({"kind": {"Linear": null}, "forward": "2", "backward": 0, "display_equation": false, "display_r_squared": false})")) + "]",
          "invalid type: string \"2\", expected f64"},
         {R"([{"id": 3, "kind": "Line", "anchor": )" + std::string(kChartAnchor) + R"(, "series": [], "legend": null}])",
          "expected value"},
@@ -96,6 +96,9 @@ TEST(IoChartsDrawings, ChartFaults) {
          "`Treemap`, `Sunburst`, `BoxWhisker`, `Stock`, `Combo`"},
     };
     for (const Case& c : cases) expect_read("charts", c.value, c.want);
+    // An unknown key's value is skipped however deep it nests.
+    std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    expect_read("charts", "[" + chart_object("[]", R"(, "note": )" + deep) + "]", "");
 }
 
 TEST(IoChartsDrawings, AnchorsAndPictures) {

@@ -12,7 +12,7 @@ using testing::read_sheet_with;
 using testing::with_style;
 
 // A conditional format over A1 holding `rule`.
-std::string cond_format(const std::string& rule) {
+std::string cond_format_list(const std::string& rule) {
     return with_style(R"([{"ranges": [[[0, 0], [0, 0]]], "rule": )" + rule + R"(, "priority": 1, "stop_if_true": false}])");
 }
 
@@ -24,20 +24,20 @@ TEST(IoCondFormats, RuleForms) {
     EXPECT_EQ(a.cond_formats[1].rule.kind, CfRuleKind::Blanks);
     EXPECT_EQ(a.cond_formats[1].priority, 1u);
 
-    Sheet b = read_sheet_with("cond_formats", cond_format(R"({"CellIs": {"op": "Between", "a": "1", "style": @S}})"));
+    Sheet b = read_sheet_with("cond_formats", cond_format_list(R"({"CellIs": {"op": "Between", "a": "1", "style": @S}})"));
     EXPECT_EQ(b.cond_formats.at(0).rule.op, CfOperator::Between);
     EXPECT_EQ(b.cond_formats.at(0).rule.b, std::nullopt);
-    Sheet c = read_sheet_with("cond_formats", cond_format(R"({"CellIs": [{"Equal": null}, "1", null, @S]})"));
+    Sheet c = read_sheet_with("cond_formats", cond_format_list(R"({"CellIs": [{"Equal": null}, "1", null, @S]})"));
     EXPECT_EQ(c.cond_formats.at(0).rule.op, CfOperator::Equal);
 
-    Sheet d = read_sheet_with("cond_formats", cond_format(R"({"DataBar": {"min": "Min", "max": {"Number": 10}, "color": {"Rgb": 255}, "gradient": true, "show_value": false, "x": [1]}})"));
+    Sheet d = read_sheet_with("cond_formats", cond_format_list(R"({"DataBar": {"min": "Min", "max": {"Number": 10}, "color": {"Rgb": 255}, "gradient": true, "show_value": false, "x": [1]}})"));
     const CfRule& bar = d.cond_formats.at(0).rule;
     EXPECT_EQ(bar.min.kind, CfValue::Kind::Min);
     EXPECT_EQ(bar.max.kind, CfValue::Kind::Number);
     EXPECT_EQ(bar.max.number, 10.0);
     EXPECT_FALSE(bar.show_value);
 
-    Sheet e = read_sheet_with("cond_formats", cond_format(R"({"IconSet": {"set": "7Stars", "thresholds": [{"Min": null}, {"Percent": 33}, {"Percentile": 66.5}, {"Formula": "$A$1"}], "reverse": true, "show_value": true}})"));
+    Sheet e = read_sheet_with("cond_formats", cond_format_list(R"({"IconSet": {"set": "7Stars", "thresholds": [{"Min": null}, {"Percent": 33}, {"Percentile": 66.5}, {"Formula": "$A$1"}], "reverse": true, "show_value": true}})"));
     const CfRule& icons = e.cond_formats.at(0).rule;
     EXPECT_EQ(icons.set, "7Stars");
     ASSERT_EQ(icons.thresholds.size(), 4u);
@@ -45,11 +45,11 @@ TEST(IoCondFormats, RuleForms) {
     EXPECT_EQ(icons.thresholds[2].number, 66.5);
     EXPECT_EQ(icons.thresholds[3].formula, "$A$1");
 
-    Sheet f = read_sheet_with("cond_formats", cond_format(R"({"ColorScale": {"stops": []}})"));
+    Sheet f = read_sheet_with("cond_formats", cond_format_list(R"({"ColorScale": {"stops": []}})"));
     EXPECT_TRUE(f.cond_formats.at(0).rule.stops.empty());
-    Sheet g = read_sheet_with("cond_formats", cond_format(R"({"TimePeriod": {"period": "nextYear", "style": @S}})"));
+    Sheet g = read_sheet_with("cond_formats", cond_format_list(R"({"TimePeriod": {"period": "nextYear", "style": @S}})"));
     EXPECT_EQ(g.cond_formats.at(0).rule.period, "nextYear");
-    Sheet h = read_sheet_with("cond_formats", cond_format(R"({"AboveAverage": {"below": true, "equal": false, "std_dev": 255, "style": @S}})"));
+    Sheet h = read_sheet_with("cond_formats", cond_format_list(R"({"AboveAverage": {"below": true, "equal": false, "std_dev": 255, "style": @S}})"));
     EXPECT_EQ(h.cond_formats.at(0).rule.std_dev, 255);
 }
 
@@ -60,28 +60,28 @@ TEST(IoCondFormats, RuleFaults) {
         "`ColorScale`, `DataBar`, `IconSet`";
     struct Case { std::string value; std::string want; };
     const Case cases[] = {
-        {cond_format(R"({"CellIs": ["Equal", "1"]})"),
+        {cond_format_list(R"({"CellIs": ["Equal", "1"]})"),
          "invalid length 2, expected struct variant CfRule::CellIs with 4 elements"},
-        {cond_format(R"({"Blanks": []})"), "invalid length 0, expected struct variant CfRule::Blanks with 1 element"},
-        {cond_format(R"({"CellIs": {"op": {"Equal": 1}, "a": "1", "style": @S}})"),
+        {cond_format_list(R"({"Blanks": []})"), "invalid length 0, expected struct variant CfRule::Blanks with 1 element"},
+        {cond_format_list(R"({"CellIs": {"op": {"Equal": 1}, "a": "1", "style": @S}})"),
          "invalid type: integer `1`, expected unit"},
-        {cond_format(R"({"CellIs": {"op": "Equal", "a": "1", "b": null, "b": "2", "style": @S}})"), "duplicate field `b`"},
-        {cond_format(R"("Blanks")"), "invalid type: unit variant, expected struct variant"},
-        {cond_format(R"({"Blanks": {"style": @S}, "x": 1})"), "expected value"},
-        {cond_format(R"({"cellIs": {}})"), "unknown variant `cellIs`, expected " + rules},
-        {cond_format(R"({"Top10": {"bottom": true, "percent": false, "rank": 3}})"), "missing field `style`"},
-        {cond_format(R"({"Top10": {"percent": false, "rank": 3}})"), "missing field `bottom`"},
-        {cond_format(R"({"Blanks": {"style": null}})"), "invalid type: null, expected struct Style"},
-        {cond_format(R"({"AboveAverage": {"below": true, "equal": false, "std_dev": 256, "style": @S}})"),
+        {cond_format_list(R"({"CellIs": {"op": "Equal", "a": "1", "b": null, "b": "2", "style": @S}})"), "duplicate field `b`"},
+        {cond_format_list(R"("Blanks")"), "invalid type: unit variant, expected struct variant"},
+        {cond_format_list(R"({"Blanks": {"style": @S}, "x": 1})"), "expected value"},
+        {cond_format_list(R"({"cellIs": {}})"), "unknown variant `cellIs`, expected " + rules},
+        {cond_format_list(R"({"Top10": {"bottom": true, "percent": false, "rank": 3}})"), "missing field `style`"},
+        {cond_format_list(R"({"Top10": {"percent": false, "rank": 3}})"), "missing field `bottom`"},
+        {cond_format_list(R"({"Blanks": {"style": null}})"), "invalid type: null, expected struct Style"},
+        {cond_format_list(R"({"AboveAverage": {"below": true, "equal": false, "std_dev": 256, "style": @S}})"),
          "invalid value: integer `256`, expected u8"},
-        {cond_format(R"({"ColorScale": {"stops": [{"Min": null}]}})"),
+        {cond_format_list(R"({"ColorScale": {"stops": [{"Min": null}]}})"),
          "invalid type: map, expected a tuple of size 2"},
-        {cond_format(R"({"ColorScale": {"stops": [["Min"]]}})"), "invalid length 1, expected a tuple of size 2"},
-        {cond_format(R"({"DataBar": {"min": "Number", "max": "Max", "color": "Auto", "gradient": true, "show_value": true}})"),
+        {cond_format_list(R"({"ColorScale": {"stops": [["Min"]]}})"), "invalid length 1, expected a tuple of size 2"},
+        {cond_format_list(R"({"DataBar": {"min": "Number", "max": "Max", "color": "Auto", "gradient": true, "show_value": true}})"),
          "invalid type: unit variant, expected newtype variant"},
-        {cond_format(R"({"DataBar": {"min": "Least", "max": "Max", "color": "Auto", "gradient": true, "show_value": true}})"),
+        {cond_format_list(R"({"DataBar": {"min": "Least", "max": "Max", "color": "Auto", "gradient": true, "show_value": true}})"),
          "unknown variant `Least`, expected one of `Min`, `Max`, `Number`, `Percent`, `Percentile`, `Formula`"},
-        {cond_format(R"({"Expression": {"formula": "A1>0", "style": @S, "note": {"a": [1]}}})"), ""},
+        {cond_format_list(R"({"Expression": {"formula": "A1>0", "style": @S, "note": {"a": [1]}}})"), ""},
         {with_style(R"([{"ranges": [], "rule": {"Blanks": [@S]}, "priority": -1, "stop_if_true": false}])"),
          "invalid value: integer `-1`, expected u32"},
         {"[[]]", "invalid length 0, expected struct CondFormat with 4 elements at line 1 column 3"},
@@ -91,15 +91,15 @@ TEST(IoCondFormats, RuleFaults) {
 }
 
 // A validation object with every key; `f2` and `extra` go in as written.
-std::string validation(const std::string& f2, const std::string& kind = R"("List")", const std::string& extra = "") {
+std::string validation_object(const std::string& f2, const std::string& kind = R"("List")", const std::string& extra = "") {
     return R"({"ranges": [[[0, 0], [9, 0]]], "kind": )" + kind + R"(, "op": "Between", "f1": "\"a,b\"")" + f2 +
            R"(, "allow_blank": true, "in_cell_dropdown": true, "input_title": "", "input_message": "", "show_input": true, "error_title": "", "error_message": "", "error_style": "Warning")" +
            extra + R"(, "show_error": true})";
 }
 
 TEST(IoCondFormats, Validations) {
-    Sheet a = read_sheet_with("validations", "[" + validation("") + ", " + validation(R"(, "f2": null)", R"({"List": null})") + ", " +
-                                                 validation(R"(, "f2": "9")", R"("Whole")", R"(, "note": [1, {"a": 2}])") + "]");
+    Sheet a = read_sheet_with("validations", "[" + validation_object("") + ", " + validation_object(R"(, "f2": null)", R"({"List": null})") + ", " +
+                                                 validation_object(R"(, "f2": "9")", R"("Whole")", R"(, "note": [1, {"a": 2}])") + "]");
     ASSERT_EQ(a.validations.size(), 3u);
     EXPECT_EQ(a.validations[0].f2, std::nullopt);
     EXPECT_EQ(a.validations[1].kind, ValidationKind::List);
@@ -115,12 +115,12 @@ TEST(IoCondFormats, Validations) {
     const Case cases[] = {
         {R"([[[], "Any", "Equal", "", null, false, false, "", "", false, "", "", "Stop"]])",
          "invalid length 13, expected struct Validation with 14 elements at line 1 column 76"},
-        {"[" + validation("", R"("list")") + "]",
+        {"[" + validation_object("", R"("list")") + "]",
          "unknown variant `list`, expected one of `Any`, `Whole`, `Decimal`, `List`, `Date`, `Time`, `TextLength`, `Custom`"},
-        {"[" + validation("", R"("List")", R"(, "show_error": false)") + "]", "duplicate field `show_error`"},
+        {"[" + validation_object("", R"("List")", R"(, "show_error": false)") + "]", "duplicate field `show_error`"},
         {R"([{"ranges": [], "kind": "Any", "op": "Equal", "f1": "", "allow_blank": true, "in_cell_dropdown": true, "input_title": "", "input_message": "", "show_input": true, "error_title": "", "error_message": "", "error_style": "Stop"}])",
          "missing field `show_error`"},
-        {"[" + validation(R"(, "op": "Above")") + "]", "duplicate field `op`"},
+        {"[" + validation_object(R"(, "op": "Above")") + "]", "duplicate field `op`"},
     };
     for (const Case& c : cases) expect_read("validations", c.value, c.want);
 }

@@ -9,17 +9,17 @@ namespace {
 
 using testing::collapse_lines;
 
-std::string written(const Workbook& wb) {
+std::string objects_text(const Workbook& wb) {
     auto out = write_workbook_json(wb);
     EXPECT_TRUE(out.ok());
     return out.ok() ? *out : std::string();
 }
 
-void expect_round_trip(const Workbook& wb) {
-    std::string first = written(wb);
+void expect_objects_round_trip(const Workbook& wb) {
+    std::string first = objects_text(wb);
     auto back = read_workbook_json(first);
     ASSERT_TRUE(back.ok()) << back.error().text();
-    EXPECT_EQ(written(*back), first);
+    EXPECT_EQ(objects_text(*back), first);
 }
 
 Anchor anchor_at(std::uint32_t row, std::uint32_t col) {
@@ -194,8 +194,8 @@ Workbook objects_workbook() {
 
 TEST(IoSheetObjects, EveryKindRoundTrips) {
     Workbook wb = objects_workbook();
-    expect_round_trip(wb);
-    auto back = read_workbook_json(written(wb));
+    expect_objects_round_trip(wb);
+    auto back = read_workbook_json(objects_text(wb));
     ASSERT_TRUE(back.ok()) << back.error().text();
     const Sheet& a = wb.sheet(0);
     const Sheet& b = back->sheet(0);
@@ -246,12 +246,12 @@ TEST(IoSheetObjects, GeneratedWorkbooksRoundTrip) {
             s.cells.set(next(100), next(10), Cell{Value::number(next(1000) * 0.25), nullptr, 0});
             wb.push_sheet(std::move(s));
         }
-        expect_round_trip(wb);
+        expect_objects_round_trip(wb);
     }
 }
 
 TEST(IoSheetObjects, WrittenForms) {
-    std::string line = collapse_lines(written(objects_workbook()));
+    std::string line = collapse_lines(objects_text(objects_workbook()));
     const std::string fragments[] = {
         // Tables, filters, slicers.
         R"("filter": [[0, {"Values": {"values": ["East", "West"], "blanks": true}}], [1, {"Custom": {"a": [">", "10"], "b": ["<", "20"], "and": true}}], [2, {"Top10": {"bottom": true, "percent": true, "count": 25}}]], "table_type": "queryTable", "connection_id": 4})",
@@ -292,7 +292,7 @@ TEST(IoSheetObjects, WrittenForms) {
     // icon sets have none.
     EXPECT_EQ(line.find(R"("ColorScale": {"style")"), std::string::npos);
     // The layout: a variant with content opens its own object on the next lines.
-    EXPECT_NE(written(objects_workbook()).find("\"rule\": {\n            \"Blanks\": {\n              \"style\": {"),
+    EXPECT_NE(objects_text(objects_workbook()).find("\"rule\": {\n            \"Blanks\": {\n              \"style\": {"),
               std::string::npos);
 }
 
@@ -301,9 +301,9 @@ TEST(IoSheetObjects, CellsPastTheSheetAreLeftOutOfTheKeyedMaps) {
     wb.sheet_mut(0)->comments[CellRef{1048576, 0}] = Comment{};
     wb.sheet_mut(0)->hyperlinks[CellRef{0, 16384}] = Hyperlink{"x", std::nullopt, false};
     wb.sheet_mut(0)->hyperlinks[CellRef{0, 16383}] = Hyperlink{"y", std::nullopt, false};
-    std::string line = collapse_lines(written(wb));
+    std::string line = collapse_lines(objects_text(wb));
     EXPECT_NE(line.find(R"("comments": {}, "hyperlinks": {"XFD1": {"target": "y")"), std::string::npos);
-    expect_round_trip(wb);
+    expect_objects_round_trip(wb);
 }
 
 TEST(IoSheetObjects, ListLengthIsBounded) {

@@ -90,7 +90,7 @@ TEST(IoTablesFilters, TableFaults) {
 }
 
 // A criterion list with one entry for column 0.
-std::string criteria(const std::string& criterion) { return "[[0, " + criterion + "]]"; }
+std::string one_criterion_list(const std::string& criterion) { return "[[0, " + criterion + "]]"; }
 
 TEST(IoTablesFilters, AutoFilterAndCriteria) {
     const std::string r = "[[0, 0], [19, 3]]";
@@ -136,29 +136,29 @@ TEST(IoTablesFilters, CriterionFaults) {
         {with("[[0]]"), "invalid length 1, expected a tuple of size 2"},
         {with(R"([[0, {"AboveAverage": true}, 1]])"), "trailing characters"},
         {with(R"([{"column": 0}])"), "invalid type: map, expected a tuple of size 2"},
-        {with(criteria(R"({"Custom": [[">=", "10"]]})")),
+        {with(one_criterion_list(R"({"Custom": [[">=", "10"]]})")),
          "invalid length 1, expected struct variant FilterCriterion::Custom with 3 elements"},
-        {with(criteria(R"({"Custom": [[">=", "10"], true]})")), "invalid type: boolean `true`, expected a tuple of size 2"},
-        {with(criteria(R"({"Custom": {"a": ">=", "and": true}})")),
+        {with(one_criterion_list(R"({"Custom": [[">=", "10"], true]})")), "invalid type: boolean `true`, expected a tuple of size 2"},
+        {with(one_criterion_list(R"({"Custom": {"a": ">=", "and": true}})")),
          "invalid type: string \">=\", expected a tuple of size 2"},
-        {with(criteria(R"({"Custom": {"a": ["between", "1"], "and": false}})")), ""},
-        {with(criteria(R"({"Top10": {"bottom": false, "percent": true}})")), "missing field `count`"},
-        {with(criteria(R"({"Top10": {"bottom": false, "percent": true, "count": 4294967296}})")),
+        {with(one_criterion_list(R"({"Custom": {"a": ["between", "1"], "and": false}})")), ""},
+        {with(one_criterion_list(R"({"Top10": {"bottom": false, "percent": true}})")), "missing field `count`"},
+        {with(one_criterion_list(R"({"Top10": {"bottom": false, "percent": true, "count": 4294967296}})")),
          "invalid value: integer `4294967296`, expected u32"},
-        {with(criteria(R"({"Icon": ["3TrafficLights1"]})")),
+        {with(one_criterion_list(R"({"Icon": ["3TrafficLights1"]})")),
          "invalid length 1, expected struct variant FilterCriterion::Icon with 2 elements"},
-        {with(criteria(R"("AboveAverage")")), "invalid type: unit variant, expected newtype variant"},
-        {with(criteria(R"("Values")")), "invalid type: unit variant, expected struct variant"},
-        {with(criteria(R"("Below")")), variants},
-        {with(criteria(R"({"values": {"values": [], "blanks": true}})")),
+        {with(one_criterion_list(R"("AboveAverage")")), "invalid type: unit variant, expected newtype variant"},
+        {with(one_criterion_list(R"("Values")")), "invalid type: unit variant, expected struct variant"},
+        {with(one_criterion_list(R"("Below")")), variants},
+        {with(one_criterion_list(R"({"values": {"values": [], "blanks": true}})")),
          "unknown variant `values`, expected one of `Values`, `Custom`, `Top10`, `AboveAverage`, `FillColor`, `FontColor`, `Icon`"},
-        {with(criteria(R"({"Top10": [true, false, 5], "Icon": ["x", null]})")), "expected value"},
-        {with(criteria(R"({"Values": {"values": [], "blanks": true, "blanks": false}})")), "duplicate field `blanks`"},
-        {with(criteria(R"({"FontColor": "Auto"})")), ""},
-        {with(criteria(R"({"FillColor": {"Rgb": 255}, "x": 1})")), "expected value"},
-        {with(criteria("{}")), "expected value"},
-        {with(criteria("7")), "expected value"},
-        {with(criteria(R"({"Values": {"values": [], "blanks": true, "note": [1, {"a": 2}]}})")), ""},
+        {with(one_criterion_list(R"({"Top10": [true, false, 5], "Icon": ["x", null]})")), "expected value"},
+        {with(one_criterion_list(R"({"Values": {"values": [], "blanks": true, "blanks": false}})")), "duplicate field `blanks`"},
+        {with(one_criterion_list(R"({"FontColor": "Auto"})")), ""},
+        {with(one_criterion_list(R"({"FillColor": {"Rgb": 255}, "x": 1})")), "expected value"},
+        {with(one_criterion_list("{}")), "expected value"},
+        {with(one_criterion_list("7")), "expected value"},
+        {with(one_criterion_list(R"({"Values": {"values": [], "blanks": true, "note": [1, {"a": 2}]}})")), ""},
     };
     for (const Case& c : cases) expect_read("autofilter", c.value, c.want);
 }
