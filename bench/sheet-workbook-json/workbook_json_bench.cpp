@@ -1,6 +1,9 @@
 // The native JSON workbook at a million cells (10,000 rows x 100 columns:
-// numbers, texts, booleans, formulas, two styles): writing the document,
-// reading it back, and saving it to a file. Each benchmark checks its answer.
+// numbers, texts, booleans, formulas, two styles) with a few objects of every
+// kind on the sheet (tables, auto-filter, slicer, conditional formats,
+// validations, comments, hyperlinks, charts, pictures, shapes, sparklines, a
+// pivot table): writing the document, reading it back, and saving it to a
+// file. Each benchmark checks its answer.
 //
 // Counters: the document size, the heap the read workbook holds, and the
 // process's peak resident size so far. Peak size is process-wide, so run one
@@ -18,6 +21,10 @@
 #include "engine/io/workbook_file.h"
 #include "engine/io/workbook_json.h"
 #include "engine/workbook/cell.h"
+#include "engine/workbook/charts.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/pivots.h"
+#include "engine/workbook/validations_cond_formats.h"
 #include "engine/workbook/workbook.h"
 
 namespace cellforge {
@@ -35,6 +42,63 @@ double peak_rss_mb() {
 std::size_t heap_in_use() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+}
+
+// Objects of each kind on the sheet.
+constexpr std::uint32_t kObjectsPerKind = 5;
+
+void add_objects(Sheet& s, const Style& style) {
+    for (std::uint32_t i = 0; i < kObjectsPerKind; ++i) {
+        const std::uint32_t c0 = i * 10;
+        Table t;
+        t.id = i + 1;
+        t.name = "Table" + std::to_string(i + 1);
+        t.range = RangeRef{{0, c0}, {999, c0 + 2}};
+        for (const char* name : {"Item", "Flag", "Total"}) t.columns.push_back(TableColumn{name, TotalsFunction::Sum, {}, {}, {}, {}});
+        t.filter = {{1, FilterValues{{"TRUE"}, false}}};
+        s.tables.push_back(t);
+        s.slicers.push_back(Slicer{100 + i, t.name, "Flag", "Flag", Anchor{{2, c0 + 3}, 0, 0, 144, 200}, std::nullopt, 1});
+        CondFormat cf;
+        cf.ranges = {RangeRef{{0, c0 + 3}, {9999, c0 + 3}}};
+        cf.rule.kind = i % 2 ? CfRuleKind::CellIs : CfRuleKind::DataBar;
+        cf.rule.op = CfOperator::Greater;
+        cf.rule.a = "100";
+        cf.rule.style = style;
+        cf.priority = i + 1;
+        s.cond_formats.push_back(cf);
+        Validation v;
+        v.ranges = {RangeRef{{0, c0 + 4}, {9999, c0 + 4}}};
+        v.kind = ValidationKind::Decimal;
+        v.op = CfOperator::Between;
+        v.f1 = "0";
+        v.f2 = "1000000";
+        s.validations.push_back(v);
+        s.comments[CellRef{i * 100, c0}] = Comment{"Ann", "Check row " + std::to_string(i), {{"Bo", "Done"}}, true, false, false, {}};
+        s.hyperlinks[CellRef{i * 100, c0 + 1}] = Hyperlink{"https://example.com/" + std::to_string(i), "Example", true};
+        Chart chart;
+        chart.id = 200 + i;
+        chart.anchor = Anchor{{10, c0}, 0, 0, 480, 288};
+        chart.title = "Chart " + std::to_string(i);
+        Series series;
+        series.values = "Sheet1!$D$1:$D$1000";
+        series.trendlines.push_back(Trendline{});
+        chart.series = {series, series};
+        s.charts.push_back(chart);
+        s.images.push_back(Image{300 + i, Anchor{{30, c0}, 0, 0, 64, 64}, std::vector<std::uint8_t>(4096, 0x5A), "image/png", ""});
+        Shape shape;
+        shape.id = 400 + i;
+        shape.anchor = Anchor{{40, c0}, 0, 0, 100, 50};
+        shape.text = "Note";
+        s.shapes.push_back(shape);
+        s.sparklines.push_back(Sparkline{{i, 99}, "Sheet1!D1:H1", SparklineKind::Line, Color::from_rgb(0x4472C4), false});
+        PivotTable p = new_pivot_table();
+        p.id = 500 + i;
+        p.source = "Sheet1!$A$1:$J$10000";
+        p.rows = {PivotField{"Item", PivotSort::Asc, PivotDateGroup::None, {}}};
+        p.values = {PivotValue{"Total", PivotFunc::Sum, "Sum of Total", PivotShowAs::Normal, std::nullopt}};
+        s.pivots.push_back(p);
+    }
+    s.autofilter = AutoFilter{RangeRef{{0, 90}, {9999, 95}}, {{0, FilterTop10{false, false, 10}}}};
 }
 
 Workbook make_workbook() {
@@ -58,7 +122,15 @@ Workbook make_workbook() {
             }
             s->cells.set(r, c, std::move(cell));
         }
+    add_objects(*s, money);
     return wb;
+}
+
+// The read sheet must hold as many objects as the written one.
+std::size_t object_count(const Sheet& s) {
+    return s.tables.size() + s.slicers.size() + s.cond_formats.size() + s.validations.size() + s.comments.size() +
+           s.hyperlinks.size() + s.charts.size() + s.images.size() + s.shapes.size() + s.sparklines.size() +
+           s.pivots.size() + (s.autofilter ? 1 : 0);
 }
 
 const Workbook& workbook() {
@@ -93,7 +165,8 @@ void BM_ReadMillionCells(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = heap_in_use();
         auto wb = io::read_workbook_json(text);
-        if (!wb.ok() || wb->sheet(0).cells.size() != std::uint64_t{kRows} * kCols) {
+        if (!wb.ok() || wb->sheet(0).cells.size() != std::uint64_t{kRows} * kCols ||
+            object_count(wb->sheet(0)) != object_count(workbook().sheet(0))) {
             state.SkipWithError("read failed");
             break;
         }
