@@ -2,6 +2,9 @@
 // write -> read -> write identity on workbooks holding every kind.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/tests/io_sheet_fixture.h"
 
 namespace cellforge::io {
@@ -294,6 +297,45 @@ TEST(IoSheetObjects, WrittenForms) {
     // The layout: a variant with content opens its own object on the next lines.
     EXPECT_NE(objects_text(objects_workbook()).find("\"rule\": {\n            \"Blanks\": {\n              \"style\": {"),
               std::string::npos);
+}
+
+// A compact hand-written document: every kind of object, records in object
+// and array form with keys in other orders, one-key enumeration objects and
+// "$" or lower-case cell keys; it reads, and writes in the file's layout.
+TEST(IoSheetObjects, CompactFixtureWithEveryKind) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/io_objects_book.json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto wb = read_workbook_json(ss.str());
+    ASSERT_TRUE(wb.ok()) << wb.error().text();
+    const Sheet& s = wb->sheet(0);
+    ASSERT_EQ(s.cond_formats.size(), 2u);
+    EXPECT_EQ(s.cond_formats[0].rule.kind, CfRuleKind::CellIs);
+    EXPECT_EQ(s.cond_formats[0].rule.op, CfOperator::Greater);
+    EXPECT_EQ(s.cond_formats[0].rule.b, std::nullopt);
+    EXPECT_TRUE(s.cond_formats[0].rule.style.font.bold);
+    EXPECT_EQ(s.cond_formats[0].rule.style.number_format(), "0.0%");
+    EXPECT_EQ(s.cond_formats[1].rule.stops.size(), 3u);
+    EXPECT_TRUE(s.cond_formats[1].stop_if_true);
+    EXPECT_EQ(s.validations.at(0).kind, ValidationKind::List);
+    EXPECT_EQ(s.tables.at(0).columns.at(1).totals, TotalsFunction::Sum);
+    EXPECT_EQ(s.autofilter->criteria.size(), 2u);
+    EXPECT_EQ(s.comments.at(CellRef{1, 2}).text, "Note");
+    EXPECT_EQ(s.comments.at(CellRef{9, 0}).dates.size(), 2u);
+    EXPECT_EQ(s.hyperlinks.at(CellRef{6, 1}).target, "Sheet2!A1");
+    EXPECT_EQ(s.charts.at(0).series.at(0).trendlines.at(0).order, 2);
+    EXPECT_EQ(s.images.at(0).data, (std::vector<std::uint8_t>{0, 1, 2}));
+    EXPECT_EQ(s.images.at(0).anchor.mode, AnchorMode::Absolute);
+    EXPECT_EQ(s.shapes.at(0).kind, ShapeKind::RoundedRectangle);
+    EXPECT_EQ(s.shapes.at(0).format.font_size, 14.0f);
+    EXPECT_EQ(s.slicers.at(0).columns, 2u);
+    ASSERT_EQ(s.pivots.size(), 2u);
+    EXPECT_EQ(s.pivots[1].rows.at(0).sort, PivotSort::None);
+    std::string line = collapse_lines(objects_text(*wb));
+    EXPECT_NE(line.find(R"("comments": {"C2": {"author": "Ann")"), std::string::npos);
+    EXPECT_NE(line.find(R"("hyperlinks": {"B7": {"target": "Sheet2!A1", "tooltip": null, "external": false}})"),
+              std::string::npos);
+    expect_objects_round_trip(*wb);
 }
 
 TEST(IoSheetObjects, CellsPastTheSheetAreLeftOutOfTheKeyedMaps) {
