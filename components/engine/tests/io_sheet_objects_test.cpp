@@ -335,7 +335,17 @@ TEST(IoSheetObjects, CompactFixtureWithEveryKind) {
     EXPECT_NE(line.find(R"("comments": {"C2": {"author": "Ann")"), std::string::npos);
     EXPECT_NE(line.find(R"("hyperlinks": {"B7": {"target": "Sheet2!A1", "tooltip": null, "external": false}})"),
               std::string::npos);
+    EXPECT_NE(line.find(R"("rule": {"CellIs": {"op": "Greater", "a": "10", "b": null, "style": {)"), std::string::npos);
     expect_objects_round_trip(*wb);
+}
+
+TEST(IoSheetObjects, UnfilteredTableWritesAnEmptyFilter) {
+    Workbook wb = new_workbook();
+    Table t;
+    t.name = "T";
+    wb.sheet_mut(0)->tables.push_back(t);
+    EXPECT_NE(collapse_lines(objects_text(wb)).find(R"("filter_button": true, "filter": [], "table_type": null, "connection_id": null}])"),
+              std::string::npos);
 }
 
 TEST(IoSheetObjects, CellsPastTheSheetAreLeftOutOfTheKeyedMaps) {
