@@ -64,7 +64,7 @@ public:
         if (!r || r->type != rel_type("tags")) return bad_file(owner + " refers to tags " + std::string(id) + " it has no relationship for");
         auto part = target_part(owner, *r);
         if (!part) return part.error();
-        auto list = read_tags_part((*part)->data, limits_.max_tags);
+        auto list = read_tags_part((*part)->data, limits_.max_tags, limits_.package.xml);
         if (!list) return bad_file((*part)->name + ": " + list.error().message);
         TagList decoded;
         for (const auto& [k, v] : list->entries) decoded.add(decode_xml_text(k), decode_xml_text(v));
@@ -132,9 +132,13 @@ public:
         if (const Relationship* l = first_of_type(*rels, "slideLayout")) {
             auto layout = target_part(part.name, *l);
             if (!layout) return layout.error();
-            auto ltree = parse(**layout, "p:sldLayout");
-            if (!ltree) return ltree.error();
-            s->layout = pp_layout_of(ltree->attribute("type").value_or("cust"));
+            auto known = layout_types_.find((*layout)->name);
+            if (known == layout_types_.end()) {  // each layout read once, however many slides use it
+                auto ltree = parse(**layout, "p:sldLayout");
+                if (!ltree) return ltree.error();
+                known = layout_types_.emplace((*layout)->name, pp_layout_of(ltree->attribute("type").value_or("cust"))).first;
+            }
+            s->layout = known->second;
         }
         if (const XmlNode* list = csld->child("p:custDataLst"))
             if (const XmlNode* t = list->child("p:tags")) {
@@ -206,6 +210,7 @@ public:
                 p->tags = std::move(*tl);
             }
         std::set<std::int64_t> ids;
+        std::set<std::string> slide_parts;
         std::int64_t top = 255;
         if (const XmlNode* list = pres->child("p:sldIdLst")) {
             for (const XmlNode* e : list->elements()) {
@@ -220,8 +225,7 @@ public:
                 if (!r || r->type != rel_type("slide")) return bad_file("slide " + std::to_string(*id) + " has no slide relationship");
                 auto part = target_part(source_->presentation_part, *r);
                 if (!part) return part.error();
-                for (const auto& s : p->slides)
-                    if (s->source->part == (*part)->name) return bad_file("two slides share the part " + (*part)->name);
+                if (!slide_parts.insert((*part)->name).second) return bad_file("two slides share the part " + (*part)->name);
                 auto slide = read_slide(*p, **part, *id);
                 if (!slide) return slide.error();
                 source_->consumed_rels.insert(r->id);
@@ -242,6 +246,7 @@ private:
     const PptxLimits& limits_;
     std::shared_ptr<PackageSource> source_;
     std::map<std::string, std::shared_ptr<const std::string>> images_;
+    std::map<std::string, std::int32_t> layout_types_;
 };
 
 }  // namespace

@@ -396,8 +396,8 @@ Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Sha
     return out;
 }
 
-Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags) {
-    auto root = platform::opc::parse_xml(xml);
+Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const platform::opc::XmlLimits& limits) {
+    auto root = platform::opc::parse_xml(xml, limits);
     if (!root) return bad_shape("a tags part: " + root.error().message);
     if (root->name != "p:tagLst") return bad_shape("a tags part has no tag list");
     TagList tags;

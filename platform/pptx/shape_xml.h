@@ -53,7 +53,7 @@ Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Sha
                                           std::size_t depth);
 
 // Tags from a tags part and back ("bad_presentation" for a malformed one).
-Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags);
+Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const platform::opc::XmlLimits& limits);
 std::string write_tags_part(const TagList& tags);
 
 // The custom-data list element for a tags relationship id, keeping other custom data.
