@@ -240,10 +240,11 @@ XmlNode skeleton(const Shape& s) {
     return node;
 }
 
-XmlNode write_opaque(const Shape& s, ShapeWriter& w) {
+XmlNode write_opaque(const Shape& s, ShapeWriter& w, bool force_frames) {
     XmlNode node = s.source->xml;
     update_non_visual(node, s, w);
-    if (xfrm_of(s) != xfrm_of(s.source->as_read))
+    // Rewritten when it moved, or when its group's child space is written anew.
+    if (force_frames || xfrm_of(s) != xfrm_of(s.source->as_read))
         if (XmlNode* x = child_of(node, "p:xfrm")) {
             XmlNode fresh = xfrm_of(s, "p:xfrm")[0];
             *x = std::move(fresh);
@@ -252,7 +253,7 @@ XmlNode write_opaque(const Shape& s, ShapeWriter& w) {
 }
 
 XmlNode write_one(const Shape& s, ShapeWriter& w, bool force_frames) {
-    if (s.source && s.source->opaque) return write_opaque(s, w);
+    if (s.source && s.source->opaque) return write_opaque(s, w, force_frames);
     const Shape* was = s.source ? &s.source->as_read : nullptr;
     XmlNode node = was ? s.source->xml : skeleton(s);
     update_non_visual(node, s, w);

@@ -179,5 +179,41 @@ TEST(PptxRoundTrip, WhatTheModelDoesNotReadIsKept) {
     EXPECT_TRUE(extra);
 }
 
+TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
+    // A group whose child space is half its frame (members' numbers are
+    // doubled on the slide), holding a shape and a table frame.
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    app->add_slide(*p, 1);
+    auto pkg = platform::opc::read_package(*write_pptx(*p));
+    ASSERT_TRUE(pkg.ok());
+    const auto* slide = pkg->part("/ppt/slides/slide1.xml");
+    std::string xml = slide->data;
+    const std::string group =
+        "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Scaled\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>"
+        "<a:off x=\"127000\" y=\"127000\"/><a:ext cx=\"2540000\" cy=\"1270000\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"1270000\" cy=\"635000\"/></a:xfrm></p:grpSpPr>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"6\" name=\"Box\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"635000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>"
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Table\"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>"
+        "<p:xfrm><a:off x=\"635000\" y=\"0\"/><a:ext cx=\"635000\" cy=\"635000\"/></p:xfrm><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame></p:grpSp>";
+    xml.insert(xml.find("</p:spTree>"), group);
+    pkg->put_part({slide->name, slide->content_type, xml});
+    PresentationPtr read = reread(*platform::opc::write_package(*pkg));
+    ASSERT_TRUE(read);
+    Shape& g = *read->slides[0]->shapes[0];
+    ASSERT_EQ(g.items.size(), 2u);
+    EXPECT_FLOAT_EQ(g.items[0]->width, 100);  // 50 pt in the child space, doubled
+    EXPECT_FLOAT_EQ(g.items[1]->left, 110);   // 10 + 50 * 2
+    app->presentations = {read};
+    app->move_shape(*g.items[0], 0, 20);  // the group's frame grows: its child space is written anew
+    const Json expected = model_of(*app, read);
+    PresentationPtr back = reread(*write_pptx(*read));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(model_of(*app, back), expected);
+    EXPECT_FLOAT_EQ(back->slides[0]->shapes[0]->items[1]->left, 110);
+}
+
 }  // namespace
 }  // namespace kg::ppt
