@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/opc/package.h"
 #include "platform/pptx/pptx.h"
 #include "platform/pptx/sample_deck.h"
 
@@ -90,6 +91,40 @@ TEST(PptxHostile, APackageWithoutMasterOrThemeStillReads) {
     auto again = read_pptx(*saved);
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_EQ((*again)->slides[0]->shapes[0]->text->text(), "Tom & Jerry <3");
+}
+
+// Slides damaged at random places (the package itself intact): the reader
+// answers each with a model or an error, and a model it accepts saves to a
+// file it reads again.
+TEST(PptxHostile, MutatedSlidesNeverBreakTheReaderOrTheWriter) {
+    auto app = SimApp::create();
+    auto pkg = platform::opc::read_package(*write_pptx(*add_sample_deck(*app)));
+    ASSERT_TRUE(pkg.ok());
+    const platform::opc::Part slide = *pkg->part("/ppt/slides/slide1.xml");
+    const std::string alphabet = "<>/=\"' :apr0123456789-xX_&;#";
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 50; ++round) {
+        std::string xml = slide.data;
+        const int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) xml[next() % xml.size()] = alphabet[next() % alphabet.size()];
+        pkg->put_part({slide.name, slide.content_type, xml});
+        auto p = read_pptx(*platform::opc::write_package(*pkg));
+        if (!p.ok()) {
+            EXPECT_EQ(p.error().code, "bad_presentation");
+            continue;
+        }
+        ++accepted;
+        auto saved = write_pptx(**p);
+        ASSERT_TRUE(saved.ok()) << "round " << round << ": " << saved.error().message;
+        auto again = read_pptx(*saved);
+        ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error().message;
+    }
+    EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
