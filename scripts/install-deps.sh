@@ -15,6 +15,9 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)
   python3-fonttools
+  # the office suite that opens the .pptx files we write (the consumer test
+  # converts them to PDF), and the PDF tools that count and render its pages
+  libreoffice-impress-nogui poppler-utils
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.

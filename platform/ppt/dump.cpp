@@ -28,11 +28,20 @@ Json shape_json(const Shape& s) {
               {"tags", tags_json(s.tags)}};
     if (s.type != msoGroup) {
         j["fill"] = {{"visible", s.fill.visible}, {"color", color_json(s.fill.fore)}, {"transparency", s.fill.transparency}};
+        if (s.fill.type == msoFillGradient) {
+            j["fill"]["type"] = s.fill.type;
+            j["fill"]["backColor"] = color_json(s.fill.back);
+            j["fill"]["gradientAngle"] = s.fill.gradient_angle;
+        }
         j["line"] = {{"visible", s.line.visible},
                      {"color", color_json(s.line.fore)},
                      {"weight", s.line.weight},
                      {"transparency", s.line.transparency},
                      {"dashStyle", s.line.dash_style}};
+        if (s.line.begin_arrowhead != 1 || s.line.end_arrowhead != 1) {
+            j["line"]["beginArrowhead"] = s.line.begin_arrowhead;
+            j["line"]["endArrowhead"] = s.line.end_arrowhead;
+        }
     }
     if (!s.adjustments.empty()) j["adjustments"] = s.adjustments;
     if (s.text) {
@@ -45,6 +54,7 @@ Json shape_json(const Shape& s) {
                               {"bold", r.font.bold},
                               {"italic", r.font.italic},
                               {"underline", r.font.underline},
+                              {"strike", r.font.strike},
                               {"color", color_json(r.font.color)}}}});
         j["text"] = {{"runs", runs},
                      {"alignment", s.text->alignment},
@@ -59,7 +69,9 @@ Json shape_json(const Shape& s) {
         for (auto [x, y] : s.nodes) nodes.push_back({x, y});
         j["nodes"] = nodes;
     }
-    if (!s.picture_file.empty()) j["picture"] = s.picture_file;
+    if (!s.description.empty()) j["description"] = s.description;
+    if (s.type == msoPicture)
+        j["picture"] = {{"contentType", s.picture_type}, {"bytes", s.picture_data ? s.picture_data->size() : 0}};
     if (s.type == msoGroup) {
         Json items = Json::array();
         for (const auto& c : s.items) items.push_back(shape_json(*c));

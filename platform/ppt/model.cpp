@@ -209,16 +209,33 @@ void SimApp::refresh_group_frame(Shape* g) {
 }
 
 void SimApp::move_shape(Shape& s, float dx, float dy) {
+    // A freeform's nodes are on the slide: they move with it.
     std::function<void(Shape&)> shift = [&](Shape& x) {
         x.left += dx;
         x.top += dy;
+        for (auto& [nx, ny] : x.nodes) {
+            nx += dx;
+            ny += dy;
+        }
         for (auto& c : x.items) shift(*c);
     };
     shift(s);
     refresh_group_frame(s.parent);
 }
 
+namespace {
+// Scales a freeform's nodes about a point, as its frame is scaled.
+void scale_nodes(Shape& x, float ox, float oy, float sx, float sy) {
+    for (auto& [nx, ny] : x.nodes) {
+        nx = ox + (nx - ox) * sx;
+        ny = oy + (ny - oy) * sy;
+    }
+}
+}  // namespace
+
 void SimApp::set_size(Shape& s, float width, float height) {
+    if (!s.nodes.empty())
+        scale_nodes(s, s.left, s.top, s.width != 0 ? width / s.width : 1, s.height != 0 ? height / s.height : 1);
     // A group scales its members about its top-left corner.
     if (!s.items.empty()) {
         const float sx = s.width != 0 ? width / s.width : 1, sy = s.height != 0 ? height / s.height : 1;
@@ -228,6 +245,7 @@ void SimApp::set_size(Shape& s, float width, float height) {
                 c->top = s.top + (c->top - s.top) * sy;
                 c->width *= sx;
                 c->height *= sy;
+                scale_nodes(*c, s.left, s.top, sx, sy);
                 scale(*c);
             }
         };

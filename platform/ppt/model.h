@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/com/dispatch_object.h"
 #include "platform/com/variant.h"
@@ -49,11 +50,18 @@ struct TagList {
 struct ColorValue {
     std::int32_t rgb = 0;          // 0x00BBGGRR
     std::int32_t theme_color = 0;  // 0: none; 1..16 an object theme colour
+    friend bool operator==(const ColorValue&, const ColorValue&) = default;
 };
+
+inline constexpr int msoFillSolid = 1;
+inline constexpr int msoFillGradient = 3;
 
 struct FillFormat {
     bool visible = true;
-    ColorValue fore{0x00C47244, 5};  // accent 1
+    std::int32_t type = msoFillSolid;  // solid, or a two-stop linear gradient
+    ColorValue fore{0x00C47244, 5};    // accent 1; the gradient's first stop
+    ColorValue back{0x00FFFFFF, 0};    // the gradient's second stop
+    float gradient_angle = 90;         // degrees, clockwise from left-to-right
     float transparency = 0;
 };
 
@@ -63,16 +71,20 @@ struct LineFormat {
     float weight = 0.75f;
     float transparency = 0;
     std::int32_t dash_style = 1;  // msoLineSolid
+    // msoArrowheadNone 1, Triangle 2, Open 3, Stealth 4, Diamond 5, Oval 6.
+    std::int32_t begin_arrowhead = 1, end_arrowhead = 1;
 };
 
 struct FontFormat {
     std::string name = "Calibri";
     float size = 18;
-    bool bold = false, italic = false, underline = false;
+    bool bold = false, italic = false, underline = false, strike = false;
     ColorValue color{0x00000000, 0};
     friend bool operator==(const FontFormat&, const FontFormat&) = default;
 };
 
+// A run's text may hold "\r" (the end of a paragraph: the paragraph mark
+// belongs to the run before it) and "\v" (a line break inside a paragraph).
 struct TextRun {
     std::string text;
     FontFormat font;
@@ -93,6 +105,12 @@ struct Shape;
 struct Slide;
 struct Presentation;
 
+// What a presentation read from a file kept of it, so that saving writes
+// back what the model does not hold (platform/pptx/ defines them).
+struct PackageSource;
+struct SlideSource;
+struct ShapeSource;
+
 struct Shape {
     std::int64_t id = 0;
     std::string name;
@@ -104,8 +122,12 @@ struct Shape {
     LineFormat line;
     std::vector<float> adjustments;
     std::optional<TextFrameData> text;  // shapes that can hold text
-    std::vector<std::pair<float, float>> nodes;  // freeform and polyline points
-    std::string picture_file;
+    std::string description;  // alternative text
+    std::vector<std::pair<float, float>> nodes;  // freeform and polyline points, on the slide
+    std::string picture_file;                    // the file AddPicture read
+    std::shared_ptr<const std::string> picture_data;  // the image's bytes
+    std::string picture_type;                    // its content type ("image/png")
+    std::shared_ptr<const ShapeSource> source;   // as read from a file
     TagList tags;
     std::vector<std::shared_ptr<Shape>> items;  // members of a group
     Shape* parent = nullptr;                    // the group holding this shape
@@ -122,6 +144,7 @@ struct Slide {
     TagList tags;
     std::int64_t next_shape_id = 2;
     std::int32_t layout = 12;  // ppLayoutBlank
+    std::shared_ptr<const SlideSource> source;  // as read from a file
     Presentation* presentation = nullptr;
     bool alive = true;
 };
@@ -142,6 +165,7 @@ struct Presentation {
     std::int64_t next_slide_id = 256;
     std::int32_t view_slide = 1;     // the slide its window shows (1-based; 0 when none)
     std::vector<ShapePtr> selection;  // shapes selected in its window
+    std::shared_ptr<const PackageSource> source;  // the file it was read from
     bool alive = true;
     std::string full_name() const { return path.empty() ? name : path + "/" + name; }
 };
@@ -177,6 +201,18 @@ struct CallRecord {
     HRESULT hr;
 };
 
+// Where Save and Open read and write presentation files: the disk (the
+// default), or memory for tests that name files nobody should create.
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    virtual Result<std::string> read(const std::string& path) = 0;
+    // Writes the whole file or nothing (a failed write leaves the old file).
+    virtual Result<void> write(const std::string& path, std::string_view bytes) = 0;
+};
+std::shared_ptr<FileStore> disk_files();
+std::shared_ptr<FileStore> memory_files();
+
 class SimApp : public std::enable_shared_from_this<SimApp> {
 public:
     static std::shared_ptr<SimApp> create(platform::Clock& clock = platform::system_clock());
@@ -192,7 +228,7 @@ public:
     std::vector<PresentationPtr> presentations;
     std::size_t active = 0;  // index of the active presentation
     int slide_shows = 0;     // running slide-show windows
-    std::map<std::string, PresentationPtr> files;  // saved presentations by full name
+    std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
     std::vector<std::pair<std::string, com::ComPtr<com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
     PresentationPtr active_presentation() const;

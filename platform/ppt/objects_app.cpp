@@ -5,6 +5,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/ppt/objects_util.h"
+#include "platform/pptx/pptx.h"
 
 namespace kg::ppt {
 
@@ -311,19 +312,25 @@ public:
                 })
                 .method("Save", {}, [](O& o, const Args&, VARIANT*) {
                     if (o.p_->read_only) return o.fail(E_FAIL, "Save", "Presentation is read-only.");
+                    if (!o.p_->path.empty())
+                        if (HRESULT hr = o.write_file("Save", o.p_->full_name()); FAILED(hr)) return hr;
                     o.p_->saved = true;
-                    if (!o.p_->path.empty()) o.app().files[o.p_->full_name()] = clone_presentation(*o.p_);
                     return S_OK;
                 })
                 .method("SaveAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
                     std::filesystem::path path(a.text(0));
                     if (path.filename().empty()) return o.fail(E_FAIL, "SaveAs", "The file name is not valid.");
+                    if (HRESULT hr = o.write_file("SaveAs", a.text(0)); FAILED(hr)) return hr;
                     o.p_->path = path.parent_path().string();
                     o.p_->name = path.filename().string();
                     o.p_->read_only = false;
                     o.p_->saved = true;
-                    o.app().files[o.p_->full_name()] = clone_presentation(*o.p_);
                     return S_OK;
+                })
+                .method("SaveCopyAs", {p_bstr(), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
+                    if (std::filesystem::path(a.text(0)).filename().empty())
+                        return o.fail(E_FAIL, "SaveCopyAs", "The file name is not valid.");
+                    return o.write_file("SaveCopyAs", a.text(0));
                 })
                 .method("Close", {}, [](O& o, const Args&, VARIANT*) {
                     SimApp& app = o.app();
@@ -338,6 +345,13 @@ public:
     }
 
 private:
+    HRESULT write_file(std::string_view member, const std::string& path) {
+        auto bytes = write_pptx(*p_);
+        if (!bytes) return fail(E_FAIL, member, "PowerPoint can't save " + path + ": " + bytes.error().message);
+        auto done = app().files->write(path, *bytes);
+        if (!done) return fail(E_FAIL, member, done.error().message);
+        return S_OK;
+    }
     PresentationPtr p_;
 };
 
@@ -369,12 +383,19 @@ public:
                 })
                 .method("Open", {p_bstr(), p_i4(true), p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT* r) {
                     SimApp& app = o.app();
-                    auto it = app.files.find(a.text(0));
-                    if (it == app.files.end())
-                        return o.fail(E_FAIL, "Open", "PowerPoint can't open this type of file (" + a.text(0) + ").");
-                    PresentationPtr p = clone_presentation(*it->second);
-                    p->read_only = a.i4(1) != 0;
-                    p->alive = true;
+                    const std::string file = a.text(0);
+                    auto bytes = app.files->read(file);
+                    if (!bytes)
+                        return o.fail(E_FAIL, "Open", "PowerPoint can't open this type of file (" + file + ").");
+                    auto read = read_pptx(*bytes);
+                    if (!read)
+                        return o.fail(E_FAIL, "Open", "PowerPoint found a problem with content in " + file +
+                                                          " and can't read it: " + read.error().message);
+                    PresentationPtr p = std::move(*read);
+                    std::filesystem::path path(file);
+                    p->path = path.parent_path().string();
+                    p->name = path.filename().string();
+                    p->read_only = a.present(1) && a.i4(1) != 0;
                     p->saved = true;
                     app.presentations.push_back(p);
                     app.active = app.presentations.size() - 1;

@@ -94,9 +94,46 @@ public:
             if constexpr (std::is_same_v<Format, FillFormat>) {
                 m.method("Solid", {}, [](O& o, const Args&, VARIANT*) {
                      o.f().visible = true;
+                     o.f().type = msoFillSolid;
                      return S_OK;
-                 }).get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().visible ? 1 : 0); });
+                 }).get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().visible ? o.f().type : 0); });
+                m.get("BackColor", [](O& o, const Args&, VARIANT* r) {
+                    ShapePtr s = o.s_;
+                    return ret(r, object_variant<ColorFormatObj>(o.app_ptr(), s, [s] {
+                        return std::vector<ColorValue*>{&s->fill.back};
+                    }));
+                });
+                // Style: msoGradientHorizontal 1 (top to bottom), msoGradientVertical 2
+                // (left to right), diagonal up 3, diagonal down 4; variant 2 reverses it.
+                m.method("TwoColorGradient", {p_i4(), p_i4()}, [](O& o, const Args& a, VARIANT*) {
+                    static const float angles[] = {90, 0, 315, 45};
+                    if (a.i4(0) < 1 || a.i4(0) > 4 || a.i4(1) < 1 || a.i4(1) > 2)
+                        return o.fail(E_INVALIDARG, "TwoColorGradient", "The specified value is out of range.");
+                    float angle = angles[a.i4(0) - 1] + (a.i4(1) == 2 ? 180.0f : 0.0f);
+                    o.f().visible = true;
+                    o.f().type = msoFillGradient;
+                    o.f().gradient_angle = std::fmod(angle, 360.0f);
+                    return S_OK;
+                });
+                m.get("GradientAngle", [](O& o, const Args&, VARIANT* r) {
+                    if (o.f().type != msoFillGradient) return o.fail(E_FAIL, "GradientAngle", "This fill is not a gradient.");
+                    return ret_r4(r, o.f().gradient_angle);
+                }).put("GradientAngle", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                    if (o.f().type != msoFillGradient) return o.fail(E_FAIL, "GradientAngle", "This fill is not a gradient.");
+                    double d = std::fmod(a.r8(0), 360.0);
+                    o.f().gradient_angle = float(d < 0 ? d + 360 : d);
+                    return S_OK;
+                });
             } else {
+                for (auto [name, field] : {std::pair{"BeginArrowheadStyle", &LineFormat::begin_arrowhead},
+                                           std::pair{"EndArrowheadStyle", &LineFormat::end_arrowhead}}) {
+                    m.get(name, [field](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().*field); })
+                        .put(name, p_i4(), [field, name](O& o, const Args& a, VARIANT*) {
+                            if (a.i4(0) < 1 || a.i4(0) > 6) return o.fail(E_INVALIDARG, name, "The specified value is out of range.");
+                            o.f().*field = a.i4(0);
+                            return S_OK;
+                        });
+                }
                 m.get("Weight", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.f().weight); })
                     .put("Weight", p_r4(), [](O& o, const Args& a, VARIANT*) {
                         if (a.r8(0) < 0) return o.fail(E_INVALIDARG, "Weight", "The specified value is out of range.");
@@ -162,7 +199,8 @@ public:
                 return S_OK;
             });
             for (auto [name, field] : {std::pair{"Bold", &FontFormat::bold}, std::pair{"Italic", &FontFormat::italic},
-                                       std::pair{"Underline", &FontFormat::underline}}) {
+                                       std::pair{"Underline", &FontFormat::underline},
+                                       std::pair{"Strike", &FontFormat::strike}}) {
                 m.get(name, [field](O& o, const Args&, VARIANT* r) {
                      auto rs = o.span_.runs(*o.s_);
                      for (auto* run : rs)

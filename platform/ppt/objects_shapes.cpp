@@ -147,6 +147,11 @@ public:
                     o.s_->name = a.text(0);
                     return S_OK;
                 })
+                .get("AlternativeText", [](O& o, const Args&, VARIANT* r) { return ret_text(r, o.s_->description); })
+                .put("AlternativeText", p_bstr(), [](O& o, const Args& a, VARIANT*) {
+                    o.s_->description = a.text(0);
+                    return S_OK;
+                })
                 .get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->type); })
                 .get("AutoShapeType", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->auto_shape_type); })
                 .put("AutoShapeType", p_i4(), [](O& o, const Args& a, VARIANT*) {
@@ -481,6 +486,15 @@ private:
     std::vector<std::pair<float, float>> points_;
 };
 
+// The content type of an image file from its first bytes ("" when it is none we take).
+static std::string picture_content_type(std::string_view data) {
+    if (data.starts_with("\x89PNG\r\n\x1a\n")) return "image/png";
+    if (data.starts_with("\xFF\xD8\xFF")) return "image/jpeg";
+    if (data.starts_with("GIF87a") || data.starts_with("GIF89a")) return "image/gif";
+    if (data.starts_with("BM")) return "image/bmp";
+    return {};
+}
+
 // ---------------------------------------------------------------- Shapes
 
 class ShapesObj final : public SimObject {
@@ -533,12 +547,15 @@ public:
                         })
                 .method("AddPicture", {p_bstr(), p_i4(), p_i4(), p_r4(), p_r4(), p_r4(true), p_r4(true)},
                         [](O& o, const Args& a, VARIANT* r) {
-                            std::error_code ec;
-                            if (!std::filesystem::is_regular_file(a.text(0), ec))
-                                return o.fail(E_FAIL, "AddPicture", "The specified file wasn't found.");
+                            auto image = o.app().files->read(a.text(0));
+                            if (!image) return o.fail(E_FAIL, "AddPicture", "The specified file wasn't found.");
+                            const std::string type = picture_content_type(*image);
+                            if (type.empty()) return o.fail(E_FAIL, "AddPicture", "This image format isn't supported.");
                             ShapePtr s = o.app().add_shape(*o.slide_, msoPicture, float(a.r8(3)), float(a.r8(4)),
                                                            float(a.r8(5, 100)), float(a.r8(6, 100)));
                             s->picture_file = a.text(0);
+                            s->picture_data = std::make_shared<const std::string>(std::move(*image));
+                            s->picture_type = type;
                             s->fill.visible = false;
                             s->line.visible = false;
                             return ret(r, shape_variant(o.app_ptr(), s));

@@ -25,6 +25,7 @@ TEST(SimScript, DrivesTheModelToTheGoldenDump) {
         SCOPED_TRACE(name);
         platform::TestClock clock;
         auto app = SimApp::create(clock);
+        app->files = memory_files();  // the scripts name files like /decks/one.pptx
         const std::string base = std::string(KG_TEST_DATA_DIR) + "/" + name;
         ScriptOutcome out = run_script(*app, read_file(base + ".jsonl"));
         for (const auto& f : out.failures) ADD_FAILURE() << f;

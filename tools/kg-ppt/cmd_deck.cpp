@@ -1,0 +1,88 @@
+// kg-ppt new DECK.pptx [--slides N]: a new presentation of N blank slides
+// (1 when not given, at most 1000) saved to DECK.pptx; prints its model.
+// kg-ppt sample DECK.pptx: the sample deck (shapes, text, a freeform, groups,
+// a picture, tags) saved to DECK.pptx; prints its model.
+// kg-ppt dump DECK.pptx: the model of a presentation file as sorted JSON.
+// kg-ppt shapes DECK.pptx SLIDE: the shapes of one slide (from 1), back to front.
+#include <charconv>
+
+#include "cli.h"
+#include "deck_file.h"
+#include "platform/pptx/sample_deck.h"
+
+namespace kg::cli {
+namespace {
+
+int print_saved(Deck& deck, const std::string& path) {
+    if (auto saved = save_deck(*deck.presentation, path); !saved) return fail(saved.error());
+    // Read back, so that what is printed is what the file holds.
+    auto reread = open_deck(path);
+    if (!reread) return fail(reread.error());
+    return print_json(deck_json(*reread));
+}
+
+int cmd_new(Args args) {
+    std::string path;
+    int slides = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--slides") {
+            if (i + 1 >= args.size()) return usage_error("--slides needs a number");
+            const std::string& n = args[++i];
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), slides);
+            if (ec != std::errc{} || end != n.data() + n.size() || slides < 0 || slides > 1000)
+                return usage_error("--slides needs a number from 0 to 1000");
+        } else if (path.empty()) {
+            path = args[i];
+        } else {
+            return usage_error("new takes one file");
+        }
+    }
+    if (path.empty()) return usage_error("new needs a file name");
+    Deck deck{ppt::SimApp::create(), nullptr};
+    deck.presentation = deck.app->add_presentation();
+    for (int i = 1; i <= slides; ++i) deck.app->add_slide(*deck.presentation, std::size_t(i));
+    return print_saved(deck, path);
+}
+
+int cmd_sample(Args args) {
+    if (args.size() != 1) return usage_error("sample needs one file name");
+    Deck deck{ppt::SimApp::create(), nullptr};
+    deck.presentation = ppt::add_sample_deck(*deck.app);
+    return print_saved(deck, args[0]);
+}
+
+int cmd_dump(Args args) {
+    if (args.size() != 1) return usage_error("dump needs one presentation file");
+    auto deck = open_deck(args[0]);
+    if (!deck) return fail(deck.error());
+    return print_json(deck_json(*deck));
+}
+
+int cmd_shapes(Args args) {
+    if (args.size() != 2) return usage_error("shapes needs a presentation file and a slide number");
+    int slide = 0;
+    auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), slide);
+    if (ec != std::errc{} || end != args[1].data() + args[1].size() || slide < 1)
+        return usage_error("the slide number counts from 1");
+    auto deck = open_deck(args[0]);
+    if (!deck) return fail(deck.error());
+    const Json slides = deck_json(*deck)["slides"];
+    if (std::size_t(slide) > slides.size())
+        return fail(Error{"no_slide", "the presentation has " + std::to_string(slides.size()) + " slides"});
+    return print_json(slides[std::size_t(slide - 1)]["shapes"]);
+}
+
+int cmd_ppt_version(Args args) {
+    if (!args.empty()) return usage_error("version takes no arguments");
+    return print_json(Json{{"program", "kg-ppt"}, {"version", KG_VERSION}});
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("new", "DECK.pptx [--slides N]", "save a new presentation of N blank slides (default 1)", kg::cli::cmd_new)
+KG_TOOL_COMMAND("sample", "DECK.pptx", "save the sample deck (shapes, text, freeform, groups, picture, tags)",
+                kg::cli::cmd_sample)
+KG_TOOL_COMMAND("dump", "DECK.pptx", "the model of a presentation file as sorted JSON", kg::cli::cmd_dump)
+KG_TOOL_COMMAND("shapes", "DECK.pptx SLIDE", "the shapes of one slide (from 1), back to front", kg::cli::cmd_shapes)
+KG_TOOL_COMMAND("version", "", "print the tool's version as JSON", kg::cli::cmd_ppt_version)

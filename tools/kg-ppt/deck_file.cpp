@@ -1,0 +1,35 @@
+#include "deck_file.h"
+
+#include <filesystem>
+
+#include "platform/pptx/pptx.h"
+
+namespace kg::cli {
+
+Result<Deck> open_deck(const std::string& path) {
+    auto bytes = ppt::disk_files()->read(path);
+    if (!bytes) return bytes.error();
+    auto p = ppt::read_pptx(*bytes);
+    if (!p) return p.error();
+    Deck deck{ppt::SimApp::create(), *p};
+    const std::filesystem::path file(path);
+    deck.presentation->path = file.parent_path().string();
+    deck.presentation->name = file.filename().string();
+    deck.app->presentations.push_back(deck.presentation);
+    return deck;
+}
+
+Result<void> save_deck(const ppt::Presentation& p, const std::string& path) {
+    auto bytes = ppt::write_pptx(p);
+    if (!bytes) return bytes.error();
+    return ppt::disk_files()->write(path, *bytes);
+}
+
+Json deck_json(const Deck& deck) {
+    Json all = deck.app->dump()["presentations"];
+    for (Json& p : all)
+        if (p["name"] == deck.presentation->name) return p;
+    return Json::object();
+}
+
+}  // namespace kg::cli

@@ -1,0 +1,26 @@
+// Decks for the kg-ppt commands: read from a .pptx file into a simulated
+// application, written to one (a temporary file renamed over it), and the
+// model of one presentation as JSON.
+#pragma once
+
+#include <string>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "platform/ppt/model.h"
+
+namespace kg::cli {
+
+struct Deck {
+    std::shared_ptr<ppt::SimApp> app;
+    ppt::PresentationPtr presentation;
+};
+
+// Errors: "not_found", "bad_presentation" (with the reader's message).
+Result<Deck> open_deck(const std::string& path);
+Result<void> save_deck(const ppt::Presentation& p, const std::string& path);
+
+// The model dump of the presentation (sorted keys), without the application's state.
+Json deck_json(const Deck& deck);
+
+}  // namespace kg::cli
