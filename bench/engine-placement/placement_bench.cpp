@@ -6,8 +6,10 @@
 // overlapping label pairs than at the anchors. Counters: overlapping pairs at
 // the anchors (`overlaps_start`) and after placement (`overlaps_left`).
 //
-// Goal: 200 labels within one frame (16 ms) on one core. Times are wall
-// times: the attempts of 48 labels or more run on threads of their own.
+// place/...: every attempt on the calling thread (the work of one core);
+// place-threads/...: the attempts of 48 labels or more on threads of their
+// own. Times are wall times. Goal: 200 labels within one frame (16 ms) on
+// one core.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -30,16 +32,18 @@ struct LabelSet {
 
 LabelSet crowded_set(std::size_t count) {
     LabelSet set;
-    const double scale = count <= 200 ? 1.0 : static_cast<double>(count) / 200.0;
-    const double width = 800 * (scale > 1 ? std::sqrt(scale) : 1.0);
-    const double height = 450 * (scale > 1 ? std::sqrt(scale) : 1.0);
-    set.canvas = {0, 0, width, height};
-    // 200 labels fill the 800 x 450 canvas: 20 columns of 40 px, rows of 22 px.
-    const auto per_row = static_cast<std::size_t>(width / 40);
+    // 200 labels on an 800 x 450 canvas; larger sets on a canvas grown with
+    // them, so that the density stays the same.
+    const double grow = count <= 200 ? 1.0 : std::sqrt(static_cast<double>(count) / 200.0);
+    set.canvas = {0, 0, 800 * grow, 450 * grow};
+    // Anchors 30 px apart in rows 22 px apart, jittered: every label at its
+    // anchor overlaps its neighbours in the row.
+    const auto per_row = static_cast<std::size_t>(20 * grow);
+    const double left = 100 * grow, top = 100 * grow;
     for (std::size_t i = 0; i < count; ++i) {
         FreeLabelState s;
-        s.anchor = {20 + static_cast<double>(i % per_row) * 38 + static_cast<double>((i * 7) % 9),
-                    20 + static_cast<double>(i / per_row) * 21 + static_cast<double>((i * 5) % 11)};
+        s.anchor = {left + static_cast<double>(i % per_row) * 30 + static_cast<double>((i * 7) % 9),
+                    top + static_cast<double>(i / per_row) * 22 + static_cast<double>((i * 5) % 11)};
         s.size = {36, 14};
         s.own_obstacle = set.markers.size();
         s.group = i % 5;
@@ -57,7 +61,7 @@ long overlapping_pairs(const std::vector<LabelBox>& boxes) {
     return pairs;
 }
 
-void BM_PlaceLabels(benchmark::State& state, PlacementProfile (*profile_of)()) {
+void BM_PlaceLabels(benchmark::State& state, PlacementProfile (*profile_of)(), bool threads) {
     const LabelSet set = crowded_set(static_cast<std::size_t>(state.range(0)));
     const PlacementProfile profile = profile_of();
     std::vector<LabelBox> start;
@@ -65,7 +69,7 @@ void BM_PlaceLabels(benchmark::State& state, PlacementProfile (*profile_of)()) {
     const long before = overlapping_pairs(start);
     std::optional<std::vector<LabelCandidate>> first;
     for (auto _ : state) {
-        auto placed = place_free_label_set(set.states, set.markers, set.canvas, profile);
+        auto placed = place_free_label_set(set.states, set.markers, set.canvas, profile, PlacementThreading{threads, {}});
         if (!placed.ok() || placed->size() != set.states.size()) {
             state.SkipWithError("the placement failed");
             return;
@@ -92,13 +96,15 @@ void register_all() {
     } profiles[] = {{"free", free_label_profile},
                     {"scatter", scatter_label_profile},
                     {"detail", detail_label_profile}};
-    for (const auto& p : profiles)
-        benchmark::RegisterBenchmark((std::string("place/") + p.name).c_str(), BM_PlaceLabels, p.profile)
-            ->Arg(50)
-            ->Arg(200)
-            ->Arg(1000)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    for (bool threads : {false, true})
+        for (const auto& p : profiles)
+            benchmark::RegisterBenchmark((std::string(threads ? "place-threads/" : "place/") + p.name).c_str(),
+                                         BM_PlaceLabels, p.profile, threads)
+                ->Arg(50)
+                ->Arg(200)
+                ->Arg(1000)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
 }
 
 const int registered = (register_all(), 0);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 #include <utility>
 
 #include "base/numbers.h"
@@ -34,17 +33,37 @@ double atan2_degrees(double y, double x) { return normalise_label_angle(-std::at
 
 std::int64_t half_pixel_key(double v) { return saturating_cast<std::int64_t>(std::floor(2 * v + 0.5)); }
 
+// A candidate's duplicate key: its position to half a pixel and its slot.
 struct CandidateKey {
     std::int64_t x = 0, y = 0;
     bool free = false;
-    friend bool operator==(const CandidateKey&, const CandidateKey&) = default;
+    std::uint32_t index = 0;  // generation order, first kept
 };
-struct CandidateKeyHash {
-    std::size_t operator()(const CandidateKey& k) const {
-        return static_cast<std::size_t>(static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull ^
-                                        (static_cast<std::uint64_t>(k.y) << 1) ^ (k.free ? 1u : 0u));
+
+bool key_less(const CandidateKey& a, const CandidateKey& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    if (a.free != b.free) return a.free < b.free;
+    return a.index < b.index;
+}
+
+// For each candidate, whether it is the first of its key (slot Empty never).
+std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
+    std::vector<CandidateKey> keys;
+    keys.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const LabelCandidate& c = candidates[i];
+        if (c.slot == CandidateSlot::Empty) continue;
+        keys.push_back({half_pixel_key(c.position.x), half_pixel_key(c.position.y), c.slot == CandidateSlot::Free,
+                        static_cast<std::uint32_t>(i)});
     }
-};
+    std::sort(keys.begin(), keys.end(), key_less);
+    std::vector<bool> first(candidates.size(), false);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || keys[k].x != keys[k - 1].x || keys[k].y != keys[k - 1].y || keys[k].free != keys[k - 1].free)
+            first[keys[k].index] = true;
+    return first;
+}
 
 struct CandidateEvaluation {
     LabelCandidate candidate;
@@ -56,7 +75,10 @@ struct CandidateEvaluation {
 bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
 
 bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
-    return std::hypot(c.position.x - anchor.x, c.position.y - anchor.y) <= 0.5;
+    const double dx = c.position.x - anchor.x, dy = c.position.y - anchor.y;
+    // The distance is at least either leg: most candidates end here.
+    if (std::fabs(dx) > 0.5 || std::fabs(dy) > 0.5) return false;
+    return std::hypot(dx, dy) <= 0.5;
 }
 
 }  // namespace
@@ -152,36 +174,35 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         if (!above.empty()) generated = std::move(above);
     }
 
-    // One candidate per half pixel and slot, priced.
+    // One candidate per half pixel and slot, priced, cheapest first.
+    const std::vector<bool> first = first_of_each_key(generated);
     std::vector<CandidateEvaluation> evaluations;
     evaluations.reserve(generated.size());
-    std::unordered_set<CandidateKey, CandidateKeyHash> seen;
-    seen.reserve(generated.size() * 2);
-    for (const LabelCandidate& c : generated) {
-        if (c.slot == CandidateSlot::Empty) continue;
-        if (!seen.insert({half_pixel_key(c.position.x), half_pixel_key(c.position.y), c.slot == CandidateSlot::Free})
-                 .second)
-            continue;
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        if (!first[i]) continue;
+        const LabelCandidate& c = generated[i];
         const OverlapSummary obstacles = free_label_obstacle_overlap(context, label, c);
         const double area = free_label_overlap_area(context, label, c);
         evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
-    std::stable_sort(evaluations.begin(), evaluations.end(),
-                     [](const CandidateEvaluation& a, const CandidateEvaluation& b) { return cheaper(a.cost, b.cost); });
+    std::vector<std::uint32_t> by_cost(evaluations.size());
+    for (std::size_t i = 0; i < by_cost.size(); ++i) by_cost[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(by_cost.begin(), by_cost.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return cheaper(evaluations[a].cost, evaluations[b].cost);
+    });
 
     // Finalists: the home-like candidates, then the cheapest others.
     std::vector<const CandidateEvaluation*> finalists;
-    for (const CandidateEvaluation& e : evaluations)
-        if (e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor))
-            finalists.push_back(&e);
-    const std::size_t home_like = finalists.size();
+    std::vector<bool> home_like(evaluations.size());
+    for (std::uint32_t i : by_cost) {
+        const CandidateEvaluation& e = evaluations[i];
+        home_like[i] = e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor);
+        if (home_like[i]) finalists.push_back(&e);
+    }
     const std::uint64_t limit = stage.max_finalists;
-    if (home_like < limit) {
-        for (const CandidateEvaluation& e : evaluations) {
-            if (finalists.size() >= limit) break;
-            if (e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor)) continue;
-            finalists.push_back(&e);
-        }
+    for (std::uint32_t i : by_cost) {
+        if (finalists.size() >= limit) break;
+        if (!home_like[i]) finalists.push_back(&evaluations[i]);
     }
 
     // The fewest counted collisions, then the lowest total, then the least

@@ -27,6 +27,53 @@ struct LinePiece {
     double distance2 = 0;
 };
 
+// Below this many boxes a candidate reads them all.
+constexpr std::size_t kNearbyGridMinBoxes = 24;
+constexpr std::uint32_t kNearbyGridMaxCells = 64;
+
+NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBox& bounds) {
+    NearbyBoxGrid grid;
+    const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+    if (boxes.size() < kNearbyGridMinBoxes || !std::isfinite(w) || !std::isfinite(h) ||
+        boxes.size() > std::numeric_limits<std::uint32_t>::max())
+        return grid;
+    grid.x0 = bounds.x0;
+    grid.y0 = bounds.y0;
+    grid.cell = std::max({32.0, w / kNearbyGridMaxCells, h / kNearbyGridMaxCells});
+    grid.columns = std::min(kNearbyGridMaxCells, static_cast<std::uint32_t>(w / grid.cell) + 1);
+    grid.rows = std::min(kNearbyGridMaxCells, static_cast<std::uint32_t>(h / grid.cell) + 1);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(grid.columns) * grid.rows + 1, 0);
+    struct Span {
+        std::uint32_t c0, c1, r0, r1;
+    };
+    std::vector<Span> spans(boxes.size());
+    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
+        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const LabelBox& b = boxes[i].rect;
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1)) ||
+            b.x1 < b.x0 || b.y1 < b.y0) {
+            grid.always.push_back(static_cast<std::uint32_t>(i));
+            spans[i] = {1, 0, 1, 0};
+            continue;
+        }
+        spans[i] = {cell_of(b.x0, grid.x0, grid.columns), cell_of(b.x1, grid.x0, grid.columns),
+                    cell_of(b.y0, grid.y0, grid.rows), cell_of(b.y1, grid.y0, grid.rows)};
+        for (std::uint32_t r = spans[i].r0; r <= spans[i].r1; ++r)
+            for (std::uint32_t c = spans[i].c0; c <= spans[i].c1; ++c) ++counts[r * grid.columns + c];
+    }
+    grid.starts.assign(counts.size(), 0);
+    for (std::size_t k = 1; k < counts.size(); ++k) grid.starts[k] = grid.starts[k - 1] + counts[k - 1];
+    grid.entries.resize(grid.starts.back());
+    std::vector<std::uint32_t> fill(grid.starts.begin(), grid.starts.end() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::uint32_t r = spans[i].r0; r <= spans[i].r1 && spans[i].c0 <= spans[i].c1; ++r)
+            for (std::uint32_t c = spans[i].c0; c <= spans[i].c1; ++c)
+                grid.entries[fill[r * grid.columns + c]++] = static_cast<std::uint32_t>(i);
+    return grid;
+}
+
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
                                     const SpatialGrid& obstacle_grid, const PlacementProfile& profile, std::size_t label) {
     const FreeLabelState& state = states[label];
@@ -79,6 +126,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     }
     near.has_nearby = !near.nearby_boxes.empty();
     if (!near.has_nearby) near.nearby_bounds = {};
+    near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
     return near;
 }
 

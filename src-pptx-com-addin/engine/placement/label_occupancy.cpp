@@ -32,6 +32,28 @@ void remove_label(std::vector<std::uint32_t>& list, std::uint32_t label) {
     list.erase(std::remove(list.begin(), list.end(), label), list.end());
 }
 
+const std::vector<std::uint32_t>* find_cell(const LabelPlacement& placement, std::uint64_t key) {
+    if (!placement.dense.empty()) return &placement.dense[key];
+    const auto it = placement.cells.find(key);
+    return it == placement.cells.end() ? nullptr : &it->second;
+}
+
+void add_to_cell(LabelPlacement& placement, std::uint64_t key, std::uint32_t label) {
+    if (!placement.dense.empty()) placement.dense[key].push_back(label);
+    else placement.cells[key].push_back(label);
+}
+
+void remove_from_cell(LabelPlacement& placement, std::uint64_t key, std::uint32_t label) {
+    if (!placement.dense.empty()) {
+        remove_label(placement.dense[key], label);
+        return;
+    }
+    const auto it = placement.cells.find(key);
+    if (it == placement.cells.end()) return;
+    remove_label(it->second, label);
+    if (it->second.empty()) placement.cells.erase(it);
+}
+
 }  // namespace
 
 LabelPlacement new_label_placement(std::size_t count, const LabelBox& bounds) {
@@ -42,6 +64,8 @@ LabelPlacement new_label_placement(std::size_t count, const LabelBox& bounds) {
     placement.origin = {bounds.x0, bounds.y0};
     placement.columns = cells_along(bounds.x1 - bounds.x0);
     placement.rows = cells_along(bounds.y1 - bounds.y0);
+    if (placement.columns * placement.rows <= kOccupancyDenseCells)
+        placement.dense.resize(placement.columns * placement.rows);
     return placement;
 }
 
@@ -80,12 +104,8 @@ void commit_label_candidate(const PlacementContext& context, LabelPlacement& pla
                 remove_label(placement.wide, id);
             } else {
                 for (std::uint64_t r = old.first_row; r <= old.last_row; ++r)
-                    for (std::uint64_t c = old.first_column; c <= old.last_column; ++c) {
-                        const auto it = placement.cells.find(placement.columns * r + c);
-                        if (it == placement.cells.end()) continue;
-                        remove_label(it->second, id);
-                        if (it->second.empty()) placement.cells.erase(it);
-                    }
+                    for (std::uint64_t c = old.first_column; c <= old.last_column; ++c)
+                        remove_from_cell(placement, placement.columns * r + c, id);
             }
         }
     }
@@ -96,7 +116,7 @@ void commit_label_candidate(const PlacementContext& context, LabelPlacement& pla
         } else {
             for (std::uint64_t r = range.first_row; r <= range.last_row; ++r)
                 for (std::uint64_t c = range.first_column; c <= range.last_column; ++c)
-                    placement.cells[placement.columns * r + c].push_back(id);
+                    add_to_cell(placement, placement.columns * r + c, id);
         }
     }
     placement.candidates[label] = candidate;
@@ -123,9 +143,9 @@ void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std
         } else {
             for (std::uint64_t r = range.first_row; r <= range.last_row; ++r)
                 for (std::uint64_t c = range.first_column; c <= range.last_column; ++c) {
-                    const auto it = placement.cells.find(placement.columns * r + c);
-                    if (it == placement.cells.end()) continue;
-                    for (std::uint32_t j : it->second) {
+                    const std::vector<std::uint32_t>* cell = find_cell(placement, placement.columns * r + c);
+                    if (cell == nullptr) continue;
+                    for (std::uint32_t j : *cell) {
                         // Reported only in the first cell where the two ranges meet.
                         const OccupancyCellRange& own = placement.cell_ranges[j];
                         if (c == std::max(own.first_column, range.first_column) &&

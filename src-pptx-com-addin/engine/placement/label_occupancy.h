@@ -20,6 +20,8 @@ namespace kg::engine {
 
 inline constexpr double kOccupancyCellSize = 32;
 inline constexpr std::uint64_t kOccupancyMaxCellsPerSide = 4097;
+// Grids up to this many cells are kept whole (a 4096 x 4096 px canvas).
+inline constexpr std::uint64_t kOccupancyDenseCells = 129 * 129;
 
 struct OccupiedBox {
     bool placed = false;
@@ -37,7 +39,9 @@ struct LabelPlacement {
     std::vector<OccupancyCellRange> cell_ranges;
     LabelPoint origin;  // the bounds' top-left corner
     std::uint64_t columns = 1, rows = 1;
-    // Cell (column c, row r) at key columns * r + c; only non-empty cells.
+    // Cell (column c, row r) at key columns * r + c. A small grid keeps
+    // every cell in `dense`; a larger one only its non-empty cells in `cells`.
+    std::vector<std::vector<std::uint32_t>> dense;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
     std::vector<std::uint32_t> wide;  // labels spanning too many cells, ascending
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace kg::engine {
 
 namespace {
@@ -38,9 +40,9 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
     const LabelBox& bounds = near.nearby_bounds;
     if (!near.has_nearby || !(box.x1 > bounds.x0 && box.x0 < bounds.x1 && box.y1 > bounds.y0 && box.y0 < bounds.y1))
         return summary;
-    for (const NearbyBox& nearby : near.nearby_boxes) {
+    const auto add = [&](const NearbyBox& nearby) {
         const double a = box_overlap_area(box, nearby.rect);
-        if (!(a > 0)) continue;
+        if (!(a > 0)) return;
         summary.count += 1;
         summary.area += a;
         if (nearby.weight != 0) summary.weighted_area += a * nearby.weight;
@@ -48,7 +50,30 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
             summary.counted_count += 1;
             summary.counted_area += a;
         }
+    };
+    const NearbyBoxGrid& grid = near.box_grid;
+    if (grid.empty() || !(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
+                          std::isfinite(box.y1))) {
+        for (const NearbyBox& nearby : near.nearby_boxes) add(nearby);
+        return summary;
     }
+    // The boxes in the candidate's cells, in their list order, so that the
+    // sums are those of the whole list.
+    thread_local std::vector<std::uint32_t> found;
+    found.assign(grid.always.begin(), grid.always.end());
+    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
+        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
+    };
+    const std::uint32_t c0 = cell_of(box.x0, grid.x0, grid.columns), c1 = cell_of(box.x1, grid.x0, grid.columns);
+    const std::uint32_t r0 = cell_of(box.y0, grid.y0, grid.rows), r1 = cell_of(box.y1, grid.y0, grid.rows);
+    for (std::uint32_t r = r0; r <= r1; ++r)
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * grid.columns + c;
+            found.insert(found.end(), grid.entries.begin() + grid.starts[k], grid.entries.begin() + grid.starts[k + 1]);
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (std::uint32_t i : found) add(near.nearby_boxes[i]);
     return summary;
 }
 

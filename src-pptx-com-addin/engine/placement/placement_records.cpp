@@ -15,12 +15,6 @@ LabelBox box_of(const Rect& rect) { return {rect.x, rect.y, rect.right(), rect.b
 
 Rect rect_of(const LabelBox& box) { return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}; }
 
-double box_overlap_area(const LabelBox& a, const LabelBox& b) {
-    const double w = std::max(std::min(a.x1, b.x1) - std::max(a.x0, b.x0), 0.0);
-    const double h = std::max(std::min(a.y1, b.y1) - std::max(a.y0, b.y0), 0.0);
-    return w * h;
-}
-
 KindPairWeight PlacementProfile::kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const {
     if (label_kind == 0 && other_kind == 0) return kind_pairs[4];
     if ((label_kind == 0 && other_kind == 1) || (label_kind == 1 && other_kind == 0)) return kind_pairs[0];

@@ -9,6 +9,7 @@
 // from a width.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,11 @@ LabelBox box_of(const Rect& rect);
 Rect rect_of(const LabelBox& box);
 
 // The common area of two boxes; they overlap only when it is above 0.
-double box_overlap_area(const LabelBox& a, const LabelBox& b);
+inline double box_overlap_area(const LabelBox& a, const LabelBox& b) {
+    const double w = std::max(std::min(a.x1, b.x1) - std::max(a.x0, b.x0), 0.0);
+    const double h = std::max(std::min(a.y1, b.y1) - std::max(a.y0, b.y0), 0.0);
+    return w * h;
+}
 
 // The circle a pie label sits beside: centre, radius and side (+1 right of
 // the circle, -1 left).
@@ -164,6 +169,18 @@ struct NearbyBox {
     bool counted = true;
 };
 
+// A small grid over a label's nearby boxes (cells of at least 32 px, at most
+// 64 a side), so that a candidate meets only the boxes in its cells. Boxes
+// it cannot map are listed in `always`. Empty when the label has few boxes.
+struct NearbyBoxGrid {
+    double x0 = 0, y0 = 0, cell = 0;
+    std::uint32_t columns = 0, rows = 0;
+    std::vector<std::uint32_t> starts;   // columns * rows + 1 offsets into entries
+    std::vector<std::uint32_t> entries;  // box indices, cell by cell
+    std::vector<std::uint32_t> always;
+    bool empty() const { return columns == 0; }
+};
+
 // What a label sees around it, computed once per run.
 struct LabelNeighbourhood {
     bool has_nearby = false;
@@ -171,6 +188,7 @@ struct LabelNeighbourhood {
     std::vector<double> angles;           // the label's direction angles
     std::vector<std::size_t> nearby_indices;  // every nearby obstacle, area-only ones included
     std::vector<NearbyBox> nearby_boxes;  // the nearby obstacles that collide (not area-only)
+    NearbyBoxGrid box_grid;               // over `nearby_boxes` when there are many
     double crowding = 0;
 };
 

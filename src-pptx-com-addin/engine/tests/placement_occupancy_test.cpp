@@ -40,6 +40,7 @@ TEST_F(PlacementOccupancy, GridSizeComesFromTheBoundsAndIsCapped) {
     EXPECT_EQ(huge.columns, 4097u);
     EXPECT_EQ(huge.rows, 4097u);
     EXPECT_TRUE(huge.cells.empty());
+    EXPECT_TRUE(huge.dense.empty());
 }
 
 TEST_F(PlacementOccupancy, BoxesOutsideTheBoundsLandInTheFirstCells) {
@@ -59,7 +60,9 @@ TEST_F(PlacementOccupancy, RecommittedLabelLeavesItsOldCells) {
     commit_label_candidate(context, placement, 0, candidate_at({300, 300, 340, 316}));
     EXPECT_TRUE(neighbour_labels(placement, {100, 100, 200, 200}, 9).empty());
     EXPECT_EQ(neighbour_labels(placement, {320, 305, 321, 306}, 9), (std::vector<std::size_t>{0}));
-    for (const auto& [key, list] : placement.cells) EXPECT_EQ(list.size(), 1u) << key;
+    std::size_t listed = 0;
+    for (const auto& list : placement.dense) listed += list.size();
+    EXPECT_EQ(listed, 2u);  // the two cells of the second box
 }
 
 TEST_F(PlacementOccupancy, NeighboursAreReportedOnceInLabelOrderWithoutTheLabelItself) {
@@ -72,6 +75,19 @@ TEST_F(PlacementOccupancy, NeighboursAreReportedOnceInLabelOrderWithoutTheLabelI
     EXPECT_EQ(neighbour_labels(placement, {100, 100, 300, 300}, 2), (std::vector<std::size_t>{0, 3}));
     // Boxes that only touch an edge are no neighbours.
     EXPECT_EQ(neighbour_labels(placement, {260, 150, 262, 160}, 9), std::vector<std::size_t>{});
+}
+
+TEST_F(PlacementOccupancy, SparseGridOfAHugeCanvas) {
+    // 3126 x 3126 cells: only those holding a label exist.
+    LabelPlacement placement = new_label_placement(4, {0, 0, 100000, 100000});
+    EXPECT_TRUE(placement.dense.empty());
+    commit_label_candidate(context, placement, 0, candidate_at({50000, 50000, 50040, 50016}));
+    commit_label_candidate(context, placement, 1, candidate_at({50020, 50010, 50060, 50026}));
+    EXPECT_EQ(placement.cells.size(), 6u);
+    EXPECT_EQ(neighbour_labels(placement, {50030, 50000, 50031, 50020}, 9), (std::vector<std::size_t>{0, 1}));
+    commit_label_candidate(context, placement, 0, candidate_at({10, 10, 20, 20}));
+    EXPECT_EQ(placement.cells.size(), 5u);
+    EXPECT_EQ(neighbour_labels(placement, {50030, 50000, 50031, 50020}, 9), (std::vector<std::size_t>{1}));
 }
 
 TEST_F(PlacementOccupancy, WideLabelsAreFoundLikeAnyOther) {
