@@ -49,8 +49,8 @@ bool key_less(const CandidateKey& a, const CandidateKey& b) {
 
 // For each candidate, whether it is the first of its key (slot Empty never).
 std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
-    std::vector<CandidateKey> keys;
-    keys.reserve(candidates.size());
+    thread_local std::vector<CandidateKey> keys;
+    keys.clear();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LabelCandidate& c = candidates[i];
         if (c.slot == CandidateSlot::Empty) continue;
@@ -176,8 +176,12 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
 
     // One candidate per half pixel and slot, priced, cheapest first.
     const std::vector<bool> first = first_of_each_key(generated);
-    std::vector<CandidateEvaluation> evaluations;
-    evaluations.reserve(generated.size());
+    // Scratch lists of this thread, reused from call to call.
+    thread_local std::vector<CandidateEvaluation> evaluations;
+    thread_local std::vector<std::uint32_t> by_cost;
+    thread_local std::vector<const CandidateEvaluation*> finalists;
+    thread_local std::vector<bool> home_like;
+    evaluations.clear();
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
         const LabelCandidate& c = generated[i];
@@ -185,15 +189,15 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         const double area = free_label_overlap_area(context, label, c);
         evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
-    std::vector<std::uint32_t> by_cost(evaluations.size());
+    by_cost.resize(evaluations.size());
     for (std::size_t i = 0; i < by_cost.size(); ++i) by_cost[i] = static_cast<std::uint32_t>(i);
     std::stable_sort(by_cost.begin(), by_cost.end(), [&](std::uint32_t a, std::uint32_t b) {
         return cheaper(evaluations[a].cost, evaluations[b].cost);
     });
 
     // Finalists: the home-like candidates, then the cheapest others.
-    std::vector<const CandidateEvaluation*> finalists;
-    std::vector<bool> home_like(evaluations.size());
+    finalists.clear();
+    home_like.assign(evaluations.size(), false);
     for (std::uint32_t i : by_cost) {
         const CandidateEvaluation& e = evaluations[i];
         home_like[i] = e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor);

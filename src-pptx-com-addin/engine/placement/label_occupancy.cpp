@@ -155,8 +155,9 @@ void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std
                 }
         }
     }
-    std::sort(out.begin(), out.end(),
-              [](const PlacedNeighbour& a, const PlacedNeighbour& b) { return a.label < b.label; });
+    if (out.size() > 1)
+        std::sort(out.begin(), out.end(),
+                  [](const PlacedNeighbour& a, const PlacedNeighbour& b) { return a.label < b.label; });
 }
 
 }  // namespace kg::engine
