@@ -1,0 +1,246 @@
+#include "engine/placement/label_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "base/numbers.h"
+#include "engine/placement/overlap_measures.h"
+#include "engine/util/js_trig.h"
+
+namespace kg::engine {
+
+namespace {
+
+// A direction angle's cosine and sine, computed once per angle.
+struct AngleDirection {
+    double cos = 0, sin = 0;
+};
+
+std::vector<AngleDirection> angle_directions(std::span<const double> angles) {
+    std::vector<AngleDirection> out;
+    out.reserve(angles.size());
+    for (double a : angles) {
+        const double radians = a * std::numbers::pi / 180;
+        out.push_back({js_cos(radians), js_sin(radians)});
+    }
+    return out;
+}
+
+// Degrees of atan2, normalised.
+double atan2_degrees(double y, double x) { return normalise_label_angle(-std::atan2(y, x) * 180 / std::numbers::pi); }
+
+std::int64_t half_pixel_key(double v) { return saturating_cast<std::int64_t>(std::floor(2 * v + 0.5)); }
+
+// A candidate's duplicate key: its position to half a pixel and its slot.
+struct CandidateKey {
+    std::int64_t x = 0, y = 0;
+    bool free = false;
+    std::uint32_t index = 0;  // generation order, first kept
+};
+
+bool key_less(const CandidateKey& a, const CandidateKey& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y < b.y;
+    if (a.free != b.free) return a.free < b.free;
+    return a.index < b.index;
+}
+
+// For each candidate, whether it is the first of its key (slot Empty never).
+std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
+    thread_local std::vector<CandidateKey> keys;
+    keys.clear();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const LabelCandidate& c = candidates[i];
+        if (c.slot == CandidateSlot::Empty) continue;
+        keys.push_back({half_pixel_key(c.position.x), half_pixel_key(c.position.y), c.slot == CandidateSlot::Free,
+                        static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys.begin(), keys.end(), key_less);
+    std::vector<bool> first(candidates.size(), false);
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || keys[k].x != keys[k - 1].x || keys[k].y != keys[k - 1].y || keys[k].free != keys[k - 1].free)
+            first[keys[k].index] = true;
+    return first;
+}
+
+struct CandidateEvaluation {
+    LabelCandidate candidate;
+    double cost = 0;
+    OverlapSummary obstacles;
+};
+
+// Lower cost first; a NaN cost after every number.
+bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+
+bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
+    const double dx = c.position.x - anchor.x, dy = c.position.y - anchor.y;
+    // The distance is at least either leg: most candidates end here.
+    if (std::fabs(dx) > 0.5 || std::fabs(dy) > 0.5) return false;
+    return std::hypot(dx, dy) <= 0.5;
+}
+
+}  // namespace
+
+double normalise_label_angle(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+
+std::vector<double> unique_label_angles(std::span<const double> angles) {
+    std::vector<double> out;
+    std::vector<std::int64_t> keys;
+    out.reserve(angles.size());
+    keys.reserve(angles.size());
+    for (double a : angles) {
+        const double n = normalise_label_angle(a);
+        const std::int64_t key = saturating_cast<std::int64_t>(std::floor(n * 10 + 0.5));
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        out.push_back(n);
+    }
+    return out;
+}
+
+std::vector<double> unique_distances(std::span<const double> distances) {
+    std::vector<double> out;
+    for (double d : distances)
+        if (d >= 0 && std::isfinite(d) && std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+    return out;
+}
+
+std::vector<double> label_direction_angles(const LabelBox& bounds, LabelPoint anchor, LabelPoint push) {
+    const double w = bounds.x1 - bounds.x0;
+    const double h = bounds.y1 - bounds.y0;
+    double d = 0;
+    if (push.x != 0 || push.y != 0) {
+        d = atan2_degrees(push.y, push.x);
+    } else {
+        const LabelPoint centre = bounds.centre();
+        d = atan2_degrees(centre.y - anchor.y, anchor.x - centre.x);
+    }
+    double e = d;
+    if (anchor.x < bounds.x0 + 0.22 * w) e = 0;
+    else if (anchor.x > bounds.x0 + 0.78 * w) e = 180;
+    else if (anchor.y < bounds.y0 + 0.22 * h) e = 270;
+    else if (anchor.y > bounds.y0 + 0.78 * h) e = 90;
+    const double all[] = {d, e, 0, 45, 90, 135, 180, 225, 270, 315};
+    return unique_label_angles(all);
+}
+
+void add_polar_candidates(const PlacementContext& context, std::size_t label, std::vector<LabelCandidate>& out,
+                          std::span<const double> distances, std::span<const double> angles) {
+    if (distances.empty() || angles.empty()) return;
+    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    for (double r : distances)
+        for (const AngleDirection& dir : dirs) out.push_back(clamp_free_label(context, label, true, r * dir.cos, -r * dir.sin));
+}
+
+void add_polar_candidates_around(const PlacementContext& context, std::size_t label, LabelPoint point,
+                                 std::vector<LabelCandidate>& out, std::span<const double> distances,
+                                 std::span<const double> angles) {
+    if (distances.empty() || angles.empty()) return;
+    const LabelPoint anchor = context.states[label].anchor;
+    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    for (double r : distances)
+        for (const AngleDirection& dir : dirs)
+            out.push_back(clamp_free_label(context, label, true, point.x + r * dir.cos - anchor.x,
+                                           point.y - r * dir.sin - anchor.y));
+}
+
+std::vector<LabelCandidate> base_candidates(const PlacementContext& context, std::size_t label) {
+    return {home_candidate(context, label), clamp_free_label(context, label, false, 0, 0),
+            clamp_free_label(context, label, true, 0, 0)};
+}
+
+LabelCandidate choose_label_candidate(const PlacementContext& context, std::size_t label,
+                                      const LabelPlacement& placement, std::uint64_t attempt,
+                                      const std::optional<LabelCandidate>& hint) {
+    const PlacementStage& stage = context.stage_of(label);
+    const LabelPoint anchor = context.states[label].anchor;
+    std::vector<LabelCandidate> generated = generate_label_candidates(context, label, attempt, hint);
+
+    // The anchor itself is always a choice.
+    const bool has_anchor = std::any_of(generated.begin(), generated.end(), [&](const LabelCandidate& c) {
+        return c.slot == CandidateSlot::Free && std::fabs(c.position.x - anchor.x) <= 0.5 &&
+               std::fabs(c.position.y - anchor.y) <= 0.5;
+    });
+    if (!has_anchor) generated.insert(generated.begin(), clamp_free_label(context, label, true, 0, 0));
+
+    // Stacked labels never go below their anchor, unless nothing else is left.
+    if (stage.strategy == 3) {
+        std::vector<LabelCandidate> above;
+        for (const LabelCandidate& c : generated)
+            if (c.slot == CandidateSlot::Default || (c.slot == CandidateSlot::Free && c.position.y - anchor.y <= 0.5))
+                above.push_back(c);
+        if (!above.empty()) generated = std::move(above);
+    }
+
+    // One candidate per half pixel and slot, priced, cheapest first.
+    const std::vector<bool> first = first_of_each_key(generated);
+    // Scratch lists of this thread, reused from call to call.
+    thread_local std::vector<CandidateEvaluation> evaluations;
+    thread_local std::vector<std::uint32_t> by_cost;
+    thread_local std::vector<const CandidateEvaluation*> finalists;
+    thread_local std::vector<bool> home_like;
+    evaluations.clear();
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        if (!first[i]) continue;
+        const LabelCandidate& c = generated[i];
+        const OverlapSummary obstacles = free_label_obstacle_overlap(context, label, c);
+        const double area = free_label_overlap_area(context, label, c);
+        evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
+    }
+    by_cost.resize(evaluations.size());
+    for (std::size_t i = 0; i < by_cost.size(); ++i) by_cost[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(by_cost.begin(), by_cost.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return cheaper(evaluations[a].cost, evaluations[b].cost);
+    });
+
+    // Finalists: the home-like candidates, then the cheapest others.
+    finalists.clear();
+    home_like.assign(evaluations.size(), false);
+    for (std::uint32_t i : by_cost) {
+        const CandidateEvaluation& e = evaluations[i];
+        home_like[i] = e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor);
+        if (home_like[i]) finalists.push_back(&e);
+    }
+    const std::uint64_t limit = stage.max_finalists;
+    for (std::uint32_t i : by_cost) {
+        if (finalists.size() >= limit) break;
+        if (!home_like[i]) finalists.push_back(&evaluations[i]);
+    }
+
+    // The fewest counted collisions, then the lowest total, then the least
+    // counted area; once a finalist without collisions is met, only such
+    // finalists can follow it.
+    std::size_t best = 0;
+    double best_counted = 0, best_total = 0, best_area = 0;
+    bool zero_seen = false;
+    for (std::size_t k = 0; k < finalists.size(); ++k) {
+        const CandidateEvaluation& f = *finalists[k];
+        const OverlapSummary labels = label_overlaps_at(context, label, f.candidate, placement);
+        const double counted = f.obstacles.counted_count + labels.counted_count;
+        const double counted_area = f.obstacles.counted_area + labels.counted_area;
+        const double total = f.cost + labels.weighted_area;
+        bool take = false;
+        if (zero_seen) {
+            if (counted > 0) continue;
+        } else if (counted == 0) {
+            zero_seen = true;
+            take = true;
+        }
+        if (!take) {
+            take = k == 0 || counted < best_counted || (counted == best_counted && total < best_total) ||
+                   (counted == best_counted && total == best_total && counted_area < best_area);
+        }
+        if (take) {
+            best = k;
+            best_counted = counted;
+            best_total = total;
+            best_area = counted_area;
+        }
+    }
+    // The anchor candidate guarantees at least one evaluation.
+    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : finalists[best]->candidate;
+}
+
+}  // namespace kg::engine

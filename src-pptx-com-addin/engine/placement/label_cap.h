@@ -1,0 +1,80 @@
+// The cap on data labels: a chart shows at most 200. The selection reads
+// only the labels' element ids ("dataLabel-<first>-<second>") and keeps
+// whole groups (labels sharing the first number), spread evenly over the
+// groups; when one group alone holds more than 200 labels, only the first
+// group is kept, cut to its first 200. Labels without such an id are never
+// dropped and do not count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/drawing/chart_drawing.h"
+#include "engine/placement/placement_records.h"
+
+namespace kg::engine {
+
+inline constexpr std::size_t kLabelCap = 200;
+
+// A part of an id that is no number reads as this, sorting after every
+// number.
+inline constexpr std::uint64_t kNoLabelNumber = std::numeric_limits<std::uint64_t>::max();
+
+struct DataLabelKey {
+    std::uint64_t first = kNoLabelNumber, second = kNoLabelNumber;
+    friend auto operator<=>(const DataLabelKey&, const DataLabelKey&) = default;
+};
+
+// The key of an id that begins with "dataLabel-": the text after it split at
+// its last "-" (without one, all of it is the first number).
+std::optional<DataLabelKey> parse_data_label_id(std::string_view id);
+
+// None (keep all) for 200 keys or fewer; else one flag per key, true = kept.
+std::optional<std::vector<bool>> label_cap_select(std::span<const DataLabelKey> keys);
+
+template <class Item>
+struct LabelCapSplit {
+    std::vector<Item> kept, dropped;
+};
+
+// Splits items in order into kept and dropped; `id_of(item)` gives the
+// element id.
+template <class Item, class IdOf>
+LabelCapSplit<Item> split_by_label_cap(std::vector<Item> items, IdOf id_of) {
+    std::vector<DataLabelKey> keys;
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (const std::optional<DataLabelKey> key = parse_data_label_id(id_of(items[i]))) {
+            keys.push_back(*key);
+            positions.push_back(i);
+        }
+    LabelCapSplit<Item> split;
+    const std::optional<std::vector<bool>> mask = label_cap_select(keys);
+    if (!mask) {
+        split.kept = std::move(items);
+        return split;
+    }
+    std::vector<bool> keep(items.size(), true);
+    for (std::size_t k = 0; k < positions.size(); ++k) keep[positions[k]] = (*mask)[k];
+    for (std::size_t i = 0; i < items.size(); ++i) (keep[i] ? split.kept : split.dropped).push_back(std::move(items[i]));
+    return split;
+}
+
+// A data label of the bar family: its placement state and its element.
+struct CappedDataLabel {
+    FreeLabelState state;
+    DrawElement element;
+};
+
+LabelCapSplit<CappedDataLabel> apply_label_cap(std::vector<CappedDataLabel> items);
+
+// The element ids the cap hides, for a plain list of ids.
+std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids);
+
+}  // namespace kg::engine

@@ -1,0 +1,180 @@
+// The shared context of a placement run: each label's crowding and push from
+// the labels within 150 px, its nearby obstacles (at most 96 series-line
+// pieces, the nearest) and its direction angles.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/numbers.h"
+#include "engine/placement/label_candidates.h"
+#include "engine/placement/placement_driver.h"
+#include "engine/placement/spatial_grid.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kAnchorGridCell = 150;
+constexpr double kCrowdingReach = 120;
+constexpr double kPushReach2 = 22500;  // 150 px, squared
+constexpr double kObstacleGridCell = 64;
+constexpr std::size_t kMaxNearbyLinePieces = 96;
+
+std::uint64_t group_distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
+
+struct LinePiece {
+    std::size_t index = 0;
+    double distance2 = 0;
+};
+
+// Below this many boxes a candidate reads them all.
+constexpr std::size_t kNearbyGridMinBoxes = 24;
+constexpr std::uint32_t kNearbyGridMaxCells = 64;
+
+NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBox& bounds) {
+    NearbyBoxGrid grid;
+    const double w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+    if (boxes.size() < kNearbyGridMinBoxes || !std::isfinite(w) || !std::isfinite(h) ||
+        boxes.size() > std::numeric_limits<std::uint32_t>::max())
+        return grid;
+    grid.x0 = bounds.x0;
+    grid.y0 = bounds.y0;
+    grid.cell = std::max({32.0, w / kNearbyGridMaxCells, h / kNearbyGridMaxCells});
+    grid.columns = std::min(kNearbyGridMaxCells, static_cast<std::uint32_t>(w / grid.cell) + 1);
+    grid.rows = std::min(kNearbyGridMaxCells, static_cast<std::uint32_t>(h / grid.cell) + 1);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(grid.columns) * grid.rows + 1, 0);
+    struct Span {
+        std::uint32_t c0, c1, r0, r1;
+    };
+    std::vector<Span> spans(boxes.size());
+    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
+        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const LabelBox& b = boxes[i].rect;
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1)) ||
+            b.x1 < b.x0 || b.y1 < b.y0) {
+            grid.always.push_back(static_cast<std::uint32_t>(i));
+            spans[i] = {1, 0, 1, 0};
+            continue;
+        }
+        spans[i] = {cell_of(b.x0, grid.x0, grid.columns), cell_of(b.x1, grid.x0, grid.columns),
+                    cell_of(b.y0, grid.y0, grid.rows), cell_of(b.y1, grid.y0, grid.rows)};
+        for (std::uint32_t r = spans[i].r0; r <= spans[i].r1; ++r)
+            for (std::uint32_t c = spans[i].c0; c <= spans[i].c1; ++c) ++counts[r * grid.columns + c];
+    }
+    grid.starts.assign(counts.size(), 0);
+    for (std::size_t k = 1; k < counts.size(); ++k) grid.starts[k] = grid.starts[k - 1] + counts[k - 1];
+    grid.entries.resize(grid.starts.back());
+    std::vector<std::uint32_t> fill(grid.starts.begin(), grid.starts.end() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::uint32_t r = spans[i].r0; r <= spans[i].r1 && spans[i].c0 <= spans[i].c1; ++r)
+            for (std::uint32_t c = spans[i].c0; c <= spans[i].c1; ++c)
+                grid.entries[fill[r * grid.columns + c]++] = static_cast<std::uint32_t>(i);
+    return grid;
+}
+
+LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
+                                    const SpatialGrid& obstacle_grid, const PlacementProfile& profile, std::size_t label) {
+    const FreeLabelState& state = states[label];
+    const PlacementStage& s = profile.stage_for(state.kind);
+    const double hx = state.size.width / 2 + s.max_offset + 12;
+    const double hy = state.size.height / 2 + s.max_offset + 12;
+    const LabelPoint a = state.anchor;
+    const LabelBox window{a.x - hx - 1, a.y - hy - 1, a.x + hx + 1, a.y + hy + 1};
+
+    LabelNeighbourhood near;
+    std::vector<LinePiece> lines;
+    for (std::size_t j : obstacle_grid.query(window)) {
+        const LabelObstacle& o = obstacles[j];
+        const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
+        if (pair.ignore && !pair.counted) continue;
+        const bool line = o.kind == kSeriesLineObstacleKind;
+        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) continue;
+        double rx = hx + o.rect.width() / 2;
+        double ry = hy + o.rect.height() / 2;
+        if (line) {
+            rx = std::min(rx, 96.0);
+            ry = std::min(ry, 48.0);
+        }
+        const LabelPoint c = o.rect.centre();
+        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) continue;
+        if (state.own_obstacle && *state.own_obstacle == j) continue;
+        if (line) {
+            const double dx = c.x - a.x, dy = c.y - a.y;
+            lines.push_back({j, dx * dx + dy * dy});
+        } else {
+            near.nearby_indices.push_back(j);
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
+    if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
+    for (const LinePiece& p : lines) near.nearby_indices.push_back(p.index);
+
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    near.nearby_bounds = {inf, inf, -inf, -inf};
+    for (std::size_t j : near.nearby_indices) {
+        const LabelObstacle& o = obstacles[j];
+        // Area-only obstacles never collide; they count through their area.
+        if (o.kind == kAreaOnlyObstacleKind) continue;
+        const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
+        near.nearby_boxes.push_back({o.rect, (pair.ignore ? 0.0 : pair.weight) * s.overlap_weight, pair.counted});
+        LabelBox& b = near.nearby_bounds;
+        b = {std::fmin(b.x0, o.rect.x0), std::fmin(b.y0, o.rect.y0), std::fmax(b.x1, o.rect.x1),
+             std::fmax(b.y1, o.rect.y1)};
+    }
+    near.has_nearby = !near.nearby_boxes.empty();
+    if (!near.has_nearby) near.nearby_bounds = {};
+    near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
+    return near;
+}
+
+}  // namespace
+
+PlacementContext build_placement_context(std::span<const FreeLabelState> states,
+                                         std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
+                                         const PlacementProfile& profile) {
+    PlacementContext context{states, obstacles, &profile, bounds, {}};
+    const std::size_t count = states.size();
+
+    // Crowding and push from the labels within reach.
+    SpatialGrid anchors(kAnchorGridCell);
+    for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
+    std::vector<double> crowding(count, 0.0);
+    std::vector<LabelPoint> push(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const LabelPoint a = states[i].anchor;
+        for (std::size_t j : anchors.query({a.x - 150, a.y - 150, a.x + 150, a.y + 150})) {
+            if (j <= i) continue;
+            const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
+            const double d2 = vx * vx + vy * vy;
+            const double d = std::sqrt(d2);
+            if (!(d > 0)) continue;
+            if (d < kCrowdingReach) {
+                const double c = 1 - d / kCrowdingReach;
+                crowding[i] += c;
+                crowding[j] += c;
+            }
+            if (d2 < kPushReach2) {
+                push[i].x += vx / d2;
+                push[i].y += vy / d2;
+                push[j].x -= vx / d2;
+                push[j].y -= vy / d2;
+            }
+        }
+    }
+
+    SpatialGrid obstacle_grid(kObstacleGridCell);
+    for (const LabelObstacle& o : obstacles) obstacle_grid.insert(o.rect);
+    context.neighbourhoods.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        LabelNeighbourhood near = neighbourhood_of(states, obstacles, obstacle_grid, profile, i);
+        near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
+        near.crowding = crowding[i];
+        context.neighbourhoods.push_back(std::move(near));
+    }
+    return context;
+}
+
+}  // namespace kg::engine

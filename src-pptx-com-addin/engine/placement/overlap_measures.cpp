@@ -1,0 +1,217 @@
+#include "engine/placement/overlap_measures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/numbers.h"
+
+namespace kg::engine {
+
+namespace {
+
+bool box_inside(const LabelBox& box, const LabelBox& container) {
+    return box.x1 <= container.x1 && box.y1 <= container.y1 && container.x0 <= box.x0 && container.y0 <= box.y0;
+}
+
+bool has_round_radius(const FreeLabelState& state) { return state.container_round && state.container_radius != 0; }
+
+// Squared distance of a point from the centre.
+double squared_distance(double x, double y, const LabelPoint& centre) {
+    const double dx = x - centre.x;
+    const double dy = y - centre.y;
+    return dx * dx + dy * dy;
+}
+
+// How far p lies outside [lo, hi] (0 inside).
+double distance_outside(double p, double lo, double hi) {
+    if (p < lo) return lo - p;
+    if (p > hi) return p - hi;
+    return 0;
+}
+
+}  // namespace
+
+OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std::size_t label,
+                                           const LabelCandidate& candidate) {
+    OverlapSummary summary;
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
+    const LabelBox& box = candidate.rect;
+    const LabelBox& bounds = near.nearby_bounds;
+    if (!near.has_nearby || !(box.x1 > bounds.x0 && box.x0 < bounds.x1 && box.y1 > bounds.y0 && box.y0 < bounds.y1))
+        return summary;
+    const auto add = [&](const NearbyBox& nearby) {
+        const double a = box_overlap_area(box, nearby.rect);
+        if (!(a > 0)) return;
+        summary.count += 1;
+        summary.area += a;
+        if (nearby.weight != 0) summary.weighted_area += a * nearby.weight;
+        if (nearby.counted) {
+            summary.counted_count += 1;
+            summary.counted_area += a;
+        }
+    };
+    const NearbyBoxGrid& grid = near.box_grid;
+    if (grid.empty() || !(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
+                          std::isfinite(box.y1))) {
+        for (const NearbyBox& nearby : near.nearby_boxes) add(nearby);
+        return summary;
+    }
+    // The boxes in the candidate's cells, in their list order, so that the
+    // sums are those of the whole list.
+    thread_local std::vector<std::uint32_t> found;
+    found.assign(grid.always.begin(), grid.always.end());
+    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
+        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
+    };
+    const std::uint32_t c0 = cell_of(box.x0, grid.x0, grid.columns), c1 = cell_of(box.x1, grid.x0, grid.columns);
+    const std::uint32_t r0 = cell_of(box.y0, grid.y0, grid.rows), r1 = cell_of(box.y1, grid.y0, grid.rows);
+    for (std::uint32_t r = r0; r <= r1; ++r)
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * grid.columns + c;
+            found.insert(found.end(), grid.entries.begin() + grid.starts[k], grid.entries.begin() + grid.starts[k + 1]);
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    for (std::uint32_t i : found) add(near.nearby_boxes[i]);
+    return summary;
+}
+
+double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate) {
+    const PlacementStage& stage = context.stage_of(label);
+    if (stage.obstacle_area_weight_inside == 0 && stage.obstacle_area_weight_outside == 0) return 0;
+    double area = 0;
+    for (std::size_t index : context.neighbourhoods[label].nearby_indices) {
+        const double a = box_overlap_area(candidate.rect, context.obstacles[index].rect);
+        if (a > 0) area += a;
+    }
+    return area;
+}
+
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement) {
+    // One scratch list per thread, reused between calls.
+    thread_local std::vector<PlacedNeighbour> neighbours;
+    const PlacementStage& stage = context.stage_of(label);
+    const LabelBox query = occupied_box_of(stage, candidate.rect);
+    placed_neighbours(placement, query, label, neighbours);
+    OverlapSummary summary;
+    const std::uint8_t kind = context.states[label].kind;
+    for (const PlacedNeighbour& neighbour : neighbours) {
+        const double a = box_overlap_area(query, neighbour.occupied);
+        const KindPairWeight pair = context.profile->kind_pair(kind, context.states[neighbour.label].kind);
+        const double t = (pair.ignore ? 0.0 : pair.weight) * stage.overlap_weight;
+        summary.count += 1;
+        summary.area += a;
+        if (pair.counted) {
+            summary.counted_count += 1;
+            summary.counted_area += a;
+        }
+        if (t != 0) summary.weighted_area += t * a;
+    }
+    return summary;
+}
+
+ContainerFit container_fit(const LabelBox& box, const LabelBox& container, bool round, double radius, double share) {
+    if (round && radius > 0) {
+        const LabelPoint m = container.centre();
+        const double inner = std::max(radius - 1.5, 0.0);
+        const double inner2 = inner * inner;
+        if (squared_distance(box.x0, box.y0, m) <= inner2 && squared_distance(box.x1, box.y0, m) <= inner2 &&
+            squared_distance(box.x0, box.y1, m) <= inner2 && squared_distance(box.x1, box.y1, m) <= inner2)
+            return ContainerFit::Inside;
+        const double nx = std::min(std::max(m.x, box.x0), box.x1);
+        const double ny = std::min(std::max(m.y, box.y0), box.y1);
+        const double outer = radius + 1.5;
+        return squared_distance(nx, ny, m) < outer * outer ? ContainerFit::Partly : ContainerFit::Outside;
+    }
+    if (box_inside(box, container)) return ContainerFit::Inside;
+    const double overlap = box_overlap_area(box, container);
+    if (!(overlap > 0)) return ContainerFit::Outside;
+    const double s = std::isnan(share) ? share : std::clamp(share, 0.0, 1.0);
+    const double outside = 1 - overlap / std::max(box.width() * box.height(), 1e-6);
+    return outside < s ? ContainerFit::Inside : ContainerFit::Partly;
+}
+
+double bounds_overhang(const LabelBox& box, const LabelBox& bounds) {
+    return std::max(bounds.x0 - box.x0, 0.0) + std::max(bounds.y0 - box.y0, 0.0) + std::max(box.x1 - bounds.x1, 0.0) +
+           std::max(box.y1 - bounds.y1, 0.0);
+}
+
+double free_label_candidate_cost(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 double raw_obstacle_area, double weighted_obstacle_area) {
+    const FreeLabelState& state = context.states[label];
+    const PlacementStage& s = context.stage_of(label);
+    const LabelPoint p = candidate.position;
+    const LabelPoint anchor = state.anchor;
+    const bool free = candidate.slot == CandidateSlot::Free;
+
+    // Reach l and the distance o outside the container.
+    double lx = 0, ly = 0, ox = 0, oy = 0;
+    if (state.container) {
+        const LabelBox& c = *state.container;
+        if (has_round_radius(state)) {
+            lx = ly = state.container_radius;
+            if (free) {
+                const LabelPoint m = c.centre();
+                ox = std::max(std::fabs(p.x - m.x) - state.container_radius, 0.0);
+                oy = std::max(std::fabs(p.y - m.y) - state.container_radius, 0.0);
+            }
+        } else {
+            lx = c.width() / 2;
+            ly = c.height() / 2;
+            if (free) {
+                ox = distance_outside(p.x, c.x0, c.x1);
+                oy = distance_outside(p.y, c.y0, c.y1);
+            }
+        }
+    }
+    const double v = std::hypot(p.x - anchor.x, p.y - anchor.y);
+    const double reach = std::max({lx, ly, 12.0});
+    const bool outside = ox != 0 || oy != 0;
+
+    double f = 0;
+    if (free) {
+        const double tx = std::max(lx - std::fabs(p.x - anchor.x), 0.0);
+        const double ty = std::max(ly - std::fabs(p.y - anchor.y), 0.0);
+        const double rx = lx > 0 && tx > 0 ? tx / lx : 0.0;
+        const double ry = ly > 0 && ty > 0 ? ty / ly : 0.0;
+        const double ax = lx > 0 && tx > 0 ? lx * (rx * rx) : 0.0;
+        const double ay = ly > 0 && ty > 0 ? ly * (ry * ry) : 0.0;
+        if (outside)
+            f = std::hypot(ox, oy) * s.outside_distance_weight + s.free_outside_cost - ax * s.outside_align_x_weight -
+                ay * s.outside_align_y_weight;
+        else
+            f = v * s.inside_distance_weight + s.free_inside_cost - ax * s.inside_align_x_weight -
+                ay * s.inside_align_y_weight;
+    } else {
+        f = s.default_position_cost;
+        if (state.container) {
+            const LabelBox& c = *state.container;
+            const ContainerFit fit =
+                container_fit(candidate.rect, c, state.container_round, state.container_radius, s.container_outside_share);
+            if (fit != ContainerFit::Inside && !box_inside(candidate.rect, c)) {
+                const LabelBox& b = candidate.rect;
+                const double over = std::max({c.x0 - b.x0, c.y0 - b.y0, b.x1 - c.x1, b.y1 - c.y1, 0.0});
+                f += over * s.container_overhang_weight + s.container_leave_cost;
+            } else {
+                f -= s.container_fit_bonus;
+            }
+        }
+    }
+
+    double g = v * v * s.distance_square_weight + f - std::max(reach - v, 0.0) * s.anchor_pull_weight;
+    if (state.container) {
+        const ContainerFit fit = container_fit(candidate.rect, *state.container, state.container_round,
+                                               state.container_radius, s.container_outside_share);
+        if (fit == ContainerFit::Inside) g -= s.container_inside_bonus;
+        else if (fit == ContainerFit::Partly) g += s.container_partial_cost;
+    }
+    const double h = bounds_overhang(candidate.rect, context.bounds);
+    const double k = g + h * s.overhang_weight + h * h * s.overhang_square_weight;
+    if (!free) return k;
+    return k + raw_obstacle_area * (outside ? s.obstacle_area_weight_outside : s.obstacle_area_weight_inside) +
+           weighted_obstacle_area;
+}
+
+}  // namespace kg::engine

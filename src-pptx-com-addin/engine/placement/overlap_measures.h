@@ -1,0 +1,52 @@
+// The measures by which a candidate position of a label is judged: its
+// overlaps with nearby obstacles and with labels already placed, how it sits
+// in its container, and one cost that weighs distance, alignment, container
+// fit, overhang beyond the bounds and obstacle overlap with the weights of
+// the label's stage. Lower cost is better. All are pure functions of the
+// candidate, the shared context and (for label overlaps) the attempt's
+// placement.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/placement/label_occupancy.h"
+#include "engine/placement/placement_records.h"
+
+namespace kg::engine {
+
+// Overlaps with obstacles or with placed labels.
+struct OverlapSummary {
+    double count = 0, area = 0;
+    double counted_count = 0, counted_area = 0;
+    double weighted_area = 0;
+};
+
+enum class ContainerFit : std::uint8_t { Inside = 0, Partly = 1, Outside = 2 };
+
+// Overlaps of the candidate's box with the label's nearby colliding
+// obstacles (their weights include the stage's overlap weight).
+OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std::size_t label,
+                                           const LabelCandidate& candidate);
+
+// The raw area the candidate's box covers of every nearby obstacle (0 when
+// the stage gives that area no weight).
+double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate);
+
+// Overlaps of the candidate's occupied box with the placed labels.
+OverlapSummary label_overlaps_at(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 const LabelPlacement& placement);
+
+// How `box` sits in a container box (or, round with a positive radius, the
+// circle around its centre); `share` is the part outside that makes it
+// partly outside.
+ContainerFit container_fit(const LabelBox& box, const LabelBox& container, bool round, double radius, double share);
+
+// The cost of a candidate, with its raw and weighted obstacle areas.
+double free_label_candidate_cost(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate,
+                                 double raw_obstacle_area, double weighted_obstacle_area);
+
+// The sum of the four distances by which `box` reaches beyond `bounds`.
+double bounds_overhang(const LabelBox& box, const LabelBox& bounds);
+
+}  // namespace kg::engine

@@ -1,0 +1,134 @@
+#include "engine/placement/placement_attempt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "engine/placement/label_candidates.h"
+#include "engine/placement/overlap_measures.h"
+
+namespace kg::engine {
+
+namespace {
+
+// NaN sorts as the least bad value.
+double badness_key(double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; }
+
+bool worse(const LabelBadness& a, const LabelBadness& b) {
+    const double ka[] = {a.counted_count, a.counted_area, a.count, a.area, a.weighted};
+    const double kb[] = {b.counted_count, b.counted_area, b.count, b.area, b.weighted};
+    for (int i = 0; i < 5; ++i) {
+        const double x = badness_key(ka[i]), y = badness_key(kb[i]);
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
+const LabelCandidate& current_or_home(const PlacementContext& context, const LabelPlacement& placement,
+                                      std::size_t label, LabelCandidate& home) {
+    const LabelCandidate& current = placement.candidates[label];
+    if (current.slot != CandidateSlot::Empty) return current;
+    home = home_candidate(context, label);
+    return home;
+}
+
+}  // namespace
+
+std::vector<std::size_t> free_label_order(const PlacementContext& context, std::uint64_t attempt) {
+    const std::size_t count = context.states.size();
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double pa = context.stage_of(a).priority, pb = context.stage_of(b).priority;
+        if (pa != pb && !(std::isnan(pa) || std::isnan(pb))) return pa > pb;
+        const double ca = context.neighbourhoods[a].crowding, cb = context.neighbourhoods[b].crowding;
+        if (std::fabs(ca - cb) > 0.01) return ca > cb;
+        const Size& sa = context.states[a].size;
+        const Size& sb = context.states[b].size;
+        return sa.width * sa.height > sb.width * sb.height;
+    });
+    std::size_t start = 0;
+    while (start < count) {
+        std::size_t end = start + 1;
+        const double p = context.stage_of(order[start]).priority;
+        while (end < count && context.stage_of(order[end]).priority == p) ++end;
+        const std::size_t g = end - start;
+        if (attempt % 2 == 1 && g > 1) {
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(start), order.begin() + static_cast<std::ptrdiff_t>(end));
+        } else if (attempt % 2 == 0 && attempt >= 2) {
+            std::rotate(order.begin() + static_cast<std::ptrdiff_t>(start),
+                        order.begin() + static_cast<std::ptrdiff_t>(start + attempt % g),
+                        order.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        start = end;
+    }
+    return order;
+}
+
+LabelPlacement initial_label_placement(const PlacementContext& context, std::uint64_t attempt) {
+    LabelPlacement placement = new_label_placement(context.states.size(), context.bounds);
+    for (std::size_t label : free_label_order(context, attempt))
+        commit_label_candidate(context, placement, label,
+                               choose_label_candidate(context, label, placement, attempt, std::nullopt));
+    return placement;
+}
+
+LabelBadness label_badness(const PlacementContext& context, const LabelPlacement& placement, std::size_t label) {
+    LabelCandidate home;
+    const LabelCandidate& c = current_or_home(context, placement, label, home);
+    const OverlapSummary o = free_label_obstacle_overlap(context, label, c);
+    const OverlapSummary l = label_overlaps_at(context, label, c, placement);
+    const double area = free_label_overlap_area(context, label, c);
+    const double cost = free_label_candidate_cost(context, label, c, area, o.weighted_area);
+    return {l.counted_count + o.counted_count, l.counted_area + o.counted_area, l.count + o.count, l.area + o.area,
+            l.weighted_area + cost};
+}
+
+void resolve_label_overlaps(const PlacementContext& context, LabelPlacement& placement, std::uint64_t attempt) {
+    const std::size_t count = context.states.size();
+    std::uint64_t passes = 0;
+    for (std::size_t i = 0; i < count; ++i) passes = std::max(passes, context.stage_of(i).resolve_passes);
+    std::vector<LabelBadness> badness(count);
+    std::vector<std::size_t> order(count);
+    for (std::uint64_t pass = 0; pass < passes; ++pass) {
+        for (std::size_t i = 0; i < count; ++i) badness[i] = label_badness(context, placement, i);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return worse(badness[a], badness[b]); });
+        for (std::size_t label : order) {
+            if (context.stage_of(label).fixed) continue;
+            const LabelCandidate current = placement.candidates[label];
+            commit_label_candidate(context, placement, label,
+                                   choose_label_candidate(context, label, placement, attempt + 1 + pass, current));
+        }
+    }
+}
+
+double score_label_placement(std::span<const std::size_t> order, const LabelPlacement& placement,
+                             const PlacementContext& context) {
+    double score = 0;
+    for (std::size_t label : order) {
+        const LabelCandidate& c = placement.candidates[label];
+        if (c.slot == CandidateSlot::Empty) continue;
+        const OverlapSummary o = free_label_obstacle_overlap(context, label, c);
+        const double area = free_label_overlap_area(context, label, c);
+        score += free_label_candidate_cost(context, label, c, area, o.weighted_area) +
+                 label_overlaps_at(context, label, c, placement).weighted_area;
+    }
+    return score;
+}
+
+Result<AttemptResult> placement_attempt(const PlacementContext& context, std::uint64_t attempt) {
+    KG_VERIFY(context.profile != nullptr, "a placement attempt without a profile");
+    KG_VERIFY(context.neighbourhoods.size() == context.states.size(), "one neighbourhood per free label");
+    AttemptResult result;
+    result.placement = initial_label_placement(context, attempt);
+    resolve_label_overlaps(context, result.placement, attempt);
+    const std::vector<std::size_t> order = free_label_order(context, attempt);
+    result.score = score_label_placement(order, result.placement, context);
+    return result;
+}
+
+}  // namespace kg::engine
+

@@ -1,0 +1,219 @@
+// The records of free-label placement: the labels to place and the boxes
+// they avoid, a label's candidate positions, the settings of a run (a
+// profile of two stages and a kind-pair table) and the context every
+// placement attempt shares read-only.
+//
+// Coordinates are canvas pixels, x to the right and y downwards. Boxes are
+// kept by their corners (`LabelBox`): every measure of the placement works
+// on the corners, and keeping them avoids the rounding of a corner rebuilt
+// from a width.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/result.h"
+#include "engine/geometry/rect.h"
+
+namespace kg::engine {
+
+struct LabelPoint {
+    double x = 0, y = 0;
+    friend bool operator==(const LabelPoint&, const LabelPoint&) = default;
+};
+
+// An axis-aligned box by its corners, x0 <= x1 and y0 <= y1.
+struct LabelBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    double width() const { return x1 - x0; }
+    double height() const { return y1 - y0; }
+    LabelPoint centre() const { return {(x0 + x1) * 0.5, (y0 + y1) * 0.5}; }
+    friend bool operator==(const LabelBox&, const LabelBox&) = default;
+};
+
+// The box of `size` centred at `centre`.
+LabelBox box_around(LabelPoint centre, Size size);
+LabelBox box_of(const Rect& rect);
+Rect rect_of(const LabelBox& box);
+
+// The common area of two boxes; they overlap only when it is above 0.
+inline double box_overlap_area(const LabelBox& a, const LabelBox& b) {
+    const double w = std::max(std::min(a.x1, b.x1) - std::max(a.x0, b.x0), 0.0);
+    const double h = std::max(std::min(a.y1, b.y1) - std::max(a.y0, b.y0), 0.0);
+    return w * h;
+}
+
+// The circle a pie label sits beside: centre, radius and side (+1 right of
+// the circle, -1 left).
+struct CircleLane {
+    double centre_x = 0, centre_y = 0, radius = 0, side = 1;
+};
+
+// A label's preferred offset from its anchor; applied only with `apply`.
+struct PreferredOffset {
+    double dx = 0, dy = 0;
+    bool apply = false;
+};
+
+// Label and obstacle kinds select the stage (kind 1 the second, all others
+// the first) and entries of the kind-pair table. Obstacles of kind 3 are
+// pieces of a series line; kind 255 obstacles count by covered area only.
+inline constexpr std::uint8_t kAreaOnlyObstacleKind = 255;
+inline constexpr std::uint8_t kSeriesLineObstacleKind = 3;
+
+// One label to place.
+struct FreeLabelState {
+    LabelPoint anchor;         // the point the label belongs to
+    Size size;                 // the label's box
+    LabelPoint box_offset;     // from the label's position to its box centre
+    std::uint8_t kind = 0;
+    std::optional<LabelBox> container;  // bar, segment or slice the label should stay in
+    bool container_round = false;       // with a radius: the circle around the box centre
+    double container_radius = 0;
+    std::optional<std::size_t> own_obstacle;  // never counts against this label
+    std::optional<std::uint64_t> group;       // series or point number
+    std::optional<CircleLane> lane;           // strategy 4
+    std::optional<std::vector<double>> distances;  // replaces the stage's radial distances
+    std::optional<PreferredOffset> preferred;
+};
+
+// A box that labels avoid.
+struct LabelObstacle {
+    std::optional<std::uint64_t> group;
+    LabelBox rect;
+    std::uint8_t kind = 0;
+};
+
+// How a candidate was made: the label's default position, a free position
+// (the anchor plus an offset, possibly zero), or no candidate at all.
+enum class CandidateSlot : std::uint8_t { Default = 0, Free = 1, Empty = 2 };
+
+struct LabelCandidate {
+    LabelPoint position;
+    LabelBox rect;  // the label's box at `position`
+    CandidateSlot slot = CandidateSlot::Empty;
+    friend bool operator==(const LabelCandidate&, const LabelCandidate&) = default;
+};
+
+// The settings of the labels of one stage; the weights price a candidate.
+struct PlacementStage {
+    std::optional<double> max_offset_y;  // absent: max_offset
+    std::vector<double> radial_distances, radial_angles;
+    std::vector<double> hint_distances, hint_angles;
+    std::vector<double> extended_distances, extended_angles;
+    std::uint64_t max_finalists = 0;  // candidates measured against placed labels
+    double max_offset = 0;            // largest distance from the anchor
+    std::uint64_t attempts = 0;
+    std::uint64_t resolve_passes = 0;
+    double good_enough_collisions = 0;
+    double good_enough_area = 0;
+    bool horizontal_only = false;
+    std::uint8_t strategy = 0;  // 0 radial, 1 directions, 2 container, 3 stacked, 4 circle lanes
+    double priority = 0;        // higher places first
+
+    double default_position_cost = 0;
+    double anchor_pull_weight = 0;
+    double free_inside_cost = 0;
+    double free_outside_cost = 0;
+    double inside_distance_weight = 0;
+    double inside_align_x_weight = 0;
+    double inside_align_y_weight = 0;
+    double outside_distance_weight = 0;
+    double outside_align_x_weight = 0;
+    double outside_align_y_weight = 0;
+    double overlap_weight = 0;
+    double occupancy_margin = 0;
+    double occupancy_trim_y = 0;
+    double obstacle_area_weight_inside = 0;
+    double obstacle_area_weight_outside = 0;
+    double overhang_weight = 0;
+    double overhang_square_weight = 0;
+    double distance_square_weight = 0;
+    double container_leave_cost = 0;
+    double container_overhang_weight = 0;
+    double container_fit_bonus = 0;
+    double container_partial_cost = 0;
+    double container_inside_bonus = 0;
+    double container_outside_share = 0;
+
+    bool fixed = false;  // never moved by overlap resolution
+};
+
+struct KindPairWeight {
+    double weight = 1;
+    bool ignore = false;
+    bool counted = true;
+};
+
+// Entries of the kind-pair table: (0, 1) and (1, 0); (1, 1); (0, 2); (0, 3);
+// (0, 0). Every other pair weighs 1, not ignored, counted.
+struct PlacementProfile {
+    std::array<PlacementStage, 2> stages;
+    std::array<KindPairWeight, 5> kind_pairs;
+
+    const PlacementStage& stage_for(std::uint8_t label_kind) const { return stages[label_kind == 1 ? 1 : 0]; }
+    KindPairWeight kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const;
+};
+
+// One nearby obstacle as a label's measures see it: its box, its weight (the
+// pair weight times the stage's overlap weight) and whether it is counted.
+struct NearbyBox {
+    LabelBox rect;
+    double weight = 0;
+    bool counted = true;
+};
+
+// A small grid over a label's nearby boxes (cells of at least 32 px, at most
+// 64 a side), so that a candidate meets only the boxes in its cells. Boxes
+// it cannot map are listed in `always`. Empty when the label has few boxes.
+struct NearbyBoxGrid {
+    double x0 = 0, y0 = 0, cell = 0;
+    std::uint32_t columns = 0, rows = 0;
+    std::vector<std::uint32_t> starts;   // columns * rows + 1 offsets into entries
+    std::vector<std::uint32_t> entries;  // box indices, cell by cell
+    std::vector<std::uint32_t> always;
+    bool empty() const { return columns == 0; }
+};
+
+// What a label sees around it, computed once per run.
+struct LabelNeighbourhood {
+    bool has_nearby = false;
+    LabelBox nearby_bounds;               // of `nearby_boxes`
+    std::vector<double> angles;           // the label's direction angles
+    std::vector<std::size_t> nearby_indices;  // every nearby obstacle, area-only ones included
+    std::vector<NearbyBox> nearby_boxes;  // the nearby obstacles that collide (not area-only)
+    NearbyBoxGrid box_grid;               // over `nearby_boxes` when there are many
+    double crowding = 0;
+};
+
+// Shared read-only by all attempts of one run.
+struct PlacementContext {
+    std::span<const FreeLabelState> states;
+    std::span<const LabelObstacle> obstacles;
+    const PlacementProfile* profile = nullptr;
+    LabelBox bounds;  // the area labels should stay in
+    std::vector<LabelNeighbourhood> neighbourhoods;
+
+    const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
+};
+
+// The label's candidate at its anchor plus (dx, dy), the offset clamped to
+// the stage's reach (horizontally max_offset, vertically max_offset_y or
+// max_offset), slot Free, when `apply` is set; at the anchor with slot
+// Default when not.
+LabelCandidate clamp_free_label(const PlacementContext& context, std::size_t label, bool apply, double dx, double dy);
+
+// The label's position with no search: its preferred offset when it has one.
+LabelCandidate home_candidate(const PlacementContext& context, std::size_t label);
+
+// A stage whose reach is no usable distance (negative or NaN) cannot place
+// labels; that is an internal error of whoever built the profile.
+Result<void> check_stage_limits(const PlacementStage& stage);
+
+}  // namespace kg::engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/placement/overlap_measures.h"
+#include "placement_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using namespace placement_test;
+
+TEST(PlacementMeasures, AnchorPullRewardsCandidatesNearTheAnchor) {
+    const PlacementProfile profile = base_placement_profile(false);
+    const std::vector<FreeLabelState> states{label_at(200, 150, 40, 16)};
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 400, 300}, profile);
+    // At the anchor: 120 (free inside) - 12 x 1000 (pull); 12 px away: 120 + 12 x 5.
+    EXPECT_EQ(free_label_candidate_cost(context, 0, clamp_free_label(context, 0, true, 0, 0), 0, 0), -11880);
+    EXPECT_EQ(free_label_candidate_cost(context, 0, clamp_free_label(context, 0, true, 12, 0), 0, 0), 180);
+    EXPECT_EQ(free_label_candidate_cost(context, 0, clamp_free_label(context, 0, true, 0, -20), 0, 0), 220);
+    // The default position costs its fixed price minus the same pull.
+    EXPECT_EQ(free_label_candidate_cost(context, 0, clamp_free_label(context, 0, false, 0, 0), 0, 0), -12000);
+}
+
+TEST(PlacementMeasures, OverhangBeyondTheBounds) {
+    EXPECT_EQ(bounds_overhang({-10, 50, 30, 305}, {0, 0, 400, 300}), 15);
+    EXPECT_EQ(bounds_overhang({10, 10, 20, 20}, {0, 0, 400, 300}), 0);
+
+    // In the cost: H x 160 + H^2 x 4 for the base stage.
+    const PlacementProfile profile = base_placement_profile(false);
+    const std::vector<FreeLabelState> states{label_at(10, 297, 40, 16)};
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 400, 300}, profile);
+    const LabelCandidate c = clamp_free_label(context, 0, false, 0, 0);  // box -10..30 x 289..305
+    EXPECT_EQ(free_label_candidate_cost(context, 0, c, 0, 0), -12000 + 15 * 160 + 225 * 4);
+}
+
+TEST(PlacementMeasures, ContainerFit) {
+    const LabelBox container{0, 0, 100, 100};
+    const struct {
+        LabelBox box;
+        bool round;
+        double radius;
+        ContainerFit fit;
+    } rows[] = {
+        {{10, 10, 20, 20}, false, 0, ContainerFit::Inside},
+        {{-10, 0, 10, 10}, false, 0, ContainerFit::Partly},    // half outside, share 0.5
+        {{-9.8, 0, 10.2, 10}, false, 0, ContainerFit::Inside},  // 49 % outside
+        {{100, 0, 110, 10}, false, 0, ContainerFit::Outside},  // touches the edge only
+        {{45, 45, 55, 55}, true, 20, ContainerFit::Inside},
+        {{60, 45, 75, 55}, true, 20, ContainerFit::Partly},
+        {{80, 80, 90, 90}, true, 20, ContainerFit::Outside},
+        {{-10, 0, 10, 10}, true, 0, ContainerFit::Partly},  // radius 0: a box container
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(container_fit(row.box, container, row.round, row.radius, 0.5), row.fit)
+            << row.box.x0 << "," << row.box.y0 << " r" << row.radius;
+}
+
+TEST(PlacementMeasures, ObstacleOverlapCountsWeightsAndEdges) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.kind_pairs[3] = {2, true, true};  // (0, 3): ignored but counted
+    const std::vector<FreeLabelState> states{label_at(100, 100, 20, 10)};
+    const std::vector<LabelObstacle> obstacles{
+        obstacle(95, 95, 105, 105, 0),   // 10 x 10 inside the label box
+        obstacle(110, 95, 130, 105, 0),  // touches the right edge: nothing
+        obstacle(85, 100, 95, 110, 3),   // 5 x 5, ignored pair
+        obstacle(100, 90, 110, 96, 255), // area only
+    };
+    const PlacementContext context = build_placement_context(states, obstacles, {0, 0, 400, 300}, profile);
+    const LabelCandidate c = clamp_free_label(context, 0, false, 0, 0);  // box 90..110 x 95..105
+    const OverlapSummary o = free_label_obstacle_overlap(context, 0, c);
+    EXPECT_EQ(o.count, 2);
+    EXPECT_EQ(o.area, 125);
+    EXPECT_EQ(o.counted_count, 2);
+    EXPECT_EQ(o.counted_area, 125);
+    EXPECT_EQ(o.weighted_area, 100 * 5000);
+
+    // The raw area covers every nearby obstacle, the area-only one too, but
+    // only when the stage weighs it.
+    EXPECT_EQ(free_label_overlap_area(context, 0, c), 0);
+    profile.stages[0].obstacle_area_weight_inside = 1;
+    EXPECT_EQ(free_label_overlap_area(context, 0, c), 100 + 25 + 10);
+}
+
+TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {
+    PlacementProfile profile = base_placement_profile(false);
+    profile.kind_pairs[4] = {1, true, false};  // (0, 0) ignored, not counted
+    std::vector<FreeLabelState> states{label_at(100, 100, 20, 10), label_at(105, 100, 20, 10), label_at(95, 100, 20, 10)};
+    states[2].kind = 1;
+    const PlacementContext context = build_placement_context(states, {}, {0, 0, 400, 300}, profile);
+    LabelPlacement placement = new_label_placement(3, context.bounds);
+    commit_label_candidate(context, placement, 1, clamp_free_label(context, 1, false, 0, 0));
+    commit_label_candidate(context, placement, 2, clamp_free_label(context, 2, false, 0, 0));
+    const OverlapSummary l = label_overlaps_at(context, 0, clamp_free_label(context, 0, false, 0, 0), placement);
+    EXPECT_EQ(l.count, 2);
+    EXPECT_EQ(l.area, 150 + 150);
+    EXPECT_EQ(l.counted_count, 1);
+    EXPECT_EQ(l.counted_area, 150);
+    EXPECT_EQ(l.weighted_area, 1.25 * 5000 * 150);  // (0, 1) only
+}
+
+}  // namespace
+}  // namespace kg::engine
