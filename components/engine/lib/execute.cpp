@@ -23,14 +23,6 @@ OpenWorkbook* find_document(Engine& engine, std::uint64_t doc_id) {
     return nullptr;
 }
 
-// Undo labels drop the menu's trailing ellipses.
-std::string undo_label(std::string label) {
-    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
-    while (label.size() >= kEllipsis.size() && label.compare(label.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
-        label.resize(label.size() - kEllipsis.size());
-    return label;
-}
-
 // Nesting of a copied argument value is bounded by the parse that made it;
 // values built in code are walked the same way.
 kg::Json strip_passwords(const kg::Json& value) {
@@ -51,6 +43,14 @@ kg::Json strip_passwords(const kg::Json& value) {
 }
 
 }  // namespace
+
+std::string undo_label(std::string label) {
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+    while (label.size() >= kEllipsis.size() &&
+           label.compare(label.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
+        label.resize(label.size() - kEllipsis.size());
+    return label;
+}
 
 bool is_password_key(std::string_view key) {
     static constexpr std::string_view kSuffix = "Password";

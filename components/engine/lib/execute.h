@@ -22,6 +22,9 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args);
 // The result, or the display text of the error.
 kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std::string_view id, kg::Json args);
 
+// The label an undo entry gets: the command's label without trailing "…".
+std::string undo_label(std::string label);
+
 // "password", or a key ending in "Password" (case-sensitive).
 bool is_password_key(std::string_view key);
 // The arguments without password members, at any depth.
