@@ -7,7 +7,7 @@
 namespace cellforge {
 namespace {
 
-const kg::Json* member(const kg::Json& args, std::string_view key) {
+const kg::Json* arg_member(const kg::Json& args, std::string_view key) {
     if (!args.is_object()) return nullptr;
     auto it = args.find(key);
     return it == args.end() ? nullptr : &*it;
@@ -30,19 +30,19 @@ CmdError no_sheet_named(std::string_view param, std::string_view name, const Wor
 }  // namespace
 
 std::optional<std::string_view> arg_str(const kg::Json& args, std::string_view key) {
-    const kg::Json* v = member(args, key);
+    const kg::Json* v = arg_member(args, key);
     if (v == nullptr || !v->is_string()) return std::nullopt;
     return std::string_view(v->get_ref<const std::string&>());
 }
 
 std::optional<double> arg_f64(const kg::Json& args, std::string_view key) {
-    const kg::Json* v = member(args, key);
+    const kg::Json* v = arg_member(args, key);
     if (v == nullptr || !v->is_number()) return std::nullopt;
     return v->get<double>();
 }
 
 std::optional<std::uint32_t> arg_u32(const kg::Json& args, std::string_view key) {
-    const kg::Json* v = member(args, key);
+    const kg::Json* v = arg_member(args, key);
     if (v == nullptr || !v->is_number_unsigned()) return std::nullopt;
     const std::uint64_t n = v->get<std::uint64_t>();
     return n >= std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
@@ -50,7 +50,7 @@ std::optional<std::uint32_t> arg_u32(const kg::Json& args, std::string_view key)
 }
 
 std::optional<bool> arg_bool(const kg::Json& args, std::string_view key) {
-    const kg::Json* v = member(args, key);
+    const kg::Json* v = arg_member(args, key);
     if (v == nullptr || !v->is_boolean()) return std::nullopt;
     return v->get<bool>();
 }
@@ -73,7 +73,7 @@ kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const 
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const Workbook& wb = *doc->workbook;
-    if (const kg::Json* s = member(args, "sheet")) {
+    if (const kg::Json* s = arg_member(args, "sheet")) {
         if (s->is_number_unsigned()) {
             const std::uint64_t n = s->get<std::uint64_t>();
             if (n < wb.sheet_count()) return static_cast<std::uint32_t>(n);
@@ -97,7 +97,7 @@ kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const 
 
 kg::Result<std::optional<CellRef>, CmdError> arg_cell_ref(const Engine& engine, const kg::Json& args,
                                                           std::string_view key, std::uint32_t expected_sheet) {
-    const kg::Json* v = member(args, key);
+    const kg::Json* v = arg_member(args, key);
     if (v == nullptr || v->is_null()) return std::optional<CellRef>();
     if (!v->is_string()) {
         return CmdError::invalid_params_owned(

@@ -13,9 +13,9 @@
 namespace cellforge {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TxnClock = std::chrono::steady_clock;
 
-std::optional<CmdError> probe(Engine& engine, EditStep step) {
+std::optional<CmdError> txn_probe(Engine& engine, EditStep step) {
     if (!engine.edit_fault_probe) return std::nullopt;
     return engine.edit_fault_probe(step);
 }
@@ -40,8 +40,8 @@ void restore_calc(CalcEngine& calc, CalcBookkeeping kept, const Workbook& workbo
     rebuild_dependency_graph(calc.graph, workbook);
 }
 
-void profile_line(const char* what, Clock::time_point start, const std::string& tail = {}) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+void profile_line(const char* what, TxnClock::time_point start, const std::string& tail = {}) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(TxnClock::now() - start).count();
     const std::string line = std::string("commit: ") + what + format_elapsed(static_cast<std::uint64_t>(ns)) + tail + "\n";
     std::fputs(line.c_str(), stderr);
 }
@@ -77,18 +77,18 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     const bool profiling = std::getenv("CELLFORGE_PROFILE") != nullptr;
-    const Clock::time_point start = Clock::now();
+    const TxnClock::time_point start = TxnClock::now();
     // The document may not move while the body runs (bodies do not open or
     // close documents), but the pointer is looked up again to be safe.
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook old = doc->workbook;
 
     EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false};
-    if (auto fault = probe(engine, EditStep::Copied)) return std::move(*fault);
+    if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
 
     CmdResult result = body(ctx);
     if (!result.ok()) return result;
-    if (auto fault = probe(engine, EditStep::Body)) return std::move(*fault);
+    if (auto fault = txn_probe(engine, EditStep::Body)) return std::move(*fault);
 
     doc = nullptr;
     for (OpenWorkbook& d : engine.workbooks) {
@@ -97,16 +97,16 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     if (doc == nullptr || doc->workbook != old) return CmdError::msg("the document changed while the command ran");
 
     sync_table_headers(ctx);
-    if (auto fault = probe(engine, EditStep::HeaderSync)) return std::move(*fault);
+    if (auto fault = txn_probe(engine, EditStep::HeaderSync)) return std::move(*fault);
     if (!ctx.allow_locked_edits) {
         if (auto refused = check_locked_cell_edits(*old, ctx.workbook, doc->unlocked_ranges); !refused.ok())
             return refused.error();
     }
-    if (auto fault = probe(engine, EditStep::LockedCheck)) return std::move(*fault);
+    if (auto fault = txn_probe(engine, EditStep::LockedCheck)) return std::move(*fault);
     if (!ctx.full_recalc) {
         if (auto refused = check_array_part_edits(*old, ctx.workbook); !refused.ok()) return refused.error();
     }
-    if (auto fault = probe(engine, EditStep::ArrayCheck)) return std::move(*fault);
+    if (auto fault = txn_probe(engine, EditStep::ArrayCheck)) return std::move(*fault);
 
     if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
         for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
@@ -126,7 +126,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
             recalc_cells(doc->calc, ctx.workbook, changed);
         }
         if (profiling) profile_line("+ recalc ", start);
-        if (auto fault = probe(engine, EditStep::Recalc)) {
+        if (auto fault = txn_probe(engine, EditStep::Recalc)) {
             restore_calc(doc->calc, std::move(kept), *old);
             return std::move(*fault);
         }
@@ -135,7 +135,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
         ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
         for (const RowToFit& r : ctx.rows_to_fit) autofit_row_height(ctx.workbook, r.sheet, r.row);
         if (profiling) profile_line("+ rows ", start);
-        if (auto fault = probe(engine, EditStep::RowFit)) {
+        if (auto fault = txn_probe(engine, EditStep::RowFit)) {
             restore_calc(doc->calc, std::move(kept), *old);
             return std::move(*fault);
         }

@@ -16,7 +16,7 @@ struct Snapshot {
     Selection selection;
 };
 
-OpenWorkbook* find_document(Engine& engine, std::uint64_t doc_id) {
+OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
     for (OpenWorkbook& doc : engine.workbooks) {
         if (doc.doc_id == doc_id) return &doc;
     }
@@ -87,7 +87,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
 
     if (failure) {
         if (snapshot) {
-            if (OpenWorkbook* doc = find_document(engine, snapshot->doc_id)) {
+            if (OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id)) {
                 doc->workbook = snapshot->workbook;
                 doc->selection = snapshot->selection;
                 rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
@@ -105,7 +105,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
     }
 
     if (spec->undoable && snapshot) {
-        OpenWorkbook* doc = find_document(engine, snapshot->doc_id);
+        OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
                                           std::move(snapshot->workbook)});

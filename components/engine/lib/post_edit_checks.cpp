@@ -43,7 +43,7 @@ bool cell_is_blank(const Cell* c) { return c == nullptr || (c->value.is_empty() 
 
 // Lines of a cell text: each ends at a line feed (a carriage return before
 // it dropped); a final line feed starts no further line.
-std::vector<std::string_view> text_lines(std::string_view text) {
+std::vector<std::string_view> cell_text_lines(std::string_view text) {
     std::vector<std::string_view> out;
     while (!text.empty()) {
         const std::size_t lf = text.find('\n');
@@ -274,7 +274,7 @@ float estimate_cell_text_width(std::string_view text, float font_size, bool bold
 std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
     const float w = std::max(column_width, 1.0f);
     std::uint64_t count = 0;
-    for (std::string_view line : text_lines(text)) {
+    for (std::string_view line : cell_text_lines(text)) {
         const double need = std::ceil(static_cast<double>(estimate_cell_text_width(line, font_size, bold)) / w);
         count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
     }
@@ -325,7 +325,7 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
                 const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
                 lines = std::max<std::uint64_t>(1, wrapped_line_count(text, st.font.size, st.font.bold, width));
             } else {
-                lines = std::max<std::size_t>(1, text_lines(text).size());
+                lines = std::max<std::size_t>(1, cell_text_lines(text).size());
             }
             if (lines > 1) cell_h = std::ceil(static_cast<double>(lines) * f * 96.0 / 72.0 * 1.22 + 5.0);
         } else if (!(f > 11.0)) {

@@ -11,7 +11,7 @@
 namespace cellforge {
 namespace {
 
-kg::Json labels_of(const std::vector<UndoEntry>& entries) {
+kg::Json undo_labels_json(const std::vector<UndoEntry>& entries) {
     kg::Json out = kg::Json::array();
     for (const UndoEntry& e : entries) out.push_back(e.label);
     return out;
@@ -30,7 +30,7 @@ CmdResult cmd_app_commands(Engine& engine, kg::Json) {
 CmdResult cmd_history_list(Engine& engine, kg::Json) {
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
-    return kg::Json{{"undo", labels_of(doc->undo)}, {"redo", labels_of(doc->redo)}};
+    return kg::Json{{"undo", undo_labels_json(doc->undo)}, {"redo", undo_labels_json(doc->redo)}};
 }
 
 CmdResult cmd_cell_get(Engine& engine, kg::Json args) {

@@ -19,7 +19,7 @@ constexpr const char* kTrendlineNames[] = {"Linear", "Exponential", "Logarithmic
                                            "MovingAverage"};
 
 template <class T>
-kg::Json opt_json(const std::optional<T>& v) {
+kg::Json inspect_opt_json(const std::optional<T>& v) {
     return v ? kg::Json(*v) : kg::Json(nullptr);
 }
 
@@ -90,7 +90,7 @@ kg::Json chart_inspect_json(const Chart& chart) {
     }
     return kg::Json{{"id", chart.id},
                     {"kind", kChartKindNames[static_cast<int>(chart.kind)]},
-                    {"title", opt_json(chart.title)},
+                    {"title", inspect_opt_json(chart.title)},
                     {"at", cell_ref_to_a1(chart.anchor.cell)},
                     {"series", chart.series.size()},
                     {"trendlines", std::move(trendlines)}};
@@ -100,7 +100,7 @@ kg::Json defined_names_inspect_json(const DefinedName& name) {
     const bool has_eq = !name.formula.empty() && name.formula.front() == '=';
     return kg::Json{{"name", name.name},
                     {"refersTo", has_eq ? name.formula : "=" + name.formula},
-                    {"scope", opt_json(name.scope)}};
+                    {"scope", inspect_opt_json(name.scope)}};
 }
 
 kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
@@ -143,7 +143,7 @@ kg::Json comment_to_json(const Comment& c) {
 }
 
 kg::Json hyperlink_to_json(const Hyperlink& link) {
-    return kg::Json{{"target", link.target}, {"tooltip", opt_json(link.tooltip)}, {"external", link.external}};
+    return kg::Json{{"target", link.target}, {"tooltip", inspect_opt_json(link.tooltip)}, {"external", link.external}};
 }
 
 }  // namespace cellforge
