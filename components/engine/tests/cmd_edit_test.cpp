@@ -64,7 +64,7 @@ TEST(UndoRedo, StepsAndLabels) {
     EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty());
     EXPECT_EQ(engine.active_document()->redo.size(), 2u);
     const CmdResult history = run(engine, "history.list");
-    EXPECT_EQ(kg::dump_compact(*history), R"({"redo":["Set Values","Enter Cell"],"undo":[]})");
+    EXPECT_EQ(kg::dump_compact(*history), R"({"redo":["Enter Cell","Set Values"],"undo":[]})");
 }
 
 TEST(UndoRedo, RedoRestoresTheSelectionFromBeforeTheCommand) {

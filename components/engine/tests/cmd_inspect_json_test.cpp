@@ -81,3 +81,52 @@ TEST(InspectJson, CellValuesAndArrays) {
 
 }  // namespace
 }  // namespace cellforge
+
+namespace cellforge {
+namespace {
+
+using cmdtest::run;
+
+TEST(InspectCommands, DocumentInspectAndCommandSearch) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B2","input":"1"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C3","input":"2"})").ok());
+    const CmdResult doc = run(engine, "document.inspect");
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ((*doc)["title"], "Book1");
+    EXPECT_TRUE((*doc)["path"].is_null());
+    EXPECT_TRUE((*doc)["dirty"].get<bool>());
+    EXPECT_EQ((*doc)["sheets"][0]["usedRange"], "B2:C3");
+    EXPECT_EQ((*doc)["selection"], "A1");
+    EXPECT_EQ((*doc)["calcMode"], "Automatic");
+    EXPECT_EQ((*doc)["mode"], "Ready");
+    EXPECT_EQ(kg::dump_compact((*doc)["undo"]), R"(["Enter Cell","Enter Cell"])");
+
+    const CmdResult found = run(engine, "app.commands", R"({"search":"UNDO"})");
+    ASSERT_TRUE(found.ok());
+    std::vector<std::string> ids;
+    for (const kg::Json& info : *found) ids.push_back(info["id"].get<std::string>());
+    EXPECT_EQ(ids, (std::vector<std::string>{"edit.undo", "history.list"}));
+}
+
+TEST(InspectCommands, CellGet) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(run(engine, "range.setValues", R"j({"range":"A1","values":[["=SEQUENCE(2)","=1/0"]]})j").ok());
+    const CmdResult anchor = run(engine, "cell.get", R"({"cell":"A1"})");
+    ASSERT_TRUE(anchor.ok());
+    EXPECT_EQ((*anchor)["formula"], "=SEQUENCE(2)");
+    EXPECT_EQ((*anchor)["spill"], "A1:A2");
+    EXPECT_TRUE((*anchor)["spilledFrom"].is_null());
+    const CmdResult member = run(engine, "cell.get", R"({"cell":"A2"})");
+    EXPECT_EQ((*member)["spilledFrom"], "A1");
+    EXPECT_EQ((*member)["value"], 2.0);
+    EXPECT_EQ((*member)["type"], "number");
+    const CmdResult error = run(engine, "cell.get", R"({"cell":"B1"})");
+    EXPECT_EQ(kg::dump_compact((*error)["value"]), R"({"error":"#DIV/0!"})");
+    EXPECT_EQ((*error)["type"], "error");
+    EXPECT_TRUE((*error)["merge"].is_null());
+    EXPECT_EQ((*error)["style"]["num_fmt"], "General");
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -8,6 +8,7 @@
 #include "command_test_support.h"
 #include "engine/cmd/shared/cell_object_moves.h"
 #include "engine/cmd/shared/cell_scans.h"
+#include "engine/cmd/shared/cond_format_points.h"
 #include "engine/cmd/shared/data_routines.h"
 #include "engine/cmd/shared/name_text.h"
 #include "engine/cmd/shared/print_geometry.h"
@@ -225,6 +226,41 @@ TEST(DataRoutines, EditRangesListing) {
               R"({"password":true,"range":"C1","title":"Budget","unlocked":false}])");
     doc.unlocked_ranges.emplace_back("Sheet1", "Budget");
     EXPECT_TRUE(edit_ranges_json(s, doc)[1]["unlocked"].get<bool>());
+}
+
+}  // namespace
+}  // namespace cellforge
+
+namespace cellforge {
+namespace {
+
+TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 5; ++r) s.cells.set(r, 0, Cell{Value::number(r * 10.0 + 2), nullptr, 0});
+    CondFormat cf;
+    cf.ranges = {*parse_range_ref("A1:A5")};
+    cf.rule.kind = CfRuleKind::ColorScale;
+    CfValue lo;
+    lo.kind = CfValue::Kind::Min;
+    CfValue mid;
+    mid.kind = CfValue::Kind::Number;
+    mid.number = 20;
+    CfValue hi;
+    hi.kind = CfValue::Kind::Max;
+    Color red;
+    red.kind = Color::Kind::Rgb;
+    red.rgb = 0xFF0000;
+    cf.rule.stops = {{lo, Color{}}, {mid, red}, {hi, red}};
+    const auto stops = color_scale_stops(wb, 0, cf);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].first, 2.0);
+    EXPECT_EQ(stops[0].second, (Rgb8{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(stops[1].first, 20.0);
+    EXPECT_EQ(stops[2].first, 42.0);
+    EXPECT_EQ(stops[2].second, (Rgb8{0xFF, 0x00, 0x00}));
+    EXPECT_TRUE(rule_covers_cell(cf, 4, 0));
+    EXPECT_FALSE(rule_covers_cell(cf, 5, 0));
 }
 
 }  // namespace

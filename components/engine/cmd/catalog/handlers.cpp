@@ -18,6 +18,7 @@ constexpr HandlerRow kBuiltHandlers[] = {
     {"file.new", cmd_file_new},
     {"window.activate", cmd_window_activate},
     {"app.commands", cmd_app_commands},
+    {"document.inspect", cmd_document_inspect},
     {"history.list", cmd_history_list},
     {"cell.get", cmd_cell_get},
 };

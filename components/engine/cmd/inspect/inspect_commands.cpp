@@ -1,5 +1,8 @@
-// app.commands, history.list and cell.get: reading the engine and the
+// app.commands, document.inspect, history.list and cell.get: reading the engine and the
 // active document, changing nothing.
+#include <cstdint>
+
+#include "base/unicode_text.h"
 #include "engine/cmd/catalog/handlers.h"
 #include "engine/cmd/inspect/inspect_json.h"
 #include "engine/lib/args.h"
@@ -11,20 +14,56 @@
 namespace cellforge {
 namespace {
 
-kg::Json undo_labels_json(const std::vector<UndoEntry>& entries) {
+// Labels most recent first, at most `limit` of them.
+kg::Json undo_labels_json(const std::vector<UndoEntry>& entries, std::size_t limit = SIZE_MAX) {
     kg::Json out = kg::Json::array();
-    for (const UndoEntry& e : entries) out.push_back(e.label);
+    for (auto it = entries.rbegin(); it != entries.rend() && out.size() < limit; ++it) out.push_back(it->label);
     return out;
 }
+
+constexpr std::size_t kInspectHistoryLabels = 20;
+constexpr const char* kCalcModeNames[] = {"Automatic", "AutomaticExceptTables", "Manual"};
+constexpr const char* kEditModeNames[] = {"Ready", "Enter", "Edit", "Point"};
 
 constexpr const char* kValueTypeNames[] = {"empty", "number", "text", "boolean", "error", "array"};
 
 }  // namespace
 
-CmdResult cmd_app_commands(Engine& engine, kg::Json) {
+CmdResult cmd_app_commands(Engine& engine, kg::Json args) {
+    const std::string search = kg::ascii_lower(arg_str(args, "search").value_or(""));
     kg::Json out = kg::Json::array();
-    for (CommandInfo& info : list_command_specs(engine)) out.push_back(command_info_into_json(std::move(info)));
+    for (CommandInfo& info : list_command_specs(engine)) {
+        if (!search.empty() && kg::ascii_lower(info.id).find(search) == std::string::npos &&
+            kg::ascii_lower(info.label).find(search) == std::string::npos)
+            continue;
+        out.push_back(command_info_into_json(std::move(info)));
+    }
     return out;
+}
+
+CmdResult cmd_document_inspect(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    kg::Json sheets = kg::Json::array();
+    for (const SharedSheet& sheet : wb.sheets) sheets.push_back(sheet_inspect_json(*sheet, wb.theme));
+    kg::Json names = kg::Json::array();
+    for (const DefinedName& name : wb.names) names.push_back(defined_names_inspect_json(name));
+    std::string selection;
+    for (const std::string& a1 : ranges_to_a1_texts(doc->selection.ranges)) selection += (selection.empty() ? "" : ",") + a1;
+    return kg::Json{{"title", document_title(*doc)},
+                    {"path", doc->path ? kg::Json(*doc->path) : kg::Json(nullptr)},
+                    {"dirty", doc->modified()},
+                    {"activeSheet", wb.active_sheet},
+                    {"sheets", std::move(sheets)},
+                    {"selection", selection},
+                    {"activeCell", cell_ref_to_a1(doc->selection.active_cell)},
+                    {"names", std::move(names)},
+                    {"calcMode", kCalcModeNames[static_cast<int>(wb.calc.mode)]},
+                    {"undo", undo_labels_json(doc->undo, kInspectHistoryLabels)},
+                    {"redo", undo_labels_json(doc->redo, kInspectHistoryLabels)},
+                    {"theme", wb.theme.name},
+                    {"mode", kEditModeNames[static_cast<int>(engine.edit_mode)]}};
 }
 
 CmdResult cmd_history_list(Engine& engine, kg::Json) {
