@@ -1,6 +1,7 @@
 #include "engine/io/command_json.h"
 
 #include "base/unicode_text.h"
+#include "engine/io/json_writer.h"
 
 namespace cellforge::io {
 
@@ -45,6 +46,12 @@ kg::Result<kg::Json> json_value_to_value(const kg::Json& value) {
     // nlohmann's copy keeps each number's kind (unsigned, signed, real) and
     // the object's key order; nothing in a well-formed value can fail.
     return kg::Json(value);
+}
+
+std::string json_write_quoted_str(std::string_view text) {
+    std::string out;
+    append_json_string(out, text);
+    return out;
 }
 
 kg::Json json_from_f32(float x) { return json_from_f64(static_cast<double>(x)); }

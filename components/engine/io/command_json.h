@@ -31,6 +31,9 @@ kg::Json json_object_from_map(const std::map<std::string, kg::Json>& members);
 // A member-by-member copy (numbers keep their representation).
 kg::Result<kg::Json> json_value_to_value(const kg::Json& value);
 
+// A text as a quoted JSON string with the workbook file's escapes.
+std::string json_write_quoted_str(std::string_view text);
+
 // Scalars by the record-to-object rules.
 kg::Json json_from_f32(float x);
 kg::Json json_from_f64(double x);

@@ -51,6 +51,7 @@ TEST(CommandJson, OptionalsPairsAndReals) {
     EXPECT_TRUE(json_from_opt_string(std::nullopt).is_null());
     EXPECT_EQ(json_from_opt_str(std::string_view("x")), "x");
     EXPECT_EQ(kg::dump_compact(json_from_text_pair("a", "b")), R"(["a","b"])");
+    EXPECT_EQ(json_write_quoted_str("say \"hi\" \\ \xC3\xA4"), "\"say \\\"hi\\\" \\\\ \xC3\xA4\"");
     const kg::Json six = json_from_six_reals({0.5f, 1.0f, NAN, 0.25f, 0.0f, -1.0f});
     EXPECT_EQ(json_value_text(six[0]), "0.5");
     EXPECT_TRUE(six[2].is_null());

@@ -5,7 +5,7 @@ namespace cellforge {
 namespace {
 
 constexpr CatalogRow kExtraCatalogRows[] = {
-    {"chart.addElement", "Add Chart Element", nullptr, "Chart Design|Chart Layouts", "", Enabled::OpenWorkbook, true, true},
+    {"chart.addElement", "Add Chart Element", nullptr, "Chart Design|Chart Layouts", "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: 2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}", Enabled::OpenWorkbook, true, true},
     {"chart.quickLayout", "Quick Layout", nullptr, "Chart Design|Chart Layouts", "{chart?, layout: 1..6}", Enabled::OpenWorkbook, true, true},
     {"chart.changeColors", "Change Colors", nullptr, "Chart Design|Chart Styles", "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}", Enabled::OpenWorkbook, true, true},
     {"chart.selectData", "Select Data…", nullptr, "Chart Design|Data", "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" (Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: [index…]}", Enabled::OpenWorkbook, true, true},

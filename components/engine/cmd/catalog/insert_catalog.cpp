@@ -24,7 +24,7 @@ constexpr CatalogRow kInsertCatalogRows[] = {
     {"chart.switchRowColumn", "Switch Row/Column", nullptr, "Chart Design|Data", "{chart?}", Enabled::OpenWorkbook, true, true},
     {"chart.delete", "Delete Chart", nullptr, "", "{chart?}", Enabled::OpenWorkbook, true, true},
     {"insert.sparkline", "Sparklines", nullptr, "Insert|Sparklines", "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}", Enabled::OpenWorkbook, true, true},
-    {"insert.picture", "Picture", nullptr, "Insert|Illustrations", "", Enabled::OpenWorkbook, true, true},
+    {"insert.picture", "Picture", nullptr, "Insert|Illustrations", "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: moveOnly|moveAndSize|absolute, placement?: cell|overCells}", Enabled::OpenWorkbook, true, true},
     {"insert.shape", "Shapes", nullptr, "Insert|Illustrations", "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, width?, height?, text?, fill?, line?}", Enabled::OpenWorkbook, true, true},
     {"insert.icons", "Icons", nullptr, "Insert|Illustrations", "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… , at?, size?: 48, color?: hex}", Enabled::OpenWorkbook, true, true},
     {"insert.textBox", "Text Box", nullptr, "Insert|Text", "{at?, width?, height?, text?}", Enabled::OpenWorkbook, true, true},

@@ -21,8 +21,8 @@ constexpr CatalogRow kSheetCatalogRows[] = {
     {"sheet.hide", "Hide Sheet", nullptr, "Home|Cells|Format|Hide & Unhide", "{sheet?}", Enabled::OpenWorkbook, true, true},
     {"sheet.unhide", "Unhide Sheet…", nullptr, "Home|Cells|Format|Hide & Unhide", "{sheet}", Enabled::OpenWorkbook, true, true},
     {"sheet.activate", "Activate Sheet", nullptr, "", "{sheet: index | name}", Enabled::OpenWorkbook, true, false},
-    {"sheet.next", "Next Sheet", "Ctrl+PageDown", "", "", Enabled::OpenWorkbook, true, false},
-    {"sheet.previous", "Previous Sheet", "Ctrl+PageUp", "", "", Enabled::OpenWorkbook, true, false},
+    {"sheet.next", "Next Sheet", "Ctrl+PageDown", "", "{}", Enabled::OpenWorkbook, true, false},
+    {"sheet.previous", "Previous Sheet", "Ctrl+PageUp", "", "{}", Enabled::OpenWorkbook, true, false},
 };
 
 }  // namespace
