@@ -1,0 +1,196 @@
+#include "engine/cmd/edit/cell_entry.h"
+
+#include <cmath>
+
+#include "core/cell_input.h"
+#include "engine/formula/parser.h"
+#include "engine/lib/args.h"
+#include "engine/lib/edit_transaction.h"
+#include "engine/lib/post_edit_checks.h"
+#include "engine/workbook/sheet_access.h"
+
+namespace cellforge {
+namespace {
+
+constexpr int kMaxAddedClosingParens = 8;
+constexpr std::uint64_t kMaxValueRows = 1'048'576;
+
+bool looks_like_signed_formula(std::string_view input, DateSystem dates) {
+    if (input.size() < 2 || (input[0] != '+' && input[0] != '-')) return false;
+    if (parse_cell_number_text(input, dates)) return false;
+    const char second = input[1];
+    return second == '(' || (second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z');
+}
+
+std::uint32_t with_number_format(Workbook& wb, std::uint32_t style_id, std::string_view code) {
+    Style style = wb.styles.get(style_id);
+    style.num_fmt = make_format_code(std::string(code));
+    return wb.styles.intern(style);
+}
+
+// Date and time functions give a General cell their natural format.
+std::optional<std::string_view> format_for_formula(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (std::string_view p : {"TODAY(", "DATE(", "EDATE(", "EOMONTH(", "WORKDAY("}) {
+        if (upper.starts_with(p)) return "m/d/yyyy";
+    }
+    if (upper.starts_with("NOW(")) return "m/d/yyyy h:mm";
+    if (upper.starts_with("TIME(")) return "h:mm AM/PM";
+    return std::nullopt;
+}
+
+}  // namespace
+
+kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_view input, std::uint32_t sheet,
+                                                                   std::uint32_t row, std::uint32_t col,
+                                                                   EditContext& ctx) {
+    Workbook& wb = ctx.workbook;
+    const bool on_sheet = sheet < wb.sheet_count();
+    const std::uint32_t style_id = on_sheet ? effective_style_id(wb.sheet(sheet), row, col) : 0;
+    if (input.empty()) {
+        if (style_id == 0 || !on_sheet) return std::optional<Cell>();
+        Cell keep;
+        keep.style = style_id;
+        return std::optional<Cell>(std::move(keep));
+    }
+    const Style& style = wb.styles.get(style_id);
+    Cell cell;
+    cell.style = style_id;
+    if (style.number_format() == "@") {
+        cell.value = Value::text(std::string(input));
+        return std::optional<Cell>(std::move(cell));
+    }
+    if (input.front() == '=' || looks_like_signed_formula(input, wb.date_system)) {
+        std::string text(input.front() == '=' ? input.substr(1) : input);
+        ParseResult<Expr> parsed = parse_formula(text, false);
+        for (int i = 0; !parsed.ok() && i < kMaxAddedClosingParens; ++i) {
+            text += ')';
+            parsed = parse_formula(text, false);
+        }
+        if (!parsed.ok()) return CmdError::msg("There's a problem with this formula: " + parsed.error().message);
+        Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
+        if (style.number_format() == "General") {
+            if (auto code = format_for_formula(formula.text)) cell.style = with_number_format(wb, style_id, *code);
+        }
+        cell.formula = std::make_shared<const Formula>(std::move(formula));
+        return std::optional<Cell>(std::move(cell));
+    }
+    CellInput typed = parse_cell_input(input, wb.date_system);
+    cell.value = std::move(typed.value);
+    if (typed.format && style.number_format() == "General") cell.style = with_number_format(wb, style_id, *typed.format);
+    if (input.find('\n') != std::string_view::npos && !wb.styles.get(cell.style).align.wrap) {
+        Style wrapped = wb.styles.get(cell.style);
+        wrapped.align.wrap = true;
+        cell.style = wb.styles.intern(wrapped);
+    }
+    return std::optional<Cell>(std::move(cell));
+}
+
+std::string json_to_cell_input(const kg::Json& value) {
+    if (value.is_null()) return "";
+    if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
+    if (value.is_string()) return value.get<std::string>();
+    return kg::dump_compact(value);
+}
+
+CmdResult cmd_cell_set(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto target = arg_cell_ref(engine, args, "cell", *sheet);
+    if (!target.ok()) return std::move(target).error();
+    const OpenWorkbook* doc = engine.active_document();
+    const CellRef at = target->value_or(doc->selection.active_cell);
+    const kg::Json* input_json = nullptr;
+    if (args.is_object()) {
+        if (auto it = args.find("input"); it != args.end()) input_json = &*it;
+        else if (auto v = args.find("value"); v != args.end()) input_json = &*v;
+    }
+    if (input_json == nullptr) return CmdError::invalid_params("cell.set", "missing `input` (or `value`)");
+    if (arg_bool(args, "array").value_or(false)) {
+        return CmdError::invalid_params("cell.set", "array formulas are not supported yet");
+    }
+    const std::string input = json_to_cell_input(*input_json);
+
+    const Workbook& current = *doc->workbook;
+    if (*sheet < current.sheet_count()) {
+        const Sheet& s = current.sheet(*sheet);
+        if (s.protection && current.styles.get(effective_style_id(s, at.row, at.col)).protection.locked) {
+            if (auto refusal = protected_cell_message(s, at.row, at.col, doc->unlocked_ranges))
+                return CmdError::msg(std::move(*refusal));
+        }
+    }
+
+    const std::uint32_t sheet_index = *sheet;
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto content = cell_content_from_input(input, sheet_index, at.row, at.col, ctx);
+        if (!content.ok()) return std::move(content).error();
+        auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!writable.ok()) return std::move(writable).error();
+        if (*content) set_cell_at(**writable, at.row, at.col, std::move(**content));
+        else remove_cell_and_picture(**writable, at.row, at.col);
+        ctx.changed_cells.push_back(ChangedCell{sheet_index, at.row, at.col});
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    const Workbook& now = *engine.active_document()->workbook;
+    return kg::Json{{"cell", cell_ref_to_a1(at)},
+                    {"value", value_display_text(cell_value_at(now.sheet(sheet_index), at.row, at.col))}};
+}
+
+CmdResult cmd_range_set_values(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto range = arg_single_range(engine, args);
+    if (!range.ok()) return std::move(range).error();
+    const kg::Json* values = nullptr;
+    if (auto it = args.find("values"); it != args.end() && it->is_array()) values = &*it;
+    if (values == nullptr) return CmdError::invalid_params("range.setValues", "missing `values` (array of rows)");
+    if (values->size() > kMaxValueRows) return CmdError::invalid_params("range.setValues", "too many rows");
+    const CellRef anchor = range->start;
+    const std::uint32_t sheet_index = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        std::uint64_t written = 0;
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            const kg::Json& row_json = (*values)[i];
+            const std::size_t width = row_json.is_array() ? row_json.size() : 1;
+            for (std::size_t j = 0; j < width; ++j) {
+                const std::uint64_t r = std::uint64_t{anchor.row} + i;
+                const std::uint64_t c = std::uint64_t{anchor.col} + j;
+                if (r > kLastRow || c > kLastCol) continue;
+                const kg::Json& element = row_json.is_array() ? row_json[j] : row_json;
+                const auto row = static_cast<std::uint32_t>(r);
+                const auto col = static_cast<std::uint32_t>(c);
+                std::optional<Cell> content;
+                if (element.is_number() || element.is_boolean()) {
+                    Cell cell;
+                    cell.style = sheet_index < ctx.workbook.sheet_count()
+                                     ? effective_style_id(ctx.workbook.sheet(sheet_index), row, col)
+                                     : 0;
+                    if (element.is_boolean()) {
+                        cell.value = Value::boolean(element.get<bool>());
+                    } else {
+                        const double x = element.get<double>();
+                        cell.value = std::isfinite(x) ? Value::number(x == 0.0 ? 0.0 : x) : Value::error(CellError::Num);
+                    }
+                    content = std::move(cell);
+                } else {
+                    auto made = cell_content_from_input(json_to_cell_input(element), sheet_index, row, col, ctx);
+                    if (!made.ok()) return std::move(made).error();
+                    content = std::move(*made);
+                }
+                auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+                if (!writable.ok()) return std::move(writable).error();
+                if (content) set_cell_at(**writable, row, col, std::move(*content));
+                else remove_cell_and_picture(**writable, row, col);
+                ctx.changed_cells.push_back(ChangedCell{sheet_index, row, col});
+                ++written;
+            }
+        }
+        return kg::Json{{"cells", written}};
+    });
+}
+
+}  // namespace cellforge

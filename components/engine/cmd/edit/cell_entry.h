@@ -1,0 +1,27 @@
+// Turning what a user types, or a JSON argument, into the content of a cell.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "engine/lib/cmd_error.h"
+#include "engine/workbook/cell.h"
+
+namespace cellforge {
+
+struct EditContext;
+
+// The cell the input makes at (sheet, row, col) of the working copy, or
+// none ("no cell": the caller removes the cell). Reads the workbook only;
+// styles it needs are interned into the working copy's style table.
+kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_view input, std::uint32_t sheet,
+                                                                   std::uint32_t row, std::uint32_t col,
+                                                                   EditContext& ctx);
+// null "", booleans "TRUE"/"FALSE", numbers their JSON text, strings as
+// they are, arrays and objects their compact JSON text.
+std::string json_to_cell_input(const kg::Json& value);
+
+}  // namespace cellforge

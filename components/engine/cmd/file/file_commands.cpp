@@ -1,0 +1,24 @@
+// file.new (an empty workbook; the sample workbooks come later) and
+// window.activate.
+#include "engine/cmd/catalog/handlers.h"
+#include "engine/lib/args.h"
+#include "engine/lib/engine.h"
+
+namespace cellforge {
+
+CmdResult cmd_file_new(Engine& engine, kg::Json args) {
+    if (auto sample = arg_str(args, "sample")) {
+        return CmdError::invalid_params_owned("file.new", "unknown sample `" + std::string(*sample) + "`");
+    }
+    const std::size_t index = engine.new_untitled_workbook();
+    return kg::Json{{"index", index}, {"title", document_title(engine.workbooks[index])}};
+}
+
+CmdResult cmd_window_activate(Engine& engine, kg::Json args) {
+    const std::optional<std::uint32_t> index = arg_u32(args, "index");
+    if (!index || *index >= engine.workbooks.size()) return CmdError::invalid_params("window.activate", "no such window");
+    engine.active = *index;
+    return kg::Json{{"index", *index}, {"title", document_title(engine.workbooks[*index])}};
+}
+
+}  // namespace cellforge

@@ -1,0 +1,125 @@
+// app.commands, document.inspect, history.list and cell.get: reading the engine and the
+// active document, changing nothing.
+#include <cstdint>
+
+#include "base/unicode_text.h"
+#include "engine/cmd/catalog/handlers.h"
+#include "engine/cmd/inspect/inspect_json.h"
+#include "engine/lib/args.h"
+#include "engine/lib/engine.h"
+#include "engine/display/cell_text.h"
+#include "engine/io/json_values.h"
+#include "engine/workbook/sheet_access.h"
+
+namespace cellforge {
+namespace {
+
+// Labels most recent first, at most `limit` of them.
+kg::Json undo_labels_json(const std::vector<UndoEntry>& entries, std::size_t limit = SIZE_MAX) {
+    kg::Json out = kg::Json::array();
+    for (auto it = entries.rbegin(); it != entries.rend() && out.size() < limit; ++it) out.push_back(it->label);
+    return out;
+}
+
+constexpr std::size_t kInspectHistoryLabels = 20;
+constexpr const char* kCalcModeNames[] = {"Automatic", "AutomaticExceptTables", "Manual"};
+constexpr const char* kEditModeNames[] = {"Ready", "Enter", "Edit", "Point"};
+
+constexpr const char* kValueTypeNames[] = {"empty", "number", "text", "boolean", "error", "array"};
+
+}  // namespace
+
+CmdResult cmd_app_commands(Engine& engine, kg::Json args) {
+    const std::string search = kg::ascii_lower(arg_str(args, "search").value_or(""));
+    kg::Json out = kg::Json::array();
+    for (CommandInfo& info : list_command_specs(engine)) {
+        if (!search.empty() && kg::ascii_lower(info.id).find(search) == std::string::npos &&
+            kg::ascii_lower(info.label).find(search) == std::string::npos)
+            continue;
+        out.push_back(command_info_into_json(std::move(info)));
+    }
+    return out;
+}
+
+CmdResult cmd_document_inspect(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    kg::Json sheets = kg::Json::array();
+    for (const SharedSheet& sheet : wb.sheets) sheets.push_back(sheet_inspect_json(*sheet, wb.theme));
+    kg::Json names = kg::Json::array();
+    for (const DefinedName& name : wb.names) names.push_back(defined_names_inspect_json(name));
+    std::string selection;
+    for (const std::string& a1 : ranges_to_a1_texts(doc->selection.ranges)) selection += (selection.empty() ? "" : ",") + a1;
+    return kg::Json{{"title", document_title(*doc)},
+                    {"path", doc->path ? kg::Json(*doc->path) : kg::Json(nullptr)},
+                    {"dirty", doc->modified()},
+                    {"activeSheet", wb.active_sheet},
+                    {"sheets", std::move(sheets)},
+                    {"selection", selection},
+                    {"activeCell", cell_ref_to_a1(doc->selection.active_cell)},
+                    {"names", std::move(names)},
+                    {"calcMode", kCalcModeNames[static_cast<int>(wb.calc.mode)]},
+                    {"undo", undo_labels_json(doc->undo, kInspectHistoryLabels)},
+                    {"redo", undo_labels_json(doc->redo, kInspectHistoryLabels)},
+                    {"theme", wb.theme.name},
+                    {"mode", kEditModeNames[static_cast<int>(engine.edit_mode)]}};
+}
+
+CmdResult cmd_history_list(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return kg::Json{{"undo", undo_labels_json(doc->undo)}, {"redo", undo_labels_json(doc->redo)}};
+}
+
+CmdResult cmd_cell_get(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto at = arg_cell_ref(engine, args, "cell", *sheet);
+    if (!at.ok()) return std::move(at).error();
+    const OpenWorkbook* doc = engine.active_document();
+    const Workbook& wb = *doc->workbook;
+    const CellRef cell = at->value_or(doc->selection.active_cell);
+    const Sheet& s = wb.sheet(*sheet);
+    const Value v = cell_value_at(s, cell.row, cell.col);
+    const Cell* stored = s.cells.get(cell.row, cell.col);
+    const auto picture = s.cell_pictures.find(cell);
+
+    kg::Json picture_json = nullptr;
+    if (picture != s.cell_pictures.end()) {
+        picture_json = kg::Json{{"mime", picture->second->mime},
+                                {"alt", picture->second->alt},
+                                {"bytes", picture->second->data.size()}};
+    }
+    kg::Json spilled_from = nullptr;
+    kg::Json spill = nullptr;
+    if (auto own = s.spill_anchors.find(cell); own != s.spill_anchors.end()) {
+        spill = range_ref_to_a1(own->second);
+    } else if (s.spilled.contains(cell)) {
+        for (const auto& [anchor, extent] : s.spill_anchors) {
+            if (extent.contains(cell)) {
+                spilled_from = cell_ref_to_a1(anchor);
+                break;
+            }
+        }
+    }
+    const auto merge = find_merge_at(s, cell.row, cell.col);
+    const auto comment = s.comments.find(cell);
+    const auto link = s.hyperlinks.find(cell);
+    return kg::Json{
+        {"cell", cell_ref_to_a1(cell)},
+        {"value", cell_value_to_json(v)},
+        {"type", picture != s.cell_pictures.end() ? "picture" : kValueTypeNames[static_cast<int>(v.kind())]},
+        {"formula", stored != nullptr && stored->formula ? kg::Json("=" + stored->formula->text) : kg::Json(nullptr)},
+        {"text", cell_display_text(wb, *sheet, cell.row, cell.col)},
+        {"input", cell_input_text_at(s, cell.row, cell.col)},
+        {"picture", std::move(picture_json)},
+        {"spilledFrom", std::move(spilled_from)},
+        {"spill", std::move(spill)},
+        {"style", io::style_to_json(wb.styles.get(effective_style_id(s, cell.row, cell.col)))},
+        {"merge", merge ? kg::Json(range_ref_to_a1(*merge)) : kg::Json(nullptr)},
+        {"comment", comment != s.comments.end() ? comment_to_json(comment->second) : kg::Json(nullptr)},
+        {"hyperlink", link != s.hyperlinks.end() ? hyperlink_to_json(link->second) : kg::Json(nullptr)}};
+}
+
+}  // namespace cellforge

@@ -1,0 +1,149 @@
+#include "engine/cmd/inspect/inspect_json.h"
+
+#include <cmath>
+
+#include "engine/io/json_values.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/validations_cond_formats.h"
+
+namespace cellforge {
+namespace {
+
+constexpr const char* kVisibilityNames[] = {"Visible", "Hidden", "VeryHidden"};
+constexpr const char* kChartKindNames[] = {
+    "ColumnClustered", "ColumnStacked", "ColumnStacked100", "BarClustered", "BarStacked", "BarStacked100",
+    "Line", "LineMarkers", "LineStacked", "Pie", "Doughnut", "Area", "AreaStacked", "Scatter", "ScatterLines",
+    "Bubble", "Radar", "Histogram", "Waterfall", "Funnel", "Treemap", "Sunburst", "BoxWhisker", "Stock", "Combo"};
+constexpr const char* kTrendlineNames[] = {"Linear", "Exponential", "Logarithmic", "Polynomial", "Power",
+                                           "MovingAverage"};
+
+template <class T>
+kg::Json inspect_opt_json(const std::optional<T>& v) {
+    return v ? kg::Json(*v) : kg::Json(nullptr);
+}
+
+}  // namespace
+
+kg::Json cell_value_to_json(const Value& v) {
+    switch (v.kind()) {
+    case ValueKind::Empty: return nullptr;
+    case ValueKind::Number: return std::isfinite(v.as_number()) ? kg::Json(v.as_number()) : kg::Json(nullptr);
+    case ValueKind::Text: return v.as_text();
+    case ValueKind::Bool: return v.as_bool();
+    case ValueKind::Error: return kg::Json{{"error", std::string(cell_error_text(v.as_error()))}};
+    case ValueKind::Array: return array_rows_to_json(v.as_array());
+    }
+    return nullptr;
+}
+
+kg::Json array_row_to_json(const Array& array, std::uint64_t row) {
+    kg::Json out = kg::Json::array();
+    for (std::uint64_t c = 0; c < array.cols; ++c) {
+        const std::uint64_t i = row * array.cols + c;
+        out.push_back(i < array.data.size() ? cell_value_to_json(array.data[i]) : kg::Json(nullptr));
+    }
+    return out;
+}
+
+kg::Json array_rows_to_json(const Array& array) {
+    kg::Json out = kg::Json::array();
+    for (std::uint64_t r = 0; r < array.rows; ++r) out.push_back(array_row_to_json(array, r));
+    return out;
+}
+
+std::string trendline_type_text(const Trendline& t) {
+    const std::string name = kTrendlineNames[static_cast<int>(t.kind)];
+    if (t.kind == Trendline::Kind::Polynomial) return name + "(" + std::to_string(t.order) + ")";
+    if (t.kind == Trendline::Kind::MovingAverage) return name + "(" + std::to_string(t.period) + ")";
+    return name;
+}
+
+std::vector<std::string> ranges_to_a1_texts(const std::vector<RangeRef>& ranges) {
+    std::vector<std::string> out;
+    out.reserve(ranges.size());
+    for (const RangeRef& r : ranges) out.push_back(range_ref_to_a1(r));
+    return out;
+}
+
+std::vector<std::string> cells_to_a1_texts(const std::vector<CellRef>& cells) {
+    std::vector<std::string> out;
+    out.reserve(cells.size());
+    for (const CellRef& c : cells) out.push_back(cell_ref_to_a1(c));
+    return out;
+}
+
+kg::Json table_inspect_json(const Table& table) {
+    kg::Json columns = kg::Json::array();
+    for (const TableColumn& c : table.columns) columns.push_back(c.name);
+    return kg::Json{{"name", table.name},
+                    {"range", range_ref_to_a1(table.range)},
+                    {"style", table.style},
+                    {"totals", table.totals_row},
+                    {"columns", std::move(columns)}};
+}
+
+kg::Json chart_inspect_json(const Chart& chart) {
+    kg::Json trendlines = kg::Json::array();
+    for (const Series& s : chart.series) {
+        for (const Trendline& t : s.trendlines) trendlines.push_back(trendline_type_text(t));
+    }
+    return kg::Json{{"id", chart.id},
+                    {"kind", kChartKindNames[static_cast<int>(chart.kind)]},
+                    {"title", inspect_opt_json(chart.title)},
+                    {"at", cell_ref_to_a1(chart.anchor.cell)},
+                    {"series", chart.series.size()},
+                    {"trendlines", std::move(trendlines)}};
+}
+
+kg::Json defined_names_inspect_json(const DefinedName& name) {
+    const bool has_eq = !name.formula.empty() && name.formula.front() == '=';
+    return kg::Json{{"name", name.name},
+                    {"refersTo", has_eq ? name.formula : "=" + name.formula},
+                    {"scope", inspect_opt_json(name.scope)}};
+}
+
+kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme) {
+    kg::Json tables = kg::Json::array();
+    for (const Table& t : sheet.tables) tables.push_back(table_inspect_json(t));
+    kg::Json charts = kg::Json::array();
+    for (const Chart& c : sheet.charts) charts.push_back(chart_inspect_json(c));
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    kg::Json freeze = nullptr;
+    if (sheet.freeze) freeze = kg::Json::array({sheet.freeze->first, sheet.freeze->second});
+    kg::Json tab = nullptr;
+    if (sheet.tab_color) {
+        if (auto hex = color_to_hex(*sheet.tab_color, theme)) tab = *hex;
+    }
+    return kg::Json{{"name", sheet.name},
+                    {"visibility", kVisibilityNames[static_cast<int>(sheet.visibility)]},
+                    {"usedRange", used ? kg::Json(range_ref_to_a1(*used)) : kg::Json(nullptr)},
+                    {"cells", sheet.cells.size()},
+                    {"freeze", std::move(freeze)},
+                    {"merges", ranges_to_a1_texts(sheet.merges)},
+                    {"tables", std::move(tables)},
+                    {"charts", std::move(charts)},
+                    {"images", sheet.images.size()},
+                    {"shapes", sheet.shapes.size()},
+                    {"conditionalFormats", sheet.cond_formats.size()},
+                    {"validations", sheet.validations.size()},
+                    {"comments", sheet.comments.size()},
+                    {"autofilter", sheet.autofilter ? kg::Json(range_ref_to_a1(sheet.autofilter->range)) : kg::Json(nullptr)},
+                    {"protected", sheet.protection.has_value()},
+                    {"tabColor", std::move(tab)},
+                    {"zoom", sheet.zoom}};
+}
+
+kg::Json comment_to_json(const Comment& c) {
+    kg::Json replies = kg::Json::array();
+    for (const auto& [author, text] : c.replies) replies.push_back(kg::Json::array({author, text}));
+    return kg::Json{{"author", c.author},   {"text", c.text},       {"replies", std::move(replies)},
+                    {"threaded", c.threaded}, {"resolved", c.resolved}, {"visible", c.visible},
+                    {"dates", c.dates}};
+}
+
+kg::Json hyperlink_to_json(const Hyperlink& link) {
+    return kg::Json{{"target", link.target}, {"tooltip", inspect_opt_json(link.tooltip)}, {"external", link.external}};
+}
+
+}  // namespace cellforge

@@ -1,0 +1,38 @@
+// JSON pictures of a workbook's parts for the inspection commands, the
+// conversion of cell values to JSON, and A1 texts of range and cell lists.
+// They only read the workbook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "engine/workbook/charts.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme);
+kg::Json table_inspect_json(const Table& table);
+kg::Json chart_inspect_json(const Chart& chart);
+kg::Json defined_names_inspect_json(const DefinedName& name);
+
+// Empty null, a finite number the number (else null), text, boolean, an
+// error {"error": literal}, an array its rows.
+kg::Json cell_value_to_json(const Value& value);
+kg::Json array_rows_to_json(const Array& array);
+kg::Json array_row_to_json(const Array& array, std::uint64_t row);
+
+// "Polynomial(2)", "MovingAverage(4)", else the kind's name.
+std::string trendline_type_text(const Trendline& trendline);
+
+std::vector<std::string> ranges_to_a1_texts(const std::vector<RangeRef>& ranges);
+std::vector<std::string> cells_to_a1_texts(const std::vector<CellRef>& cells);
+
+// Model records in the workbook file's keys.
+kg::Json comment_to_json(const Comment& comment);
+kg::Json hyperlink_to_json(const Hyperlink& link);
+
+}  // namespace cellforge

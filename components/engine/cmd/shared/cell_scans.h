@@ -1,0 +1,40 @@
+// Questions many commands ask of a sheet's stored cells. Scans visit stored
+// cells only, in row-major order (bands of 64 rows ascending, then row and
+// column); a rectangle scan opens only the bands that overlap its rows.
+// "Any" and "first" scans stop at the first hit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "core/cell_ref.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+struct FormulaCell {
+    CellRef at;
+    SharedFormula formula;
+};
+
+// The first formula cell after `after` (from the start when none).
+std::optional<FormulaCell> next_formula_cell(const Sheet& sheet, std::optional<CellRef> after);
+// A spilled array of more than one cell overlaps the rectangle.
+bool any_spill_overlaps(const Sheet& sheet, const RangeRef& rect);
+std::optional<CellRef> first_other_cell(const Sheet& sheet, const RangeRef& rect, CellRef anchor);
+// The first formula cell of the rectangle whose value is #SPILL!.
+std::optional<CellRef> first_spill_error_cell(const Sheet& sheet, const RangeRef& rect);
+// TRUE under the number format "checkbox".
+bool any_ticked_checkbox(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect);
+// A formula, or a value other than Empty.
+bool any_content(const Sheet& sheet, const RangeRef& rect);
+// The cell's own style is locked (row and column styles not consulted).
+bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect);
+// A font above 11 points, wrapped text, or a text with a line feed.
+bool cell_needs_fit(const Cell& cell, const StyleTable& styles);
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
+std::uint64_t count_formula_cells(const Sheet& sheet);
+std::uint64_t count_value_cells(const Sheet& sheet);
+
+}  // namespace cellforge

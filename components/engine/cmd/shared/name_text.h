@@ -1,0 +1,42 @@
+// Small text and membership helpers of the command modules: quoting and
+// unquoting names, labels made into defined names, ASCII upper case,
+// case-insensitive list membership (ASCII letters folded only; texts of
+// different length never match) and a cell-in-ranges test.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "engine/lib/cmd_error.h"
+
+namespace cellforge {
+
+std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair);
+// Every pair of apostrophes becomes one; a single apostrophe stays.
+std::string unquote_doubled_apostrophes(std::string_view text);
+// ASCII letters and digits, Unicode alphabetic or numeric characters and "."
+// stay; every other character becomes "_".
+std::string label_to_defined_name(std::string_view label);
+std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text);
+
+bool all_in_list_ci(const std::vector<std::string>& wanted, const std::vector<std::string>& list);
+bool any_in_list_ci(std::string_view text, const std::vector<std::string>& list);
+std::optional<std::size_t> position_in_list_ci(std::string_view text, const std::vector<std::string>& list);
+
+template <class T>
+kg::Result<T, CmdError> ok_or_cmd_error(std::optional<T> value, CmdError prepared) {
+    if (value) return std::move(*value);
+    return prepared;
+}
+std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text);
+
+// (sheet, range) pairs; bounds inclusive, other sheets never match.
+bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                          const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges);
+
+}  // namespace cellforge

@@ -1,0 +1,47 @@
+// Geometry of the page renderer, ink strokes and chart insertion: sums of
+// line sizes over spans, arc and ellipse outlines, placing outlines, ink
+// point texts, and two scans over a range. Points are 32-bit floats unless
+// said otherwise.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+struct PagePoint {
+    float x = 0;
+    float y = 0;
+    friend bool operator==(const PagePoint&, const PagePoint&) = default;
+};
+
+// The start plus the sizes of the lines first..last (hidden lines 0; an
+// empty span gives the start).
+double row_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t last, double start);
+double column_span_sum(const Sheet& sheet, std::uint32_t first, std::uint32_t last, double start);
+
+// Segments of an arc: one per 5 degrees of min(|a1 - a0|, 2π), 2..400.
+std::uint32_t arc_segment_count(float a0, float a1);
+// Points i = first..last of an arc split into n segments; angle 0 points up
+// and angles grow clockwise (y grows downwards). last < first walks back.
+std::vector<PagePoint> arc_points(float cx, float cy, float radius, float a0, float a1, std::uint32_t n,
+                                  std::int64_t first, std::int64_t last);
+// Points i = first..last-1 of an ellipse with 72 points, starting rightmost.
+std::vector<PagePoint> ellipse_points(float left, float top, float width, float height, std::uint32_t first,
+                                      std::uint32_t last);
+std::vector<PagePoint> place_shape_points(const std::vector<PagePoint>& points, float dx, float dy, float scale);
+// "x,y" relative to the origin, each with one decimal always written.
+std::vector<std::string> stroke_point_texts(const std::vector<std::pair<double, double>>& points, double origin_x,
+                                            double origin_y);
+// The range's cells, row by row, inside none of the ranges to avoid.
+std::vector<CellRef> uncovered_cells(const RangeRef& range, const std::vector<RangeRef>& avoid);
+// A cell of the range holds a Number.
+bool range_has_number(const Sheet& sheet, const RangeRef& range);
+
+}  // namespace cellforge

@@ -1,0 +1,184 @@
+#include "engine/lib/args.h"
+
+#include <limits>
+
+#include "engine/lib/engine.h"
+
+namespace cellforge {
+namespace {
+
+const kg::Json* arg_member(const kg::Json& args, std::string_view key) {
+    if (!args.is_object()) return nullptr;
+    auto it = args.find(key);
+    return it == args.end() ? nullptr : &*it;
+}
+
+std::string quoted_sheet_list(const Workbook& wb) {
+    std::string out;
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        if (i != 0) out += ", ";
+        out += "`" + wb.sheet(i).name + "`";
+    }
+    return out;
+}
+
+CmdError no_sheet_named(std::string_view param, std::string_view name, const Workbook& wb) {
+    return CmdError::invalid_params_owned(
+        param, "no sheet named `" + std::string(name) + "`; the sheets are " + quoted_sheet_list(wb));
+}
+
+}  // namespace
+
+std::optional<std::string_view> arg_str(const kg::Json& args, std::string_view key) {
+    const kg::Json* v = arg_member(args, key);
+    if (v == nullptr || !v->is_string()) return std::nullopt;
+    return std::string_view(v->get_ref<const std::string&>());
+}
+
+std::optional<double> arg_f64(const kg::Json& args, std::string_view key) {
+    const kg::Json* v = arg_member(args, key);
+    if (v == nullptr || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<std::uint32_t> arg_u32(const kg::Json& args, std::string_view key) {
+    const kg::Json* v = arg_member(args, key);
+    if (v == nullptr || !v->is_number_unsigned()) return std::nullopt;
+    const std::uint64_t n = v->get<std::uint64_t>();
+    return n >= std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                          : static_cast<std::uint32_t>(n);
+}
+
+std::optional<bool> arg_bool(const kg::Json& args, std::string_view key) {
+    const kg::Json* v = arg_member(args, key);
+    if (v == nullptr || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text) {
+    const std::size_t bang = text.rfind('!');
+    if (bang == std::string_view::npos) return {std::nullopt, text};
+    std::string_view sheet = text.substr(0, bang);
+    while (!sheet.empty() && sheet.front() == '\'') sheet.remove_prefix(1);
+    while (!sheet.empty() && sheet.back() == '\'') sheet.remove_suffix(1);
+    std::string name;
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        name += sheet[i];
+        if (sheet[i] == '\'' && i + 1 < sheet.size() && sheet[i + 1] == '\'') ++i;
+    }
+    return {std::move(name), text.substr(bang + 1)};
+}
+
+kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const kg::Json& args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    if (const kg::Json* s = arg_member(args, "sheet")) {
+        if (s->is_number_unsigned()) {
+            const std::uint64_t n = s->get<std::uint64_t>();
+            if (n < wb.sheet_count()) return static_cast<std::uint32_t>(n);
+            return CmdError::invalid_params("sheet", "no such sheet");
+        }
+        if (s->is_string()) {
+            const std::string& name = s->get_ref<const std::string&>();
+            if (auto i = sheet_index_by_name(wb, name)) return static_cast<std::uint32_t>(*i);
+            return no_sheet_named("sheet", name, wb);
+        }
+    }
+    std::optional<std::string_view> text = arg_str(args, "range");
+    if (!text) text = arg_str(args, "cell");
+    if (!text) return wb.active_sheet;
+    auto [sheet, address] = split_sheet_qualified_ref(*text);
+    (void)address;
+    if (!sheet) return wb.active_sheet;
+    if (auto i = sheet_index_by_name(wb, *sheet)) return static_cast<std::uint32_t>(*i);
+    return no_sheet_named("range", *sheet, wb);
+}
+
+kg::Result<std::optional<CellRef>, CmdError> arg_cell_ref(const Engine& engine, const kg::Json& args,
+                                                          std::string_view key, std::uint32_t expected_sheet) {
+    const kg::Json* v = arg_member(args, key);
+    if (v == nullptr || v->is_null()) return std::optional<CellRef>();
+    if (!v->is_string()) {
+        return CmdError::invalid_params_owned(
+            "cell", "invalid cell reference `" + kg::dump_compact(*v) + "` for `" + std::string(key) + "`");
+    }
+    const std::string& text = v->get_ref<const std::string&>();
+    auto [sheet, address] = split_sheet_qualified_ref(text);
+    const std::optional<A1CellParse> parsed = parse_cell_ref_a1(address);
+    if (!parsed || !parsed->rest.empty()) {
+        return CmdError::invalid_params_owned(
+            "cell", "invalid cell reference `" + text + "` for `" + std::string(key) + "`");
+    }
+    if (sheet) {
+        const OpenWorkbook* doc = engine.active_document();
+        if (doc == nullptr) return CmdError::no_workbook();
+        const auto index = sheet_index_by_name(*doc->workbook, *sheet);
+        if (!index || *index != expected_sheet) {
+            return CmdError::invalid_params_owned("cell", "`" + text + "` for `" + std::string(key) +
+                                                              "` names a sheet other than the one this command works on");
+        }
+    }
+    return std::optional<CellRef>(CellRef{parsed->row, parsed->col});
+}
+
+kg::Result<std::optional<CellRef>, CmdError> arg_cell_or_active(const Engine& engine, const kg::Json& args,
+                                                                std::string_view key) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return arg_cell_ref(engine, args, key, doc->workbook->active_sheet);
+}
+
+kg::Result<std::vector<RangeRef>, CmdError> arg_ranges(const Engine& engine, const kg::Json& args) {
+    std::optional<std::string_view> text = arg_str(args, "range");
+    if (!text) text = arg_str(args, "cell");
+    if (!text) {
+        const OpenWorkbook* doc = engine.active_document();
+        if (doc == nullptr) return CmdError::no_workbook();
+        return doc->selection.ranges;
+    }
+    std::string_view address = split_sheet_qualified_ref(*text).second;
+    std::vector<RangeRef> out;
+    while (true) {
+        const std::size_t comma = address.find(',');
+        const std::string_view piece = address.substr(0, comma);
+        const std::optional<RangeRef> range = parse_range_ref(piece);
+        if (!range) return CmdError::invalid_params_owned("range", "not a range: `" + std::string(piece) + "`");
+        out.push_back(*range);
+        if (comma == std::string_view::npos) break;
+        address.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::Json& args) {
+    auto ranges = arg_ranges(engine, args);
+    if (!ranges.ok()) return std::move(ranges).error();
+    if (ranges->empty()) return RangeRef::cell({0, 0});
+    return ranges->front();
+}
+
+kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index) {
+    Sheet* sheet = workbook.sheet_mut(index);
+    if (sheet == nullptr) return CmdError::msg("no such sheet");
+    return sheet;
+}
+
+std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args) {
+    std::optional<std::string_view> text = arg_str(args, "mode");
+    if (!text) text = arg_str(args, "anchorMode");
+    if (!text) return std::nullopt;
+    std::string norm;
+    for (char c : *text) {
+        if (c == ' ' || c == '-' || c == '_' || c == '\'') continue;
+        norm += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (norm == "moveandsize" || norm == "moveandsizeandcells" || norm == "twocell") return AnchorMode::MoveAndSize;
+    if (norm == "moveonly" || norm == "movebutdontsize" || norm == "movebutdontsizewithcells" || norm == "onecell")
+        return AnchorMode::MoveOnly;
+    if (norm == "absolute" || norm == "dontmoveorsize" || norm == "dontmoveorsizewithcells" || norm == "none")
+        return AnchorMode::Absolute;
+    return std::nullopt;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,48 @@
+// Readers of command arguments, shared by every command module. A value of
+// the wrong JSON type counts as absent; the sheet and reference readers
+// report the command errors their callers pass on. None changes the engine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "core/cell_ref.h"
+#include "engine/lib/cmd_error.h"
+#include "engine/workbook/sheet_anchor.h"
+
+namespace cellforge {
+
+class Engine;
+struct Workbook;
+struct Sheet;
+
+std::optional<std::string_view> arg_str(const kg::Json& args, std::string_view key);
+std::optional<double> arg_f64(const kg::Json& args, std::string_view key);
+// Non-negative integers only (no fraction or exponent written), capped at 4294967295.
+std::optional<std::uint32_t> arg_u32(const kg::Json& args, std::string_view key);
+std::optional<bool> arg_bool(const kg::Json& args, std::string_view key);
+
+// The sheet a command works on: "sheet" (index or name), else the sheet part
+// of "range" or "cell", else the active sheet.
+kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const kg::Json& args);
+// (sheet name, address): split at the last "!", outer apostrophes removed
+// and doubled ones made single.
+std::pair<std::optional<std::string>, std::string_view> split_sheet_qualified_ref(std::string_view text);
+kg::Result<std::optional<CellRef>, CmdError> arg_cell_ref(const Engine& engine, const kg::Json& args,
+                                                          std::string_view key, std::uint32_t expected_sheet);
+kg::Result<std::optional<CellRef>, CmdError> arg_cell_or_active(const Engine& engine, const kg::Json& args,
+                                                                std::string_view key);
+kg::Result<std::vector<RangeRef>, CmdError> arg_ranges(const Engine& engine, const kg::Json& args);
+kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::Json& args);
+kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index);
+
+// "mode", else "anchorMode", normalised (ASCII lower case, no spaces,
+// hyphens, underscores or apostrophes); unknown texts are absent.
+std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args);
+
+}  // namespace cellforge

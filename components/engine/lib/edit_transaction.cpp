@@ -1,0 +1,152 @@
+#include "engine/lib/edit_transaction.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "calc/recalc/dependency_graph.h"
+#include "calc/recalc/recalc.h"
+#include "engine/lib/post_edit_checks.h"
+
+namespace cellforge {
+namespace {
+
+using TxnClock = std::chrono::steady_clock;
+
+std::optional<CmdError> txn_probe(Engine& engine, EditStep step) {
+    if (!engine.edit_fault_probe) return std::nullopt;
+    return engine.edit_fault_probe(step);
+}
+
+// The small part of the calculation state a pass changes besides the graph.
+struct CalcBookkeeping {
+    std::vector<CellKey> circular_cells;
+    std::uint64_t random_state = 0;
+    std::uint64_t last_formula_count = 0;
+};
+
+CalcBookkeeping keep_bookkeeping(const CalcEngine& calc) {
+    return CalcBookkeeping{calc.circular_cells, calc.random_state, calc.last_formula_count};
+}
+
+// After a pass against a working copy that is then dropped: the graph is
+// rebuilt from the document's workbook and the bookkeeping put back.
+void restore_calc(CalcEngine& calc, CalcBookkeeping kept, const Workbook& workbook) {
+    calc.circular_cells = std::move(kept.circular_cells);
+    calc.random_state = kept.random_state;
+    calc.last_formula_count = kept.last_formula_count;
+    rebuild_dependency_graph(calc.graph, workbook);
+}
+
+void profile_line(const char* what, TxnClock::time_point start, const std::string& tail = {}) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(TxnClock::now() - start).count();
+    const std::string line = std::string("commit: ") + what + format_elapsed(static_cast<std::uint64_t>(ns)) + tail + "\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
+Workbook clone_workbook(const Workbook& workbook) { return workbook; }
+
+std::shared_ptr<Sheet> clone_sheet_cmd(const Sheet& sheet) { return clone_sheet(sheet); }
+
+std::string format_elapsed(std::uint64_t ns) {
+    struct Unit {
+        std::uint64_t size;
+        const char* name;
+        int digits;
+    };
+    static constexpr Unit kUnits[] = {{1'000'000'000, "s", 9}, {1'000'000, "ms", 6}, {1'000, "\xC2\xB5s", 3}};
+    for (const Unit& u : kUnits) {
+        if (ns < u.size) continue;
+        std::string out = std::to_string(ns / u.size);
+        if (const std::uint64_t rest = ns % u.size; rest != 0) {
+            std::string frac = std::to_string(rest);
+            frac.insert(0, static_cast<std::size_t>(u.digits) - frac.size(), '0');
+            while (frac.back() == '0') frac.pop_back();
+            out += "." + frac;
+        }
+        return out + u.name;
+    }
+    return std::to_string(ns) + "ns";
+}
+
+CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const bool profiling = std::getenv("CELLFORGE_PROFILE") != nullptr;
+    const TxnClock::time_point start = TxnClock::now();
+    // The document may not move while the body runs (bodies do not open or
+    // close documents), but the pointer is looked up again to be safe.
+    const std::uint64_t doc_id = doc->doc_id;
+    const SharedWorkbook old = doc->workbook;
+
+    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false};
+    if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
+
+    CmdResult result = body(ctx);
+    if (!result.ok()) return result;
+    if (auto fault = txn_probe(engine, EditStep::Body)) return std::move(*fault);
+
+    doc = nullptr;
+    for (OpenWorkbook& d : engine.workbooks) {
+        if (d.doc_id == doc_id) doc = &d;
+    }
+    if (doc == nullptr || doc->workbook != old) return CmdError::msg("the document changed while the command ran");
+
+    sync_table_headers(ctx);
+    if (auto fault = txn_probe(engine, EditStep::HeaderSync)) return std::move(*fault);
+    if (!ctx.allow_locked_edits) {
+        if (auto refused = check_locked_cell_edits(*old, ctx.workbook, doc->unlocked_ranges); !refused.ok())
+            return refused.error();
+    }
+    if (auto fault = txn_probe(engine, EditStep::LockedCheck)) return std::move(*fault);
+    if (!ctx.full_recalc) {
+        if (auto refused = check_array_part_edits(*old, ctx.workbook); !refused.ok()) return refused.error();
+    }
+    if (auto fault = txn_probe(engine, EditStep::ArrayCheck)) return std::move(*fault);
+
+    if (ctx.changed_cells.size() <= kMaxAutoFitCells) {
+        for (const ChangedCell& c : ctx.changed_cells) ctx.rows_to_fit.push_back(RowToFit{c.sheet, c.row});
+    }
+    if (profiling) profile_line("edit ", start, ", " + std::to_string(ctx.changed_cells.size()) + " changed");
+
+    // From here the document's calculation state is changed in place; a
+    // failure puts it back before the error or the exception leaves.
+    CalcBookkeeping kept = keep_bookkeeping(doc->calc);
+    try {
+        if (ctx.full_recalc) {
+            recalc_full(doc->calc, ctx.workbook);
+        } else if (!ctx.changed_cells.empty()) {
+            std::vector<CellKey> changed;
+            changed.reserve(ctx.changed_cells.size());
+            for (const ChangedCell& c : ctx.changed_cells) changed.push_back(CellKey{c.sheet, c.row, c.col});
+            recalc_cells(doc->calc, ctx.workbook, changed);
+        }
+        if (profiling) profile_line("+ recalc ", start);
+        if (auto fault = txn_probe(engine, EditStep::Recalc)) {
+            restore_calc(doc->calc, std::move(kept), *old);
+            return std::move(*fault);
+        }
+
+        std::sort(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end());
+        ctx.rows_to_fit.erase(std::unique(ctx.rows_to_fit.begin(), ctx.rows_to_fit.end()), ctx.rows_to_fit.end());
+        for (const RowToFit& r : ctx.rows_to_fit) autofit_row_height(ctx.workbook, r.sheet, r.row);
+        if (profiling) profile_line("+ rows ", start);
+        if (auto fault = txn_probe(engine, EditStep::RowFit)) {
+            restore_calc(doc->calc, std::move(kept), *old);
+            return std::move(*fault);
+        }
+    } catch (...) {
+        restore_calc(doc->calc, std::move(kept), *old);
+        throw;
+    }
+
+    doc->workbook = std::make_shared<const Workbook>(std::move(ctx.workbook));
+    doc->selection = std::move(ctx.selection);
+    return result;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,60 @@
+// The edit transaction: every command that changes a workbook runs its
+// change as a body on a private copy of the active document's workbook.
+// After the body come the table-header refresh, the protection and array
+// checks, recalculation and row fitting; only then does the copy replace
+// the document's workbook. A failure at any step leaves the document's
+// workbook, selection and calculation state as they were.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/lib/cmd_error.h"
+#include "engine/lib/engine.h"
+
+namespace cellforge {
+
+struct ChangedCell {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    std::uint32_t col = 0;
+    friend auto operator<=>(const ChangedCell&, const ChangedCell&) = default;
+};
+
+struct RowToFit {
+    std::uint32_t sheet = 0;
+    std::uint32_t row = 0;
+    friend auto operator<=>(const RowToFit&, const RowToFit&) = default;
+};
+
+// What a body works on. The workbook shares every sheet with the document's
+// until the body writes it (Workbook::sheet_mut copies that one sheet).
+struct EditContext {
+    Workbook workbook;
+    std::vector<ChangedCell> changed_cells;
+    std::vector<RowToFit> rows_to_fit;
+    Selection selection;               // the document's, to change as the command selects
+    bool full_recalc = false;          // the change reaches formulas beyond the changed cells
+    bool allow_locked_edits = false;   // cells move wholesale: skip the locked-cell check
+};
+
+using EditBody = std::function<CmdResult(EditContext&)>;
+
+// Edits of more changed cells than this fit no rows automatically.
+inline constexpr std::size_t kMaxAutoFitCells = 200'000;
+
+CmdResult run_edit_transaction(Engine& engine, const EditBody& body);
+
+// The workbook record copied with its sheets shared.
+Workbook clone_workbook(const Workbook& workbook);
+// One sheet record copied with its cell bands shared.
+std::shared_ptr<Sheet> clone_sheet_cmd(const Sheet& sheet);
+
+// "2.5ms", "840µs", "1.000213s", "950ns": the largest unit whose whole part
+// is at least 1, the remainder's digits without trailing zeros.
+std::string format_elapsed(std::uint64_t nanoseconds);
+
+}  // namespace cellforge

@@ -1,0 +1,90 @@
+#include "engine/lib/engine.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace cellforge {
+namespace {
+
+std::atomic<std::uint64_t> g_next_doc_id{1};
+
+constexpr std::uint64_t kMaxNewSheets = 255;
+
+}  // namespace
+
+Prefs default_edit_options() { return Prefs{}; }
+
+OpenWorkbook::OpenWorkbook(Workbook wb, std::optional<std::string> path_in, std::string title_in)
+    : title(std::move(title_in)), path(std::move(path_in)) {
+    recalc_full(calc, wb);
+    CellRef at{0, 0};
+    if (wb.active_sheet < wb.sheet_count()) at = wb.sheet(wb.active_sheet).view_active;
+    selection = Selection::one_cell(at);
+    workbook = std::make_shared<const Workbook>(std::move(wb));
+    saved = workbook;
+    doc_id = g_next_doc_id.fetch_add(1);
+}
+
+void OpenWorkbook::set_active_sheet(std::uint32_t index) {
+    const std::size_t count = workbook->sheet_count();
+    const std::uint32_t old = workbook->active_sheet;
+    if (index >= count || index == old) return;
+    if (sheet_selections.size() < count) sheet_selections.resize(count, Selection::one_cell({0, 0}));
+    if (old < sheet_selections.size()) sheet_selections[old] = selection;
+    auto next = std::make_shared<Workbook>(*workbook);
+    next->active_sheet = index;
+    const bool was_saved = workbook == saved;
+    workbook = std::move(next);
+    if (was_saved) saved = workbook;
+    selection = sheet_selections[index];
+}
+
+Engine::Engine() : prefs(default_edit_options()) {}
+
+std::size_t Engine::push_workbook(OpenWorkbook document) {
+    workbooks.push_back(std::move(document));
+    active = workbooks.size() - 1;
+    return active;
+}
+
+std::size_t Engine::new_untitled_workbook() {
+    std::uint64_t n = 1;
+    for (bool again = true; again;) {
+        again = false;
+        const std::string want = "Book" + std::to_string(n);
+        for (const OpenWorkbook& doc : workbooks) {
+            if (!doc.path && doc.title == want) {
+                ++n;
+                again = true;
+                break;
+            }
+        }
+    }
+    Workbook wb = new_workbook();
+    const std::uint64_t k = std::min<std::uint64_t>(prefs.sheetsInNewWorkbook, kMaxNewSheets);
+    while (k != 0 && wb.sheet_count() < k) wb.push_sheet(new_sheet(unused_sheet_name(wb)));
+    return push_workbook(OpenWorkbook(std::move(wb), std::nullopt, "Book" + std::to_string(n)));
+}
+
+void Engine::close_workbook(std::size_t index) {
+    if (index >= workbooks.size()) return;
+    workbooks.erase(workbooks.begin() + static_cast<std::ptrdiff_t>(index));
+    if (active >= workbooks.size()) active = workbooks.empty() ? 0 : workbooks.size() - 1;
+}
+
+OpenWorkbook* Engine::active_document() { return active < workbooks.size() ? &workbooks[active] : nullptr; }
+const OpenWorkbook* Engine::active_document() const {
+    return active < workbooks.size() ? &workbooks[active] : nullptr;
+}
+
+std::string document_title(const OpenWorkbook& document) {
+    if (document.path) {
+        const std::string& p = *document.path;
+        const std::size_t cut = p.find_last_of("/\\");
+        std::string name = cut == std::string::npos ? p : p.substr(cut + 1);
+        if (!name.empty()) return name;
+    }
+    return document.title;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,171 @@
+// The state every command works on: the open documents, which one is
+// active, the user preferences, the command log, the requests queued for the
+// interface, the engine clipboard and the program-wide view and tool
+// settings.
+//
+// A document holds its workbook through a shared pointer and is copied on
+// write: a command that changes it builds a changed copy and swaps the
+// pointer, so the previous version lives as long as an undo entry, the saved
+// state or a snapshot holds it. "Modified" means exactly: the current
+// pointer differs from the saved one.
+//
+// One thread at a time uses an engine; only the document-number counter is
+// process-wide (atomic).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "calc/recalc/recalc.h"
+#include "core/cell_ref.h"
+#include "engine/lib/cmd_error.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+using SharedWorkbook = std::shared_ptr<const Workbook>;
+
+enum class EditMode : std::uint8_t { Ready, Enter, Edit, Point };
+
+// The user preferences (stored by the program as prefs.json; the field names
+// are its keys).
+struct Prefs {
+    std::string enterDirection = "down";
+    bool autocomplete = true;
+    std::string userName = "Spreadsheet editor User";
+    std::string defaultFont = "Calibri";
+    float defaultFontSize = 11.0f;
+    std::uint64_t sheetsInNewWorkbook = 1;
+    bool r1c1 = false;
+    std::vector<std::string> userDictionary;
+    bool formulaBar = true;
+};
+Prefs default_edit_options();
+
+struct Selection {
+    std::vector<RangeRef> ranges;  // in the order made; the last is the primary range
+    CellRef active_cell;
+    CellRef anchor;
+
+    static Selection one_cell(CellRef cell) { return Selection{{RangeRef::cell(cell)}, cell, cell}; }
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
+struct UndoEntry {
+    std::string label;
+    Selection selection;     // before the command
+    SharedWorkbook workbook; // before the command
+};
+
+struct CommandLogEntry {
+    std::string id;
+    kg::Json args;  // without password members at any depth
+};
+
+// One request from a command handler to the interface.
+struct UiRequest {
+    enum class Kind : std::uint8_t { Dialog, Message, BeginEdit, HostText };
+    Kind kind = Kind::Message;
+    std::string text;                       // dialog kind, message, or text for the host
+    kg::Json payload;                       // a dialog's fields
+    std::optional<std::string> edit_text;   // BeginEdit: the text to put in the editor
+};
+
+// What copy and cut leave on the engine clipboard.
+struct ClipboardContent {
+    SharedWorkbook workbook;  // the source as it was copied
+    std::uint32_t sheet = 0;
+    RangeRef range;
+    bool cut = false;
+};
+
+struct FormatPainter {
+    SharedWorkbook workbook;
+    std::uint32_t sheet = 0;
+    RangeRef range;
+    bool keep = false;
+};
+
+class OpenWorkbook {
+public:
+    // Calculates the workbook fully into a fresh calculation state and
+    // makes it both the current and the saved version; the document gets
+    // the next process-wide number.
+    OpenWorkbook(Workbook workbook, std::optional<std::string> path, std::string title);
+
+    // Makes sheet i active, remembering the selection of the sheet left;
+    // switching sheets never marks the document modified. Nothing happens
+    // for an index past the sheets or for the active sheet itself.
+    void set_active_sheet(std::uint32_t index);
+    bool modified() const { return workbook != saved; }
+
+    CalcEngine calc;
+    Selection selection;
+    std::vector<UndoEntry> undo;  // oldest first, at most kMaxUndoEntries
+    std::vector<UndoEntry> redo;
+    std::string title;
+    std::vector<Selection> sheet_selections;
+    std::vector<std::pair<std::string, std::string>> unlocked_ranges;  // (sheet name, edit range title)
+    std::optional<std::string> path;
+    SharedWorkbook workbook;
+    SharedWorkbook saved;
+    std::uint64_t edit_count = 1;
+    std::uint64_t doc_id = 0;
+    std::optional<std::uint8_t> source_kind;
+};
+
+inline constexpr std::size_t kMaxUndoEntries = 100;
+
+// Places inside an edit transaction where tests inject a fault.
+enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
+
+class Engine {
+public:
+    Engine();
+
+    // Appends the document, makes it active and returns its index.
+    std::size_t push_workbook(OpenWorkbook document);
+    // A new document "Book<n>" (the first n no pathless document is titled
+    // with) holding min(sheetsInNewWorkbook, 255) sheets, at least one.
+    std::size_t new_untitled_workbook();
+    // Removes the document; the active index moves to the last document
+    // when it falls off the end (0 when none remain).
+    void close_workbook(std::size_t index);
+
+    // The active document, or null.
+    OpenWorkbook* active_document();
+    const OpenWorkbook* active_document() const;
+
+    std::optional<std::size_t> recording_start;
+    std::vector<OpenWorkbook> workbooks;
+    std::size_t active = 0;
+    Prefs prefs;
+    std::vector<CommandLogEntry> command_log;
+    std::vector<UiRequest> ui_requests;
+    std::vector<std::size_t> hidden_windows;
+    std::string ink_tool;
+    std::string ink_color;
+    float ink_width = 0.0f;
+    std::optional<ClipboardContent> clipboard;
+    std::optional<FormatPainter> format_painter;
+    std::optional<kg::Json> last_find;
+    bool hide_ruler = false;
+    bool show_comments = false;
+    bool show_all_notes = false;
+    EditMode edit_mode = EditMode::Ready;
+
+    // Tests only: called at each step of an edit transaction; may return an
+    // error (the transaction fails there) or throw (an unexpected failure).
+    std::function<std::optional<CmdError>(EditStep)> edit_fault_probe;
+};
+
+// The last path component of the document's path, else its title.
+std::string document_title(const OpenWorkbook& document);
+
+}  // namespace cellforge

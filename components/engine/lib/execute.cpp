@@ -1,0 +1,126 @@
+#include "engine/lib/execute.h"
+
+#include <exception>
+#include <optional>
+
+#include "calc/recalc/dependency_graph.h"
+#include "engine/lib/engine.h"
+#include "engine/lib/registry.h"
+
+namespace cellforge {
+namespace {
+
+struct Snapshot {
+    std::uint64_t doc_id = 0;
+    SharedWorkbook workbook;
+    Selection selection;
+};
+
+OpenWorkbook* document_by_id(Engine& engine, std::uint64_t doc_id) {
+    for (OpenWorkbook& doc : engine.workbooks) {
+        if (doc.doc_id == doc_id) return &doc;
+    }
+    return nullptr;
+}
+
+// Nesting of a copied argument value is bounded by the parse that made it;
+// values built in code are walked the same way.
+kg::Json strip_passwords(const kg::Json& value) {
+    if (value.is_object()) {
+        kg::Json out = kg::Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (is_password_key(it.key())) continue;
+            out[it.key()] = strip_passwords(it.value());
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        kg::Json out = kg::Json::array();
+        for (const kg::Json& element : value) out.push_back(strip_passwords(element));
+        return out;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string undo_label(std::string label) {
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+    while (label.size() >= kEllipsis.size() &&
+           label.compare(label.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
+        label.resize(label.size() - kEllipsis.size());
+    return label;
+}
+
+bool is_password_key(std::string_view key) {
+    static constexpr std::string_view kSuffix = "Password";
+    if (key == "password") return true;
+    return key.size() >= kSuffix.size() && key.substr(key.size() - kSuffix.size()) == kSuffix;
+}
+
+kg::Json command_log_params_copy(const kg::Json& args) { return strip_passwords(args); }
+
+CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
+    const CommandSpec* spec = find_command_spec(id);
+    if (spec == nullptr) return CmdError::unknown_command(id);
+    if (auto reason = spec->enabled(engine)) return CmdError::unavailable(id, std::move(*reason));
+
+    std::optional<Snapshot> snapshot;
+    if (const OpenWorkbook* doc = engine.active_document())
+        snapshot = Snapshot{doc->doc_id, doc->workbook, doc->selection};
+    if (args.is_null()) args = kg::Json::object();
+
+    std::optional<CmdResult> result;
+    std::optional<std::string> failure;
+    const kg::Json logged_args = spec->logged ? command_log_params_copy(args) : kg::Json();
+    try {
+        if (spec->handler == nullptr) {
+            result = CmdError::msg("command `" + spec->id + "` is not implemented yet");
+        } else {
+            result = spec->handler(engine, std::move(args));
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "panic";
+    }
+
+    if (failure) {
+        if (snapshot) {
+            if (OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id)) {
+                doc->workbook = snapshot->workbook;
+                doc->selection = snapshot->selection;
+                rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
+            }
+        }
+        return CmdError::internal(spec->id, std::move(*failure));
+    }
+
+    if (result->ok() && spec->logged) {
+        engine.command_log.push_back(CommandLogEntry{spec->id, logged_args});
+        if (engine.command_log.size() > kMaxCommandLog) {
+            engine.command_log.erase(engine.command_log.begin(),
+                                     engine.command_log.end() - static_cast<std::ptrdiff_t>(kCommandLogTrimTo));
+        }
+    }
+
+    if (spec->undoable && snapshot) {
+        OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
+        if (doc != nullptr && doc->workbook != snapshot->workbook) {
+            doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),
+                                          std::move(snapshot->workbook)});
+            if (doc->undo.size() > kMaxUndoEntries) doc->undo.erase(doc->undo.begin());
+            doc->redo.clear();
+            ++doc->edit_count;
+        }
+    }
+    return std::move(*result);
+}
+
+kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std::string_view id, kg::Json args) {
+    CmdResult result = execute_command(engine, id, std::move(args));
+    if (result.ok()) return std::move(*result);
+    return result.error().text();
+}
+
+}  // namespace cellforge

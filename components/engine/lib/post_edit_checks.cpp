@@ -1,0 +1,346 @@
+#include "engine/lib/post_edit_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "base/unicode_text.h"
+#include "engine/display/cell_text.h"
+#include "engine/formula/expr.h"
+#include "engine/lib/edit_transaction.h"
+#include "engine/rewrite/map_expr_refs.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/sheet_geometry.h"
+
+namespace cellforge {
+namespace {
+
+constexpr float kMaxFittedRowHeight = 546.0f;
+
+bool values_equal_strict(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case ValueKind::Empty: return true;
+    case ValueKind::Number: return a.as_number() == b.as_number();
+    case ValueKind::Text: return a.as_text() == b.as_text();
+    case ValueKind::Bool: return a.as_bool() == b.as_bool();
+    case ValueKind::Error: return a.as_error() == b.as_error();
+    case ValueKind::Array: {
+        const Array& x = a.as_array();
+        const Array& y = b.as_array();
+        if (x.rows != y.rows || x.cols != y.cols || x.data.size() != y.data.size()) return false;
+        for (std::size_t i = 0; i < x.data.size(); ++i) {
+            if (!values_equal_strict(x.data[i], y.data[i])) return false;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+bool cell_is_blank(const Cell* c) { return c == nullptr || (c->value.is_empty() && !c->formula); }
+
+// Lines of a cell text: each ends at a line feed (a carriage return before
+// it dropped); a final line feed starts no further line.
+std::vector<std::string_view> cell_text_lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out.push_back(line);
+        if (lf == std::string_view::npos) break;
+        text.remove_prefix(lf + 1);
+    }
+    return out;
+}
+
+// ---- table headers
+
+struct HeaderRename {
+    std::string table;
+    RangeRef range;
+    std::uint32_t sheet = 0;
+    std::string old_name;
+    std::string new_name;
+};
+
+struct TableNames {
+    std::map<std::string, std::size_t> in_use;        // lowercased name -> column position
+    std::map<std::string, std::uint64_t> next_suffix; // base -> next number
+};
+
+Expr rename_columns_in(Expr tree, const std::vector<HeaderRename>& renames, std::uint32_t sheet, CellRef at) {
+    return map_expr_refs(std::move(tree), [&](Expr node) {
+        StructuredRef* ref = std::get_if<StructuredRef>(&node.node);
+        if (ref == nullptr) return node;
+        for (const HeaderRename& r : renames) {
+            const bool matches = ref->table.empty() ? (sheet == r.sheet && r.range.contains(at))
+                                                    : kg::ascii_iequals(ref->table, r.table);
+            if (!matches) continue;
+            if (ref->first_column && kg::ascii_iequals(*ref->first_column, r.old_name)) ref->first_column = r.new_name;
+            if (ref->last_column && kg::ascii_iequals(*ref->last_column, r.old_name)) ref->last_column = r.new_name;
+        }
+        return node;
+    });
+}
+
+}  // namespace
+
+bool cells_equal_ignoring_style(const Cell* a, const Cell* b) {
+    if (a == nullptr || b == nullptr) return cell_is_blank(a) && cell_is_blank(b);
+    if (static_cast<bool>(a->formula) != static_cast<bool>(b->formula)) return false;
+    if (a->formula) return a->formula->text == b->formula->text && a->formula->array == b->formula->array;
+    return values_equal_strict(a->value, b->value);
+}
+
+std::optional<std::string> protected_cell_message(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                                                  const UnlockedRanges& unlocked) {
+    const std::string* first_locked_title = nullptr;
+    for (const EditRange& range : sheet.edit_ranges) {
+        if (!ranges_contain_cell(range, row, col)) continue;
+        if (!range.password) return std::nullopt;
+        for (const auto& [sheet_name, title] : unlocked) {
+            if (sheet_name == sheet.name && title == range.title) return std::nullopt;
+        }
+        if (first_locked_title == nullptr) first_locked_title = &range.title;
+    }
+    if (first_locked_title != nullptr) {
+        return "The range \"" + *first_locked_title +
+               "\" needs its password before it can be changed (Review \xE2\x80\xBA Allow Edit Ranges).";
+    }
+    return std::string("The cell or chart you're trying to change is on a protected sheet.");
+}
+
+kg::Result<void, CmdError> check_locked_cell_edits(const Workbook& old_wb, const Workbook& new_wb,
+                                                    const UnlockedRanges& unlocked) {
+    for (std::size_t s = 0; s < old_wb.sheet_count(); ++s) {
+        const Sheet& old_sheet = old_wb.sheet(s);
+        if (!old_sheet.protection) continue;
+        const auto n = sheet_index_by_name(new_wb, old_sheet.name);
+        if (!n || new_wb.sheets[*n] == old_wb.sheets[s]) continue;
+        const Sheet& new_sheet = new_wb.sheet(*n);
+        if (!new_sheet.protection) continue;
+        for (const CellRef& at : CellStore::changed_cells(old_sheet.cells, new_sheet.cells)) {
+            if (cells_equal_ignoring_style(old_sheet.cells.get(at.row, at.col), new_sheet.cells.get(at.row, at.col)))
+                continue;
+            const Style& style = old_wb.styles.get(effective_style_id(old_sheet, at.row, at.col));
+            if (!style.protection.locked) continue;
+            if (auto text = protected_cell_message(old_sheet, at.row, at.col, unlocked))
+                return CmdError::msg(std::move(*text));
+        }
+    }
+    return {};
+}
+
+kg::Result<void, CmdError> check_array_part_edits(const Workbook& old_wb, const Workbook& new_wb) {
+    for (std::size_t s = 0; s < old_wb.sheet_count(); ++s) {
+        const Sheet& old_sheet = old_wb.sheet(s);
+        if (old_sheet.spilled.empty()) continue;
+        const auto n = sheet_index_by_name(new_wb, old_sheet.name);
+        if (!n || new_wb.sheets[*n] == old_wb.sheets[s]) continue;
+        const Sheet& new_sheet = new_wb.sheet(*n);
+        for (const CellRef& at : CellStore::changed_cells(old_sheet.cells, new_sheet.cells)) {
+            const Cell* now = new_sheet.cells.get(at.row, at.col);
+            if (cell_is_blank(now) || !old_sheet.spilled.contains(at)) continue;
+            if (cells_equal_ignoring_style(old_sheet.cells.get(at.row, at.col), now)) continue;
+            for (const auto& [anchor, extent] : old_sheet.spill_anchors) {
+                (void)extent;
+                if (anchor == at) continue;
+                const Cell* owner = new_sheet.cells.get(anchor.row, anchor.col);
+                if (owner == nullptr || !owner->formula || !owner->formula->array) continue;
+                const RangeRef& array = *owner->formula->array;
+                if (array.start == anchor && array.contains(at)) return CmdError::msg("You can't change part of an array.");
+            }
+        }
+    }
+    return {};
+}
+
+void sync_table_headers(EditContext& ctx) {
+    Workbook& wb = ctx.workbook;
+    bool any_table = false;
+    for (const SharedSheet& s : wb.sheets) any_table = any_table || !s->tables.empty();
+    if (!any_table) return;
+
+    std::set<ChangedCell> cells;
+    if (ctx.full_recalc) {
+        for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+            for (const Table& t : wb.sheet(s).tables) {
+                if (!t.header_row) continue;
+                for (std::uint32_t c = t.range.start.col; c <= t.range.end.col; ++c) cells.insert({s, t.range.start.row, c});
+            }
+        }
+    } else {
+        cells.insert(ctx.changed_cells.begin(), ctx.changed_cells.end());
+    }
+
+    std::map<std::pair<std::uint32_t, std::size_t>, TableNames> names;
+    std::vector<HeaderRename> renames;
+    for (const ChangedCell& at : cells) {
+        if (at.sheet >= wb.sheet_count()) continue;
+        const Sheet& sheet = wb.sheet(at.sheet);
+        std::size_t ti = 0;
+        for (; ti < sheet.tables.size(); ++ti) {
+            const Table& t = sheet.tables[ti];
+            if (t.header_row && t.range.start.row == at.row && t.range.start.col <= at.col && at.col <= t.range.end.col)
+                break;
+        }
+        if (ti == sheet.tables.size()) continue;
+        const Table& table = sheet.tables[ti];
+        const std::size_t k = at.col - table.range.start.col;
+        if (k >= table.columns.size()) continue;
+        const std::string old_name = table.columns[k].name;
+
+        const Cell* cell = sheet.cells.get(at.row, at.col);
+        const bool is_text = cell != nullptr && cell->value.is_text();
+        const bool plain_text = is_text && !cell->formula;
+        const std::string candidate = is_text ? cell->value.as_text() : cell_display_text(wb, at.sheet, at.row, at.col);
+        if (candidate == old_name && plain_text) continue;
+
+        TableNames& used = names[{at.sheet, ti}];
+        if (used.in_use.empty()) {
+            for (std::size_t i = 0; i < table.columns.size(); ++i) used.in_use.emplace(kg::ascii_lower(table.columns[i].name), i);
+        }
+        if (auto it = used.in_use.find(kg::ascii_lower(old_name)); it != used.in_use.end() && it->second == k)
+            used.in_use.erase(it);
+
+        std::string base = candidate;
+        if (kg::trim_unicode_space(base).empty()) base = "Column" + std::to_string(k + 1);
+        std::string final_name = base;
+        while (used.in_use.contains(kg::ascii_lower(final_name))) {
+            std::uint64_t& next = used.next_suffix.try_emplace(base, 2).first->second;
+            final_name = base + std::to_string(next++);
+        }
+        used.in_use.emplace(kg::ascii_lower(final_name), k);
+
+        Sheet* writable = wb.sheet_mut(at.sheet);
+        const std::string table_name = writable->tables[ti].name;
+        const RangeRef table_range = writable->tables[ti].range;
+        writable->tables[ti].columns[k].name = final_name;
+        if (candidate != final_name || !plain_text) {
+            Cell header;
+            header.value = Value::text(final_name);
+            header.style = effective_style_id(*writable, at.row, at.col);
+            set_cell_at(*writable, at.row, at.col, std::move(header));
+        }
+        if (!kg::ascii_iequals(old_name, final_name))
+            renames.push_back(HeaderRename{table_name, table_range, at.sheet, old_name, final_name});
+    }
+    if (renames.empty()) return;
+
+    for (std::uint32_t s = 0; s < wb.sheet_count(); ++s) {
+        std::vector<std::pair<CellRef, Formula>> rewritten;
+        wb.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!cell.formula) return;
+            std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
+            if (!tree) return;
+            Expr next = rename_columns_in(*tree, renames, s, CellRef{row, col});
+            if (next == *tree) return;
+            Formula f = formula_from_expr(std::move(next));
+            f.array = cell.formula->array;
+            rewritten.emplace_back(CellRef{row, col}, std::move(f));
+        });
+        if (rewritten.empty()) continue;
+        Sheet* writable = wb.sheet_mut(s);
+        for (auto& [at, formula] : rewritten) {
+            Cell* cell = writable->cells.get_mut(at.row, at.col);
+            cell->formula = std::make_shared<const Formula>(std::move(formula));
+        }
+    }
+    ctx.full_recalc = true;
+}
+
+float estimate_cell_text_width(std::string_view text, float font_size, bool bold) {
+    float units = 0.0f;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = kg::next_scalar(text, i);
+        if (cp >= 0x80) {
+            units += 1.0f;
+            continue;
+        }
+        const char c = static_cast<char>(cp);
+        if (std::string_view("!',.:;ijl|").find(c) != std::string_view::npos) units += 0.28f;
+        else if (std::string_view(" ()-Ifrt").find(c) != std::string_view::npos) units += 0.38f;
+        else if (std::string_view("MWmw").find(c) != std::string_view::npos) units += 0.85f;
+        else if (c >= 'A' && c <= 'Z') units += 0.65f;
+        else if (c >= '0' && c <= '9') units += 0.56f;
+        else units += 0.52f;
+    }
+    return units * font_size * (bold ? 1.07f : 1.0f) * 96.0f / 72.0f;
+}
+
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width) {
+    const float w = std::max(column_width, 1.0f);
+    std::uint64_t count = 0;
+    for (std::string_view line : cell_text_lines(text)) {
+        const double need = std::ceil(static_cast<double>(estimate_cell_text_width(line, font_size, bold)) / w);
+        count += need >= 1.0 ? static_cast<std::uint64_t>(std::min(need, 1e9)) : 1;
+    }
+    return count;
+}
+
+void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
+    if (s >= wb.sheet_count()) return;
+    const Sheet& sheet = wb.sheet(s);
+    const auto info = sheet.rows.find(r);
+    if (info != sheet.rows.end() && info->second.custom) return;
+
+    auto needs_fit = [&](const Cell& cell) {
+        const Style& st = wb.styles.get(cell.style);
+        return st.font.size > 11.0f || st.align.wrap ||
+               (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
+    };
+    bool any = false;
+    sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
+        any = needs_fit(cell);
+        return !any;
+    });
+
+    auto is_bare = [](const LineInfo& li) {
+        return !li.hidden && li.outline == 0 && !li.collapsed && !li.style && !li.custom;
+    };
+    if (!any) {
+        if (info == sheet.rows.end() || !info->second.size) return;
+        Sheet* w = wb.sheet_mut(s);
+        auto it = w->rows.find(r);
+        it->second.size.reset();
+        if (is_bare(it->second)) w->rows.erase(it);
+        return;
+    }
+
+    const double h0 = sheet.default_row_height;
+    double h = h0;
+    sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t col, const Cell& cell) {
+        const Style& st = wb.styles.get(cell.style);
+        const double f = st.font.size;
+        const double e = f * h0 / 11.0;
+        const double g = std::round(f * 1.8);
+        double cell_h = std::max(g, e);
+        if (!cell.value.is_empty() || cell.formula) {
+            const std::string text = cell_display_text(wb, s, r, col);
+            std::uint64_t lines = 0;
+            if (st.align.wrap) {
+                const float width = std::max(column_width(sheet, col), 1.0f) - 6.0f;
+                lines = std::max<std::uint64_t>(1, wrapped_line_count(text, st.font.size, st.font.bold, width));
+            } else {
+                lines = std::max<std::size_t>(1, cell_text_lines(text).size());
+            }
+            if (lines > 1) cell_h = std::ceil(static_cast<double>(lines) * f * 96.0 / 72.0 * 1.22 + 5.0);
+        } else if (!(f > 11.0)) {
+            return;
+        }
+        h = std::max(h, std::min(cell_h, static_cast<double>(kMaxFittedRowHeight)));
+    });
+
+    const bool set = std::fabs(h - h0) >= 0.5;
+    const std::optional<float> size = set ? std::optional<float>(static_cast<float>(h)) : std::nullopt;
+    if (info == sheet.rows.end() ? !set : info->second.size == size) return;
+    Sheet* w = wb.sheet_mut(s);
+    LineInfo& li = w->rows[r];
+    li.size = size;
+    if (!set && is_bare(li)) w->rows.erase(r);
+}
+
+}  // namespace cellforge

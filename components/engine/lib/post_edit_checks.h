@@ -1,0 +1,45 @@
+// What the edit transaction runs between a body and the commit: keeping
+// table column names equal to their header cells, refusing changes to
+// locked cells of protected sheets and to parts of array formulas, and
+// re-fitting row heights. The checks compare the old workbook with the
+// working copy only where the cell stores differ, and never count a change
+// of formatting as a change of content.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/lib/cmd_error.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+struct EditContext;
+
+using UnlockedRanges = std::vector<std::pair<std::string, std::string>>;  // (sheet name, range title)
+
+// Absent equals empty; values by kind (NaN never equal); formulas by text
+// and array range; styles and cached formula values ignored.
+bool cells_equal_ignoring_style(const Cell* a, const Cell* b);
+
+void sync_table_headers(EditContext& ctx);
+kg::Result<void, CmdError> check_locked_cell_edits(const Workbook& old_wb, const Workbook& new_wb,
+                                                    const UnlockedRanges& unlocked);
+// None when the change is allowed, else the refusal text.
+std::optional<std::string> protected_cell_message(const Sheet& old_sheet, std::uint32_t row, std::uint32_t col,
+                                                  const UnlockedRanges& unlocked);
+kg::Result<void, CmdError> check_array_part_edits(const Workbook& old_wb, const Workbook& new_wb);
+void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
+
+// Estimated width in pixels of one line of text: per-character width
+// classes times the font size, 1.07 times wider when bold.
+float estimate_cell_text_width(std::string_view text, float font_size, bool bold);
+// Display lines a text needs at a column width (each line at least one;
+// an empty text none).
+std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width);
+
+}  // namespace cellforge

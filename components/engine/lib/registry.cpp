@@ -1,0 +1,98 @@
+#include "engine/lib/registry.h"
+
+#include <cstring>
+
+#include "engine/cmd/catalog/catalogs.h"
+#include "engine/lib/engine.h"
+
+namespace cellforge {
+
+std::optional<std::string> require_open_workbook(const Engine& engine) {
+    if (engine.active < engine.workbooks.size()) return std::nullopt;
+    return std::string("no workbook open");
+}
+
+std::optional<std::string> always_enabled(const Engine&) { return std::nullopt; }
+
+std::optional<std::string> can_undo(const Engine& engine) {
+    if (auto reason = require_open_workbook(engine)) return reason;
+    if (engine.active_document()->undo.empty()) return std::string("nothing to undo");
+    return std::nullopt;
+}
+
+std::optional<std::string> can_redo(const Engine& engine) {
+    if (auto reason = require_open_workbook(engine)) return reason;
+    if (engine.active_document()->redo.empty()) return std::string("nothing to redo");
+    return std::nullopt;
+}
+
+std::optional<std::string> clipboard_not_empty(const Engine& engine) {
+    if (auto reason = require_open_workbook(engine)) return reason;
+    if (!engine.clipboard) return std::string("the clipboard is empty");
+    return std::nullopt;
+}
+
+std::optional<std::string> has_comments(const Engine& engine) {
+    if (auto reason = require_open_workbook(engine)) return reason;
+    for (const SharedSheet& sheet : engine.active_document()->workbook->sheets) {
+        if (!sheet->comments.empty()) return std::nullopt;
+    }
+    return std::string("there are no comments in this workbook");
+}
+
+std::span<const CommandSpec> build_command_registry() {
+    // A function-local static is initialised exactly once, even when several
+    // threads arrive at the same time.
+    static const std::vector<CommandSpec> registry = [] {
+        std::vector<CommandSpec> all;
+        for (auto* catalog : {file_command_catalog, edit_command_catalog, format_command_catalog,
+                              sheet_command_catalog, insert_command_catalog, data_command_catalog,
+                              formulas_command_catalog, review_command_catalog, view_command_catalog,
+                              inspect_command_catalog, extra_command_catalog, draw_command_catalog,
+                              spelling_command_catalog, solver_command_catalog, pivot_command_catalog,
+                              slicer_command_catalog, whatif_command_catalog, forecast_command_catalog,
+                              analysis_command_catalog, print_command_catalog}) {
+            for (CommandSpec& spec : catalog()) all.push_back(std::move(spec));
+        }
+        return all;
+    }();
+    return registry;
+}
+
+const CommandSpec* find_command_spec(std::string_view id) {
+    for (const CommandSpec& spec : build_command_registry()) {
+        if (spec.id.size() == id.size() && std::memcmp(spec.id.data(), id.data(), id.size()) == 0) return &spec;
+    }
+    return nullptr;
+}
+
+std::vector<CommandInfo> list_command_specs(const Engine& engine) {
+    std::vector<CommandInfo> out;
+    const auto registry = build_command_registry();
+    out.reserve(registry.size());
+    for (const CommandSpec& spec : registry) {
+        CommandInfo info{spec.id, spec.label, spec.params, spec.menu, spec.shortcut, true, std::nullopt};
+        if (auto reason = spec.enabled(engine)) {
+            info.enabled = false;
+            info.disabled_reason = std::move(reason);
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+kg::Json serialize_command_info(const CommandInfo& info) {
+    kg::Json out = kg::Json::object();
+    out["id"] = info.id;
+    out["label"] = info.label;
+    out["menu"] = info.menu;
+    out["shortcut"] = info.shortcut ? kg::Json(*info.shortcut) : kg::Json(nullptr);
+    out["params"] = info.params;
+    out["enabled"] = info.enabled;
+    if (!info.enabled) out["disabled_reason"] = info.disabled_reason.value_or(std::string());
+    return out;
+}
+
+kg::Json command_info_into_json(CommandInfo info) { return serialize_command_info(info); }
+
+}  // namespace cellforge

@@ -1,0 +1,65 @@
+// The command registry: every command the spreadsheet can run, gathered once
+// per process from the command modules' catalogs, in catalog order.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/lib/cmd_error.h"
+
+namespace cellforge {
+
+class Engine;
+
+// Whether a command can run now: none, or the reason it cannot.
+using EnabledCheck = std::optional<std::string> (*)(const Engine&);
+// Runs a command with its arguments (always an object).
+using CommandHandler = CmdResult (*)(Engine&, kg::Json);
+
+std::optional<std::string> require_open_workbook(const Engine& engine);
+std::optional<std::string> always_enabled(const Engine& engine);
+std::optional<std::string> can_undo(const Engine& engine);
+std::optional<std::string> can_redo(const Engine& engine);
+std::optional<std::string> clipboard_not_empty(const Engine& engine);
+std::optional<std::string> has_comments(const Engine& engine);
+
+struct CommandSpec {
+    std::optional<std::string> shortcut;
+    std::string id;
+    std::string label;
+    std::vector<std::string> menu;
+    std::string params;
+    EnabledCheck enabled = require_open_workbook;
+    // Null while the command's routine is not built: running it answers
+    // that it is not implemented yet.
+    CommandHandler handler = nullptr;
+    bool logged = false;
+    bool undoable = false;
+};
+
+// One command as listed for the current engine state.
+struct CommandInfo {
+    std::string id;
+    std::string label;
+    std::string params;
+    std::vector<std::string> menu;
+    std::optional<std::string> shortcut;
+    bool enabled = true;
+    std::optional<std::string> disabled_reason;
+};
+
+// The whole table, built on first use (thread-safe) and never changed.
+std::span<const CommandSpec> build_command_registry();
+// Exact, case-sensitive id match; null when no command has the id.
+const CommandSpec* find_command_spec(std::string_view id);
+std::vector<CommandInfo> list_command_specs(const Engine& engine);
+// {"disabled_reason" (only when disabled), "enabled", "id", "label", "menu",
+// "params", "shortcut" (null when none)}.
+kg::Json serialize_command_info(const CommandInfo& info);
+kg::Json command_info_into_json(CommandInfo info);
+
+}  // namespace cellforge

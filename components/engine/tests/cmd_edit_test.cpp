@@ -1,0 +1,97 @@
+// Cell entry through cell.set and range.setValues, and stepping through the
+// history with edit.undo and edit.redo.
+#include <gtest/gtest.h>
+
+#include "command_test_support.h"
+
+namespace cellforge {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::value_at;
+
+TEST(CellEntry, TypedInputBecomesValuesFormulasAndFormats) {
+    Engine engine = engine_with_new_book();
+    struct Case {
+        const char* input;
+        const char* shown;
+    };
+    const Case cases[] = {{"12%", "0.12"}, {"=1+2", "3"}, {"-SUM(1,2)", "-3"}, {"=SUM(1,2", "3"}, {"TRUE", "TRUE"},
+                          {"-5", "-5"},   {"'007", "007"}};
+    for (const Case& c : cases) {
+        const CmdResult r = run(engine, "cell.set", std::string(R"({"cell":"B2","input":)") + kg::dump_compact(c.input) + "}");
+        ASSERT_TRUE(r.ok()) << c.input << ": " << error_text(r);
+        EXPECT_EQ((*r)["cell"], "B2");
+        EXPECT_EQ((*r)["value"], c.shown) << c.input;
+    }
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"B2"})")),
+              "invalid parameters for `cell.set`: missing `input` (or `value`)");
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","value":2.5})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_number(), 2.5);
+}
+
+TEST(CellEntry, SetValuesWritesRowsFromTheRangeCorner) {
+    Engine engine = engine_with_new_book();
+    const CmdResult r = run(engine, "range.setValues", R"({"range":"B2:Z9","values":[[1,"x",true,null],"=B2*10",[-0.0]]})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["cells"], 6);
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_number(), 1.0);
+    EXPECT_EQ(value_at(engine, 0, 1, 2).as_text(), "x");
+    EXPECT_TRUE(value_at(engine, 0, 1, 3).as_bool());
+    EXPECT_TRUE(value_at(engine, 0, 1, 4).is_empty());
+    EXPECT_EQ(value_at(engine, 0, 2, 1).as_number(), 10.0);
+    EXPECT_FALSE(std::signbit(value_at(engine, 0, 3, 1).as_number()));
+    EXPECT_EQ(error_text(run(engine, "range.setValues", R"({"values":3})")),
+              "invalid parameters for `range.setValues`: missing `values` (array of rows)");
+    // A conversion error writes nothing.
+    const SharedWorkbook before = engine.active_document()->workbook;
+    EXPECT_FALSE(run(engine, "range.setValues", R"({"range":"A1","values":[[1,"=1+"]]})").ok());
+    EXPECT_EQ(engine.active_document()->workbook, before);
+}
+
+TEST(UndoRedo, StepsAndLabels) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A2","values":[[2]]})").ok());
+    const CmdResult one = run(engine, "edit.undo", R"({"steps":0})");
+    ASSERT_TRUE(one.ok());
+    EXPECT_EQ(kg::dump_compact(*one), R"({"undone":"Set Values"})");
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    const CmdResult both = run(engine, "edit.undo", R"({"steps":5})");
+    EXPECT_EQ(kg::dump_compact(*both), R"({"undone":"Enter Cell"})");
+    EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty());
+    EXPECT_EQ(engine.active_document()->redo.size(), 2u);
+    const CmdResult history = run(engine, "history.list");
+    EXPECT_EQ(kg::dump_compact(*history), R"({"redo":["Enter Cell","Set Values"],"undo":[]})");
+}
+
+TEST(UndoRedo, RedoRestoresTheSelectionFromBeforeTheCommand) {
+    Engine engine = engine_with_new_book();
+    OpenWorkbook& doc = *engine.active_document();
+    doc.selection = Selection::one_cell({1, 1});
+    ASSERT_TRUE(run(engine, "cell.set", R"({"input":"typed"})").ok());
+    doc.selection = Selection::one_cell({3, 3});
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(doc.selection, Selection::one_cell({1, 1}));
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_text(), "typed");
+    EXPECT_EQ(doc.selection, Selection::one_cell({1, 1}));
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(doc.selection, Selection::one_cell({1, 1}));
+}
+
+TEST(UndoRedo, RestoredFormulasKeepTheirValuesAndDependantsStillUpdate) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A1","values":[[2,"=A1*3"]]})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"5"})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 15.0);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 6.0);
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"4"})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 12.0);
+}
+
+}  // namespace
+}  // namespace cellforge

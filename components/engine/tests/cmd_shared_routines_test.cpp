@@ -1,0 +1,267 @@
+// Routines the command modules share: names and texts, cell scans, moving
+// per-cell objects, geometry, sizing and the data helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "command_test_support.h"
+#include "engine/cmd/shared/cell_object_moves.h"
+#include "engine/cmd/shared/cell_scans.h"
+#include "engine/cmd/shared/cond_format_points.h"
+#include "engine/cmd/shared/data_routines.h"
+#include "engine/cmd/shared/name_text.h"
+#include "engine/cmd/shared/print_geometry.h"
+#include "engine/cmd/shared/sizing.h"
+
+namespace cellforge {
+namespace {
+
+TEST(NameText, QuotingAndLabels) {
+    EXPECT_EQ(replace_char_with_pair("O'Brien's", '\'', "''"), "O''Brien''s");
+    EXPECT_EQ(replace_char_with_pair("plain", '\'', "''"), "plain");
+    EXPECT_EQ(unquote_doubled_apostrophes("a''''b'c"), "a''b'c");
+    EXPECT_EQ(label_to_defined_name("Sales 2024 (net)"), "Sales_2024__net_");
+    EXPECT_EQ(label_to_defined_name("Ums\xC3\xA4tze"), "Ums\xC3\xA4tze");
+    EXPECT_EQ(label_to_defined_name("Q1.Total"), "Q1.Total");
+    EXPECT_EQ(ascii_upper_copy(std::string_view("now(\xC3\xA4")), "NOW(\xC3\xA4");
+    EXPECT_EQ(ascii_upper_copy(std::nullopt), std::nullopt);
+}
+
+TEST(NameText, ListMembershipIgnoresAsciiCase) {
+    EXPECT_TRUE(all_in_list_ci({"EAST"}, {"East", "West"}));
+    EXPECT_TRUE(all_in_list_ci({}, {"East"}));
+    EXPECT_FALSE(all_in_list_ci({"East"}, {}));
+    EXPECT_EQ(position_in_list_ci("west", {"East", "West"}), 1u);
+    EXPECT_FALSE(any_in_list_ci("Wes", {"West"}));
+    const std::vector<std::pair<std::uint32_t, RangeRef>> ranges{{0, *parse_range_ref("B2:C3")}};
+    EXPECT_TRUE(cell_in_sheet_ranges(0, 2, 2, ranges));
+    EXPECT_FALSE(cell_in_sheet_ranges(1, 2, 2, ranges));
+    EXPECT_EQ(ok_or_cmd_error<int>(std::nullopt, CmdError::msg("need it")).error().text(), "need it");
+    EXPECT_EQ(*ok_or_cmd_error<int>(3, CmdError::msg("unused")), 3);
+}
+
+TEST(CellScans, EmptySheetAndStyleOnlyCells) {
+    Workbook wb = new_workbook();
+    const RangeRef all{{0, 0}, {kLastRow, kLastCol}};
+    EXPECT_FALSE(next_formula_cell(wb.sheet(0), std::nullopt));
+    EXPECT_FALSE(any_content(wb.sheet(0), all));
+    EXPECT_EQ(count_value_cells(wb.sheet(0)), 0u);
+    wb.sheet_mut(0)->cells.set(70, 3, Cell{Value(), nullptr, 5});
+    EXPECT_EQ(first_other_cell(wb.sheet(0), all, CellRef{0, 0}), (CellRef{70, 3}));
+    EXPECT_FALSE(any_content(wb.sheet(0), all));
+    EXPECT_EQ(count_value_cells(wb.sheet(0)), 0u);
+}
+
+TEST(CellScans, FormulaWalkCheckboxesAndFitting) {
+    Workbook wb = new_workbook();
+    Style box = wb.styles.get(0);
+    box.num_fmt = make_format_code("checkbox");
+    const std::uint32_t box_id = wb.styles.intern(box);
+    Style big = wb.styles.get(0);
+    big.font.size = 11.5f;
+    const std::uint32_t big_id = wb.styles.intern(big);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(200, 1, cell_from_formula(parse_formula_input("=1")));
+    s.cells.set(3, 4, cell_from_formula(parse_formula_input("=2")));
+    s.cells.set(0, 0, Cell{Value::boolean(false), nullptr, box_id});
+    s.cells.set(1, 0, Cell{Value::boolean(true), nullptr, box_id});
+    s.cells.set(5, 0, Cell{Value::text("x"), nullptr, big_id});
+    s.cells.set(6, 0, Cell{Value::text("y"), nullptr, 0});
+    auto first = next_formula_cell(s, std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->at, (CellRef{3, 4}));
+    auto second = next_formula_cell(s, first->at);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->at, (CellRef{200, 1}));
+    EXPECT_FALSE(next_formula_cell(s, second->at));
+    EXPECT_EQ(count_formula_cells(s), 2u);
+    EXPECT_FALSE(any_ticked_checkbox(s, wb.styles, *parse_range_ref("A1")));
+    EXPECT_TRUE(any_ticked_checkbox(s, wb.styles, *parse_range_ref("A1:A2")));
+    EXPECT_TRUE(any_cell_needs_fit(s, wb.styles, 5));
+    EXPECT_FALSE(any_cell_needs_fit(s, wb.styles, 6));
+    EXPECT_TRUE(any_locked_cell(s, wb.styles, *parse_range_ref("A7")));
+}
+
+TEST(CellScans, SpillOverlapsNeedMoreThanOneCell) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=SEQUENCE(1)")));
+    wb.sheet_mut(0)->cells.set(0, 2, cell_from_formula(parse_formula_input("=SEQUENCE(3)")));
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    EXPECT_FALSE(any_spill_overlaps(s, *parse_range_ref("A1:B9")));
+    EXPECT_TRUE(any_spill_overlaps(s, *parse_range_ref("C3:D9")));
+}
+
+TEST(CellObjectMoves, LinesAndCellShifts) {
+    Sheet s = new_sheet("S");
+    s.comments[CellRef{5, 0}] = Comment{"a", "row 6", {}, false, false, false, {}};
+    s.comments[CellRef{8, 0}] = Comment{"a", "row 9", {}, false, false, false, {}};
+    s.comments[CellRef{2, 0}] = Comment{"a", "row 3", {}, false, false, false, {}};
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Rows, false, 4, 3});
+    EXPECT_EQ(s.comments.size(), 2u);
+    EXPECT_EQ(s.comments.at(CellRef{5, 0}).text, "row 9");
+    EXPECT_EQ(s.comments.at(CellRef{2, 0}).text, "row 3");
+
+    s.hyperlinks[CellRef{0, 2}] = Hyperlink{"c", std::nullopt, false};
+    s.hyperlinks[CellRef{0, 1}] = Hyperlink{"b", std::nullopt, false};
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Cols, true, 2, 2});
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 4}).target, "c");
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 1}).target, "b");
+
+    s.cell_pictures[CellRef{kLastRow - 1, 0}] = std::make_shared<const CellPicture>();
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Rows, true, 0, 5});
+    EXPECT_TRUE(s.cell_pictures.empty());
+
+    Sheet notes = new_sheet("N");
+    notes.comments[CellRef{1, 1}] = Comment{"a", "deleted", {}, false, false, false, {}};
+    notes.comments[CellRef{5, 1}] = Comment{"a", "below", {}, false, false, false, {}};
+    notes.comments[CellRef{5, 4}] = Comment{"a", "other column", {}, false, false, false, {}};
+    relocate_cell_objects_by_shift(notes, DeleteCells{*parse_range_ref("B2:C3"), EditAxis::Rows});
+    EXPECT_EQ(notes.comments.size(), 2u);
+    EXPECT_EQ(notes.comments.at(CellRef{3, 1}).text, "below");
+    EXPECT_EQ(notes.comments.at(CellRef{5, 4}).text, "other column");
+}
+
+TEST(CellObjectMoves, ColumnRecordsAndSpans) {
+    LineMap cols;
+    cols[5] = LineInfo{80.0f, false, 0, false, std::nullopt, true};
+    auto taken = take_moved_column_record(2, 3, cols);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->first, 2u);
+    EXPECT_EQ(*taken->second.size, 80.0f);
+    EXPECT_TRUE(cols.empty());
+    EXPECT_FALSE(take_moved_column_record(2, 3, cols));
+    EXPECT_EQ(range_line_span(*parse_range_ref("B3:D9"), EditAxis::Cols), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
+}
+
+TEST(PrintGeometry, SpansArcsEllipsesAndStrokes) {
+    Sheet s = new_sheet("S");
+    s.rows[1].hidden = true;
+    s.rows[2].hidden = true;
+    s.rows[3].size = 30.0f;
+    EXPECT_EQ(row_span_sum(s, 1, 2, 5.0), 5.0);
+    EXPECT_EQ(row_span_sum(s, 0, 3, 0.0), 50.0);
+    EXPECT_EQ(row_span_sum(s, 3, 2, 7.0), 7.0);
+
+    const float quarter = std::numbers::pi_v<float> / 2;
+    const auto arc = arc_points(10, 10, 5, 0, quarter, 18, 0, 18);
+    ASSERT_EQ(arc.size(), 19u);
+    EXPECT_NEAR(arc.front().x, 10.0f, 1e-5);
+    EXPECT_NEAR(arc.front().y, 5.0f, 1e-5);
+    EXPECT_NEAR(arc.back().x, 15.0f, 1e-5);
+    EXPECT_NEAR(arc.back().y, 10.0f, 1e-5);
+    EXPECT_EQ(arc_points(10, 10, 5, 0, quarter, 18, 18, 0).front(), arc.back());
+    EXPECT_EQ(arc_segment_count(0, 2 * std::numbers::pi_v<float>), 72u);
+    EXPECT_EQ(arc_segment_count(0, 0.001f), 2u);
+    EXPECT_EQ(arc_segment_count(0, 20.0f), 72u);
+
+    const auto flat = ellipse_points(4, 0, 0, 10, 0, 72);
+    ASSERT_EQ(flat.size(), 72u);
+    for (const PagePoint& p : flat) EXPECT_EQ(p.x, 4.0f);
+    EXPECT_EQ(place_shape_points({{1, 2}}, 10, 20, 2), (std::vector<PagePoint>{{12, 24}}));
+    EXPECT_EQ(stroke_point_texts({{12.0, 9.96}, {10.0, 9.96}}, 10.0, 10.0), (std::vector<std::string>{"2.0,-0.0", "0.0,-0.0"}));
+}
+
+TEST(PrintGeometry, UncoveredCellsAndNumbers) {
+    EXPECT_EQ(uncovered_cells(*parse_range_ref("A1:B2"), {*parse_range_ref("A1"), *parse_range_ref("B2:C3")}),
+              (std::vector<CellRef>{{0, 1}, {1, 0}}));
+    Sheet s = new_sheet("S");
+    s.cells.set(0, 0, Cell{Value::text("1"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::boolean(true), nullptr, 0});
+    EXPECT_FALSE(range_has_number(s, *parse_range_ref("A1:B1")));
+    s.cells.set(3, 3, Cell{Value::number(0), nullptr, 0});
+    EXPECT_TRUE(range_has_number(s, *parse_range_ref("A1:D4")));
+}
+
+TEST(Sizing, OutlineSpansAndNotices) {
+    LineMap rows;
+    rows[0].outline = 2;
+    rows[1].outline = 9;
+    rows[2].outline = 4;
+    EXPECT_EQ(max_outline_level(rows, 0), 7);
+    EXPECT_EQ(max_outline_level({}, 3), 3);
+    Sheet s = new_sheet("S");
+    s.rows[4].hidden = true;
+    EXPECT_EQ(spans_total_height(s, {{0, 1}, {4, 4}}), 40.0);
+    EXPECT_EQ(first_position_in({CellRef{0, 0}, CellRef{5, 5}, CellRef{6, 6}}, *parse_range_ref("E5:Z99")), (CellRef{5, 5}));
+    EXPECT_EQ(drop_password_notice({"a", "This workbook was password-protected. Spreadsheet editor saves it without the password.", "b"}),
+              (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DataRoutines, ListsHeadersAndForecastSeries) {
+    EXPECT_EQ(validation_list_items("a,  b,,"), (std::vector<std::string>{"a", "b"}));
+    const auto series = forecast_chart_series("'My Data'", 1, 4, 24, true);
+    ASSERT_EQ(series.size(), 4u);
+    EXPECT_EQ(series[0].name, "'My Data'!$B$1");
+    EXPECT_EQ(series[0].categories, "'My Data'!$A$2:$A$25");
+    EXPECT_EQ(series[0].values, "'My Data'!$B$2:$B$25");
+    EXPECT_FALSE(series[1].kind);
+    EXPECT_EQ(series[2].kind, ChartKind::Line);
+    EXPECT_EQ(series[3].kind, ChartKind::Line);
+    EXPECT_EQ(range_list_cells({*parse_range_ref("A1:B2")}), (std::vector<CellRef>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+
+    Workbook wb = new_workbook();
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.cells.set(0, 0, Cell{Value::text("Name"), nullptr, 0});
+    sh.cells.set(0, 1, Cell{Value::error(CellError::NA), nullptr, 0});
+    EXPECT_EQ(table_header_texts(sh, 0, 0, 2), (std::vector<std::string>{"Name", "#N/A", ""}));
+    Table shown;
+    shown.range = *parse_range_ref("A1:C5");
+    Table hidden = shown;
+    hidden.header_row = false;
+    sh.tables = {hidden, shown};
+    EXPECT_EQ(table_header_ranges(wb), (std::vector<HeaderRow>{{0, 0, 0, 2}}));
+}
+
+TEST(DataRoutines, EditRangesListing) {
+    Workbook wb = new_workbook();
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.edit_ranges.push_back(EditRange{"Open", {*parse_range_ref("A1:B2"), *parse_range_ref("D4")}, std::nullopt, std::nullopt});
+    sh.edit_ranges.push_back(EditRange{"Budget", {*parse_range_ref("C1")}, PasswordHash{}, std::nullopt});
+    OpenWorkbook doc(std::move(wb), std::nullopt, "Book1");
+    const Sheet& s = doc.workbook->sheet(0);
+    EXPECT_EQ(kg::dump_compact(edit_ranges_json(s, doc)),
+              R"([{"password":false,"range":"A1:B2,D4","title":"Open","unlocked":true},)"
+              R"({"password":true,"range":"C1","title":"Budget","unlocked":false}])");
+    doc.unlocked_ranges.emplace_back("Sheet1", "Budget");
+    EXPECT_TRUE(edit_ranges_json(s, doc)[1]["unlocked"].get<bool>());
+}
+
+}  // namespace
+}  // namespace cellforge
+
+namespace cellforge {
+namespace {
+
+TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 5; ++r) s.cells.set(r, 0, Cell{Value::number(r * 10.0 + 2), nullptr, 0});
+    CondFormat cf;
+    cf.ranges = {*parse_range_ref("A1:A5")};
+    cf.rule.kind = CfRuleKind::ColorScale;
+    CfValue lo;
+    lo.kind = CfValue::Kind::Min;
+    CfValue mid;
+    mid.kind = CfValue::Kind::Number;
+    mid.number = 20;
+    CfValue hi;
+    hi.kind = CfValue::Kind::Max;
+    Color red;
+    red.kind = Color::Kind::Rgb;
+    red.rgb = 0xFF0000;
+    cf.rule.stops = {{lo, Color{}}, {mid, red}, {hi, red}};
+    const auto stops = color_scale_stops(wb, 0, cf);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].first, 2.0);
+    EXPECT_EQ(stops[0].second, (Rgb8{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(stops[1].first, 20.0);
+    EXPECT_EQ(stops[2].first, 42.0);
+    EXPECT_EQ(stops[2].second, (Rgb8{0xFF, 0x00, 0x00}));
+    EXPECT_TRUE(rule_covers_cell(cf, 4, 0));
+    EXPECT_FALSE(rule_covers_cell(cf, 5, 0));
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -1,0 +1,52 @@
+// Shared fixtures of the command engine tests: an engine with one document,
+// commands run with JSON text arguments, and the document's saved form.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/io/workbook_json.h"
+#include "engine/lib/engine.h"
+#include "engine/lib/execute.h"
+#include "engine/workbook/sheet_access.h"
+
+namespace cellforge::cmdtest {
+
+inline kg::Json args_of(const std::string& text) {
+    auto parsed = kg::parse_json(text);
+    EXPECT_TRUE(parsed.ok()) << text;
+    return parsed.ok() ? *parsed : kg::Json();
+}
+
+inline CmdResult run(Engine& engine, std::string_view id, const std::string& args = "{}") {
+    return execute_command(engine, id, args_of(args));
+}
+
+inline std::string error_text(const CmdResult& result) { return result.ok() ? "(ok)" : result.error().text(); }
+
+// The engine with one document of the given workbook.
+inline Engine engine_with(Workbook workbook) {
+    Engine engine;
+    engine.push_workbook(OpenWorkbook(std::move(workbook), std::nullopt, "Book1"));
+    return engine;
+}
+
+inline Engine engine_with_new_book() {
+    Engine engine;
+    engine.new_untitled_workbook();
+    return engine;
+}
+
+// The active document's workbook as the JSON writer saves it.
+inline std::string saved_text(const Engine& engine) {
+    auto text = io::write_workbook_json(*engine.active_document()->workbook);
+    EXPECT_TRUE(text.ok());
+    return text.ok() ? *text : std::string();
+}
+
+inline Value value_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return cell_value_at(engine.active_document()->workbook->sheet(sheet), row, col);
+}
+
+}  // namespace cellforge::cmdtest

@@ -1,0 +1,95 @@
+// The engine's documents: titles, new workbooks, sheet switching, closing.
+#include <gtest/gtest.h>
+
+#include "command_test_support.h"
+
+namespace cellforge {
+namespace {
+
+using cmdtest::run;
+
+TEST(EngineDocuments, UntitledTitlesSkipThoseInUseWithoutAPath) {
+    Engine engine;
+    engine.new_untitled_workbook();
+    engine.new_untitled_workbook();
+    engine.push_workbook(OpenWorkbook(new_workbook(), std::string("/tmp/Book3"), "Book3"));
+    const std::size_t i = engine.new_untitled_workbook();
+    EXPECT_EQ(engine.workbooks[0].title, "Book1");
+    EXPECT_EQ(engine.workbooks[1].title, "Book2");
+    EXPECT_EQ(engine.workbooks[i].title, "Book3");
+    EXPECT_EQ(engine.active, i);
+    EXPECT_GT(engine.workbooks[1].doc_id, engine.workbooks[0].doc_id);
+    EXPECT_EQ(engine.workbooks[0].edit_count, 1u);
+}
+
+TEST(EngineDocuments, SheetsInNewWorkbook) {
+    struct Case {
+        std::uint64_t pref;
+        std::size_t sheets;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 3}, Case{1000, 255}}) {
+        Engine engine;
+        engine.prefs.sheetsInNewWorkbook = c.pref;
+        engine.new_untitled_workbook();
+        const Workbook& wb = *engine.active_document()->workbook;
+        ASSERT_EQ(wb.sheet_count(), c.sheets) << c.pref;
+        EXPECT_EQ(wb.sheet(c.sheets - 1).name, "Sheet" + std::to_string(c.sheets));
+    }
+}
+
+TEST(EngineDocuments, SwitchingSheetsKeepsEachSelectionAndModifiesNothing) {
+    Engine engine;
+    engine.prefs.sheetsInNewWorkbook = 2;
+    engine.new_untitled_workbook();
+    OpenWorkbook& doc = *engine.active_document();
+    doc.selection = Selection::one_cell({4, 2});
+    doc.set_active_sheet(1);
+    EXPECT_EQ(doc.workbook->active_sheet, 1u);
+    EXPECT_EQ(doc.selection, Selection::one_cell({0, 0}));
+    doc.selection = Selection::one_cell({7, 7});
+    doc.set_active_sheet(0);
+    EXPECT_EQ(doc.selection, Selection::one_cell({4, 2}));
+    doc.set_active_sheet(1);
+    EXPECT_EQ(doc.selection, Selection::one_cell({7, 7}));
+    EXPECT_FALSE(doc.modified());
+    doc.set_active_sheet(9);
+    EXPECT_EQ(doc.workbook->active_sheet, 1u);
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    EXPECT_TRUE(doc.modified());
+}
+
+TEST(EngineDocuments, ClosingMovesTheActiveIndex) {
+    Engine engine;
+    engine.new_untitled_workbook();
+    engine.new_untitled_workbook();
+    engine.close_workbook(5);
+    EXPECT_EQ(engine.workbooks.size(), 2u);
+    engine.close_workbook(1);
+    EXPECT_EQ(engine.active, 0u);
+    engine.close_workbook(0);
+    EXPECT_TRUE(engine.workbooks.empty());
+    EXPECT_EQ(engine.active, 0u);
+    EXPECT_EQ(engine.active_document(), nullptr);
+}
+
+TEST(EngineDocuments, DocumentTitleFromPath) {
+    OpenWorkbook titled(new_workbook(), std::string("C:\\data\\q3.xlsx"), "q3");
+    EXPECT_EQ(document_title(titled), "q3.xlsx");
+    OpenWorkbook unix_path(new_workbook(), std::string("/home/a/b.json"), "b");
+    EXPECT_EQ(document_title(unix_path), "b.json");
+    OpenWorkbook untitled(new_workbook(), std::nullopt, "Book7");
+    EXPECT_EQ(document_title(untitled), "Book7");
+}
+
+TEST(EngineDocuments, OpeningCalculatesAndSelectsTheStoredActiveCell) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=2+3")));
+    wb.sheet_mut(0)->view_active = CellRef{3, 1};
+    OpenWorkbook doc(std::move(wb), std::nullopt, "Book1");
+    EXPECT_EQ(doc.workbook->sheet(0).cells.get(0, 0)->value.as_number(), 5.0);
+    EXPECT_EQ(doc.selection, Selection::one_cell({3, 1}));
+    EXPECT_EQ(doc.workbook, doc.saved);
+}
+
+}  // namespace
+}  // namespace cellforge

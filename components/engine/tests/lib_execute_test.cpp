@@ -1,0 +1,150 @@
+// execute_command: look-up, enabled checks, the unexpected-failure guard,
+// the command log with its password redaction and trimming, and undo entries.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "command_test_support.h"
+#include "engine/lib/registry.h"
+
+namespace cellforge {
+namespace {
+
+using cmdtest::args_of;
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+TEST(ExecuteCommand, ErrorTextsOfRefusals) {
+    Engine none;
+    struct Case {
+        std::string id;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no.such", "unknown command `no.such`"},
+        {"edit.undo", "command `edit.undo` is not available right now: no workbook open"},
+        {"cell.set", "command `cell.set` is not available right now: no workbook open"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(error_text(run(none, c.id)), c.text) << c.id;
+    Engine engine = engine_with_new_book();
+    EXPECT_EQ(error_text(run(engine, "edit.undo")), "command `edit.undo` is not available right now: nothing to undo");
+    EXPECT_EQ(error_text(run(engine, "edit.redo")), "command `edit.redo` is not available right now: nothing to redo");
+    EXPECT_EQ(error_text(run(engine, "edit.pasteSpecial")),
+              "command `edit.pasteSpecial` is not available right now: the clipboard is empty");
+    EXPECT_TRUE(none.command_log.empty());
+}
+
+TEST(ExecuteCommand, CommandWithoutRoutineSaysSoAndChangesNothing) {
+    Engine engine = engine_with_new_book();
+    const SharedWorkbook before = engine.active_document()->workbook;
+    const CmdResult r = run(engine, "home.bold");
+    EXPECT_EQ(error_text(r), "command `home.bold` is not implemented yet");
+    EXPECT_EQ(engine.active_document()->workbook, before);
+    EXPECT_TRUE(engine.command_log.empty());
+    EXPECT_TRUE(engine.active_document()->undo.empty());
+}
+
+TEST(ExecuteCommand, ErrorDisplayTexts) {
+    EXPECT_EQ(CmdError::invalid_params("range", "not a range: `x`").text(),
+              "invalid parameters for `range`: not a range: `x`");
+    EXPECT_EQ(CmdError::no_workbook().text(), "no workbook open");
+    EXPECT_EQ(CmdError::msg("You can't change part of an array.").text(), "You can't change part of an array.");
+    EXPECT_EQ(CmdError::internal("cell.set", "boom").text(),
+              "internal error in `cell.set` (the workbook was kept as it was): boom");
+    Engine none;
+    const auto text = execute_command_text_error(none, "nope", nullptr);
+    ASSERT_FALSE(text.ok());
+    EXPECT_EQ(text.error(), "unknown command `nope`");
+}
+
+TEST(ExecuteCommand, UnexpectedFailureRestoresTheDocument) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    OpenWorkbook& doc = *engine.active_document();
+    const SharedWorkbook before = doc.workbook;
+    const Selection selection = doc.selection;
+    const std::size_t undo = doc.undo.size();
+    const std::uint64_t edits = doc.edit_count;
+    for (bool typed : {true, false}) {
+        engine.edit_fault_probe = [typed](EditStep step) -> std::optional<CmdError> {
+            if (step != EditStep::Body) return std::nullopt;
+            if (typed) throw std::runtime_error("boom");
+            throw 42;
+        };
+        const CmdResult r = run(engine, "cell.set", R"({"cell":"B2","input":"=A1*2"})");
+        EXPECT_EQ(error_text(r), std::string("internal error in `cell.set` (the workbook was kept as it was): ") +
+                                     (typed ? "boom" : "panic"));
+        EXPECT_EQ(doc.workbook, before);
+        EXPECT_EQ(doc.selection, selection);
+        EXPECT_EQ(doc.undo.size(), undo);
+        EXPECT_EQ(doc.edit_count, edits);
+    }
+    EXPECT_EQ(engine.command_log.size(), 1u);
+}
+
+TEST(ExecuteCommand, LogKeepsArgumentsWithoutPasswordsAtAnyDepth) {
+    Engine engine = engine_with_new_book();
+    EXPECT_FALSE(execute_command(engine, "window.activate", nullptr).ok());  // no index: not logged
+    ASSERT_TRUE(run(engine, "window.activate", R"({"index":0})").ok());
+    ASSERT_TRUE(run(engine, "window.activate",
+                    R"({"index":0,"password":"p","openPassword":"q","passwordHint":"h",)"
+                    R"("nested":{"password":"x","keep":1,"deeper":[{"writePassword":"y","z":2}]}})")
+                    .ok());
+    ASSERT_EQ(engine.command_log.size(), 2u);
+    EXPECT_EQ(engine.command_log[1].id, "window.activate");
+    EXPECT_EQ(kg::dump_compact(engine.command_log[1].args),
+              R"({"index":0,"nested":{"deeper":[{"z":2}],"keep":1},"passwordHint":"h"})");
+}
+
+TEST(ExecuteCommand, NullArgumentsReachTheHandlerAsAnEmptyObject) {
+    Engine engine;
+    ASSERT_TRUE(execute_command(engine, "file.new", nullptr).ok());
+    ASSERT_EQ(engine.command_log.size(), 1u);
+    EXPECT_EQ(kg::dump_compact(engine.command_log[0].args), "{}");
+}
+
+TEST(ExecuteCommand, LogIsTrimmedToItsNewestEntries) {
+    Engine engine = engine_with_new_book();
+    for (int i = 0; i < 10'000; ++i) ASSERT_TRUE(run(engine, "window.activate", R"({"index":0})").ok());
+    EXPECT_EQ(engine.command_log.size(), 10'000u);
+    ASSERT_TRUE(run(engine, "window.activate", R"({"index":0,"last":true})").ok());
+    EXPECT_EQ(engine.command_log.size(), 5'001u);
+    EXPECT_TRUE(engine.command_log.back().args.contains("last"));
+}
+
+TEST(ExecuteCommand, UndoEntriesAreCappedAndNewChangesEmptyRedo) {
+    Engine engine = engine_with_new_book();
+    for (int i = 0; i < 101; ++i) {
+        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":")" + std::to_string(i) + R"("})").ok());
+    }
+    OpenWorkbook& doc = *engine.active_document();
+    EXPECT_EQ(doc.undo.size(), 100u);
+    EXPECT_EQ(doc.edit_count, 102u);
+    EXPECT_EQ(doc.undo.back().label, "Enter Cell");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(doc.redo.size(), 1u);
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"x"})").ok());
+    EXPECT_TRUE(doc.redo.empty());
+    EXPECT_EQ(error_text(run(engine, "edit.redo")), "command `edit.redo` is not available right now: nothing to redo");
+}
+
+TEST(ExecuteCommand, RefusedChangeRecordsNothing) {
+    Engine engine = engine_with_new_book();
+    OpenWorkbook& doc = *engine.active_document();
+    const std::uint64_t edits = doc.edit_count;
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A1","input":"=1+"})")).rfind("There's a problem with this formula: ", 0),
+              0u);
+    EXPECT_TRUE(doc.undo.empty());
+    EXPECT_EQ(doc.edit_count, edits);
+    EXPECT_TRUE(engine.command_log.empty());
+}
+
+TEST(ExecuteCommand, UndoLabelsDropTrailingEllipses) {
+    EXPECT_EQ(undo_label("Paste Special\xE2\x80\xA6"), "Paste Special");
+    EXPECT_EQ(undo_label("Undo"), "Undo");
+    EXPECT_EQ(undo_label("A\xE2\x80\xA6\xE2\x80\xA6"), "A");
+}
+
+}  // namespace
+}  // namespace cellforge

@@ -1,0 +1,216 @@
+// The checks and refreshes between a body and the commit: protected cells,
+// allow-edit ranges, array parts, table headers and row heights.
+#include <gtest/gtest.h>
+
+#include "command_test_support.h"
+#include "engine/lib/edit_transaction.h"
+#include "engine/lib/post_edit_checks.h"
+
+namespace cellforge {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::value_at;
+
+constexpr const char* kProtected = "The cell or chart you're trying to change is on a protected sheet.";
+
+Workbook protected_book() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.protection = SheetProtection{};
+    s.cells.set(0, 0, Cell{Value::number(1), nullptr, 0});
+    return wb;
+}
+
+CmdResult set_style_bold(Engine& engine, CellRef at) {
+    return run_edit_transaction(engine, [at](EditContext& ctx) -> CmdResult {
+        Style bold = ctx.workbook.styles.get(0);
+        bold.font.bold = true;
+        const std::uint32_t id = ctx.workbook.styles.intern(bold);
+        Sheet* s = ctx.workbook.sheet_mut(0);
+        Cell* cell = s->cells.get_mut(at.row, at.col);
+        cell->style = id;
+        ctx.changed_cells.push_back({0, at.row, at.col});
+        return kg::Json(nullptr);
+    });
+}
+
+TEST(PostEditChecks, LockedCellsOfProtectedSheetsRefuseContentButNotFormat) {
+    Engine engine = engine_with(protected_book());
+    EXPECT_TRUE(set_style_bold(engine, {0, 0}).ok());
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A1","input":"2"})")), kProtected);
+    // The check itself (not only the command's early refusal) catches a body
+    // that writes a locked cell.
+    const CmdResult direct = run_edit_transaction(engine, [](EditContext& ctx) -> CmdResult {
+        ctx.workbook.sheet_mut(0)->cells.set(0, 0, Cell{Value::number(3), nullptr, 0});
+        return kg::Json(nullptr);
+    });
+    EXPECT_EQ(error_text(direct), kProtected);
+    EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 1.0);
+}
+
+TEST(PostEditChecks, AllowEditRangesAndTheirPasswords) {
+    Workbook wb = protected_book();
+    Sheet& s = *wb.sheet_mut(0);
+    s.edit_ranges.push_back(EditRange{"Open", {*parse_range_ref("B1:B5")}, std::nullopt, std::nullopt});
+    s.edit_ranges.push_back(EditRange{"Budget", {*parse_range_ref("C1:C5")}, PasswordHash{}, std::nullopt});
+    Engine engine = engine_with(std::move(wb));
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"B2","input":"5"})").ok());
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"C2","input":"5"})")),
+              "The range \"Budget\" needs its password before it can be changed (Review \xE2\x80\xBA Allow Edit Ranges).");
+    engine.active_document()->unlocked_ranges.emplace_back("Sheet1", "Budget");
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"C2","input":"5"})").ok());
+}
+
+TEST(PostEditChecks, RemovingProtectionInTheSameBodyAllowsTheChange) {
+    Engine engine = engine_with(protected_book());
+    const CmdResult r = run_edit_transaction(engine, [](EditContext& ctx) -> CmdResult {
+        Sheet* s = ctx.workbook.sheet_mut(0);
+        s->protection.reset();
+        s->cells.set(0, 0, Cell{Value::number(9), nullptr, 0});
+        ctx.changed_cells.push_back({0, 0, 0});
+        return kg::Json(nullptr);
+    });
+    EXPECT_TRUE(r.ok()) << error_text(r);
+}
+
+TEST(PostEditChecks, PartsOfArrayFormulasCannotChange) {
+    Workbook wb = new_workbook();
+    Formula f = parse_formula_input("={1,2,3}");
+    f.array = *parse_range_ref("A1:C1");
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(std::move(f)));
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_EQ(value_at(engine, 0, 0, 1).as_number(), 2.0);
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"B1","input":"7"})")), "You can't change part of an array.");
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":""})").ok());
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"={4,5,6}"})").ok());
+}
+
+TEST(PostEditChecks, CellsEqualIgnoringStyle) {
+    const Cell empty_styled{Value(), nullptr, 7};
+    const Cell one{Value::number(1), nullptr, 0};
+    const Cell one_bold{Value::number(1), nullptr, 3};
+    const Cell nan{Value::number(std::nan("")), nullptr, 0};
+    const Cell text_one{Value::text("1"), nullptr, 0};
+    const Cell formula = cell_from_formula(parse_formula_input("=A1"));
+    Cell formula_valued = formula;
+    formula_valued.value = Value::number(5);
+    EXPECT_TRUE(cells_equal_ignoring_style(nullptr, nullptr));
+    EXPECT_TRUE(cells_equal_ignoring_style(nullptr, &empty_styled));
+    EXPECT_FALSE(cells_equal_ignoring_style(nullptr, &one));
+    EXPECT_TRUE(cells_equal_ignoring_style(&one, &one_bold));
+    EXPECT_FALSE(cells_equal_ignoring_style(&nan, &nan));
+    EXPECT_FALSE(cells_equal_ignoring_style(&one, &text_one));
+    EXPECT_TRUE(cells_equal_ignoring_style(&formula, &formula_valued));
+    EXPECT_FALSE(cells_equal_ignoring_style(&formula, &one));
+}
+
+Workbook table_book() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    const char* heads[] = {"Sales", "region", "Qty"};
+    Table t;
+    t.id = 1;
+    t.name = "Table1";
+    t.range = *parse_range_ref("A1:C4");
+    for (std::uint32_t c = 0; c < 3; ++c) {
+        s.cells.set(0, c, Cell{Value::text(heads[c]), nullptr, 0});
+        t.columns.push_back(TableColumn{heads[c], {}, {}, {}, {}, {}});
+        for (std::uint32_t r = 1; r < 4; ++r) s.cells.set(r, c, Cell{Value::number(r * 10.0 + c), nullptr, 0});
+    }
+    s.tables.push_back(t);
+    s.cells.set(5, 0, cell_from_formula(parse_formula_input("=SUM(Table1[Sales])")));
+    s.cells.set(1, 2, cell_from_formula(parse_formula_input("=[@Sales]*2")));  // inside the table
+    s.cells.set(2, 4, cell_from_formula(parse_formula_input("=[@Sales]")));    // outside: names no table of its own
+    wb.push_sheet(new_sheet("Other"));
+    wb.sheet_mut(1)->cells.set(0, 0, cell_from_formula(parse_formula_input("=SUM(Table1[Sales])")));
+    return wb;
+}
+
+std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return engine.active_document()->workbook->sheet(sheet).cells.get(row, col)->formula->text;
+}
+
+TEST(PostEditChecks, TableHeadersFollowTheirCells) {
+    Engine engine = engine_with(table_book());
+    const auto columns = [&] {
+        std::vector<std::string> out;
+        for (const TableColumn& c : engine.active_document()->workbook->sheet(0).tables[0].columns) out.push_back(c.name);
+        return out;
+    };
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"Region"})").ok());
+    EXPECT_EQ(columns(), (std::vector<std::string>{"Sales", "region", "Region2"}));
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_text(), "Region2");
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":""})").ok());
+    EXPECT_EQ(columns()[2], "Column3");
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_text(), "Column3");
+
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"SALES"})").ok());
+    EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Table1[Sales])");
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"Revenue"})").ok());
+    EXPECT_EQ(columns()[0], "Revenue");
+    EXPECT_EQ(formula_at(engine, 0, 5, 0), "SUM(Table1[Revenue])");
+    EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Table1[Revenue])");
+    EXPECT_EQ(formula_at(engine, 0, 1, 2), "[@Revenue]*2");
+    EXPECT_EQ(formula_at(engine, 0, 2, 4), "[@Sales]");
+    EXPECT_EQ(value_at(engine, 1, 0, 0).as_number(), 60.0);
+}
+
+Workbook row_book(float font, bool wrap, std::string text, float col_width = 64.0f) {
+    Workbook wb = new_workbook();
+    Style st = wb.styles.get(0);
+    st.font.size = font;
+    st.align.wrap = wrap;
+    const std::uint32_t id = wb.styles.intern(st);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text(std::move(text)), nullptr, id});
+    if (col_width != 64.0f) s.cols[0].size = col_width;
+    return wb;
+}
+
+TEST(PostEditChecks, RowHeightsAreRefitted) {
+    {
+        Workbook wb = row_book(20.0f, false, "x");
+        autofit_row_height(wb, 0, 0);
+        ASSERT_TRUE(wb.sheet(0).rows.contains(0));
+        EXPECT_FLOAT_EQ(*wb.sheet(0).rows.at(0).size, 36.363636f);
+    }
+    {
+        Workbook wb = row_book(11.0f, false, "x");
+        wb.sheet_mut(0)->rows[0].size = 40.0f;
+        autofit_row_height(wb, 0, 0);
+        EXPECT_FALSE(wb.sheet(0).rows.contains(0));
+    }
+    {
+        Workbook wb = row_book(11.0f, false, "x");
+        wb.sheet_mut(0)->rows[0] = LineInfo{30.0f, false, 0, false, std::nullopt, true};
+        autofit_row_height(wb, 0, 0);
+        EXPECT_EQ(*wb.sheet(0).rows.at(0).size, 30.0f);  // a height the user set stays
+    }
+    // Two lines of 11-point text: ceil(2 x 11 x 96/72 x 1.22 + 5) = 41.
+    {
+        Workbook wb = row_book(11.0f, false, "a\nb");
+        autofit_row_height(wb, 0, 0);
+        EXPECT_EQ(*wb.sheet(0).rows.at(0).size, 41.0f);
+    }
+    // A long wrapped text in a narrow column is capped at 546.
+    {
+        Workbook wb = row_book(11.0f, true, std::string(400, 'w'), 20.0f);
+        autofit_row_height(wb, 0, 0);
+        EXPECT_EQ(*wb.sheet(0).rows.at(0).size, 546.0f);
+    }
+}
+
+TEST(PostEditChecks, WrappedLineCounts) {
+    // Each "0" is 0.56 x 11 x 96/72 = 8.2133 wide.
+    EXPECT_EQ(wrapped_line_count("00\r\n00", 11.0f, false, 100.0f), 2u);
+    EXPECT_EQ(wrapped_line_count("0000000", 11.0f, false, 16.5f), 4u);
+    EXPECT_EQ(wrapped_line_count("a\n\nb", 11.0f, false, 100.0f), 3u);
+    EXPECT_EQ(wrapped_line_count("", 11.0f, false, 100.0f), 0u);
+    EXPECT_NEAR(estimate_cell_text_width("Mi", 12.0f, true), 19.3456, 1e-3);
+}
+
+}  // namespace
+}  // namespace cellforge
