@@ -157,11 +157,14 @@ endfunction()
 
 # _kg_test_binary(<binary> <library> <test deps> <folder> <files...>)
 function(_kg_test_binary bin lib test_deps here)
-  # Test files keep one translation unit each (they share helper names like
-  # context_of()); the precompiled test headers take the cost of parsing the
-  # test framework and the JSON library off each of them.
-  add_executable(${bin} ${ARGN})
+  # Test files compile in unity batches like the libraries (their template
+  # code -- the test framework's macros, the JSON library -- is generated once
+  # per batch instead of once per file), so their file-local helper names must
+  # differ within a binary; the precompiled test headers take the parsing.
+  add_executable(${bin})
+  _kg_add_sources(${bin} ${ARGN})
   _kg_test_pch(${bin})
+  _kg_test_start_cost(${bin})
   target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
                         GTest::gtest GTest::gmock GTest::gtest_main)
   set(_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${bin}_data_dir.cpp")
@@ -178,6 +181,21 @@ const char* data_dir() { return \"${here}/tests/data\"; }
     PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
 endfunction()
 
+# CTest starts a test binary once per case, so its start-up cost counts a
+# thousand times. A position-independent binary makes the loader apply one
+# relocation per pointer in its data before main (millions under the
+# sanitizers: every check site has a record), touching every data page; a
+# fixed-address binary has them resolved at link time. The test code's own
+# globals -- mostly the sanitizer's check-site records and string literals --
+# are not given red zones (the libraries they test keep theirs), which takes
+# three quarters of the test objects' data away.
+function(_kg_test_start_cost target)
+  target_link_options(${target} PRIVATE -no-pie)
+  if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE --param=asan-globals=0)
+  endif()
+endfunction()
+
 # Precompiled headers for the test binaries: the test framework, the JSON
 # library and the large standard headers, compiled once (in kg_test_pch) and
 # reused by every test binary.
@@ -190,6 +208,9 @@ function(_kg_test_pch bin)
     set(_src "${PROJECT_BINARY_DIR}/kg_test_pch.cpp")
     file(CONFIGURE OUTPUT "${_src}" CONTENT "// Precompiled test headers only.\n")
     add_library(kg_test_pch OBJECT "${_src}")
+    if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(kg_test_pch PRIVATE --param=asan-globals=0)
+    endif()
     target_link_libraries(kg_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
     target_precompile_headers(kg_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>

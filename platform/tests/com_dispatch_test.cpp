@@ -44,7 +44,7 @@ DISPID id_of(IDispatch* d, const char16_t* name) {
 }
 
 // Invokes with arguments given in source order (reversed here for the wire).
-HRESULT call(IDispatch* d, const char16_t* name, std::uint16_t flags, std::vector<VARIANT> args, VARIANT* out,
+HRESULT dispatch_call(IDispatch* d, const char16_t* name, std::uint16_t flags, std::vector<VARIANT> args, VARIANT* out,
              bool named_put = true, std::uint32_t* arg_err = nullptr) {
     std::vector<VARIANT> wire(args.rbegin(), args.rend());
     DISPID put = DISPID_PROPERTYPUT;
@@ -90,27 +90,27 @@ TEST(DispatchObject, StrictArgumentRules) {
     cases.push_back({u"Add", DISPATCH_PROPERTYPUT, {make_i4(1)}, true, DISP_E_MEMBERNOTFOUND});
     cases.push_back({u"Add", get, {make_r8(3e9)}, true, DISP_E_OVERFLOW});
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(call(c.get(), cases[i].member, cases[i].flags, cases[i].args, &r, cases[i].named), cases[i].hr)
+        EXPECT_EQ(dispatch_call(c.get(), cases[i].member, cases[i].flags, cases[i].args, &r, cases[i].named), cases[i].hr)
             << "case " << i;
     EXPECT_EQ(c->value, 0);
 
     std::uint32_t arg_err = 99;
-    EXPECT_EQ(call(c.get(), u"Add", get, {make_i4(1), make_bstr("x")}, &r, true, &arg_err), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(dispatch_call(c.get(), u"Add", get, {make_i4(1), make_bstr("x")}, &r, true, &arg_err), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(arg_err, 0u);  // the last argument is first on the wire
 }
 
 TEST(DispatchObject, CallsConvertArgumentsAndDefaultMembers) {
     ComPtr<Counter> c = ComPtr<Counter>::adopt(new Counter);
     VARIANT r{};
-    ASSERT_EQ(call(c.get(), u"Add", DISPATCH_METHOD, {make_bstr("3"), make_r8(2.0)}, &r), S_OK);
+    ASSERT_EQ(dispatch_call(c.get(), u"Add", DISPATCH_METHOD, {make_bstr("3"), make_r8(2.0)}, &r), S_OK);
     EXPECT_EQ(r.lVal, 6);
-    ASSERT_EQ(call(c.get(), u"Add", DISPATCH_METHOD, {make_i4(1), make_missing()}, &r), S_OK);
+    ASSERT_EQ(dispatch_call(c.get(), u"Add", DISPATCH_METHOD, {make_i4(1), make_missing()}, &r), S_OK);
     EXPECT_EQ(r.lVal, 7);
-    ASSERT_EQ(call(c.get(), u"value", DISPATCH_PROPERTYPUT, {make_r4(9.0f)}, nullptr), S_OK);
+    ASSERT_EQ(dispatch_call(c.get(), u"value", DISPATCH_PROPERTYPUT, {make_r4(9.0f)}, nullptr), S_OK);
     EXPECT_EQ(c->value, 9);
-    ASSERT_EQ(call(c.get(), u"Label", DISPATCH_PROPERTYPUT, {make_bstr("a"), make_bstr("b")}, nullptr), S_OK);
+    ASSERT_EQ(dispatch_call(c.get(), u"Label", DISPATCH_PROPERTYPUT, {make_bstr("a"), make_bstr("b")}, nullptr), S_OK);
     EXPECT_EQ(c->label, "ab");
-    ASSERT_EQ(call(c.get(), u"Label", DISPATCH_PROPERTYPUT, {make_bstr("z")}, nullptr), S_OK);
+    ASSERT_EQ(dispatch_call(c.get(), u"Label", DISPATCH_PROPERTYPUT, {make_bstr("z")}, nullptr), S_OK);
     EXPECT_EQ(c->label, "z");
 
     // An object converts through its default member.
@@ -123,7 +123,7 @@ TEST(DispatchObject, CallsConvertArgumentsAndDefaultMembers) {
 TEST(ErrorInfo, IsPerThreadAndTakenOnce) {
     ComPtr<Counter> c = ComPtr<Counter>::adopt(new Counter);
     VARIANT r{};
-    EXPECT_EQ(call(c.get(), u"Fail", DISPATCH_METHOD, {}, &r), E_INVALIDARG);
+    EXPECT_EQ(dispatch_call(c.get(), u"Fail", DISPATCH_METHOD, {}, &r), E_INVALIDARG);
     std::thread([] {
         IErrorInfo* other = nullptr;
         EXPECT_EQ(GetErrorInfo(0, &other), S_FALSE);
@@ -137,8 +137,8 @@ TEST(ErrorInfo, IsPerThreadAndTakenOnce) {
     info->Release();
     EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
     // A successful call clears what an earlier failure left.
-    call(c.get(), u"Fail", DISPATCH_METHOD, {}, &r);
-    call(c.get(), u"Value", DISPATCH_PROPERTYGET, {}, &r);
+    dispatch_call(c.get(), u"Fail", DISPATCH_METHOD, {}, &r);
+    dispatch_call(c.get(), u"Value", DISPATCH_PROPERTYGET, {}, &r);
     EXPECT_EQ(GetErrorInfo(0, &info), S_FALSE);
 }
 

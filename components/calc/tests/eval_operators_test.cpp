@@ -11,14 +11,14 @@ namespace {
 using test::eval_text;
 using test::put;
 
-struct Case {
+struct Case_operators {
     const char* formula;
     const char* expected;
 };
 
 TEST(EvalOperators, PrecedenceCoercionAndErrors) {
     const Workbook wb = new_workbook();
-    const Case cases[] = {
+    const Case_operators cases[] = {
         {"=1+2*3", "7"},
         {"=(1+2)*3", "9"},
         {"=-2^2", "4"},                 // sign binds tighter than "^"
@@ -54,12 +54,12 @@ TEST(EvalOperators, PrecedenceCoercionAndErrors) {
         {"=A1", "<empty>"},             // an empty cell stays Empty; 0 in arithmetic
         {"=A1+1", "1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C5"), c.expected) << c.formula;
+    for (const Case_operators& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C5"), c.expected) << c.formula;
 }
 
 TEST(EvalOperators, Arrays) {
     const Workbook wb = new_workbook();
-    const Case cases[] = {
+    const Case_operators cases[] = {
         {"={1,2;3}", "#NAME?"},         // the parser refuses ragged constants
         {"={1,2;3,4}", "{1,2;3,4}"},
         {"={1,2;3,4}+{10;20}", "{11,12;23,24}"},
@@ -73,7 +73,7 @@ TEST(EvalOperators, Arrays) {
         {"={1,#N/A}/0", "{#DIV/0!,#N/A}"},
         {"=+{\"a\",1}", "{\"a\",1}"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula), c.expected) << c.formula;
+    for (const Case_operators& c : cases) EXPECT_EQ(eval_text(wb, c.formula), c.expected) << c.formula;
 }
 
 TEST(EvalOperators, RaggedOrEmptyArrayTreesGiveValue) {

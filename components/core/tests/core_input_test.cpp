@@ -9,10 +9,10 @@
 namespace cellforge {
 namespace {
 
-constexpr auto D1900 = DateSystem::D1900;
-constexpr auto D1904 = DateSystem::D1904;
+constexpr auto D1900_INPUT = DateSystem::D1900;
+constexpr auto D1904_INPUT = DateSystem::D1904;
 
-double ymd(std::int64_t y, int m, int d, DateSystem ds = D1900) { return *checked_date_serial(ds, y, m, d); }
+double ymd(std::int64_t y, int m, int d, DateSystem ds = D1900_INPUT) { return *checked_date_serial(ds, y, m, d); }
 
 struct NumberCase {
     const char* input;
@@ -81,20 +81,20 @@ TEST(CellInput, NumbersAndTheirFormats) {
         {"-0", 0, nullptr},
     };
     for (const auto& c : cases) {
-        CellInput in = parse_cell_input(c.input, D1900);
+        CellInput in = parse_cell_input(c.input, D1900_INPUT);
         ASSERT_TRUE(in.value.is_number()) << c.input;
         EXPECT_DOUBLE_EQ(in.value.as_number(), c.value) << c.input;
         if (c.format) EXPECT_EQ(in.format, c.format) << c.input;
         else EXPECT_EQ(in.format, std::nullopt) << c.input;
     }
-    EXPECT_FALSE(std::signbit(parse_cell_input("-0", D1900).value.as_number()));
+    EXPECT_FALSE(std::signbit(parse_cell_input("-0", D1900_INPUT).value.as_number()));
 }
 
 TEST(CellInput, TextsStayAsTyped) {
     for (const char* input : {" abc ", "12,34", ",123", "(abc)", "1 1/0", "13 pm", "10:60", "2/30",
                               "1e400", "ju 5", "2/29/2023", "$", "%", "-", "()", "1,234,56", "A1",
                               "1.2.3.4", "12:", ":30", "--5", "5-", "1/2/3/4"}) {
-        CellInput in = parse_cell_input(input, D1900);
+        CellInput in = parse_cell_input(input, D1900_INPUT);
         ASSERT_TRUE(in.value.is_text()) << input;
         EXPECT_EQ(in.value.as_text(), input);
         EXPECT_EQ(in.format, std::nullopt) << input;
@@ -102,48 +102,48 @@ TEST(CellInput, TextsStayAsTyped) {
 }
 
 TEST(CellInput, SpecialForms) {
-    EXPECT_TRUE(parse_cell_input("", D1900).value.is_empty());
-    CellInput quoted = parse_cell_input("'007", D1900);
+    EXPECT_TRUE(parse_cell_input("", D1900_INPUT).value.is_empty());
+    CellInput quoted = parse_cell_input("'007", D1900_INPUT);
     EXPECT_EQ(quoted.value.as_text(), "007");
-    EXPECT_EQ(parse_cell_input("' x ", D1900).value.as_text(), " x ");
-    EXPECT_EQ(parse_cell_input("true", D1900).value.as_bool(), true);
-    EXPECT_EQ(parse_cell_input(" FALSE ", D1900).value.as_bool(), false);
-    EXPECT_EQ(parse_cell_input("#div/0!", D1900).value.as_error(), CellError::Div0);
-    EXPECT_EQ(parse_cell_input(" #N/A ", D1900).value.as_error(), CellError::NA);
+    EXPECT_EQ(parse_cell_input("' x ", D1900_INPUT).value.as_text(), " x ");
+    EXPECT_EQ(parse_cell_input("true", D1900_INPUT).value.as_bool(), true);
+    EXPECT_EQ(parse_cell_input(" FALSE ", D1900_INPUT).value.as_bool(), false);
+    EXPECT_EQ(parse_cell_input("#div/0!", D1900_INPUT).value.as_error(), CellError::Div0);
+    EXPECT_EQ(parse_cell_input(" #N/A ", D1900_INPUT).value.as_error(), CellError::NA);
     // A recognised form whose number is not finite is #NUM!.
-    EXPECT_EQ(parse_cell_input("1 1/1e-320", D1900).value.as_error(), CellError::Num);
-    EXPECT_EQ(parse_cell_input("inf:00 pm", D1900).value.kind(), ValueKind::Text);
+    EXPECT_EQ(parse_cell_input("1 1/1e-320", D1900_INPUT).value.as_error(), CellError::Num);
+    EXPECT_EQ(parse_cell_input("inf:00 pm", D1900_INPUT).value.kind(), ValueKind::Text);
 }
 
 TEST(CellInput, DateSystem1904) {
-    EXPECT_EQ(parse_cell_input("2024-01-15", D1904).value.as_number(), ymd(2024, 1, 15) - 1462);
-    EXPECT_EQ(parse_cell_input("1/2/2024 10:30", D1904).value.as_number(), ymd(2024, 1, 2) - 1462 + 0.4375);
-    EXPECT_TRUE(parse_cell_input("2/29/1900", D1904).value.is_text());
-    EXPECT_EQ(parse_cell_input("1/1/1904", D1904).value.as_number(), 0);
+    EXPECT_EQ(parse_cell_input("2024-01-15", D1904_INPUT).value.as_number(), ymd(2024, 1, 15) - 1462);
+    EXPECT_EQ(parse_cell_input("1/2/2024 10:30", D1904_INPUT).value.as_number(), ymd(2024, 1, 2) - 1462 + 0.4375);
+    EXPECT_TRUE(parse_cell_input("2/29/1900", D1904_INPUT).value.is_text());
+    EXPECT_EQ(parse_cell_input("1/1/1904", D1904_INPUT).value.as_number(), 0);
 }
 
 TEST(CellInput, LongTextsStayText) {
     std::string words;
     while (words.size() < 32000) words += "1/2 ";
     words += "10:30";
-    EXPECT_TRUE(parse_cell_input(words, D1900).value.is_text());
+    EXPECT_TRUE(parse_cell_input(words, D1900_INPUT).value.is_text());
     std::string spaced = "1/2/2024" + std::string(30000, ' ') + "10:30";
-    EXPECT_EQ(parse_cell_input(spaced, D1900).value.as_number(), ymd(2024, 1, 2) + 0.4375);
+    EXPECT_EQ(parse_cell_input(spaced, D1900_INPUT).value.as_number(), ymd(2024, 1, 2) + 0.4375);
 }
 
 TEST(CellInput, DeepParenthesesDoNotRecurse) {
     std::string deep(200000, '(');
     deep += "5";
     deep += std::string(200000, ')');
-    EXPECT_EQ(parse_cell_input(deep, D1900).value.as_number(), 5);
+    EXPECT_EQ(parse_cell_input(deep, D1900_INPUT).value.as_number(), 5);
     deep.pop_back();
-    EXPECT_TRUE(parse_cell_input(deep, D1900).value.is_text());
+    EXPECT_TRUE(parse_cell_input(deep, D1900_INPUT).value.is_text());
 }
 
 TEST(NumberText, Pieces) {
-    EXPECT_EQ(parse_cell_number_text(" 12% ", D1900), 0.12);
-    EXPECT_EQ(parse_cell_number_text("abc", D1900), std::nullopt);
-    EXPECT_EQ(parse_cell_number_text("", D1900), std::nullopt);
+    EXPECT_EQ(parse_cell_number_text(" 12% ", D1900_INPUT), 0.12);
+    EXPECT_EQ(parse_cell_number_text("abc", D1900_INPUT), std::nullopt);
+    EXPECT_EQ(parse_cell_number_text("", D1900_INPUT), std::nullopt);
 
     EXPECT_EQ(parse_month_name("sep"), 9);
     EXPECT_EQ(parse_month_name("Sept"), 9);

@@ -9,7 +9,7 @@
 
 namespace cellforge {
 
-inline void PrintTo(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
+inline void PrintTo_printer(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
 
 namespace {
 

@@ -14,14 +14,14 @@ Expr parse(const std::string& text) {
     return std::move(parsed).value();
 }
 
-struct Case {
+struct Case_references {
     const char* before;
     const char* after;
 };
 
 // Every case: the formula lives on Sheet1 and the edit happens on Sheet1.
-void check_edit(const StructuralEdit& edit, std::initializer_list<Case> cases, const char* host = "Sheet1") {
-    for (const Case& c : cases) {
+void check_edit(const StructuralEdit& edit, std::initializer_list<Case_references> cases, const char* host = "Sheet1") {
+    for (const Case_references& c : cases) {
         EXPECT_EQ(expr_to_formula_text(shift_refs_for_edit(parse(c.before), host, "Sheet1", edit)), c.after)
             << c.before;
     }
@@ -104,14 +104,14 @@ TEST(ShiftInterval, InsertAndDelete) {
 }
 
 TEST(SheetRefs, RenamingASheet) {
-    const Case cases[] = {
+    const Case_references cases[] = {
         {"jan!A1", "January!A1"},
         {"Jan:Mar!A1", "January:Mar!A1"},
         {"Feb:JAN!A1", "Feb:January!A1"},
         {"Jan!Total", "January!Total"},
         {"Janet!A1+A1", "Janet!A1+A1"},
     };
-    for (const Case& c : cases)
+    for (const Case_references& c : cases)
         EXPECT_EQ(expr_to_formula_text(rename_sheet_refs(parse(c.before), "Jan", "January")), c.after) << c.before;
     EXPECT_EQ(expr_to_formula_text(rename_sheet_refs(parse("Jan!A1"), "Jan", "My Sheet")), "'My Sheet'!A1");
 }

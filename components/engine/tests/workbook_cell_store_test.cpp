@@ -9,7 +9,7 @@
 namespace cellforge {
 namespace {
 
-Cell num(double x, std::uint32_t style = 0) {
+Cell num_cell(double x, std::uint32_t style = 0) {
     Cell c;
     c.value = Value::number(x);
     c.style = style;
@@ -32,7 +32,7 @@ TEST(CellStore, EmptyCellsAreNeverStored) {
     s.set(3, 3, Cell{});
     EXPECT_EQ(s.size(), 0u);
     EXPECT_EQ(s.band_count(), 0u);
-    s.set(3, 3, num(1));
+    s.set(3, 3, num_cell(1));
     s.set(3, 3, Cell{});
     EXPECT_EQ(s.size(), 0u);
     EXPECT_EQ(s.get(3, 3), nullptr);
@@ -48,8 +48,8 @@ TEST(CellStore, EmptyCellsAreNeverStored) {
 
 TEST(CellStore, RowsAreGroupedInBandsOf64) {
     CellStore s;
-    s.set(63, 0, num(1));
-    s.set(64, 0, num(2));
+    s.set(63, 0, num_cell(1));
+    s.set(64, 0, num_cell(2));
     EXPECT_EQ(s.band_count(), 2u);
     EXPECT_EQ(s.remove(64, 0)->value.as_number(), 2);
     EXPECT_EQ(s.band_count(), 1u);
@@ -59,8 +59,8 @@ TEST(CellStore, RowsAreGroupedInBandsOf64) {
 
 TEST(CellStore, ReplacingACellKeepsTheCount) {
     CellStore s;
-    s.set(1, 1, num(1));
-    s.set(1, 1, num(2));
+    s.set(1, 1, num_cell(1));
+    s.set(1, 1, num_cell(2));
     EXPECT_EQ(s.size(), 1u);
     EXPECT_EQ(num_at(s, 1, 1), 2);
 }
@@ -68,7 +68,7 @@ TEST(CellStore, ReplacingACellKeepsTheCount) {
 TEST(CellStore, IterationIsRowMajorAndBounded) {
     CellStore s;
     for (std::uint32_t r : {200u, 5u, 70u})
-        for (std::uint32_t c : {9u, 0u, 4u}) s.set(r, c, num(r * 100.0 + c));
+        for (std::uint32_t c : {9u, 0u, 4u}) s.set(r, c, num_cell(r * 100.0 + c));
     const std::vector<CellRef> want = {{5, 0}, {5, 4}, {5, 9}, {70, 0}, {70, 4}, {70, 9}, {200, 0}, {200, 4}, {200, 9}};
     EXPECT_EQ(positions(s), want);
 
@@ -89,18 +89,18 @@ TEST(CellStore, IterationIsRowMajorAndBounded) {
 TEST(CellStore, UsedRange) {
     CellStore s;
     EXPECT_FALSE(s.used_range());
-    s.set(2, 1, num(1));  // B3
-    s.set(1, 3, num(2));  // D2
+    s.set(2, 1, num_cell(1));  // B3
+    s.set(1, 3, num_cell(2));  // D2
     EXPECT_EQ(s.used_range(), (RangeRef{{1, 1}, {2, 3}}));
 }
 
 TEST(CellStore, TakeRange) {
     CellStore s;
     EXPECT_TRUE(s.take_range(RangeRef{{0, 0}, {10, 10}}).empty());
-    s.set(1, 1, num(1));
-    s.set(1, 5, num(2));
-    s.set(100, 2, num(3));
-    s.set(101, 20, num(4));
+    s.set(1, 1, num_cell(1));
+    s.set(1, 5, num_cell(2));
+    s.set(100, 2, num_cell(3));
+    s.set(101, 20, num_cell(4));
     const auto taken = s.take_range(RangeRef{{1, 2}, {200, 10}});
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[0].row, 1u);
@@ -113,9 +113,9 @@ TEST(CellStore, TakeRange) {
 
 TEST(CellStore, ShiftRows) {
     CellStore s;
-    s.set(4, 0, num(4));
-    s.set(5, 0, num(5));
-    s.set(kLastRow - 1, 0, num(9));
+    s.set(4, 0, num_cell(4));
+    s.set(5, 0, num_cell(5));
+    s.set(kLastRow - 1, 0, num_cell(9));
     s.shift_rows_from(5, 2);
     EXPECT_EQ(num_at(s, 4, 0), 4);
     EXPECT_EQ(num_at(s, 7, 0), 5);
@@ -127,25 +127,25 @@ TEST(CellStore, ShiftRows) {
     EXPECT_EQ(s.size(), 1u);
 
     s.shift_rows_from(0, INT64_MAX);  // far past the end: everything is dropped
-    s.set(0, 0, num(1));
+    s.set(0, 0, num_cell(1));
     s.shift_columns_from(0, INT64_MIN);
-    s.set(1, 1, num(1));
+    s.set(1, 1, num_cell(1));
     s.shift_cols_in_rows(0, 5, 0, INT64_MAX);
     EXPECT_EQ(s.size(), 0u);
 }
 
 TEST(CellStore, ShiftColumns) {
     CellStore s;
-    s.set(0, 2, num(2));
-    s.set(0, 10, num(10));
-    s.set(0, 16383, num(16383));
+    s.set(0, 2, num_cell(2));
+    s.set(0, 10, num_cell(10));
+    s.set(0, 16383, num_cell(16383));
     s.shift_columns_from(10, -3);
     EXPECT_EQ(num_at(s, 0, 2), 2);
     EXPECT_EQ(num_at(s, 0, 7), 10);
     EXPECT_EQ(num_at(s, 0, 16380), 16383);
 
     CellStore t;
-    t.set(0, 3, num(3));
+    t.set(0, 3, num_cell(3));
     t.shift_columns_from(1, -5);  // column 3 - 5 < 0: dropped
     EXPECT_EQ(t.size(), 0u);
 }
@@ -153,7 +153,7 @@ TEST(CellStore, ShiftColumns) {
 TEST(CellStore, ShiftInsideABand) {
     CellStore s;
     for (std::uint32_t r = 0; r < 4; ++r)
-        for (std::uint32_t c = 0; c < 4; ++c) s.set(r, c, num(r * 10.0 + c));
+        for (std::uint32_t c = 0; c < 4; ++c) s.set(r, c, num_cell(r * 10.0 + c));
     s.shift_rows_in_columns(2, 1, 1, 1);  // columns B:C from row 2 move down one
     EXPECT_EQ(num_at(s, 1, 0), 10);        // column A stays
     EXPECT_EQ(s.get(1, 1), nullptr);
@@ -170,7 +170,7 @@ TEST(CellStore, ShiftInsideABand) {
 
 TEST(CellStore, CopyOnWriteTouchesOneBand) {
     CellStore a;
-    for (std::uint32_t r = 0; r < 640; ++r) a.set(r, 0, num(r));
+    for (std::uint32_t r = 0; r < 640; ++r) a.set(r, 0, num_cell(r));
     CellStore b = a;
     EXPECT_EQ(b.shared_band_count(a), 10u);
 
@@ -178,7 +178,7 @@ TEST(CellStore, CopyOnWriteTouchesOneBand) {
     EXPECT_FALSE(b.remove(1000, 5));
     EXPECT_EQ(b.shared_band_count(a), 10u);
 
-    b.set(130, 0, num(-1));
+    b.set(130, 0, num_cell(-1));
     EXPECT_EQ(b.shared_band_count(a), 9u);
     EXPECT_EQ(num_at(a, 130, 0), 130);  // the original keeps its value
     EXPECT_EQ(num_at(b, 130, 0), -1);
@@ -193,7 +193,7 @@ TEST(CellStore, CopyOnWriteTouchesOneBand) {
 TEST(CellStore, ShiftingACopyLeavesTheOriginal) {
     CellStore a;
     for (std::uint32_t r = 60; r < 70; ++r)
-        for (std::uint32_t c = 0; c < 3; ++c) a.set(r, c, num(r * 10.0 + c));
+        for (std::uint32_t c = 0; c < 3; ++c) a.set(r, c, num_cell(r * 10.0 + c));
     CellStore b = a;
     b.shift_cols_in_rows(62, 65, 1, 1);  // part of band 0, not all of its cells
     b.shift_rows_from(66, 100);
@@ -210,19 +210,19 @@ TEST(CellStore, ShiftingACopyLeavesTheOriginal) {
 
 TEST(CellStore, ChangedCells) {
     CellStore a;
-    a.set(0, 0, num(1));
-    a.set(1, 1, num(2));
+    a.set(0, 0, num_cell(1));
+    a.set(1, 1, num_cell(2));
     CellStore b = a;
     EXPECT_TRUE(CellStore::changed_cells(a, b).empty());
     b.remove(1, 1);       // deleted in the copy: from a's walk
-    b.set(0, 5, num(3));  // added in the copy: from b's walk
-    b.set(0, 0, num(1, 4));  // restyled
-    b.set(200, 0, num(4));   // a band only b has
+    b.set(0, 5, num_cell(3));  // added in the copy: from b's walk
+    b.set(0, 0, num_cell(1, 4));  // restyled
+    b.set(200, 0, num_cell(4));   // a band only b has
     EXPECT_EQ(CellStore::changed_cells(a, b), (std::vector<CellRef>{{0, 0}, {1, 1}, {0, 5}, {200, 0}}));
 
     CellStore x, y;
-    x.set(0, 0, num(std::nan("")));
-    y.set(0, 0, num(std::nan("")));
+    x.set(0, 0, num_cell(std::nan("")));
+    y.set(0, 0, num_cell(std::nan("")));
     EXPECT_EQ(CellStore::changed_cells(x, y), (std::vector<CellRef>{{0, 0}}));
     CellStore t1, t2;
     t1.set(0, 0, Cell{Value::text("a"), nullptr, 0});
@@ -259,7 +259,7 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         const int op = std::uniform_int_distribution<int>(0, 10)(rng);
         if (op < 6) {
             const auto r = pick_row(), c = pick_col();
-            s.set(r, c, num(step));
+            s.set(r, c, num_cell(step));
             model[{r, c}] = step;
         } else if (op < 8) {
             const auto r = pick_row(), c = pick_col();

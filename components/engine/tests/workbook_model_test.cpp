@@ -9,7 +9,7 @@
 namespace cellforge {
 namespace {
 
-Cell num(double x) {
+Cell num_model(double x) {
     Cell c;
     c.value = Value::number(x);
     return c;
@@ -120,7 +120,7 @@ TEST(CopyOnWrite, AWorkbookCopySharesEverySheet) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Two"));
     Sheet& first = *wb.sheet_mut(0);
-    for (std::uint32_t r = 0; r < 1000; ++r) first.cells.set(r, 0, num(r));
+    for (std::uint32_t r = 0; r < 1000; ++r) first.cells.set(r, 0, num_model(r));
 
     const Workbook snapshot = wb;
     EXPECT_EQ(snapshot.sheets[0], wb.sheets[0]);
@@ -128,7 +128,7 @@ TEST(CopyOnWrite, AWorkbookCopySharesEverySheet) {
     EXPECT_TRUE(snapshot.styles.shares_storage_with(wb.styles));
 
     Sheet& edited = *wb.sheet_mut(0);
-    edited.cells.set(500, 0, num(-1));
+    edited.cells.set(500, 0, num_model(-1));
     EXPECT_NE(snapshot.sheets[0], wb.sheets[0]);  // the edited sheet was copied
     EXPECT_EQ(snapshot.sheets[1], wb.sheets[1]);  // the other stays shared
     // Of 16 bands, only the one holding row 500 was copied.
@@ -139,7 +139,7 @@ TEST(CopyOnWrite, AWorkbookCopySharesEverySheet) {
 
     // A second write to the now unique sheet copies nothing more.
     const Sheet* before = wb.sheets[0].get();
-    wb.sheet_mut(0)->cells.set(501, 0, num(-2));
+    wb.sheet_mut(0)->cells.set(501, 0, num_model(-2));
     EXPECT_EQ(wb.sheets[0].get(), before);
     EXPECT_EQ(wb.sheet_mut(2), nullptr);
 }

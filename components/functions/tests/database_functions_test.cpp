@@ -8,7 +8,7 @@ namespace {
 using namespace cellforge::testing;
 
 // Fruit | Qty | Note, with text, an error and blanks in the field columns.
-Value database() {
+Value database_functions() {
     return arr(6, 3, {
         txt("Fruit"), txt("Qty"),           txt("Note"),
         txt("Apple"), num(10),              txt("a"),
@@ -22,7 +22,7 @@ Value database() {
 Value where(const char* header, Value criterion) { return arr(2, 1, {txt(header), std::move(criterion)}); }
 
 std::vector<EvalArg> db(EvalArg field, Value criteria) {
-    return {ref(database()), std::move(field), ref(std::move(criteria))};
+    return {ref(database_functions()), std::move(field), ref(std::move(criteria))};
 }
 
 TEST(DatabaseFunctions, AggregatesOverMatchedRecords) {
@@ -84,8 +84,8 @@ TEST(DatabaseFunctions, BadArguments) {
         {"DGET", db(omitted(), apple), "#VALUE!"},
         {"DSUM", db(typed(err(CellError::NA)), apple), "#N/A"},
         {"DSUM", {typed(err(CellError::Ref)), typed(txt("Qty")), ref(apple)}, "#REF!"},
-        {"DSUM", {ref(database()), typed(txt("Qty")), typed(err(CellError::Name))}, "#NAME?"},
-        {"DSUM", {ref(database()), typed(txt("Qty"))}, "#VALUE!", "fewer than three arguments"},
+        {"DSUM", {ref(database_functions()), typed(txt("Qty")), typed(err(CellError::Name))}, "#NAME?"},
+        {"DSUM", {ref(database_functions()), typed(txt("Qty"))}, "#VALUE!", "fewer than three arguments"},
     });
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using namespace cellforge::testing;
 
-Value database() {
+Value database_reference() {
     return arr(6, 3, {
         txt("Fruit"), txt("Qty"), txt("Price"),
         txt("Apple"), num(10),    num(1.5),
@@ -63,7 +63,7 @@ TEST(DatabaseFunctions, AgreeWithCalc) {
         for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
         ASSERT_GE(f.size(), 4u) << line;  // a fifth field notes a deliberate difference
         ++rows;
-        const Value got = call(f[0], {ref(database()), field_arg(f[1]), ref(ranges.at(f[2]))});
+        const Value got = call(f[0], {ref(database_reference()), field_arg(f[1]), ref(ranges.at(f[2]))});
         const std::string& want = f[3];
         if (want.rfind("e:", 0) == 0) {
             EXPECT_TRUE(got.is_error()) << line << " got " << show(got);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace cellforge::testing;
 
-Value numbers(const std::vector<double>& xs) {
+Value series_numbers(const std::vector<double>& xs) {
     std::vector<Value> cells;
     for (double x : xs) cells.push_back(num(x));
     return row(std::move(cells));
@@ -30,41 +30,41 @@ double number_of(const Value& v) {
 }
 
 TEST(ForecastEts, ContinuesALine) {
-    const Value values = numbers(range(1, 10));
-    const Value timeline = numbers(range(1, 10));
+    const Value values = series_numbers(range(1, 10));
+    const Value timeline = series_numbers(range(1, 10));
     EXPECT_NEAR(number_of(call("FORECAST.ETS", {typed(num(13)), typed(values), typed(timeline)})), 13, 1e-6);
     // Halfway between two future steps: the mean of both step forecasts.
     const double a = number_of(call("FORECAST.ETS", {typed(num(12)), typed(values), typed(timeline)}));
     const double b = number_of(call("FORECAST.ETS", {typed(num(13)), typed(values), typed(timeline)}));
     EXPECT_DOUBLE_EQ(number_of(call("FORECAST.ETS", {typed(num(12.5)), typed(values), typed(timeline)})), a + 0.5 * (b - a));
     EXPECT_EQ(show(call("FORECAST.ETS", {typed(num(9)), typed(values), typed(timeline)})), "#NUM!") << "before the last point";
-    const Value lifted = call("FORECAST.ETS", {typed(numbers({11, 12})), typed(values), typed(timeline)});
+    const Value lifted = call("FORECAST.ETS", {typed(series_numbers({11, 12})), typed(values), typed(timeline)});
     ASSERT_TRUE(lifted.is_array()) << show(lifted);
     EXPECT_EQ(lifted.as_array().cols, 2u);
 }
 
 TEST(ForecastEts, CompletesAndAggregatesTheHistory) {
-    const Value timeline = numbers({1, 3, 5, 7});
+    const Value timeline = series_numbers({1, 3, 5, 7});
     const Value gap = row({num(1), num(2), empty(), num(4)});
     const auto forecast = [&](const Value& values, const Value& times, std::vector<EvalArg> more = {}) {
         std::vector<EvalArg> args = {typed(num(9)), typed(values), typed(times), typed(num(0))};
         args.insert(args.end(), more.begin(), more.end());
         return show(call("FORECAST.ETS", args));
     };
-    EXPECT_EQ(forecast(gap, timeline), forecast(numbers({1, 2, 3, 4}), timeline)) << "interpolated gap";
-    EXPECT_EQ(forecast(gap, timeline, {typed(num(0))}), forecast(numbers({1, 2, 0, 4}), timeline)) << "zero-filled gap";
-    const Value doubled = numbers({1, 3, 5, 5, 7});
-    const Value twice = numbers({1, 2, 2, 4, 4});
-    EXPECT_EQ(forecast(twice, doubled), forecast(numbers({1, 2, 3, 4}), timeline)) << "values on one point averaged";
-    EXPECT_EQ(forecast(twice, doubled, {omitted(), typed(num(7))}), forecast(numbers({1, 2, 6, 4}), timeline)) << "summed";
+    EXPECT_EQ(forecast(gap, timeline), forecast(series_numbers({1, 2, 3, 4}), timeline)) << "interpolated gap";
+    EXPECT_EQ(forecast(gap, timeline, {typed(num(0))}), forecast(series_numbers({1, 2, 0, 4}), timeline)) << "zero-filled gap";
+    const Value doubled = series_numbers({1, 3, 5, 5, 7});
+    const Value twice = series_numbers({1, 2, 2, 4, 4});
+    EXPECT_EQ(forecast(twice, doubled), forecast(series_numbers({1, 2, 3, 4}), timeline)) << "values on one point averaged";
+    EXPECT_EQ(forecast(twice, doubled, {omitted(), typed(num(7))}), forecast(series_numbers({1, 2, 6, 4}), timeline)) << "summed";
     EXPECT_EQ(forecast(row({num(1), num(1), empty(), num(1)}), timeline, {omitted(), typed(num(2))}),
-              forecast(numbers({1, 1, 0, 1}), timeline))
+              forecast(series_numbers({1, 1, 0, 1}), timeline))
         << "an empty point counts 0";
 }
 
 TEST(ForecastEts, RejectsBadOptionsAndHistories) {
-    const Value values = numbers(range(1, 10));
-    const Value timeline = numbers(range(1, 10));
+    const Value values = series_numbers(range(1, 10));
+    const Value timeline = series_numbers(range(1, 10));
     const auto with = [&](std::vector<EvalArg> more) {
         std::vector<EvalArg> args = {typed(num(11)), typed(values), typed(timeline)};
         args.insert(args.end(), more.begin(), more.end());
@@ -75,10 +75,10 @@ TEST(ForecastEts, RejectsBadOptionsAndHistories) {
     EXPECT_EQ(with({typed(num(1)), typed(num(2))}), "#NUM!");
     EXPECT_EQ(with({typed(num(1)), typed(num(1)), typed(num(8))}), "#NUM!");
     check({
-        {"FORECAST.ETS", {typed(num(5)), typed(numbers({1, 2})), typed(numbers({1, 2, 3}))}, "#N/A"},
-        {"FORECAST.ETS", {typed(num(5)), typed(row({num(1), txt("x"), num(3)})), typed(numbers({1, 2, 3}))}, "#VALUE!"},
-        {"FORECAST.ETS", {typed(num(5)), typed(numbers({1, 2, 3})), typed(numbers({1, 2, 4.5}))}, "#NUM!"},
-        {"FORECAST.ETS", {typed(num(15)), typed(numbers({1, 2, 3})), typed(numbers({1, 2, 10}))}, "#NUM!",
+        {"FORECAST.ETS", {typed(num(5)), typed(series_numbers({1, 2})), typed(series_numbers({1, 2, 3}))}, "#N/A"},
+        {"FORECAST.ETS", {typed(num(5)), typed(row({num(1), txt("x"), num(3)})), typed(series_numbers({1, 2, 3}))}, "#VALUE!"},
+        {"FORECAST.ETS", {typed(num(5)), typed(series_numbers({1, 2, 3})), typed(series_numbers({1, 2, 4.5}))}, "#NUM!"},
+        {"FORECAST.ETS", {typed(num(15)), typed(series_numbers({1, 2, 3})), typed(series_numbers({1, 2, 10}))}, "#NUM!",
          "too many missing steps"},
     });
 }
@@ -87,13 +87,13 @@ TEST(ForecastEts, SeasonalityAndStatistics) {
     std::vector<double> pattern;
     for (int i = 0; i < 10; ++i)
         for (double v : {1, 2, 3, 4}) pattern.push_back(v);
-    const Value timeline = numbers(range(1, 40));
-    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(numbers(pattern)), typed(timeline)})), "4");
-    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(numbers(range(1, 40))), typed(timeline)})), "0");
-    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(numbers({1, 5, 2})), typed(numbers({1, 2, 3}))})), "0");
-    const Value line = numbers(range(1, 10));
-    const Value steps = numbers({2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
-    const Value constant = numbers(std::vector<double>(10, 3));
+    const Value timeline = series_numbers(range(1, 40));
+    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(series_numbers(pattern)), typed(timeline)})), "4");
+    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(series_numbers(range(1, 40))), typed(timeline)})), "0");
+    EXPECT_EQ(show(call("FORECAST.ETS.SEASONALITY", {typed(series_numbers({1, 5, 2})), typed(series_numbers({1, 2, 3}))})), "0");
+    const Value line = series_numbers(range(1, 10));
+    const Value steps = series_numbers({2, 4, 6, 8, 10, 12, 14, 16, 18, 20});
+    const Value constant = series_numbers(std::vector<double>(10, 3));
     check({
         {"FORECAST.ETS.STAT", {typed(line), typed(steps), typed(num(8))}, "2", "the step size, no fit"},
         {"FORECAST.ETS.STAT", {typed(line), typed(steps), typed(num(0))}, "#NUM!"},
@@ -101,7 +101,7 @@ TEST(ForecastEts, SeasonalityAndStatistics) {
         {"FORECAST.ETS.STAT", {typed(constant), typed(steps), typed(num(4))}, "#DIV/0!", "no change to scale by"},
     });
     for (int type = 1; type <= 7; ++type) {
-        const double stat = number_of(call("FORECAST.ETS.STAT", {typed(numbers(pattern)), typed(timeline), typed(num(type))}));
+        const double stat = number_of(call("FORECAST.ETS.STAT", {typed(series_numbers(pattern)), typed(timeline), typed(num(type))}));
         EXPECT_GE(stat, 0) << type;
         if (type <= 3) {
             EXPECT_LE(stat, 1) << type;
@@ -110,8 +110,8 @@ TEST(ForecastEts, SeasonalityAndStatistics) {
 }
 
 TEST(ForecastEts, ConfidenceIntervalWidens) {
-    const Value values = numbers({3, 5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12});
-    const Value timeline = numbers(range(1, 12));
+    const Value values = series_numbers({3, 5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12});
+    const Value timeline = series_numbers(range(1, 12));
     const auto width = [&](double target, std::vector<EvalArg> more = {}) {
         std::vector<EvalArg> args = {typed(num(target)), typed(values), typed(timeline)};
         args.insert(args.end(), more.begin(), more.end());

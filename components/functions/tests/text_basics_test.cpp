@@ -9,7 +9,7 @@ namespace {
 
 using namespace cellforge::testing;
 
-EvalArg n(double x) { return typed(num(x)); }
+EvalArg n_basics(double x) { return typed(num(x)); }
 EvalArg s(std::string t) { return typed(txt(std::move(t))); }
 
 TEST(TextSlicing, CountsCharactersNotBytes) {
@@ -17,19 +17,19 @@ TEST(TextSlicing, CountsCharactersNotBytes) {
         {"LEN", {s("")}, "0"},
         {"LEN", {s("\xF0\x9F\x98\x80")}, "1", "one emoji code point"},
         {"LENB", {s("e\xCC\x81")}, "2", "a letter and a combining accent"},
-        {"LEN", {n(1.5)}, "3"},
+        {"LEN", {n_basics(1.5)}, "3"},
         {"LEFT", {s("abc")}, "\"a\""},
-        {"LEFT", {s("abc"), n(0)}, "\"\""},
-        {"LEFT", {s("abc"), n(10)}, "\"abc\""},
-        {"LEFT", {s("abc"), n(-1)}, "#VALUE!"},
-        {"LEFTB", {s("\xC3\xA9t\xC3\xA9"), n(2)}, "\"\xC3\xA9t\""},
-        {"RIGHT", {s("abc"), n(2)}, "\"bc\""},
-        {"MID", {s("abc"), n(0), n(1)}, "#VALUE!"},
-        {"MID", {s("abc"), n(5), n(1)}, "\"\""},
-        {"MID", {s("abcdef"), n(2.9), n(2)}, "\"bc\""},
-        {"REPLACE", {s("abc"), n(5), n(1), s("X")}, "\"abcX\""},
-        {"REPLACE", {s("abcdef"), n(2), n(3), s("")}, "\"aef\""},
-        {"REPLACEB", {s("abc"), n(0), n(1), s("X")}, "#VALUE!"},
+        {"LEFT", {s("abc"), n_basics(0)}, "\"\""},
+        {"LEFT", {s("abc"), n_basics(10)}, "\"abc\""},
+        {"LEFT", {s("abc"), n_basics(-1)}, "#VALUE!"},
+        {"LEFTB", {s("\xC3\xA9t\xC3\xA9"), n_basics(2)}, "\"\xC3\xA9t\""},
+        {"RIGHT", {s("abc"), n_basics(2)}, "\"bc\""},
+        {"MID", {s("abc"), n_basics(0), n_basics(1)}, "#VALUE!"},
+        {"MID", {s("abc"), n_basics(5), n_basics(1)}, "\"\""},
+        {"MID", {s("abcdef"), n_basics(2.9), n_basics(2)}, "\"bc\""},
+        {"REPLACE", {s("abc"), n_basics(5), n_basics(1), s("X")}, "\"abcX\""},
+        {"REPLACE", {s("abcdef"), n_basics(2), n_basics(3), s("")}, "\"aef\""},
+        {"REPLACEB", {s("abc"), n_basics(0), n_basics(1), s("X")}, "#VALUE!"},
     });
 }
 
@@ -39,12 +39,12 @@ TEST(TextJoining, JoinsInRowMajorOrder) {
         {"CONCAT", {ref(grid)}, "\"abcd\""},
         {"CONCAT", {ref(arr(1, 2, {txt("a"), err(CellError::Ref)}))}, "#REF!"},
         {"CONCAT", {ref(arr(1, 3, {txt("a"), empty(), num(2)}))}, "\"a2\""},
-        {"CONCATENATE", {s("a"), n(1), typed(boolean(true))}, "\"a1TRUE\""},
+        {"CONCATENATE", {s("a"), n_basics(1), typed(boolean(true))}, "\"a1TRUE\""},
         {"TEXTJOIN", {s("-"), typed(boolean(true)), s("a"), s(""), s("b")}, "\"a-b\""},
         {"TEXTJOIN", {s("-"), typed(boolean(false)), s("a"), s(""), s("b")}, "\"a--b\""},
-        {"TEXTJOIN", {typed(row({txt(","), txt(";")})), n(1), typed(row({txt("a"), txt("b"), txt("c"), txt("d")}))},
+        {"TEXTJOIN", {typed(row({txt(","), txt(";")})), n_basics(1), typed(row({txt("a"), txt("b"), txt("c"), txt("d")}))},
          "\"a,b;c,d\"", "delimiters taken in turn"},
-        {"TEXTJOIN", {s("-"), n(1), ref(column({txt("x"), empty(), txt("y")}))}, "\"x-y\""},
+        {"TEXTJOIN", {s("-"), n_basics(1), ref(column({txt("x"), empty(), txt("y")}))}, "\"x-y\""},
     });
     // Appending stops once the text cannot fit.
     const std::string big(20'000, 'x');
@@ -64,12 +64,12 @@ TEST(TextCase, FullMappingsAndWordStarts) {
         {"TRIM", {s("a\tb")}, "\"a\tb\"", "only spaces count"},
         {"CLEAN", {s("a\nb\x7F")}, "\"ab\x7F\""},
         {"EXACT", {s("a"), s("A")}, "FALSE"},
-        {"EXACT", {n(1), s("1")}, "TRUE"},
-        {"T", {n(1)}, "\"\""},
+        {"EXACT", {n_basics(1), s("1")}, "TRUE"},
+        {"T", {n_basics(1)}, "\"\""},
         {"T", {typed(boolean(true))}, "\"\""},
         {"T", {s("x")}, "\"x\""},
         {"T", {typed(err(CellError::NA))}, "#N/A"},
-        {"ASC", {n(1.5)}, "\"1.5\""},
+        {"ASC", {n_basics(1.5)}, "\"1.5\""},
         {"PHONETIC", {s("kana")}, "\"kana\""},
     });
 }
@@ -77,17 +77,17 @@ TEST(TextCase, FullMappingsAndWordStarts) {
 TEST(TextReplacing, SubstituteAndRepeat) {
     check({
         {"SUBSTITUTE", {s("aaaa"), s("aa"), s("b")}, "\"bb\""},
-        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n(2)}, "\"a-b+c\""},
-        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n(3)}, "\"a-b-c\""},
-        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n(0)}, "#VALUE!"},
+        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n_basics(2)}, "\"a-b+c\""},
+        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n_basics(3)}, "\"a-b-c\""},
+        {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), n_basics(0)}, "#VALUE!"},
         {"SUBSTITUTE", {s("a-b-c"), s("-"), s("+"), omitted()}, "\"a+b+c\""},
         {"SUBSTITUTE", {s("abc"), s(""), s("x")}, "\"abc\""},
         {"SUBSTITUTE", {s("\xC3\xA9t\xC3\xA9"), s("\xC3\xA9"), s("e")}, "\"ete\""},
-        {"REPT", {s("ab"), n(-1)}, "#VALUE!"},
-        {"REPT", {s("ab"), n(2.7)}, "\"abab\""},
-        {"REPT", {s("ab"), n(16'384)}, "#VALUE!"},
+        {"REPT", {s("ab"), n_basics(-1)}, "#VALUE!"},
+        {"REPT", {s("ab"), n_basics(2.7)}, "\"abab\""},
+        {"REPT", {s("ab"), n_basics(16'384)}, "#VALUE!"},
     });
-    EXPECT_EQ(call("REPT", {s("ab"), n(16'383)}).as_text().size(), 32'766u);
+    EXPECT_EQ(call("REPT", {s("ab"), n_basics(16'383)}).as_text().size(), 32'766u);
     // Predicted growth beyond the byte guard is refused before building.
     EXPECT_EQ(show(call("SUBSTITUTE", {s(std::string(30'000, 'a')), s("a"), s("bbbbb")})), "#VALUE!");
 }
@@ -95,16 +95,16 @@ TEST(TextReplacing, SubstituteAndRepeat) {
 TEST(TextSearching, FindIsExactSearchIsWildcard) {
     check({
         {"FIND", {s(""), s("abc")}, "1"},
-        {"FIND", {s(""), s("abc"), n(3)}, "3"},
-        {"FIND", {s(""), s("abc"), n(4)}, "#VALUE!"},
-        {"FIND", {s(""), s(""), n(1)}, "1"},
-        {"FIND", {s("c"), s("abc"), n(3.5)}, "#VALUE!", "start is compared before truncation"},
+        {"FIND", {s(""), s("abc"), n_basics(3)}, "3"},
+        {"FIND", {s(""), s("abc"), n_basics(4)}, "#VALUE!"},
+        {"FIND", {s(""), s(""), n_basics(1)}, "1"},
+        {"FIND", {s("c"), s("abc"), n_basics(3.5)}, "#VALUE!", "start is compared before truncation"},
         {"FIND", {s("B"), s("abc")}, "#VALUE!"},
         {"FINDB", {s("\xC3\xA9"), s("t\xC3\xA9")}, "2"},
         {"SEARCH", {s("B"), s("abc")}, "2"},
         {"SEARCH", {s("a?c"), s("xxabc")}, "3"},
         {"SEARCH", {s("~*"), s("a*b")}, "2"},
-        {"SEARCH", {s("b"), s("abcb"), n(3)}, "4"},
+        {"SEARCH", {s("b"), s("abcb"), n_basics(3)}, "4"},
     });
 }
 

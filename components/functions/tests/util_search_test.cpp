@@ -8,7 +8,7 @@ namespace {
 
 using namespace cellforge::testing;
 
-Array numbers(std::initializer_list<double> xs) {
+Array search_numbers(std::initializer_list<double> xs) {
     Array a;
     a.rows = 1;
     for (double x : xs) a.data.push_back(num(x));
@@ -17,14 +17,14 @@ Array numbers(std::initializer_list<double> xs) {
 }
 
 TEST(SortedBounds, BisectOverEqualRuns) {
-    const Array list = numbers({1, 3, 5, 5, 7});
+    const Array list = search_numbers({1, 3, 5, 5, 7});
     const ItemList items = ItemList::all(list);
     EXPECT_EQ(sorted_lower_bound(items, num(5), false), 2u);
     EXPECT_EQ(sorted_upper_bound(items, num(5), false), 4u);
     EXPECT_EQ(sorted_lower_bound(items, num(0), false), 0u);
     EXPECT_EQ(sorted_upper_bound(items, num(9), false), 5u);
     EXPECT_EQ(sorted_lower_bound(ItemList(), num(1), false), 0u);
-    const Array descending = numbers({7, 5, 5, 3});
+    const Array descending = search_numbers({7, 5, 5, 3});
     EXPECT_EQ(sorted_lower_bound(ItemList::all(descending), num(5), true), 1u);
     EXPECT_EQ(sorted_upper_bound(ItemList::all(descending), num(5), true), 3u);
 }
@@ -42,7 +42,7 @@ TEST(SortedBounds, EmptyItemsNeverLieBeforeTheNeedle) {
 }
 
 TEST(FindSortedApprox, FindsTheLastNotAfterTheNeedleOfItsOwnType) {
-    const Array list = numbers({1, 3, 5, 5, 7});
+    const Array list = search_numbers({1, 3, 5, 5, 7});
     const ItemList items = ItemList::all(list);
     EXPECT_EQ(find_sorted_approx(num(5), items, false), 3u);
     EXPECT_EQ(find_sorted_approx(num(4), items, false), 1u);
@@ -58,7 +58,7 @@ TEST(FindSortedApprox, FindsTheLastNotAfterTheNeedleOfItsOwnType) {
     EXPECT_EQ(find_sorted_approx(num(3.5), ItemList::all(mixed), false), 4u);
     EXPECT_EQ(find_sorted_approx(txt("y"), ItemList::all(mixed), false), 3u);
 
-    const Array down = numbers({7, 5, 3, 1});
+    const Array down = search_numbers({7, 5, 3, 1});
     EXPECT_EQ(find_sorted_approx(num(6), ItemList::all(down), true), 0u);
     EXPECT_EQ(find_sorted_approx(num(3), ItemList::all(down), true), 2u);
 }

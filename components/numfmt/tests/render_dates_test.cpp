@@ -9,7 +9,7 @@
 namespace cellforge {
 namespace {
 
-FormattedText render(const std::string& code, double x, DateSystem system = DateSystem::D1900) {
+FormattedText render_date(const std::string& code, double x, DateSystem system = DateSystem::D1900) {
     return format_value(Value::number(x), *compile_number_format(code), system);
 }
 
@@ -46,7 +46,7 @@ TEST(RenderDates, CalendarAndClockParts) {
         {"[Red]yyyy;@", 45658, "2025"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(render(c.code, c.x).text, c.text) << c.code << " " << c.x;
+        EXPECT_EQ(render_date(c.code, c.x).text, c.text) << c.code << " " << c.x;
     }
 }
 
@@ -58,15 +58,15 @@ TEST(RenderDates, OutOfRangeSerialsOverflow) {
         {"yyyy", 2958465.9999999999},  // rounds up past the last day
     };
     for (const auto& c : cases) {
-        const FormattedText r = render(c.code, c.x);
+        const FormattedText r = render_date(c.code, c.x);
         EXPECT_EQ(r.text, "########") << c.code << " " << c.x;
         EXPECT_TRUE(r.overflow);
         EXPECT_TRUE(r.is_number);
     }
-    EXPECT_EQ(render("yyyy-mm-dd", 2958465).text, "9999-12-31");
-    EXPECT_EQ(render("[Blue]yyyy", -1).color->name(), "Blue");
+    EXPECT_EQ(render_date("yyyy-mm-dd", 2958465).text, "9999-12-31");
+    EXPECT_EQ(render_date("[Blue]yyyy", -1).color->name(), "Blue");
     // With a second section a negative serial shows its magnitude.
-    EXPECT_EQ(render("yyyy-mm-dd;yyyy-mm-dd", -45658).text, "2025-01-01");
+    EXPECT_EQ(render_date("yyyy-mm-dd;yyyy-mm-dd", -45658).text, "2025-01-01");
 }
 
 // The 1900 system counts 29 February 1900, a day the calendar lacks, as
@@ -80,15 +80,15 @@ TEST(RenderDates, SerialsBeforeMarch1900) {
         {60, "1900-02-29 Wed"},
         {61, "1900-03-01 Thu"},
     };
-    for (const auto& c : cases) EXPECT_EQ(render("yyyy-mm-dd ddd", c.x).text, c.text) << c.x;
+    for (const auto& c : cases) EXPECT_EQ(render_date("yyyy-mm-dd ddd", c.x).text, c.text) << c.x;
 }
 
 TEST(RenderDates, System1904) {
-    EXPECT_EQ(render("yyyy-mm-dd dddd", 0, DateSystem::D1904).text, "1904-01-01 Friday");
-    EXPECT_EQ(render("yyyy-mm-dd", 45658 - 1462, DateSystem::D1904).text, "2025-01-01");
-    EXPECT_EQ(render("yyyy-mm-dd", 2957003, DateSystem::D1904).text, "9999-12-31");
-    EXPECT_EQ(render("yyyy", 2957004, DateSystem::D1904).text, "########");
-    EXPECT_EQ(render("[h]", 2957004, DateSystem::D1904).text, "########");
+    EXPECT_EQ(render_date("yyyy-mm-dd dddd", 0, DateSystem::D1904).text, "1904-01-01 Friday");
+    EXPECT_EQ(render_date("yyyy-mm-dd", 45658 - 1462, DateSystem::D1904).text, "2025-01-01");
+    EXPECT_EQ(render_date("yyyy-mm-dd", 2957003, DateSystem::D1904).text, "9999-12-31");
+    EXPECT_EQ(render_date("yyyy", 2957004, DateSystem::D1904).text, "########");
+    EXPECT_EQ(render_date("[h]", 2957004, DateSystem::D1904).text, "########");
 }
 
 }  // namespace

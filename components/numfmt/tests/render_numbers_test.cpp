@@ -10,7 +10,7 @@
 namespace cellforge {
 namespace {
 
-FormattedText render(const std::string& code, double x) {
+FormattedText render_number(const std::string& code, double x) {
     return format_value(Value::number(x), *compile_number_format(code), DateSystem::D1900);
 }
 
@@ -22,7 +22,7 @@ struct Case {
 
 void expect_all(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
-        EXPECT_EQ(render(c.code, c.x).text, c.text) << "code " << c.code << "  x " << c.x;
+        EXPECT_EQ(render_number(c.code, c.x).text, c.text) << "code " << c.code << "  x " << c.x;
     }
 }
 
@@ -96,9 +96,9 @@ TEST(RenderNumbers, PercentAndTrailingCommaScaling) {
 
 TEST(RenderNumbers, ScalingIsCapped) {
     // At most 110 thousands and 20 hundreds are applied.
-    EXPECT_EQ(render("0" + std::string(150, ','), 1e300).text, "0");
-    EXPECT_EQ(render("0" + std::string(30, '%'), 1).text, "1" + std::string(40, '0') + std::string(30, '%'));
-    EXPECT_EQ(render("0%", 1e307).text.size(), 310u);  // the largest finite double, not "inf"
+    EXPECT_EQ(render_number("0" + std::string(150, ','), 1e300).text, "0");
+    EXPECT_EQ(render_number("0" + std::string(30, '%'), 1).text, "1" + std::string(40, '0') + std::string(30, '%'));
+    EXPECT_EQ(render_number("0%", 1e307).text.size(), 310u);  // the largest finite double, not "inf"
 }
 
 TEST(RenderNumbers, ScientificAndEngineering) {
@@ -140,9 +140,9 @@ TEST(RenderNumbers, Fractions) {
         {"?/1000000000000", 0.5, "500000000/1000000000"},  // fixed denominators are capped
         {"?/16", 1e30, "16000000000000000000000000000000/16"},  // numerators beyond 64 bits
     });
-    EXPECT_EQ(render("?/?", 1e300).text, "1" + std::string(300, '0') + "/1");
+    EXPECT_EQ(render_number("?/?", 1e300).text, "1" + std::string(300, '0') + "/1");
     // The closest fraction with a one-digit denominator.
-    EXPECT_EQ(render("?/?", 0.15).text, "1/7");
+    EXPECT_EQ(render_number("?/?", 0.15).text, "1/7");
 }
 
 TEST(RenderNumbers, SectionChoiceAndConditions) {
@@ -175,24 +175,24 @@ TEST(RenderNumbers, SectionChoiceAndConditions) {
 }
 
 TEST(RenderNumbers, ColoursFillsAndFlags) {
-    const auto red = render("0;[Red]-0", -5);
+    const auto red = render_number("0;[Red]-0", -5);
     EXPECT_EQ(red.text, "-5");
     ASSERT_TRUE(red.color);
     EXPECT_EQ(red.color->name(), "Red");
     EXPECT_TRUE(red.is_number);
     EXPECT_FALSE(red.overflow);
-    EXPECT_FALSE(render("0;[Red]-0", 5).color);
+    EXPECT_FALSE(render_number("0;[Red]-0", 5).color);
 
-    const auto fill = render("*-0", -5);
+    const auto fill = render_number("*-0", -5);
     EXPECT_EQ(fill.text, "-5");
     EXPECT_EQ(fill.fill, (FormatFill{"-", 1}));  // the minus moves the fill position
-    const auto accounting = render("_(* #,##0_);_(* (#,##0);_(* \"-\"_)", -1234);
+    const auto accounting = render_number("_(* #,##0_);_(* (#,##0);_(* \"-\"_)", -1234);
     EXPECT_EQ(accounting.text, " (1,234)");
     EXPECT_EQ(accounting.fill, (FormatFill{" ", 1}));
-    EXPECT_EQ(render("_(* #,##0_);_(* (#,##0);_(* \"-\"_)", 0).text, " - ");
-    EXPECT_EQ(render("0*\u00B7", 5).fill, (FormatFill{"\u00B7", 1}));
+    EXPECT_EQ(render_number("_(* #,##0_);_(* (#,##0);_(* \"-\"_)", 0).text, " - ");
+    EXPECT_EQ(render_number("0*\u00B7", 5).fill, (FormatFill{"\u00B7", 1}));
 
-    EXPECT_FALSE(render("General", 5).color);
+    EXPECT_FALSE(render_number("General", 5).color);
     EXPECT_EQ(format_value(Value::number(std::numeric_limits<double>::infinity()),
                            *compile_number_format("0"), DateSystem::D1900).text, "#NUM!");
 }

@@ -9,7 +9,7 @@
 namespace cellforge {
 namespace {
 
-FormattedText render(const Value& v, const std::string& code) {
+FormattedText render_value(const Value& v, const std::string& code) {
     return format_value(v, *compile_number_format(code), DateSystem::D1900);
 }
 
@@ -29,23 +29,23 @@ TEST(RenderText, TextSections) {
         {"\"Name: \"@*.", "x", "Name: x"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(render(Value::text(c.text), c.code).text, c.shown) << c.code;
+        EXPECT_EQ(render_value(Value::text(c.text), c.code).text, c.shown) << c.code;
     }
-    const FormattedText colored = render(Value::text("x"), "0;[Magenta]@");
+    const FormattedText colored = render_value(Value::text("x"), "0;[Magenta]@");
     EXPECT_EQ(colored.color->name(), "Magenta");
     EXPECT_FALSE(colored.is_number);
-    const FormattedText filled = render(Value::text("ab"), "@*-");
+    const FormattedText filled = render_value(Value::text("ab"), "@*-");
     EXPECT_EQ(filled.fill, (FormatFill{"-", 2}));
 }
 
 TEST(RenderText, OtherValueKinds) {
-    EXPECT_EQ(render(Value::boolean(true), "0.00;@\"!\"").text, "TRUE");  // unformatted
-    EXPECT_EQ(render(Value::error(CellError::Div0), "0.00").text, "#DIV/0!");
-    EXPECT_EQ(render(Value(), "0.00").text, "");
-    EXPECT_EQ(render(Value::array(Array{1, 2, {Value::number(1.5), Value::number(2)}}), "0.00").text, "1.50");
-    EXPECT_EQ(render(Value::array(Array{}), "0.00").text, "");
-    EXPECT_EQ(render(Value::array(Array{1, 1, {Value::array(Array{1, 1, {Value::number(1)}})}}), "0").text, "");
-    EXPECT_FALSE(render(Value::boolean(true), "[Red]@").color);
+    EXPECT_EQ(render_value(Value::boolean(true), "0.00;@\"!\"").text, "TRUE");  // unformatted
+    EXPECT_EQ(render_value(Value::error(CellError::Div0), "0.00").text, "#DIV/0!");
+    EXPECT_EQ(render_value(Value(), "0.00").text, "");
+    EXPECT_EQ(render_value(Value::array(Array{1, 2, {Value::number(1.5), Value::number(2)}}), "0.00").text, "1.50");
+    EXPECT_EQ(render_value(Value::array(Array{}), "0.00").text, "");
+    EXPECT_EQ(render_value(Value::array(Array{1, 1, {Value::array(Array{1, 1, {Value::number(1)}})}}), "0").text, "");
+    EXPECT_FALSE(render_value(Value::boolean(true), "[Red]@").color);
 }
 
 TEST(RenderText, FormatByCodeText) {

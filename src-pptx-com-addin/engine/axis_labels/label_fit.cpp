@@ -184,10 +184,4 @@ StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length)
     return result;
 }
 
-const Json& style_overrides_for(const Json& options, bool by_value, std::size_t index, const std::string& value) {
-    const Json& overrides = json_member(options, "overrides");
-    if (by_value) return json_member(json_member(overrides, "byValue"), value);
-    return json_member(json_member(overrides, "byIndex"), index_key(index));
-}
-
 }  // namespace kg::engine

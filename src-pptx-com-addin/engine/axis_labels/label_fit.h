@@ -56,9 +56,6 @@ struct StackedLabels {
 // room, the level that ends first.
 StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length);
 
-// `overrides.byValue[value]` or `overrides.byIndex["<index>"]`; null when absent.
-const Json& style_overrides_for(const Json& options, bool by_value, std::size_t index, const std::string& value);
-
 // The category axis `labels` options of the chart.
 CategoryLabelOptions category_label_options(const ChartContext& context);
 

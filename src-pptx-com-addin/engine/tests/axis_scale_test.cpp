@@ -9,7 +9,7 @@
 namespace kg::engine {
 namespace {
 
-AxisScale scale_of(double min, double max, double step, std::vector<AxisBreak> breaks = {}) {
+AxisScale scale_of_range(double min, double max, double step, std::vector<AxisBreak> breaks = {}) {
     AxisScale s;
     s.min = min;
     s.max = max;
@@ -19,7 +19,7 @@ AxisScale scale_of(double min, double max, double step, std::vector<AxisBreak> b
 }
 
 TEST(ValueToOffset, StraightProportionWithoutBreaks) {
-    AxisScale s = scale_of(-20, 40, 10);
+    AxisScale s = scale_of_range(-20, 40, 10);
     EXPECT_EQ(s.value_to_offset(-20, 300), 0);
     EXPECT_EQ(s.value_to_offset(0, 300), 100);
     EXPECT_EQ(s.value_to_offset(40, 300), 300);
@@ -27,13 +27,13 @@ TEST(ValueToOffset, StraightProportionWithoutBreaks) {
 }
 
 TEST(ValueToOffset, DegenerateScaleMapsEverythingToTheStart) {
-    for (double v : {0.0, 5.0, -3.0, std::nan("")}) EXPECT_EQ(scale_of(0, 0, 10).value_to_offset(v, 300), 0);
-    EXPECT_EQ(scale_of(5, 1, 10).value_to_offset(3, 300), 0);
+    for (double v : {0.0, 5.0, -3.0, std::nan("")}) EXPECT_EQ(scale_of_range(0, 0, 10).value_to_offset(v, 300), 0);
+    EXPECT_EQ(scale_of_range(5, 1, 10).value_to_offset(3, 300), 0);
 }
 
 TEST(ValueToOffset, OneBreakLeavesItsSpanOut) {
     // Segments 0..40 and 60..100 share 410 - 10 pixels: 200 each.
-    AxisScale s = scale_of(0, 100, 10, {{40, 60, 10}});
+    AxisScale s = scale_of_range(0, 100, 10, {{40, 60, 10}});
     struct Case { double v, px; };
     for (Case c : {Case{0, 0}, {20, 100}, {40, 200}, {60, 210}, {80, 310}, {100, 410},
                    {50, 250},    // inside the break: equally near both, first wins
@@ -44,7 +44,7 @@ TEST(ValueToOffset, OneBreakLeavesItsSpanOut) {
 }
 
 TEST(ValueToOffset, GapsLargerThanTheAxisLeaveNoRoom) {
-    AxisScale s = scale_of(0, 100, 10, {{40, 60, 500}});
+    AxisScale s = scale_of_range(0, 100, 10, {{40, 60, 500}});
     EXPECT_EQ(s.value_to_offset(30, 410), 0);
     EXPECT_EQ(s.value_to_offset(80, 410), 500);
 }
@@ -98,7 +98,7 @@ TEST(MergeBreaks, SortsAndMergesOverlaps) {
 
 TEST(TickValues, ToleranceKeepsTheLastTick) {
     // 0.3 / 0.1 is 2.9999999999999996 in double precision.
-    AxisScale s = scale_of(0, 0.3, 0.1);
+    AxisScale s = scale_of_range(0, 0.3, 0.1);
     EXPECT_EQ(tick_count(s), 4u);
     auto ticks = tick_values(s, Rect{10, 20, 300, 200}, false);
     ASSERT_EQ(ticks.size(), 4u);
@@ -108,20 +108,20 @@ TEST(TickValues, ToleranceKeepsTheLastTick) {
 }
 
 TEST(TickValues, HorizontalChartsRunAlongX) {
-    auto ticks = tick_values(scale_of(-20, 40, 20), Rect{10, 20, 300, 200}, true);
+    auto ticks = tick_values(scale_of_range(-20, 40, 20), Rect{10, 20, 300, 200}, true);
     EXPECT_EQ(ticks, (std::vector<TickPixel>{{-20, 10}, {0, 110}, {20, 210}, {40, 310}}));
 }
 
 TEST(TickValues, TicksInBreaksAreLeftOut) {
-    AxisScale s = scale_of(0, 100, 10, {{20, 40, 4}, {59.9999999999, 65, 4}});
+    AxisScale s = scale_of_range(0, 100, 10, {{20, 40, 4}, {59.9999999999, 65, 4}});
     std::vector<double> values;
     for (const TickPixel& t : tick_values(s, Rect{0, 0, 100, 100}, true)) values.push_back(t.value);
     EXPECT_EQ(values, (std::vector<double>{0, 10, 50, 70, 80, 90, 100}));
 }
 
 TEST(TickValues, NoTicksForDegenerateScales) {
-    for (AxisScale s : {scale_of(0, 0, 10), scale_of(0, 10, 0), scale_of(0, 10, -1),
-                        scale_of(0, 10, NAN), scale_of(10, 0, 1), scale_of(0, INFINITY, 1)}) {
+    for (AxisScale s : {scale_of_range(0, 0, 10), scale_of_range(0, 10, 0), scale_of_range(0, 10, -1),
+                        scale_of_range(0, 10, NAN), scale_of_range(10, 0, 1), scale_of_range(0, INFINITY, 1)}) {
         EXPECT_EQ(tick_count(s), 0u);
         EXPECT_TRUE(tick_values(s, Rect{0, 0, 100, 100}, false).empty());
     }
@@ -130,8 +130,8 @@ TEST(TickValues, NoTicksForDegenerateScales) {
 TEST(TickCap, TinyStepsAreWidenedOrRefused) {
     // A scale built elsewhere with a billion ticks gives none instead of
     // hanging the build.
-    EXPECT_EQ(tick_count(scale_of(0, 100, 1e-7)), 0u);
-    EXPECT_EQ(tick_count(scale_of(0, 100, 0.1)), 1001u);
+    EXPECT_EQ(tick_count(scale_of_range(0, 100, 1e-7)), 0u);
+    EXPECT_EQ(tick_count(scale_of_range(0, 100, 0.1)), 1001u);
     EXPECT_EQ(cap_tick_step(0.1, 99.8), 0.1);
     EXPECT_EQ(cap_tick_step(10, 100), 10);
     // 0.001 over 100 would be 100000 intervals: 200 x 0.001 gives 500.

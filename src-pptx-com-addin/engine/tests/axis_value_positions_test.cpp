@@ -12,7 +12,7 @@
 namespace kg::engine {
 namespace {
 
-AxisScale scale_of(double min, double max, std::vector<AxisBreak> breaks = {}) {
+AxisScale positions_scale_of(double min, double max, std::vector<AxisBreak> breaks = {}) {
     AxisScale s;
     s.min = min;
     s.max = max;
@@ -27,14 +27,14 @@ struct Case {
 };
 
 TEST(ValuePosition, HorizontalChartsFollowBreaks) {
-    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    AxisScale scale = positions_scale_of(0, 100, {{40, 60, 10}});
     ValuePositionInput in{&scale, true, false, 0, 410};
     auto P = value_pixel_on_axis(in);
     for (Case c : {Case{40, 200}, {60, 210}, {100, 410}, {50, 250}}) EXPECT_DOUBLE_EQ(P(c.v), c.p) << c.v;
 }
 
 TEST(ValuePosition, VerticalChartsIgnoreBreaks) {
-    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    AxisScale scale = positions_scale_of(0, 100, {{40, 60, 10}});
     ValuePositionInput in{&scale, false, false, 500, 90};
     for (Case c : {Case{0, 500}, {40, 336}, {50, 295}, {100, 90}}) {
         EXPECT_DOUBLE_EQ(value_position(in, c.v), c.p) << c.v;
@@ -42,7 +42,7 @@ TEST(ValuePosition, VerticalChartsIgnoreBreaks) {
 }
 
 TEST(ValuePosition, StraightProportionWithoutBreaksAndExtrapolation) {
-    AxisScale scale = scale_of(0, 100);
+    AxisScale scale = positions_scale_of(0, 100);
     ValuePositionInput in{&scale, true, false, 0, 410};
     EXPECT_DOUBLE_EQ(value_position(in, 40), 164);
     EXPECT_DOUBLE_EQ(value_position(in, 150), 615);
@@ -50,14 +50,14 @@ TEST(ValuePosition, StraightProportionWithoutBreaksAndExtrapolation) {
 }
 
 TEST(ValuePosition, ZeroLengthAxisMapsToItsStart) {
-    AxisScale scale = scale_of(0, 100, {{40, 60, 10}});
+    AxisScale scale = positions_scale_of(0, 100, {{40, 60, 10}});
     ValuePositionInput in{&scale, true, false, 75, 75};
     for (double v : {0.0, 50.0, 100.0, 1e6}) EXPECT_EQ(value_position(in, v), 75) << v;
 }
 
 TEST(ValuePosition, DegenerateScaleGivesTheAxisStartNotNaN) {
     // min == max would divide by zero; the space claims get finite numbers.
-    AxisScale scale = scale_of(0, 0);
+    AxisScale scale = positions_scale_of(0, 0);
     for (bool horizontal : {true, false}) {
         ValuePositionInput in{&scale, horizontal, false, 500, 90};
         for (double v : {0.0, 5.0, -5.0}) EXPECT_EQ(value_position(in, v), 500) << v;
@@ -77,7 +77,7 @@ public:
 };
 
 TEST(ValueLabelEnd, LabelSideFollowsTheSignExceptInWaterfalls) {
-    AxisScale scale = scale_of(-50, 50);
+    AxisScale scale = positions_scale_of(-50, 50);
     FixedExtents extents;
     ValuePositionInput stacked{&scale, true, false, 0, 400};
     ValuePositionInput waterfall{&scale, true, true, 0, 400};
@@ -93,7 +93,7 @@ TEST(ValueLabelEnd, LabelSideFollowsTheSignExceptInWaterfalls) {
 }
 
 TEST(CategoryValuePoint, LinePointsOnBothOrientations) {
-    AxisScale scale = scale_of(0, 100);
+    AxisScale scale = positions_scale_of(0, 100);
     CategoryValuePoint vertical(scale, Rect{10, 20, 300, 200}, false, {50, 150});
     EXPECT_EQ(vertical(1, 25.0), (LinePoint{1, 150, 170, 25}));
     EXPECT_FALSE(vertical(0, std::nullopt));

@@ -8,6 +8,7 @@
 #include "engine/axis_labels/label_extents.h"
 #include "engine/axis_labels/label_fit.h"
 #include "engine/axis_labels/text_fitting.h"
+#include "engine/style/text_style.h"
 #include "engine/tests/category_test_documents.h"
 
 namespace kg::engine {

@@ -9,7 +9,7 @@ namespace {
 
 using Offset = std::pair<double, double>;
 
-DrawElement label(std::string id, std::optional<std::uint32_t> series, std::optional<std::uint32_t> category) {
+DrawElement offset_label(std::string id, std::optional<std::uint32_t> series, std::optional<std::uint32_t> category) {
     DrawElement e;
     e.id = std::move(id);
     e.series = series;
@@ -30,28 +30,28 @@ TEST(LabelOffsets, RatiosThenPixels) {
 TEST(LabelOffsets, TotalLabelsByChartType) {
     const Json placement = {{"dataLabel", {{"manualPlacement", {{"dx", 1}, {"dy", 2}}}}}};
     const Json waterfall = {{"chartType", "waterfall"}, {"waterfall", {{"overrides", {{"3", {{"total", placement}}}}}}}};
-    const std::vector<DrawElement> labels = {label("dataLabel-3-total", std::nullopt, std::nullopt),
-                                             label("dataLabel-x", std::nullopt, std::nullopt),
-                                             label("other", std::nullopt, 3)};
+    const std::vector<DrawElement> labels = {offset_label("dataLabel-3-total", std::nullopt, std::nullopt),
+                                             offset_label("dataLabel-x", std::nullopt, std::nullopt),
+                                             offset_label("other", std::nullopt, 3)};
     EXPECT_EQ(total_label_offsets(labels, waterfall, 400, 300),
               (std::vector<LabelOffset>{Offset{1, 2}, std::nullopt, Offset{1, 2}}));
 
     const Json bars = {{"chartType", "stackedBar"},
                        {"bar", {{"series", {Json::object(), {{"overrides", {{"0", placement}}}}}}}}};
-    EXPECT_EQ(total_label_offsets(std::vector{label("t", 1, 0), label("t", std::nullopt, 0), label("t", 5, 0)}, bars,
+    EXPECT_EQ(total_label_offsets(std::vector{offset_label("t", 1, 0), offset_label("t", std::nullopt, 0), offset_label("t", 5, 0)}, bars,
                                   400, 300),
               (std::vector<LabelOffset>{Offset{1, 2}, std::nullopt, std::nullopt}));
 }
 
 TEST(LabelOffsets, SeriesAndCategoryLabels) {
     const Json overrides = {{"1", {{"2", {{"manualPlacement", {{"dxRatio", 0.5}}}}}}}};
-    EXPECT_EQ(series_label_offsets(std::vector{label("a", 1, 2), label("b", 1, std::nullopt)}, overrides, 10, 10),
+    EXPECT_EQ(series_label_offsets(std::vector{offset_label("a", 1, 2), offset_label("b", 1, std::nullopt)}, overrides, 10, 10),
               (std::vector<LabelOffset>{Offset{5, 0}, std::nullopt}));
     const Json doc = Json::parse(R"({"annotations": {"totals": {"overrides": {"0": {
         "manualPlacement": {"dx": 1, "dy": 1},
         "1": {"manualPlacement": {"dyRatio": 1}}}}}}})");
-    EXPECT_EQ(category_label_offsets(std::vector{label("a", std::nullopt, 0), label("b", 1, 0), label("c", 2, 0),
-                                                 label("d", std::nullopt, std::nullopt)},
+    EXPECT_EQ(category_label_offsets(std::vector{offset_label("a", std::nullopt, 0), offset_label("b", 1, 0), offset_label("c", 2, 0),
+                                                 offset_label("d", std::nullopt, std::nullopt)},
                                      doc, 10, 20),
               (std::vector<LabelOffset>{Offset{1, 1}, Offset{0, 20}, std::nullopt, std::nullopt}));
 }

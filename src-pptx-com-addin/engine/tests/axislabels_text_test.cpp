@@ -10,7 +10,7 @@ namespace kg::engine {
 namespace {
 
 // Every character 10 px wide and '.' 1 px, whatever the font.
-class GridMeasurer : public text::TextMeasurer {
+class GridMeasurer_text : public text::TextMeasurer {
 public:
     Result<double> measure(std::string_view text, const text::FontSpec&) override {
         double px = 0;
@@ -23,13 +23,13 @@ public:
 using Lines = std::vector<std::string>;
 
 Lines wrap(std::string_view text, double width, std::size_t limit = 5) {
-    GridMeasurer measurer;
+    GridMeasurer_text measurer;
     const text::TextMetrics metrics{nullptr, nullptr, &measurer};
     return wrap_text_lines(metrics, text, width, 16, "Arial", limit);
 }
 
 std::string ellipsize(std::string_view text, double width) {
-    GridMeasurer measurer;
+    GridMeasurer_text measurer;
     const text::TextMetrics metrics{nullptr, nullptr, &measurer};
     return ellipsize_text(metrics, text, width, 16, "Arial");
 }

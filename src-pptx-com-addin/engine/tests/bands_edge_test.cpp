@@ -13,7 +13,7 @@ namespace kg::engine {
 namespace {
 
 using testing::band_state_of;
-using testing::context_of;
+using testing::blocks_context;
 using Names = std::vector<std::string>;
 
 Names names(const EdgeBand& band) {
@@ -50,7 +50,7 @@ TEST(EdgeBandFromSpans, GivenSpansAndTotal) {
 }
 
 TEST(LeftEdgeBand, PlainChartOrder) {
-    const ChartContext context = context_of({{"axes", {{"left", kLeftValueAxis}}}});
+    const ChartContext context = blocks_context({{"axes", {{"left", kLeftValueAxis}}}});
     BandState state = band_state_of(context);
     state.value_max = 10;
     const EdgeBand band = left_edge_band(state, {}, nullptr);
@@ -66,7 +66,7 @@ TEST(LeftEdgeBand, PlainChartOrder) {
 }
 
 TEST(LeftEdgeBand, CategoryAxisOfAHorizontalChart) {
-    const ChartContext context = context_of(
+    const ChartContext context = blocks_context(
         {{"orientation", "horizontal"}, {"axes", {{"left", {{"visible", true}, {"id", "domain"}}}}}});
     const EdgeBand band = left_edge_band(band_state_of(context), {}, [] { return 42.0; });
     EXPECT_EQ(size_of(band, "leftLabel"), 42);
@@ -74,7 +74,7 @@ TEST(LeftEdgeBand, CategoryAxisOfAHorizontalChart) {
 
 TEST(EdgeBands, BoundPaddingFollowsTheLargestLabelFont) {
     const auto bound = [](Json axes) {
-        const ChartContext context = context_of({{"axes", std::move(axes)}});
+        const ChartContext context = blocks_context({{"axes", std::move(axes)}});
         return size_of(right_edge_band(band_state_of(context), {}), "boundPadding");
     };
     EXPECT_EQ(bound({{"left", kLeftValueAxis}}), 4);
@@ -83,7 +83,7 @@ TEST(EdgeBands, BoundPaddingFollowsTheLargestLabelFont) {
 }
 
 TEST(EdgeBands, ChartPaddingIsTheLargestClaim) {
-    const ChartContext context = context_of({});
+    const ChartContext context = blocks_context({});
     const BandState state = band_state_of(context);
     const double claims[] = {10, 14};
     EXPECT_EQ(size_of(left_edge_band(state, claims, nullptr), "leftChartPadding"), 14);
@@ -95,7 +95,7 @@ TEST(EdgeBands, ChartPaddingIsTheLargestClaim) {
 }
 
 TEST(TopEdgeBand, HiddenTitlesKeepTheirPartsAtZero) {
-    const ChartContext context = context_of({{"title", {{"visible", false}, {"text", "Sales"}}}});
+    const ChartContext context = blocks_context({{"title", {{"visible", false}, {"text", "Sales"}}}});
     const EdgeBand band = top_edge_band(band_state_of(context), {});
     EXPECT_EQ(names(band), (Names{"titleTopPadding", "title", "titleBottomPadding", "subtitleTopPadding", "subtitle",
                                   "subtitleBottomPadding", "topOffsetIfNoTitle", "legendTopPadding", "legend",
@@ -107,7 +107,7 @@ TEST(TopEdgeBand, HiddenTitlesKeepTheirPartsAtZero) {
 }
 
 TEST(TopEdgeBand, ShownTitleWithItsGaps) {
-    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "Sales"}, {"fontSize", 22}}},
+    ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Sales"}, {"fontSize", 22}}},
                                        {"subtitle", {{"visible", true}, {"text", "2024"}, {"spacing", {{"edge", 10}}}}}});
     context.plot_regions.title_height = 30;
     const EdgeBand band = top_edge_band(band_state_of(context), {});
@@ -123,7 +123,7 @@ TEST(EdgeBands, LegendPartsByPosition) {
     const auto with_legend = [](std::string position, Json extra = Json::object()) {
         Json legend = {{"visible", true}, {"position", position}};
         legend.merge_patch(extra);
-        ChartContext context = context_of({{"legend", legend}});
+        ChartContext context = blocks_context({{"legend", legend}});
         context.plot_regions.legend_size = std::pair{80.0, 40.0};
         return context;
     };
@@ -168,7 +168,7 @@ ChartContext docked_pair(std::string_view side, Json options = Json::object()) {
     Json doc = {{"legend", {{"visible", true}, {"position", top ? "topLeft" : std::string(side)}}},
                 {"sizeKey", {{"position", top ? "topRight" : std::string(side) + "Top"}}}};
     doc.merge_patch(options);
-    ChartContext context = context_of(doc, "scatter");
+    ChartContext context = blocks_context(doc, "scatter");
     context.plot_regions.legend_size = std::pair{80.0, 40.0};
     return context;
 }
@@ -237,7 +237,7 @@ TEST(EdgeBands, DockedBlocksFollowTheDockOrder) {
 }
 
 TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {
-    ChartContext context = context_of(
+    ChartContext context = blocks_context(
         {{"footnote", {{"visible", true}, {"text", "Source"}, {"fontSize", 20}}},
          {"axes", {{"bottom", {{"visible", true}, {"axisTitle", {{"visible", true}, {"text", "Year"}}}}}}}});
     context.plot_regions.footnote_height = 12;
@@ -257,13 +257,13 @@ TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {
 
 TEST(BottomEdgeBand, LabelsAtTheChartTopTakeNoRoom) {
     const ChartContext context =
-        context_of({{"axes", {{"bottom", {{"visible", true}, {"labels", {{"position", "chart-top"}}}}}}}});
+        blocks_context({{"axes", {{"bottom", {{"visible", true}, {"labels", {{"position", "chart-top"}}}}}}}});
     const EdgeBand band = bottom_edge_band(band_state_of(context), {}, [] { return 18.0; });
     EXPECT_EQ(band.parts[1], (BandPart{"bottomLabel", 0, 0}));
 }
 
 TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
-    ChartContext context = context_of({{"axes", {{"right", {{"axisTitle", {{"visible", true}, {"text", "Share"},
+    ChartContext context = blocks_context({{"axes", {{"right", {{"axisTitle", {{"visible", true}, {"text", "Share"},
                                                                           {"fontSize", 15}, {"spacing", {{"inner", 1}}}}}}}}}});
     context.plot_regions.axis_title_heights["right"] = 21;
     BandState state = band_state_of(context);
@@ -282,7 +282,7 @@ TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
 }
 
 TEST(TitleBlockExtent, RecordedHeightsMeasuredHeightOrBox) {
-    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "aaaa bbbb"}}}});
+    ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "aaaa bbbb"}}}});
     BandState state = band_state_of(context);
     EXPECT_EQ(title_block_extent(state, "title"), 0);
     context.plot_regions.title = Rect{0, 0, 300, 40};
@@ -307,7 +307,7 @@ TEST(TitleBlockExtent, RecordedHeightsMeasuredHeightOrBox) {
 }
 
 TEST(TopEdgeBand, SecondaryTopAxisLabels) {
-    const ChartContext context = context_of(
+    const ChartContext context = blocks_context(
         {{"orientation", "horizontal"},
          {"seriesData", Json::parse(R"([["", "A", "B"], ["Bars", 1, 2], ["L", 3, 20]])")},
          {"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},

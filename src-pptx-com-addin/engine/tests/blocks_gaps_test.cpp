@@ -10,7 +10,7 @@
 namespace kg::engine {
 namespace {
 
-using testing::context_of;
+using testing::blocks_context;
 using T = SpacingToken;
 
 TEST(SpacingTable, TwentyOneTokensByName) {
@@ -94,7 +94,7 @@ TEST(BottomAxisLabelOffset, TrimmedGapOrTickExtent) {
 
 TEST(LegendSpacing, EmValuesAndDefaults) {
     const auto spacing = [](Json legend, std::string_view key) {
-        return legend_spacing(context_of({{"legend", std::move(legend)}}), key);
+        return legend_spacing(blocks_context({{"legend", std::move(legend)}}), key);
     };
     // legend.spacing in em is not capped.
     EXPECT_DOUBLE_EQ(spacing({{"spacing", {{"inner", 10}}}, {"text", {{"fontSize", 11}}}}, "inner"), 11 * 10 * 4.0 / 3);
@@ -107,13 +107,13 @@ TEST(LegendSpacing, EmValuesAndDefaults) {
 }
 
 TEST(SizeKeySpacing, TopTakesTheLegendPair) {
-    const ChartContext context = context_of({{"legend", {{"text", {{"fontSize", 22}}}}},
+    const ChartContext context = blocks_context({{"legend", {{"text", {{"fontSize", 22}}}}},
                                              {"sizeKey", {{"spacing", {{"edge", 1}}}, {"text", {{"fontSize", 22}}}}}});
     EXPECT_EQ(size_key_spacing(context, "top"), (std::pair{4.0, 16.0}));
     EXPECT_EQ(size_key_spacing(context, "left"), (std::pair{22 * 4.0 / 3, 16.0}));
-    const ChartContext plain = context_of({{"sizeKey", {{"spacing", {{"edge", -1}, {"inner", 9}}}}}});
+    const ChartContext plain = blocks_context({{"sizeKey", {{"spacing", {{"edge", -1}, {"inner", 9}}}}}});
     EXPECT_EQ(size_key_spacing(plain, "right"), (std::pair{0.0, 6 * 12 * 4.0 / 3}));
-    EXPECT_EQ(size_key_spacing(context_of({}), "bottom"), (std::pair{0.0, 8.0}));
+    EXPECT_EQ(size_key_spacing(blocks_context({}), "bottom"), (std::pair{0.0, 8.0}));
 }
 
 }  // namespace

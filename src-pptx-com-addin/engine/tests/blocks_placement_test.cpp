@@ -10,7 +10,7 @@ namespace kg::engine {
 namespace {
 
 using testing::band_state_of;
-using testing::context_of;
+using testing::blocks_context;
 
 // Bands with a "legend" part at 30 px from every edge and a plot of
 // (100, 60, 600, 300) on the 800 x 450 canvas.
@@ -25,7 +25,7 @@ PlotEdges edges_with_legend_spans() {
 ChartContext legend_at(std::string position, Json extra = Json::object()) {
     Json legend = {{"visible", true}, {"position", position}};
     legend.merge_patch(extra);
-    ChartContext context = context_of({{"legend", legend}});
+    ChartContext context = blocks_context({{"legend", legend}});
     context.plot_regions.legend = Rect{0, 0, 90, 50};
     context.plot_regions.legend_size = std::pair{80.0, 40.0};
     return context;
@@ -40,7 +40,7 @@ std::optional<Rect> legend_rect(const ChartContext& context, const BandState& st
 }
 
 TEST(BlockPlacement, TitlesNeedARecordedBox) {
-    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "Sales"}}},
+    ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Sales"}}},
                                        {"subtitle", {{"visible", true}, {"text", "2024"}}},
                                        {"footnote", {{"visible", true}, {"text", "Source"}}}});
     context.plot_regions.subtitle = Rect{0, 0, 200, 24};
@@ -117,7 +117,7 @@ TEST(BlockPlacement, DockedLegendFollowsItsRow) {
 }
 
 TEST(AxisTitleBoxes, FromTheTitleSpans) {
-    const ChartContext context = context_of({{"axes",
+    const ChartContext context = blocks_context({{"axes",
                                               {{"left", {{"axisTitle", {{"visible", true}, {"text", "Value"}}}}},
                                                {"right", {{"axisTitle", {{"visible", true}, {"text", ""}}}}},
                                                {"top", {{"axisTitle", {{"visible", true}, {"text", "Top"}}}}},
@@ -130,11 +130,11 @@ TEST(AxisTitleBoxes, FromTheTitleSpans) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], (AxisTitleBox{"left", 9, 60, 17.6, 300}));
     EXPECT_EQ(boxes[1], (AxisTitleBox{"bottom", 100, 450, 600, 17.6}));  // no span: at the canvas edge
-    EXPECT_TRUE(layout_axis_titles(band_state_of(context_of({})), edges).empty());
+    EXPECT_TRUE(layout_axis_titles(band_state_of(blocks_context({})), edges).empty());
 }
 
 TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
-    ChartContext context = context_of({{"axes", {{"left", {{"id", "domain"}}}}}});
+    ChartContext context = blocks_context({{"axes", {{"left", {{"id", "domain"}}}}}});
     const BandState state = band_state_of(context);
     PlotEdges edges;
     edges.plot = {100, 60, 600, 300};
@@ -151,7 +151,7 @@ TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
 }
 
 TEST(AxisLabelGroups, CategoryAxisMovesToTheZeroLine) {
-    ChartContext context = context_of({{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}}}}}});
+    ChartContext context = blocks_context({{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}}}}}});
     context.plot_regions.plot_area = Rect{90, 50, 620, 200};
     context.plot_regions.axis_left = Rect{300, 40, 26, 220};
     BandState state = band_state_of(context);

@@ -15,7 +15,7 @@ namespace kg::engine::testing {
 
 // A stacked bar chart on an 800 x 450 canvas with two series ("S1", "S2")
 // and the given options merged over it.
-inline ChartContext context_of(Json options, std::string_view type = "stackedBar") {
+inline ChartContext blocks_context(Json options, std::string_view type = "stackedBar") {
     Json d = {{"chartType", type},
               {"canvas", {{"width", 800}, {"height", 450}}},
               {"seriesData", Json::parse(R"([["", "A", "B"], ["S1", 1, 2], ["S2", 3, 4]])")}};

@@ -12,7 +12,7 @@
 namespace kg::engine {
 namespace {
 
-using testing::context_of;
+using testing::blocks_context;
 using testing::half_em_width;
 
 // Series "S1" .. "S<n>" over two categories.
@@ -44,24 +44,24 @@ TEST(LegendGridSize, FillsColumnByColumn) {
 
 TEST(LegendDimensions, VerticalLegendAddsColumnsWhileTooTall) {
     const double entry = 0.5 * 1.333 * 11 * 2 + 4.5 + 1.3 * 11;  // "S1" + marker gap + marker
-    const ChartContext tall = context_of({{"seriesData", series(7)}});
+    const ChartContext tall = blocks_context({{"seriesData", series(7)}});
     const auto [w1, h1] = legend_dimensions(tall, half_em_width);
     EXPECT_DOUBLE_EQ(w1, entry);
     EXPECT_DOUBLE_EQ(h1, 7 * 15.4);  // row gap max(9.5 - 9.5, 0)
     // 60 px high: room max(15.4, 60 - 8); 7 rows, then 4, then 3 rows fit.
-    const ChartContext low = context_of({{"seriesData", series(7)}, {"canvas", {{"height", 60}}}});
+    const ChartContext low = blocks_context({{"seriesData", series(7)}, {"canvas", {{"height", 60}}}});
     const auto [w3, h3] = legend_dimensions(low, half_em_width);
     EXPECT_DOUBLE_EQ(w3, 3 * entry + 2 * 9.5);
     EXPECT_DOUBLE_EQ(h3, 3 * 15.4);
-    EXPECT_EQ(legend_dimensions(context_of({{"seriesData", series(0)}}), half_em_width), (std::pair{0.0, 0.0}));
+    EXPECT_EQ(legend_dimensions(blocks_context({{"seriesData", series(0)}}), half_em_width), (std::pair{0.0, 0.0}));
 }
 
 TEST(LegendDimensions, HorizontalLegendAddsRowsWhileTooWide) {
     const double entry = 0.5 * 1.333 * 11 * 2 + 4.5 + 1.3 * 11;
     const Json horizontal = {{"orientation", "horizontal"}};
-    const ChartContext wide = context_of({{"seriesData", series(7)}, {"legend", horizontal}});
+    const ChartContext wide = blocks_context({{"seriesData", series(7)}, {"legend", horizontal}});
     EXPECT_DOUBLE_EQ(legend_dimensions(wide, half_em_width).first, 7 * entry + 6 * 9.5);
-    const ChartContext narrow = context_of({{"seriesData", series(7)}, {"legend", horizontal}, {"canvas", {{"width", 200}}}});
+    const ChartContext narrow = blocks_context({{"seriesData", series(7)}, {"legend", horizontal}, {"canvas", {{"width", 200}}}});
     const auto [w, h] = legend_dimensions(narrow, half_em_width);
     EXPECT_DOUBLE_EQ(w, 4 * entry + 3 * 9.5);  // 2 rows of ceil(7 / 2) columns
     EXPECT_DOUBLE_EQ(h, 2 * 15.4);
@@ -74,7 +74,7 @@ TEST(LegendDimensions, SameGridsAsTryingEveryCount) {
         for (int n : {1, 2, 5, 13, 31}) {
             for (double canvas : {60.0, 150.0, 400.0}) {
                 Json legend = vertical ? Json::object() : Json{{"orientation", "horizontal"}};
-                const ChartContext context = context_of({{"seriesData", series(n)}, {"legend", legend},
+                const ChartContext context = blocks_context({{"seriesData", series(n)}, {"legend", legend},
                                                          {"canvas", {{"width", canvas * 2}, {"height", canvas}}}});
                 const double s = 11, px = 1.333 * s;
                 const LegendGridMetrics m{4.5 + 1.3 * s, 1.4 * s, px * 1.15, 9.5, 0};
@@ -100,7 +100,7 @@ TEST(LegendDimensions, SameGridsAsTryingEveryCount) {
 
 TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     const std::string name = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho";
-    const ChartContext context = context_of({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({name, 1})})}});
+    const ChartContext context = blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({name, 1})})}});
     const std::optional<LegendWrapLimit> limit = legend_wrap_limit(context, half_em_width);
     ASSERT_TRUE(limit);
     EXPECT_DOUBLE_EQ(limit->width, 800 * 0.25 - (4.5 + 1.3 * 11));
@@ -110,18 +110,18 @@ TEST(WrapLegendItem, AtMostThreeLinesAtTheLimit) {
     EXPECT_EQ(lines[0] + " " + lines[1] + " " + lines[2], name);  // the rest joins the third line
     EXPECT_EQ(wrap_legend_item(context, "short", half_em_width), std::vector<std::string>{"short"});
     // A horizontal legend never wraps.
-    const ChartContext horizontal = context_of({{"legend", {{"orientation", "horizontal"}}}});
+    const ChartContext horizontal = blocks_context({{"legend", {{"orientation", "horizontal"}}}});
     EXPECT_FALSE(legend_wrap_limit(horizontal, half_em_width));
 }
 
 TEST(WrapLegendItem, TheWidestWordRaisesTheLimit) {
     const std::string word(60, 'w');
-    const ChartContext context = context_of({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1})})}});
+    const ChartContext context = blocks_context({{"seriesData", Json::array({Json::array({"", "A"}), Json::array({word, 1})})}});
     EXPECT_DOUBLE_EQ(legend_wrap_limit(context, half_em_width)->width, half_em_width(word, 1.333 * 11, ""));
 }
 
 TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
-    ChartContext context = context_of({{"title", {{"visible", true}, {"text", "North<br>South"}}},
+    ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "North<br>South"}}},
                                        {"subtitle", {{"text", "Shown only when visible"}}},
                                        {"footnote", {{"visible", true},
                                                      {"fontFamily", "Arial"},
@@ -147,7 +147,7 @@ TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
 }
 
 TEST(BuildChartContext, LegendBoxAndAxisTitles) {
-    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "right"}}},
+    ChartContext context = blocks_context({{"legend", {{"visible", true}, {"position", "right"}}},
                                        {"axes",
                                         {{"left", {{"axisTitle", {{"visible", true}, {"text", "A<br>B"}, {"fontSize", 12}}}}},
                                          {"top", {{"axisTitle", {{"visible", true}, {"text", ""}}}}}}}});
@@ -161,7 +161,7 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
     EXPECT_EQ(r.axis_title_heights, (std::map<std::string, double>{{"left", 36}}));
 
     // A hidden legend is not measured and loses its recorded box.
-    ChartContext hidden = context_of({{"legend", {{"visible", false}, {"position", "right"}}}});
+    ChartContext hidden = blocks_context({{"legend", {{"visible", false}, {"position", "right"}}}});
     hidden.plot_regions.legend = Rect{1, 2, 3, 4};
     build_chart_context(hidden, LayoutOptions{}, half_em_width);
     EXPECT_EQ(hidden.plot_regions.legend, std::nullopt);
@@ -169,7 +169,7 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
 }
 
 TEST(BuildChartContext, TitleWidthLeavesRoomForARightLegend) {
-    ChartContext context = context_of({{"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
+    ChartContext context = blocks_context({{"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
     context.plot_regions.legend_size = std::pair{80.0, 40.0};
     EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));  // 704
 }
@@ -263,7 +263,7 @@ TEST(MeasureChartTexts, RecordedLabelBoxesFromASmallOracle) {
 }
 
 TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {
-    const ChartContext context = context_of({});
+    const ChartContext context = blocks_context({});
     const Json item = {{"id", "note"}, {"leftXPercentage", 0.5}, {"topYPercentage", 0.25}, {"fontSize", 11},
                        {"positionRelativeTo", "fullChart"}, {"text", "<div>One</div><div>Two</div>"}};
     const std::optional<FreeTextBox> box = free_text_box_geometry(context, Rect{}, item);

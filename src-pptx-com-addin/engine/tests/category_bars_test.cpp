@@ -15,7 +15,7 @@ using test::context_of;
 using test::numbered_labels;
 
 // Value axis 0..10 on a plot 400 x 100 at (0, 0): one unit is 10 px tall.
-AxisScale scale_0_10() {
+AxisScale bars_scale_0_10() {
     AxisScale scale;
     scale.min = 0;
     scale.max = 10;
@@ -29,7 +29,7 @@ std::pair<double, double> value_span(const Rect& r) { return {(100 - r.y - r.hei
 constexpr Rect kPlot{0, 0, 400, 100};
 
 TEST(BarRects, StackedSegmentsGrowAwayFromZero) {
-    AxisScale scale = scale_0_10();
+    AxisScale scale = bars_scale_0_10();
     scale.min = -5;
     scale.max = 5;  // 0 sits 50 px above the bottom
     const auto ctx = context_of(category_doc("stackedBar", numbered_labels(1), {{"A", 3}, {"B", -2}, {"C", 4}}));
@@ -49,13 +49,13 @@ TEST(BarRects, StackedSegmentsGrowAwayFromZero) {
 TEST(BarRects, ReversedStackPutsTheLastSeriesAtTheZeroLine) {
     const auto ctx = context_of(
         category_doc("stackedBar", numbered_labels(1), {{"A", 1}, {"B", 2}}, {{"bar", {{"reverseStackOrder", true}}}}));
-    const BarRectMap rects = layout_bar_rects(ctx, scale_0_10(), kPlot);
+    const BarRectMap rects = layout_bar_rects(ctx, bars_scale_0_10(), kPlot);
     EXPECT_EQ(value_span(rects.at({0, 1})), (std::pair{0.0, 2.0}));
     EXPECT_EQ(value_span(rects.at({0, 0})), (std::pair{2.0, 3.0}));
 }
 
 TEST(BarRects, HundredPercentSegmentsAreSharesOfTheAbsoluteSum) {
-    AxisScale scale = scale_0_10();
+    AxisScale scale = bars_scale_0_10();
     scale.max = 100;  // one unit is 1 px
     const auto ctx =
         context_of(category_doc("stackedBar100", numbered_labels(2), {{"A", 1, 0}, {"B", -1, 0}, {"C", 2, 0}}));
@@ -75,7 +75,7 @@ TEST(BarRects, HorizontalBarsRunAlongX) {
     const auto ctx = context_of(
         category_doc("stackedBar", numbered_labels(2), {{"A", 3, 1}, {"B", 2, 1}}, {{"orientation", "horizontal"}}));
     // Plot 100 wide (value axis), 400 tall (category axis).
-    const BarRectMap rects = layout_bar_rects(ctx, scale_0_10(), Rect{0, 0, 100, 400});
+    const BarRectMap rects = layout_bar_rects(ctx, bars_scale_0_10(), Rect{0, 0, 100, 400});
     const Rect& r = rects.at({1, 1});
     EXPECT_EQ(r.x, 10);
     EXPECT_EQ(r.width, 10);
@@ -87,7 +87,7 @@ TEST(BarRects, ClusteredBarsSplitTheBandAmongVisibleSeries) {
     const std::vector<Json> rows = {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}};
     const Json hide = {{"seriesVisibility", {{"overrides", {{"1", false}}}}}};
     const auto ctx = context_of(category_doc("clusteredBar", numbered_labels(1), rows, hide));
-    const BarRectMap rects = layout_bar_rects(ctx, scale_0_10(), kPlot);
+    const BarRectMap rects = layout_bar_rects(ctx, bars_scale_0_10(), kPlot);
     EXPECT_FALSE(rects.contains({0, 1}));
     // Band 60..340 split in three of 280 / 3.
     const double w = 280.0 / 3;
@@ -100,18 +100,18 @@ TEST(BarRects, ClusteredBarsSplitTheBandAmongVisibleSeries) {
     Json reversed = hide;
     reversed["bar"] = {{"reverseStackOrder", true}};
     const auto rev = context_of(category_doc("clusteredBar", numbered_labels(1), rows, reversed));
-    EXPECT_DOUBLE_EQ(layout_bar_rects(rev, scale_0_10(), kPlot).at({0, 3}).x, 60);
+    EXPECT_DOUBLE_EQ(layout_bar_rects(rev, bars_scale_0_10(), kPlot).at({0, 3}).x, 60);
 }
 
 TEST(BarRects, ClusteredZeroValueIsAnEmptyBarOnTheZeroLine) {
     const auto ctx = context_of(category_doc("clusteredBar", numbered_labels(1), {{"A", 0}}));
-    const Rect r = layout_bar_rects(ctx, scale_0_10(), kPlot).at({0, 0});
+    const Rect r = layout_bar_rects(ctx, bars_scale_0_10(), kPlot).at({0, 0});
     EXPECT_EQ(r.height, 0);
     EXPECT_EQ(r.y, 100);
 }
 
 TEST(BarRects, WaterfallSegmentsAreAtLeastOnePixelAndTotalsSortLast) {
-    AxisScale scale = scale_0_10();
+    AxisScale scale = bars_scale_0_10();
     scale.max = 1000;  // 0.1 px per unit
     // Column 0 is a total of its own values; column 1 floats; column 2 is a total.
     const Json extra = {{"waterfall", {{"columns", {{"2", {{"isTotal", true}}}}}}}};
@@ -126,7 +126,7 @@ TEST(BarRects, WaterfallSegmentsAreAtLeastOnePixelAndTotalsSortLast) {
 }
 
 TEST(BarRects, WaterfallTotalWithSegmentsStacksItsCarries) {
-    AxisScale scale = scale_0_10();
+    AxisScale scale = bars_scale_0_10();
     scale.min = -10;
     const Json extra = {{"waterfall", {{"columns", {{"2", {{"isTotal", true}, {"showSegments", true}}}}}}}};
     const auto ctx = context_of(category_doc("waterfall", numbered_labels(3), {{"A", 2, 3, 0}, {"B", 1, -4, 0}}, extra));
@@ -176,7 +176,7 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     const Json combo = {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}}};
     const auto ctx =
         context_of(category_doc("combo", numbered_labels(4), {{"A", 1, 1, 1, 1}, {"L", 2, nullptr, 4, 5}}, combo));
-    const auto series = line_series_points(ctx, scale_0_10(), kPlot);
+    const auto series = line_series_points(ctx, bars_scale_0_10(), kPlot);
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].series, 1u);
     ASSERT_EQ(series[0].points.size(), 3u);  // the missing value gives no point
@@ -184,7 +184,7 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     EXPECT_EQ(series[0].points[1], (LinePoint{2, 250, 60, 4}));
 
     const auto line = context_of(category_doc("line", numbered_labels(3), {{"A", 1, 2, 3}}));
-    const auto points = line_series_points(line, scale_0_10(), kPlot);
+    const auto points = line_series_points(line, bars_scale_0_10(), kPlot);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].points[1].x, 200);
     EXPECT_EQ(points[0].points[2].x, 400);
@@ -192,11 +192,11 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     // A bar chart has no line block; a hidden line series is left out, an
     // empty one keeps its entry.
     EXPECT_TRUE(line_series_points(context_of(category_doc("stackedBar", numbered_labels(1), {{"A", 1}})),
-                                   scale_0_10(), kPlot)
+                                   bars_scale_0_10(), kPlot)
                     .empty());
     const auto hidden = context_of(category_doc("line", numbered_labels(2), {{"A", 1, 2}, {"B", nullptr, nullptr}},
                                                 {{"seriesVisibility", {{"overrides", {{"0", false}}}}}}));
-    const auto rest = line_series_points(hidden, scale_0_10(), kPlot);
+    const auto rest = line_series_points(hidden, bars_scale_0_10(), kPlot);
     ASSERT_EQ(rest.size(), 1u);
     EXPECT_EQ(rest[0].series, 1u);
     EXPECT_TRUE(rest[0].points.empty());

@@ -9,7 +9,7 @@ namespace {
 using test::category_doc;
 using test::context_of;
 
-AxisScale scale_0_10() {
+AxisScale scale_0_10_json() {
     AxisScale scale;
     scale.max = 10;
     scale.step = 2;
@@ -19,7 +19,7 @@ AxisScale scale_0_10() {
 TEST(CategoryLayoutJson, BandsBarsAndLabelsOnTheCanvas) {
     const Json doc = category_doc("stackedBar", {"N", "S", "E", "W"}, {{"A", 1, 2, 3, 4}},
                                   {{"canvas", {{"width", 400}, {"height", 100}}}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
     const Json& bands = out["categoryAxis"]["bands"];
     ASSERT_EQ(bands.size(), 4u);
     EXPECT_EQ(bands[3], (Json{{"start", 315.0}, {"width", 70.0}}));
@@ -32,16 +32,16 @@ TEST(CategoryLayoutJson, BandsBarsAndLabelsOnTheCanvas) {
 TEST(CategoryLayoutJson, DateLabelsComeFromTheHeaderCells) {
     const Json doc = category_doc("clusteredBar", {"2024-01-05", "Total"}, {{"A", 1, 2}},
                                   {{"axes", {{"bottom", {{"labels", {{"dateFormat", {{"treatAsDate", true}}}}}}}}}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
     EXPECT_EQ(out["categoryAxis"]["labels"]["texts"], (Json{"Jan 5, 2024", "Total"}));
 }
 
 TEST(CategoryLayoutJson, WaterfallTotalsAndPies) {
     const Json doc = category_doc("waterfall", {"a", "b"}, {{"A", 3, 2}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10());
+    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
     EXPECT_EQ(out["bars"][0]["series"], "total");
     EXPECT_FALSE(out["bars"][0].contains("color"));
-    EXPECT_EQ(category_layout_json(context_of(category_doc("pie", {"a"}, {{"A", 1}})).model, scale_0_10()),
+    EXPECT_EQ(category_layout_json(context_of(category_doc("pie", {"a"}, {{"A", 1}})).model, scale_0_10_json()),
               Json::object());
 }
 

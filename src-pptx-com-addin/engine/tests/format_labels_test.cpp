@@ -11,7 +11,7 @@ namespace {
 Json custom(Json fields) { return Json{{"mode", "custom"}, {"customFormat", std::move(fields)}}; }
 Json linked(std::string_view source) { return Json{{"mode", "linked"}, {"source", source}}; }
 
-ChartContext context_of(Json extra, std::string_view type = "stackedBar",
+ChartContext labels_context(Json extra, std::string_view type = "stackedBar",
                         const char* data = R"([["", "A", "B"], ["S1", 3, 0], ["S2", -1, 0]])") {
     extra["chartType"] = type;
     extra["seriesData"] = Json::parse(data);
@@ -81,7 +81,7 @@ TEST(LabelTexts, PiecesFollowLabelPartsThenDisplayType) {
     const Json pct = custom({{"postfix", "%"}});
     auto texts = [&](Json data_labels, std::string_view free_text = "note") {
         data_labels["numberFormatPercentage"] = pct;
-        return data_label_texts(context_of({{"annotations", {{"dataLabels", data_labels}}}}), 1234.5, 25, free_text);
+        return data_label_texts(labels_context({{"annotations", {{"dataLabels", data_labels}}}}), 1234.5, 25, free_text);
     };
     EXPECT_EQ(texts({{"labelParts", {"percentage", "text", "absolute"}}}), (Texts{"note", "25%", "1234.5"}));
     EXPECT_EQ(texts({{"labelParts", {"text"}}}, ""), Texts{});
@@ -94,7 +94,7 @@ TEST(LabelTexts, PiecesFollowLabelPartsThenDisplayType) {
 
 TEST(LabelTexts, ATextLabelOverrideAddsTheTextPiece) {
     const Json bar = {{"series", {Json::object(), {{"overrides", {{"0", {{"dataLabel", {{"textLabel", " Peak "}}}}}}}}}}};
-    const ChartContext context = context_of({{"bar", bar}});
+    const ChartContext context = labels_context({{"bar", bar}});
     EXPECT_TRUE(text_label_override_present(context.document()));
     EXPECT_EQ(segment_label_texts(context, 0, 1), (Texts{"Peak", "-1"}));
     EXPECT_EQ(segment_label_texts(context, 0, 0), (Texts{"3"}));  // no free text of its own
@@ -110,7 +110,7 @@ TEST(LabelTexts, ATextLabelOverrideAddsTheTextPiece) {
 }
 
 TEST(LabelTexts, SharesUseMagnitudes) {
-    const ChartContext context = context_of(
+    const ChartContext context = labels_context(
         {{"annotations", {{"dataLabels", {{"labelParts", {"percentage"}}, {"numberFormatPercentage", custom({})}}}}}});
     EXPECT_EQ(segment_label_texts(context, 0, 0), Texts{"75"});  // 3 of |3| + |-1|
     EXPECT_EQ(segment_label_texts(context, 0, 1), Texts{"25"});
@@ -120,19 +120,19 @@ TEST(LabelTexts, SharesUseMagnitudes) {
 
 TEST(LabelOverrides, ReadersFollowTheChartType) {
     const Json area = {{"dataLabels", {{"overrides", {{"1", {{"0", {{"textLabel", "A"}}}}}}}}}};
-    EXPECT_EQ(segment_label_override(context_of({{"area", area}}, "stackedArea"), 0, 1), (Json{{"textLabel", "A"}}));
+    EXPECT_EQ(segment_label_override(labels_context({{"area", area}}, "stackedArea"), 0, 1), (Json{{"textLabel", "A"}}));
     const Json bar = {{"series", {Json::object(), {{"overrides", {{"0", {{"dataLabel", {{"fontColor", "red"}}}}}}}}}}};
-    EXPECT_EQ(segment_label_override(context_of({{"bar", bar}}), 0, 1), (Json{{"fontColor", "red"}}));
-    EXPECT_TRUE(segment_label_override(context_of({{"bar", bar}}), 0, kTotalSeries).is_null());
+    EXPECT_EQ(segment_label_override(labels_context({{"bar", bar}}), 0, 1), (Json{{"fontColor", "red"}}));
+    EXPECT_TRUE(segment_label_override(labels_context({{"bar", bar}}), 0, kTotalSeries).is_null());
     const Json waterfall = {{"overrides", {{"2", {{"total", {{"dataLabel", {{"visible", false}}}}}}}}}};
-    const ChartContext wf = context_of({{"waterfall", waterfall}}, "waterfall");
+    const ChartContext wf = labels_context({{"waterfall", waterfall}}, "waterfall");
     EXPECT_EQ(segment_label_override(wf, 2, kTotalSeries), (Json{{"visible", false}}));
     EXPECT_EQ(waterfall_label_visible(wf, 2, "total"), false);
     EXPECT_EQ(waterfall_label_visible(wf, 2, "0"), std::nullopt);
     const Json mekko = {{"overrides", {{"0", {{"1", {{"dataLabel", {{"k", 1}}}}}}}}}};
-    EXPECT_EQ(segment_label_override(context_of({{"mekko", mekko}}, "mekko"), 0, 1), (Json{{"k", 1}}));
+    EXPECT_EQ(segment_label_override(labels_context({{"mekko", mekko}}, "mekko"), 0, 1), (Json{{"k", 1}}));
     const Json line = {{"dataLabels", {{"overrides", {{"1", {{"0", {{"k", 2}}}}}}}}}};
-    EXPECT_EQ(line_label_override(context_of({{"line", line}}, "line"), 1, 0), (Json{{"k", 2}}));
+    EXPECT_EQ(line_label_override(labels_context({{"line", line}}, "line"), 1, 0), (Json{{"k", 2}}));
 }
 
 TEST(LabelOverrides, TotalLabelStyleTakesTextOverrides) {
@@ -140,20 +140,20 @@ TEST(LabelOverrides, TotalLabelStyleTakesTextOverrides) {
                          {"fontSize", 12},
                          {"overrides", {{"0", {{"fontColor", 5}, {"fontWeight", "bold"}, {"fontSize", 20}}},
                                         {"1", {{"2", {{"fontStyle", "italic"}}}}}}}};
-    const ChartContext context = context_of({{"annotations", {{"totals", totals}}}});
+    const ChartContext context = labels_context({{"annotations", {{"totals", totals}}}});
     const Json first = total_label_style(context, 0);
     EXPECT_EQ(first["fontColor"], "#111111");
     EXPECT_EQ(first["fontWeight"], "bold");
     EXPECT_EQ(first["fontSize"], 12);
     EXPECT_EQ(total_label_style(context, 1, 2)["fontStyle"], "italic");
     EXPECT_FALSE(total_label_style(context, 1).contains("fontStyle"));
-    EXPECT_TRUE(total_label_style(context_of({}), 0).is_null());
+    EXPECT_TRUE(total_label_style(labels_context({}), 0).is_null());
 }
 
 TEST(LabelOverrides, ManualPlacementOfTotals) {
     auto placed = [](Json placement) {
         return total_has_manual_placement(
-            context_of({{"annotations", {{"totals", {{"overrides", {{"0", {{"manualPlacement", placement}}}}}}}}}}), 0);
+            labels_context({{"annotations", {{"totals", {{"overrides", {{"0", {{"manualPlacement", placement}}}}}}}}}}), 0);
     };
     EXPECT_TRUE(placed({{"dyRatio", 0.1}}));
     EXPECT_TRUE(placed({{"dx", 1}, {"dy", -2}}));

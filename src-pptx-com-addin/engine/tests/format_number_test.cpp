@@ -9,7 +9,7 @@
 namespace kg::engine {
 namespace {
 
-Json custom(Json fields) { return Json{{"mode", "custom"}, {"customFormat", std::move(fields)}}; }
+Json custom_number(Json fields) { return Json{{"mode", "custom"}, {"customFormat", std::move(fields)}}; }
 
 struct FormatCase {
     double value;
@@ -19,32 +19,32 @@ struct FormatCase {
 
 TEST(FormatNumber, CustomFormsFollowTheirFields) {
     const FormatCase cases[] = {
-        {1234567.891, custom({{"decimalPlaces", 2}}), "1,234,567.89"},
-        {1234567.891, custom({{"decimalPlaces", 2}, {"thousandSeparator", "."}, {"decimalSeparator", ","}}),
+        {1234567.891, custom_number({{"decimalPlaces", 2}}), "1,234,567.89"},
+        {1234567.891, custom_number({{"decimalPlaces", 2}, {"thousandSeparator", "."}, {"decimalSeparator", ","}}),
          "1.234.567,89"},
-        {1234567.891, custom({{"decimalPlaces", 2}, {"thousandSeparator", ""}}), "1234567.89"},
-        {1500000, custom({{"scaleDown", 6}, {"decimalPlaces", 1}, {"postfix", "M"}}), "1.5M"},
-        {0.25, custom({{"scaleDown", -2}}), "25"},
-        {999.999, custom({{"decimalPlaces", 2}}), "1,000.00"},  // grouping follows the rounding
-        {999, custom({}), "999"},
-        {-0.004, custom({{"decimalPlaces", 2}}), "0.00"},  // rounds to zero: no minus
-        {-0.005, custom({{"decimalPlaces", 2}}), "-0.01"},
-        {-1234.5, custom({{"prefix", "$"}}), "-$1,235"},  // sign before the prefix
-        {1.2, custom({{"decimalPlaces", 3}, {"forceDecimals", false}}), "1.2"},
-        {2.5, custom({{"decimalPlaces", 3}, {"forceDecimals", false}}), "2.5"},
-        {1000, custom({{"decimalPlaces", 3}, {"forceDecimals", false}}), "1,000"},
-        {100, custom({{"forceDecimals", false}}), "100"},  // nothing to trim without a point
-        {1.2, custom({{"decimalPlaces", 3}, {"forceDecimals", "false"}}), "1.200"},
+        {1234567.891, custom_number({{"decimalPlaces", 2}, {"thousandSeparator", ""}}), "1234567.89"},
+        {1500000, custom_number({{"scaleDown", 6}, {"decimalPlaces", 1}, {"postfix", "M"}}), "1.5M"},
+        {0.25, custom_number({{"scaleDown", -2}}), "25"},
+        {999.999, custom_number({{"decimalPlaces", 2}}), "1,000.00"},  // grouping follows the rounding
+        {999, custom_number({}), "999"},
+        {-0.004, custom_number({{"decimalPlaces", 2}}), "0.00"},  // rounds to zero: no minus
+        {-0.005, custom_number({{"decimalPlaces", 2}}), "-0.01"},
+        {-1234.5, custom_number({{"prefix", "$"}}), "-$1,235"},  // sign before the prefix
+        {1.2, custom_number({{"decimalPlaces", 3}, {"forceDecimals", false}}), "1.2"},
+        {2.5, custom_number({{"decimalPlaces", 3}, {"forceDecimals", false}}), "2.5"},
+        {1000, custom_number({{"decimalPlaces", 3}, {"forceDecimals", false}}), "1,000"},
+        {100, custom_number({{"forceDecimals", false}}), "100"},  // nothing to trim without a point
+        {1.2, custom_number({{"decimalPlaces", 3}, {"forceDecimals", "false"}}), "1.200"},
         {1234.6, Json{{"mode", "custom"}}, "1,235"},  // no customFormat: 0 decimals, "," grouping
-        {1.5, custom({{"decimalPlaces", -2}}), "2"},
-        {1.25, custom({{"decimalPlaces", 1.9}}), "1.3"},  // fraction of the count dropped
-        {1.25, custom({{"decimalPlaces", "2"}}), "1"},      // wrong kind counts as absent
-        {5, custom({{"prefix", 1}, {"postfix", "%"}}), "5%"},
-        {2.675, custom({{"decimalPlaces", 2}}), "2.67"},  // binary value just below the half
-        {1.005, custom({{"decimalPlaces", 2}}), "1.00"},
-        {0.125, custom({{"decimalPlaces", 2}}), "0.13"},  // exact half rounds away from zero
-        {2.5, custom({}), "3"},
-        {-2.5, custom({}), "-3"},
+        {1.5, custom_number({{"decimalPlaces", -2}}), "2"},
+        {1.25, custom_number({{"decimalPlaces", 1.9}}), "1.3"},  // fraction of the count dropped
+        {1.25, custom_number({{"decimalPlaces", "2"}}), "1"},      // wrong kind counts as absent
+        {5, custom_number({{"prefix", 1}, {"postfix", "%"}}), "5%"},
+        {2.675, custom_number({{"decimalPlaces", 2}}), "2.67"},  // binary value just below the half
+        {1.005, custom_number({{"decimalPlaces", 2}}), "1.00"},
+        {0.125, custom_number({{"decimalPlaces", 2}}), "0.13"},  // exact half rounds away from zero
+        {2.5, custom_number({}), "3"},
+        {-2.5, custom_number({}), "-3"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(format_number(c.value, c.format), c.expected) << c.value << " " << c.format.dump();
@@ -66,15 +66,15 @@ TEST(FormatNumber, OtherModesWriteThePlainShortestText) {
 }
 
 TEST(FormatNumber, NonFiniteValuesInTheCustomFormAreWrittenPlain) {
-    EXPECT_EQ(format_number(std::nan(""), custom({{"postfix", "%"}})), "NaN");
-    EXPECT_EQ(format_number(5, custom({{"scaleDown", -400}})), "inf");  // scale 0
+    EXPECT_EQ(format_number(std::nan(""), custom_number({{"postfix", "%"}})), "NaN");
+    EXPECT_EQ(format_number(5, custom_number({{"scaleDown", -400}})), "inf");  // scale 0
 }
 
 TEST(FormatNumber, HugeDecimalCountsAreCappedAtTheSupportedMaximum) {
-    const std::string text = format_number(1.5, custom({{"decimalPlaces", 1e12}}));
+    const std::string text = format_number(1.5, custom_number({{"decimalPlaces", 1e12}}));
     EXPECT_EQ(text.size(), 2 + kMaxFormatDecimals);
     EXPECT_EQ(text.substr(0, 4), "1.50");
-    EXPECT_EQ(format_number(1.5, custom({{"decimalPlaces", 1e300}})), text);
+    EXPECT_EQ(format_number(1.5, custom_number({{"decimalPlaces", 1e300}})), text);
 }
 
 TEST(FormatFixedHalfUp, RoundsHalfAwayFromZeroOnTheExactBinaryValue) {
@@ -97,14 +97,14 @@ TEST(DecimalsNeeded, CountsTheDigitsAfterThePointUpToSix) {
 }
 
 TEST(NumberFormatForValue, RaisesDecimalsToWhatTheValueNeeds) {
-    const Json format = custom({{"decimalPlaces", 0}});
+    const Json format = custom_number({{"decimalPlaces", 0}});
     EXPECT_EQ(number_format_for_value(format, 12.25)["customFormat"]["decimalPlaces"], 2);
     EXPECT_EQ(number_format_for_value(format, 12), format);
     EXPECT_EQ(number_format_for_value(format, -12.25), format);
     EXPECT_EQ(number_format_for_value(format, 1e-7), format);
-    EXPECT_EQ(number_format_for_value(custom({{"decimalPlaces", 3}}), 0.25)["customFormat"]["decimalPlaces"], 3);
+    EXPECT_EQ(number_format_for_value(custom_number({{"decimalPlaces", 3}}), 0.25)["customFormat"]["decimalPlaces"], 3);
     // The key is added when missing; other kinds of format come back as they are.
-    EXPECT_EQ(number_format_for_value(custom(Json::object()), 0.5)["customFormat"]["decimalPlaces"], 1);
+    EXPECT_EQ(number_format_for_value(custom_number(Json::object()), 0.5)["customFormat"]["decimalPlaces"], 1);
     EXPECT_EQ(number_format_for_value(Json(), 0.5), Json());
     EXPECT_EQ(number_format_for_value(Json{{"mode", "custom"}}, 0.5), (Json{{"mode", "custom"}}));
 }
@@ -112,7 +112,7 @@ TEST(NumberFormatForValue, RaisesDecimalsToWhatTheValueNeeds) {
 TEST(AxisNumberFormat, AcceptsTheOlderFormatObject) {
     EXPECT_EQ(axis_number_format(Json{{"labels", {{"format", {{"decimalPlaces", 1}}}}}}),
               (Json{{"customFormat", {{"decimalPlaces", 1}}}, {"mode", "custom"}}));
-    const Json current = custom({{"decimalPlaces", 2}});
+    const Json current = custom_number({{"decimalPlaces", 2}});
     EXPECT_EQ(axis_number_format(Json{{"labels", {{"numberFormat", current}, {"format", {{"a", 1}}}}}}), current);
     EXPECT_EQ(axis_number_format(Json{{"labels", {{"numberFormat", 5}}}}), Json(5));
     EXPECT_EQ(axis_number_format(Json()), Json());

@@ -12,7 +12,7 @@
 namespace kg::engine {
 namespace {
 
-using testing::context_of;
+using testing::blocks_context;
 
 const Rect kPlot{50, 20, 700, 400};
 
@@ -54,13 +54,13 @@ TEST(ValueAxesLayout, AxisIdsChooseTheSets) {
         {{{"right", {{"id", "secondaryRange"}}}}, {2}},
     };
     for (const Case& c : cases) {
-        const ChartContext context = context_of({{"axes", c.axes}});
+        const ChartContext context = blocks_context({{"axes", c.axes}});
         EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 10, 5), kPlot})), c.sides) << c.axes.dump();
     }
 }
 
 TEST(ValueAxesLayout, SecondarySetOnTheRight) {
-    const ChartContext context = context_of(combo_options("right"), "combo");
+    const ChartContext context = blocks_context(combo_options("right"), "combo");
     const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot});
     ASSERT_EQ(sides(sets), (std::vector<std::uint8_t>{2, 3}));
     ASSERT_FALSE(sets[1].ticks.empty());
@@ -70,7 +70,7 @@ TEST(ValueAxesLayout, SecondarySetOnTheRight) {
 }
 
 TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
-    const ChartContext context = context_of(
+    const ChartContext context = blocks_context(
         {{"axes", {{"right", {{"labels", {{"numberFormat", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}}}}}}}}}}}});
     const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kPlot}, 3);
     EXPECT_EQ(set.side, 3);
@@ -89,15 +89,15 @@ TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
 }
 
 TEST(PrimaryAxisLabelSet, TicksInBreaksAreLeftOut) {
-    const ChartContext context = context_of({});
+    const ChartContext context = blocks_context({});
     AxisScale broken = scale(0, 100, 20);
     broken.breaks.push_back({30, 60, 4});
     EXPECT_EQ(values(primary_axis_label_set({&context, broken, kPlot}, 2)), (std::vector<double>{0, 20, 80, 100}));
 }
 
 TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
-    const ChartContext vertical = context_of({});
-    const ChartContext horizontal = context_of({{"orientation", "horizontal"}});
+    const ChartContext vertical = blocks_context({});
+    const ChartContext horizontal = blocks_context({{"orientation", "horizontal"}});
     EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 0), 420);
     EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 5), 220);
     EXPECT_EQ(value_to_pixel({&horizontal, scale(0, 10, 5), kPlot}, 0), 50);
@@ -106,17 +106,17 @@ TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
 
 TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
     const Json visible = {{"axes", {{"top", {{"visible", true}}}}}, {"orientation", "horizontal"}};
-    const ChartContext horizontal = context_of(combo_options("top", visible), "combo");
+    const ChartContext horizontal = blocks_context(combo_options("top", visible), "combo");
     const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot});
     ASSERT_TRUE(set);
     EXPECT_EQ(set->side, 0);
     EXPECT_EQ(set->ticks.front().pixel, kPlot.x);
 
-    const ChartContext disabled = context_of(
+    const ChartContext disabled = blocks_context(
         combo_options("top", {{"axes", {{"top", {{"visible", true}, {"enabled", false}}}}}, {"orientation", "horizontal"}}),
         "combo");
     EXPECT_FALSE(top_secondary_axis_label_set({&disabled, scale(0, 4, 1), kPlot}));
-    const ChartContext vertical = context_of(combo_options("top", {{"axes", {{"top", {{"visible", true}}}}}}), "combo");
+    const ChartContext vertical = blocks_context(combo_options("top", {{"axes", {{"top", {{"visible", true}}}}}}), "combo");
     EXPECT_FALSE(top_secondary_axis_label_set({&vertical, scale(0, 4, 1), kPlot}));
 }
 
@@ -124,7 +124,7 @@ TEST(BottomLabelsOnTop, ExactPositionsOfVerticalCharts) {
     const auto on_top = [](Json position, bool horizontal = false) {
         Json options = {{"axes", {{"bottom", {{"labels", {{"position", position}}}}}}}};
         if (horizontal) options["orientation"] = "horizontal";
-        return bottom_labels_on_top(context_of(options));
+        return bottom_labels_on_top(blocks_context(options));
     };
     EXPECT_TRUE(on_top("chart-top"));
     EXPECT_TRUE(on_top("top"));

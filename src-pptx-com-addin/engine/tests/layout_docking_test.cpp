@@ -13,7 +13,7 @@ namespace {
 
 using testing::layout_context;
 
-const Json kRows = Json::parse(R"([["S", 1, 2, 3]])");
+const Json kRowsDocking = Json::parse(R"([["S", 1, 2, 3]])");
 
 TEST(LayoutDockAlignment, ByTheEndingOfThePosition) {
     const struct {
@@ -43,7 +43,7 @@ TEST(LayoutDockOrder, NumbersWithDefaultsAndLegendFirstOnTies) {
          true},  // not finite: 0
     };
     for (const auto& c : cases) {
-        const ChartContext context = layout_context("stackedBar", kRows, c.options);
+        const ChartContext context = layout_context("stackedBar", kRowsDocking, c.options);
         EXPECT_EQ(!dock_order_less(context, DockKind::SizeKey, DockKind::Legend), c.legend_first) << c.options.dump();
     }
 }
@@ -91,7 +91,7 @@ TEST(LayoutPackDockedBlocks, SharedBandWhenRunsFitElseOneBandEach) {
 
 TEST(LayoutDockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
     Json options = {{"legend", {{"visible", true}, {"position", "topLeft"}}}};
-    ChartContext context = layout_context("stackedBar", kRows, options);
+    ChartContext context = layout_context("stackedBar", kRowsDocking, options);
     context.plot_regions.legend_size = std::pair{120.0, 30.0};
     const std::vector<DockedBlock> top = docked_blocks_on_side(context, "top", std::nullopt);
     ASSERT_EQ(top.size(), 1u);
@@ -104,7 +104,7 @@ TEST(LayoutDockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
     EXPECT_FALSE(dock_legend_blocks(context, "top", 0, 800, std::nullopt));
 
     Json outside = {{"legend", {{"visible", true}, {"position", "outsideChart"}}}};
-    const ChartContext nowhere = layout_context("stackedBar", kRows, outside);
+    const ChartContext nowhere = layout_context("stackedBar", kRowsDocking, outside);
     for (const char* side : {"top", "bottom", "left", "right"})
         EXPECT_TRUE(docked_blocks_on_side(nowhere, side, std::nullopt).empty()) << side;
 }

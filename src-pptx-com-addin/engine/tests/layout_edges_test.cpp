@@ -15,7 +15,7 @@ using testing::layout_context;
 using testing::metrics_of;
 using testing::padding_with;
 
-const Json kRows = Json::parse(R"([["S", 10, 20, 30]])");
+const Json kRowsEdges = Json::parse(R"([["S", 10, 20, 30]])");
 
 TEST(LayoutEdgeLabelValues, MultiplesOfTheStepInsideTheDomain) {
     EXPECT_EQ(edge_label_values(5, 95, 0, 30), (EdgeLabelValues{30, 90}));
@@ -41,7 +41,7 @@ struct EdgePass {
 TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     Json options = {{"orientation", "horizontal"},
                     {"axes", {{"bottom", {{"id", "primaryRange"}, {"labels", {{"fontSize", 30}}}}}}}};
-    const ChartContext context = layout_context("stackedBar", kRows, options);
+    const ChartContext context = layout_context("stackedBar", kRowsEdges, options);
     const text::TextMetrics m = metrics_of(context);
 
     EdgePass roomy(60, 60);
@@ -66,7 +66,7 @@ TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsCl
         {{"axes", {{"bottom", {{"id", "primaryRange"}}}}}},
     };
     for (const Json& options : cases) {
-        const ChartContext context = layout_context("stackedBar", kRows, options);
+        const ChartContext context = layout_context("stackedBar", kRowsEdges, options);
         const text::TextMetrics m = metrics_of(context);
         EdgePass tight(0, 0);
         ClaimsMap claims;
@@ -93,7 +93,7 @@ const Json kLongNames = Json::parse(R"({"canvas": {"width": 300}, "seriesData": 
                                      "A very long final category name"], ["S", 1, 2, 3]]})");
 
 TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
-    const ChartContext bars = layout_context("stackedBar", kRows, kLongNames);
+    const ChartContext bars = layout_context("stackedBar", kRowsEdges, kLongNames);
     const ClaimsMap claims = edge_claims(bars);
     ASSERT_TRUE(claims.contains("left"));
     ASSERT_TRUE(claims.contains("right"));
@@ -102,7 +102,7 @@ TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
 
     // A line chart puts its end categories on the plot ends: the full half
     // width, rounded half up.
-    const ChartContext line = layout_context("line", kRows, kLongNames);
+    const ChartContext line = layout_context("line", kRowsEdges, kLongNames);
     // The label measures 220.472868 px at 15.996 px: half of it plus 5 is
     // 115.24, 115 whole pixels.
     EXPECT_EQ(edge_claims(line).at("left")[0].amount, 115);
@@ -111,9 +111,9 @@ TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
 TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
     Json hidden = kLongNames;
     hidden["axes"] = {{"bottom", {{"labels", {{"visible", false}}}}}};
-    EXPECT_TRUE(edge_claims(layout_context("stackedBar", kRows, hidden)).empty());
+    EXPECT_TRUE(edge_claims(layout_context("stackedBar", kRowsEdges, hidden)).empty());
 
-    const ChartContext bars = layout_context("stackedBar", kRows, kLongNames);
+    const ChartContext bars = layout_context("stackedBar", kRowsEdges, kLongNames);
     const ClaimsMap rotated = edge_claims(bars, {LabelFitKind::Rotate, -45});
     EXPECT_TRUE(rotated.contains("left"));
     EXPECT_FALSE(rotated.contains("right"));  // a rotated label hangs to the left
@@ -134,7 +134,7 @@ TEST(LayoutFitOppositePaddings, KeepsTwelvePixels) {
 }
 
 TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
-    ChartContext context = layout_context("stackedBar", kRows, {{"annotations", {{"totals", {{"visible", true}}}}}});
+    ChartContext context = layout_context("stackedBar", kRowsEdges, {{"annotations", {{"totals", {{"visible", true}}}}}});
     const text::TextMetrics m = metrics_of(context);
     const PlotEdgeState initial = initial_plot_edge_state(context);
     const PlotEdgesResult r = compute_plot_edges(context, m, initial, {});
@@ -149,7 +149,7 @@ TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
 }
 
 TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {
-    ChartContext context = layout_context("clusteredBar", kRows, {{"orientation", "horizontal"}});
+    ChartContext context = layout_context("clusteredBar", kRowsEdges, {{"orientation", "horizontal"}});
     const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), initial_plot_edge_state(context), {});
     EXPECT_EQ(r.state.value_axis_start_px, 0);
     EXPECT_EQ(r.state.value_axis_end_px, 800 - r.state.left.total - r.state.right.total);

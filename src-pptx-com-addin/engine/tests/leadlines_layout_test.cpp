@@ -26,7 +26,7 @@ ChartContext line_context(const Json& extra = Json::object()) {
     return ChartContext{std::move(*model), {}};
 }
 
-AxisScale scale_0_10() {
+AxisScale leadline_scale_0_10() {
     AxisScale scale;
     scale.min = 0;
     scale.max = 10;
@@ -37,7 +37,7 @@ AxisScale scale_0_10() {
 constexpr Rect kPlot{0, 0, 400, 100};
 
 LabelPoint anchor_of(const ChartContext& ctx, std::size_t series, std::size_t category) {
-    for (const auto& s : line_series_points(ctx, scale_0_10(), kPlot)) {
+    for (const auto& s : line_series_points(ctx, leadline_scale_0_10(), kPlot)) {
         if (s.series != series) continue;
         for (const auto& p : s.points) {
             if (p.category == category) return {p.x, p.y};
@@ -48,7 +48,7 @@ LabelPoint anchor_of(const ChartContext& ctx, std::size_t series, std::size_t ca
 }
 
 // A data label without text whose centre is (cx, cy) pixels, w x h pixels.
-DrawElement label(std::uint32_t series, std::uint32_t category, double cx, double cy, double w = 20,
+DrawElement leadline_label(std::uint32_t series, std::uint32_t category, double cx, double cy, double w = 20,
                   double h = 10) {
     DrawElement e;
     e.id = "dataLabel-" + std::to_string(category) + "-" + std::to_string(series);
@@ -64,7 +64,7 @@ DrawElement label(std::uint32_t series, std::uint32_t category, double cx, doubl
 
 std::vector<DrawElement> leadlines(const ChartContext& ctx, const std::vector<DrawElement>& elements) {
     const text::TextMetrics metrics{&ctx, nullptr, nullptr};
-    return layout_leadlines(ctx, scale_0_10(), kPlot, elements, metrics);
+    return layout_leadlines(ctx, leadline_scale_0_10(), kPlot, elements, metrics);
 }
 
 Json leadline_options(Json options) { return {{"annotations", {{"dataLabels", {{"leadline", std::move(options)}}}}}}; }
@@ -72,7 +72,7 @@ Json leadline_options(Json options) { return {{"annotations", {{"dataLabels", {{
 // A label 60 px above point (series 0, category 1).
 std::vector<DrawElement> label_above(const ChartContext& ctx) {
     const LabelPoint a = anchor_of(ctx, 0, 1);
-    return {label(0, 1, a.x, a.y - 60)};
+    return {leadline_label(0, 1, a.x, a.y - 60)};
 }
 
 TEST(LeadlinesLayout, LabelAbovePoint) {
@@ -130,7 +130,7 @@ TEST(LeadlinesLayout, LabelNearItsPoint) {
         extra["line"] = c.line;
         const ChartContext ctx = line_context(extra);
         const LabelPoint a = anchor_of(ctx, 1, 2);
-        EXPECT_EQ(leadlines(ctx, {label(1, 2, a.x + c.dx, a.y + c.dy)}).size(), c.lines) << c.name;
+        EXPECT_EQ(leadlines(ctx, {leadline_label(1, 2, a.x + c.dx, a.y + c.dy)}).size(), c.lines) << c.name;
     }
 }
 
@@ -139,7 +139,7 @@ TEST(LeadlinesLayout, MinimumLengthFromMarkerEdge) {
     for (const auto& [gap, lines] : {std::pair{17.0, 0u}, std::pair{18.0, 1u}}) {
         const ChartContext ctx = line_context();
         const LabelPoint a = anchor_of(ctx, 0, 0);
-        const auto result = leadlines(ctx, {label(0, 0, a.x + 5 + 10 + gap, a.y)});
+        const auto result = leadlines(ctx, {leadline_label(0, 0, a.x + 5 + 10 + gap, a.y)});
         ASSERT_EQ(result.size(), lines) << gap;
         if (lines) {
             EXPECT_EQ(result[0].path->back(), PathCommand::line_to((a.x + 5) * 0.75, a.y * 0.75));
@@ -161,20 +161,20 @@ TEST(LeadlinesLayout, AttachTo) {
 TEST(LeadlinesLayout, WhichLabelBelongsToAPoint) {
     const ChartContext ctx = line_context();
     const LabelPoint a = anchor_of(ctx, 0, 1);
-    DrawElement hidden = label(0, 1, a.x - 80, a.y);
+    DrawElement hidden = leadline_label(0, 1, a.x - 80, a.y);
     hidden.visible = 0;
-    DrawElement total = label(0, 1, a.x - 80, a.y);
+    DrawElement total = leadline_label(0, 1, a.x - 80, a.y);
     total.kind = ElementKind::TotalLabel;
     // The first shown data label wins; a later one on its point is not looked at.
-    const auto lines = leadlines(ctx, {hidden, total, label(0, 1, a.x, a.y - 60), label(0, 1, a.x + 80, a.y)});
+    const auto lines = leadlines(ctx, {hidden, total, leadline_label(0, 1, a.x, a.y - 60), leadline_label(0, 1, a.x + 80, a.y)});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].path->front().b, (a.y - 55) * 0.75);
 
     // Lines come in series order, then point order, whatever the label order.
     const LabelPoint b = anchor_of(ctx, 1, 0);
     const LabelPoint c = anchor_of(ctx, 0, 2);
-    const auto ordered = leadlines(ctx, {label(1, 0, b.x, b.y + 60), label(0, 2, c.x, c.y - 60),
-                                         label(0, 1, a.x, a.y - 60), label(7, 0, 0, 0)});
+    const auto ordered = leadlines(ctx, {leadline_label(1, 0, b.x, b.y + 60), leadline_label(0, 2, c.x, c.y - 60),
+                                         leadline_label(0, 1, a.x, a.y - 60), leadline_label(7, 0, 0, 0)});
     ASSERT_EQ(ordered.size(), 3u);
     EXPECT_EQ(ordered[0].id, "leadline-1-0");
     EXPECT_EQ(ordered[1].id, "leadline-2-0");
@@ -191,7 +191,7 @@ TEST(LeadlinesLayout, TextLabelPoint) {
     ChartContext ctx = line_context(extra);
     const LabelPoint a = anchor_of(ctx, 0, 1);
     // A text label whose top is 60 px above the point.
-    DrawElement e = label(0, 1, a.x, a.y - 60 + 5);
+    DrawElement e = leadline_label(0, 1, a.x, a.y - 60 + 5);
     e.text = TextStyle{};
     e.text->text = "12";
     e.text->font_size = 9;  // 12 px

@@ -5,7 +5,7 @@
 namespace kg::engine {
 namespace {
 
-ChartContext context_of(Json extra, std::string_view type = "stackedBar") {
+ChartContext chart_context_of(Json extra, std::string_view type = "stackedBar") {
     Json d = std::move(extra);
     d["chartType"] = type;
     if (!d.contains("seriesData")) d["seriesData"] = Json::parse(R"([["", "A", "B"], ["S1", 1, 2], ["S2", 3, 4]])");
@@ -15,41 +15,41 @@ ChartContext context_of(Json extra, std::string_view type = "stackedBar") {
 }
 
 TEST(ChartContext, LegendIsShownOnlyWhenVisibleIsTrue) {
-    EXPECT_EQ(legend_visible(context_of({{"legend", {{"position", "right"}}}})), "");
-    EXPECT_EQ(legend_visible(context_of({{"legend", {{"visible", "true"}, {"position", "right"}}}})), "");
-    EXPECT_EQ(legend_visible(context_of({{"legend", {{"visible", true}, {"position", "right"}}}})), "right");
-    EXPECT_EQ(legend_visible(context_of({{"legend", {{"visible", true}, {"position", 3}}}})), "");
+    EXPECT_EQ(legend_visible(chart_context_of({{"legend", {{"position", "right"}}}})), "");
+    EXPECT_EQ(legend_visible(chart_context_of({{"legend", {{"visible", "true"}, {"position", "right"}}}})), "");
+    EXPECT_EQ(legend_visible(chart_context_of({{"legend", {{"visible", true}, {"position", "right"}}}})), "right");
+    EXPECT_EQ(legend_visible(chart_context_of({{"legend", {{"visible", true}, {"position", 3}}}})), "");
     // Direct labels replace the legend only where they apply.
     const Json direct = {{"legend", {{"visible", true}, {"position", "top"}}}, {"directLabels", {{"visible", true}}}};
-    EXPECT_EQ(legend_visible(context_of(direct, "stackedBar")), "");
-    EXPECT_EQ(legend_visible(context_of(direct, "clusteredBar")), "top");
+    EXPECT_EQ(legend_visible(chart_context_of(direct, "stackedBar")), "");
+    EXPECT_EQ(legend_visible(chart_context_of(direct, "clusteredBar")), "top");
     Json horizontal = direct;
     horizontal["orientation"] = "horizontal";
-    EXPECT_EQ(legend_visible(context_of(horizontal, "line")), "top");
-    EXPECT_EQ(legend_visible(context_of(horizontal, "stackedBar100")), "");
+    EXPECT_EQ(legend_visible(chart_context_of(horizontal, "line")), "top");
+    EXPECT_EQ(legend_visible(chart_context_of(horizontal, "stackedBar100")), "");
 }
 
 TEST(ChartContext, TotalLabelsEnabledPerCategory) {
-    EXPECT_FALSE(context_of({}).total_label_enabled(0));
-    EXPECT_TRUE(context_of({{"annotations", {{"totals", Json::object()}}}}).total_label_enabled(7));
-    EXPECT_FALSE(context_of({{"annotations", {{"totals", nullptr}}}}).total_label_enabled(0));
+    EXPECT_FALSE(chart_context_of({}).total_label_enabled(0));
+    EXPECT_TRUE(chart_context_of({{"annotations", {{"totals", Json::object()}}}}).total_label_enabled(7));
+    EXPECT_FALSE(chart_context_of({{"annotations", {{"totals", nullptr}}}}).total_label_enabled(0));
 
-    const ChartContext array = context_of({{"annotations", {{"totals", {{"visible", {true, false}}}}}}});
+    const ChartContext array = chart_context_of({{"annotations", {{"totals", {{"visible", {true, false}}}}}}});
     EXPECT_TRUE(array.total_label_enabled(0));
     EXPECT_FALSE(array.total_label_enabled(1));
     EXPECT_FALSE(array.total_label_enabled(5));
 
-    const ChartContext overridden = context_of(
+    const ChartContext overridden = chart_context_of(
         {{"annotations", {{"totals", {{"visible", false}, {"overrides", {{"1", {{"visible", true}}}}}}}}}});
     EXPECT_FALSE(overridden.total_label_enabled(0));
     EXPECT_TRUE(overridden.total_label_enabled(1));
 
-    EXPECT_FALSE(context_of({{"annotations", {{"totals", Json::object()}}}}, "pie").total_label_enabled(0));
+    EXPECT_FALSE(chart_context_of({{"annotations", {{"totals", Json::object()}}}}, "pie").total_label_enabled(0));
 }
 
 TEST(ChartContext, TotalLabelShownPrefersNestedThenFlatOverrides) {
     const Json overrides = {{"2", {{"1", {{"visible", false}}}, {"visible", true}}}, {"3-1", {{"visible", false}}}};
-    const ChartContext context = context_of({{"annotations", {{"totals", {{"overrides", overrides}}}}}});
+    const ChartContext context = chart_context_of({{"annotations", {{"totals", {{"overrides", overrides}}}}}});
     EXPECT_FALSE(context.total_label_shown(2, 1));  // nested entry
     EXPECT_TRUE(context.total_label_shown(2, 0));   // falls to category 2's own visible
     EXPECT_FALSE(context.total_label_shown(3, 1));  // flat "3-1" entry
@@ -61,7 +61,7 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
                        {"right", {{"id", "primaryRange"}}},
                        {"top", {{"id", "domain"}}},
                        {"bottom", {{"id", "other"}}}};
-    const ChartContext context = context_of({{"axes", axes}, {"combo", {{"baseChartType", "line"}}}}, "combo");
+    const ChartContext context = chart_context_of({{"axes", axes}, {"combo", {{"baseChartType", "line"}}}}, "combo");
     EXPECT_EQ(&context.primary_axis_options(), &context.document()["axes"]["right"]);
     EXPECT_EQ(&category_axis_options(context), &context.document()["axes"]["top"]);
     EXPECT_EQ(context.secondary_axis_options(), &context.document()["axes"]["left"]);
@@ -69,35 +69,35 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
     EXPECT_TRUE(axis_options_by_side(context, "middle").is_null());
 
     // A horizontal chart whose bottom axis is primary stops there.
-    const ChartContext horizontal = context_of(
+    const ChartContext horizontal = chart_context_of(
         {{"orientation", "horizontal"}, {"axes", {{"bottom", {{"id", "primaryRange"}}}, {"left", {{"id", "primaryRange"}}}}}});
     EXPECT_EQ(&horizontal.primary_axis_options(), &horizontal.document()["axes"]["bottom"]);
     // No primary id anywhere: the primary side, null when absent.
-    EXPECT_TRUE(context_of({}).primary_axis_options().is_null());
-    EXPECT_TRUE(category_axis_options(context_of({})).is_null());
+    EXPECT_TRUE(chart_context_of({}).primary_axis_options().is_null());
+    EXPECT_TRUE(category_axis_options(chart_context_of({})).is_null());
     // No secondary line series: no secondary axis, whatever the axes say.
-    EXPECT_EQ(context_of({{"axes", axes}}).secondary_axis_options(), nullptr);
+    EXPECT_EQ(chart_context_of({{"axes", axes}}).secondary_axis_options(), nullptr);
 }
 
 TEST(ChartContext, EdgeMarginIsAThirdOfTheLargestLabelFont) {
     auto with_left = [](Json labels, Json visible = true) {
-        return context_of({{"axes", {{"left", {{"visible", visible}, {"labels", labels}}}}}});
+        return chart_context_of({{"axes", {{"left", {{"visible", visible}, {"labels", labels}}}}}});
     };
-    EXPECT_EQ(largest_axis_label_font_size(context_of({})), 12);
-    EXPECT_EQ(axis_label_edge_margin(context_of({})), 4);
+    EXPECT_EQ(largest_axis_label_font_size(chart_context_of({})), 12);
+    EXPECT_EQ(axis_label_edge_margin(chart_context_of({})), 4);
     EXPECT_EQ(axis_label_edge_margin(with_left({{"fontSize", 7}})), 2.5);  // floor(5.17) / 2
     EXPECT_EQ(axis_label_edge_margin(with_left({{"fontSize", 1}})), 1);
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", 20}}, "true")), 12);
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", 20}, {"visible", false}})), 12);
     EXPECT_EQ(largest_axis_label_font_size(with_left({{"fontSize", -3}})), 12);
-    const ChartContext two = context_of({{"axes",
+    const ChartContext two = chart_context_of({{"axes",
                                           {{"left", {{"visible", true}, {"labels", {{"fontSize", 9}}}}},
                                            {"top", {{"visible", true}, {"labels", {{"fontSize", 15}}}}}}}});
     EXPECT_EQ(largest_axis_label_font_size(two), 15);
 }
 
 TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {
-    ChartContext context = context_of({{"canvas", {{"width", 800}}},
+    ChartContext context = chart_context_of({{"canvas", {{"width", 800}}},
                                        {"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
     EXPECT_EQ(title_block_width(context), 800 - 4 - 4);  // no measured legend yet
     context.plot_regions.legend_size = {{80, 40}};
@@ -108,12 +108,12 @@ TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {
 
 TEST(ChartContext, BarSeriesOrderSkipsHiddenAndLineSeries) {
     const Json data = Json::parse(R"([["", "A"], ["S0", 1], ["S1", 2], ["S2", 3], ["S3", 4]])");
-    const ChartContext combo = context_of({{"seriesData", data},
+    const ChartContext combo = chart_context_of({{"seriesData", data},
                                            {"combo", {{"seriesTypes", {{"2", "line"}}}}},
                                            {"seriesVisibility", {{"overrides", {{"3", false}}}}}},
                                           "combo");
     EXPECT_EQ(bar_series_order(combo), (std::vector<std::size_t>{1}));  // series 0 and 2 are lines
-    const ChartContext reversed = context_of({{"seriesData", data}, {"bar", {{"reverseStackOrder", true}}}});
+    const ChartContext reversed = chart_context_of({{"seriesData", data}, {"bar", {{"reverseStackOrder", true}}}});
     EXPECT_EQ(bar_series_order(reversed), (std::vector<std::size_t>{3, 2, 1, 0}));
 }
 
