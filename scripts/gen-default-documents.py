@@ -216,11 +216,24 @@ def text_font(color_by_series=False, nullable=False):
     return t_nullable(node) if nullable else node
 
 
+def custom_format_schema():
+    return t_object({
+        "scaleDown": t_number(description="The value is divided by 10 to this power before it is written."),
+        "decimalPlaces": t_number(0, 100, "Decimals written; the fraction is dropped."),
+        "forceDecimals": t_boolean("false trims trailing zeros."),
+        "thousandSeparator": t_string(description="Between groups of three integer digits; empty for none."),
+        "decimalSeparator": t_string(description="Between the integer digits and the decimals."),
+        "prefix": t_string(description="Written after the sign, before the digits."),
+        "postfix": t_string(description="Written after the digits."),
+        "signDisplay": t_string(description="Kept as stored."),
+    }, "The fields of a custom number format; a field of another type counts as absent.")
+
+
 def number_format(nullable=False):
     node = t_object({
         "mode": t_string(description="custom or linked."),
         "source": t_string(description="What a linked format follows."),
-        "customFormat": t_open(),
+        "customFormat": custom_format_schema(),
     })
     return t_nullable(node) if nullable else node
 

@@ -7,6 +7,15 @@
 // plot/long-label/N: a bar chart whose one category label is N characters
 // long (a word every ten); its wrapping and cutting must cost time in
 // proportion to N (100,000 characters well under 50 ms).
+//
+// layout/categories/N: a stacked bar chart of N categories and 3 series,
+// read into a model and laid out into the whole report `kg-engine layout`
+// prints (value axis, plot, edge bands and blocks, category axis and bars).
+// The peak resident memory of the process is reported beside it. Grids
+// beyond the chart's data bounds (document/data_size.h) are refused by the
+// model: those runs measure the refusal.
+#include <sys/resource.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/document/data_size.h"
 #include "engine/document/default_documents.h"
 #include "engine/layout/chart_paddings.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
+#include "engine/report/document_layout_json.h"
 #include "engine/text/text_metrics.h"
 
 namespace {
@@ -76,6 +87,49 @@ void BM_LongCategoryLabel(benchmark::State& state) {
     }
 }
 
+kg::Json many_categories_document(std::size_t categories) {
+    kg::Json header = kg::Json::array({""});
+    kg::Json rows = kg::Json::array();
+    for (std::size_t i = 0; i < categories; ++i) header.push_back("C" + std::to_string(i));
+    for (int s = 0; s < 3; ++s) {
+        kg::Json row = kg::Json::array({"S" + std::to_string(s)});
+        for (std::size_t i = 0; i < categories; ++i) row.push_back(static_cast<double>((i * 7 + s * 3) % 50 + 1));
+        rows.push_back(std::move(row));
+    }
+    kg::Json data = kg::Json::array({std::move(header)});
+    for (kg::Json& row : rows) data.push_back(std::move(row));
+    return {{"chartType", "stackedBar"},
+            {"canvas", {{"width", 800}, {"height", 450}}},
+            {"seriesData", std::move(data)}};
+}
+
+void BM_ManyCategories(benchmark::State& state) {
+    const auto categories = static_cast<std::size_t>(state.range(0));
+    const kg::Json doc = many_categories_document(categories);
+    const bool refused = !check_chart_data_size(doc);
+    if (refused) state.SetLabel("refused: beyond the data bounds");
+    for (auto _ : state) {
+        std::optional<ChartModel> model = build_chart_model(doc);
+        if (refused) {
+            if (model) state.SkipWithError("a grid beyond the bounds was laid out");
+            continue;
+        }
+        if (!model || model->category_count() != categories) {
+            state.SkipWithError("no chart model of every category");
+            return;
+        }
+        const kg::Json report = document_layout_json(*model, std::nullopt);
+        if (!report.contains("plot") || !report["plot"].value("settled", false)) {
+            state.SkipWithError("the layout did not settle on a plot");
+            return;
+        }
+        benchmark::DoNotOptimize(report);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakRSS_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void register_all() {
     for (std::string_view type : {"stackedBar", "clusteredBar", "stackedBar100", "combo", "waterfall", "mekko",
                                   "barMekko", "line", "stackedArea", "stackedArea100", "scatter", "bubble"}) {
@@ -86,6 +140,12 @@ void register_all() {
         ->Arg(10000)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("layout/categories", BM_ManyCategories)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 const int registered = (register_all(), 0);

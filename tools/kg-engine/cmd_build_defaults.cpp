@@ -8,7 +8,7 @@
 #include "cli.h"
 #include "engine/document/default_documents.h"
 #include "engine/model/chart_model.h"
-#include "layout_json.h"
+#include "engine/report/document_layout_json.h"
 
 namespace kg::cli {
 
@@ -61,7 +61,7 @@ int cmd_build_defaults(Args args) {
         if (!write_file(file, text)) return fail({"io_error", "cannot write '" + file.string() + "'"});
         std::string summary = std::string(type) + ' ' + std::to_string(text.size()) + " bytes";
         if (auto model = engine::build_chart_model(*doc)) {
-            const Json layout = document_layout_json(*model, std::nullopt);
+            const Json layout = engine::document_layout_json(*model, std::nullopt);
             const std::filesystem::path layout_file =
                 std::filesystem::path(out) / (std::string(type) + ".layout.json");
             if (!write_file(layout_file, layout.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {

@@ -5,6 +5,7 @@
 #include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
+#include "engine/document/data_size.h"
 #include "engine/document/unknown_keys.h"
 
 namespace kg::cli {
@@ -47,8 +48,8 @@ struct LeafCheck {
 }  // namespace
 
 // Checks every leaf of a document against the chart schema, then every key
-// against the keys the schema knows: one message per failing path and per
-// unknown key on stderr, a summary on stdout ("failed" counts both), exit 1
+// against the keys the schema knows, then the size of the data grid: one
+// message per failing path, per unknown key and for a grid too large on stderr, a summary on stdout ("failed" counts both), exit 1
 // when any failed.
 int cmd_check(Args args) {
     if (args.size() != 1) return usage_error("check takes a document");
@@ -63,6 +64,10 @@ int cmd_check(Args args) {
     for (const Error& unknown : engine::unknown_document_keys(*schema, *doc)) {
         ++check.failed;
         std::cerr << unknown.message << '\n';
+    }
+    if (auto size = engine::check_chart_data_size(*doc); !size) {
+        ++check.failed;
+        std::cerr << size.error().message << '\n';
     }
     print_json(Json{{"checked", check.checked}, {"failed", check.failed}});
     return check.failed == 0 ? 0 : 1;

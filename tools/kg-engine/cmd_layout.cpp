@@ -3,15 +3,16 @@
 
 #include "base/number_text.h"
 #include "cli.h"
-#include "layout_json.h"
+#include "engine/report/document_layout_json.h"
 #include "engine/document/chart_document.h"
+#include "engine/document/data_size.h"
 #include "engine/model/chart_model.h"
 #include "engine/json/json_read.h"
 
 namespace kg::cli {
 namespace {
 
-// The layout of a chart document as JSON (see layout_json.h).
+// The layout of a chart document as JSON (see engine/report/document_layout_json.h).
 int cmd_layout(Args args) {
     std::optional<std::string> path;
     std::optional<double> step;
@@ -30,6 +31,8 @@ int cmd_layout(Args args) {
     if (!text) return fail(text.error());
     auto doc = engine::parse_chart_document(*text);
     if (!doc) return fail({doc.error().code, *path + ": " + doc.error().message});
+    if (auto size = engine::check_chart_data_size(*doc); !size)
+        return fail({size.error().code, *path + ": " + size.error().message});
     auto model = engine::build_chart_model(*doc);
     if (!model) {
         auto type = engine::json_text(engine::json_member(*doc, "chartType"));
@@ -37,7 +40,7 @@ int cmd_layout(Args args) {
                                          "' has no value axis layout"});
     }
 
-    return print_json(document_layout_json(*model, step));
+    return print_json(engine::document_layout_json(*model, step));
 }
 
 }  // namespace

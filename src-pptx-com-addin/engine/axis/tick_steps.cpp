@@ -98,9 +98,11 @@ std::vector<double> nice_tick_steps(double lo, double hi, std::uint64_t max_tick
         double span = top - bottom;
         if (!(span > 1e-9) || !std::isfinite(span)) continue;
 
-        // Bounded loops: the powers are clamped to -10..100 whatever the span.
+        // Bounded loops: about six powers around the span's, clamped to
+        // -10..300 so that every finite span above 1e-9 has candidates (no
+        // fallback step that would leave hundreds of ticks).
         double p_lo = std::fmax(std::floor(std::log10(span / 20)) - 2, -10);
-        double p_hi = std::fmin(std::ceil(std::log10(span)) + 1, 100);
+        double p_hi = std::fmin(std::ceil(std::log10(span)) + 1, 300);
         for (int p = static_cast<int>(p_lo); p <= static_cast<int>(p_hi); ++p) {
             double scale = std::pow(10.0, p);
             for (double b : kNiceMultipliers) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/document/chart_schema.h"
 #include "engine/document/document_path.h"
 #include "engine/document/key_suggestions.h"
+#include "engine/document/number_bounds.h"
 
 namespace kg::engine {
 
@@ -59,11 +61,17 @@ bool holds_name(const std::vector<std::string>& names, std::string_view name) {
 }
 
 // A bound as the range message writes it: shortest round-trip decimal without
-// exponent, or "-" when there is none.
-std::string bound_text(const Json& node, const char* key) {
+// exponent (the JavaScript form from 1e21 on, as the document's finite range
+// is written), or "-" when there is none.
+std::string bound_text(std::optional<double> bound) {
+    if (!bound) return "-";
+    return std::fabs(*bound) < 1e21 ? plain_decimal(*bound) : js_number_string(*bound);
+}
+
+std::optional<double> schema_bound(const Json& node, const char* key) {
     auto it = node.find(key);
-    if (it == node.end() || !it->is_number()) return "-";
-    return plain_decimal(it->get<double>());
+    if (it == node.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
 }
 
 Result<void> check_final_value(const Json& node, std::string_view path, const Json& value) {
@@ -88,14 +96,18 @@ Result<void> check_final_value(const Json& node, std::string_view path, const Js
         }
     }
     if (value.is_number()) {
+        // The schema's range within the finite range every document number has.
         const double x = value.get<double>();
-        auto min = node.find("minimum");
-        auto max = node.find("maximum");
-        const bool below = min != node.end() && min->is_number() && x < min->get<double>();
-        const bool above = max != node.end() && max->is_number() && x > max->get<double>();
+        std::optional<double> min = schema_bound(node, "minimum");
+        std::optional<double> max = schema_bound(node, "maximum");
+        const bool below = (min && x < *min) || x < -kMaxDocumentMagnitude;
+        const bool above = (max && x > *max) || x > kMaxDocumentMagnitude;
         if (below || above) {
-            return invalid(std::string(path) + " takes " + bound_text(node, "minimum") + " to " +
-                           bound_text(node, "maximum"));
+            if (x < -kMaxDocumentMagnitude || x > kMaxDocumentMagnitude) {
+                min = std::fmax(min.value_or(-kMaxDocumentMagnitude), -kMaxDocumentMagnitude);
+                max = std::fmin(max.value_or(kMaxDocumentMagnitude), kMaxDocumentMagnitude);
+            }
+            return invalid(std::string(path) + " takes " + bound_text(min) + " to " + bound_text(max));
         }
     }
     return {};
@@ -172,8 +184,10 @@ Result<void> check_document_write(const Json& schema, const Json& document, std:
         }
         S = C;
     }
-    if (S) return check_final_value(*S, path, value);
-    return {};
+    if (S) {
+        if (auto checked = check_final_value(*S, path, value); !checked) return checked;
+    }
+    return check_document_number_range(path, value);
 }
 
 Result<void> check_document_value(const Json& schema, Json& document, std::string_view path, Json value) {

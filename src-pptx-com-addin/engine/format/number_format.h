@@ -17,10 +17,11 @@
 
 namespace kg::engine {
 
-// Largest count of decimals the custom form writes. Larger `decimalPlaces`
-// are treated as this count, so a stored document cannot make the formatter
-// write billions of digits.
-inline constexpr std::uint64_t kMaxFormatDecimals = 65'475;
+// Largest count of decimals the custom form writes (as many as the arrows'
+// formats allow). Larger `decimalPlaces` are treated as this count, so a
+// stored document cannot make the formatter write, and the layout measure and
+// fit, labels of thousands of digits.
+inline constexpr std::uint64_t kMaxFormatDecimals = 100;
 
 // The text of `value` under a `numberFormat` value (null and non-objects give
 // the plain form).

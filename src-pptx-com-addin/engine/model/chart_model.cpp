@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "engine/dates/date_labels.h"
+#include "engine/document/data_size.h"
+#include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
@@ -103,7 +105,13 @@ std::vector<double> bar_mekko_widths(std::size_t category_count,
     return widths;
 }
 
-std::optional<ChartModel> build_chart_model(const Json& document) {
+std::optional<ChartModel> build_chart_model(const Json& source) {
+    if (!check_chart_data_size(source)) return std::nullopt;
+    // Every later step reads this copy, its numbers within the document's
+    // finite range.
+    Json bounded = source;
+    clamp_document_numbers(bounded);
+    const Json& document = bounded;
     const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
     if (!type) return std::nullopt;
     const std::optional<StackingMode> mode = stacking_mode_for(document, *type);
@@ -118,7 +126,7 @@ std::optional<ChartModel> build_chart_model(const Json& document) {
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
         model.scatter_series = read_scatter_series(document);
-        model.document = document;
+        model.document = std::move(bounded);
         return model;
     }
 
@@ -173,11 +181,11 @@ std::optional<ChartModel> build_chart_model(const Json& document) {
         model.line_series = std::move(block);
     }
 
-    model.document = document;
     model.horizontal = horizontal;
     model.bar_padding = number_or(json_path(document, {"bar", "padding"}), 0.3);
     if (json_is_true(json_path(document, {"bar", "reverseStackOrder"})))
         for (std::string_view t : kReversibleStacks) model.reverse_stack_order |= t == *type;
+    model.document = std::move(bounded);
     return model;
 }
 

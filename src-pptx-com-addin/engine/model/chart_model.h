@@ -78,9 +78,11 @@ struct ChartModel {
     bool missing_at(std::size_t series, std::size_t category) const;
 };
 
-// The model of a chart document, or none when the chart type is not modelled
-// or `seriesData` is unusable (not an array, empty, or a header row that is
-// not an array). Bad cells never fail: they become missing values.
+// The model of a chart document, or none when the chart type is not modelled,
+// `seriesData` is unusable (not an array, empty, or a header row that is not
+// an array) or larger than a chart takes (check_chart_data_size). Bad cells
+// never fail: they become missing values. Numbers are read clamped into the
+// document's finite range (number_bounds.h).
 std::optional<ChartModel> build_chart_model(const Json& document);
 
 struct ChartTypeFlags {

@@ -5,14 +5,14 @@
 namespace kg::engine {
 namespace {
 
-const Json* member(const Json& object, const char* key) {
+const Json* link_range_member(const Json& object, const char* key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<double> number_member(const Json& object, const char* key) {
-    const Json* v = member(object, key);
+std::optional<double> link_range_number(const Json& object, const char* key) {
+    const Json* v = link_range_member(object, key);
     if (!v || !v->is_number()) return std::nullopt;
     return v->get<double>();
 }
@@ -20,12 +20,12 @@ std::optional<double> number_member(const Json& object, const char* key) {
 }  // namespace
 
 std::optional<ScaleLinkRange> read_scale_link_range(const Json& document) {
-    const Json* link = member(document, "scaleLink");
-    const Json* range = link ? member(*link, "range") : nullptr;
+    const Json* link = link_range_member(document, "scaleLink");
+    const Json* range = link ? link_range_member(*link, "range") : nullptr;
     if (!range) return std::nullopt;
-    auto min = number_member(*range, "min");
-    auto max = number_member(*range, "max");
-    auto interval = number_member(*range, "interval");
+    auto min = link_range_number(*range, "min");
+    auto max = link_range_number(*range, "max");
+    auto interval = link_range_number(*range, "interval");
     if (!min || !max || !interval) return std::nullopt;
     if (!std::isfinite(*min) || !std::isfinite(*max) || !(*min < *max)) return std::nullopt;
     if (!std::isfinite(*interval) || !(*interval > 0)) return std::nullopt;

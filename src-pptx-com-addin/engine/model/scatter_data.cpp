@@ -7,6 +7,7 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 #include "engine/model/series_entries.h"
 
@@ -112,9 +113,10 @@ ScatterData read_scatter_series(const Json& document) {
         if (added) data.categories.push_back(point.category);
         point.category_index = at->second;
         point.name = cell_text(row, 0);
-        point.x = x;
-        point.y = y;
-        point.size = parse_number_cell(json_element(row, 3));
+        // Numeric texts too stay within the document's finite range.
+        point.x = clamp_document_number(x);
+        point.y = clamp_document_number(y);
+        point.size = clamp_document_number(parse_number_cell(json_element(row, 3)));
         point.index = data.points.size();
         data.points.push_back(std::move(point));
     }

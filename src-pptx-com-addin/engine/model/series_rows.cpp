@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
@@ -24,6 +25,7 @@ std::optional<double> series_cell_value(const Json& cell) {
             value = parse_double(trim_unicode_space(*text));
     }
     if (value && !std::isfinite(*value)) return std::nullopt;
+    if (value) return clamp_document_number(*value);
     return value;
 }
 

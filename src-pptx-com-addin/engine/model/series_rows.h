@@ -16,7 +16,8 @@ namespace kg::engine {
 std::vector<const Json*> series_rows(const Json& document);
 
 // One optional value per cell after the series name: finite numbers and
-// finite numeric texts (trimmed of white space); none for everything else.
+// finite numeric texts (trimmed of white space), clamped to the document's
+// finite range (number_bounds.h); none for everything else.
 std::vector<std::optional<double>> series_row_values(const Json& row);
 
 // The value of one series cell, as series_row_values reads it.

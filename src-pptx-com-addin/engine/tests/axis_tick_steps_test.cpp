@@ -36,6 +36,16 @@ TEST(NiceTickSteps, DegenerateRangesHaveNoCandidates) {
     EXPECT_TRUE(nice_tick_steps(0, 1e308, 10).empty());
 }
 
+TEST(NiceTickSteps, HugeFiniteSpansHaveCandidates) {
+    // Data within the document's range (±1e100) summed over many cells: the
+    // candidates still bring the tick count within the limit.
+    for (double hi : {1e100, 3.7e106, 1e250}) {
+        const Steps steps = nice_tick_steps(-hi / 4, hi, 10);
+        ASSERT_FALSE(steps.empty()) << hi;
+        EXPECT_LE(std::floor(hi * 1.25 / steps.front()), 20) << hi;
+    }
+}
+
 TEST(CandidateTickSteps, PercentAxesKeepStepsDividing100) {
     EXPECT_EQ(nice_tick_steps(0, 100, 20), (Steps{5, 8, 10, 20, 25, 40, 50, 80, 100}));
     EXPECT_EQ(candidate_tick_steps(0, 100, 20, false, true), (Steps{5, 10, 20, 25, 50, 100}));

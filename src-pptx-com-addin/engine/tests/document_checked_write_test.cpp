@@ -47,6 +47,26 @@ const WriteCase kCases[] = {
     {"stackedBar", "legend.entryGap", "6.5", "legend.entryGap takes 0 to 6"},
     {"stackedBar", "annotations.totals.fontSize", "2.5", nullptr},
     {"stackedBar", "area.fillOpacity", "1.5", "area.fillOpacity takes 0 to 1"},
+    // Every number of a document lies within the finite range ±1e100; a
+    // schema bound inside it is kept.
+    {"stackedBar", "seriesData.1.1", "1e100", nullptr},
+    {"stackedBar", "seriesData.1.1", "1e101", "seriesData.1.1 takes -1e+100 to 1e+100"},
+    {"stackedBar", "seriesData.1.1", "-1e308", "seriesData.1.1 takes -1e+100 to 1e+100"},
+    {"stackedBar", "canvas.width", "1e300", "canvas.width takes 0 to 1e+100"},
+    {"stackedBar", "legend.entryGap", "1e300", "legend.entryGap takes 0 to 6"},
+    {"stackedBar", "axes.left.labels.anything", "-1e200", "axes.left.labels.anything takes -1e+100 to 1e+100"},
+    {"stackedBar", "annotations.levelLines.L1", R"({"value": [1, 2e300]})",
+     "annotations.levelLines.L1.value.1 takes -1e+100 to 1e+100"},
+    // Custom number formats: typed fields, at most 100 decimals.
+    {"stackedBar", "annotations.dataLabels.numberFormat.customFormat.decimalPlaces", "100", nullptr},
+    {"stackedBar", "annotations.dataLabels.numberFormat.customFormat.decimalPlaces", "101",
+     "annotations.dataLabels.numberFormat.customFormat.decimalPlaces takes 0 to 100"},
+    {"stackedBar", "annotations.dataLabels.numberFormat.customFormat.decimalPlaces", R"("two")",
+     "annotations.dataLabels.numberFormat.customFormat.decimalPlaces takes number, not string"},
+    {"stackedBar", "annotations.totals.numberFormat.customFormat.scaleDown", R"("3")",
+     "annotations.totals.numberFormat.customFormat.scaleDown takes number, not string"},
+    {"stackedBar", "annotations.totals.numberFormat.customFormat.scaleDown", "-2.5", nullptr},
+    {"stackedBar", "annotations.totals.numberFormat.customFormat.forceDecimals", "false", nullptr},
     // Types; an integer also passes as a number.
     {"stackedBar", "isDataTransposed", "1", "isDataTransposed takes boolean, not integer"},
     {"stackedBar", "version", "2", "version takes string, not integer"},

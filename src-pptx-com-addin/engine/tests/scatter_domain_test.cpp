@@ -78,9 +78,10 @@ TEST(ScatterAxisDomain, CirclesPlusThreePixelsFitTheExpectedPlot) {
         // Bubbles: radii 7.5 (size 100) and 3.75 (size 25); usable 800 - 2 x 10.5 = 779.
         {"bubbles", Json::parse(R"([["p", 0, 1, 100], ["q", 100, 2, 25]])"), {}, 1000, true, -10.5 * 100 / 779,
          100 + 6.75 * 100 / 779},
-        // Ends whose difference overflows: the units per pixel stay finite.
+        // Ends at the ends of the double range are read as the document's
+        // finite range, ±1e100: the domain stays finite.
         {"extreme values", Json::parse(R"([["p", -1e308, 1], ["q", 1e308, 2]])"), {}, 1000, true,
-         -1e308 - 8 * (1e308 / 784 + 1e308 / 784), 1e308 + 8 * (1e308 / 784 + 1e308 / 784)},
+         -1e100 - 8 * 2e100 / 784, 1e100 + 8 * 2e100 / 784},
         // A hidden category takes no part.
         {"hidden category", Json::parse(R"([["p", 0, 1, 1, "A"], ["q", 100, 2, 1, "B"], ["r", 500, 3, 1, "C"]])"),
          {{"scatter", {{"categoryVisibility", {{"C", false}}}}}}, 1000, true, -800.0 / 784, 100 + 800.0 / 784},

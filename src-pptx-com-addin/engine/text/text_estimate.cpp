@@ -45,6 +45,26 @@ constexpr std::array<KernPair, 82> kArialKerning = {{
     {"v.", -74}, {"w,", -55}, {"w.", -55}, {"y,", -74}, {"y.", -74},
 }};
 
+// kArialKerning as a table by the pair's two ASCII characters, the first
+// listed entry of a pair winning, so that a long text costs one lookup per
+// character instead of a walk of the list.
+struct ArialKernTable {
+    std::array<std::int16_t, 128 * 128> adjust{};
+};
+
+const ArialKernTable& arial_kern_table() {
+    static const ArialKernTable table = [] {
+        ArialKernTable t;
+        for (const KernPair& k : kArialKerning) {
+            std::int16_t& slot = t.adjust[static_cast<unsigned char>(k.pair[0]) * 128 +
+                                          static_cast<unsigned char>(k.pair[1])];
+            if (slot == 0) slot = k.adjust;
+        }
+        return t;
+    }();
+    return table;
+}
+
 double advance_of(char32_t c) {
     if (c >= 0x20 && c <= 0x7E) return kAsciiAdvance[c - 0x20];
     return c == 0x2212 ? kOtherAdvance[1] : kOtherAdvance[0];
@@ -62,22 +82,15 @@ bool kern_pair_matches(std::string_view pair, char32_t first, char32_t second) {
 double estimate_text_width(std::string_view text, double size_px, std::string_view family) {
     const bool kerned = ascii_iequals(family, "arial");
     const double factor = ascii_iequals(family, "inter") ? kFamilyFactor[1] : kFamilyFactor[0];
+    const auto& kerning = arial_kern_table().adjust;
     double sum = 0;
     char32_t previous = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const bool has_previous = pos > 0;
         const char32_t c = next_scalar(text, pos);
         sum += advance_of(c);
-        // Every kerning pair is two ASCII characters: test the first byte
-        // before decoding the pair.
-        if (kerned && has_previous && previous < 0x80 && c < 0x80) {
-            for (const auto& k : kArialKerning) {
-                if (static_cast<char32_t>(k.pair[0]) == previous && kern_pair_matches(k.pair, previous, c)) {
-                    sum += k.adjust;
-                    break;
-                }
-            }
-        }
+        // Every kerning pair is two ASCII characters.
+        if (kerned && has_previous && previous < 0x80 && c < 0x80) sum += kerning[previous * 128 + c];
         previous = c;
     }
     return factor * size_px * (sum / 1000);

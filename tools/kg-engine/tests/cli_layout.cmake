@@ -54,3 +54,28 @@ file(WRITE "${_layout_dir}/scatter.json" [=[
 ]=])
 expect_run(ARGS layout ${_layout_dir}/scatter.json EXIT 0
            STDOUT "\"scatterAxis\": {\n *\"max\": [1-9][0-9.]*,\n *\"min\": 0.0,\n *\"niceMax\": [0-9.]+,\n *\"niceMin\": 0.0,\n *\"step\": [1-9][0-9.]*,\n *\"ticks\": \\[\n *{\n *\"value\": 0.0,")
+
+# Numbers near the ends of the double range lay out within the document's
+# finite range: no null (a non-finite number) where a number belongs.
+set(_hostile "${CMAKE_CURRENT_LIST_DIR}/../../../src-pptx-com-addin/engine/tests/data/hostile")
+foreach(_doc huge-series-values huge-canvas-and-fonts)
+  execute_process(COMMAND ${KG_TOOL} layout ${_hostile}/${_doc}.json
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  # Unset custom bounds and a label set without a number format are nulls by design.
+  string(REGEX REPLACE "\"customBounds\": {[^}]*}" "" _out "${_out}")
+  string(REPLACE "\"numberFormat\": null" "" _out "${_out}")
+  if(NOT _rc EQUAL 0 OR _out MATCHES "null")
+    message(FATAL_ERROR "kg-engine layout ${_doc}.json: exit ${_rc}, a null in the layout\n${_out}\n${_err}")
+  endif()
+endforeach()
+expect_run(ARGS check ${_hostile}/huge-series-values.json EXIT 1
+           STDERR "seriesData.1.1 takes -1e\\+100 to 1e\\+100\n")
+
+# A data grid beyond the bounds is refused with the bound it breaks.
+string(REPEAT ", 1" 10001 _cells)
+file(WRITE "${_layout_dir}/too-many-categories.json"
+     "{\"chartType\": \"stackedBar\", \"seriesData\": [[\"\"${_cells}], [\"S\"${_cells}]]}")
+expect_run(ARGS layout ${_layout_dir}/too-many-categories.json EXIT 1
+           STDERR "data_too_large: .*too-many-categories.json: seriesData holds 10001 categories; a chart takes at most 10000\n")
+expect_run(ARGS check ${_layout_dir}/too-many-categories.json EXIT 1
+           STDERR "seriesData holds 10001 categories; a chart takes at most 10000\n")

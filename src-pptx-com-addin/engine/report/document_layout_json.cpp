@@ -1,3 +1,5 @@
+#include "engine/report/document_layout_json.h"
+
 #include <optional>
 
 #include "engine/axis/secondary_axis.h"
@@ -10,38 +12,37 @@
 #include "engine/report/blocks_layout.h"
 #include "engine/report/category_layout_json.h"
 #include "engine/report/plot_layout_json.h"
-#include "layout_json.h"
 
-namespace kg::cli {
+namespace kg::engine {
 namespace {
 
-Json tick_list(const engine::AxisScale& scale) {
+Json tick_list(const AxisScale& scale) {
     Json ticks = Json::array();
     // Values only: pixels need the plot frame, which the full build settles.
-    for (const engine::TickPixel& t : engine::tick_values(scale, engine::Rect{}, false)) {
+    for (const TickPixel& t : tick_values(scale, Rect{}, false)) {
         ticks.push_back(t.value);
     }
     return ticks;
 }
 
-Json scale_json(const engine::AxisScale& scale) {
+Json scale_json(const AxisScale& scale) {
     Json breaks = Json::array();
-    for (const engine::AxisBreak& b : scale.breaks) {
+    for (const AxisBreak& b : scale.breaks) {
         breaks.push_back({{"start", b.start}, {"end", b.end}, {"gapPixels", b.gap_pixels}});
     }
     return {{"min", scale.min},   {"max", scale.max}, {"step", scale.step},
             {"ticks", tick_list(scale)}, {"breaks", breaks}};
 }
 
-Json segments_json(const std::vector<engine::WaterfallSegment>& segments) {
+Json segments_json(const std::vector<WaterfallSegment>& segments) {
     Json out = Json::array();
     for (const auto& s : segments) out.push_back({{"series", s.series}, {"value", s.value}});
     return out;
 }
 
-Json waterfall_json(const engine::ChartModel& model) {
+Json waterfall_json(const ChartModel& model) {
     Json columns = Json::array();
-    for (const engine::WaterfallColumn& c : engine::compute_waterfall_columns(model)) {
+    for (const WaterfallColumn& c : compute_waterfall_columns(model)) {
         columns.push_back({{"startTotal", c.start_total},
                            {"delta", c.delta},
                            {"endTotal", c.end_total},
@@ -59,27 +60,27 @@ Json waterfall_json(const engine::ChartModel& model) {
 
 }  // namespace
 
-Json document_layout_json(const engine::ChartModel& model, std::optional<double> step) {
-    engine::AxisScale scale = step ? engine::layout_value_axis_with_breaks(model, true, *step)
-                                   : engine::layout_value_axis(model);
+Json document_layout_json(const ChartModel& model, std::optional<double> step) {
+    AxisScale scale = step ? layout_value_axis_with_breaks(model, true, *step)
+                                   : layout_value_axis(model);
     Json axis = scale_json(scale);
-    engine::StackTotals totals = engine::category_stack_totals(model);
+    StackTotals totals = category_stack_totals(model);
     axis["dataRange"] = {{"min", totals.min}, {"max", totals.max}};
     axis["positiveTotals"] = scale.positive_totals;
     axis["negativeTotals"] = scale.negative_totals;
-    engine::CustomBounds bounds = engine::primary_custom_bounds(model);
+    CustomBounds bounds = primary_custom_bounds(model);
     axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 
     Json out{{"valueAxis", axis}};
-    if (auto secondary = engine::secondary_axis_scale(model)) {
+    if (auto secondary = secondary_axis_scale(model)) {
         out["secondaryValueAxis"] = scale_json(*secondary);
     }
-    if (model.stacking_mode == engine::StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);
-    if (auto plot = engine::plot_layout_json(model)) out["plot"] = std::move(*plot);
-    out.update(engine::edge_bands_and_blocks_json(model, scale));
-    out.update(engine::category_layout_json(model, scale));
+    if (model.stacking_mode == StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);
+    if (auto plot = plot_layout_json(model)) out["plot"] = std::move(*plot);
+    out.update(edge_bands_and_blocks_json(model, scale));
+    out.update(category_layout_json(model, scale));
     return out;
 }
 
-}  // namespace kg::cli
+}  // namespace kg::engine

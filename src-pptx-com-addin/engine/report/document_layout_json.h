@@ -10,9 +10,9 @@
 #include "base/json.h"
 #include "engine/model/chart_model.h"
 
-namespace kg::cli {
+namespace kg::engine {
 
-// `step` forces the value axis' tick step (the tool's --step).
-Json document_layout_json(const engine::ChartModel& model, std::optional<double> step);
+// `step` forces the value axis' tick step (`kg-engine layout --step`).
+Json document_layout_json(const ChartModel& model, std::optional<double> step);
 
-}  // namespace kg::cli
+}  // namespace kg::engine

@@ -1,0 +1,34 @@
+#include "engine/document/data_size.h"
+
+#include <string>
+
+namespace kg::engine {
+
+namespace {
+
+Error too_large(std::size_t count, const char* what, std::size_t bound) {
+    return Error{"data_too_large", "seriesData holds " + std::to_string(count) + " " + what +
+                                       "; a chart takes at most " + std::to_string(bound)};
+}
+
+}  // namespace
+
+Result<void> check_chart_data_size(const Json& document) {
+    if (!document.is_object()) return {};
+    auto data = document.find("seriesData");
+    if (data == document.end() || !data->is_array() || data->empty()) return {};
+    const Json& header = (*data)[0];
+    const std::size_t categories = header.is_array() && !header.empty() ? header.size() - 1 : 0;
+    if (categories > kMaxChartCategories) return too_large(categories, "categories", kMaxChartCategories);
+    const std::size_t series = data->size() - 1;
+    if (series > kMaxChartSeries) return too_large(series, "series", kMaxChartSeries);
+    std::size_t cells = 0;  // value cells: every cell of a series row after its name
+    for (std::size_t r = 1; r < data->size(); ++r) {
+        const Json& row = (*data)[r];
+        if (row.is_array() && !row.empty()) cells += row.size() - 1;
+    }
+    if (cells > kMaxChartDataCells) return too_large(cells, "value cells", kMaxChartDataCells);
+    return {};
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,62 @@
+// The data grid a chart takes: categories, series and value cells bounded,
+// the first bound broken named in the message; the model refuses such a grid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/document/data_size.h"
+#include "engine/model/chart_model.h"
+
+namespace kg::engine {
+namespace {
+
+Json grid_document(std::size_t categories, std::size_t series) {
+    Json header = Json::array({""});
+    for (std::size_t c = 0; c < categories; ++c) header.push_back("c");
+    Json data = Json::array({header});
+    for (std::size_t s = 0; s < series; ++s) {
+        Json row = Json::array({"S"});
+        for (std::size_t c = 0; c < categories; ++c) row.push_back(1);
+        data.push_back(std::move(row));
+    }
+    return {{"chartType", "stackedBar"}, {"seriesData", std::move(data)}};
+}
+
+TEST(ChartDataSize, EachBoundAndItsMessage) {
+    struct Case {
+        std::size_t categories;
+        std::size_t series;
+        const char* error;  // nullptr: within the bounds
+    };
+    const Case cases[] = {
+        {10000, 4, nullptr},
+        {10001, 1, "seriesData holds 10001 categories; a chart takes at most 10000"},
+        {1, 1000, nullptr},
+        {1, 1001, "seriesData holds 1001 series; a chart takes at most 1000"},
+        {40, 1000, nullptr},
+        {41, 1000, "seriesData holds 41000 value cells; a chart takes at most 40000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.categories) + " x " + std::to_string(c.series));
+        const Json doc = grid_document(c.categories, c.series);
+        const Result<void> size = check_chart_data_size(doc);
+        EXPECT_EQ(build_chart_model(doc).has_value(), c.error == nullptr);
+        if (!c.error) {
+            EXPECT_TRUE(size.ok());
+            continue;
+        }
+        ASSERT_FALSE(size.ok());
+        EXPECT_EQ(size.error().code, "data_too_large");
+        EXPECT_EQ(size.error().message, c.error);
+    }
+}
+
+TEST(ChartDataSize, AnythingButAGridPasses) {
+    for (const char* text : {R"({"chartType": "line"})", R"({"seriesData": 5})", R"({"seriesData": []})",
+                             R"({"seriesData": [7, [1, 2]]})", "[]"}) {
+        EXPECT_TRUE(check_chart_data_size(Json::parse(text)).ok()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine
