@@ -63,11 +63,12 @@ Json document_layout_json(const engine::ChartModel& model, std::optional<double>
     engine::AxisScale scale = step ? engine::layout_value_axis_with_breaks(model, true, *step)
                                    : engine::layout_value_axis(model);
     Json axis = scale_json(scale);
-    engine::StackTotals totals = engine::category_stack_totals(model);
-    axis["dataRange"] = {{"min", totals.min}, {"max", totals.max}};
+    const engine::AxisSamples samples = engine::primary_axis_samples(model);
+    const auto [data_min, data_max] = engine::value_data_range(samples);
+    axis["dataRange"] = {{"min", data_min}, {"max", data_max}};
     axis["positiveTotals"] = scale.positive_totals;
     axis["negativeTotals"] = scale.negative_totals;
-    engine::CustomBounds bounds = engine::primary_custom_bounds(model);
+    engine::CustomBounds bounds = engine::primary_custom_bounds(model, samples);
     axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 

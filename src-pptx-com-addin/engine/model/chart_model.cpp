@@ -8,6 +8,7 @@
 
 #include "engine/dates/date_labels.h"
 #include "engine/json/json_read.h"
+#include "engine/model/axis_options.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
 
@@ -119,6 +120,7 @@ std::optional<ChartModel> build_chart_model(const Json& document) {
         if (horizontal) return std::nullopt;
         model.scatter_series = read_scatter_series(document);
         model.document = document;
+        model.axes = read_chart_axes(document, false, false);
         return model;
     }
 
@@ -175,6 +177,10 @@ std::optional<ChartModel> build_chart_model(const Json& document) {
 
     model.document = document;
     model.horizontal = horizontal;
+    bool secondary_line = false;
+    if (model.line_series)
+        for (bool b : model.line_series->secondary_line) secondary_line = secondary_line || b;
+    model.axes = read_chart_axes(document, horizontal, secondary_line);
     model.bar_padding = number_or(json_path(document, {"bar", "padding"}), 0.3);
     if (json_is_true(json_path(document, {"bar", "reverseStackOrder"})))
         for (std::string_view t : kReversibleStacks) model.reverse_stack_order |= t == *type;
