@@ -4,27 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/axis_options.h"
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/scale_link_range.h"
 
 namespace kg::engine {
 namespace {
-
-// Pixel size of axis labels: 12 pt when the axis has no numeric size.
-double label_px(const Json& labels) {
-    auto size = json_number(json_member(labels, "fontSize"));
-    return size ? *size * 1.3333 : 15.9996;
-}
-
-std::string label_family(const Json& labels) {
-    return std::string(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
-}
 
 double widest(const std::vector<std::string>& texts, double px, const std::string& family,
               const MeasureWidth& measure) {
@@ -37,10 +25,10 @@ double widest(const std::vector<std::string>& texts, double px, const std::strin
 
 std::vector<std::string> secondary_tick_label_texts(const ChartModel& model) {
     std::vector<std::string> texts;
-    const Json* options = secondary_axis_options(model);
+    const AxisOptions* options = model.axes.secondary_axis();
     auto scale = secondary_axis_scale(model);
     if (!options || !scale) return texts;
-    Json format = number_format_for_value(axis_number_format(*options), scale->step);
+    Json format = number_format_for_value(axis_number_format(options->labels), scale->step);
     const std::uint64_t n = tick_count(*scale);
     for (std::uint64_t i = 0; i < n; ++i) {
         texts.push_back(format_number(static_cast<double>(i) * scale->step + scale->min, format));
@@ -50,18 +38,12 @@ std::vector<std::string> secondary_tick_label_texts(const ChartModel& model) {
 
 double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step) {
-    StackTotals totals = category_stack_totals(model);
-    if (auto link = read_scale_link_range(model.document)) {
-        bool pct = model.stacking_mode == StackingMode::HundredPercent;
-        double data_min = pct ? 0 : totals.min;
-        double data_max = pct ? 100 : totals.max;
-        if (data_min >= link->min && link->max >= data_max) return link->interval;
-    }
+    const AxisSamples axis_samples = primary_axis_samples(model);
+    if (auto link = linked_value_range(model, axis_samples)) return link->interval;
+    const auto [lo, hi] = value_data_range(axis_samples);
 
-    const Json& labels = axis_labels(primary_axis_options(model));
-    const double px = label_px(labels);
-    const double lo = totals.min;
-    const double hi = totals.max;
+    const AxisLabelOptions& labels = model.axes.primary_axis().labels;
+    const double px = labels.font_px();
 
     double length;
     double extent;
@@ -69,17 +51,17 @@ double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddi
         length = model.canvas_height - paddings.top - paddings.bottom;
         extent = px;
     } else {
-        const Json& format = json_member(labels, "numberFormat");
+        const Json& format = labels.number_format;
         std::vector<std::string> samples{format_number(lo, format),
                                          format_number((lo + hi) * 0.5, format),
                                          format_number(hi, format)};
-        double m = widest(samples, px, label_family(labels), measure);
+        double m = widest(samples, px, labels.family(), measure);
         length = model.canvas_width - paddings.left - paddings.right;
         extent = m > 0 ? m : px;
-        if (const Json* secondary = secondary_axis_options(model)) {
-            const Json& labels2 = axis_labels(*secondary);
-            double px2 = label_px(labels2);
-            double m2 = widest(secondary_tick_label_texts(model), px2, label_family(labels2), measure);
+        if (const AxisOptions* secondary = model.axes.secondary_axis()) {
+            const AxisLabelOptions& labels2 = secondary->labels;
+            double px2 = labels2.font_px();
+            double m2 = widest(secondary_tick_label_texts(model), px2, labels2.family(), measure);
             double extent2 = m2 > 0 ? m2 : px2;
             cache_secondary_tick_step(model, length, 1.2 * extent2);
         }
@@ -87,13 +69,13 @@ double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddi
     extent = 1.2 * extent;
 
     OptionalInterval preferred;
-    if (auto p = json_number(json_member(labels, "preferredTickInterval")); p && *p > 0) {
+    if (auto p = labels.preferred_tick_interval; p && *p > 0) {
         preferred = {true, *p};
     }
     OptionalInterval previous{previous_step.has_value(), previous_step.value_or(0)};
     ChartTypeFlags flags = chart_type_flags(model.document);
 
-    CustomBounds bounds = primary_custom_bounds(model);
+    CustomBounds bounds = primary_custom_bounds(model, axis_samples);
     if (bounds.min_set || bounds.max_set) {
         return choose_tick_step(bounds.min_set ? bounds.min : lo, bounds.max_set ? bounds.max : hi,
                                 length, extent, bounds.min_set, bounds.max_set, preferred,

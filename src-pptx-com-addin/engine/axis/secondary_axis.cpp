@@ -3,12 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/axis/axis_options.h"
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
 #include "engine/text/text_metrics.h"
@@ -16,8 +14,7 @@
 namespace kg::engine {
 namespace {
 
-OptionalInterval positive_interval(const Json& value) {
-    auto v = json_number(value);
+OptionalInterval positive_interval(std::optional<double> v) {
     if (v && *v > 0) return {true, *v};
     return {};
 }
@@ -26,23 +23,23 @@ OptionalInterval positive_interval(const Json& value) {
 
 std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
                                                       std::optional<ScaleOverride> override) {
-    const Json* options = secondary_axis_options(model);
+    const AxisOptions* options = model.axes.secondary_axis();
     if (!options) return std::nullopt;
-    const Json& labels = axis_labels(*options);
+    const AxisLabelOptions& labels = options->labels;
     auto [data_min, data_max] = secondary_data_range(model).value_or(std::pair{0.0, 0.0});
 
     // Only crossing bounds drop each other here, not the one-sided rules of
     // the primary axis.
-    auto cmin = json_number(json_member(labels, "customMin"));
-    auto cmax = json_number(json_member(labels, "customMax"));
+    const std::optional<double> cmin = labels.custom_min;
+    const std::optional<double> cmax = labels.custom_max;
     bool min_set = cmin && std::isfinite(*cmin) && data_min >= *cmin;
     bool max_set = cmax && std::isfinite(*cmax) && *cmax >= data_max;
     if (min_set && max_set && *cmin >= *cmax) min_set = max_set = false;
     double lo = min_set ? *cmin : data_min;
     double hi = max_set ? *cmax : data_max;
 
-    OptionalInterval preferred = positive_interval(json_member(labels, "preferredTickInterval"));
-    OptionalInterval custom = positive_interval(json_member(labels, "customTickInterval"));
+    OptionalInterval preferred = positive_interval(labels.preferred_tick_interval);
+    OptionalInterval custom = positive_interval(labels.custom_tick_interval);
 
     double step;
     if (!override && model.secondary_axis_extent && model.horizontal) {
@@ -52,7 +49,7 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
                                       : model.horizontal ? model.canvas_width : model.canvas_height;
         double label_height = 19.19952;
         if (override) label_height = override->label_height;
-        else if (auto size = json_number(json_member(labels, "fontSize"))) label_height = *size * 1.3333 * 1.2;
+        else if (auto size = labels.font_size) label_height = *size * 1.3333 * 1.2;
         ChartTypeFlags flags = chart_type_flags(model.document);
         step = !min_set && !max_set
                    ? choose_tick_step_from_data(data_min, data_max, axis_length, label_height,
@@ -86,36 +83,34 @@ void cache_secondary_tick_step(ChartContext& context, double axis_length, double
 }
 
 void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height) {
-    if (!model.horizontal || !secondary_axis_options(model)) return;
+    if (!model.horizontal || !model.axes.secondary) return;
     model.secondary_axis_extent.reset();
     if (auto scale = compute_secondary_axis_scale(model, ScaleOverride{axis_length, label_height})) {
         model.secondary_axis_extent = scale->step;
     }
 }
 
-double value_axis_label_extent(const ChartModel& model, const Json& axis, double primary_min,
+double value_axis_label_extent(const ChartModel& model, const AxisOptions& axis, double primary_min,
                                double primary_max, const MeasureWidth& measure) {
-    const Json& labels = axis_labels(axis);
-    std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
-    auto font_size = json_number(json_member(labels, "fontSize"));
+    const AxisLabelOptions& labels = axis.labels;
+    const std::string family = labels.family();
+    auto font_size = labels.font_size;
     double size_px = font_size ? std::fmax(*font_size, 1.0) * 1.333 : 1.333;
 
     double first;
     double second;
     Json format;
     auto secondary = secondary_axis_scale(model);
-    auto id = json_text(json_member(axis, "id"));
-    if (secondary && id && *id == "secondaryRange") {
+    if (secondary && axis.id == "secondaryRange") {
         first = secondary->max;
         second = secondary->min;
-        format = number_format_for_value(axis_number_format(axis), secondary->step);
+        format = number_format_for_value(axis_number_format(axis.labels), secondary->step);
     } else {
         first = primary_min;
         second = primary_max;
-        const Json& primary_labels = axis_labels(primary_axis_options(model));
-        double t = json_number(json_member(primary_labels, "customTickInterval")).value_or(0);
+        double t = model.axes.primary_axis().labels.custom_tick_interval.value_or(0);
         if (t < 0) t = 0;
-        format = number_format_for_value(json_member(labels, "numberFormat"), t);
+        format = number_format_for_value(labels.number_format, t);
     }
     double widest = 0;
     for (double v : {first, second}) {
@@ -125,7 +120,7 @@ double value_axis_label_extent(const ChartModel& model, const Json& axis, double
     return widest;
 }
 
-double value_axis_label_extent(const text::TextMetrics& metrics, const Json& axis,
+double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptions& axis,
                                double primary_min, double primary_max) {
     MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
         return metrics.measure_width(t, size, family);

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "engine/axis/axis_scale.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -50,12 +51,12 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 // axis ("secondaryRange", when the chart has a secondary scale) measures its
 // own max and min; any other axis the primary range (primary_min,
 // primary_max) with its `labels.numberFormat`.
-double value_axis_label_extent(const ChartModel& model, const Json& axis, double primary_min,
+double value_axis_label_extent(const ChartModel& model, const AxisOptions& axis, double primary_min,
                                double primary_max, const MeasureWidth& measure);
 
 // The same measured through a build's text metrics (recorded widths, host,
 // estimate) on the chart the metrics refer to, which must be set.
-double value_axis_label_extent(const text::TextMetrics& metrics, const Json& axis,
+double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptions& axis,
                                double primary_min, double primary_max);
 
 }  // namespace kg::engine

@@ -5,19 +5,16 @@
 #include <cstdint>
 
 #include "base/numbers.h"
-#include "engine/axis/axis_options.h"
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 namespace {
 
-std::optional<double> positive_number(const Json& value) {
-    auto v = json_number(value);
+std::optional<double> positive_number(std::optional<double> v) {
     if (v && *v > 0) return v;
     return std::nullopt;
 }
@@ -35,9 +32,9 @@ bool no_value_present(const ChartModel& model) {
     return true;
 }
 
-std::vector<AxisBreak> axis_breaks_in_range(const Json& axis, double min, double max) {
+std::vector<AxisBreak> axis_breaks_in_range(const AxisOptions& axis, double min, double max) {
     std::vector<AxisBreak> out;
-    const Json& breaks = json_member(axis, "breaks");
+    const Json& breaks = axis.breaks;
     if (!breaks.is_array()) return out;
     const std::size_t n = std::min(breaks.size(), kMaxAxisBreaks);
     for (std::size_t i = 0; i < n; ++i) {
@@ -68,21 +65,20 @@ void waterfall_edges(const ChartModel& model, std::vector<double>& out) {
 }  // namespace
 
 AxisScale layout_value_axis(const ChartModel& model) {
-    StackTotals totals = category_stack_totals(model);
-    double lo = totals.min;
-    double hi = totals.max;
-    CustomBounds b = primary_custom_bounds(model);
+    const AxisSamples axis_samples = primary_axis_samples(model);
+    auto [lo, hi] = value_data_range(axis_samples);
+    CustomBounds b = primary_custom_bounds(model, axis_samples);
     if (b.min_set) lo = b.min;
     if (b.max_set) hi = b.max;
 
-    const Json& labels = axis_labels(primary_axis_options(model));
-    double font_size = json_number(json_member(labels, "fontSize")).value_or(12);
+    const AxisLabelOptions& labels = model.axes.primary_axis().labels;
+    double font_size = labels.font_size.value_or(12);
     double axis_length = model.horizontal ? model.canvas_width : model.canvas_height;
 
     double step;
-    if (auto link = linked_value_range(model)) {
+    if (auto link = linked_value_range(model, axis_samples)) {
         step = link->interval;
-    } else if (auto custom = positive_number(json_member(labels, "customTickInterval"))) {
+    } else if (auto custom = positive_number(labels.custom_tick_interval)) {
         step = *custom;
     } else {
         double room = std::floor(axis_length * 0.8 / (font_size * 1.3333 * 1.2));
@@ -104,19 +100,20 @@ AxisScale layout_value_axis(const ChartModel& model) {
 }
 
 AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double x) {
-    StackTotals totals = category_stack_totals(model);
+    const AxisSamples axis_samples = primary_axis_samples(model);
+    StackTotals totals = category_stack_totals(model, axis_samples);
     const double data_min = totals.min;
     const double data_max = totals.max;
-    const Json& axis = primary_axis_options(model);
+    const AxisOptions& axis = model.axes.primary_axis();
 
-    auto link = linked_value_range(model);
+    auto link = linked_value_range(model, axis_samples);
     if (link) {
         x = link->interval;
     } else if (!step_given || !usable_step(x)) {
-        x = positive_number(json_member(axis_labels(axis), "preferredTickInterval")).value_or(1);
+        x = positive_number(axis.labels.preferred_tick_interval).value_or(1);
         if (!usable_step(x)) x = 1;
     }
-    CustomBounds b = primary_custom_bounds(model);
+    CustomBounds b = primary_custom_bounds(model, axis_samples);
 
     double min;
     double max;

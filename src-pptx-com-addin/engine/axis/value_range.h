@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/axis_options.h"
+#include "engine/model/axis_samples.h"
 #include "engine/model/scale_link_range.h"
 
 namespace kg::engine {
@@ -32,26 +34,14 @@ struct CustomBounds {
     friend bool operator==(const CustomBounds&, const CustomBounds&) = default;
 };
 
-// The values that decide the extent of one value axis of a chart with a line
-// block: line values as they are, clustered bar values as they are, stacked
-// bar values as per-category positive and negative sums (appended last).
-// secondary = false takes the series not bound to the secondary axis (all of
-// them when none is).
-std::vector<double> value_extent_samples(const ChartModel& model, bool secondary);
+// The per-category stack totals of every series, with the primary axis' data
+// range over its samples (model/axis_samples: the chart type chooses them).
+StackTotals category_stack_totals(const ChartModel& model, const AxisSamples& samples);
 
-// Stack totals of every category and the data range of the primary axis:
-//   scatter        the scatter points' vertical domain (every circle fits),
-//                  widened down to 0
-//   clustered      0 and every value
-//   100 %          0..100
-//   waterfall      every column's reach
-//   stacked        0 and the stack totals
-//   combo, line    0 and value_extent_samples (line charts: the top is not
-//                  widened to 0)
-StackTotals category_stack_totals(const ChartModel& model);
-
-// (min, max) of category_stack_totals, as the axis toolbar shows it.
-std::pair<double, double> value_data_range(const ChartModel& model);
+// (min, max) over an axis' samples: from 0 at the bottom, the top from 0 too
+// unless the samples say the top comes from the values alone; as the axis
+// toolbar shows it.
+std::pair<double, double> value_data_range(const AxisSamples& samples);
 
 // The secondary axis' data range; none without a secondary value axis.
 std::optional<std::pair<double, double>> secondary_data_range(const ChartModel& model);
@@ -59,15 +49,15 @@ std::optional<std::pair<double, double>> secondary_data_range(const ChartModel& 
 // The range stored by a shared value scale when the chart's data range
 // (0..100 for 100 % charts, else the stack totals' range) lies inside it;
 // none otherwise.
-std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model);
+std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model, const AxisSamples& samples);
 
 // customMin / customMax of an axis' `labels`, each taken when it is a finite
 // number that does not cut off data, both dropped when they cross (or the one
 // set crosses the other end of the data).
-CustomBounds axis_custom_bounds(const Json& labels, double data_min, double data_max);
+CustomBounds axis_custom_bounds(const AxisLabelOptions& labels, double data_min, double data_max);
 
 // The custom bounds of the primary value axis, checked against the data the
-// bars and points reach; never set on 100 % charts.
-CustomBounds primary_custom_bounds(const ChartModel& model);
+// bars and points reach (as the samples say); never set on 100 % charts.
+CustomBounds primary_custom_bounds(const ChartModel& model, const AxisSamples& samples);
 
 }  // namespace kg::engine

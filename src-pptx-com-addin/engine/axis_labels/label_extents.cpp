@@ -166,10 +166,10 @@ double secondary_top_axis_label_height(const text::TextMetrics& metrics) {
 }
 
 std::vector<std::string> secondary_axis_sample_labels(const ChartContext& context) {
-    const Json* axis = context.secondary_axis_options();
+    const AxisOptions* axis = context.model.axes.secondary_axis();
     if (!axis) return {};
     const auto [lo, hi] = secondary_data_range(context.model).value_or(std::pair{0.0, 0.0});
-    const Json format = axis_number_format(*axis);
+    const Json format = axis_number_format(axis->labels);
     return {format_number(lo, format), format_number((lo + hi) / 2, format), format_number(hi, format)};
 }
 

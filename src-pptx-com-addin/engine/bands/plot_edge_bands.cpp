@@ -53,11 +53,12 @@ void push_level_parts(const BandState& state, std::vector<BandPart>& parts, std:
     if (const double line = state.level_line_edges.on(side); line > 0) parts.push_back(part(line_name, line));
 }
 
-double value_label_extent(const BandState& state, const Json& axis_options) {
+double value_label_extent(const BandState& state, Side side) {
     const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
         return state.metrics.measure_width(text, size_px, family);
     };
-    return value_axis_label_extent(state.context->model, axis_options, state.value_min, state.value_max, measure);
+    const ChartModel& model = state.context->model;
+    return value_axis_label_extent(model, model.axes.sides[side], state.value_min, state.value_max, measure);
 }
 
 // Lines of a text at a width: 1 when it fits, else its wrapped line count.
@@ -158,7 +159,7 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
     if (axis_labels_shown(left)) {
         const bool domain = json_text(json_member(left, "id")) == "domain";
         const double width = domain ? (category_label_width ? category_label_width() : 0.0)
-                                    : value_label_extent(state, left);
+                                    : value_label_extent(state, Side::Left);
         parts.push_back(part("leftLabel", width));
     }
     if (axis_shown(left))
@@ -176,7 +177,7 @@ EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     push_axis_title_parts(state, parts, "right", "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
     const std::optional<std::string_view> id = json_text(json_member(right, "id"));
     if (axis_labels_shown(right) && (id == "primaryRange" || id == "secondaryRange"))
-        parts.push_back(part("rightLabel", value_label_extent(state, right)));
+        parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
     if (axis_shown(right))
         parts.push_back(
             part("rightAxisDistance", axis_label_offset(json_member(right, "labels"), visible_tick_marks(right))));
@@ -246,7 +247,7 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     const Json& top = axis(state, "top");
     const std::optional<std::string_view> id = json_text(json_member(top, "id"));
     if (axis_shown(top) && (id == "primaryRange" || id == "secondaryRange") &&
-        context.secondary_axis_options() == &top) {
+        context.model.axes.is_secondary(Side::Top)) {
         if (axis_labels_shown(top))
             parts.push_back(part("topLabel", state.hooks.secondary_top_label_height
                                                  ? state.hooks.secondary_top_label_height()

@@ -147,4 +147,10 @@ Json axis_number_format(const Json& axis) {
     return number_format;
 }
 
+Json axis_number_format(const AxisLabelOptions& labels) {
+    if (labels.number_format.is_object()) return labels.number_format;
+    if (labels.legacy_format.is_object()) return Json{{"customFormat", labels.legacy_format}, {"mode", "custom"}};
+    return labels.number_format;
+}
+
 }  // namespace kg::engine

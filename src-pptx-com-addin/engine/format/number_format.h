@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -48,5 +49,6 @@ Json number_format_for_value(const Json& format, double value);
 // The number format of an axis' labels: `labels.numberFormat`, or the older
 // `labels.format` object wrapped as a custom format.
 Json axis_number_format(const Json& axis);
+Json axis_number_format(const AxisLabelOptions& labels);
 
 }  // namespace kg::engine

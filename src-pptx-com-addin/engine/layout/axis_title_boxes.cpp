@@ -9,11 +9,12 @@ namespace kg::engine {
 
 namespace {
 
-double title_value_label_extent(const BandState& state, const Json& axis) {
+double title_value_label_extent(const BandState& state, Side side) {
     const MeasureWidth measure = [&state](std::string_view text, double size_px, std::string_view family) {
         return state.metrics.measure_width(text, size_px, family);
     };
-    return value_axis_label_extent(state.context->model, axis, state.value_min, state.value_max, measure);
+    const ChartModel& model = state.context->model;
+    return value_axis_label_extent(model, model.axes.sides[side], state.value_min, state.value_max, measure);
 }
 
 double label_offset(const Json& axis) { return axis_label_offset(json_member(axis, "labels"), visible_tick_marks(axis)); }
@@ -52,7 +53,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
         const Rect& b = *regions.axis_left;
         const Json& left = axis_options_by_side(context, "left");
         const bool domain = json_text(json_member(left, "id")) == "domain";
-        const double width = domain ? b.width : label_offset(left) + title_value_label_extent(state, left);
+        const double width = domain ? b.width : label_offset(left) + title_value_label_extent(state, Side::Left);
         double anchor = plot.x;
         const double lo = state.value_min, hi = state.value_max;
         if (context.model.horizontal && domain && lo < 0 && hi > lo && plot.x < b.x + b.width - 1)
@@ -64,14 +65,15 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
         groups["axis:bottom"] = {plot.x + (b.x - recorded.x), plot.y + plot.height + (b.y - recorded.y - recorded.height),
                                  b.width - recorded.width + plot.width, b.height};
     }
-    const Json* secondary = context.secondary_axis_options();
+    const std::optional<Side> secondary = context.model.axes.secondary;
     if (secondary && regions.axis_right) {
         const Rect& b = *regions.axis_right;
         groups["axis:right"] = {plot.x + plot.width, plot.y - (recorded.y - b.y),
-                                label_offset(*secondary) + title_value_label_extent(state, *secondary),
+                                label_offset(axis_options_by_side(context, side_name(*secondary))) +
+                                    title_value_label_extent(state, *secondary),
                                 b.height - recorded.height + plot.height};
     }
-    if (secondary && secondary == &axis_options_by_side(context, "top") && regions.axis_top) {
+    if (secondary == Side::Top && regions.axis_top) {
         const Rect& b = *regions.axis_top;
         groups["axis:top"] = {plot.x + (b.x - recorded.x), plot.y - (recorded.y - b.y), b.width - recorded.width + plot.width,
                               b.height};

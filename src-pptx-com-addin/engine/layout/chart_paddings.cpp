@@ -37,8 +37,7 @@ PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
     state.right = edge_band_from_spans(right, 20);
     state.top = edge_band_from_spans(top, 30);
     state.bottom = edge_band_from_spans(bottom, 30);
-    const std::optional<double> interval =
-        json_number(json_path(context.primary_axis_options(), {"labels", "customTickInterval"}));
+    const std::optional<double> interval = context.model.axes.primary_axis().labels.custom_tick_interval;
     if (interval && *interval > 0) state.tick_step = *interval;
     state.value_axis_start_px = 0;
     state.value_axis_end_px = 1;

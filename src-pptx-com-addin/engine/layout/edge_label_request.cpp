@@ -27,13 +27,6 @@ EdgeLabelValues edge_label_values(double a, double b, double step, std::optional
     return {a, b};
 }
 
-namespace {
-
-// A boolean other than true hides; absent or other kinds do not.
-bool hidden_by(const Json& flag) { return flag.is_boolean() && !flag.get<bool>(); }
-
-}  // namespace
-
 void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
@@ -48,7 +41,6 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     if (!model.horizontal) return;
 
     const std::optional<AxisScale> secondary = secondary_axis_scale(context);
-    const Json* secondary_options = context.secondary_axis_options();
     const double s = input.state.value_axis_start_px;
     const double e = input.state.value_axis_end_px;
     const double d = e - s;
@@ -56,24 +48,22 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     const double hi = std::max(s, e);
     double left = 0;
     double right = 0;
-    for (std::string_view side : {"bottom", "top"}) {
-        const Json& axis = axis_options_by_side(context, side);
-        const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
-        if (id != "primaryRange" && id != "secondaryRange") continue;
-        const Json& labels = json_member(axis, "labels");
-        if (hidden_by(json_member(axis, "visible")) || hidden_by(json_member(labels, "visible"))) continue;
+    for (Side side : {Side::Bottom, Side::Top}) {
+        const AxisOptions& axis = model.axes.sides[side];
+        if (!axis.is_value_axis()) continue;
+        const AxisLabelOptions& labels = axis.labels;
+        if (axis.visible == false || labels.visible == false) continue;
 
-        const bool on_secondary = secondary && secondary_options == &axis;
-        if (!on_secondary && id == "secondaryRange") continue;
+        const bool on_secondary = secondary && model.axes.is_secondary(side);
+        if (!on_secondary && axis.id == "secondaryRange") continue;
         const AxisScale& scale = on_secondary ? *secondary : input.scale;
-        const Json format = on_secondary ? number_format_for_value(axis_number_format(axis), scale.step)
-                                         : json_member(labels, "numberFormat");
+        const Json format = on_secondary ? number_format_for_value(axis_number_format(labels), scale.step)
+                                         : labels.number_format;
 
-        const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step,
-                                                       json_number(json_member(labels, "preferredTickInterval")));
-        const std::optional<double> font = json_number(json_member(labels, "fontSize"));
+        const EdgeLabelValues ends = edge_label_values(scale.min, scale.max, scale.step, labels.preferred_tick_interval);
+        const std::optional<double> font = labels.font_size;
         const double px = font ? std::max(*font, 1.0) * 1.333 : 1.333;
-        const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+        const std::string family = labels.family();
         const double w1 = input.metrics.measure_width(format_number(ends.first, format), px, family);
         const double w2 = input.metrics.measure_width(format_number(ends.last, format), px, family);
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kDefaultLabelFontSize = 10;  // points
 
-bool is_primary_range(const Json& axis) { return json_text(json_member(axis, "id")) == "primaryRange"; }
 
 }  // namespace
 
@@ -39,9 +38,9 @@ LevelLineSlot level_line_label_slot(const ChartContext& context, const Json& ent
         }
     }
     // Default: away from the primary value axis, which normally stands left.
-    const Json& axes = json_member(context.document(), "axes");
+    const ChartAxes& axes = context.model.axes;
     const bool primary_on_right =
-        !is_primary_range(json_member(axes, "left")) && is_primary_range(json_member(axes, "right"));
+        axes.sides[Side::Left].id != "primaryRange" && axes.sides[Side::Right].id == "primaryRange";
     return LevelLineSlot::edge(!primary_on_right);
 }
 
@@ -54,10 +53,10 @@ std::pair<double, std::string> level_line_label_font(const ChartContext& context
 }
 
 std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const Json& entry) {
-    const Json* options = context.secondary_axis_options();
+    const AxisOptions* options = context.model.axes.secondary_axis();
     if (!options) return std::nullopt;
     if (json_text(json_member(entry, "rangeAxis")) != "secondaryRange") return std::nullopt;
-    if (!json_is_true(json_member(*options, "enabled"))) return std::nullopt;
+    if (options->enabled != true) return std::nullopt;
     return secondary_axis_scale(context);
 }
 
@@ -65,10 +64,10 @@ std::string level_line_label_text(const ChartContext& context, const Json& entry
     const Json& spec = json_member(entry, "labelNumberFormatSpec");
     if (spec.is_object()) return format_number(value, annotation_number_format(context.document(), spec, ""));
     if (secondary_scale_for_line(context, entry)) {
-        if (const Json* options = context.secondary_axis_options())
-            return format_number(value, axis_number_format(*options));
+        if (const AxisOptions* options = context.model.axes.secondary_axis())
+            return format_number(value, axis_number_format(options->labels));
     }
-    return format_number(value, json_path(context.primary_axis_options(), {"labels", "numberFormat"}));
+    return format_number(value, context.model.axes.primary_axis().labels.number_format);
 }
 
 }  // namespace kg::engine

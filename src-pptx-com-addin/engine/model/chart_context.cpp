@@ -34,21 +34,6 @@ double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
 
 }  // namespace
 
-const Json& ChartContext::primary_axis_options() const {
-    const Json& primary = json_member(axes_of(*this), model.horizontal ? "bottom" : "left");
-    if (json_text(json_member(primary, "id")) == "primaryRange") return primary;
-    if (const Json* axis = first_axis_with_id(*this, {"left", "bottom", "top", "right"}, "primaryRange"))
-        return *axis;
-    return primary;
-}
-
-const Json* ChartContext::secondary_axis_options() const {
-    if (!model.line_series) return nullptr;
-    const std::vector<bool>& secondary = model.line_series->secondary_line;
-    if (std::find(secondary.begin(), secondary.end(), true) == secondary.end()) return nullptr;
-    return first_axis_with_id(*this, {"right", "left", "top", "bottom"}, "secondaryRange");
-}
-
 bool ChartContext::total_label_enabled(std::size_t category) const {
     if (model.pie_like) return false;
     const Json& totals = totals_options(*this);

@@ -22,15 +22,6 @@ struct ChartContext {
 
     const Json& document() const { return model.document; }
 
-    // The axes object of the primary value axis: `axes.left` (`axes.bottom`
-    // when horizontal) if its id is "primaryRange", else the first of left,
-    // bottom, top, right with that id, else the primary side again; null when
-    // absent.
-    const Json& primary_axis_options() const;
-    // The axes object with id "secondaryRange" (tried right, left, top,
-    // bottom) when some line series is bound to the secondary axis; nullptr
-    // otherwise. Callers may compare it by address with `axes.<side>`.
-    const Json* secondary_axis_options() const;
     // Whether the total label of a category is on (never for pie charts).
     bool total_label_enabled(std::size_t category) const;
     // Whether the total label of one row of a category is shown.

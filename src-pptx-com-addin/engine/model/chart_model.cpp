@@ -10,6 +10,7 @@
 #include "engine/document/data_size.h"
 #include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
+#include "engine/model/axis_options.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
 
@@ -126,6 +127,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
         model.scatter_series = read_scatter_series(document);
+        model.axes = read_chart_axes(document, false, false);
         model.document = std::move(bounded);
         return model;
     }
@@ -182,6 +184,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     }
 
     model.horizontal = horizontal;
+    bool secondary_line = false;
+    if (model.line_series)
+        for (bool b : model.line_series->secondary_line) secondary_line = secondary_line || b;
+    model.axes = read_chart_axes(document, horizontal, secondary_line);
     model.bar_padding = number_or(json_path(document, {"bar", "padding"}), 0.3);
     if (json_is_true(json_path(document, {"bar", "reverseStackOrder"})))
         for (std::string_view t : kReversibleStacks) model.reverse_stack_order |= t == *type;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/axis_options.h"
 #include "engine/model/scatter_data.h"
 
 namespace kg::engine {
@@ -54,6 +55,7 @@ struct ChartModel {
     std::optional<LineSeriesBlock> line_series;       // "combo" and "line" only
     std::optional<ScatterData> scatter_series;        // "scatter" only
     Json document;                                    // deep copy of the chart document
+    ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

@@ -7,6 +7,7 @@
 #include "engine/axis/value_axis_layout.h"
 #include "engine/axis/value_range.h"
 #include "engine/json/json_read.h"
+#include "engine/model/axis_samples.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/waterfall_columns.h"
 #include "engine/report/blocks_layout.h"
@@ -64,11 +65,12 @@ Json document_layout_json(const ChartModel& model, std::optional<double> step) {
     AxisScale scale = step ? layout_value_axis_with_breaks(model, true, *step)
                                    : layout_value_axis(model);
     Json axis = scale_json(scale);
-    StackTotals totals = category_stack_totals(model);
-    axis["dataRange"] = {{"min", totals.min}, {"max", totals.max}};
+    const AxisSamples samples = primary_axis_samples(model);
+    const auto [data_min, data_max] = value_data_range(samples);
+    axis["dataRange"] = {{"min", data_min}, {"max", data_max}};
     axis["positiveTotals"] = scale.positive_totals;
     axis["negativeTotals"] = scale.negative_totals;
-    CustomBounds bounds = primary_custom_bounds(model);
+    CustomBounds bounds = primary_custom_bounds(model, samples);
     axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 

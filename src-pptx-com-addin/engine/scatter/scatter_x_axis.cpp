@@ -9,7 +9,6 @@
 #include "engine/axis/value_range.h"
 #include "engine/edges/plot_edge_state.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/scatter_domain.h"
 #include "engine/text/text_metrics.h"
@@ -23,12 +22,11 @@ constexpr double kDefaultFontPoints = 12;
 // Room between neighbouring labels, as a factor of the widest label.
 constexpr double kLabelSpacing = 1.2;
 
-const Json& bottom_labels(const ChartContext& context) {
-    return json_path(context.document(), {"axes", "bottom", "labels"});
+const AxisLabelOptions& bottom_labels(const ChartContext& context) {
+    return context.model.axes.sides[Side::Bottom].labels;
 }
 
-OptionalInterval positive_number(const Json& value) {
-    const std::optional<double> v = json_number(value);
+OptionalInterval positive_number(std::optional<double> v) {
     if (v && *v > 0) return {true, *v};
     return {};
 }
@@ -37,7 +35,7 @@ OptionalInterval positive_number(const Json& value) {
 // in the first pass, the previous pass's step afterwards.
 OptionalInterval pass_interval(const ChartContext& context, const PlotEdgeState& previous) {
     if (previous.scatter_scale) return {true, previous.scatter_scale->step};
-    return positive_number(json_member(bottom_labels(context), "customTickInterval"));
+    return positive_number(bottom_labels(context).custom_tick_interval);
 }
 
 CustomBounds x_custom_bounds(const ChartContext& context) {
@@ -50,10 +48,10 @@ CustomBounds x_custom_bounds(const ChartContext& context) {
 double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double high, const EdgeBand& left,
                            const EdgeBand& right, bool has_interval, double interval) {
     const ChartContext& context = *metrics.context;
-    const Json& labels = bottom_labels(context);
-    const double px = json_number(json_member(labels, "fontSize")).value_or(kDefaultFontPoints) * kStepFontScale;
-    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
-    const Json& format = json_member(labels, "numberFormat");
+    const AxisLabelOptions& labels = bottom_labels(context);
+    const double px = labels.font_size.value_or(kDefaultFontPoints) * kStepFontScale;
+    const std::string family = labels.family();
+    const Json& format = labels.number_format;
 
     double widest = 0;
     for (double v : {low, (low + high) / 2, high})
@@ -62,7 +60,7 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
 
     const double plot_width = context.model.canvas_width - padding_entry(left, "leftChartPadding").start -
                               padding_entry(right, "rightChartPadding").start;
-    const OptionalInterval preferred = positive_number(json_member(labels, "preferredTickInterval"));
+    const OptionalInterval preferred = positive_number(labels.preferred_tick_interval);
     const OptionalInterval custom{has_interval, interval};
     const CustomBounds bounds = x_custom_bounds(context);
     const ChartTypeFlags flags = chart_type_flags(context.document());

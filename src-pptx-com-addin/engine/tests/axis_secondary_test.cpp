@@ -106,7 +106,7 @@ TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
                                                           {"numberFormat", format},
                                                           {"fontSize", 9}}}}}}}});
     ChartModel m = model_of(doc);
-    double w = value_axis_label_extent(m, m.document["axes"]["left"], 0, 12.5, measure);
+    double w = value_axis_label_extent(m, m.axes.sides[Side::Left], 0, 12.5, measure);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "0.0");
     EXPECT_EQ(seen[1].text, "12.5");
@@ -124,7 +124,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
         return NAN;  // a NaN width is ignored
     };
     ChartModel m = model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}}));
-    EXPECT_EQ(value_axis_label_extent(m, m.document["axes"]["right"], 0, 999, measure), 0);
+    EXPECT_EQ(value_axis_label_extent(m, m.axes.sides[Side::Right], 0, 999, measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
     EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
     // Without a secondary scale the right axis measures the primary range.
@@ -132,14 +132,14 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     doc["axes"]["right"]["boundSeries"] = Json::array();
     ChartModel plain = model_of(doc);
     texts.clear();
-    value_axis_label_extent(plain, plain.document["axes"]["right"], -5, 999, measure);
+    value_axis_label_extent(plain, plain.axes.sides[Side::Right], -5, 999, measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
 }
 
 TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
     ChartContext context{model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 1250})}))), {}};
     text::TextMetrics metrics{&context, nullptr, nullptr};
-    const Json& axis = context.model.document["axes"]["left"];
+    const AxisOptions& axis = context.model.axes.sides[Side::Left];
     // No recorded widths and no host: the built-in estimate of "1250" at 12 pt.
     EXPECT_DOUBLE_EQ(value_axis_label_extent(metrics, axis, 0, 1250),
                      text::estimate_text_width("1250", 12 * 1.333, "Arial"));

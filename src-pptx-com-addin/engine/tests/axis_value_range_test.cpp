@@ -1,6 +1,7 @@
 #include "engine/axis/value_range.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,14 +17,18 @@ using test::model_of;
 using Values = std::vector<double>;
 using Range = std::pair<double, double>;
 
+StackTotals totals_of(const ChartModel& m) { return category_stack_totals(m, primary_axis_samples(m)); }
+Range data_range_of(const ChartModel& m) { return value_data_range(primary_axis_samples(m)); }
+CustomBounds bounds_of(const ChartModel& m) { return primary_custom_bounds(m, primary_axis_samples(m)); }
+
 TEST(StackTotals, PositiveAndNegativeSumsPerCategory) {
     Json rows = Json::array({Json::array({"A", 3, -2, 5}), Json::array({"B", 4, -1, 0})});
-    StackTotals t = category_stack_totals(model_of(chart_doc("stackedBar", rows)));
+    StackTotals t = totals_of(model_of(chart_doc("stackedBar", rows)));
     EXPECT_EQ(t.positive, (Values{7, 0, 5}));
     EXPECT_EQ(t.negative, (Values{0, -3, 0}));
     EXPECT_EQ(t.min, -3);
     EXPECT_EQ(t.max, 7);
-    EXPECT_EQ(value_data_range(model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 3}), Json::array({"B", 4})})))),
+    EXPECT_EQ(data_range_of(model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 3}), Json::array({"B", 4})})))),
               (Range{0, 7}));
 }
 
@@ -41,7 +46,7 @@ TEST(StackTotals, RangeByChartType) {
         {"line", Json::array({Json::array({"A", nullptr, "x"})}), {0, 0}},  // no samples: max 0
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(value_data_range(model_of(chart_doc(c.type, c.rows))), c.range)
+        EXPECT_EQ(data_range_of(model_of(chart_doc(c.type, c.rows))), c.range)
             << c.type << " " << c.rows.dump();
     }
 }
@@ -49,7 +54,7 @@ TEST(StackTotals, RangeByChartType) {
 TEST(StackTotals, ChartWithoutSeriesHasZeroTotals) {
     Json doc = chart_doc("stackedBar", Json::array());
     doc["seriesData"] = Json::array({Json::array({"", "a", "b"})});
-    StackTotals t = category_stack_totals(model_of(doc));
+    StackTotals t = totals_of(model_of(doc));
     EXPECT_EQ(t.positive, (Values{0, 0}));
     EXPECT_EQ(t.negative, (Values{0, 0}));
 }
@@ -57,7 +62,7 @@ TEST(StackTotals, ChartWithoutSeriesHasZeroTotals) {
 TEST(StackTotals, ValuesBeyondTheCategoriesAreNotAdded) {
     Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 1, 2, 50})}));
     doc["seriesData"][0] = Json::array({"", "a", "b"});
-    StackTotals t = category_stack_totals(model_of(doc));
+    StackTotals t = totals_of(model_of(doc));
     EXPECT_EQ(t.positive, (Values{1, 2}));
     EXPECT_EQ(t.max, 2);
 }
@@ -68,14 +73,14 @@ TEST(StackTotals, ComboStacksBarsAndTakesLinePoints) {
                              Json::array({"B2", 7, -2})});
     ChartModel m = model_of(chart_doc("combo", rows));
     EXPECT_EQ(value_extent_samples(m, false), (Values{30, -8, 12, 6, 0, -2}));
-    EXPECT_EQ(value_data_range(m), (Range{-8, 30}));
+    EXPECT_EQ(data_range_of(m), (Range{-8, 30}));
 }
 
 TEST(StackTotals, WaterfallReach) {
     // 100, -130 (reaches -30), total column: end -30 widens the min only.
     Json doc = chart_doc("waterfall", Json::array({Json::array({"V", 100, -130, 0})}),
                          {{"waterfall", {{"columns", {{"2", {{"isTotal", true}}}}}}}});
-    EXPECT_EQ(value_data_range(model_of(doc)), (Range{-30, 100}));
+    EXPECT_EQ(data_range_of(model_of(doc)), (Range{-30, 100}));
 }
 
 TEST(SecondaryDataRange, OnlyWithASecondaryAxis) {
@@ -87,28 +92,34 @@ TEST(SecondaryDataRange, OnlyWithASecondaryAxis) {
 }
 
 TEST(CustomBounds, TakenOnlyWhenTheyKeepTheData) {
-    auto bounds = [](Json labels, double lo, double hi) { return axis_custom_bounds(labels, lo, hi); };
-    CustomBounds b = bounds({{"customMin", -10}, {"customMax", 50}}, -5, 40);
+    auto bounds = [](std::optional<double> min, std::optional<double> max, double lo, double hi) {
+        AxisLabelOptions labels;
+        labels.custom_min = min;
+        labels.custom_max = max;
+        return axis_custom_bounds(labels, lo, hi);
+    };
+    CustomBounds b = bounds(-10, 50, -5, 40);
     EXPECT_TRUE(b.min_set && b.max_set);
     EXPECT_EQ(b.min, -10);
     EXPECT_EQ(b.max, 50);
     // A bound that cuts off data is ignored, the other stays.
-    b = bounds({{"customMin", 0}, {"customMax", 30}}, -5, 40);
+    b = bounds(0, 30, -5, 40);
     EXPECT_FALSE(b.min_set);
     EXPECT_FALSE(b.max_set);
-    b = bounds({{"customMin", -10}, {"customMax", 30}}, -5, 40);
+    b = bounds(-10, 30, -5, 40);
     EXPECT_TRUE(b.min_set);
     EXPECT_FALSE(b.max_set);
     // Equal bounds cross: neither.
-    b = bounds({{"customMin", 10}, {"customMax", 10}}, 10, 10);
+    b = bounds(10, 10, 10, 10);
     EXPECT_FALSE(b.min_set || b.max_set);
     // A lone minimum at or above the data maximum, a lone maximum at or below
     // the data minimum.
-    EXPECT_FALSE(bounds({{"customMin", 5}}, 5, 5).min_set);
-    EXPECT_FALSE(bounds({{"customMax", 5}}, 5, 5).max_set);
-    for (const Json& v : {Json(nullptr), Json("3"), Json(NAN), Json(true)}) {
-        b = bounds({{"customMin", v}, {"customMax", v}}, 5, 9);
-        EXPECT_FALSE(b.min_set || b.max_set) << v.dump();
+    EXPECT_FALSE(bounds(5, std::nullopt, 5, 5).min_set);
+    EXPECT_FALSE(bounds(std::nullopt, 5, 5, 5).max_set);
+    // Absent (a value of the wrong type reads as absent) and NaN bounds.
+    for (std::optional<double> v : {std::optional<double>{}, std::optional<double>{NAN}}) {
+        b = bounds(v, v, 5, 9);
+        EXPECT_FALSE(b.min_set || b.max_set);
     }
 }
 
@@ -118,12 +129,12 @@ TEST(CustomBounds, PrimaryAxisChecksAgainstTheDrawnValues) {
         return chart_doc("clusteredBar", rows, {{"axes", {{"left", {{"labels", {{"customMin", v}}}}}}}});
     };
     // Clustered bars check customMin against 5, not against the 0 of the axis.
-    EXPECT_TRUE(primary_custom_bounds(model_of(with_min(4))).min_set);
-    EXPECT_FALSE(primary_custom_bounds(model_of(with_min(6))).min_set);
+    EXPECT_TRUE(bounds_of(model_of(with_min(4))).min_set);
+    EXPECT_FALSE(bounds_of(model_of(with_min(6))).min_set);
     // 100 % charts never take custom bounds.
     Json pct = chart_doc("stackedBar100", rows,
                          {{"axes", {{"left", {{"labels", {{"customMin", -5}, {"customMax", 200}}}}}}}});
-    EXPECT_EQ(primary_custom_bounds(model_of(pct)), CustomBounds{});
+    EXPECT_EQ(bounds_of(model_of(pct)), CustomBounds{});
 }
 
 TEST(CustomBounds, HorizontalChartsReadTheBottomAxis) {
@@ -132,7 +143,7 @@ TEST(CustomBounds, HorizontalChartsReadTheBottomAxis) {
                          {{"orientation", "horizontal"},
                           {"axes", {{"left", {{"id", "domain"}}},
                                     {"bottom", {{"id", "primaryRange"}, {"labels", {{"customMax", 20}}}}}}}});
-    CustomBounds b = primary_custom_bounds(model_of(doc));
+    CustomBounds b = bounds_of(model_of(doc));
     EXPECT_TRUE(b.max_set);
     EXPECT_EQ(b.max, 20);
 }

@@ -62,21 +62,75 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
                        {"top", {{"id", "domain"}}},
                        {"bottom", {{"id", "other"}}}};
     const ChartContext context = chart_context_of({{"axes", axes}, {"combo", {{"baseChartType", "line"}}}}, "combo");
-    EXPECT_EQ(&context.primary_axis_options(), &context.document()["axes"]["right"]);
+    EXPECT_EQ(context.model.axes.primary, Side::Right);
     EXPECT_EQ(&category_axis_options(context), &context.document()["axes"]["top"]);
-    EXPECT_EQ(context.secondary_axis_options(), &context.document()["axes"]["left"]);
+    EXPECT_EQ(context.model.axes.secondary, Side::Left);
+    EXPECT_EQ(context.model.axes.secondary_axis(), &context.model.axes.sides[Side::Left]);
     EXPECT_EQ(&axis_options_by_side(context, "bottom"), &context.document()["axes"]["bottom"]);
     EXPECT_TRUE(axis_options_by_side(context, "middle").is_null());
 
     // A horizontal chart whose bottom axis is primary stops there.
     const ChartContext horizontal = chart_context_of(
         {{"orientation", "horizontal"}, {"axes", {{"bottom", {{"id", "primaryRange"}}}, {"left", {{"id", "primaryRange"}}}}}});
-    EXPECT_EQ(&horizontal.primary_axis_options(), &horizontal.document()["axes"]["bottom"]);
-    // No primary id anywhere: the primary side, null when absent.
-    EXPECT_TRUE(chart_context_of({}).primary_axis_options().is_null());
+    EXPECT_EQ(horizontal.model.axes.primary, Side::Bottom);
+    // No primary id anywhere: the primary side, with nothing set when absent.
+    EXPECT_EQ(chart_context_of({}).model.axes.primary, Side::Left);
+    EXPECT_EQ(chart_context_of({}).model.axes.primary_axis().id, "");
+    EXPECT_FALSE(chart_context_of({}).model.axes.primary_axis().labels.font_size);
     EXPECT_TRUE(category_axis_options(chart_context_of({})).is_null());
     // No secondary line series: no secondary axis, whatever the axes say.
-    EXPECT_EQ(chart_context_of({{"axes", axes}}).secondary_axis_options(), nullptr);
+    EXPECT_EQ(chart_context_of({{"axes", axes}}).model.axes.secondary_axis(), nullptr);
+}
+
+TEST(ChartAxes, AValueOfTheWrongTypeCountsAsAbsent) {
+    const Json good = {{"id", "primaryRange"},
+                       {"visible", false},
+                       {"enabled", true},
+                       {"breaks", Json::array({Json::object()})},
+                       {"labels",
+                        {{"visible", false},
+                         {"fontSize", 9},
+                         {"fontFamily", "Calibri"},
+                         {"customMin", -5},
+                         {"customMax", 50},
+                         {"customTickInterval", 0},
+                         {"preferredTickInterval", -2},
+                         {"numberFormat", {{"mode", "percent"}}},
+                         {"format", {{"decimalPlaces", 1}}}}}};
+    const AxisOptions a = chart_context_of({{"axes", {{"left", good}}}}).model.axes.primary_axis();
+    EXPECT_EQ(a.id, "primaryRange");
+    EXPECT_EQ(a.visible, false);
+    EXPECT_EQ(a.enabled, true);
+    EXPECT_EQ(a.breaks.size(), 1u);
+    EXPECT_EQ(a.labels.visible, false);
+    EXPECT_EQ(a.labels.font_size, 9);
+    EXPECT_EQ(a.labels.family(), "Calibri");
+    EXPECT_EQ(a.labels.custom_min, -5);
+    EXPECT_EQ(a.labels.custom_max, 50);
+    EXPECT_EQ(a.labels.custom_tick_interval, 0);  // kept as read; the users skip steps that are not positive
+    EXPECT_EQ(a.labels.preferred_tick_interval, -2);
+    EXPECT_EQ(a.labels.number_format, (Json{{"mode", "percent"}}));
+    EXPECT_EQ(a.labels.legacy_format, (Json{{"decimalPlaces", 1}}));
+
+    const Json bad = {{"id", 7},
+                      {"visible", "no"},
+                      {"enabled", 1},
+                      {"labels",
+                       {{"visible", 0},
+                        {"fontSize", "9"},
+                        {"fontFamily", 3},
+                        {"customMin", "-5"},
+                        {"customMax", true},
+                        {"customTickInterval", nullptr},
+                        {"preferredTickInterval", Json::array({2})}}}};
+    const AxisOptions b = chart_context_of({{"axes", {{"left", bad}}}}).model.axes.sides[Side::Left];
+    EXPECT_EQ(b.id, "");
+    EXPECT_FALSE(b.visible || b.enabled || b.labels.visible);
+    EXPECT_FALSE(b.labels.font_size || b.labels.custom_min || b.labels.custom_max);
+    EXPECT_FALSE(b.labels.custom_tick_interval || b.labels.preferred_tick_interval);
+    EXPECT_EQ(b.labels.family(), "Arial");
+    EXPECT_EQ(b.labels.font_px(), 15.9996);
+    EXPECT_TRUE(b.breaks.is_null() && b.labels.number_format.is_null());
 }
 
 TEST(ChartContext, EdgeMarginIsAThirdOfTheLargestLabelFont) {

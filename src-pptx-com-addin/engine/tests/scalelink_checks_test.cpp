@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "axis_test_documents.h"
+#include "engine/axis/value_range.h"
 
 namespace kg::engine {
 namespace {
@@ -72,17 +73,21 @@ TEST(ValueAxisSettingsDiffer, StrictNumbersOnThePrimaryAxis) {
     EXPECT_FALSE(value_axis_settings_differ(with({{"customMin", 1}}), Json{{"chartType", "pie"}}));
 }
 
+std::optional<ScaleLinkRange> linked_of(const ChartModel& m) {
+    return linked_value_range(m, primary_axis_samples(m));
+}
+
 TEST(LinkedValueRange, OnlyWhenTheDataFits) {
     Json link{{"scaleLink", {{"id", "a"}, {"range", {{"min", 0}, {"max", 100}, {"interval", 20}}}}}};
     auto with_link = [&](const char* type, double value) {
         return model_of(chart_doc(type, Json::array({Json::array({"A", value})}), link));
     };
-    EXPECT_EQ(linked_value_range(with_link("stackedBar", 90)), (ScaleLinkRange{0, 100, 20}));
-    EXPECT_FALSE(linked_value_range(with_link("stackedBar", 120)));
-    EXPECT_FALSE(linked_value_range(with_link("stackedBar", -1)));
+    EXPECT_EQ(linked_of(with_link("stackedBar", 90)), (ScaleLinkRange{0, 100, 20}));
+    EXPECT_FALSE(linked_of(with_link("stackedBar", 120)));
+    EXPECT_FALSE(linked_of(with_link("stackedBar", -1)));
     // 100 % charts count their data as 0..100.
-    EXPECT_TRUE(linked_value_range(with_link("stackedBar100", 500)));
-    EXPECT_FALSE(linked_value_range(model_of(one_series("stackedBar"))));
+    EXPECT_TRUE(linked_of(with_link("stackedBar100", 500)));
+    EXPECT_FALSE(linked_of(model_of(one_series("stackedBar"))));
 }
 
 }  // namespace
