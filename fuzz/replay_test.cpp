@@ -62,8 +62,9 @@ TEST_P(Replay, KeptInputsRunClean) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                          testing::Values("cell_input", "chart_document", "chart_markup",
-                                         "formula_roundtrip", "number_format", "office_package",
-                                         "regex_pattern", "sheet_eval"));
+                                         "formula_roundtrip", "native_document", "number_format",
+                                         "office_package", "regex_pattern", "sheet_eval",
+                                         "workbook_json"));
 
 }  // namespace
 }  // namespace kg::fuzz

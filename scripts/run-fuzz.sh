@@ -16,7 +16,7 @@ shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
-           regex_pattern office_package)
+           regex_pattern office_package native_document workbook_json)
 fi
 
 # Seeds from the tests' fixtures, beside the kept inputs.
@@ -29,6 +29,7 @@ seed_from() {  # target, files...
 seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
   $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
 seed_from office_package platform/opc/tests/data/*
+seed_from workbook_json components/engine/tests/data/*.json
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0

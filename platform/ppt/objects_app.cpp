@@ -186,7 +186,7 @@ VARIANT theme_variant(const App& app, PresentationPtr p) {
         m.get("ThemeFontScheme", [app, p, alive](Bag&, const Args&, VARIANT* r) {
             return ret(r, bag(app, "ThemeFontScheme", alive, [app, p, alive](M& s) {
                 for (auto [name, field] : {std::pair{"MajorFont", &Theme::major_font}, std::pair{"MinorFont", &Theme::minor_font}})
-                    s.get(name, [app, p, alive, field](Bag&, const Args&, VARIANT* r) {
+                    s.get(name, [app, p, alive, field = field](Bag&, const Args&, VARIANT* r) {
                         return ret(r, bag(app, "ThemeFonts", alive, [app, p, alive, field](M& f) {
                             f.get("Item", [app, p, alive, field](Bag&, const Args&, VARIANT* r) {
                                  return ret(r, bag(app, "ThemeFont", alive, [p, field](M& n) {
@@ -265,8 +265,8 @@ public:
                     return ret(r, bag(o.app_ptr(), "PageSetup", [p] { return p->alive; }, [p](M& m) {
                         for (auto [name, field] : {std::pair{"SlideWidth", &Presentation::slide_width},
                                                    std::pair{"SlideHeight", &Presentation::slide_height}}) {
-                            m.get(name, [p, field](Bag&, const Args&, VARIANT* r) { return ret_r4(r, (*p).*field); });
-                            m.put(name, p_r4(), [p, field, name](Bag& o, const Args& a, VARIANT*) {
+                            m.get(name, [p, field = field](Bag&, const Args&, VARIANT* r) { return ret_r4(r, (*p).*field); });
+                            m.put(name, p_r4(), [p, field = field, name = name](Bag& o, const Args& a, VARIANT*) {
                                 if (!(a.r8(0) >= 1 && a.r8(0) <= 4032)) return o.fail(E_INVALIDARG, name, "The specified value is out of range.");
                                 (*p).*field = float(a.r8(0));
                                 return S_OK;

@@ -201,12 +201,12 @@ public:
             for (auto [name, field] : {std::pair{"Bold", &FontFormat::bold}, std::pair{"Italic", &FontFormat::italic},
                                        std::pair{"Underline", &FontFormat::underline},
                                        std::pair{"Strike", &FontFormat::strike}}) {
-                m.get(name, [field](O& o, const Args&, VARIANT* r) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) {
                      auto rs = o.span_.runs(*o.s_);
                      for (auto* run : rs)
                          if (run->font.*field != rs[0]->font.*field) return ret_i4(r, msoTriStateMixed);
                      return ret_tri(r, !rs.empty() && rs[0]->font.*field);
-                 }).put(name, p_i4(), [field](O& o, const Args& a, VARIANT*) {
+                 }).put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
                     for (auto* run : o.span_.runs(*o.s_)) run->font.*field = a.i4(0) != 0;
                     return S_OK;
                 });
@@ -334,8 +334,8 @@ public:
                                        std::pair{"MarginRight", &TextFrameData::margin_right},
                                        std::pair{"MarginTop", &TextFrameData::margin_top},
                                        std::pair{"MarginBottom", &TextFrameData::margin_bottom}}) {
-                m.get(name, [field](O& o, const Args&, VARIANT* r) { return ret_r4(r, (*o.s_->text).*field); })
-                    .put(name, p_r4(), [field](O& o, const Args& a, VARIANT*) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_r4(r, (*o.s_->text).*field); })
+                    .put(name, p_r4(), [field = field](O& o, const Args& a, VARIANT*) {
                         (*o.s_->text).*field = float(a.r8(0));
                         return S_OK;
                     });
@@ -343,8 +343,8 @@ public:
             for (auto [name, field] : {std::pair{"AutoSize", &TextFrameData::auto_size},
                                        std::pair{"VerticalAnchor", &TextFrameData::vertical_anchor},
                                        std::pair{"Orientation", &TextFrameData::orientation}}) {
-                m.get(name, [field](O& o, const Args&, VARIANT* r) { return ret_i4(r, (*o.s_->text).*field); })
-                    .put(name, p_i4(), [field](O& o, const Args& a, VARIANT*) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_i4(r, (*o.s_->text).*field); })
+                    .put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
                         (*o.s_->text).*field = a.i4(0);
                         return S_OK;
                     });

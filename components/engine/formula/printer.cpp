@@ -1,6 +1,9 @@
 // Printing Expr trees as formula text.
 #include "engine/formula/printer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -238,7 +241,11 @@ public:
 
     void print(const Expr& e) {
         switch (e.kind()) {
-        case ExprKind::Number: out += format_number_general(e.as<double>()); break;
+        case ExprKind::Number:
+            out += std::find(before_colon_.begin(), before_colon_.end(), &e) != before_colon_.end()
+                       ? number_before_colon(e.as<double>())
+                       : format_number_general(e.as<double>());
+            break;
         case ExprKind::Text: {
             out += '"';
             const auto& t = e.as<SharedText>();
@@ -323,6 +330,7 @@ public:
 private:
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
     const Expr* prefixed_name_ = nullptr;  // a name node printed with "_xleta."
+    std::vector<const Expr*> before_colon_;  // numbers that end the left side of a ":"
 
     // "left:right", spaced where the plain text would read differently: a
     // left side ending in "." before ":" would make a trim operator, a right
@@ -336,11 +344,23 @@ private:
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             prefixed_name_ = last->is<ExprName>() ? last : first;
         }
-        if (b.left->is<double>()) out += number_before_colon(b.left->as<double>());
-        else print(*b.left);
+        // A whole number on the left must not read as a row number with what
+        // follows; inside a chain ("A1:1E+3:2") only where a row could follow.
+        const auto digit_first = [](const Expr& w) {
+            const std::string text = word_text(w);
+            const std::string_view t = without_dollars(text);
+            return !t.empty() && t[0] >= '0' && t[0] <= '9';
+        };
+        if (b.left->is<double>()) before_colon_.push_back(b.left.get());
+        else if (last != nullptr && last->is<double>() && first != nullptr && digit_first(*first))
+            before_colon_.push_back(last);
+        print(*b.left);
         if (!out.empty() && out.back() == '.') out += ' ';
         out += ':';
-        if (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left)) out += ' ';
+        // A right side starting with a name that starts with "." would make
+        // a trim operator (":.") of the colon.
+        const bool dot_name = first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.');
+        if (dot_name || (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left))) out += ' ';
         print(*b.right);
     }
 

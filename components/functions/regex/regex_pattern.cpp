@@ -114,6 +114,9 @@ bool Pattern::test(std::string_view text) const {
 }
 
 Pattern::Match Pattern::find(std::string_view text, std::size_t from) const {
+    // RE2 reports a group by a null data pointer when it took no part; an
+    // empty view without storage would make an empty match look absent.
+    if (text.data() == nullptr) text = std::string_view("", 0);
     const std::size_t groups = group_count() + 1;
     std::vector<re2::StringPiece> pieces(groups);
     const re2::StringPiece whole(text.data(), text.size());
