@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/unicode_text.h"
+#include "core/value.h"
 #include "engine/display/cell_text.h"
 #include "engine/formula/expr.h"
 #include "engine/lib/edit_transaction.h"
@@ -17,27 +18,6 @@ namespace cellforge {
 namespace {
 
 constexpr float kMaxFittedRowHeight = 546.0f;
-
-bool values_equal_strict(const Value& a, const Value& b) {
-    if (a.kind() != b.kind()) return false;
-    switch (a.kind()) {
-    case ValueKind::Empty: return true;
-    case ValueKind::Number: return a.as_number() == b.as_number();
-    case ValueKind::Text: return a.as_text() == b.as_text();
-    case ValueKind::Bool: return a.as_bool() == b.as_bool();
-    case ValueKind::Error: return a.as_error() == b.as_error();
-    case ValueKind::Array: {
-        const Array& x = a.as_array();
-        const Array& y = b.as_array();
-        if (x.rows != y.rows || x.cols != y.cols || x.data.size() != y.data.size()) return false;
-        for (std::size_t i = 0; i < x.data.size(); ++i) {
-            if (!values_equal_strict(x.data[i], y.data[i])) return false;
-        }
-        return true;
-    }
-    }
-    return false;
-}
 
 bool cell_is_blank(const Cell* c) { return c == nullptr || (c->value.is_empty() && !c->formula); }
 
@@ -92,7 +72,7 @@ bool cells_equal_ignoring_style(const Cell* a, const Cell* b) {
     if (a == nullptr || b == nullptr) return cell_is_blank(a) && cell_is_blank(b);
     if (static_cast<bool>(a->formula) != static_cast<bool>(b->formula)) return false;
     if (a->formula) return a->formula->text == b->formula->text && a->formula->array == b->formula->array;
-    return values_equal_strict(a->value, b->value);
+    return values_equal(a->value, b->value);
 }
 
 std::optional<std::string> protected_cell_message(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
