@@ -128,7 +128,7 @@ public:
                 for (auto [name, field] : {std::pair{"BeginArrowheadStyle", &LineFormat::begin_arrowhead},
                                            std::pair{"EndArrowheadStyle", &LineFormat::end_arrowhead}}) {
                     m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().*field); })
-                        .put(name, p_i4(), [field, name](O& o, const Args& a, VARIANT*) {
+                        .put(name, p_i4(), [field = field, name = name](O& o, const Args& a, VARIANT*) {
                             if (a.i4(0) < 1 || a.i4(0) > 6) return o.fail(E_INVALIDARG, name, "The specified value is out of range.");
                             o.f().*field = a.i4(0);
                             return S_OK;
