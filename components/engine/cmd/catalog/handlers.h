@@ -14,7 +14,7 @@ CmdResult cmd_edit_redo(Engine& engine, kg::Json args);
 // file/
 CmdResult cmd_file_new(Engine& engine, kg::Json args);
 CmdResult cmd_window_activate(Engine& engine, kg::Json args);
-// inspect/
+// overview/
 CmdResult cmd_app_commands(Engine& engine, kg::Json args);
 CmdResult cmd_document_inspect(Engine& engine, kg::Json args);
 CmdResult cmd_history_list(Engine& engine, kg::Json args);

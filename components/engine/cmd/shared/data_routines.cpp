@@ -1,7 +1,7 @@
 #include "engine/cmd/shared/data_routines.h"
 
 #include "base/unicode_text.h"
-#include "engine/cmd/inspect/inspect_json.h"
+#include "engine/cmd/overview/overview_json.h"
 #include "engine/lib/engine.h"
 #include "engine/workbook/sheet_access.h"
 

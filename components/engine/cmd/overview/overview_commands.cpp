@@ -4,7 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "engine/cmd/catalog/handlers.h"
-#include "engine/cmd/inspect/inspect_json.h"
+#include "engine/cmd/overview/overview_json.h"
 #include "engine/lib/args.h"
 #include "engine/lib/engine.h"
 #include "engine/display/cell_text.h"

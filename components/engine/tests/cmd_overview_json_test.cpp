@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_test_support.h"
-#include "engine/cmd/inspect/inspect_json.h"
+#include "engine/cmd/overview/overview_json.h"
 
 namespace cellforge {
 namespace {

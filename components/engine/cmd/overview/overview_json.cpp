@@ -1,4 +1,4 @@
-#include "engine/cmd/inspect/inspect_json.h"
+#include "engine/cmd/overview/overview_json.h"
 
 #include <cmath>
 
