@@ -23,7 +23,7 @@ const Json& left_labels(const ChartModel& model) {
 }
 
 // The larger of the recorded heights of two texts (else round(1.07 x size)).
-double end_label_height(const PlotRegions& regions, const std::string& low, const std::string& high, double size,
+double end_label_height(const ChartTextBoxes& regions, const std::string& low, const std::string& high, double size,
                         bool clamp_low) {
     const double fallback = round_half_up(1.07 * size);
     double low_height = recorded_label_height(regions, low, size).value_or(fallback);
@@ -80,7 +80,7 @@ double left_category_label_width(const text::TextMetrics& metrics, const LabelFi
     return widest;
 }
 
-std::optional<double> recorded_label_height(const PlotRegions& regions, const std::string& text, double size) {
+std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const std::string& text, double size) {
     const std::int64_t key = std::isnan(size) ? 0 : saturating_cast<std::int64_t>(std::round(size * 10));
     if (auto it = regions.label_heights.find({text, key}); it != regions.label_heights.end()) return it->second;
     if (auto it = regions.label_heights.find({text, -1}); it != regions.label_heights.end()) return it->second;
@@ -102,7 +102,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     if (model.scatter_series) {
         const auto [low, high] = scatter_axis_domain(model, true);
         const Json& format = json_member(labels_json, "numberFormat");
-        return end_label_height(context.plot_regions, format_number(std::fmin(low, 0.0), format),
+        return end_label_height(context.text_boxes, format_number(std::fmin(low, 0.0), format),
                                 format_number(high, format), box_size, true);
     }
 
@@ -110,7 +110,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     const std::optional<std::string_view> id = json_text(json_member(bottom, "id"));
     if (value_range && (id == "primaryRange" || id == "secondaryRange")) {
         const Json format = json_member(labels_json, "numberFormat");
-        return end_label_height(context.plot_regions, format_number(value_range->first, format),
+        return end_label_height(context.text_boxes, format_number(value_range->first, format),
                                 format_number(value_range->second, format), box_size, false);
     }
 
@@ -149,7 +149,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     }
     const double fallback = round_half_up(1.07 * box_size);
     for (const std::string& text : texts)
-        height = std::max(height, recorded_label_height(context.plot_regions, text, box_size).value_or(fallback));
+        height = std::max(height, recorded_label_height(context.text_boxes, text, box_size).value_or(fallback));
     return height;
 }
 
@@ -161,7 +161,7 @@ double secondary_top_axis_label_height(const text::TextMetrics& metrics) {
     const std::optional<double> points = json_number(json_path(top, {"labels", "fontSize"}));
     const double px = points ? *points * 4 / 3 : 16;
     const Json format = number_format_for_value(axis_number_format(top), scale->step);
-    return end_label_height(context.plot_regions, format_number(scale->min, format), format_number(scale->max, format),
+    return end_label_height(context.text_boxes, format_number(scale->min, format), format_number(scale->max, format),
                             px, false);
 }
 

@@ -45,7 +45,7 @@ double left_category_label_width(const text::TextMetrics& metrics, const LabelFi
 
 // The recorded height of a label text at a size in pixels: by (text, round(size
 // x 10)), else by (text, any size); none when not recorded.
-std::optional<double> recorded_label_height(const PlotRegions& regions, const std::string& text, double size);
+std::optional<double> recorded_label_height(const ChartTextBoxes& regions, const std::string& text, double size);
 
 // Height of the bottom category labels at a fit (with its angle) when each
 // category has `space_per_category` pixels. A scatter chart's continuous

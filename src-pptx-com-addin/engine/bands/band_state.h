@@ -58,7 +58,7 @@ struct BandHooks {
 struct BandState {
     const ChartContext* context = nullptr;
     text::TextMetrics metrics;  // widths through the recorded, host and estimate chain
-    LayoutOptions options;
+    CartesianLayoutParams options;
     bool docking_spans = false;        // clear: spans are the whole canvas side
     BandSpanAlong vertical_span;       // docking along the left and right sides
     BandSpanAlong horizontal_span;     // docking along the top and bottom

@@ -28,7 +28,7 @@ bool size_key_on(const BandState& state, std::string_view side) {
 
 // The legend's size: the measured grid, else the recorded box, else (0, 0).
 std::pair<double, double> legend_extent(const BandState& state) {
-    const PlotRegions& regions = state.context->plot_regions;
+    const ChartTextBoxes& regions = state.context->text_boxes;
     if (regions.legend_size) return *regions.legend_size;
     if (regions.legend) return {regions.legend->width, regions.legend->height};
     return {0, 0};

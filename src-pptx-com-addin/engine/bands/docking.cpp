@@ -24,7 +24,7 @@ bool known_side(std::string_view side) {
 }
 
 std::pair<double, double> legend_box(const ChartContext& context) {
-    const PlotRegions& regions = context.plot_regions;
+    const ChartTextBoxes& regions = context.text_boxes;
     if (regions.legend_size) return *regions.legend_size;
     if (regions.legend) return {regions.legend->width, regions.legend->height};
     return {0, 0};

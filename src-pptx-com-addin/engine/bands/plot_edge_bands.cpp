@@ -71,8 +71,8 @@ double text_line_count(const BandState& state, std::string_view text, double wid
 }
 
 std::optional<double> title_extent_from_recorded(const BandState& state, std::string_view block) {
-    const auto recorded = state.context->plot_regions.multiline_sizes.find(std::string(block));
-    if (recorded == state.context->plot_regions.multiline_sizes.end() || recorded->second.empty())
+    const auto recorded = state.context->text_boxes.multiline_sizes.find(std::string(block));
+    if (recorded == state.context->text_boxes.multiline_sizes.end() || recorded->second.empty())
         return std::nullopt;
     const std::vector<std::pair<double, double>>& pairs = recorded->second;
     const double available = state.horizontal_span.length - band_bound_padding(state);
@@ -117,21 +117,21 @@ bool axis_labels_shown(const Json& axis_options) {
 std::optional<double> axis_title_extent(const BandState& state, std::string_view side) {
     const Json& title = json_member(axis(state, side), "axisTitle");
     if (!block_shown(title)) return std::nullopt;
-    const std::map<std::string, double>& measured = state.context->plot_regions.axis_title_heights;
+    const std::map<std::string, double>& measured = state.context->text_boxes.axis_title_heights;
     if (const auto it = measured.find(std::string(side)); it != measured.end()) return it->second;
-    return json_number(json_member(title, "fontSize")).value_or(11.0) * state.options.line_height_factor;
+    return json_number(json_member(title, "fontSize")).value_or(11.0) * state.options.axis_title_line_factor;
 }
 
 double title_block_extent(const BandState& state, std::string_view block) {
     if (state.docking_spans)
         if (const std::optional<double> extent = title_extent_from_recorded(state, block)) return *extent;
-    const PlotRegions& regions = state.context->plot_regions;
+    const ChartTextBoxes& regions = state.context->text_boxes;
     const std::optional<double>& height = block == "title"      ? regions.title_height
                                           : block == "subtitle" ? regions.subtitle_height
                                                                 : regions.footnote_height;
     if (height) return *height;
     if (const std::optional<Rect>* box = regions.region(block); box && *box)
-        return std::max((*box)->height - state.options.block_inset, 0.0);
+        return std::max((*box)->height - state.options.title_block_padding, 0.0);
     return 0;
 }
 

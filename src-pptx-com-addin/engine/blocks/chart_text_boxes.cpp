@@ -66,9 +66,9 @@ std::vector<std::string> wrap_at_limit(std::string_view text, const std::optiona
     return {std::string(text)};
 }
 
-void measure_title_block(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure,
+void measure_title_block(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure,
                          std::string_view name) {
-    PlotRegions& regions = context.plot_regions;
+    ChartTextBoxes& regions = context.text_boxes;
     std::optional<Rect>& box = *regions.region(name);
     std::optional<double>& height_field = name == "title"      ? regions.title_height
                                           : name == "subtitle" ? regions.subtitle_height
@@ -95,7 +95,7 @@ void measure_title_block(ChartContext& context, const LayoutOptions& options, co
     const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
     const double height = static_cast<double>(lines.size()) * line_height;
     height_field = height;
-    box = Rect{0, 0, width, height + options.block_inset};
+    box = Rect{0, 0, width, height + options.title_block_padding};
 }
 
 }  // namespace
@@ -237,12 +237,12 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
     return grid;
 }
 
-void build_chart_context(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure) {
-    PlotRegions& regions = context.plot_regions;
+void build_chart_context(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure) {
+    ChartTextBoxes& regions = context.text_boxes;
     const auto [w, h] = legend_dimensions(context, measure);
     if (w > 0 && !legend_visible(context).empty()) {
         regions.legend_size = std::pair{w, h};
-        regions.legend = Rect{0, 0, w + 2 * options.y_inset, h + 2 * options.y_inset};
+        regions.legend = Rect{0, 0, w + 2 * options.legend_padding, h + 2 * options.legend_padding};
     } else {
         regions.legend_size.reset();
         regions.legend.reset();
@@ -261,7 +261,7 @@ void build_chart_context(ChartContext& context, const LayoutOptions& options, co
     }
 }
 
-void measure_chart_texts(std::span<const text::RecordedMeasurement> records, PlotRegions& regions) {
+void measure_chart_texts(std::span<const text::RecordedMeasurement> records, ChartTextBoxes& regions) {
     // The last qualifying record of each subject.
     std::map<std::string, const text::RecordedMeasurement*> last;
     for (const text::RecordedMeasurement& record : records) {

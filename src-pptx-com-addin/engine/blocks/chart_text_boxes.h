@@ -1,7 +1,7 @@
 // How much room the texts around the plot take: the title, subtitle and
 // footnote blocks, the legend's item grid and the axis titles, measured in
 // the build (build_chart_context) or copied from recorded measurements
-// (measure_chart_texts) into the context's PlotRegions.
+// (measure_chart_texts) into the context's ChartTextBoxes.
 //
 // Legend grid: entries fill it column by column (entry j in column j / rows,
 // row j mod rows).
@@ -85,12 +85,12 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
 
 // Measures the legend, title, subtitle, footnote and axis titles and writes
 // their sizes and boxes into the context's regions (insert or replace).
-void build_chart_context(ChartContext& context, const LayoutOptions& options, const SizedWidth& measure);
+void build_chart_context(ChartContext& context, const CartesianLayoutParams& options, const SizedWidth& measure);
 
 // Copies the recorded block sizes: the heights of title, subtitle and
 // footnote, the legend size, axis title heights, the title widths at which
 // heights were recorded, free text box heights, label heights and the
 // vertical offsets of rendered label boxes by (renderer, text).
-void measure_chart_texts(std::span<const text::RecordedMeasurement> records, PlotRegions& regions);
+void measure_chart_texts(std::span<const text::RecordedMeasurement> records, ChartTextBoxes& regions);
 
 }  // namespace kg::engine

@@ -22,7 +22,7 @@ double ascent_ratio(std::string_view family) { return ascii_iequals(family, "int
 // size), else round(1.07 x s).
 double label_height(const text::TextMetrics& metrics, std::string_view text, double s) {
     if (metrics.context) {
-        const auto& heights = metrics.context->plot_regions.label_heights;
+        const auto& heights = metrics.context->text_boxes.label_heights;
         const std::string key(text);
         for (std::int64_t size_key : {saturating_cast<std::int64_t>(std::round(s * 10)), std::int64_t{-1}})
             if (const auto it = heights.find({key, size_key}); it != heights.end()) return it->second;

@@ -43,7 +43,7 @@ std::vector<AxisTitleBox> layout_axis_titles(const BandState& state, const PlotE
 
 BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
     const ChartContext& context = *state.context;
-    const PlotRegions& regions = context.plot_regions;
+    const ChartTextBoxes& regions = context.text_boxes;
     BlockRects groups;
     if (!regions.plot_area) return groups;
     const Rect& recorded = *regions.plot_area;

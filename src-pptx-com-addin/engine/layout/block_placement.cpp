@@ -88,10 +88,10 @@ std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& e
 
 BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edges) {
     const ChartContext& context = *state.context;
-    const PlotRegions& regions = context.plot_regions;
+    const ChartTextBoxes& regions = context.text_boxes;
     const double bp = band_bound_padding(state);
-    const double cx = bp - state.options.x_inset;
-    const double half_inset = state.options.block_inset / 2;
+    const double cx = bp - state.options.title_stack_inset;
+    const double half_inset = state.options.title_block_padding / 2;
     const double H = context.model.canvas_height;
     BlockRects rects;
 

@@ -134,7 +134,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
 }
 
 ChartPaddings measured_chart_paddings(ChartContext& context) {
-    build_chart_context(context, LayoutOptions{}, host_or_estimate_width(nullptr));
+    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
     text::TextMetrics metrics;
     metrics.context = &context;
     return compute_chart_paddings(context, metrics);

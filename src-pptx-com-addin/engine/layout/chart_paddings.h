@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/axis/axis_scale.h"
+#include "engine/edges/chart_layout.h"
 #include "engine/layout/plot_edges.h"
 
 namespace kg::engine {
@@ -25,26 +26,6 @@ namespace kg::engine {
 struct ChartContext;
 
 inline constexpr std::uint64_t kMaxPaddingPasses = 6;
-
-struct PaddingPass {
-    PlotEdgeState state;  // what the pass produced
-    ClaimsMap claims;     // the claims it applied
-    bool reused = false;  // always false: every pass is computed
-};
-
-struct ChartPaddings {
-    AxisScale value_scale;  // laid out with the final tick step
-    std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
-    EdgeBand top, bottom, left, right;
-    std::vector<PaddingPass> passes;
-    std::vector<std::string> unserved_requests;  // sorted
-    double plot_left = 0;
-    double plot_top = 0;
-    double plot_width = 0;   // canvas width - left - right, not clamped
-    double plot_height = 0;  // canvas height - top - bottom, not clamped
-    std::uint64_t passes_computed = 0;
-    bool settled = false;  // fewer than 6 passes ran
-};
 
 PlotEdgeState initial_plot_edge_state(const ChartContext& context);
 

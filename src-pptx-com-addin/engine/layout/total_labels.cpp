@@ -127,7 +127,7 @@ std::optional<std::pair<double, double>> waterfall_totals_padding(const text::Te
     const bool inter = is_inter(totals_font_family(context));
     const double t = waterfall_label_value(column, category);
     const std::string label = format_number(t, totals_member(context, "numberFormat"));
-    const double h = recorded_label_height(context.plot_regions, label, s).value_or(std::round(1.07 * s));
+    const double h = recorded_label_height(context.text_boxes, label, s).value_or(std::round(1.07 * s));
     double y = 0;
     double k = 0;
     if (t >= 0) {

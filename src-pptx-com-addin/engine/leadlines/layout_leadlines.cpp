@@ -29,7 +29,7 @@ constexpr double kAscentRatio = 0.905;
 // The value recorded for a text under the first of the renderer names that
 // has one.
 std::optional<double> recorded_text_offset(const ChartContext& context, const std::string& text) {
-    const auto& boxes = context.plot_regions.label_boxes;
+    const auto& boxes = context.text_boxes.label_boxes;
     for (const char* subject : {"LineChartRenderer", "ComboChartRenderer"}) {
         const auto it = boxes.find({subject, text});
         if (it != boxes.end()) return it->second;

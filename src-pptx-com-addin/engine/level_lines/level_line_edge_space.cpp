@@ -33,7 +33,7 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
         const auto [size, family] = level_line_label_font(context, *entry);
         const double size_px = size * 1.333;
         if (horizontal) {
-            const double height = recorded_label_height(context.plot_regions, "0", size_px)
+            const double height = recorded_label_height(context.text_boxes, "0", size_px)
                                       .value_or(std::round(size_px * 1.07));
             const double need = std::ceil(height + kVerticalExtra);
             double& side = slot.at_end ? space.bottom : space.top;

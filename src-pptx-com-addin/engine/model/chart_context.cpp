@@ -112,7 +112,7 @@ double axis_label_edge_margin(const ChartContext& context) {
 double title_block_width(const ChartContext& context) {
     const double m = axis_label_edge_margin(context);
     double e = 0;
-    const std::optional<std::pair<double, double>>& legend = context.plot_regions.legend_size;
+    const std::optional<std::pair<double, double>>& legend = context.text_boxes.legend_size;
     if (legend && legend_visible(context).starts_with("right")) {
         const std::optional<double> size =
             json_number(json_path(context.document(), {"legend", "text", "fontSize"}));

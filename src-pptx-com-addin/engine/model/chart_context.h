@@ -18,7 +18,7 @@ namespace kg::engine {
 
 struct ChartContext {
     ChartModel model;
-    PlotRegions plot_regions;
+    ChartTextBoxes text_boxes;
 
     const Json& document() const { return model.document; }
 

@@ -15,11 +15,11 @@ double number_or_zero(const Json& value) { return json_number(value).value_or(0.
 
 }  // namespace
 
-const std::optional<Rect>* PlotRegions::region(std::string_view id) const {
-    return const_cast<PlotRegions*>(this)->region(id);
+const std::optional<Rect>* ChartTextBoxes::region(std::string_view id) const {
+    return const_cast<ChartTextBoxes*>(this)->region(id);
 }
 
-std::optional<Rect>* PlotRegions::region(std::string_view id) {
+std::optional<Rect>* ChartTextBoxes::region(std::string_view id) {
     if (id == "title") return &title;
     if (id == "subtitle") return &subtitle;
     if (id == "footnote") return &footnote;
@@ -31,8 +31,8 @@ std::optional<Rect>* PlotRegions::region(std::string_view id) {
     return nullptr;
 }
 
-PlotRegions read_plot_regions(const Json& layout) {
-    PlotRegions regions;
+ChartTextBoxes read_plot_regions(const Json& layout) {
+    ChartTextBoxes regions;
     const Json& list = json_member(layout, "regions");
     if (list.is_array()) {
         for (const Json& entry : list) {
@@ -73,8 +73,8 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
     const std::optional<double> font_size = json_number(json_member(item, "fontSize"));
     const double pixel_size = font_size ? *font_size * 4 / 3 : 44.0 / 3;
     const double line_height = std::floor(pixel_size * 1.3636363636363638 + 0.5);
-    const auto measured = context.plot_regions.text_box_heights.find(box.id);
-    if (measured != context.plot_regions.text_box_heights.end())
+    const auto measured = context.text_boxes.text_box_heights.find(box.id);
+    if (measured != context.text_boxes.text_box_heights.end())
         box.height = measured->second;
     else
         box.height = line_height * static_cast<double>(std::max<std::size_t>(box.lines.size(), 1));

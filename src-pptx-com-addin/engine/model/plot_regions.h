@@ -17,7 +17,7 @@ namespace kg::engine {
 
 struct ChartContext;
 
-struct PlotRegions {
+struct ChartTextBoxes {
     // Recorded reference boxes, by region id.
     std::optional<Rect> title, subtitle, footnote, legend;
     std::optional<Rect> axis_left, axis_bottom, axis_right, axis_top;
@@ -40,20 +40,21 @@ struct PlotRegions {
     std::optional<Rect>* region(std::string_view id);
 };
 
-// Fixed values of the cartesian layout, the same for every build.
-struct LayoutOptions {
-    double block_inset = 8;  // a recorded block box is this much larger than its text
-    double offset_a = 0;
-    double offset_b = 0;
-    double line_height_factor = 1.6;
-    double x_inset = 4;
-    double y_inset = 5;
-    bool titles_at_bound_padding = true;  // titles sit at the bound padding less x_inset
+// The spacing values of a cartesian layout; every layout runs with these.
+struct CartesianLayoutParams {
+    double title_block_padding = 8;       // added to a measured title, subtitle or footnote height
+    double legend_region_inset_width = 0;   // taken off a recorded legend region's size
+    double legend_region_inset_height = 0;
+    double axis_title_line_factor = 1.6;  // font size x this for an axis title without an extent
+    double title_stack_inset = 4;         // taken off the canvas edge gap where the title stack begins
+    double legend_padding = 5;            // added on each side of a measured legend
+    bool measured = true;                 // the title stack begins at the edge gap less title_stack_inset
+    bool reference_regions = false;       // edge bands take the reference regions' extents
 };
 
 // Reads the `regions` and `plotArea` of a recorded final layout. Unknown ids
 // are skipped, a later box of the same id wins; mistyped numbers read as 0.
-PlotRegions read_plot_regions(const Json& layout);
+ChartTextBoxes read_plot_regions(const Json& layout);
 
 struct FreeTextBox {
     std::string id;

@@ -20,7 +20,7 @@ Json block_rects_json(const BlockRects& rects) {
 
 Json edge_bands_and_blocks_json(const ChartModel& model, const AxisScale& scale) {
     ChartContext context{model, {}};
-    const LayoutOptions options;
+    const CartesianLayoutParams options;
     build_chart_context(context, options, host_or_estimate_width(nullptr));
 
     BandState state;

@@ -197,7 +197,7 @@ TEST(LabelExtents, HeightAtAnAngle) {
     EXPECT_EQ(category_label_height_at_angle(no_size.metrics(), 100, {LabelFitKind::Wrap, 0}), 0);
     // Unfitted labels: the recorded height or round(1.07 x 16).
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 17);
-    f.context.plot_regions.label_heights[{"b", 160}] = 22;
+    f.context.text_boxes.label_heights[{"b", 160}] = 22;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}), 22);
 }
 
@@ -217,17 +217,17 @@ TEST(LabelExtents, ScatterAxisMeasuresItsRangeEnds) {
     Fixture f{context_of(scatter), {}};
     // Unrecorded texts take round(1.07 x 16) whatever the fit.
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Rotate, 45}), 17);
-    f.context.plot_regions.label_heights[{"20", 160}] = 25;
+    f.context.text_boxes.label_heights[{"20", 160}] = 25;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {}, std::pair{-50.0, 50.0}), 25);
-    f.context.plot_regions.label_heights[{"0", 160}] = 30;
+    f.context.text_boxes.label_heights[{"0", 160}] = 30;
     EXPECT_EQ(category_label_height_at_angle(f.metrics(), 100, {LabelFitKind::Wrap, 0}), 30);
 
     // A single x is widened by max(|x| x 0.1, 1) each way: 0 .. 55.2.
     Json single = scatter;
     single["seriesData"] = Json::parse(R"([["", "x", "y"], ["p", 50, 1]])");
     Fixture one{context_of(single), {}};
-    one.context.plot_regions.label_heights[{"55", 160}] = 40;
-    one.context.plot_regions.label_heights[{"50", 160}] = 60;
+    one.context.text_boxes.label_heights[{"55", 160}] = 40;
+    one.context.text_boxes.label_heights[{"50", 160}] = 60;
     EXPECT_EQ(category_label_height_at_angle(one.metrics(), 100, {}), 40);
 }
 

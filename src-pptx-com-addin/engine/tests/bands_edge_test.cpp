@@ -109,7 +109,7 @@ TEST(TopEdgeBand, HiddenTitlesKeepTheirPartsAtZero) {
 TEST(TopEdgeBand, ShownTitleWithItsGaps) {
     ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Sales"}, {"fontSize", 22}}},
                                        {"subtitle", {{"visible", true}, {"text", "2024"}, {"spacing", {{"edge", 10}}}}}});
-    context.plot_regions.title_height = 30;
+    context.text_boxes.title_height = 30;
     const EdgeBand band = top_edge_band(band_state_of(context), {});
     EXPECT_EQ(size_of(band, "titleTopPadding"), 6);      // titleAbove at 22
     EXPECT_EQ(size_of(band, "title"), 30);
@@ -124,7 +124,7 @@ TEST(EdgeBands, LegendPartsByPosition) {
         Json legend = {{"visible", true}, {"position", position}};
         legend.merge_patch(extra);
         ChartContext context = blocks_context({{"legend", legend}});
-        context.plot_regions.legend_size = std::pair{80.0, 40.0};
+        context.text_boxes.legend_size = std::pair{80.0, 40.0};
         return context;
     };
     {
@@ -169,7 +169,7 @@ ChartContext docked_pair(std::string_view side, Json options = Json::object()) {
                 {"sizeKey", {{"position", top ? "topRight" : std::string(side) + "Top"}}}};
     doc.merge_patch(options);
     ChartContext context = blocks_context(doc, "scatter");
-    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    context.text_boxes.legend_size = std::pair{80.0, 40.0};
     return context;
 }
 
@@ -240,7 +240,7 @@ TEST(BottomEdgeBand, FootnoteAxisTitleAndLabels) {
     ChartContext context = blocks_context(
         {{"footnote", {{"visible", true}, {"text", "Source"}, {"fontSize", 20}}},
          {"axes", {{"bottom", {{"visible", true}, {"axisTitle", {{"visible", true}, {"text", "Year"}}}}}}}});
-    context.plot_regions.footnote_height = 12;
+    context.text_boxes.footnote_height = 12;
     const EdgeBand band = bottom_edge_band(band_state_of(context), {}, [] { return 18.0; });
     EXPECT_EQ(names(band), (Names{"boundPadding", "footnoteBottomPadding", "footnote", "footnoteTopPadding",
                                   "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset", "bottomLabel",
@@ -265,7 +265,7 @@ TEST(BottomEdgeBand, LabelsAtTheChartTopTakeNoRoom) {
 TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
     ChartContext context = blocks_context({{"axes", {{"right", {{"axisTitle", {{"visible", true}, {"text", "Share"},
                                                                           {"fontSize", 15}, {"spacing", {{"inner", 1}}}}}}}}}});
-    context.plot_regions.axis_title_heights["right"] = 21;
+    context.text_boxes.axis_title_heights["right"] = 21;
     BandState state = band_state_of(context);
     state.level_arrow_edges.right = 7;
     state.level_line_edges.left = 3;
@@ -285,16 +285,16 @@ TEST(TitleBlockExtent, RecordedHeightsMeasuredHeightOrBox) {
     ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "aaaa bbbb"}}}});
     BandState state = band_state_of(context);
     EXPECT_EQ(title_block_extent(state, "title"), 0);
-    context.plot_regions.title = Rect{0, 0, 300, 40};
+    context.text_boxes.title = Rect{0, 0, 300, 40};
     EXPECT_EQ(title_block_extent(state, "title"), 32);  // less the block inset
-    context.plot_regions.title = Rect{0, 0, 300, 5};
+    context.text_boxes.title = Rect{0, 0, 300, 5};
     EXPECT_EQ(title_block_extent(state, "title"), 0);
-    context.plot_regions.title_height = 27;
+    context.text_boxes.title_height = 27;
     EXPECT_EQ(title_block_extent(state, "title"), 27);
 
     // With the docking spans: a recorded height at the available width, or
     // the nearest one scaled by line counts.
-    context.plot_regions.multiline_sizes["title"] = {{500, 20}, {300, 25}, {96.005, 19}};
+    context.text_boxes.multiline_sizes["title"] = {{500, 20}, {300, 25}, {96.005, 19}};
     state.docking_spans = true;
     state.horizontal_span = {0, 100};  // available: 100 - bound padding 4
     EXPECT_EQ(title_block_extent(state, "title"), 19);

@@ -26,8 +26,8 @@ ChartContext legend_at(std::string position, Json extra = Json::object()) {
     Json legend = {{"visible", true}, {"position", position}};
     legend.merge_patch(extra);
     ChartContext context = blocks_context({{"legend", legend}});
-    context.plot_regions.legend = Rect{0, 0, 90, 50};
-    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    context.text_boxes.legend = Rect{0, 0, 90, 50};
+    context.text_boxes.legend_size = std::pair{80.0, 40.0};
     return context;
 }
 
@@ -43,8 +43,8 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
     ChartContext context = blocks_context({{"title", {{"visible", true}, {"text", "Sales"}}},
                                        {"subtitle", {{"visible", true}, {"text", "2024"}}},
                                        {"footnote", {{"visible", true}, {"text", "Source"}}}});
-    context.plot_regions.subtitle = Rect{0, 0, 200, 24};
-    context.plot_regions.footnote = Rect{0, 0, 150, 18};
+    context.text_boxes.subtitle = Rect{0, 0, 200, 24};
+    context.text_boxes.footnote = Rect{0, 0, 150, 18};
     const BandState state = band_state_of(context);
     PlotEdges edges = edges_with_legend_spans();
     edges.top = edge_band_from_parts(std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"subtitle", 16, 1}});
@@ -90,7 +90,7 @@ TEST(BlockPlacement, HiddenOrUnplacedLegends) {
         EXPECT_EQ(legend_rect(context, band_state_of(context), edges), std::nullopt) << position;
     }
     ChartContext no_box = legend_at("right");
-    no_box.plot_regions.legend.reset();
+    no_box.text_boxes.legend.reset();
     EXPECT_EQ(legend_rect(no_box, band_state_of(no_box), edges), std::nullopt);
 }
 
@@ -138,11 +138,11 @@ TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
     const BandState state = band_state_of(context);
     PlotEdges edges;
     edges.plot = {100, 60, 600, 300};
-    context.plot_regions.axis_left = Rect{60, 40, 26, 220};
+    context.text_boxes.axis_left = Rect{60, 40, 26, 220};
     EXPECT_TRUE(axis_label_groups(state, edges).empty());  // no recorded plot area
 
-    context.plot_regions.plot_area = Rect{90, 50, 620, 200};
-    context.plot_regions.axis_bottom = Rect{90, 255, 620, 20};
+    context.text_boxes.plot_area = Rect{90, 50, 620, 200};
+    context.text_boxes.axis_bottom = Rect{90, 255, 620, 20};
     const BlockRects groups = axis_label_groups(state, edges);
     // The plot is 100 px taller than the recorded one: so is the group.
     EXPECT_EQ(groups.at("axis:left"), (Rect{100 - 26, 60 - 10, 26, 220 + 100}));
@@ -152,8 +152,8 @@ TEST(AxisLabelGroups, RecordedBoxesFollowThePlot) {
 
 TEST(AxisLabelGroups, CategoryAxisMovesToTheZeroLine) {
     ChartContext context = blocks_context({{"orientation", "horizontal"}, {"axes", {{"left", {{"id", "domain"}}}}}});
-    context.plot_regions.plot_area = Rect{90, 50, 620, 200};
-    context.plot_regions.axis_left = Rect{300, 40, 26, 220};
+    context.text_boxes.plot_area = Rect{90, 50, 620, 200};
+    context.text_boxes.axis_left = Rect{300, 40, 26, 220};
     BandState state = band_state_of(context);
     state.value_min = -50;
     state.value_max = 150;

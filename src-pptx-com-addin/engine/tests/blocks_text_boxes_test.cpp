@@ -127,14 +127,14 @@ TEST(BuildChartContext, TitleBlocksMeasuredFromTheirMarkup) {
                                                      {"fontFamily", "Arial"},
                                                      {"fontSize", 18},
                                                      {"text", "<font face=\"Inter\">Source</font>"}}}});
-    context.plot_regions.subtitle = Rect{0, 0, 100, 30};
+    context.text_boxes.subtitle = Rect{0, 0, 100, 30};
     std::vector<std::string> families;
     const SizedWidth measure = [&](std::string_view text, double size, std::string_view family) {
         families.emplace_back(family);
         return half_em_width(text, size, family);
     };
-    build_chart_context(context, LayoutOptions{}, measure);
-    const PlotRegions& r = context.plot_regions;
+    build_chart_context(context, CartesianLayoutParams{}, measure);
+    const ChartTextBoxes& r = context.text_boxes;
     // 11 pt: line height max(16 + 4 + 0 for no family, 13 + 3 + 0 for Arial) = 20.
     EXPECT_EQ(r.title_height, 40);
     EXPECT_EQ(r.title, (Rect{0, 0, 0.5 * 44 / 3 * 5, 48}));
@@ -151,9 +151,9 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
                                        {"axes",
                                         {{"left", {{"axisTitle", {{"visible", true}, {"text", "A<br>B"}, {"fontSize", 12}}}}},
                                          {"top", {{"axisTitle", {{"visible", true}, {"text", ""}}}}}}}});
-    context.plot_regions.axis_title_heights["bottom"] = 99;
-    build_chart_context(context, LayoutOptions{}, half_em_width);
-    const PlotRegions& r = context.plot_regions;
+    context.text_boxes.axis_title_heights["bottom"] = 99;
+    build_chart_context(context, CartesianLayoutParams{}, half_em_width);
+    const ChartTextBoxes& r = context.text_boxes;
     ASSERT_TRUE(r.legend_size);
     const auto [w, h] = *r.legend_size;
     EXPECT_EQ(r.legend, (Rect{0, 0, w + 10, h + 10}));
@@ -162,15 +162,15 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
 
     // A hidden legend is not measured and loses its recorded box.
     ChartContext hidden = blocks_context({{"legend", {{"visible", false}, {"position", "right"}}}});
-    hidden.plot_regions.legend = Rect{1, 2, 3, 4};
-    build_chart_context(hidden, LayoutOptions{}, half_em_width);
-    EXPECT_EQ(hidden.plot_regions.legend, std::nullopt);
-    EXPECT_EQ(hidden.plot_regions.legend_size, std::nullopt);
+    hidden.text_boxes.legend = Rect{1, 2, 3, 4};
+    build_chart_context(hidden, CartesianLayoutParams{}, half_em_width);
+    EXPECT_EQ(hidden.text_boxes.legend, std::nullopt);
+    EXPECT_EQ(hidden.text_boxes.legend_size, std::nullopt);
 }
 
 TEST(BuildChartContext, TitleWidthLeavesRoomForARightLegend) {
     ChartContext context = blocks_context({{"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
-    context.plot_regions.legend_size = std::pair{80.0, 40.0};
+    context.text_boxes.legend_size = std::pair{80.0, 40.0};
     EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));  // 704
 }
 
@@ -206,7 +206,7 @@ TEST(MeasureChartTexts, LastQualifyingRecordWins) {
     box.font_size.reset();
     records.push_back(box);
 
-    PlotRegions regions;
+    ChartTextBoxes regions;
     measure_chart_texts(records, regions);
     EXPECT_EQ(regions.title_height, 45);
     EXPECT_EQ(regions.subtitle_height, std::nullopt);
@@ -246,7 +246,7 @@ TEST(MeasureChartTexts, RecordedLabelBoxesFromASmallOracle) {
            "result": {"width": 9, "height": 18}}
         ]})");
     const std::vector<text::RecordedMeasurement> records = text::parse_oracle_measurements(oracle);
-    PlotRegions regions;
+    ChartTextBoxes regions;
     regions.label_boxes[{"LineChartRenderer", "old"}] = 1;
     measure_chart_texts(records, regions);
     const std::map<std::pair<std::string, std::string>, double> expected{

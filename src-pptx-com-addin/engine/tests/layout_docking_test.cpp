@@ -92,7 +92,7 @@ TEST(LayoutPackDockedBlocks, SharedBandWhenRunsFitElseOneBandEach) {
 TEST(LayoutDockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
     Json options = {{"legend", {{"visible", true}, {"position", "topLeft"}}}};
     ChartContext context = layout_context("stackedBar", kRowsDocking, options);
-    context.plot_regions.legend_size = std::pair{120.0, 30.0};
+    context.text_boxes.legend_size = std::pair{120.0, 30.0};
     const std::vector<DockedBlock> top = docked_blocks_on_side(context, "top", std::nullopt);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].size_along, 120);
@@ -119,7 +119,7 @@ TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
     ASSERT_TRUE(model);
     ChartContext context{std::move(*model), {}};
     if (!context.model.scatter_series) GTEST_SKIP() << "no scatter series in this document";
-    context.plot_regions.legend_size = std::pair{120.0, 30.0};
+    context.text_boxes.legend_size = std::pair{120.0, 30.0};
     // Along the plot's extent, 60..740 px.
     const auto band = dock_legend_blocks(context, "top", 60, 740, std::pair{90.0, 50.0});
     ASSERT_TRUE(band);

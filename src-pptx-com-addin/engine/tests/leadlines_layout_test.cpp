@@ -208,8 +208,8 @@ TEST(LeadlinesLayout, TextLabelPoint) {
         {9, std::pair{std::string("ScatterRenderer"), 2.0}, top + 11 - 0.519 * 12 / 2},
     };
     for (const Case& c : cases) {
-        ctx.plot_regions.label_boxes.clear();
-        if (c.recorded) ctx.plot_regions.label_boxes[{c.recorded->first, "12"}] = c.recorded->second;
+        ctx.text_boxes.label_boxes.clear();
+        if (c.recorded) ctx.text_boxes.label_boxes[{c.recorded->first, "12"}] = c.recorded->second;
         e.text->font_size = c.font_size;
         const auto lines = leadlines(ctx, {e});
         ASSERT_EQ(lines.size(), 1u);

@@ -154,7 +154,7 @@ TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {
     ChartContext context = chart_context_of({{"canvas", {{"width", 800}}},
                                        {"legend", {{"visible", true}, {"position", "right"}, {"text", {{"fontSize", 11}}}}}});
     EXPECT_EQ(title_block_width(context), 800 - 4 - 4);  // no measured legend yet
-    context.plot_regions.legend_size = {{80, 40}};
+    context.text_boxes.legend_size = {{80, 40}};
     EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));
     context.model.document["legend"]["position"] = "top";
     EXPECT_EQ(title_block_width(context), 792);

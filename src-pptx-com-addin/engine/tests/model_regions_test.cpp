@@ -6,7 +6,7 @@
 namespace kg::engine {
 namespace {
 
-TEST(PlotRegions, RecordedRegionsAndPlotArea) {
+TEST(ChartTextBoxes, RecordedRegionsAndPlotArea) {
     const Json layout = Json::parse(R"({
         "regions": [
             {"id": "legend", "box": {"x": 1, "y": 2, "w": 3, "h": 4}},
@@ -16,7 +16,7 @@ TEST(PlotRegions, RecordedRegionsAndPlotArea) {
             {"id": "legend", "box": {"x": 10, "y": 20, "w": 30, "h": 40}}
         ],
         "plotArea": {"x": 50, "y": 60, "width": 700, "height": null}})");
-    const PlotRegions regions = read_plot_regions(layout);
+    const ChartTextBoxes regions = read_plot_regions(layout);
     EXPECT_EQ(regions.legend, (Rect{10, 20, 30, 40}));  // the later box wins
     EXPECT_EQ(regions.axis_left, (Rect{0, 0, 6, 0}));
     EXPECT_FALSE(regions.title);
@@ -72,7 +72,7 @@ TEST(FreeTextBox, HeightFromTheLinesOrTheMeasuredHeight) {
     big["text"] = "a<br>b<BR/>c";
     EXPECT_EQ(free_text_box_geometry(context, {}, big)->height, 3 * 44);
 
-    context.plot_regions.text_box_heights["t"] = 33;
+    context.text_boxes.text_box_heights["t"] = 33;
     EXPECT_EQ(free_text_box_geometry(context, {}, item)->height, 33);
 }
 

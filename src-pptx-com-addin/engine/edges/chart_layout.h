@@ -1,0 +1,52 @@
+// The records of one settled cartesian layout: the padding passes and their
+// result (`ChartPaddings`), and the `ChartLayout` that the layout driver
+// returns and that the label, pie and drawing steps read. Records only: the
+// operations that fill them are in `layout/`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/edges/plot_edge_state.h"
+#include "engine/geometry/rect.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/plot_regions.h"
+
+namespace kg::engine {
+
+struct PaddingPass {
+    PlotEdgeState state;  // what the pass produced
+    ClaimsMap claims;     // the claims it applied
+    bool reused = false;  // always false: every pass is computed
+};
+
+struct ChartPaddings {
+    AxisScale value_scale;  // laid out with the final tick step
+    std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
+    EdgeBand top, bottom, left, right;
+    std::vector<PaddingPass> passes;
+    std::vector<std::string> unserved_requests;  // sorted
+    double plot_left = 0;
+    double plot_top = 0;
+    double plot_width = 0;   // canvas width - left - right, not clamped
+    double plot_height = 0;  // canvas height - top - bottom, not clamped
+    std::uint64_t passes_computed = 0;
+    bool settled = false;  // fewer than 6 passes ran
+};
+
+// One laid-out cartesian chart. The text boxes (measured and recorded sizes
+// of the texts around the plot) are the context's `text_boxes`.
+struct ChartLayout {
+    ChartContext context;   // may carry the direct-label room the driver settled
+    AxisScale value_scale;  // a copy of the paddings' scale; value_to_pixel maps with it
+    ChartPaddings paddings;  // the last padding pass's whole result
+    CartesianLayoutParams params;
+
+    // The plot rectangle of the settled paddings (canvas pixels).
+    Rect plot_frame() const;
+};
+
+}  // namespace kg::engine
