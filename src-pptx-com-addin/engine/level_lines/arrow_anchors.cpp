@@ -31,22 +31,35 @@ bool shows_shares(const ChartModel& model) {
     return model.stacking_mode == StackingMode::HundredPercent && !model.is_mekko && !model.mekko_widths;
 }
 
-// The category total an arrow stands on: the positive sum, or the negative
-// sum when nothing positive is there; 100 or 0 on share charts.
-double column_total(const ChartModel& model, std::uint64_t column) {
+double absolute_column_sum(const ChartModel& model, std::uint64_t column) {
+    double total = 0;
+    for (std::size_t s = 0; s < model.series_count(); ++s) total += std::fabs(model.value_at(s, column));
+    return total;
+}
+
+}  // namespace
+
+double percent_share_before(const ChartContext& context, std::uint64_t column, std::uint64_t series) {
+    const ChartModel& model = context.model;
+    const double total = absolute_column_sum(model, column);
+    if (!(total > 0)) return 0;
+    double before = 0;
+    for (std::size_t s = 0; s < series && s < model.series_count(); ++s)
+        before += std::fabs(model.value_at(s, column)) / total * 100;
+    return before;
+}
+
+double anchor_category_total(const ChartContext& context, std::uint64_t column) {
+    const ChartModel& model = context.model;
     double positive = 0, negative = 0;
-    bool any_non_zero = false;
     for (std::size_t s = 0; s < model.series_count(); ++s) {
         const double v = model.value_at(s, column);
         if (v >= 0) positive += v;
         else negative += v;
-        any_non_zero |= v != 0;
     }
-    if (shows_shares(model)) return any_non_zero ? 100 : 0;
+    if (shows_shares(model)) return absolute_column_sum(model, column) > 0 ? 100 : 0;
     return positive == 0 ? negative : positive;
 }
-
-}  // namespace
 
 std::vector<ArrowEntry> annotation_entries(const Json& object, std::uint64_t category_count) {
     std::vector<ArrowEntry> out;
@@ -76,13 +89,10 @@ SegmentValue series_segment_value(const ChartContext& context, std::uint64_t col
     const double a = model.series_values[series][column];
     if (model.stacking_mode == StackingMode::Clustered) return {true, a, a};
     if (shows_shares(model)) {
-        double total = 0;
-        for (std::size_t s = 0; s < model.series_count(); ++s) total += std::fabs(model.value_at(s, column));
+        const double total = absolute_column_sum(model, column);
         if (!(total > 0)) return {true, 0, 0};
-        double before = 0;
-        for (std::size_t s = 0; s < series; ++s) before += std::fabs(model.value_at(s, column)) / total * 100;
         const double share = std::fabs(a) / total * 100;
-        return {true, share, share + before};
+        return {true, share, share + percent_share_before(context, column, series)};
     }
     double top = a;
     for (std::size_t s = 0; s < series; ++s) {
@@ -107,7 +117,7 @@ LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Jso
     if (!column) return {};
     const auto series = lenient_index(json_member(anchor, "seriesIndex"));
     if (!series) {
-        const double total = column_total(model, *column);
+        const double total = anchor_category_total(context, *column);
         return {true, total, total};
     }
     if (model.line_series && *series < model.line_series->is_line.size() && model.line_series->is_line[*series] &&

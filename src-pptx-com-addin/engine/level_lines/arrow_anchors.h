@@ -56,6 +56,15 @@ struct SegmentValue {
 // Not found when the series does not exist or its row ends before the column.
 SegmentValue series_segment_value(const ChartContext& context, std::uint64_t column, std::uint64_t series);
 
+// On a 100 % chart, the shares (|v| / the column's |sum| x 100) of the series
+// before `series` in the column; 0 when the column sums to nothing.
+double percent_share_before(const ChartContext& context, std::uint64_t column, std::uint64_t series);
+
+// The category total an anchor stands on: the sum of the column's values
+// >= 0, or of its negative values when that is exactly 0; on 100 % charts
+// (not Mekko) 100 when any value is not 0, else 0.
+double anchor_category_total(const ChartContext& context, std::uint64_t column);
+
 struct LevelArrowAnchor {
     bool found = false;
     double value = 0;  // the anchored value, shown in the label

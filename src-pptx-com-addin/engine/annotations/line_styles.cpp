@@ -1,0 +1,13 @@
+#include "engine/annotations/line_styles.h"
+
+namespace kg::engine::annotations {
+
+std::optional<std::vector<double>> dash_pattern_for_line_style(std::string_view style) {
+    if (style == "dashed") return std::vector<double>{4, 4};
+    if (style == "dotted") return std::vector<double>{1, 3};
+    if (style == "densely-dashed") return std::vector<double>{2, 2};
+    if (style == "dash-dot") return std::vector<double>{8, 4, 2, 4};
+    return std::nullopt;
+}
+
+}  // namespace kg::engine::annotations
