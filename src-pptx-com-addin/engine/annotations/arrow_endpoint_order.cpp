@@ -1,24 +1,25 @@
 #include "engine/annotations/arrow_endpoint_order.h"
 
+#include <cmath>
 #include <string_view>
 
+#include "base/numbers.h"
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
 
-namespace {
-
-std::uint64_t series_number(const Json* arrow, const char* key) {
-    return arrow ? json_whole(json_member(*arrow, key)).value_or(0) : 0;
+std::uint64_t arrow_series_number(const Json& value) {
+    const auto number = json_number(value);
+    if (!number || !(*number >= 0)) return 0;
+    return saturating_cast<std::uint64_t>(*number);
 }
-
-}  // namespace
 
 Result<std::string> arrow_endpoint_key(std::span<const ArrowItem> items, std::size_t index, bool end) {
     KG_VERIFY(index < items.size(), "arrow endpoint index beyond the item list");
     const ArrowItem& item = items[index];
     const std::uint64_t category = end ? item.end_category : item.start_category;
-    const std::uint64_t series = series_number(item.arrow, end ? "endSeries" : "startSeries");
+    const std::uint64_t series =
+        item.arrow ? arrow_series_number(json_member(*item.arrow, end ? "endSeries" : "startSeries")) : 0;
     return std::to_string(category) + ":" + std::to_string(series);
 }
 

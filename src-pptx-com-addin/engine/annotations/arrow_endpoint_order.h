@@ -28,10 +28,14 @@ struct ArrowEndpoint {
     bool end = false;
 };
 
-// "<category>:<series>": the start or end category and startSeries or
-// endSeries when that is a non-negative integer JSON number (written without
-// sign, fraction or exponent), else 0. An `index` not below items.size() is
-// an internal error.
+// `startSeries` or `endSeries` as an arrow end reads it: a number >= 0
+// truncated toward zero (1.0 and 1.5 are series 1, as for the series pair of
+// an arrow), anything else 0.
+std::uint64_t arrow_series_number(const Json& value);
+
+// "<category>:<series>": the start or end category and the arrow_series_number
+// of startSeries or endSeries. An `index` not below items.size() is an
+// internal error.
 Result<std::string> arrow_endpoint_key(std::span<const ArrowItem> items, std::size_t index, bool end);
 
 // Byte-wise order of the keys, then of the arrow ids; false for equal ones

@@ -19,8 +19,9 @@ TEST(ArrowEndpoints, KeysAndOrder) {
     };
     EXPECT_EQ(arrow_endpoint_key(items, 0, false).value(), "3:0");
     EXPECT_EQ(arrow_endpoint_key(items, 0, true).value(), "12:1");
-    EXPECT_EQ(arrow_endpoint_key(items, 2, false).value(), "10:0");  // 1.5 -> 0
-    EXPECT_EQ(arrow_endpoint_key(items, 2, true).value(), "2:0");    // 1.0 is a fraction-typed number
+    // Series read as the series pair of an arrow reads them: truncated.
+    EXPECT_EQ(arrow_endpoint_key(items, 2, false).value(), "10:1");  // 1.5
+    EXPECT_EQ(arrow_endpoint_key(items, 2, true).value(), "2:1");    // 1.0, a floating-point number
     EXPECT_EQ(arrow_endpoint_key(items, 3, false).value(), "2:0");   // -1
     EXPECT_EQ(arrow_endpoint_key(items, 3, true).value(), "2:0");    // a string
     EXPECT_EQ(arrow_endpoint_key(items, 4, true).value(), "0:0");
@@ -39,14 +40,14 @@ TEST(ArrowEndpoints, KeysAndOrder) {
     EXPECT_TRUE(arrow_endpoint_less(items, {1, false}, {0, false}));
     EXPECT_FALSE(arrow_endpoint_less(items, {0, false}, {1, false}));
     EXPECT_FALSE(arrow_endpoint_less(items, {0, false}, {0, false}));
-    // Text order: "10:0" < "2:0" and "12:1" < "3:0".
+    // Text order: "10:1" < "2:0" and "12:1" < "3:0".
     EXPECT_TRUE(arrow_endpoint_less(items, {2, false}, {3, false}));
     EXPECT_TRUE(arrow_endpoint_less(items, {0, true}, {0, false}));
 
     std::vector<ArrowEndpoint> ends = {{0, false}, {1, false}, {2, false}, {3, false}, {3, true}};
     std::stable_sort(ends.begin(), ends.end(),
                      [&](const ArrowEndpoint& x, const ArrowEndpoint& y) { return arrow_endpoint_less(items, x, y); });
-    // 10:0 (c), 2:0 (d start), 2:0 (d end; same id, list order), 3:0 (a), 3:0 (b).
+    // 10:1 (c), 2:0 (d start), 2:0 (d end; same id, list order), 3:0 (a), 3:0 (b).
     const std::vector<std::pair<std::size_t, bool>> want = {{2, false}, {3, false}, {3, true}, {1, false}, {0, false}};
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(ends[i].item, want[i].first) << i;

@@ -1,0 +1,137 @@
+// The records the arrow geometry works on: one per drawable difference arrow
+// and one per CAGR arrow, with the arrow's ends, offsets, label position,
+// line width and label size. They are read from the document and from the
+// arrow sites of the laid-out chart (one per bar column or marked point),
+// not from the drawing.
+//
+//   difference arrow   both ends on series rows (clustered, single) or on
+//                      column totals; label at `labelPositionIndex` / 6
+//                      (0 to 6, else the middle); label "+d" and "+p %"
+//   CAGR arrow         the same ends; label the growth rate; lane pair
+//                      (0, 0.5) until the lane step moves it
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry/rect.h"
+#include "engine/level_lines/arrow_anchors.h"
+#include "engine/level_lines/arrow_endpoint_offsets.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+// One bar column (kind 0) or other marked site (kind 1) of a laid-out chart
+// where an arrow may end.
+struct ArrowSite {
+    std::uint8_t site_kind = 0;
+    bool marked = false;                  // set on kind-1 sites
+    std::optional<std::uint64_t> series;  // the series the site stands for
+    std::uint64_t column = 0;
+    double left = 0, right = 0;  // along the category axis, px
+    double middle = 0;
+    double top = 0, bottom = 0;
+    double value = 0;
+    std::optional<Rect> label_box;  // kind-0 sites: the data label
+};
+
+// The arrow sites of a laid-out chart and its orientation.
+struct ArrowScene {
+    std::vector<ArrowSite> sites;
+    bool horizontal = false;
+};
+
+struct DifferenceArrowRecord {
+    bool start_on_series = false;
+    std::uint64_t start_row = 0;
+    bool end_on_series = false;
+    std::uint64_t end_row = 0;
+    bool offset_present = false;
+    double connector_offset = 0;  // `horizontalYOffset`, negated in horizontal charts
+    std::uint64_t start_column = 0;
+    std::uint64_t end_column = 0;
+    double label_position = 0.5;  // fraction along the arrow
+    double line_width = 1.5;      // px
+    double label_across = 0;      // label box extent along the category axis
+    double label_along = 0;       // and along the value axis
+
+    friend bool operator==(const DifferenceArrowRecord&, const DifferenceArrowRecord&) = default;
+};
+
+struct CagrArrowRecord {
+    bool start_on_series = false;
+    std::uint64_t start_row = 0;
+    bool end_on_series = false;
+    std::uint64_t end_row = 0;
+    bool start_offset_present = false;
+    double start_offset = 0;  // `startYOffset`, negated in horizontal charts
+    bool end_offset_present = false;
+    double end_offset = 0;  // `endYOffset`, likewise
+    std::uint64_t start_column = 0;
+    std::uint64_t end_column = 0;
+    std::pair<double, double> lane{0, 0.5};  // lane offset, label fraction
+    double line_width = 1.5;
+    double label_across = 0;
+    double label_along = 0;
+
+    friend bool operator==(const CagrArrowRecord&, const CagrArrowRecord&) = default;
+};
+
+struct KeyedDifferenceRecord {
+    std::string key;
+    ArrowEndpointOffsets offsets;
+    DifferenceArrowRecord record;
+};
+
+struct KeyedCagrRecord {
+    std::string key;
+    CagrArrowRecord record;
+};
+
+// An end's series row in clustered and single charts: `startSeries` or
+// `endSeries` when it is a number >= 0 whose truncation is below the series
+// count, else 0.
+std::uint64_t arrow_end_row(const ChartContext& context, const Json& entry, bool is_start);
+
+// The value of the first site of the column (in clustered and single charts
+// the first that stands for the row); 0 when there is none.
+double arrow_site_value(const ChartContext& context, const ArrowScene& scene, std::uint64_t column,
+                        std::uint64_t row);
+
+// The label texts of a difference arrow between two values: the signed
+// difference in the entry's absolute format, and the signed change relative
+// to |start| in its percentage format (0 from a start of 0).
+std::pair<std::string, std::string> difference_label_texts(const ChartContext& context, const Json& entry,
+                                                           double start_value, double end_value);
+
+// `metrics.context` is the chart.
+DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+                                              const ArrowEntry& entry, double start_value, double end_value);
+CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+                                  const ArrowEntry& entry, double start_value, double end_value);
+
+// The records of an entry with the values of its two sites.
+KeyedDifferenceRecord difference_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+                                                   const ArrowEntry& entry, const ArrowEndpointOffsets& offsets);
+KeyedCagrRecord cagr_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+                                       const ArrowEntry& entry);
+
+// The difference arrows that draw something: start and end differ, or, in
+// clustered and single charts, the two series differ (each read as 0 when
+// missing or not a valid row).
+std::vector<ArrowEntry> keep_difference_entries_for_records(const ChartContext& context,
+                                                            const std::vector<ArrowEntry>& entries);
+
+struct AnnotationArrows {
+    std::vector<KeyedDifferenceRecord> difference;
+    std::vector<KeyedCagrRecord> cagr;
+};
+
+// The difference-arrow records (with their shared-end offsets) and the CAGR
+// records of the chart, each in key order.
+AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowScene& scene);
+
+}  // namespace kg::engine
