@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 
 #include "base/numbers.h"
 #include "base/rounding.h"
@@ -21,6 +22,25 @@ struct LevelLabelGroupLess {
         return total_order_less(a.slot_pixel, b.slot_pixel);
     }
 };
+
+// Placed positions (total order) with the placement number of the first
+// label placed on each.
+using PlacedPositions = std::map<double, std::size_t, TotalOrderLess>;
+
+// The position of the earliest placed label with |candidate - p| < gap.
+std::optional<double> first_placed_within(const PlacedPositions& taken, double candidate, double gap) {
+    if (!std::isfinite(candidate) || !(gap > 0)) return std::nullopt;
+    // A window twice as wide as needed; the exact test decides.
+    auto it = taken.lower_bound(candidate - 2 * gap);
+    const auto end = taken.upper_bound(candidate + 2 * gap);
+    std::optional<std::pair<double, std::size_t>> best;
+    for (; it != end; ++it) {
+        if (!(std::fabs(candidate - it->first) < gap)) continue;
+        if (!best || it->second < best->second) best = *it;
+    }
+    if (!best) return std::nullopt;
+    return best->first;
+}
 
 }  // namespace
 
@@ -44,20 +64,24 @@ std::vector<double> spread_level_line_labels(std::span<const std::pair<double, L
         return total_order_less(items[a].first, items[b].first);
     });
 
-    std::map<LevelLabelGroup, std::vector<double>, LevelLabelGroupLess> placed;
+    // Per group, each distinct placed position with the first label placed
+    // there: the scan looks for the earliest placed label that is too close,
+    // and a later label on the same position can never be that one. Labels
+    // that are not forced stand at least the gap apart, so a window of two
+    // gaps holds few positions even for thousands of lines.
+    std::map<LevelLabelGroup, PlacedPositions, LevelLabelGroupLess> placed;
     std::vector<double> shifts(items.size(), 0);
+    std::size_t placed_count = 0;
     for (std::size_t i : order) {
         const auto& [pixel, group] = items[i];
-        std::vector<double>& taken = placed[group];
+        PlacedPositions& taken = placed[group];
         double candidate = pixel;
         for (int move = 0; move < kMaxLabelMoves; ++move) {
-            const auto near = std::find_if(taken.begin(), taken.end(), [&](double p) {
-                return std::fabs(candidate - p) < minimum_gap;
-            });
-            if (near == taken.end()) break;
+            const std::optional<double> near = first_placed_within(taken, candidate, minimum_gap);
+            if (!near) break;
             candidate = *near + step;
         }
-        taken.push_back(candidate);
+        taken.emplace(candidate, placed_count++);
         shifts[i] = candidate - pixel;
     }
     return shifts;
