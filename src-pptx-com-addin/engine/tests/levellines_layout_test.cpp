@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/edges/chart_layout.h"
+#include "engine/level_lines/level_line_labels.h"
 #include "engine/layout/chart_paddings.h"
 #include "engine/level_lines/level_line_label_spread.h"
 #include "engine/level_lines/level_line_layout.h"
@@ -173,6 +174,30 @@ TEST(LevelLineLayout, InteriorSlotAndHorizontalChart) {
     const auto [cx, cy] = centre_px(*element(hshapes[1], "annotation-hll-label-0-text"));
     EXPECT_NEAR(cx, x, 1e-9);
     EXPECT_NEAR(cy, horizontal.context.model.canvas_height - (room->start + room->end) / 2, 1e-9);
+}
+
+TEST(LevelLineLayout, LineOnTheSecondaryAxis) {
+    Json options = Json::parse(R"({
+        "combo": {"seriesTypes": {"0": "bar", "1": "line"}},
+        "axes": {"left": {"id": "primaryRange"},
+                 "right": {"id": "secondaryRange", "boundSeries": [1], "enabled": true}}})");
+    options["annotations"]["levelLines"] = {{"p", {{"value", 5}}},
+                                           {"s", {{"value", 5}, {"rangeAxis", "secondaryRange"}}},
+                                           {"t", {{"value", 1e6}, {"rangeAxis", "secondaryRange"}}}};
+    const ChartLayout layout = level_layout("combo", options);
+    const Json& lines = layout.context.document()["annotations"]["levelLines"];
+    const auto secondary = secondary_scale_for_line(layout.context, lines["s"]);
+    ASSERT_TRUE(secondary);
+    const Rect plot = layout.plot_frame();
+    const auto on_primary = place_level_line(layout, "p", lines["p"]);
+    const auto on_secondary = place_level_line(layout, "s", lines["s"]);
+    const auto clamped = place_level_line(layout, "t", lines["t"]);
+    ASSERT_TRUE(on_primary && on_secondary && clamped);
+    EXPECT_DOUBLE_EQ(on_primary->pixel, level_value_pixel(layout, 5));
+    EXPECT_DOUBLE_EQ(on_secondary->pixel, plot.y + plot.height - secondary->value_to_offset(5, plot.height));
+    EXPECT_NE(on_primary->pixel, on_secondary->pixel);
+    EXPECT_DOUBLE_EQ(clamped->value, secondary->max);
+    EXPECT_DOUBLE_EQ(clamped->pixel, plot.y);
 }
 
 TEST(LevelLineLayout, SpreadingWithinGroups) {
