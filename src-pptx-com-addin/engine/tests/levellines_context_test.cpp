@@ -173,7 +173,7 @@ TEST(AnnotationContext, ColumnsBetweenArrowEnds) {
     EXPECT_EQ(between_columns_extreme(*context, 1, 2, std::nullopt, false, ExtremeFold::Min), std::nullopt);
 }
 
-TEST(AnnotationContext, DashPatterns) {
+TEST(AnnotationContext, DashPatternsAndHeads) {
     using annotations::dash_pattern_for_line_style;
     EXPECT_EQ(dash_pattern_for_line_style("dashed"), (std::vector<double>{4, 4}));
     EXPECT_EQ(dash_pattern_for_line_style("dotted"), (std::vector<double>{1, 3}));
@@ -181,6 +181,12 @@ TEST(AnnotationContext, DashPatterns) {
     EXPECT_EQ(dash_pattern_for_line_style("dash-dot"), (std::vector<double>{8, 4, 2, 4}));
     EXPECT_EQ(dash_pattern_for_line_style("Dashed"), std::nullopt);
     EXPECT_EQ(dash_pattern_for_line_style("solid"), std::nullopt);
+
+    using annotations::arrow_head_length;
+    EXPECT_DOUBLE_EQ(arrow_head_length(0.5), 6);
+    EXPECT_DOUBLE_EQ(arrow_head_length(1.5), 6.55);
+    EXPECT_DOUBLE_EQ(arrow_head_length(2), 6.9);
+    EXPECT_DOUBLE_EQ(arrow_head_length(10), 8);
 }
 
 TEST(AnchorPoints, ResolveAnchors) {
