@@ -12,6 +12,7 @@
 
 #include "engine/annotations/line_styles.h"
 #include "engine/level_lines/anchor_points.h"
+#include "engine/layout/total_labels.h"
 #include "engine/level_lines/annotation_context.h"
 #include "engine/tests/category_test_documents.h"
 
@@ -75,6 +76,27 @@ public:
     }
     double total_label_extent(std::size_t, bool) const override { return 20; }
     double total_label_reserve(std::size_t, bool below) const override { return below ? 30 : -30; }
+};
+
+// The layout's own label measures behind the interface, as a layout driver
+// hands them over.
+class LayoutLabelExtents : public AnnotationLabelExtents {
+public:
+    LayoutLabelExtents(const text::TextMetrics& metrics, const ChartLayout& layout)
+        : measure_{metrics, layout.value_scale}, context_(layout.context) {}
+    double value_label_extent(std::size_t category, std::size_t row, bool below) const override {
+        return engine::value_label_extent(measure_, category, row, below);
+    }
+    double total_label_extent(std::size_t category, bool below) const override {
+        return engine::total_label_extent(measure_, category, below);
+    }
+    double total_label_reserve(std::size_t category, bool below) const override {
+        return engine::total_label_reserve(context_, category, below);
+    }
+
+private:
+    TotalsMeasure measure_;
+    const ChartContext& context_;
 };
 
 text::TextMetrics metrics_for(const ChartLayout& layout) {
@@ -274,6 +296,24 @@ TEST(AnchorPoints, EndpointValuesAndLabelOffsets) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(endpoint_label_offset(*c.context, c.value, 1, c.endpoint), c.expected) << c.what;
+}
+
+TEST(AnchorPoints, LabelOffsetsFromTheLayoutMeasures) {
+    // Total labels at 10 pt reserve 13.33 x 0.7 + 18 = 27.331 px above a
+    // column and below a negative one; hidden ones 6 px.
+    const ChartLayout shown = hand_layout(doc4("stackedBar", {{"A", 10, -3, 30, 0}},
+                                               {{"annotations", {{"totals", {{"visible", true}, {"fontSize", 10}}}}}}));
+    const ChartLayout hidden = hand_layout(doc4("stackedBar", {{"A", 10, -3, 30, 0}},
+                                                {{"annotations", {{"totals", {{"visible", false}}}}}}));
+    const auto metrics = metrics_for(shown);
+    const LayoutLabelExtents shown_extents(metrics, shown);
+    const LayoutLabelExtents hidden_extents(metrics, hidden);
+    const auto s = build_annotation_context(shown, metrics, &shown_extents);
+    const auto h = build_annotation_context(hidden, metrics, &hidden_extents);
+    ASSERT_TRUE(s && h);
+    EXPECT_NEAR(endpoint_label_offset(*s, 10, 0, ColumnTotalEndpoint{}), -27.331, 1e-9);
+    EXPECT_NEAR(endpoint_label_offset(*s, -3, 1, ColumnTotalEndpoint{}), 27.331, 1e-9);
+    EXPECT_DOUBLE_EQ(endpoint_label_offset(*h, 10, 0, ColumnTotalEndpoint{}), -6);
 }
 
 }  // namespace
