@@ -14,7 +14,7 @@
 namespace kg::engine {
 namespace {
 
-std::vector<PathCommand> curve_of(const std::vector<CurvePoint>& points, CurveKind kind,
+std::vector<PathCommand> series_curve_of(const std::vector<CurvePoint>& points, CurveKind kind,
                                   std::optional<double> parameter = std::nullopt,
                                   PathStart start = PathStart::MoveTo) {
     std::vector<PathCommand> path;
@@ -22,23 +22,23 @@ std::vector<PathCommand> curve_of(const std::vector<CurvePoint>& points, CurveKi
     return path;
 }
 
-void expect_point(const PathCommand& c, double x, double y) {
+void expect_curve_point(const PathCommand& c, double x, double y) {
     EXPECT_EQ(c.verb, PathVerb::LineTo);
     EXPECT_NEAR(c.a, x, 1e-9);
     EXPECT_NEAR(c.b, y, 1e-9);
 }
 
-const std::vector<CurvePoint> kPeak{{0, 0}, {10, 10}, {20, 0}};
+const std::vector<CurvePoint> kCurvePeak{{0, 0}, {10, 10}, {20, 0}};
 
 TEST(SeriesCurveMonotone, ThreePointsGiveTwentyFourLineTos) {
     std::vector<PathCommand> path{PathCommand::move_to(0, 0)};
-    ASSERT_TRUE(append_monotone_curve(path, kPeak));
+    ASSERT_TRUE(append_monotone_curve(path, kCurvePeak));
     ASSERT_EQ(path.size(), 25u);
     // Through the middle point, flat at the peak: never above it.
-    expect_point(path[12], 10, 10);
-    expect_point(path[24], 20, 0);
+    expect_curve_point(path[12], 10, 10);
+    expect_curve_point(path[24], 20, 0);
     // Halfway along the first interval: controls (10/3, 5) and (20/3, 10).
-    expect_point(path[6], 5, 6.875);
+    expect_curve_point(path[6], 5, 6.875);
     for (const PathCommand& c : path) EXPECT_LE(c.b, 10.0);
 }
 
@@ -65,8 +65,8 @@ TEST(SeriesCurveMonotone, AxisChoiceAndRefusal) {
     // Along y the curve ends on the points with x and y in place.
     std::vector<PathCommand> path{PathCommand::move_to(0, 0)};
     ASSERT_TRUE(append_monotone_curve(path, std::vector<CurvePoint>{{0, 0}, {0, 10}, {5, 20}}));
-    expect_point(path[12], 0, 10);
-    expect_point(path[24], 5, 20);
+    expect_curve_point(path[12], 0, 10);
+    expect_curve_point(path[24], 5, 20);
 }
 
 TEST(SeriesCurveMonotone, TangentLimits) {
@@ -102,11 +102,11 @@ TEST(SeriesCurvePath, CommandCountsByKind) {
         {"cardinal spline", three, CurveKind::Cardinal, 0.85, 25},
         {"catmullRom", three, CurveKind::CatmullRom, std::nullopt, 25},
         {"monotone declined: straight", three, CurveKind::Monotone, std::nullopt, 3},
-        {"monotone", kPeak, CurveKind::Monotone, std::nullopt, 25},
+        {"monotone", kCurvePeak, CurveKind::Monotone, std::nullopt, 25},
     };
-    for (const Case& c : cases) EXPECT_EQ(curve_of(c.points, c.kind, c.parameter).size(), c.commands) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(series_curve_of(c.points, c.kind, c.parameter).size(), c.commands) << c.name;
 
-    const auto continued = curve_of(kPeak, CurveKind::Straight, std::nullopt, PathStart::LineTo);
+    const auto continued = series_curve_of(kCurvePeak, CurveKind::Straight, std::nullopt, PathStart::LineTo);
     EXPECT_EQ(continued.front().verb, PathVerb::LineTo);
 }
 
@@ -121,39 +121,39 @@ TEST(SeriesCurvePath, CurveTypeNames) {
 }
 
 TEST(SeriesCurvePath, BasisOverThreePoints) {
-    const auto path = curve_of({{0, 0}, {6, 12}, {12, 0}}, CurveKind::Basis);
+    const auto path = series_curve_of({{0, 0}, {6, 12}, {12, 0}}, CurveKind::Basis);
     ASSERT_EQ(path.size(), 27u);
     EXPECT_EQ(path[0], PathCommand::move_to(0, 0));
-    expect_point(path[1], 1, 2);     // (5 p0 + p1) / 6
-    expect_point(path[13], 6, 8);    // (p0 + 4 p1 + p2) / 6
-    expect_point(path[25], 11, 2);   // (p1 + 5 p2) / 6
-    expect_point(path[26], 12, 0);
+    expect_curve_point(path[1], 1, 2);     // (5 p0 + p1) / 6
+    expect_curve_point(path[13], 6, 8);    // (p0 + 4 p1 + p2) / 6
+    expect_curve_point(path[25], 11, 2);   // (p1 + 5 p2) / 6
+    expect_curve_point(path[26], 12, 0);
 }
 
 TEST(SeriesCurvePath, CardinalSplineWhereMonotoneDeclines) {
     const std::vector<CurvePoint> points{{0, 0}, {10, 10}, {5, 0}};
     // Tension 0.85: k = 0.025, first segment controls (0, 0) and (9.875, 10).
-    expect_point(curve_of(points, CurveKind::Cardinal, 0.85)[6], 4.953125, 5);
+    expect_curve_point(series_curve_of(points, CurveKind::Cardinal, 0.85)[6], 4.953125, 5);
     // No tension: k = 1/6, second control (9 1/6, 10).
-    expect_point(curve_of(points, CurveKind::Cardinal)[6], 4.6875, 5);
+    expect_curve_point(series_curve_of(points, CurveKind::Cardinal)[6], 4.6875, 5);
     // Monotone points take the monotone curve under "cardinal".
-    EXPECT_EQ(curve_of(kPeak, CurveKind::Cardinal, 0.85), curve_of(kPeak, CurveKind::Monotone));
+    EXPECT_EQ(series_curve_of(kCurvePeak, CurveKind::Cardinal, 0.85), series_curve_of(kCurvePeak, CurveKind::Monotone));
 }
 
 TEST(SeriesCurvePath, CatmullRomGuards) {
     const std::vector<CurvePoint> points{{0, 0}, {10, 10}, {5, 0}, {20, 4}};
-    EXPECT_EQ(curve_of(points, CurveKind::CatmullRom, 0.0), curve_of(points, CurveKind::CatmullRom, 0.5));
-    EXPECT_NE(curve_of(points, CurveKind::CatmullRom, 1.0), curve_of(points, CurveKind::CatmullRom, 0.5));
+    EXPECT_EQ(series_curve_of(points, CurveKind::CatmullRom, 0.0), series_curve_of(points, CurveKind::CatmullRom, 0.5));
+    EXPECT_NE(series_curve_of(points, CurveKind::CatmullRom, 1.0), series_curve_of(points, CurveKind::CatmullRom, 0.5));
     // Coincident neighbours and extreme exponents or tensions stay finite.
     const std::vector<CurvePoint> doubled{{0, 0}, {0, 0}, {10, 5}, {10, 5}, {20, 0}};
     for (double parameter : {0.5, 1e100, -1e100, 1e-300}) {
         for (CurveKind kind : {CurveKind::CatmullRom, CurveKind::Cardinal}) {
             for (const auto& pts : {points, doubled}) {
-                const auto path = curve_of(pts, kind, parameter);
+                const auto path = series_curve_of(pts, kind, parameter);
                 EXPECT_TRUE(std::all_of(path.begin(), path.end(),
                                         [](const PathCommand& c) { return std::isfinite(c.a) && std::isfinite(c.b); }))
                     << parameter;
-                expect_point(path.back(), pts.back().x, pts.back().y);
+                expect_curve_point(path.back(), pts.back().x, pts.back().y);
             }
         }
     }
