@@ -178,6 +178,7 @@ AxisBreakMarks build_axis_break_marks(const ChartContext& context, const AxisSca
 
     const Json& breaks = model.axes.primary_axis().breaks;
     const double axis_position = horizontal ? plot.y + plot.height : plot.x;
+    std::size_t body_marks = 0;
     for (std::size_t i = 0; i < scale.breaks.size(); ++i) {
         const AxisBreak& b = scale.breaks[i];
         const BreakStyle style = break_style_for(breaks, b);
@@ -198,6 +199,8 @@ AxisBreakMarks build_axis_break_marks(const ChartContext& context, const AxisSca
         }
         for (const auto& [key, c] : columns) {
             if (!(p2 > c.value_min && c.value_max > p1)) continue;
+            if (body_marks == kMaxBreakBodyMarks) break;
+            ++body_marks;
             build_break_mark(marks.body, id + "-" + std::to_string(key.first) + "-" + std::to_string(key.second),
                              horizontal, style.style, c.cross_min - kColumnOverhang, c.cross_max + kColumnOverhang,
                              p1, p2);

@@ -17,6 +17,7 @@
 // charts and (y, x) on horizontal ones.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,15 @@ namespace kg::engine {
 
 struct ChartContext;
 
-// The longest stretch of a mark drawn in full detail: a mark longer than this
-// (a hostile canvas size) keeps its point count and spreads its waves and
-// zigzags over the length.
-inline constexpr double kMaxBreakMarkDetailLength = 7000;  // pixels
+// The longest stretch of a mark drawn in full detail, longer than a mark on
+// any slide-sized canvas: a longer mark (a hostile canvas size) keeps the
+// point count of this length and spreads its waves and zigzags over it.
+inline constexpr double kMaxBreakMarkDetailLength = 2000;  // pixels
+
+// Marks over bars per chart: a document with many bars and many breaks that
+// cut them all draws the first marks (in break and column order) up to here
+// and leaves the rest out. A readable chart needs far fewer.
+inline constexpr std::size_t kMaxBreakBodyMarks = 2000;
 
 struct AxisBreakMarks {
     std::vector<DrawElement> body;  // over the bars or across the plot

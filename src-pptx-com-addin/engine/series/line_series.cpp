@@ -1,5 +1,7 @@
 #include "engine/series/line_series.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/category/line_points.h"
@@ -10,6 +12,23 @@
 #include "engine/style/color.h"
 
 namespace kg::engine {
+namespace {
+
+// The dash lengths in multiples of the width. A line of no width has no
+// pattern to measure by, and a pattern with a length that is no finite
+// number (an "inf" piece, or one overflowing at a tiny width) draws solid.
+std::optional<std::vector<double>> dash_pattern(const LineSeriesOptions& options) {
+    if (!options.dash_lengths || !(options.width > 0)) return std::nullopt;
+    std::vector<double> dash;
+    for (double d : *options.dash_lengths) {
+        const double relative = d / options.width;
+        if (!std::isfinite(relative)) return std::nullopt;
+        dash.push_back(relative);
+    }
+    return dash;
+}
+
+}  // namespace
 
 std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const Json& document = context.document();
@@ -32,12 +51,7 @@ std::vector<DrawElement> build_line_series(const ChartContext& context, const Ax
             line.path = path_in_points(std::move(path));
             line.stroke = match_palette_color(options.color);
             line.stroke_width = options.width * kPixelsToPoints;
-            // A line of no width has no pattern to measure the dashes by.
-            if (options.dash_lengths && options.width > 0) {
-                std::vector<double> dash;
-                for (double d : *options.dash_lengths) dash.push_back(d / options.width);
-                line.dash = std::move(dash);
-            }
+            line.dash = dash_pattern(options);
             out.push_back(std::move(line));
         }
         for (const LinePoint& p : entry.points) {

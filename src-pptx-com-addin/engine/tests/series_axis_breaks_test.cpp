@@ -140,6 +140,15 @@ TEST(SeriesAxisBreaks, HostileLengthsStayBoundedAndFinite) {
         EXPECT_TRUE(finite(edge) && finite(stroke)) << style;
         EXPECT_EQ(stroke.back().x, 1e12) << style;
     }
+    // Many bars cut by a break: marks up to the cap, the axis mark still drawn.
+    std::vector<Json> row{Json("A")};
+    for (std::size_t i = 0; i < kMaxBreakBodyMarks + 5; ++i) row.push_back(80);
+    const ChartContext many = test::context_of(
+        test::category_doc("clusteredBar", test::numbered_labels(kMaxBreakBodyMarks + 5), {Json(row)}));
+    const AxisBreakMarks capped = build_axis_break_marks(many, broken_scale(), Rect{0, 0, 30000, 100}, true);
+    EXPECT_EQ(capped.body.size(), 3 * kMaxBreakBodyMarks);
+    EXPECT_EQ(capped.axis.size(), 3u);
+
     // A plot of hostile size with a fullWidth wave mark.
     std::vector<DrawElement> out;
     build_break_mark(out, "axisBreak-0", false, "wave", 0, 1e100, 10, 20);

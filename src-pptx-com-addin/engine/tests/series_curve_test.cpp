@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/document/checked_write.h"
+#include "engine/document/default_documents.h"
 #include "engine/series/curve_path.h"
 #include "engine/series/monotone_curve.h"
 
@@ -118,6 +120,19 @@ TEST(SeriesCurvePath, CurveTypeNames) {
     for (const char* straight : {"linear", "step", "Cardinal", "BASIS", ""})
         EXPECT_EQ(curve_kind_from_text(straight), CurveKind::Straight) << straight;
     EXPECT_EQ(curve_kind_from_text(std::nullopt), CurveKind::Straight);
+}
+
+TEST(SeriesCurvePath, SchemaTakesEveryCurveTypeName) {
+    // Stored documents keep "linear" and "step"; "catmullRom" is drawn, so
+    // documents may hold it.
+    for (const char* path : {"line.curveType", "area.curveType"}) {
+        for (const char* name : {"linear", "cardinal", "step", "basis", "monotone", "catmullRom"}) {
+            Json doc = *default_document_for_type("stackedArea");
+            EXPECT_TRUE(check_document_value(doc, path, name).ok()) << path << " " << name;
+        }
+        Json doc = *default_document_for_type("line");
+        EXPECT_FALSE(check_document_value(doc, path, "catmullrom").ok()) << path;
+    }
 }
 
 TEST(SeriesCurvePath, BasisOverThreePoints) {
