@@ -38,7 +38,7 @@ struct BreakStyle {
 
 // The piece length of a mark: 7 px, or longer for a stretch beyond the
 // detail limit so the point count stays bounded.
-double piece_length(double length) {
+double break_piece_length(double length) {
     return length > kMaxBreakMarkDetailLength ? kMarkPiece * (length / kMaxBreakMarkDetailLength) : kMarkPiece;
 }
 
@@ -58,7 +58,7 @@ BreakStyle break_style_for(const Json& breaks, const AxisBreak& b) {
     return out;
 }
 
-CurvePoint canvas_point(CurvePoint p, bool horizontal) { return horizontal ? CurvePoint{p.y, p.x} : p; }
+CurvePoint break_canvas_point(CurvePoint p, bool horizontal) { return horizontal ? CurvePoint{p.y, p.x} : p; }
 
 DrawElement break_element(std::string id, const std::vector<CurvePoint>& points, bool close) {
     DrawElement e;
@@ -85,7 +85,7 @@ std::vector<CurvePoint> break_edge_points(std::string_view style, double s, doub
         const double detail = std::ceil(kMaxBreakMarkDetailLength / 2);
         const auto n = saturating_cast<std::int64_t>(std::fmax(std::fmin(half_waves, detail), 20));
         // Past the detail limit the wave stretches with the mark.
-        const double period = piece_length(length);
+        const double period = break_piece_length(length);
         for (std::int64_t k = 0; k <= n; ++k) {
             const double u = static_cast<double>(k) / static_cast<double>(n) * length;
             points.push_back({s + u, level + kMarkAmplitude * std::sin(-std::numbers::pi * u / period)});
@@ -93,7 +93,7 @@ std::vector<CurvePoint> break_edge_points(std::string_view style, double s, doub
         return points;
     }
     if (style == "slashPair") return {{s, level + kMarkAmplitude}, {e, level - kMarkAmplitude}};
-    const double piece = piece_length(length);
+    const double piece = break_piece_length(length);
     points.push_back({s, level});
     for (std::int64_t j = 1; piece * static_cast<double>(j - 1) < length; ++j) {
         const double along = s + std::fmin(piece * static_cast<double>(j), length);
@@ -106,7 +106,7 @@ std::vector<CurvePoint> break_stroke_points(std::string_view style, double s, do
                                             const std::vector<CurvePoint>& edge, double level) {
     if (style == "slashPair") return edge;
     const double length = e - s;
-    const double piece = piece_length(length);
+    const double piece = break_piece_length(length);
     std::vector<CurvePoint> points{{s, level}};
     double sign = -1;
     for (double d0 = 0; d0 < length; d0 += piece, sign = -sign) {
@@ -132,7 +132,7 @@ void build_break_mark(std::vector<DrawElement>& out, const std::string& id, bool
     const std::vector<CurvePoint> edge_a = break_edge_points(style, s, e, a);
     const std::vector<CurvePoint> edge_b = break_edge_points(style, s, e, b);
     const auto to_canvas = [horizontal](std::vector<CurvePoint> points) {
-        for (CurvePoint& p : points) p = canvas_point(p, horizontal);
+        for (CurvePoint& p : points) p = break_canvas_point(p, horizontal);
         return points;
     };
 

@@ -21,7 +21,7 @@ constexpr double kDefaultTickLength = 6;
 constexpr std::uint8_t kValueSetLeft = 2;
 constexpr std::uint8_t kValueSetRight = 3;
 
-DrawElement axis_element(std::string id, std::string key, ElementSide side, const AxisLineOptions& o, double x1,
+DrawElement furniture_element(std::string id, std::string key, ElementSide side, const AxisLineOptions& o, double x1,
                          double y1, double x2, double y2) {
     DrawElement e = make_line_element(std::move(id), x1, y1, x2, y2, o.color, o.width);
     e.key = std::move(key);
@@ -29,20 +29,20 @@ DrawElement axis_element(std::string id, std::string key, ElementSide side, cons
     return e;
 }
 
-DrawElement axis_line(ElementSide side, const AxisLineOptions& o, double x1, double y1, double x2, double y2) {
-    return axis_element(element_id::axis_line(side), "axisLine", side, o, x1, y1, x2, y2);
+DrawElement furniture_axis_line(ElementSide side, const AxisLineOptions& o, double x1, double y1, double x2, double y2) {
+    return furniture_element(element_id::axis_line(side), "axisLine", side, o, x1, y1, x2, y2);
 }
 
-DrawElement tick_mark(ElementSide side, std::size_t i, const AxisLineOptions& o, double x1, double y1, double x2,
+DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineOptions& o, double x1, double y1, double x2,
                       double y2) {
-    return axis_element(element_id::tick_mark(side, i), element_id::tick_mark_key(i), side, o, x1, y1, x2, y2);
+    return furniture_element(element_id::tick_mark(side, i), element_id::tick_mark_key(i), side, o, x1, y1, x2, y2);
 }
 
 // v clamped into the range between a and b, whichever way round they lie (a
 // plot with paddings larger than its canvas has a negative extent).
-double clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
+double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
 
-const Json& side_options(const ChartLayout& layout, std::string_view side) {
+const Json& furniture_side_options(const ChartLayout& layout, std::string_view side) {
     return axis_options_by_side(layout.context, side);
 }
 
@@ -61,28 +61,28 @@ std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, s
 void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const ChartModel& model = layout.context.model;
     if (!model.horizontal || model.axes.primary != Side::Top) return;
-    const AxisLineOptions o = read_axis_line_options(side_options(layout, "top"));
+    const AxisLineOptions o = read_axis_line_options(furniture_side_options(layout, "top"));
     if (!o.shown) return;
     const Rect p = layout.plot_frame();
-    out.push_back(axis_line(ElementSide::Top, o, p.x, p.y, p.x + p.width, p.y));
+    out.push_back(furniture_axis_line(ElementSide::Top, o, p.x, p.y, p.x + p.width, p.y));
     if (!o.ticks_shown) return;
     const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
     for (std::size_t i = 0; i < ticks.size(); ++i)
-        out.push_back(tick_mark(ElementSide::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
+        out.push_back(furniture_tick_mark(ElementSide::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
 }
 
 void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const ChartContext& context = layout.context;
     const Rect p = layout.plot_frame();
-    const AxisLineOptions left = read_axis_line_options(side_options(layout, "left"));
-    const AxisLineOptions bottom = read_axis_line_options(side_options(layout, "bottom"));
-    if (left.shown) out.push_back(axis_line(ElementSide::Left, left, p.x, p.y, p.x, p.y + p.height));
+    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
+    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
+    if (left.shown) out.push_back(furniture_axis_line(ElementSide::Left, left, p.x, p.y, p.x, p.y + p.height));
 
     const AxisScale& scale = layout.value_scale;
     double zero = p.y + p.height;
     if (scale.max > scale.min)
-        zero = clamp_between(p.y + p.height - scale.value_to_offset(0, p.height), p.y, p.y + p.height);
-    if (bottom.shown) out.push_back(axis_line(ElementSide::Bottom, bottom, p.x, zero, p.x + p.width, zero));
+        zero = furniture_clamp_between(p.y + p.height - scale.value_to_offset(0, p.height), p.y, p.y + p.height);
+    if (bottom.shown) out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, zero, p.x + p.width, zero));
 
     const bool continuous = layout.paddings.scatter_scale.has_value();
     if (bottom.shown && bottom.ticks_shown && !continuous) {
@@ -93,45 +93,45 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
             xs = category_boundaries_px(context, p.x, p.x + p.width);
         }
         for (std::size_t i = 0; i < xs.size(); ++i)
-            out.push_back(tick_mark(ElementSide::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
+            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
     }
     if (left.shown && left.ticks_shown) {
         if (const auto ys = value_axis_ticks(layout, kValueSetLeft)) {
             for (std::size_t i = 0; i < ys->size(); ++i)
                 out.push_back(
-                    tick_mark(ElementSide::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
+                    furniture_tick_mark(ElementSide::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
         }
     }
     if (bottom.shown && bottom.ticks_shown && continuous) {
         const std::vector<TickPixel> ticks = tick_values(*layout.paddings.scatter_scale, p, true);
         const double base = p.y + p.height;
         for (std::size_t i = 0; i < ticks.size(); ++i)
-            out.push_back(tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
                                     base + bottom.tick_length));
     }
 }
 
 void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const Rect p = layout.plot_frame();
-    const AxisLineOptions left = read_axis_line_options(side_options(layout, "left"));
-    const AxisLineOptions bottom = read_axis_line_options(side_options(layout, "bottom"));
+    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
+    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
     if (left.shown) {
         const double zero =
-            clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
-        out.push_back(axis_line(ElementSide::Left, left, zero, p.y, zero, p.y + p.height));
+            furniture_clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
+        out.push_back(furniture_axis_line(ElementSide::Left, left, zero, p.y, zero, p.y + p.height));
         if (left.ticks_shown) {
             const std::vector<double> ys = category_boundaries_px(layout.context, p.y, p.y + p.height);
             for (std::size_t i = 0; i < ys.size(); ++i)
-                out.push_back(tick_mark(ElementSide::Left, i, left, zero - left.tick_length, ys[i], zero, ys[i]));
+                out.push_back(furniture_tick_mark(ElementSide::Left, i, left, zero - left.tick_length, ys[i], zero, ys[i]));
         }
     }
     if (bottom.shown) {
         const double base = p.y + p.height;
-        out.push_back(axis_line(ElementSide::Bottom, bottom, p.x, base, p.x + p.width, base));
+        out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, base, p.x + p.width, base));
         if (bottom.ticks_shown) {
             const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
             for (std::size_t i = 0; i < ticks.size(); ++i)
-                out.push_back(tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+                out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
                                         base + bottom.tick_length));
         }
     }
@@ -164,14 +164,14 @@ std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
     if (layout.context.model.horizontal) return out;
     const auto ys = value_axis_ticks(layout, kValueSetRight);
     if (!ys) return out;
-    const AxisLineOptions right = read_axis_line_options(side_options(layout, "right"));
+    const AxisLineOptions right = read_axis_line_options(furniture_side_options(layout, "right"));
     if (!right.shown) return out;
     const Rect p = layout.plot_frame();
     const double x = p.x + p.width;
-    out.push_back(axis_line(ElementSide::Right, right, x, p.y, x, p.y + p.height));
+    out.push_back(furniture_axis_line(ElementSide::Right, right, x, p.y, x, p.y + p.height));
     if (right.ticks_shown)
         for (std::size_t i = 0; i < ys->size(); ++i)
-            out.push_back(tick_mark(ElementSide::Right, i, right, x, (*ys)[i], x + right.tick_length, (*ys)[i]));
+            out.push_back(furniture_tick_mark(ElementSide::Right, i, right, x, (*ys)[i], x + right.tick_length, (*ys)[i]));
     return out;
 }
 

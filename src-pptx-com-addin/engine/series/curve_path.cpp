@@ -10,13 +10,13 @@ namespace {
 
 constexpr int kCubicSteps = 12;
 
-bool finite_point(CurvePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite_curve_point(CurvePoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-CurvePoint lerp_sum(CurvePoint a, double wa, CurvePoint b, double wb) {
+CurvePoint weighted_curve_sum(CurvePoint a, double wa, CurvePoint b, double wb) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb};
 }
 
-void append_basis(std::vector<PathCommand>& path, std::span<const CurvePoint> p) {
+void append_basis_curve(std::vector<PathCommand>& path, std::span<const CurvePoint> p) {
     const std::size_t n = p.size();
     path.push_back(PathCommand::line_to((5 * p[0].x + p[1].x) / 6, (5 * p[0].y + p[1].y) / 6));
     for (std::size_t i = 1; i + 1 < n; ++i) append_basis_segment(path, p[i - 1], p[i], p[i + 1]);
@@ -34,13 +34,13 @@ void append_cardinal(std::vector<PathCommand>& path, std::span<const CurvePoint>
         const CurvePoint q3 = i == n - 1 ? p[i - 1] : p[i + 1];
         CurvePoint c1{p[i - 1].x + k * (p[i].x - q0.x), p[i - 1].y + k * (p[i].y - q0.y)};
         CurvePoint c2{p[i].x - k * (q3.x - p[i - 1].x), p[i].y - k * (q3.y - p[i - 1].y)};
-        if (!finite_point(c1)) c1 = p[i - 1];
-        if (!finite_point(c2)) c2 = p[i];
+        if (!finite_curve_point(c1)) c1 = p[i - 1];
+        if (!finite_curve_point(c2)) c2 = p[i];
         append_flattened_cubic(path, c1, c2, p[i]);
     }
 }
 
-double squared_distance(CurvePoint a, CurvePoint b) {
+double curve_squared_distance(CurvePoint a, CurvePoint b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
     return dx * dx + dy * dy;
 }
@@ -53,9 +53,9 @@ void append_catmull_rom(std::vector<PathCommand>& path, std::span<const CurvePoi
         const CurvePoint p1 = p[i - 1], p2 = p[i];
         const CurvePoint p0 = i == 1 ? p[0] : p[i - 2];
         const CurvePoint p3 = i == n - 1 ? p[n - 1] : p[i + 1];
-        const double L12 = std::pow(squared_distance(p1, p2), alpha);
-        const double L01 = i == 1 ? 0 : std::pow(squared_distance(p0, p1), alpha);
-        const double L23 = i == n - 1 ? 0 : std::pow(squared_distance(p2, p3), alpha);
+        const double L12 = std::pow(curve_squared_distance(p1, p2), alpha);
+        const double L01 = i == 1 ? 0 : std::pow(curve_squared_distance(p0, p1), alpha);
+        const double L23 = i == n - 1 ? 0 : std::pow(curve_squared_distance(p2, p3), alpha);
         const double l01 = std::sqrt(L01), l12 = std::sqrt(L12), l23 = std::sqrt(L23);
 
         CurvePoint c1 = p1;
@@ -63,14 +63,14 @@ void append_catmull_rom(std::vector<PathCommand>& path, std::span<const CurvePoi
             const double a = 2 * L01 + 3 * l01 * l12 + L12;
             const double den = 3 * l01 * (l01 + l12);
             c1 = {(p1.x * a - p0.x * L12 + p2.x * L01) / den, (p1.y * a - p0.y * L12 + p2.y * L01) / den};
-            if (!finite_point(c1)) c1 = p1;
+            if (!finite_curve_point(c1)) c1 = p1;
         }
         CurvePoint c2 = p2;
         if (l23 > 1e-12) {
             const double b = 2 * L23 + 3 * l23 * l12 + L12;
             const double den = 3 * l23 * (l23 + l12);
             c2 = {(p2.x * b + p1.x * L23 - p3.x * L12) / den, (p2.y * b + p1.y * L23 - p3.y * L12) / den};
-            if (!finite_point(c2)) c2 = p2;
+            if (!finite_curve_point(c2)) c2 = p2;
         }
         append_flattened_cubic(path, c1, c2, p2);
     }
@@ -100,8 +100,8 @@ void append_flattened_cubic(std::vector<PathCommand>& path, CurvePoint c1, Curve
         const double u = static_cast<double>(k) / kCubicSteps;
         const double v = 1 - u;
         const double w0 = v * v * v, w1 = 3 * v * v * u, w2 = 3 * v * u * u, w3 = u * u * u;
-        const CurvePoint a = lerp_sum(start, w0, c1, w1);
-        const CurvePoint b = lerp_sum(c2, w2, end, w3);
+        const CurvePoint a = weighted_curve_sum(start, w0, c1, w1);
+        const CurvePoint b = weighted_curve_sum(c2, w2, end, w3);
         path.push_back(PathCommand::line_to(a.x + b.x, a.y + b.y));
     }
     path.push_back(PathCommand::line_to(end.x, end.y));
@@ -131,7 +131,7 @@ void append_curve_path(std::vector<PathCommand>& path, std::span<const CurvePoin
         return;
     }
     switch (kind) {
-        case CurveKind::Basis: append_basis(path, points); return;
+        case CurveKind::Basis: append_basis_curve(path, points); return;
         case CurveKind::Cardinal: append_cardinal(path, points, curve.parameter); return;
         case CurveKind::CatmullRom: append_catmull_rom(path, points, curve.parameter); return;
         case CurveKind::Monotone:

@@ -18,7 +18,7 @@ bool strictly_monotone(std::span<const double> values) {
     return up || down;
 }
 
-double unit_sign(double v) { return v < 0 ? -1.0 : 1.0; }
+double monotone_sign(double v) { return v < 0 ? -1.0 : 1.0; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const Curve
             continue;
         }
         const double p = (s[i - 1] * h[i] + s[i] * h[i - 1]) / (h[i - 1] + h[i]);
-        m[i] = (unit_sign(s[i - 1]) + unit_sign(s[i])) *
+        m[i] = (monotone_sign(s[i - 1]) + monotone_sign(s[i])) *
                std::min({std::fabs(s[i - 1]), std::fabs(s[i]), 0.5 * std::fabs(p)});
     }
     m[0] = (3 * s[0] - m[1]) / 2;

@@ -56,7 +56,7 @@ std::optional<std::uint32_t> total_label_category(std::string_view id) {
     return parse_id_number(id.substr(kPrefix.size(), id.size() - kPrefix.size() - kSuffix.size()));
 }
 
-bool inside(const DrawElement& e, const DrawElement& box) {
+bool label_inside_segment(const DrawElement& e, const DrawElement& box) {
     return !(e.x < box.x || e.x + e.width > box.x + box.width || e.y < box.y || e.y + e.height > box.y + box.height);
 }
 
@@ -94,7 +94,7 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
         out.push_back(std::move(e));
         return;
     }
-    if (candidate && !inside(e, *segment)) {
+    if (candidate && !label_inside_segment(e, *segment)) {
         DrawElement background;
         background.id = "dataLabelBackground-" + std::to_string(c) + "-" + t;
         background.kind = ElementKind::Other;

@@ -17,7 +17,7 @@
 namespace kg::engine {
 namespace {
 
-void append_all(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
+void append_stage_list(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
     drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
 }
 
@@ -40,23 +40,23 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
     const ChartContext& context = layout.context;
     const Rect plot = layout.plot_frame();
     const AxisScale& scale = layout.value_scale;
-    append_all(drawing, build_axis_titles(context, plot, parts.axis_titles, metrics));
-    append_all(drawing, build_waterfall_connectors(context, scale, plot));
-    append_all(drawing, build_axis_lines(layout));
+    append_stage_list(drawing, build_axis_titles(context, plot, parts.axis_titles, metrics));
+    append_stage_list(drawing, build_waterfall_connectors(context, scale, plot));
+    append_stage_list(drawing, build_axis_lines(layout));
 
     const bool horizontal = context.model.horizontal;
-    if (!horizontal) append_all(drawing, std::move(parts.size_key));
+    if (!horizontal) append_stage_list(drawing, std::move(parts.size_key));
     AxisBreakMarks marks =
         build_axis_break_marks(context, scale, plot, axis_side_shown(context, horizontal ? "bottom" : "left"));
     insert_before_labels(drawing, std::move(marks.body));
-    append_all(drawing, std::move(marks.axis));
+    append_stage_list(drawing, std::move(marks.axis));
 
     std::vector<DrawElement> series = build_area_series(context, scale, plot);
-    if (!horizontal) append_all(series, std::move(parts.pie));
-    append_all(series, build_line_series(context, scale, plot));
-    if (!horizontal) append_all(series, layout_leadlines(context, scale, plot, drawing, metrics));
+    if (!horizontal) append_stage_list(series, std::move(parts.pie));
+    append_stage_list(series, build_line_series(context, scale, plot));
+    if (!horizontal) append_stage_list(series, layout_leadlines(context, scale, plot, drawing, metrics));
     insert_before_labels(drawing, std::move(series));
-    if (!horizontal) append_all(drawing, build_right_axis_line(layout));
+    if (!horizontal) append_stage_list(drawing, build_right_axis_line(layout));
 }
 
 }  // namespace kg::engine

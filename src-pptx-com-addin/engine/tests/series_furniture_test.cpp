@@ -39,7 +39,7 @@ Json shown_axes(Json left, Json bottom) {
 
 const Json kShownWithTicks = {{"visible", true}, {"tickMarks", {{"visible", true}}}};
 
-std::vector<double> bounds_of(const DrawElement& e) { return {e.x, e.y, e.width, e.height}; }
+std::vector<double> furniture_bounds(const DrawElement& e) { return {e.x, e.y, e.width, e.height}; }
 
 std::vector<std::string> furniture_ids(const std::vector<DrawElement>& elements) {
     std::vector<std::string> ids;
@@ -54,14 +54,14 @@ TEST(SeriesFurnitureAxes, VerticalLinesFollowTheZeroLine) {
                                         "tickMark-left-0", "tickMark-left-1", "tickMark-left-2", "tickMark-left-3",
                                         "tickMark-left-4"}));
     const DrawElement& left = out[0];
-    EXPECT_EQ(bounds_of(left), (std::vector<double>{37.5, 15, 0, 150}));
+    EXPECT_EQ(furniture_bounds(left), (std::vector<double>{37.5, 15, 0, 150}));
     EXPECT_EQ(left.key, "axisLine");
     EXPECT_EQ(left.side, ElementSide::Left);
     EXPECT_EQ(left.kind, ElementKind::Other);
     EXPECT_EQ(left.stroke->color, "#666666");
     EXPECT_EQ(left.stroke_width, 0.75);
     // The value 0 sits halfway up: y 120 px.
-    EXPECT_EQ(bounds_of(out[1]), (std::vector<double>{37.5, 90, 300, 0}));
+    EXPECT_EQ(furniture_bounds(out[1]), (std::vector<double>{37.5, 90, 300, 0}));
     // Bottom ticks hang 6 px from the zero line at the category boundaries.
     EXPECT_NEAR(out[2].x, 137.5, 1e-9);
     EXPECT_NEAR(out[3].x, 237.5, 1e-9);
@@ -70,8 +70,8 @@ TEST(SeriesFurnitureAxes, VerticalLinesFollowTheZeroLine) {
     EXPECT_EQ(out[2].width, 0.0);
     EXPECT_EQ(out[2].key, "tickMark 0");
     // Left ticks at the value ticks, bottom (-10) first, 6 px left of the axis.
-    EXPECT_EQ(bounds_of(out[4]), (std::vector<double>{33, 165, 4.5, 0}));
-    EXPECT_EQ(bounds_of(out[8]), (std::vector<double>{33, 15, 4.5, 0}));
+    EXPECT_EQ(furniture_bounds(out[4]), (std::vector<double>{33, 165, 4.5, 0}));
+    EXPECT_EQ(furniture_bounds(out[8]), (std::vector<double>{33, 15, 4.5, 0}));
     EXPECT_EQ(out[8].key, "tickMark 4");
 }
 
@@ -129,7 +129,7 @@ TEST(SeriesFurnitureAxes, LineChartsAndContinuousAxes) {
     layout.paddings.scatter_scale = AxisScale{{}, {}, {}, 0, 4, 1};
     const auto continuous = build_axis_lines(layout);
     ASSERT_EQ(continuous.size(), 6u);
-    EXPECT_EQ(bounds_of(continuous[1]), (std::vector<double>{37.5, 165, 0, 4.5}));
+    EXPECT_EQ(furniture_bounds(continuous[1]), (std::vector<double>{37.5, 165, 0, 4.5}));
     EXPECT_EQ(continuous[5].x, 337.5);
 }
 
@@ -142,11 +142,11 @@ TEST(SeriesFurnitureAxes, HorizontalAndTopAxes) {
                                         "tickMark-bottom-0", "tickMark-bottom-1", "tickMark-bottom-2",
                                         "tickMark-bottom-3", "tickMark-bottom-4"}));
     // The left line runs along the value 0 (x 250 px), its ticks end on it.
-    EXPECT_EQ(bounds_of(out[0]), (std::vector<double>{187.5, 15, 0, 150}));
+    EXPECT_EQ(furniture_bounds(out[0]), (std::vector<double>{187.5, 15, 0, 150}));
     EXPECT_EQ(out[1].x, 183.0);
     EXPECT_EQ(out[1].width, 4.5);
-    EXPECT_EQ(bounds_of(out[3]), (std::vector<double>{37.5, 165, 300, 0}));
-    EXPECT_EQ(bounds_of(out[6]), (std::vector<double>{187.5, 165, 0, 4.5}));
+    EXPECT_EQ(furniture_bounds(out[3]), (std::vector<double>{37.5, 165, 300, 0}));
+    EXPECT_EQ(furniture_bounds(out[6]), (std::vector<double>{187.5, 165, 0, 4.5}));
 
     Json top{{"orientation", "horizontal"},
              {"axes",
@@ -156,18 +156,18 @@ TEST(SeriesFurnitureAxes, HorizontalAndTopAxes) {
     const auto top_out = build_axis_lines(furniture_layout("clusteredBar", top));
     ASSERT_EQ(top_out.size(), 6u);
     EXPECT_EQ(top_out[0].id, "axisLine-top");
-    EXPECT_EQ(bounds_of(top_out[0]), (std::vector<double>{37.5, 15, 300, 0}));
+    EXPECT_EQ(furniture_bounds(top_out[0]), (std::vector<double>{37.5, 15, 300, 0}));
     EXPECT_EQ(top_out[1].id, "tickMark-top-0");
-    EXPECT_EQ(bounds_of(top_out[1]), (std::vector<double>{37.5, 10.5, 0, 4.5}));
+    EXPECT_EQ(furniture_bounds(top_out[1]), (std::vector<double>{37.5, 10.5, 0, 4.5}));
 }
 
 TEST(SeriesFurnitureAxes, RightAxisAndInvertedPlot) {
     Json extra{{"axes", {{"right", {{"id", "primaryRange"}, {"visible", true}, {"tickMarks", {{"visible", true}}}}}}}};
     const auto right = build_right_axis_line(furniture_layout("stackedBar", extra));
     ASSERT_EQ(right.size(), 6u);
-    EXPECT_EQ(bounds_of(right[0]), (std::vector<double>{337.5, 15, 0, 150}));
+    EXPECT_EQ(furniture_bounds(right[0]), (std::vector<double>{337.5, 15, 0, 150}));
     EXPECT_EQ(right[1].id, "tickMark-right-0");
-    EXPECT_EQ(bounds_of(right[1]), (std::vector<double>{337.5, 165, 4.5, 0}));
+    EXPECT_EQ(furniture_bounds(right[1]), (std::vector<double>{337.5, 165, 4.5, 0}));
     EXPECT_TRUE(build_right_axis_line(furniture_layout("stackedBar", shown_axes(kShownWithTicks, kShownWithTicks)))
                     .empty());
 
@@ -237,7 +237,7 @@ TEST(SeriesFurnitureTitles, TextRotationAndCap) {
     EXPECT_EQ(left.kind, ElementKind::AxisTitle);
     EXPECT_EQ(left.key, "axisTitle");
     EXPECT_EQ(left.side, ElementSide::Left);
-    EXPECT_EQ(bounds_of(left), (std::vector<double>{7.5, 15, 15, 150}));
+    EXPECT_EQ(furniture_bounds(left), (std::vector<double>{7.5, 15, 15, 150}));
     EXPECT_EQ(left.text->text, "Revenue\n2024");
     EXPECT_EQ(left.text->rotation, -90.0);
     EXPECT_EQ(left.text->wrap_width, 135.0);  // 0.9 x 200 px
