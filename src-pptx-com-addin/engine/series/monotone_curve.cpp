@@ -53,6 +53,10 @@ bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const Curve
     }
     m[0] = (3 * s[0] - m[1]) / 2;
     m[n - 1] = (3 * s[n - 2] - m[n - 2]) / 2;
+    // Points a hair apart along t with values far apart overflow the slopes;
+    // such a curve is declined rather than drawn through infinities.
+    for (double tangent : m)
+        if (!std::isfinite(tangent)) return false;
 
     path.reserve(path.size() + 12 * (n - 1));
     const auto to_xy = [along_y](double a, double b) { return along_y ? CurvePoint{b, a} : CurvePoint{a, b}; };

@@ -24,7 +24,8 @@ namespace kg::engine {
 // Appends 12 x (n - 1) line-tos from the path's current point (the caller has
 // already put the first point there) and gives true; false, with the path
 // unchanged, when the points are fewer than three or strictly monotone along
-// neither x nor y (equal neighbours or a NaN break monotony).
+// neither x nor y (equal neighbours or a NaN break monotony), or when a
+// tangent overflows (points a hair apart with values far apart).
 bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const CurvePoint> points);
 
 }  // namespace kg::engine

@@ -55,9 +55,10 @@ TEST(SeriesCurveMonotone, AxisChoiceAndRefusal) {
         {"repeated x, increasing y: along y", {{0, 0}, {0, 10}, {5, 20}}, true},
         {"neither way", {{0, 0}, {10, 10}, {5, 0}}, false},
         {"repeated x and y", {{0, 0}, {0, 0}, {5, 5}}, false},
-        {"NaN in x, y increasing: along y", {{0, 0}, {NAN, 1}, {5, 5}}, true},
+        {"NaN in x, y increasing: no finite tangent", {{0, 0}, {NAN, 1}, {5, 5}}, false},
         {"NaN in both", {{0, 0}, {NAN, NAN}, {5, 5}}, false},
         {"two points", {{0, 0}, {5, 5}}, false},
+        {"slopes overflow", {{0, 0}, {1e-300, 1e100}, {2e-300, 0}}, false},
     };
     for (const Case& c : cases) {
         std::vector<PathCommand> path{PathCommand::move_to(c.points[0].x, c.points[0].y)};
@@ -161,9 +162,10 @@ TEST(SeriesCurvePath, CatmullRomGuards) {
     EXPECT_NE(series_curve_of(points, CurveKind::CatmullRom, 1.0), series_curve_of(points, CurveKind::CatmullRom, 0.5));
     // Coincident neighbours and extreme exponents or tensions stay finite.
     const std::vector<CurvePoint> doubled{{0, 0}, {0, 0}, {10, 5}, {10, 5}, {20, 0}};
+    const std::vector<CurvePoint> steep{{0, 0}, {1e-300, 1e100}, {2e-300, 0}, {3e-300, 1e100}};
     for (double parameter : {0.5, 1e100, -1e100, 1e-300}) {
-        for (CurveKind kind : {CurveKind::CatmullRom, CurveKind::Cardinal}) {
-            for (const auto& pts : {points, doubled}) {
+        for (CurveKind kind : {CurveKind::CatmullRom, CurveKind::Cardinal, CurveKind::Monotone, CurveKind::Basis}) {
+            for (const auto& pts : {points, doubled, steep}) {
                 const auto path = series_curve_of(pts, kind, parameter);
                 EXPECT_TRUE(std::all_of(path.begin(), path.end(),
                                         [](const PathCommand& c) { return std::isfinite(c.a) && std::isfinite(c.b); }))
