@@ -283,7 +283,7 @@ def point_marker():
     })
 
 
-CURVE_TYPES = ["linear", "cardinal", "step", "basis", "monotone"]
+CURVE_TYPES = ["linear", "cardinal", "step", "basis", "monotone", "catmullRom"]
 
 # ---------------------------------------------------------------------------
 # [SECTION] Schema: option groups

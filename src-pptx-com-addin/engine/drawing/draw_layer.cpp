@@ -31,7 +31,10 @@ std::uint8_t draw_layer(const DrawElement& element) {
     }
     if (id.size() < 8) return 2;
     if (id.starts_with("axisLine") || id.starts_with("tickMark")) return 3;
-    if (id.starts_with("axisBreak-") && id.ends_with("-axis")) return 3;
+    // A break mark on the axis line ("axisBreak-{i}-axis") is built as three
+    // elements "-axis-mask", "-axis-top", "-axis-bottom"; they paint over
+    // the axis line to cut it.
+    if (id.starts_with("axisBreak-") && (id.ends_with("-axis") || id.find("-axis-") != std::string::npos)) return 3;
     if (id.starts_with("dataLabelBackground-") || id.starts_with("leadline-")) return 5;
     return 2;
 }

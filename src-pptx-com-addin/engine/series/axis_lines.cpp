@@ -1,0 +1,178 @@
+#include "engine/series/axis_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/axis/tick_values.h"
+#include "engine/category/category_positions.h"
+#include "engine/category/chart_boundaries.h"
+#include "engine/drawing/draw_layer.h"
+#include "engine/drawing/element_ids.h"
+#include "engine/gridlines/value_axis_label_sets.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/style/option_readers.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kDefaultTickLength = 6;
+constexpr std::uint8_t kValueSetLeft = 2;
+constexpr std::uint8_t kValueSetRight = 3;
+
+DrawElement furniture_element(std::string id, std::string key, ElementSide side, const AxisLineOptions& o, double x1,
+                         double y1, double x2, double y2) {
+    DrawElement e = make_line_element(std::move(id), x1, y1, x2, y2, o.color, o.width);
+    e.key = std::move(key);
+    e.side = side;
+    return e;
+}
+
+DrawElement furniture_axis_line(ElementSide side, const AxisLineOptions& o, double x1, double y1, double x2, double y2) {
+    return furniture_element(element_id::axis_line(side), "axisLine", side, o, x1, y1, x2, y2);
+}
+
+DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineOptions& o, double x1, double y1, double x2,
+                      double y2) {
+    return furniture_element(element_id::tick_mark(side, i), element_id::tick_mark_key(i), side, o, x1, y1, x2, y2);
+}
+
+// v clamped into the range between a and b, whichever way round they lie (a
+// plot with paddings larger than its canvas has a negative extent).
+double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
+
+const Json& furniture_side_options(const ChartLayout& layout, std::string_view side) {
+    return axis_options_by_side(layout.context, side);
+}
+
+// Tick pixels of the first value-axis label set on a side.
+std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, std::uint8_t side) {
+    const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame()};
+    for (const ValueAxisLabelSet& set : value_axes_layout(frame)) {
+        if (set.side != side) continue;
+        std::vector<double> ticks;
+        for (const TickPixel& t : set.ticks) ticks.push_back(t.pixel);
+        return ticks;
+    }
+    return std::nullopt;
+}
+
+void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
+    const ChartModel& model = layout.context.model;
+    if (!model.horizontal || model.axes.primary != Side::Top) return;
+    const AxisLineOptions o = read_axis_line_options(furniture_side_options(layout, "top"));
+    if (!o.shown) return;
+    const Rect p = layout.plot_frame();
+    out.push_back(furniture_axis_line(ElementSide::Top, o, p.x, p.y, p.x + p.width, p.y));
+    if (!o.ticks_shown) return;
+    const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        out.push_back(furniture_tick_mark(ElementSide::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
+}
+
+void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
+    const ChartContext& context = layout.context;
+    const Rect p = layout.plot_frame();
+    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
+    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
+    if (left.shown) out.push_back(furniture_axis_line(ElementSide::Left, left, p.x, p.y, p.x, p.y + p.height));
+
+    const AxisScale& scale = layout.value_scale;
+    double zero = p.y + p.height;
+    if (scale.max > scale.min)
+        zero = furniture_clamp_between(p.y + p.height - scale.value_to_offset(0, p.height), p.y, p.y + p.height);
+    if (bottom.shown) out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, zero, p.x + p.width, zero));
+
+    const bool continuous = layout.paddings.scatter_scale.has_value();
+    if (bottom.shown && bottom.ticks_shown && !continuous) {
+        std::vector<double> xs;
+        if (context.model.line_or_area) {
+            for (double position : category_positions(context.model)) xs.push_back(p.x + p.width * position);
+        } else {
+            xs = category_boundaries_px(context, p.x, p.x + p.width);
+        }
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
+    }
+    if (left.shown && left.ticks_shown) {
+        if (const auto ys = value_axis_ticks(layout, kValueSetLeft)) {
+            for (std::size_t i = 0; i < ys->size(); ++i)
+                out.push_back(
+                    furniture_tick_mark(ElementSide::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
+        }
+    }
+    if (bottom.shown && bottom.ticks_shown && continuous) {
+        const std::vector<TickPixel> ticks = tick_values(*layout.paddings.scatter_scale, p, true);
+        const double base = p.y + p.height;
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+                                    base + bottom.tick_length));
+    }
+}
+
+void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
+    const Rect p = layout.plot_frame();
+    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
+    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
+    if (left.shown) {
+        const double zero =
+            furniture_clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
+        out.push_back(furniture_axis_line(ElementSide::Left, left, zero, p.y, zero, p.y + p.height));
+        if (left.ticks_shown) {
+            const std::vector<double> ys = category_boundaries_px(layout.context, p.y, p.y + p.height);
+            for (std::size_t i = 0; i < ys.size(); ++i)
+                out.push_back(furniture_tick_mark(ElementSide::Left, i, left, zero - left.tick_length, ys[i], zero, ys[i]));
+        }
+    }
+    if (bottom.shown) {
+        const double base = p.y + p.height;
+        out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, base, p.x + p.width, base));
+        if (bottom.ticks_shown) {
+            const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
+            for (std::size_t i = 0; i < ticks.size(); ++i)
+                out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+                                        base + bottom.tick_length));
+        }
+    }
+}
+
+}  // namespace
+
+AxisLineOptions read_axis_line_options(const Json& axis) {
+    AxisLineOptions o;
+    o.shown = json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
+    const Json& ticks = json_member(axis, "tickMarks");
+    o.ticks_shown = json_is_true(json_member(ticks, "visible"));
+    const auto length = json_number(json_member(ticks, "length"));
+    o.tick_length = length && *length > 0 ? *length : kDefaultTickLength;
+    o.color = read_axis_color(axis);
+    o.width = read_axis_width(axis);
+    return o;
+}
+
+std::vector<DrawElement> build_axis_lines(const ChartLayout& layout) {
+    std::vector<DrawElement> out;
+    add_top_axis(layout, out);
+    if (layout.context.model.horizontal) add_horizontal_axes(layout, out);
+    else add_vertical_axes(layout, out);
+    return out;
+}
+
+std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
+    std::vector<DrawElement> out;
+    if (layout.context.model.horizontal) return out;
+    const auto ys = value_axis_ticks(layout, kValueSetRight);
+    if (!ys) return out;
+    const AxisLineOptions right = read_axis_line_options(furniture_side_options(layout, "right"));
+    if (!right.shown) return out;
+    const Rect p = layout.plot_frame();
+    const double x = p.x + p.width;
+    out.push_back(furniture_axis_line(ElementSide::Right, right, x, p.y, x, p.y + p.height));
+    if (right.ticks_shown)
+        for (std::size_t i = 0; i < ys->size(); ++i)
+            out.push_back(furniture_tick_mark(ElementSide::Right, i, right, x, (*ys)[i], x + right.tick_length, (*ys)[i]));
+    return out;
+}
+
+}  // namespace kg::engine

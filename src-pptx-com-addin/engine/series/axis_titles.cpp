@@ -1,0 +1,69 @@
+#include "engine/series/axis_titles.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/json/json_read.h"
+#include "engine/markup/chart_text_markup.h"
+#include "engine/model/chart_context.h"
+#include "engine/series/element_bounds.h"
+#include "engine/style/option_readers.h"
+#include "engine/style/text_style.h"
+#include "engine/text/text_wrap.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kTitleFontPt = 11;
+constexpr double kBottomTitleInset = 20;    // px taken off the plot width
+constexpr double kSideTitleShare = 0.9;     // of the plot height
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Rect& plot,
+                                           const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics) {
+    std::vector<DrawElement> out;
+    for (const AxisTitleBox& box : boxes) {
+        const Json& o = json_member(axis_options_by_side(context, box.side), "axisTitle");
+        ElementSide side = ElementSide::Bottom;
+        double available = kSideTitleShare * plot.height;
+        std::optional<double> rotation;
+        if (box.side == "bottom") {
+            available = plot.width - kBottomTitleInset;
+        } else if (box.side == "left" || box.side == "right") {
+            side = box.side == "left" ? ElementSide::Left : ElementSide::Right;
+            rotation = json_number(json_member(o, "rotation")).value_or(box.side == "left" ? -90.0 : 90.0);
+        }
+        const double size_px = json_number(json_member(o, "fontSize")).value_or(kTitleFontPt) * 4 / 3;
+        const std::string family(json_text(json_member(o, "fontFamily")).value_or("Arial"));
+        const text::WidthCallback measure = text::text_width_callback(metrics, size_px, family);
+        std::string text = joined_lines(html_text_to_lines(json_text(json_member(o, "text")).value_or("")));
+        text = text::cap_text_lines(text, json_member(o, "maxLines"), available, measure);
+
+        DrawElement e;
+        e.id = "axisTitle-" + box.side;
+        e.key = "axisTitle";
+        e.kind = ElementKind::AxisTitle;
+        e.side = side;
+        e.x = box.x * kPixelsToPoints;
+        e.y = box.y * kPixelsToPoints;
+        e.width = box.width * kPixelsToPoints;
+        e.height = box.height * kPixelsToPoints;
+        e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "center");
+        e.text->rotation = rotation;
+        e.text->wrap_width = available * kPixelsToPoints;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,22 @@
+// Bounds of path elements built from pixel points, stored in points.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/drawing/chart_drawing.h"
+#include "engine/series/curve_path.h"
+
+namespace kg::engine {
+
+inline constexpr double kPixelsToPoints = 0.75;
+
+// x, y = the smallest coordinates, width, height = largest - smallest, over
+// the given points (not over a flattened curve), each x 0.75. No points give
+// zero bounds.
+void set_point_bounds(DrawElement& element, std::span<const CurvePoint> points);
+
+// The path's commands with every coordinate x 0.75.
+std::vector<PathCommand> path_in_points(std::vector<PathCommand> path);
+
+}  // namespace kg::engine

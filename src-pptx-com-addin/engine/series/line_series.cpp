@@ -1,0 +1,65 @@
+#include "engine/series/line_series.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "engine/category/line_points.h"
+#include "engine/markers/point_marker.h"
+#include "engine/model/chart_context.h"
+#include "engine/series/element_bounds.h"
+#include "engine/series/series_options.h"
+#include "engine/style/color.h"
+
+namespace kg::engine {
+namespace {
+
+// The dash lengths in multiples of the width. A line of no width has no
+// pattern to measure by, and a pattern with a length that is no finite
+// number (an "inf" piece, or one overflowing at a tiny width) draws solid.
+std::optional<std::vector<double>> dash_pattern(const LineSeriesOptions& options) {
+    if (!options.dash_lengths || !(options.width > 0)) return std::nullopt;
+    std::vector<double> dash;
+    for (double d : *options.dash_lengths) {
+        const double relative = d / options.width;
+        if (!std::isfinite(relative)) return std::nullopt;
+        dash.push_back(relative);
+    }
+    return dash;
+}
+
+}  // namespace
+
+std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
+    const Json& document = context.document();
+    std::vector<DrawElement> out;
+    for (const LineSeriesPoints& entry : line_series_points(context, scale, plot)) {
+        const std::size_t s = entry.series;
+        const LineSeriesOptions options = read_line_series_options(context, s);
+        std::vector<CurvePoint> points;
+        points.reserve(entry.points.size());
+        for (const LinePoint& p : entry.points) points.push_back({p.x, p.y});
+
+        std::vector<PathCommand> path;
+        append_curve_path(path, points, options.curve, PathStart::MoveTo);
+        if (path.size() >= 2) {
+            DrawElement line;
+            line.id = "line-" + std::to_string(s);
+            line.kind = ElementKind::Line;
+            line.series = static_cast<std::uint32_t>(s);
+            set_point_bounds(line, points);
+            line.path = path_in_points(std::move(path));
+            line.stroke = match_palette_color(options.color);
+            line.stroke_width = options.width * kPixelsToPoints;
+            line.dash = dash_pattern(options);
+            out.push_back(std::move(line));
+        }
+        for (const LinePoint& p : entry.points) {
+            if (auto marker = layout_point_marker(document, "line", s, p.category, options.color, p.x, p.y))
+                out.push_back(std::move(*marker));
+        }
+    }
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,236 @@
+#include "engine/series/seed_restyle.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/json/json_read.h"
+#include "engine/markup/chart_text_markup.h"
+#include "engine/model/chart_context.h"
+#include "engine/series/element_bounds.h"
+#include "engine/series/segment_restyle.h"
+#include "engine/style/color.h"
+#include "engine/style/option_readers.h"
+#include "engine/style/text_style.h"
+#include "engine/text/text_wrap.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kTotalLabelCornerRadius = 1.5;  // points
+constexpr double kTextBoxFontPx = 44.0 / 3;      // 11 pt
+
+std::string joined_text_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+// The inputs of one walk, read once.
+struct SeedWalk {
+    const ChartContext& context;
+    const text::TextMetrics& metrics;
+    const std::vector<FreeTextBox>& text_boxes;
+    std::vector<DrawElement> segments;  // the seed's segments as the layout made them
+    double corner_radius_pt = 0;
+};
+
+void restyle_total_label(const ChartContext& context, DrawElement& e) {
+    if (e.visible != 1) return;
+    const Json& color = json_path(context.document(), {"annotations", "totals", "backgroundColor"});
+    const auto fill = parse_fill_color(json_text(color).value_or("transparent"));
+    if (!fill) return;
+    e.fill = fill->color;
+    e.fill_opacity = fill->alpha * 0.75;
+    e.corner_radius = kTotalLabelCornerRadius;
+}
+
+// "dataLabel-{n}-total": n.
+std::optional<std::uint32_t> total_label_category(std::string_view id) {
+    constexpr std::string_view kPrefix = "dataLabel-", kSuffix = "-total";
+    if (id.size() < 16 || !id.starts_with(kPrefix) || !id.ends_with(kSuffix)) return std::nullopt;
+    return parse_id_number(id.substr(kPrefix.size(), id.size() - kPrefix.size() - kSuffix.size()));
+}
+
+bool label_inside_segment(const DrawElement& e, const DrawElement& box) {
+    return !(e.x < box.x || e.x + e.width > box.x + box.width || e.y < box.y || e.y + e.height > box.y + box.height);
+}
+
+void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement>& out) {
+    if (e.corner_radius || e.visible != 1) {
+        out.push_back(std::move(e));
+        return;
+    }
+    std::optional<PaletteColor> candidate;
+    if (!walk.context.model.pie_like) candidate = std::exchange(e.fill, std::nullopt);
+
+    const DrawElement* segment = nullptr;
+    std::uint64_t c = 0;
+    std::string t;
+    const auto total = (!e.series || !e.category) ? total_label_category(e.id) : std::nullopt;
+    if (total) {
+        c = *total;
+        t = "total";
+        const std::string id = "seg:" + std::to_string(*total) + ":total";
+        for (const DrawElement& s : walk.segments)
+            if (s.id == id) {
+                segment = &s;
+                break;
+            }
+    } else if (e.series && e.category) {
+        c = *e.category;
+        t = std::to_string(*e.series);
+        for (const DrawElement& s : walk.segments)
+            if (s.series == e.series && s.category == e.category) {
+                segment = &s;
+                break;
+            }
+    }
+    if (!segment) {
+        out.push_back(std::move(e));
+        return;
+    }
+    if (candidate && !label_inside_segment(e, *segment)) {
+        DrawElement background;
+        background.id = "dataLabelBackground-" + std::to_string(c) + "-" + t;
+        background.kind = ElementKind::Other;
+        background.x = e.x;
+        background.y = e.y;
+        background.width = e.width;
+        background.height = e.height;
+        background.fill = std::move(candidate);
+        out.push_back(std::move(background));
+    }
+    if (e.series) {
+        const Json& l = json_path(walk.context.document(), {"annotations", "dataLabels", "leadline"});
+        const double min_length = json_number(json_member(l, "minLength")).value_or(18) * kPixelsToPoints;
+        const double right = segment->x + segment->width;
+        const double d = e.x - right;
+        if (json_is_true(json_member(l, "enabled")) && e.x + e.width / 2 > right && d >= min_length) {
+            DrawElement line;
+            line.id = "leadline-" + std::to_string(c) + "-" + std::to_string(*e.series);
+            line.kind = ElementKind::Other;
+            line.stroke = match_palette_color(json_text(json_member(l, "color")).value_or("#666666"));
+            line.stroke_width = json_number(json_member(l, "width")).value_or(0.85) * kPixelsToPoints;
+            line.x = right;
+            line.y = segment->y + segment->height / 2;
+            line.width = d;
+            line.height = 0;
+            out.push_back(std::move(line));
+        }
+    }
+    out.push_back(std::move(e));
+}
+
+void restyle_axis_label(const ChartContext& context, DrawElement& e) {
+    const ChartModel& model = context.model;
+    if (model.horizontal || model.scatter_series || e.side != ElementSide::Bottom) return;
+    constexpr std::string_view kPrefix = "axisLabel-bottom-";
+    std::optional<std::uint32_t> n;
+    if (std::string_view(e.id).starts_with(kPrefix)) n = parse_id_number(std::string_view(e.id).substr(kPrefix.size()));
+    e.category = n;
+}
+
+void restyle_title(const ChartContext& context, DrawElement& e) {
+    const Json& o = json_member(context.document(), e.id);
+    const std::vector<std::string> lines = html_text_to_lines(json_text(json_member(o, "text")).value_or(""));
+    std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
+    e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "left");
+    e.text->wrap_width = title_block_width(context) * kPixelsToPoints;
+}
+
+// False when the element is dropped.
+bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
+    if (!e.key) return false;
+    const FreeTextBox* box = nullptr;
+    for (const FreeTextBox& b : walk.text_boxes)
+        if (b.id == *e.key) {
+            box = &b;
+            break;
+        }
+    if (!box) return false;
+    const Json& items = json_member(walk.context.document(), "multilines");
+    const Json* item = nullptr;
+    if (items.is_array())
+        for (const Json& candidate : items)
+            if (json_text(json_member(candidate, "id")) == box->id) {
+                item = &candidate;
+                break;
+            }
+    static const Json kNoItem = Json::object();
+    const Json& d = item ? *item : kNoItem;
+
+    e.id = "textBox-" + box->id;
+    e.x = box->x * kPixelsToPoints;
+    e.y = box->y * kPixelsToPoints;
+    e.width = box->width * kPixelsToPoints;
+    e.height = box->height * kPixelsToPoints;
+    const auto size = json_number(json_member(d, "fontSize"));
+    const double f = size ? *size * 4 / 3 : kTextBoxFontPx;
+    const std::string family(json_text(json_member(d, "fontFamily")).value_or("Arial"));
+    const text::WidthCallback measure = text::text_width_callback(walk.metrics, f, family);
+    std::vector<std::string> lines;
+    for (const std::string& line : box->lines)
+        for (std::string& wrapped : text::wrap_line_to_width(line, box->width, measure))
+            lines.push_back(std::move(wrapped));
+    const double h = std::floor(0.5 + f * 15 / 11);
+    const double needed = h * static_cast<double>(lines.size());
+    if (needed > box->height) e.height = needed * kPixelsToPoints;
+    e.text = read_font_style(joined_text_lines(lines), d, json_text(json_member(d, "textAlign")).value_or("left"));
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_id_number(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    for (char ch : text)
+        if (ch < '0' || ch > '9') return std::nullopt;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, const text::TextMetrics& metrics,
+                                               const std::vector<FreeTextBox>& text_boxes,
+                                               std::vector<DrawElement> seed) {
+    SeedWalk walk{context, metrics, text_boxes, {}, 0};
+    for (const DrawElement& e : seed)
+        if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
+    walk.corner_radius_pt = json_number(json_path(context.document(), {"bar", "cornerRadius"})).value_or(0) * 0.75;
+
+    std::vector<DrawElement> out;
+    out.reserve(seed.size());
+    for (DrawElement& e : seed) {
+        switch (e.kind) {
+            case ElementKind::Annotation: continue;
+            case ElementKind::Segment: restyle_segment(context, walk.corner_radius_pt, e); break;
+            case ElementKind::TotalLabel: restyle_total_label(context, e); break;
+            case ElementKind::DataLabel: add_data_label(walk, std::move(e), out); continue;
+            case ElementKind::AxisLabel: restyle_axis_label(context, e); break;
+            case ElementKind::Title:
+            case ElementKind::Subtitle:
+            case ElementKind::Footnote: restyle_title(context, e); break;
+            case ElementKind::LegendItem:
+                if (e.id.starts_with("legendMarker-")) e.visible = 1;
+                break;
+            case ElementKind::Line:
+                if (e.id.starts_with("legendLine-")) e.visible = 1;
+                break;
+            case ElementKind::TextBox:
+                if (!restyle_text_box(walk, e)) continue;
+                break;
+            default: break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,182 @@
+#include "engine/series/segment_restyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/category/bar_rects.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/waterfall_columns.h"
+#include "engine/series/element_bounds.h"
+#include "engine/series/seed_restyle.h"
+#include "engine/style/color.h"
+#include "engine/style/fill_style.h"
+#include "engine/style/option_readers.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kMinStrokedExtent = 2;  // px along the value axis
+
+std::string segment_index_text(std::uint64_t v) { return std::to_string(v); }
+
+// A stroke colour text: set (possibly unusable) or none for no stroke.
+using SegmentStrokeText = std::optional<std::string>;
+
+void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
+    const Json& document = context.document();
+    std::uint32_t c = 0;
+    if (e.category) {
+        c = *e.category;
+    } else {
+        const std::size_t first = e.id.find(':');
+        if (first != std::string::npos) {
+            const std::size_t second = e.id.find(':', first + 1);
+            const std::string_view piece = std::string_view(e.id).substr(
+                first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+            c = parse_id_number(piece).value_or(0);
+        }
+    }
+    e.category = c;
+    const bool total = !e.series;
+    const std::string t = total ? "total" : segment_index_text(*e.series);
+    e.id = "segment-" + segment_index_text(c) + "-" + t;
+    e.fill = match_palette_color(total ? waterfall_bar_color(document, c)
+                                       : waterfall_segment_color(document, c, *e.series));
+
+    const Json& waterfall = json_member(document, "waterfall");
+    const Json& o = json_member(json_member(json_member(waterfall, "overrides"), segment_index_text(c)), t);
+    const std::uint64_t s = total ? 0 : *e.series;
+    SegmentStrokeText color;
+    if (const Json& stroke = json_member(o, "stroke"); !stroke.is_null()) {
+        if (stroke.is_string()) color = stroke.get<std::string>();
+    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokes"), total, s)) {
+        if (entry->is_string()) color = entry->get<std::string>();
+    } else {
+        color = "#ffffff";
+    }
+    double width = 1;
+    if (const Json& w = json_member(o, "strokeWidth"); !w.is_null()) {
+        width = json_number(w).value_or(1);
+    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokeWidths"), total, s)) {
+        width = json_number(*entry).value_or(1);
+    } else {
+        width = 0.5;
+    }
+    const double extent = (context.model.horizontal ? e.width : e.height) / kPixelsToPoints;
+    if (!(extent > kMinStrokedExtent) || !color) return;
+    if (auto stroke = match_palette_color(*color)) {
+        e.stroke = std::move(stroke);
+        e.stroke_width = width * kPixelsToPoints;
+    }
+}
+
+// The stroke of a bar or Mekko segment from its override `o` over the bar
+// block's per-series arrays.
+struct SegmentStroke {
+    SegmentStrokeText color;
+    double width = 1;  // px
+    std::optional<std::vector<double>> dash;
+};
+
+SegmentStroke segment_stroke(const Json& document, const Json& o, std::size_t s) {
+    const Json& bar = json_member(document, "bar");
+    SegmentStroke out;
+    if (const auto text = json_text(json_member(o, "stroke"))) {
+        out.color = std::string(*text);
+    } else if (const Json& strokes = json_member(bar, "seriesStrokes"); strokes.is_array()) {
+        if (s >= strokes.size()) out.color = "#ffffff";
+        else if (const auto entry = json_text(strokes[s])) out.color = std::string(*entry);
+    } else {
+        out.color = "#ffffff";
+    }
+    if (const auto w = json_number(json_member(o, "strokeWidth"))) out.width = *w;
+    else if (const auto w2 = json_number(json_element(json_member(bar, "seriesStrokeWidths"), s))) out.width = *w2;
+    std::optional<std::string_view> dash = json_text(json_member(o, "strokeDashArray"));
+    if (!dash) dash = json_text(json_element(json_member(bar, "seriesStrokeDashArrays"), s));
+    out.dash = parse_dash_array(dash, out.width);
+    return out;
+}
+
+// `bar.series[s]`: an array element, or the member named by the index.
+const Json& bar_series_entry(const Json& document, std::size_t s) {
+    const Json& series = json_path(document, {"bar", "series"});
+    return series.is_array() ? json_element(series, s) : json_member(series, index_key(s));
+}
+
+bool outermost_in_stack(const ChartModel& model, std::size_t s, std::size_t c, double v) {
+    const std::size_t n = model.series_count();
+    const bool stacked = model.stacking_mode == StackingMode::Stacked;
+    for (std::size_t k = n; k-- > 0;) {
+        const std::size_t candidate = model.reverse_stack_order ? n - 1 - k : k;
+        const double w = model.value_at(candidate, c);
+        if (!std::isfinite(w) || w == 0) continue;
+        if (stacked && (w < 0) != (v < 0)) continue;
+        return candidate == s;
+    }
+    return false;
+}
+
+void set_rounded_end(const ChartContext& context, double radius_pt, std::size_t s, std::size_t c, DrawElement& e) {
+    e.rounded_end.reset();
+    e.rounded_end_radius = 0;
+    const ChartModel& model = context.model;
+    if (!(radius_pt > 0) || s >= model.series_count() || c >= model.series_values[s].size()) return;
+    const double v = model.series_values[s][c];
+    const StackingMode mode = model.stacking_mode;
+    if (mode == StackingMode::Stacked || mode == StackingMode::HundredPercent) {
+        if (!std::isfinite(v) || v == 0 || !outermost_in_stack(model, s, c, v)) return;
+    } else if (mode == StackingMode::Clustered) {
+        if (v == 0) return;
+    } else {
+        return;
+    }
+    const double r = std::min({radius_pt, e.width / 2, e.height / 2});
+    if (!(r > 0)) return;
+    if (mode == StackingMode::HundredPercent) e.rounded_end = model.horizontal ? ElementSide::Right : ElementSide::Top;
+    else if (model.horizontal) e.rounded_end = v >= 0 ? ElementSide::Right : ElementSide::Left;
+    else e.rounded_end = v >= 0 ? ElementSide::Top : ElementSide::Bottom;
+    e.rounded_end_radius = r;
+}
+
+}  // namespace
+
+void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawElement& e) {
+    const ChartModel& model = context.model;
+    if (model.stacking_mode == StackingMode::Waterfall) {
+        restyle_waterfall_segment(context, e);
+        return;
+    }
+    const Json& document = context.document();
+    const std::size_t c = e.category.value_or(0);
+    const std::size_t s = e.series.value_or(0);
+    e.id = "segment-" + segment_index_text(c) + "-" + segment_index_text(s);
+    e.fill.reset();
+    if (const auto legend = json_text(json_element(json_path(document, {"legend", "colors"}), s)))
+        e.fill = match_palette_color(*legend);
+    if (auto fill = match_palette_color(series_fill_color(model, c, s))) e.fill = std::move(fill);
+
+    if (model.is_mekko || model.mekko_widths) {
+        const char* key = model.mekko_widths ? "barMekko" : "mekko";
+        const Json& o = json_member(json_member(json_path(document, {key, "overrides"}), segment_index_text(c)), segment_index_text(s));
+        SegmentStroke stroke = segment_stroke(document, o, s);
+        e.stroke = stroke.color ? match_palette_color(*stroke.color) : std::nullopt;
+        e.stroke_width = stroke.width * kPixelsToPoints;
+        e.dash = std::move(stroke.dash);
+        return;
+    }
+    set_rounded_end(context, corner_radius_pt, s, c, e);
+    const Json& o = json_member(json_member(bar_series_entry(document, s), "overrides"), segment_index_text(c));
+    SegmentStroke stroke = segment_stroke(document, o, s);
+    if (!stroke.color) return;
+    if (auto color = match_palette_color(*stroke.color)) {
+        e.stroke = std::move(color);
+        e.stroke_width = stroke.width * kPixelsToPoints;
+        e.dash = std::move(stroke.dash);
+    }
+}
+
+}  // namespace kg::engine

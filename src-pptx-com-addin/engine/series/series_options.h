@@ -1,0 +1,47 @@
+// The options of one line or area series, read once from the document.
+//
+//   key (override = <type>.overrides["s"])    line                     area
+//   colour       legend.colors[s] (string)    "#333333"                "#333333"
+//   curve type   override, then <type>        "cardinal"               area.curveType only; straight
+//   parameter    override, then <type>        0.85                     area.curveParameter only; none
+//   width (px)   override `width`, then       read_series_line_style   area.width; 2
+//   fill opacity override, then area          -                        1
+//   gradient     area.fillType ... (fill_style)  -                     solid
+// Wrong kinds count as absent.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/series/curve_path.h"
+#include "engine/style/fill_style.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+struct LineSeriesOptions {
+    std::string color;
+    CurveSpec curve;
+    double width = 2;                                 // pixels
+    std::optional<std::vector<double>> dash_lengths;  // pixels; none for a solid line
+};
+
+struct AreaSeriesOptions {
+    std::string color;
+    CurveSpec curve;
+    double width = 2;  // outline, pixels
+    double fill_opacity = 1;
+    std::optional<GradientFill> gradient;
+};
+
+// `legend.colors[s]` when it is a string, else "#333333".
+std::string series_line_color(const Json& document, std::size_t series);
+
+LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series);
+AreaSeriesOptions read_area_series_options(const Json& document, std::size_t series);
+
+}  // namespace kg::engine

@@ -1,0 +1,62 @@
+#include "engine/series/series_stage.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "engine/json/json_read.h"
+#include "engine/leadlines/layout_leadlines.h"
+#include "engine/model/chart_context.h"
+#include "engine/series/area_series.h"
+#include "engine/series/axis_break_marks.h"
+#include "engine/series/axis_lines.h"
+#include "engine/series/axis_titles.h"
+#include "engine/series/connector_elements.h"
+#include "engine/series/line_series.h"
+
+namespace kg::engine {
+namespace {
+
+void append_stage_list(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
+    drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+}
+
+bool axis_side_shown(const ChartContext& context, std::string_view side) {
+    const Json& axis = axis_options_by_side(context, side);
+    return json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
+}
+
+}  // namespace
+
+void insert_before_labels(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
+    const auto at = std::find_if(drawing.begin(), drawing.end(), [](const DrawElement& e) {
+        return e.kind == ElementKind::TotalLabel || e.kind == ElementKind::DataLabel;
+    });
+    drawing.insert(at, std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+}
+
+void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartLayout& layout,
+                                 const text::TextMetrics& metrics, SeriesStageParts parts) {
+    const ChartContext& context = layout.context;
+    const Rect plot = layout.plot_frame();
+    const AxisScale& scale = layout.value_scale;
+    append_stage_list(drawing, build_axis_titles(context, plot, parts.axis_titles, metrics));
+    append_stage_list(drawing, build_waterfall_connectors(context, scale, plot));
+    append_stage_list(drawing, build_axis_lines(layout));
+
+    const bool horizontal = context.model.horizontal;
+    if (!horizontal) append_stage_list(drawing, std::move(parts.size_key));
+    AxisBreakMarks marks =
+        build_axis_break_marks(context, scale, plot, axis_side_shown(context, horizontal ? "bottom" : "left"));
+    insert_before_labels(drawing, std::move(marks.body));
+    append_stage_list(drawing, std::move(marks.axis));
+
+    std::vector<DrawElement> series = build_area_series(context, scale, plot);
+    if (!horizontal) append_stage_list(series, std::move(parts.pie));
+    append_stage_list(series, build_line_series(context, scale, plot));
+    if (!horizontal) append_stage_list(series, layout_leadlines(context, scale, plot, drawing, metrics));
+    insert_before_labels(drawing, std::move(series));
+    if (!horizontal) append_stage_list(drawing, build_right_axis_line(layout));
+}
+
+}  // namespace kg::engine
