@@ -76,6 +76,17 @@ void append_catmull_rom(std::vector<PathCommand>& path, std::span<const CurvePoi
     }
 }
 
+// Horizontal to the middle between two points, vertical there, horizontal on:
+// the value holds for half a step on each side of its point.
+void append_step_curve(std::vector<PathCommand>& path, std::span<const CurvePoint> p) {
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        const double middle = (p[i - 1].x + p[i].x) / 2;
+        path.push_back(PathCommand::line_to(middle, p[i - 1].y));
+        path.push_back(PathCommand::line_to(middle, p[i].y));
+        path.push_back(PathCommand::line_to(p[i].x, p[i].y));
+    }
+}
+
 }  // namespace
 
 CurveKind curve_kind_from_text(std::optional<std::string_view> text) {
@@ -84,6 +95,7 @@ CurveKind curve_kind_from_text(std::optional<std::string_view> text) {
     if (*text == "cardinal") return CurveKind::Cardinal;
     if (*text == "catmullRom") return CurveKind::CatmullRom;
     if (*text == "monotone") return CurveKind::Monotone;
+    if (*text == "step") return CurveKind::Step;
     return CurveKind::Straight;
 }
 
@@ -126,6 +138,10 @@ void append_curve_path(std::vector<PathCommand>& path, std::span<const CurvePoin
     const std::span<const CurvePoint> rest = points.subspan(1);
     CurveKind kind = curve.kind;
     if (kind == CurveKind::Cardinal && curve.parameter && *curve.parameter >= 1) kind = CurveKind::Straight;
+    if (kind == CurveKind::Step) {
+        append_step_curve(path, points);
+        return;
+    }
     if (n == 2 || kind == CurveKind::Straight) {
         append_line_points(path, rest);
         return;
@@ -137,7 +153,8 @@ void append_curve_path(std::vector<PathCommand>& path, std::span<const CurvePoin
         case CurveKind::Monotone:
             if (!append_monotone_curve(path, points)) append_line_points(path, rest);
             return;
-        case CurveKind::Straight: return;
+        case CurveKind::Straight:
+        case CurveKind::Step: return;
     }
 }
 

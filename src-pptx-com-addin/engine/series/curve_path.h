@@ -10,7 +10,10 @@
 //   "catmullRom"   Catmull-Rom spline, exponent alpha (0 or none: 0.5)
 //   "monotone"     the monotone curve; straight segments where the points run
 //                  neither way along x nor along y
-//   anything else  straight segments ("linear", "step", none); names compare
+//   "step"         horizontal to the middle between two points, vertical
+//                  there, then horizontal to the next point (three line-tos
+//                  per segment, also for two points)
+//   anything else  straight segments ("linear", none); names compare
 //                  exactly, case-sensitively
 //
 // Coordinates are whatever the caller uses (series builders: canvas pixels).
@@ -32,7 +35,7 @@ struct CurvePoint {
     friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
 };
 
-enum class CurveKind { Straight, Basis, Cardinal, CatmullRom, Monotone };
+enum class CurveKind { Straight, Basis, Cardinal, CatmullRom, Monotone, Step };
 
 // A curve type read from the document with its optional parameter (the
 // tension of "cardinal", alpha of "catmullRom"; the others ignore it).
@@ -52,7 +55,7 @@ enum class PathStart { MoveTo, LineTo };
 // Appends the commands for the points: the start command at the first point,
 // then the segments of the curve. No points append nothing; one point only
 // the start command; two points the start and one line-to, whatever the
-// curve. A control point that is no finite number (an extreme alpha or
+// curve except a step. A control point that is no finite number (an extreme alpha or
 // tension) falls back to its segment's end so paths stay finite.
 void append_curve_path(std::vector<PathCommand>& path, std::span<const CurvePoint> points, const CurveSpec& curve,
                        PathStart start);

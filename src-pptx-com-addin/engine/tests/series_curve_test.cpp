@@ -113,12 +113,22 @@ TEST(SeriesCurvePath, CommandCountsByKind) {
     EXPECT_EQ(continued.front().verb, PathVerb::LineTo);
 }
 
+TEST(SeriesCurvePath, StepHoldsEachValueHalfWayToItsNeighbours) {
+    const auto path = series_curve_of({{0, 0}, {10, 10}, {30, 4}}, CurveKind::Step);
+    ASSERT_EQ(path.size(), 7u);
+    EXPECT_EQ(path[0].verb, PathVerb::MoveTo);
+    const double expected[][2] = {{5, 0}, {5, 10}, {10, 10}, {20, 10}, {20, 4}, {30, 4}};
+    for (std::size_t i = 0; i < 6; ++i) expect_curve_point(path[i + 1], expected[i][0], expected[i][1]);
+    EXPECT_EQ(series_curve_of({{0, 0}, {8, 2}}, CurveKind::Step).size(), 4u);
+}
+
 TEST(SeriesCurvePath, CurveTypeNames) {
     EXPECT_EQ(curve_kind_from_text("basis"), CurveKind::Basis);
     EXPECT_EQ(curve_kind_from_text("cardinal"), CurveKind::Cardinal);
     EXPECT_EQ(curve_kind_from_text("catmullRom"), CurveKind::CatmullRom);
     EXPECT_EQ(curve_kind_from_text("monotone"), CurveKind::Monotone);
-    for (const char* straight : {"linear", "step", "Cardinal", "BASIS", ""})
+    EXPECT_EQ(curve_kind_from_text("step"), CurveKind::Step);
+    for (const char* straight : {"linear", "Step", "Cardinal", "BASIS", ""})
         EXPECT_EQ(curve_kind_from_text(straight), CurveKind::Straight) << straight;
     EXPECT_EQ(curve_kind_from_text(std::nullopt), CurveKind::Straight);
 }
