@@ -42,6 +42,21 @@ TEST(DetailsTotalLabels, StackedTotalsSitBeyondTheStackOnTheirSide) {
     EXPECT_NEAR(top_px(net_zero), 125 - 3.5 - 0.905 * 13.33, 1e-9);  // up, above the positive end
 }
 
+TEST(DetailsTotalLabels, BarChartTotalsSitBesideTheBarEnds) {
+    Json options = kTotalsOn;
+    options["orientation"] = "horizontal";
+    const Json doc = details_document("stackedBar", {"A", "B", "C"},
+                                      {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5, {2, 0, 5}, {-5, 0, -5}));
+    const DrawElement& left = *element_by_id(elements, "totalLabel-0");
+    EXPECT_NEAR((left.x + left.width) / 0.75, 196.5, 1e-9);  // 3.5 px left of the negative end at x 200
+    EXPECT_NEAR((left.y + left.height / 2) / 0.75, 100, 1e-9);  // bands across 300 px centre at 100, 200, 300
+    EXPECT_EQ(left.text->align, "left");
+    const DrawElement& right = *element_by_id(elements, "totalLabel-2");
+    EXPECT_NEAR(right.x / 0.75, 403.5, 1e-9);  // 3.5 px right of the positive end at x 400
+    EXPECT_NEAR((right.y + right.height / 2) / 0.75, 300, 1e-9);
+}
+
 TEST(DetailsTotalLabels, HundredPercentTotalsShowTheSumOfMagnitudesAboveTheTopLine) {
     const Json doc = details_document("stackedBar100", {"A"}, {Json::array({"S1", 30}), Json::array({"S2", -10})},
                                       kTotalsOn);
