@@ -138,6 +138,28 @@ TEST(DetailsLegend, TwoLineEntriesPushTheNextItemDown) {
     EXPECT_NEAR(step / 0.75, 1.4 * 11 + (lines - 1) * 1.15 * 11 * 1.333, 1e-9);
 }
 
+TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
+    const Json doc = testing::details_document(
+        "stackedBar", {"A"}, {Json::array({"S", 5})},
+        {{"axes", {{"left", {{"id", "primaryRange"}, {"gridlines", {{"visible", true}}}}}}}});
+    const ChartContext context{*build_chart_model(doc), {}};
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    PlotEdgeState edges;
+    edges.left.total = 50;
+    edges.right.total = 50;
+    edges.top.total = 30;
+    edges.bottom.total = 70;  // a 500 x 300 plot on the 600 x 400 canvas
+    AxisScale axis;
+    axis.max = 10;
+    axis.step = 10;
+    const std::vector<DrawElement> elements = detail_elements_builder(context, metrics)(edges, axis);
+    const DrawElement& line = *element_by_id(elements, "gridline-left-1");
+    EXPECT_DOUBLE_EQ(line.x, 37.5);
+    EXPECT_DOUBLE_EQ(line.y, 22.5);
+    EXPECT_DOUBLE_EQ(line.width, 375);
+}
+
 TEST(DetailsLayouts, EveryDefaultChartBuildsWithUniqueIds) {
     for (std::string_view type : default_document_type_names()) {
         Json doc = *default_document_for_type(type);
