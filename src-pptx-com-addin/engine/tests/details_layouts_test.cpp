@@ -126,6 +126,24 @@ TEST(DetailsLegend, ItemsInOrderWithOutlinesAndTexts) {
     EXPECT_TRUE(ids_starting(details_of_default(doc), "legend").empty());
 }
 
+TEST(DetailsLegend, LineSeriesGetALineAndAMarkerSizedToTheText) {
+    const Json doc = detailed_default("line", {{"line", {{"drawPoints", true}}},
+                                               {"legend", {{"colors", {"#1E90FF", "#FF4500"}}}}});
+    const std::vector<DrawElement> elements = details_of_default(doc);
+    EXPECT_EQ(ids_starting(elements, "legend"),
+              (std::vector<std::string>{"legendLine-0", "legendMarker-0", "legendText-0", "legendLine-1",
+                                        "legendMarker-1", "legendText-1"}));
+    const DrawElement& line = *element_by_id(elements, "legendLine-0");
+    EXPECT_NEAR(line.width, 1.3 * 11 * 0.75, 1e-9);
+    EXPECT_NEAR(*line.stroke_width, 2.75 * 0.75, 1e-9);  // max(0.25 x 11, 2)
+    EXPECT_EQ(line.stroke->color, "#1E90FF");
+    const DrawElement& marker = *element_by_id(elements, "legendMarker-0");
+    // Radius 3 at text size 11: 3 / 3 x 2.75, centred on the line's middle.
+    EXPECT_NEAR(marker.width, 2 * 2.75 * 0.75, 1e-9);
+    EXPECT_NEAR(marker.x + marker.width / 2, line.x + line.width / 2, 1e-9);
+    EXPECT_NEAR(marker.y + marker.height / 2, line.y, 1e-9);
+}
+
 TEST(DetailsLegend, TwoLineEntriesPushTheNextItemDown) {
     Json doc = detailed_default("stackedBar", {{"canvas", {{"width", 300}}}});
     doc["seriesData"][1][0] = "A very long series name that must wrap in the legend column";
