@@ -38,10 +38,20 @@ struct MeasuredText {
     double height = 0;
 };
 
-MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value, const Json& format) {
+// `oracle_height`: the height recorded with the text's reference width comes
+// first (the bar-chart variants).
+MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value, const Json& format,
+                           bool oracle_height = false) {
     MeasuredText m;
     m.text = format_number(value, format);
     m.width = text_width(build, m.text, font.px, font.family);
+    if (oracle_height && build.metrics.oracle) {
+        const auto it = build.metrics.oracle->find(text::make_measurement_key(m.text, font.family, font.px));
+        if (it != build.metrics.oracle->end() && it->second.height > 0) {
+            m.height = it->second.height;
+            return m;
+        }
+    }
     m.height = recorded_text_height(build, m.text, font.px).value_or(default_text_height(font.px));
     return m;
 }
@@ -96,7 +106,7 @@ void add_stacked_total_labels(DetailsBuild& build) {
         }
         const bool up = pos + neg >= 0 || hundred;
         const double end_value = hundred ? 100 : up ? pos : neg;
-        const MeasuredText m = measure_total(build, font, shown, format);
+        const MeasuredText m = measure_total(build, font, shown, format, build.horizontal);
         const double w = m.width, h = m.height;
         const CategoryBand& band = bands[c];
         const double centre = band.start + band.width * 0.5;
@@ -172,7 +182,7 @@ void add_clustered_total_labels(DetailsBuild& build) {
         if (s == TOTAL_BAR_SERIES) continue;
         const double v = model.value_at(s, c);
         if (std::isnan(v) || !build.context.total_label_shown(c, s) || model.missing_at(s, c)) continue;
-        const MeasuredText m = measure_total(build, font, v, format);
+        const MeasuredText m = measure_total(build, font, v, format, build.horizontal);
         const bool positive = v >= 0;
 
         LabelRequest request;
