@@ -75,15 +75,19 @@ DrawElement legend_element(std::string id, ElementKind kind, double x, double y,
     return element;
 }
 
+// `dashes` in pixels become multiples of 2.5 line widths when `scale_dashes`
+// (a line series' own pattern); an area's outline pattern is kept as written.
 void add_line_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
-                     const std::optional<std::string>& color, const std::optional<std::vector<double>>& dashes) {
+                     const std::optional<std::string>& color, const std::optional<std::vector<double>>& dashes,
+                     bool scale_dashes) {
     DrawElement line = legend_element("legendLine-" + std::to_string(i), ElementKind::Line, x, y + 0.7 * look.s,
                                       look.symbol, 0);
     line.stroke_width = look.stroke * kPointsPerPixel;
     if (color) line.stroke = match_palette_color(*color);
     if (dashes) {
         std::vector<double> scaled = *dashes;
-        for (double& d : scaled) d = d / 2.5 / look.stroke;
+        if (scale_dashes)
+            for (double& d : scaled) d = d / 2.5 / look.stroke;
         line.dash = std::move(scaled);
     }
     build.elements.push_back(std::move(line));
@@ -119,8 +123,9 @@ void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i,
     std::optional<std::string_view> dash_text = json_text(json_member(own, "strokeDashArray"));
     if (!dash_text) dash_text = json_text(json_member(area, "strokeDashArray"));
     std::optional<std::vector<double>> dashes;
-    if (dash_text) dashes = parse_dash_text(*dash_text);
-    add_line_symbol(build, look, i, x, y, color, dashes);
+    if (dash_text)
+        if (std::vector<double> numbers = parse_dash_text(*dash_text); !numbers.empty()) dashes = std::move(numbers);
+    add_line_symbol(build, look, i, x, y, color, dashes, false);
     add_marker(build, look, "area", i, x, y, color);
 }
 
@@ -194,7 +199,7 @@ void add_legend_items(DetailsBuild& build) {
         const bool line_series = model.line_series && i < model.line_series->is_line.size() &&
                                  model.line_series->is_line[i];
         if (line_series) {
-            add_line_symbol(build, look, i, x, y, color, read_series_line_style(build.context, i).dashes);
+            add_line_symbol(build, look, i, x, y, color, read_series_line_style(build.context, i).dashes, true);
             add_marker(build, look, "line", i, x, y, color);
         } else if (model.is_area) {
             add_area_symbol(build, look, i, x, y, color, icons++);
