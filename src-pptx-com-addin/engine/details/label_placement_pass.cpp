@@ -78,23 +78,6 @@ void add_leadlines(DetailsBuild& build, bool totals, const LeadlineDefaults& def
         build.elements.push_back(std::move(line));
 }
 
-// Writes the labels of a group: a placed one at its box (less `inset` px on
-// the left and right), adding an obstacle of `obstacle_kind` when given; an
-// unplaced one with its shown flag cleared.
-void emit_group(DetailsBuild& build, std::vector<DetailFreeLabel>& labels, const PlacedGroup& group, double inset,
-                std::optional<std::uint8_t> obstacle_kind) {
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        DrawElement& element = labels[i].element;
-        if (const std::optional<LabelBox>& box = group.boxes[i]) {
-            if (obstacle_kind) build.obstacles.push_back({std::nullopt, *box, *obstacle_kind});
-            set_box_px(element, box->x0 + inset, box->y0, box->width() - 2 * inset, box->height());
-        } else {
-            element.visible = 0;
-        }
-        build.elements.push_back(std::move(element));
-    }
-}
-
 // The cap over one group; the labels over it go out unshown at once.
 std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
     LabelCapSplit<DetailFreeLabel> split = split_by_label_cap(
@@ -109,7 +92,7 @@ void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels)
     const std::vector<LabelOffset> offsets = series_label_offsets(
         elements, json_path(build.document, {"line", "dataLabels", "overrides"}), build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
-    emit_group(build, labels, group, 0, std::nullopt);
+    emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
 
 }  // namespace
@@ -124,6 +107,22 @@ FreeLabelState free_label_state(const LabelRequest& request) {
     state.own_obstacle = request.obstacle;
     if (request.category) state.group = *request.category;
     return state;
+}
+
+void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& labels,
+                        std::span<const std::optional<LabelBox>> boxes, double inset,
+                        std::optional<std::uint8_t> obstacle_kind) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        DrawElement& element = labels[i].element;
+        if (i < boxes.size() && boxes[i]) {
+            const LabelBox& box = *boxes[i];
+            if (obstacle_kind) build.obstacles.push_back({std::nullopt, box, *obstacle_kind});
+            set_box_px(element, box.x0 + inset, box.y0, box.width() - 2 * inset, box.height());
+        } else {
+            element.visible = 0;
+        }
+        build.elements.push_back(std::move(element));
+    }
 }
 
 std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels) {
@@ -171,7 +170,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         defaults.attach_to_anchor = !(build.mode == StackingMode::Waterfall || lines || chart_type == "barMekko" ||
                                       chart_type == "mekko");
         add_leadlines(build, true, defaults, totals, group);
-        emit_group(build, totals, group, 2, std::uint8_t{1});
+        emit_placed_labels(build, totals, group.boxes, 2, std::uint8_t{1});
     }
 
     for (const LabelObstacle& obstacle : build.fixed_obstacles) build.obstacles.push_back(obstacle);
@@ -198,7 +197,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         defaults.route = area ? "horizontal-first" : "auto";
         defaults.attach_to_anchor = false;
         add_leadlines(build, false, defaults, labels, group);
-        emit_group(build, labels, group, 0, std::uint8_t{0});
+        emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
     }
 
     if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines));

@@ -19,6 +19,9 @@
 // the labels after it are written too.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/details/details_build.h"
@@ -29,6 +32,14 @@ namespace kg::engine {
 // box centre offset by (side offset, baseline offset); kind 1 for total
 // labels, 0 for data labels; a segment label stays in its bar.
 FreeLabelState free_label_state(const LabelRequest& request);
+
+// Writes placed labels in order: a label with a box takes it (less `inset`
+// px on the left and right) and, with `obstacle_kind`, becomes an obstacle of
+// that kind for the groups placed after it; a label without one keeps its
+// place in the list with its shown flag cleared.
+void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& labels,
+                        std::span<const std::optional<LabelBox>> boxes, double inset,
+                        std::optional<std::uint8_t> obstacle_kind);
 
 // Labels set aside by the cap: their elements, not shown, in order.
 std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels);

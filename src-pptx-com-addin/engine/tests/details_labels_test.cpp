@@ -182,6 +182,28 @@ TEST(DetailsLabelCap, LabelsOverTheCapStayListedButHidden) {
     EXPECT_EQ(hidden, 5u);
 }
 
+TEST(DetailsLabelPlacement, AnUnplacedLabelIsKeptHiddenAndTheLaterOnesStillGoOut) {
+    const ChartLayout layout = details_layout(details_document("stackedBar", {"A"}, {Json::array({"S", 5})}), 0, 10, 5);
+    text::TextMetrics metrics;
+    DetailsBuild build(layout, metrics);
+    std::vector<DetailFreeLabel> labels(3);
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i].element.id = "totalLabel-" + std::to_string(i);
+    const std::vector<std::optional<LabelBox>> boxes = {LabelBox{10, 20, 50, 34}, std::nullopt,
+                                                        LabelBox{60, 20, 80, 34}};
+    emit_placed_labels(build, labels, boxes, 2, std::uint8_t{1});
+    ASSERT_EQ(build.elements.size(), 3u);
+    EXPECT_EQ(build.elements[1].id, "totalLabel-1");
+    EXPECT_EQ(build.elements[1].visible, 0);
+    EXPECT_EQ(build.elements[2].visible, 1);
+    // The box less 2 px a side, in points; each placed box is an obstacle.
+    EXPECT_DOUBLE_EQ(build.elements[0].x, 9);
+    EXPECT_DOUBLE_EQ(build.elements[0].width, 27);
+    EXPECT_DOUBLE_EQ(build.elements[0].height, 10.5);
+    ASSERT_EQ(build.obstacles.size(), 2u);
+    EXPECT_EQ(build.obstacles[1].rect, (LabelBox{60, 20, 80, 34}));
+    EXPECT_EQ(build.obstacles[1].kind, 1);
+}
+
 TEST(DetailsLineLabels, SegmentSamplesEveryEightPixelsWithACap) {
     const std::vector<LabelPoint> four = line_segment_samples({0, 0}, {20, 0});
     ASSERT_EQ(four.size(), 4u);
