@@ -197,6 +197,32 @@ TEST(DetailsCategoryLabels, BarChartLabelsWrapIntoWhatTheBandStepHolds) {
     EXPECT_EQ(single.text->text, long_label);
 }
 
+TEST(DetailsCategoryLabels, CrowdedColumnLabelsRotateOrStagger) {
+    const std::vector<std::string> names = {"Northern region", "Southern region", "Eastern region", "Western region"};
+    auto crowded = [&](std::string_view fit) {
+        const Json options = {{"axes",
+                               {{"bottom", {{"id", "domain"}, {"visible", true}, {"labels", {{"fitMechanism", fit}, {"fontSize", 12}}}}}}}};
+        const Json doc = details_document("stackedBar", names, {Json::array({"S", 1, 2, 3, 4})}, options);
+        return details_of(details_layout(doc, 0, 10, 5, {}, {}, {100, 50, 200, 300}));
+    };
+    const std::vector<DrawElement> rotated = crowded("rotation");
+    ASSERT_EQ(ids_starting(rotated, "axisLabel-bottom-").size(), 4u);
+    for (const std::string& id : ids_starting(rotated, "axisLabel-bottom-")) {
+        const DrawElement& label = *element_by_id(rotated, id);
+        ASSERT_TRUE(label.text->rotation) << id;
+        EXPECT_NE(*label.text->rotation, 0) << id;
+    }
+    // Staggered: labels twice their slot wide take successive levels, each one
+    // level offset (floor(1.1 x 15.996 + 0.5) x 1.05 = 18.9 px) lower.
+    const std::vector<DrawElement> staggered = crowded("alternating");
+    const double y0 = element_by_id(staggered, "axisLabel-bottom-0")->y;
+    const double y1 = element_by_id(staggered, "axisLabel-bottom-1")->y;
+    const double y2 = element_by_id(staggered, "axisLabel-bottom-2")->y;
+    EXPECT_NEAR((y1 - y0) / 0.75, 18.9, 1e-9);
+    EXPECT_NEAR((y2 - y1) / 0.75, 18.9, 1e-9);
+    EXPECT_FALSE(element_by_id(staggered, "axisLabel-bottom-1")->text->rotation);
+}
+
 TEST(DetailsFinalPass, GridlinesUnderAnAxisLineGo) {
     Json options = column_axes();
     options["axes"]["bottom"]["visible"] = true;
