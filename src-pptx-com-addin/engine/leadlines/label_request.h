@@ -6,22 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/placement/placement_records.h"
+
 namespace kg::engine {
 
-struct LabelPoint {
-    double x = 0;
-    double y = 0;
-
-    friend bool operator==(const LabelPoint&, const LabelPoint&) = default;
-};
-
-// An axis-aligned box from (x0, y0) to (x1, y1); ordered when x0 <= x1 and
-// y0 <= y1.
-struct LabelBox {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    friend bool operator==(const LabelBox&, const LabelBox&) = default;
-};
+// LabelPoint and LabelBox are the free-label placement's own records.
 
 // One label handed to the free-label placement.
 struct LabelRequest {

@@ -1,0 +1,112 @@
+#include "engine/details/axis_gridlines.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/category/category_bands.h"
+#include "engine/category/mekko_columns.h"
+#include "engine/details/details_build.h"
+#include "engine/gridlines/gridlines.h"
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+const Json& gridline_options(const DetailsBuild& build, std::string_view side) {
+    return json_path(build.document, {"axes", side, "gridlines"});
+}
+
+void append_lines(DetailsBuild& build, std::vector<DrawElement> lines) {
+    for (DrawElement& line : lines) build.elements.push_back(std::move(line));
+}
+
+bool bottom_is_category_axis(const DetailsBuild& build) {
+    return json_text(json_path(build.document, {"axes", "bottom", "id"})) == "domain";
+}
+
+}  // namespace
+
+bool is_mekko_chart(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
+
+std::vector<DrawElement> horizontal_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
+                                              double x, double width) {
+    std::vector<DrawElement> lines = build_gridlines(options, ticks, side, x, width);
+    for (DrawElement& line : lines) {
+        std::swap(line.x, line.y);
+        std::swap(line.width, line.height);
+    }
+    return lines;
+}
+
+std::vector<TickPixel> percent_tick_pixels(double step, double offset, double length) {
+    if (!(step > 0)) return {};
+    const double n = std::floor(100.00000001 / step);
+    if (!(n <= kMaxTickIntervals)) return {};
+    std::vector<TickPixel> ticks;
+    for (std::uint64_t i = 0; i <= static_cast<std::uint64_t>(n); ++i) {
+        const double value = static_cast<double>(i) * step;
+        ticks.push_back({value, offset + value / 100 * length});
+    }
+    return ticks;
+}
+
+std::vector<TickPixel> band_centres(std::span<const CategoryBand> bands) {
+    std::vector<TickPixel> centres;
+    centres.reserve(bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        centres.push_back({static_cast<double>(i), bands[i].start + bands[i].width * 0.5});
+    return centres;
+}
+
+std::vector<TickPixel> bottom_value_ticks(const DetailsBuild& build) {
+    const AxisScale& scale = build.layout.value_scale;
+    return tick_pixels(scale, 0, tick_count(scale), build.plot, true);
+}
+
+void add_value_axis_gridlines(DetailsBuild& build, const ValueAxisLabelSet& set) {
+    const ElementSide side = static_cast<ElementSide>(set.side);
+    const std::string_view name = element_side_name(side);
+    if (side != ElementSide::Left && !json_is_true(json_path(build.document, {"axes", name, "enabled"}))) return;
+    append_lines(build, horizontal_gridlines(gridline_options(build, name), set.ticks, side, build.plot.x,
+                                             build.plot.width));
+}
+
+void add_category_gridlines(DetailsBuild& build) {
+    if (build.horizontal || !bottom_is_category_axis(build) || is_mekko_chart(build.model())) return;
+    const std::vector<CategoryBand> bands =
+        category_bands_px(build.model(), build.plot.x, build.plot.x + build.plot.width);
+    const std::vector<TickPixel> centres = band_centres(bands);
+    append_lines(build, build_gridlines(gridline_options(build, "bottom"), centres, ElementSide::Bottom, build.plot.y,
+                                        build.plot.height));
+}
+
+void add_mekko_column_gridlines(DetailsBuild& build) {
+    if (build.horizontal || !is_mekko_chart(build.model())) return;
+    const std::optional<std::vector<MekkoColumn>> columns = mekko_column_widths(build.model());
+    if (!columns) return;
+    std::vector<TickPixel> centres;
+    for (const MekkoColumn& column : *columns) {
+        const double m = (column.start + column.end) * 0.5;
+        centres.push_back({m * 100, build.plot.x + m * build.plot.width});
+    }
+    append_lines(build, build_gridlines(gridline_options(build, "bottom"), centres, ElementSide::Bottom, build.plot.y,
+                                        build.plot.height));
+}
+
+void add_percent_gridlines(DetailsBuild& build) {
+    if (!build.horizontal || !is_mekko_chart(build.model())) return;
+    const Json& labels = json_path(build.document, {"axes", "left", "labels"});
+    std::optional<double> step = json_number(json_member(labels, "customTickInterval"));
+    if (!step) step = json_number(json_member(labels, "preferredTickInterval"));
+    if (!step) return;
+    const std::vector<TickPixel> ticks = percent_tick_pixels(*step, build.plot.y, build.plot.height);
+    append_lines(build, horizontal_gridlines(gridline_options(build, "left"), ticks, ElementSide::Left, build.plot.x,
+                                             build.plot.width));
+}
+
+void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> ticks) {
+    append_lines(build, build_gridlines(gridline_options(build, "bottom"), ticks, ElementSide::Bottom, build.plot.y,
+                                        build.plot.height));
+}
+
+}  // namespace kg::engine

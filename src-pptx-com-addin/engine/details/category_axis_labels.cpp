@@ -1,0 +1,172 @@
+#include "engine/details/category_axis_labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/label_fit.h"
+#include "engine/axis_labels/text_fitting.h"
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/category/category_bands.h"
+#include "engine/details/details_build.h"
+#include "engine/gridlines/axis_label_geometry.h"
+#include "engine/json/json_read.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+struct CategoryFont {
+    double px = 0;
+    std::string family;
+};
+
+CategoryFont category_font(const Json& labels) {
+    return {detail_font_px(std::max(option_number(json_member(labels, "fontSize"), 12), 1.0)),
+            option_text(json_member(labels, "fontFamily"), "Arial")};
+}
+
+double widest_line(const DetailsBuild& build, const std::vector<std::string>& lines, const CategoryFont& font) {
+    double widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, text_width(build, line, font.px, font.family));
+    return widest;
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+// The line under the bottom labels: the plot bottom, or the zero line kept
+// inside the plot.
+double bottom_label_baseline(const DetailsBuild& build, const Json& labels) {
+    const double bottom = build.plot.y + build.plot.height;
+    if (json_text(json_member(labels, "position")) == "bottom" || !build.scale_usable()) return bottom;
+    return std::clamp(build.value_px(0), build.plot.y, std::max(build.plot.y, bottom));
+}
+
+// Room between the plot edge and the labels: from the bottom band's
+// "bottomLabel" span when it has one.
+double bottom_label_distance(const DetailsBuild& build, const Json& axis) {
+    const EdgeBand& band = build.layout.paddings.bottom;
+    if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end())
+        return band.total - it->second.end;
+    return bottom_axis_label_offset(axis);
+}
+
+}  // namespace
+
+void add_bottom_category_labels(DetailsBuild& build) {
+    const Json& axis = json_path(build.document, {"axes", "bottom"});
+    if (json_text(json_member(axis, "id")) != "domain" || !axis_labels_shown(axis)) return;
+    const Json& labels = json_member(axis, "labels");
+    const CategoryFont font = category_font(labels);
+    const double base = bottom_label_baseline(build, labels);
+    const double distance = bottom_label_distance(build, axis);
+    const bool on_top = bottom_labels_on_top(build.context);
+    const double top_reference = pick_by_label_position(labels, build.plot.y, base);
+
+    const LabelFit fit = choose_label_rotation(build.metrics, build.plot.width);
+    StackedLabels stacked;
+    if (fit.kind == LabelFitKind::Alternating) stacked = stack_axis_labels(build.metrics, build.plot.width);
+
+    const ChartModel& model = build.model();
+    const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.x, build.plot.x + build.plot.width);
+    const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
+    const std::size_t count = std::min(model.category_count(), bands.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = i < keys.size() ? keys[i].index : i;
+        if (json_is_false(json_member(style_overrides_for(labels, false, index, ""), "visible"))) continue;
+        const double centre = bands[i].start + bands[i].width * 0.5;
+        const std::string& label_text = model.category_labels[i];
+
+        if (fit.kind == LabelFitKind::Rotate && std::fabs(fit.angle) > 1) {
+            const double offset = on_top ? -axis_label_offset(labels, nullptr) - 0.71 * font.px : distance;
+            build.elements.push_back(rotated_bottom_axis_label(
+                build.metrics, labels, i, label_text, {centre, on_top ? top_reference : base}, offset,
+                on_top ? -fit.angle : fit.angle, font.px, font.family));
+            continue;
+        }
+
+        const std::vector<std::string> lines = category_label_lines(build.metrics, build.plot.width, fit, i);
+        const std::size_t n = lines.size();
+        const double width = widest_line(build, lines, font);
+        double height = ratio_line_height(font.px, font.family);
+        if (n >= 2) {
+            const std::optional<double> first = recorded_text_height(build, lines.front(), font.px);
+            height = static_cast<double>(n - 1) * font.px * 1.2 + first.value_or(default_text_height(font.px));
+        }
+        const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
+        const double lift = static_cast<double>(level) * stacked.level_offset;
+        const double y = on_top ? label_block_baseline(labels, top_reference, n, lift, font.px, font.family).y
+                                : base + distance + lift;
+
+        DrawElement label;
+        label.id = "axisLabel-bottom-" + std::to_string(i);
+        label.kind = ElementKind::AxisLabel;
+        label.side = ElementSide::Bottom;
+        label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, false, index, ""), "center");
+        set_box_px(label, centre - width / 2, y, width, height);
+        build.elements.push_back(std::move(label));
+    }
+}
+
+void add_left_category_labels(DetailsBuild& build) {
+    const Json& axis = json_path(build.document, {"axes", "left"});
+    if (!axis_labels_shown(axis)) return;
+    const Json& labels = json_member(axis, "labels");
+    const CategoryFont font = category_font(labels);
+    const double ascent = ascent_ratio(font.family);
+    const double right = build.plot.x - axis_label_offset(labels, visible_tick_marks(axis));
+    const ChartModel& model = build.model();
+    const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
+
+    const Json& fit_mechanism = json_member(labels, "fitMechanism");
+    const std::optional<std::string_view> fit_text = json_text(fit_mechanism);
+    const bool cut = fit_text == "none";
+    const double limit = 0.2 * model.canvas_width;
+    bool wrap = (!fit_text || *fit_text == "wrap") && limit > 0;
+    if (wrap)
+        wrap = std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
+            return text_width(build, label, font.px, font.family) > limit;
+        });
+    const std::optional<double> factor = json_number(json_member(labels, "lineHeight"));
+    const double line_step = (factor && *factor > 0 ? *factor : 1.2) * font.px;
+    std::size_t max_lines = 1;
+    if (wrap) {
+        const double band_step = bands.size() >= 2 ? bands[1].start - bands[0].start : build.plot.height;
+        const double fitting = std::floor(std::max(band_step - 2, 0.0) / line_step);
+        max_lines = fitting >= 6 ? 6 : fitting >= 1 ? static_cast<std::size_t>(fitting) : 1;
+    }
+
+    const std::vector<CategoryLabelKey> keys = mekko_label_keys(model);
+    const std::size_t count = std::min(model.category_count(), bands.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& label_text = model.category_labels[i];
+        const std::string key = i < keys.size() ? keys[i].value : label_text;
+        if (json_is_false(json_member(style_overrides_for(labels, true, i, key), "visible"))) continue;
+        std::vector<std::string> lines;
+        if (wrap) lines = wrap_text_lines(build.metrics, label_text, limit, font.px, font.family, max_lines);
+        else lines = {cut ? truncated_wide_label(build.metrics, label_text) : label_text};
+        if (lines.empty()) lines.emplace_back();
+        const double extra = static_cast<double>(lines.size() - 1) * (wrap ? line_step : 0);
+        const double width = widest_line(build, lines, font);
+        const double height =
+            recorded_text_height(build, lines.front(), font.px).value_or(ratio_line_height(font.px, font.family));
+        const double centre = bands[i].start + bands[i].width / 2;
+
+        DrawElement label;
+        label.id = "axisLabel-left-" + std::to_string(i);
+        label.kind = ElementKind::AxisLabel;
+        label.side = ElementSide::Left;
+        label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, true, i, key), "right");
+        set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
+        build.elements.push_back(std::move(label));
+    }
+}
+
+}  // namespace kg::engine

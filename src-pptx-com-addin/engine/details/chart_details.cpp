@@ -1,0 +1,68 @@
+#include "engine/details/chart_details.h"
+
+#include <utility>
+
+#include "engine/details/axis_gridlines.h"
+#include "engine/details/category_axis_labels.h"
+#include "engine/details/details_build.h"
+#include "engine/details/details_final_pass.h"
+#include "engine/details/label_placement_pass.h"
+#include "engine/details/legend_items.h"
+#include "engine/details/segment_labels.h"
+#include "engine/details/total_labels.h"
+#include "engine/details/value_axis_labels.h"
+#include "engine/gridlines/value_axis_label_sets.h"
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+
+std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    DetailsBuild build(layout, metrics);
+
+    if (!build.horizontal)
+        for (const ValueAxisLabelSet& set : value_axes_layout({&build.context, layout.value_scale, build.plot})) {
+            add_value_axis_gridlines(build, set);
+            add_value_axis_labels(build, set);
+        }
+    add_category_gridlines(build);
+    add_mekko_column_gridlines(build);
+    add_percent_gridlines(build);
+    if (build.horizontal && json_text(json_path(build.document, {"axes", "bottom", "id"})) != "domain") {
+        const std::vector<TickPixel> ticks = bottom_value_ticks(build);
+        add_bottom_value_gridlines(build, ticks);
+        add_bottom_value_labels(build, ticks);
+    }
+    add_top_secondary_labels(build);
+    if (!build.horizontal) add_bottom_category_labels(build);
+    else add_left_category_labels(build);
+
+    switch (build.mode) {
+    case StackingMode::Stacked:
+    case StackingMode::HundredPercent: add_stacked_total_labels(build); break;
+    case StackingMode::Waterfall: add_waterfall_total_labels(build); break;
+    case StackingMode::Clustered: add_clustered_total_labels(build); break;
+    }
+    add_segment_labels(build);
+    run_label_placement_pass(build);
+    add_legend_items(build);
+    return details_final_pass(build, std::move(build.elements));
+}
+
+DetailElementsBuilder detail_elements_builder(const ChartContext& context, const text::TextMetrics& metrics) {
+    return [&context, &metrics](const PlotEdgeState& edges, const AxisScale& axis) {
+        ChartLayout layout{context, axis, {}, {}};
+        ChartPaddings& paddings = layout.paddings;
+        paddings.value_scale = axis;
+        paddings.left = edges.left;
+        paddings.right = edges.right;
+        paddings.top = edges.top;
+        paddings.bottom = edges.bottom;
+        paddings.plot_left = edges.left.total;
+        paddings.plot_top = edges.top.total;
+        paddings.plot_width = context.model.canvas_width - edges.left.total - edges.right.total;
+        paddings.plot_height = context.model.canvas_height - edges.top.total - edges.bottom.total;
+        return build_chart_details(layout, metrics);
+    };
+}
+
+}  // namespace kg::engine

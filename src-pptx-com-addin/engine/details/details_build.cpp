@@ -1,0 +1,62 @@
+#include "engine/details/details_build.h"
+
+#include <cmath>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/json/json_read.h"
+#include "engine/text/line_metrics.h"
+#include "base/unicode_text.h"
+
+namespace kg::engine {
+
+DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics& metrics_in)
+    : layout(layout_in),
+      metrics(metrics_in),
+      context(layout_in.context),
+      document(layout_in.context.document()),
+      plot(layout_in.plot_frame()),
+      horizontal(layout_in.context.model.horizontal),
+      mode(layout_in.context.model.stacking_mode),
+      legend_colors(json_path(layout_in.context.document(), {"legend", "colors"})) {
+    metrics.context = &layout_in.context;
+}
+
+double DetailsBuild::value_px(double value) const {
+    const AxisScale& scale = layout.value_scale;
+    if (horizontal) return plot.x + scale.value_to_offset(value, plot.width);
+    return plot.y + plot.height - scale.value_to_offset(value, plot.height);
+}
+
+double detail_font_px(double points) { return points * 1.333; }
+
+double ascent_ratio(std::string_view family) {
+    return ascii_lower(family) == "inter" ? 0.969 : 0.905;
+}
+
+double ratio_line_height(double px, std::string_view family) { return text::text_line_height(px, family); }
+
+double default_text_height(double px) { return std::floor(1.07 * px + 0.5); }
+
+std::optional<double> recorded_text_height(const DetailsBuild& build, const std::string& text, double px) {
+    return recorded_label_height(build.context.text_boxes, text, px);
+}
+
+double text_width(const DetailsBuild& build, std::string_view text, double px, std::string_view family) {
+    return build.metrics.measure_width(text, px, family);
+}
+
+std::string option_text(const Json& value, std::string_view fallback) {
+    const std::optional<std::string_view> text = json_text(value);
+    return std::string(text ? *text : fallback);
+}
+
+double option_number(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
+
+void set_box_px(DrawElement& element, double x, double y, double width, double height) {
+    element.x = x * kPointsPerPixel;
+    element.y = y * kPointsPerPixel;
+    element.width = width * kPointsPerPixel;
+    element.height = height * kPointsPerPixel;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,52 @@
+#include "engine/details/details_final_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/details/details_build.h"
+#include "engine/gridlines/axis_edges.h"
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+bool is_axis_element(const DrawElement& element) {
+    static constexpr std::array<std::string_view, 4> kAxisPrefixes = {"axisLabel-", "axisLine-", "tickMark-",
+                                                                      "gridline-"};
+    return std::any_of(kAxisPrefixes.begin(), kAxisPrefixes.end(),
+                       [&](std::string_view prefix) { return element.id.starts_with(prefix); });
+}
+
+bool category_line_shown(const Json& axis) {
+    return json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
+}
+
+}  // namespace
+
+std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vector<DrawElement> elements) {
+    if (build.model().pie_like) std::erase_if(elements, is_axis_element);
+
+    const Rect& plot = build.plot;
+    const double top = plot.y, bottom = plot.y + plot.height;
+    const double left = plot.x, right = plot.x + plot.width;
+    const std::array<AxisEdge, 2> across{AxisEdge{"bottom", bottom}, AxisEdge{"top", top}};
+    const std::array<AxisEdge, 2> along{AxisEdge{"left", left}, AxisEdge{"right", right}};
+    std::vector<double> ys = enabled_axis_edges(build.document, across);
+    std::vector<double> xs = enabled_axis_edges(build.document, along);
+
+    const Json& axes = json_member(build.document, "axes");
+    if (category_line_shown(json_member(axes, "bottom"))) {
+        double y = bottom;
+        if (!build.horizontal && build.scale_usable()) y = std::clamp(build.value_px(0), top, std::max(top, bottom));
+        ys.push_back(y);
+    }
+    if (category_line_shown(json_member(axes, "left"))) {
+        double x = left;
+        if (build.horizontal) x = std::clamp(build.value_px(0), left, std::max(left, right));
+        xs.push_back(x);
+    }
+    return remove_gridlines_on_axes(std::move(elements), ys, xs, keeps_gridlines_on_side_axes(build.model()));
+}
+
+}  // namespace kg::engine

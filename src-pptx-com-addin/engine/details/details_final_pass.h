@@ -1,0 +1,19 @@
+// The last step of the details: pie and donut charts lose every axis element
+// ("axisLabel-", "axisLine-", "tickMark-", "gridline-" ids); every chart loses
+// the gridlines an axis line covers: the enabled bottom/top/left/right axis
+// lines and the shown category axis line (the plot edge, or the zero line
+// kept inside the plot: on vertical charts for the bottom axis, on
+// horizontal ones for the left axis).
+#pragma once
+
+#include <vector>
+
+#include "engine/drawing/chart_drawing.h"
+
+namespace kg::engine {
+
+struct DetailsBuild;
+
+std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vector<DrawElement> elements);
+
+}  // namespace kg::engine

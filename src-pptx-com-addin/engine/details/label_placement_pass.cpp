@@ -1,0 +1,206 @@
+#include "engine/details/label_placement_pass.h"
+
+#include <utility>
+
+#include "engine/axis_labels/label_offsets.h"
+#include "engine/details/line_data_labels.h"
+#include "engine/json/json_read.h"
+#include "engine/leadlines/build_leadlines.h"
+#include "engine/placement/label_cap.h"
+#include "engine/placement/placement_driver.h"
+#include "engine/placement/placement_profiles.h"
+
+namespace kg::engine {
+namespace {
+
+bool has_line_series(const ChartModel& model) {
+    if (!model.line_series) return false;
+    for (bool line : model.line_series->is_line)
+        if (line) return true;
+    return false;
+}
+
+PlacementProfile bar_label_profile(const DetailsBuild& build) {
+    const ChartModel& model = build.model();
+    if (model.is_area) return detail_label_profile_oriented(build.horizontal);
+    if (build.mode == StackingMode::Clustered) {
+        const bool default_horizontal =
+            build.horizontal && (!has_line_series(model) || model.line_or_area);
+        return default_horizontal ? base_placement_profile(true) : detail_label_profile();
+    }
+    return base_placement_profile(build.horizontal);
+}
+
+LabelBox plot_bounds(const DetailsBuild& build) {
+    return {build.plot.x, build.plot.y, build.plot.right(), build.plot.bottom()};
+}
+
+struct PlacedGroup {
+    std::vector<std::optional<LabelBox>> boxes;  // per label; none when unplaced
+    std::vector<LabelPoint> positions;           // placed positions (the anchor when unplaced)
+};
+
+PlacedGroup place_group(const DetailsBuild& build, const std::vector<DetailFreeLabel>& labels,
+                        const std::vector<LabelOffset>& offsets, const LabelBox& bounds,
+                        const PlacementProfile& profile) {
+    std::vector<FreeLabelState> states;
+    states.reserve(labels.size());
+    for (const DetailFreeLabel& label : labels) states.push_back(free_label_state(label.request));
+    PlacedGroup group;
+    group.boxes.assign(labels.size(), std::nullopt);
+    for (const DetailFreeLabel& label : labels) group.positions.push_back(label.request.anchor);
+    if (labels.empty()) return group;
+    const Size canvas{build.model().canvas_width, build.model().canvas_height};
+    const Result<std::vector<LabelCandidate>> placed =
+        run_free_label_layout(states, offsets, build.obstacles, bounds, profile, canvas);
+    if (!placed.ok()) return group;
+    for (std::size_t i = 0; i < labels.size() && i < placed->size(); ++i) {
+        const LabelCandidate& candidate = (*placed)[i];
+        if (candidate.slot == CandidateSlot::Empty) continue;
+        group.boxes[i] = candidate.rect;
+        group.positions[i] = candidate.position;
+    }
+    return group;
+}
+
+std::vector<DrawElement> elements_of(const std::vector<DetailFreeLabel>& labels) {
+    std::vector<DrawElement> elements;
+    for (const DetailFreeLabel& label : labels) elements.push_back(label.element);
+    return elements;
+}
+
+void add_leadlines(DetailsBuild& build, bool totals, const LeadlineDefaults& defaults,
+                   const std::vector<DetailFreeLabel>& labels, const PlacedGroup& group) {
+    std::vector<LabelRequest> requests;
+    for (const DetailFreeLabel& label : labels) requests.push_back(label.request);
+    for (DrawElement& line : build_leadlines(build.context, totals, defaults, requests, group.positions,
+                                             elements_of(labels)))
+        build.elements.push_back(std::move(line));
+}
+
+// The cap over one group; the labels over it go out unshown at once.
+std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
+    LabelCapSplit<DetailFreeLabel> split = split_by_label_cap(
+        std::move(labels), [](const DetailFreeLabel& label) -> std::string_view { return label.element.id; });
+    for (DrawElement& element : capped_label_elements(std::move(split.dropped)))
+        build.elements.push_back(std::move(element));
+    return std::move(split.kept);
+}
+
+void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
+    const std::vector<DrawElement> elements = elements_of(labels);
+    const std::vector<LabelOffset> offsets = series_label_offsets(
+        elements, json_path(build.document, {"line", "dataLabels", "overrides"}), build.plot.width, build.plot.height);
+    const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
+    emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
+}
+
+}  // namespace
+
+FreeLabelState free_label_state(const LabelRequest& request) {
+    FreeLabelState state;
+    state.anchor = request.anchor;
+    state.size = {request.width, request.height};
+    state.box_offset = {request.side_offset, request.baseline_offset};
+    state.kind = request.final_flag == 1 ? 1 : 0;
+    if (request.final_flag == 0 && !request.marker_radius) state.container = request.anchor_box;
+    state.own_obstacle = request.obstacle;
+    if (request.category) state.group = *request.category;
+    return state;
+}
+
+void emit_placed_labels(DetailsBuild& build, std::vector<DetailFreeLabel>& labels,
+                        std::span<const std::optional<LabelBox>> boxes, double inset,
+                        std::optional<std::uint8_t> obstacle_kind) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        DrawElement& element = labels[i].element;
+        if (i < boxes.size() && boxes[i]) {
+            const LabelBox& box = *boxes[i];
+            if (obstacle_kind) build.obstacles.push_back({std::nullopt, box, *obstacle_kind});
+            set_box_px(element, box.x0 + inset, box.y0, box.width() - 2 * inset, box.height());
+        } else {
+            element.visible = 0;
+        }
+        build.elements.push_back(std::move(element));
+    }
+}
+
+std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labels) {
+    std::vector<DrawElement> elements;
+    elements.reserve(labels.size());
+    for (DetailFreeLabel& label : labels) {
+        label.element.visible = 0;
+        elements.push_back(std::move(label.element));
+    }
+    return elements;
+}
+
+void run_label_placement_pass(DetailsBuild& build) {
+    const ChartModel& model = build.model();
+    const PlacementProfile bar_profile = bar_label_profile(build);
+    const bool area = model.is_area;
+    const bool lines = has_line_series(model);
+    const Rect& plot = build.plot;
+
+    // Line series of a combo chart: their obstacles join now, their labels
+    // are placed last.
+    std::vector<DetailFreeLabel> combo_lines;
+    if (lines && !model.line_or_area) {
+        LineDataLabels built = build_line_data_labels(build);
+        const std::size_t shift = build.obstacles.size();
+        for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
+        for (DetailFreeLabel& label : built.labels) {
+            if (label.request.obstacle) *label.request.obstacle += shift;
+            combo_lines.push_back(std::move(label));
+        }
+    }
+
+    if (!build.free_totals.empty()) {
+        std::vector<DetailFreeLabel>& totals = build.free_totals;
+        const std::vector<LabelOffset> offsets =
+            category_label_offsets(elements_of(totals), build.document, plot.width, plot.height);
+        const LabelBox bounds = build.horizontal && build.mode != StackingMode::Clustered
+                                    ? LabelBox{0, plot.y, model.canvas_width, plot.bottom()}
+                                    : LabelBox{plot.x, 0, plot.right(), model.canvas_height};
+        const PlacedGroup group = place_group(build, totals, offsets, bounds, bar_profile);
+        const std::string_view chart_type = json_text(json_member(build.document, "chartType")).value_or("");
+        LeadlineDefaults defaults;
+        defaults.min_length = area ? 8 : 18;
+        defaults.route = area ? "horizontal-first" : "auto";
+        defaults.attach_to_anchor = !(build.mode == StackingMode::Waterfall || lines || chart_type == "barMekko" ||
+                                      chart_type == "mekko");
+        add_leadlines(build, true, defaults, totals, group);
+        emit_placed_labels(build, totals, group.boxes, 2, std::uint8_t{1});
+    }
+
+    for (const LabelObstacle& obstacle : build.fixed_obstacles) build.obstacles.push_back(obstacle);
+
+    if (model.line_or_area) {
+        LineDataLabels built = build_line_data_labels(build);
+        const std::size_t shift = build.obstacles.size();
+        for (LabelObstacle& obstacle : built.obstacles) build.obstacles.push_back(obstacle);
+        for (DetailFreeLabel& label : built.labels)
+            if (label.request.obstacle) *label.request.obstacle += shift;
+        place_line_labels(build, capped(build, std::move(built.labels)));
+    }
+
+    {
+        std::vector<DetailFreeLabel> labels = capped(build, std::move(build.segment_labels));
+        const std::vector<DrawElement> elements = elements_of(labels);
+        const std::vector<LabelOffset> offsets =
+            area ? series_label_offsets(elements, json_path(build.document, {"area", "dataLabels", "overrides"}),
+                                        plot.width, plot.height)
+                 : total_label_offsets(elements, build.document, plot.width, plot.height);
+        const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), bar_profile);
+        LeadlineDefaults defaults;
+        defaults.min_length = area ? 8 : 18;
+        defaults.route = area ? "horizontal-first" : "auto";
+        defaults.attach_to_anchor = false;
+        add_leadlines(build, false, defaults, labels, group);
+        emit_placed_labels(build, labels, group.boxes, 0, std::uint8_t{0});
+    }
+
+    if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines));
+}
+
+}  // namespace kg::engine

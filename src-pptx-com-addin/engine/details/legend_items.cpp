@@ -1,0 +1,227 @@
+#include "engine/details/legend_items.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/bands/docking.h"
+#include "engine/blocks/chart_text_boxes.h"
+#include "engine/details/details_build.h"
+#include "engine/json/json_read.h"
+#include "engine/layout/block_placement.h"
+#include "engine/markers/legend_marker.h"
+#include "engine/model/series_entries.h"
+#include "engine/style/color.h"
+#include "engine/style/fill_style.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+struct LegendLook {
+    double s = 11;       // text size, points
+    double px = 0;       // 1.333 s
+    std::string family;
+    double row = 0;      // 1.4 s
+    double symbol = 0;   // symbol width
+    double stroke = 0;   // line symbol width
+    LegendGap gaps;
+};
+
+std::optional<Rect> legend_rect(const DetailsBuild& build) {
+    BandState state;
+    state.context = &build.context;
+    state.metrics = build.metrics;
+    state.options = build.layout.params;
+    state.value_min = build.layout.value_scale.min;
+    state.value_max = build.layout.value_scale.max;
+    const ChartPaddings& paddings = build.layout.paddings;
+    const PlotEdges edges{paddings.left, paddings.right, paddings.bottom, paddings.top, build.plot};
+    const BlockRects rects = layout_titles_and_legend(state, edges);
+    const auto it = rects.find("legend");
+    if (it == rects.end()) return std::nullopt;
+    return it->second;
+}
+
+double legend_start_x(const DetailsBuild& build, const Rect& legend) {
+    const std::string position = legend_visible(build.context);
+    if (position.size() > 3 && (position.starts_with("top") || position.starts_with("bottom")) &&
+        position.ends_with("Left"))
+        return axis_label_edge_margin(build.context);
+    if (position.starts_with("left")) {
+        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, "left",
+                                                       DockKind::Legend, std::nullopt);
+        if (dock.block.kind == DockKind::None) {
+            const auto& entries = build.layout.paddings.left.entries;
+            const auto it = entries.find("legend");
+            return it == entries.end() ? 0 : it->second.start;
+        }
+    }
+    return legend.x + kLegendItemInset;
+}
+
+std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
+    const std::optional<std::string_view> text = json_text(json_element(build.legend_colors, series));
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+DrawElement legend_element(std::string id, ElementKind kind, double x, double y, double w, double h) {
+    DrawElement element;
+    element.id = std::move(id);
+    element.kind = kind;
+    set_box_px(element, x, y, w, h);
+    return element;
+}
+
+// `dashes` in pixels become multiples of 2.5 line widths when `scale_dashes`
+// (a line series' own pattern); an area's outline pattern is kept as written.
+void add_line_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
+                     const std::optional<std::string>& color, const std::optional<std::vector<double>>& dashes,
+                     bool scale_dashes) {
+    DrawElement line = legend_element("legendLine-" + std::to_string(i), ElementKind::Line, x, y + 0.7 * look.s,
+                                      look.symbol, 0);
+    line.stroke_width = look.stroke * kPointsPerPixel;
+    if (color) line.stroke = match_palette_color(*color);
+    if (dashes) {
+        std::vector<double> scaled = *dashes;
+        if (scale_dashes)
+            for (double& d : scaled) d = d / 2.5 / look.stroke;
+        line.dash = std::move(scaled);
+    }
+    build.elements.push_back(std::move(line));
+}
+
+void add_marker(DetailsBuild& build, const LegendLook& look, std::string_view block, std::size_t i, double x,
+                double y, const std::optional<std::string>& color) {
+    std::optional<std::string_view> color_view;
+    if (color) color_view = *color;
+    if (std::optional<DrawElement> marker = build_legend_marker(build.document, block, i, color_view,
+                                                                x + look.symbol / 2, y + 0.7 * look.s, look.s))
+        build.elements.push_back(std::move(*marker));
+}
+
+void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
+                     const std::optional<std::string>& color, std::size_t icon) {
+    const Json& area = json_member(build.document, "area");
+    const Json& own = json_path(area, {"overrides", index_key(i)});
+    DrawElement swatch = legend_element("legendIcon-" + std::to_string(i), ElementKind::LegendItem, x,
+                                        y + 0.7 * look.s, look.symbol, 0.7 * look.s);
+    swatch.key = "icon:" + std::to_string(icon);
+    if (color) {
+        std::optional<double> opacity = json_number(json_member(own, "fillOpacity"));
+        if (!opacity) opacity = json_number(json_member(area, "fillOpacity"));
+        if (const auto faded = parse_color_with_opacity(*color, opacity.value_or(1)))
+            swatch.fill = match_palette_color(*faded);
+        if (std::optional<GradientFill> gradient = fill_style(area, *color)) {
+            swatch.fill = match_palette_color(gradient->first);
+            swatch.gradient = std::move(*gradient);
+        }
+    }
+    build.elements.push_back(std::move(swatch));
+    std::optional<std::string_view> dash_text = json_text(json_member(own, "strokeDashArray"));
+    if (!dash_text) dash_text = json_text(json_member(area, "strokeDashArray"));
+    std::optional<std::vector<double>> dashes;
+    if (dash_text)
+        if (std::vector<double> numbers = parse_dash_text(*dash_text); !numbers.empty()) dashes = std::move(numbers);
+    add_line_symbol(build, look, i, x, y, color, dashes, false);
+    add_marker(build, look, "area", i, x, y, color);
+}
+
+void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
+                  const std::optional<std::string>& color, std::size_t icon) {
+    const std::string_view chart_type = json_text(json_member(build.document, "chartType")).value_or("");
+    const bool pie = chart_type == "pie";
+    const Json& options = json_member(build.document, chart_type == "waterfall" ? "waterfall" : pie ? "pie" : "bar");
+    static const Json kNoLine = Json::object();
+    const Json& line = pie ? json_member(options, "line") : kNoLine;
+
+    DrawElement swatch = legend_element("legendIcon-" + std::to_string(i), ElementKind::LegendItem, x,
+                                        y + 0.2 * look.s, look.symbol, look.s);
+    swatch.key = "icon:" + std::to_string(icon);
+    if (color) swatch.fill = match_palette_color(*color);
+    std::optional<std::string_view> stroke = json_text(json_element(json_member(options, "seriesStrokes"), i));
+    if (!stroke) stroke = json_text(json_member(line, "color"));
+    std::optional<double> width = json_number(json_element(json_member(options, "seriesStrokeWidths"), i));
+    if (!width) width = pie ? json_number(json_member(line, "width")).value_or(0) : 1.0;
+    std::optional<std::string_view> dash = json_text(json_element(json_member(options, "seriesStrokeDashArrays"), i));
+    if (!dash) dash = json_text(json_member(line, "dashArray"));
+    if (*width > 0) {
+        const double root = std::sqrt(*width);
+        swatch.stroke = match_palette_color(stroke ? *stroke : "#ffffff");
+        swatch.stroke_width = root * kPointsPerPixel;
+        swatch.dash = parse_dash_array(dash, root);
+    }
+    swatch.corner_radius = 1.5;
+    build.elements.push_back(std::move(swatch));
+}
+
+}  // namespace
+
+void add_legend_items(DetailsBuild& build) {
+    const std::optional<Rect> rect = legend_rect(build);
+    if (!rect) return;
+    const Json& legend = json_member(build.document, "legend");
+    const ChartModel& model = build.model();
+    LegendLook look;
+    look.s = option_number(json_path(legend, {"text", "fontSize"}), 11);
+    look.px = 1.333 * look.s;
+    look.family = option_text(json_path(legend, {"text", "fontFamily"}), "Arial");
+    look.row = 1.4 * look.s;
+    look.symbol = model.scatter_series ? look.s : 1.3 * look.s;
+    look.stroke = std::max(0.25 * look.s, 2.0);
+    look.gaps = legend_marker_gaps(legend);
+    const bool horizontal = json_text(json_member(legend, "orientation")) == "horizontal";
+
+    std::vector<SeriesEntry> entries = read_series_entries(build.document);
+    if (json_is_true(json_member(legend, "reverseOrder")) && entries.size() >= 2)
+        std::reverse(entries.begin(), entries.end());
+    const text::TextMetrics& metrics = build.metrics;
+    const SizedWidth measure = [&metrics](std::string_view text, double size, std::string_view family) {
+        return metrics.measure_width(text, size, family);
+    };
+
+    double x = legend_start_x(build, *rect);
+    double y = rect->y + kLegendItemInset;
+    std::size_t icons = 0;
+    for (const SeriesEntry& entry : entries) {
+        const std::size_t i = entry.index;
+        std::vector<std::string> lines = wrap_legend_item(build.context, entry.name, measure);
+        if (lines.empty()) lines.emplace_back();
+        double widest = 0;
+        for (const std::string& line : lines) widest = std::max(widest, text_width(build, line, look.px, look.family));
+        const double first =
+            recorded_text_height(build, lines.front(), look.px).value_or(ratio_line_height(look.px, look.family));
+        const double height = first + static_cast<double>(lines.size() - 1) * 1.15 * look.s * 1.333;
+
+        const std::optional<std::string> color = series_color(build, i);
+        const bool line_series = model.line_series && i < model.line_series->is_line.size() &&
+                                 model.line_series->is_line[i];
+        if (line_series) {
+            add_line_symbol(build, look, i, x, y, color, read_series_line_style(build.context, i).dashes, true);
+            add_marker(build, look, "line", i, x, y, color);
+        } else if (model.is_area) {
+            add_area_symbol(build, look, i, x, y, color, icons++);
+        } else {
+            add_bar_icon(build, look, i, x, y, color, icons++);
+        }
+
+        std::string joined, key = "text:";
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            joined += (k ? "\n" : "") + lines[k];
+            key += lines[k];
+        }
+        DrawElement text = legend_element("legendText-" + std::to_string(i), ElementKind::LegendItem,
+                                          x + look.symbol + look.gaps.marker, y + (look.row - first) / 2, widest,
+                                          height);
+        text.key = std::move(key);
+        text.text = read_font_style(joined, json_member(legend, "text"), "left");
+        build.elements.push_back(std::move(text));
+
+        if (horizontal) x += look.symbol + look.gaps.marker + widest + look.gaps.entry;
+        else y += height - first + look.row;
+    }
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,25 @@
+// The legend's items, drawn into the legend rectangle of the title and
+// legend placement: per shown series a symbol followed by its text, in one
+// column (or one row with `legend.orientation` "horizontal").
+//
+//   series             symbol (ids carry the series index i)
+//   line series        "legendLine-<i>" and the line's marker "legendMarker-<i>"
+//   stacked-area       "legendIcon-<i>" (an area swatch), "legendLine-<i>" on
+//                      its top edge, the area marker
+//   bar family         "legendIcon-<i>" outlined per series (white by default)
+//
+// with s = legend.text.fontSize (11): row height 1.4 s, symbol width 1.3 s,
+// line width max(0.25 s, 2), a further text line 1.15 x 1.333 s. Icons carry
+// "icon:<k>" (k counts icons from 0), texts "text:<lines>" in their key.
+#pragma once
+
+namespace kg::engine {
+
+struct DetailsBuild;
+
+// The legend's y inset: items start this far below the rectangle's top.
+inline constexpr double kLegendItemInset = 5;
+
+void add_legend_items(DetailsBuild& build);
+
+}  // namespace kg::engine

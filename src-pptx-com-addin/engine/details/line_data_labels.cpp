@@ -1,0 +1,149 @@
+#include "engine/details/line_data_labels.h"
+
+#include <cmath>
+
+#include "base/number_text.h"
+#include "base/unicode_text.h"
+#include "engine/category/line_points.h"
+#include "engine/format/label_formats.h"
+#include "engine/format/label_overrides.h"
+#include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
+#include "engine/markers/point_marker.h"
+#include "engine/style/color.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+bool line_label_shown(const DetailsBuild& build, const Json& own, std::size_t series) {
+    const Json& visible = json_member(own, "visible");
+    if (visible.is_boolean()) return visible.get<bool>();
+    if (build.model().pie_like) return false;
+    const Json& all = json_path(build.document, {"annotations", "dataLabels", "visible"});
+    if (all.is_boolean()) return all.get<bool>();
+    const Json& entry = json_element(all, series);
+    return entry.is_boolean() && entry.get<bool>();
+}
+
+// The point's own value of a style key when not null, else the series'.
+const Json& style_value(const Json& own, const Json& series_style, std::string_view key) {
+    const Json& value = json_member(own, key);
+    return value.is_null() ? json_member(series_style, key) : value;
+}
+
+const Json& series_style_of(const Json& document, std::size_t series) {
+    const Json& styles = json_path(document, {"line", "dataLabels", "series"});
+    return styles.is_array() ? json_element(styles, series) : json_member(styles, index_key(series));
+}
+
+}  // namespace
+
+double line_label_font_size(const Json& value) {
+    if (const std::optional<double> number = json_number(value)) return *number;
+    const std::optional<std::string_view> text = json_text(value);
+    if (!text) return 11;
+    std::string_view digits = *text;
+    while (!digits.empty() && ((digits.back() >= 'a' && digits.back() <= 'z') ||
+                               (digits.back() >= 'A' && digits.back() <= 'Z')))
+        digits.remove_suffix(1);
+    return parse_double(trim_unicode_space(digits)).value_or(11);
+}
+
+std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (!(length > 0) || !std::isfinite(length)) return {};
+    const double wanted = std::ceil(length * 0.125) + 1;
+    const std::size_t n = wanted >= static_cast<double>(kMaxLineSamplesPerSegment)
+                              ? kMaxLineSamplesPerSegment
+                              : std::max<std::size_t>(static_cast<std::size_t>(wanted), 2);
+    std::vector<LabelPoint> samples;
+    samples.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(n - 1);
+        samples.push_back({from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)});
+    }
+    return samples;
+}
+
+std::optional<double> recorded_label_offset(const ChartTextBoxes& boxes, std::span<const std::string_view> names,
+                                            const std::string& text) {
+    for (std::string_view name : names)
+        if (const auto it = boxes.label_boxes.find({std::string(name), text}); it != boxes.label_boxes.end())
+            return it->second;
+    return std::nullopt;
+}
+
+LineDataLabels build_line_data_labels(const DetailsBuild& build) {
+    LineDataLabels result;
+    const Json& document = build.document;
+    const Json format = resolve_label_number_format(document, "dataLabels");
+    static constexpr std::string_view kRenderers[] = {"LineChartRenderer", "ComboChartRenderer"};
+
+    for (const LineSeriesPoints& line : line_series_points(build.context, build.layout.value_scale, build.plot)) {
+        const std::size_t s = line.series;
+        for (std::size_t k = 0; k < line.points.size(); ++k) {
+            const LinePoint& p = line.points[k];
+            const std::size_t c = p.category;
+            if (k > 0) {
+                const LinePoint& q = line.points[k - 1];
+                for (const LabelPoint& sample : line_segment_samples({q.x, q.y}, {p.x, p.y}))
+                    result.obstacles.push_back(
+                        {c, {sample.x - 1, sample.y - 1, sample.x + 1, sample.y + 1}, kSeriesLineObstacleKind});
+            }
+            const std::optional<PointMarkerStyle> marker =
+                read_point_marker_style(document, "line", s, c, "#000000", false);
+            const double r = marker ? std::max(marker->radius, 2.0) : 5.0;
+            const LabelBox marker_box{p.x - r, p.y - r, p.x + r, p.y + r};
+            const std::size_t marker_index = result.obstacles.size();
+            result.obstacles.push_back({c, marker_box, 2});
+
+            const Json& own = line_label_override(build.context, s, c);
+            if (!line_label_shown(build, own, s)) continue;
+            const std::string text = format_number(p.value, format);
+            const Json& series_style = series_style_of(document, s);
+            const double size = line_label_font_size(style_value(own, series_style, "fontSize"));
+            const std::string family = option_text(style_value(own, series_style, "fontFamily"), "Arial");
+            const std::string color = option_text(style_value(own, series_style, "fontColor"), "rgba(0,0,0,1)");
+            const double px = size * 4 / 3;
+            const double width = text_width(build, text, px, family) + 3;
+            const double height = recorded_text_height(build, text, px).value_or(std::floor(px * 1.07 + 0.5));
+            const double offset = recorded_label_offset(build.context.text_boxes, kRenderers, text)
+                                      .value_or(0.2595 * px - std::floor(0.905 * px + 0.5));
+
+            LabelRequest request;
+            request.anchor_box = marker_box;
+            request.obstacle = marker_index;
+            request.category = c;
+            request.marker_radius = r;
+            request.anchor = {p.x, p.y};
+            request.width = width;
+            request.height = height;
+            request.baseline_offset = height / 2 + offset;
+
+            DrawElement element;
+            element.id = "dataLabel-" + std::to_string(c) + "-" + std::to_string(s);
+            element.kind = ElementKind::DataLabel;
+            element.text = read_font_style(text, Json{{"fontSize", size}, {"fontFamily", family}, {"fontColor", color}},
+                                           "center");
+            element.width = width * kPointsPerPixel;
+            element.height = height * kPointsPerPixel;
+            element.series = static_cast<std::uint32_t>(s);
+            element.category = static_cast<std::uint32_t>(c);
+            for (const Json* source : {&own, &series_style}) {
+                const std::optional<std::string_view> background = json_text(json_member(*source, "backgroundColor"));
+                if (!background) continue;
+                if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
+                    element.fill = fill->color;
+                    element.corner_radius = 2.25;
+                    if (fill->alpha < 1) element.fill_opacity = fill->alpha;
+                }
+                break;
+            }
+            result.labels.push_back({request, std::move(element)});
+        }
+    }
+    return result;
+}
+
+}  // namespace kg::engine

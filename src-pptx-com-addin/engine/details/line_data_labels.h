@@ -1,0 +1,49 @@
+// The data labels of line series (line charts and the line series of combo
+// charts), prepared for the free-label placement: obstacles along every line
+// and around every point marker, one request and one text element per shown
+// label. The placement pass places them.
+//
+//   obstacle               box                          kind   group
+//   sample along a line    2 x 2 px around the sample   3      category
+//   point marker           radius r around the point    2      category
+//
+// A segment L px long gets ceil(L / 8) + 1 samples (at least 2, both ends
+// included), at most kMaxLineSamplesPerSegment: a point at an extreme
+// coordinate must not ask for billions of obstacles.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/details/details_build.h"
+#include "engine/model/plot_regions.h"
+
+namespace kg::engine {
+
+inline constexpr std::size_t kMaxLineSamplesPerSegment = 1024;
+
+struct LineDataLabels {
+    std::vector<LabelObstacle> obstacles;
+    std::vector<DetailFreeLabel> labels;  // request.obstacle indexes `obstacles`
+};
+
+LineDataLabels build_line_data_labels(const DetailsBuild& build);
+
+// The samples of a segment from (x0, y0) to (x1, y1): none when its length
+// is not a positive finite number.
+std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to);
+
+// The recorded vertical offset of a rendered label box of `text` under the
+// first renderer name that has one.
+std::optional<double> recorded_label_offset(const ChartTextBoxes& boxes, std::span<const std::string_view> names,
+                                            const std::string& text);
+
+// A font size option: a number as it is; a text with its trailing letters
+// removed ("12pt" is 12); anything else, or a text that does not parse, 11.
+double line_label_font_size(const Json& value);
+
+}  // namespace kg::engine

@@ -1,0 +1,167 @@
+#include "engine/details/segment_labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/unicode_text.h"
+#include "engine/category/bar_rects.h"
+#include "engine/details/details_build.h"
+#include "engine/format/label_overrides.h"
+#include "engine/format/label_texts.h"
+#include "engine/json/json_read.h"
+#include "engine/style/color.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+// `annotations.dataLabels.visible`: a boolean for every series, or an array
+// by series index; anything else hides.
+bool labels_visible_for(const Json& visible, std::size_t series) {
+    if (visible.is_boolean()) return visible.get<bool>();
+    const Json& entry = json_element(visible, series);
+    return entry.is_boolean() && entry.get<bool>();
+}
+
+struct SegmentLabel {
+    std::vector<std::string> lines;
+    std::string color;  // empty: no fill, text colour as styled
+    bool shown = false;
+};
+
+SegmentLabel waterfall_segment_label(const DetailsBuild& build, std::size_t c, std::uint64_t s) {
+    SegmentLabel label;
+    const Json& visible = json_path(build.document, {"annotations", "dataLabels", "visible"});
+    const bool total_bar = s == TOTAL_BAR_SERIES;
+    const std::size_t series = total_bar ? kTotalSeries : static_cast<std::size_t>(s);
+    const std::optional<bool> own = waterfall_label_visible(build.context, c, total_bar ? "total" : index_key(series));
+    if (own) label.shown = *own;
+    else if (total_bar) label.shown = labels_visible_for(visible, 0);
+    else label.shown = !build.model().pie_like && labels_visible_for(visible, series);
+    if (!label.shown || c >= build.waterfall_columns.size()) {
+        label.shown = false;
+        return label;
+    }
+    const WaterfallColumn& column = build.waterfall_columns[c];
+    const ChartModel& model = build.model();
+    double value = 0, percentage = 0;
+    if (total_bar) {
+        value = column.opens_run ? column.delta : column.start_total;
+        percentage = 100;
+        label.color = waterfall_bar_color(build.document, c);
+    } else {
+        const bool carried = column.is_total && c > 0 && column.show_segments &&
+                             std::any_of(column.carries.begin(), column.carries.end(),
+                                         [](const WaterfallSegment& carry) { return carry.value != 0; });
+        double base = 0;
+        if (carried) {
+            for (const WaterfallSegment& carry : column.carries) {
+                base += std::fabs(carry.value);
+                if (carry.series == series) value = carry.value;
+            }
+        } else {
+            value = model.value_at(series, c);
+            for (std::size_t t = 0; t < model.series_count(); ++t) base += std::fabs(model.value_at(t, c));
+        }
+        percentage = base > 0 ? std::fabs(value) / base * 100 : 0;
+        label.color = waterfall_segment_color(build.document, c, series);
+        if (label.color.empty()) label.color = "#333333";
+    }
+    const std::optional<std::string_view> text =
+        json_text(json_member(segment_label_override(build.context, c, series), "textLabel"));
+    label.lines = data_label_texts(build.context, value, percentage,
+                                   text ? trim_unicode_space(*text) : std::string_view());
+    return label;
+}
+
+SegmentLabel bar_segment_label(const DetailsBuild& build, std::size_t c, std::size_t s, const Rect& bar) {
+    SegmentLabel label;
+    const ChartModel& model = build.model();
+    if (!(bar.width > 0) || !(bar.height > 0) || model.missing_at(s, c)) return label;
+    const Json& options = segment_label_override(build.context, c, s);
+    const Json& own = json_member(options, "visible");
+    if (own.is_boolean()) label.shown = own.get<bool>();
+    else label.shown = !model.pie_like &&
+                       labels_visible_for(json_path(build.document, {"annotations", "dataLabels", "visible"}), s);
+    if (!label.shown) return label;
+    if (!model.is_area) {
+        label.color = series_fill_color(model, c, s);
+        if (label.color.empty()) label.color = option_text(json_element(build.legend_colors, s), "#333333");
+    }
+    label.lines = segment_label_texts(build.context, c, s);
+    return label;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+}  // namespace
+
+void add_segment_labels(DetailsBuild& build) {
+    const Json& options = json_path(build.document, {"annotations", "dataLabels"});
+    const double px = detail_font_px(option_number(json_member(options, "fontSize"), 10));
+    const std::string family = option_text(json_member(options, "fontFamily"), "Arial");
+    const double min_width = std::ceil(1.05 * px);
+    const double line_height = std::floor(0.5 + 1.1 * px);
+    const double min_height = std::ceil(1.1 * px);
+    const bool waterfall = build.mode == StackingMode::Waterfall;
+
+    const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
+    for (const auto& [key, bar] : bars) {
+        const auto [c, s] = key;
+        const std::size_t obstacle = build.obstacles.size();
+        build.obstacles.push_back({std::nullopt, {bar.x, bar.y, bar.right(), bar.bottom()}, kAreaOnlyObstacleKind});
+
+        const bool total_bar = waterfall && s == TOTAL_BAR_SERIES;
+        if (!waterfall && s == TOTAL_BAR_SERIES) continue;
+        const SegmentLabel label = waterfall ? waterfall_segment_label(build, c, s)
+                                             : bar_segment_label(build, c, static_cast<std::size_t>(s), bar);
+        if (!label.shown) continue;
+
+        double widest = 0;
+        for (const std::string& line : label.lines) {
+            const double w = text_width(build, line, px, family);
+            if (!std::isnan(w)) widest = std::max(widest, w);
+        }
+        const double n = static_cast<double>(label.lines.size());
+        const double width = (widest > 0 && widest + 1 > min_width ? widest + 1 : min_width) + 3;
+        const double height = std::max((n - 1) * 2 + n * line_height, min_height);
+
+        LabelRequest request;
+        request.anchor_box = LabelBox{bar.x, bar.y, bar.right(), bar.bottom()};
+        request.obstacle = obstacle;
+        request.category = c;
+        request.anchor = {bar.x + bar.width * 0.5, bar.y + bar.height * 0.5};
+        request.width = width;
+        request.height = height;
+
+        Json style = options;
+        const Json& point = segment_label_override(build.context, c, total_bar ? kTotalSeries : s);
+        for (std::string_view name : {"fontWeight", "fontStyle", "textDecoration"})
+            if (json_member(point, name).is_string()) style[std::string(name)] = json_member(point, name);
+
+        DrawElement element;
+        const std::string series_key = total_bar ? "total" : std::to_string(s);
+        element.id = "dataLabel-" + std::to_string(c) + "-" + series_key;
+        if (total_bar) element.key = "label:" + element.id;
+        else {
+            element.series = static_cast<std::uint32_t>(s);
+            element.category = static_cast<std::uint32_t>(c);
+        }
+        element.kind = ElementKind::DataLabel;
+        element.text = read_font_style(joined(label.lines), style, "center");
+        if (!label.color.empty()) {
+            element.text->font_color = contrast_text_color(label.color);
+            element.fill = match_palette_color(label.color);
+        }
+        set_box_px(element, 0, 0, width, height);
+        build.segment_labels.push_back({request, std::move(element)});
+    }
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,263 @@
+#include "engine/details/total_labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/category/bar_rects.h"
+#include "engine/category/category_bands.h"
+#include "engine/details/details_build.h"
+#include "engine/format/label_formats.h"
+#include "engine/format/label_overrides.h"
+#include "engine/format/number_format.h"
+#include "engine/layout/total_labels.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+struct TotalsFont {
+    double px = 0;
+    std::string family;
+    double ascent = 0;       // pixels
+    double line_height = 0;  // floor(1.1 px + 0.5)
+};
+
+TotalsFont totals_font(const DetailsBuild& build) {
+    TotalsFont font;
+    font.px = totals_font_px(build.context);
+    font.family = totals_font_family(build.context);
+    font.ascent = ascent_ratio(font.family) * font.px;
+    font.line_height = std::floor(1.1 * font.px + 0.5);
+    return font;
+}
+
+struct MeasuredText {
+    std::string text;
+    double width = 0;
+    double height = 0;
+};
+
+// `oracle_height`: the height recorded with the text's reference width comes
+// first (the bar-chart variants).
+MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, double value, const Json& format,
+                           bool oracle_height = false) {
+    MeasuredText m;
+    m.text = format_number(value, format);
+    m.width = text_width(build, m.text, font.px, font.family);
+    if (oracle_height && build.metrics.oracle) {
+        const auto it = build.metrics.oracle->find(text::make_measurement_key(m.text, font.family, font.px));
+        if (it != build.metrics.oracle->end() && it->second.height > 0) {
+            m.height = it->second.height;
+            return m;
+        }
+    }
+    m.height = recorded_text_height(build, m.text, font.px).value_or(default_text_height(font.px));
+    return m;
+}
+
+DrawElement total_element(const DetailsBuild& build, std::string id, const MeasuredText& m, std::string_view align,
+                          std::size_t category, std::optional<std::size_t> series) {
+    DrawElement element;
+    element.id = std::move(id);
+    element.kind = ElementKind::TotalLabel;
+    element.text = read_font_style(m.text, total_label_style(build.context, category, series), align);
+    element.category = static_cast<std::uint32_t>(category);
+    if (series) element.series = static_cast<std::uint32_t>(*series);
+    return element;
+}
+
+// A fixed label goes out at once; its box, 2 px wider a side, is an obstacle.
+void emit_fixed(DetailsBuild& build, DrawElement element, double x, double y, double w, double h) {
+    set_box_px(element, x, y, w, h);
+    build.fixed_obstacles.push_back({std::nullopt, {x - 2, y, x + w + 2, y + h}, 1});
+    build.elements.push_back(std::move(element));
+}
+
+LabelBox ordered_box(double x0, double y0, double x1, double y1) {
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+}  // namespace
+
+void add_stacked_total_labels(DetailsBuild& build) {
+    if (!build.scale_usable()) return;
+    const ChartModel& model = build.model();
+    const AxisScale& scale = build.layout.value_scale;
+    const TotalsFont font = totals_font(build);
+    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const bool hundred = build.mode == StackingMode::HundredPercent;
+    const bool area = model.is_area;
+    const Rect& plot = build.plot;
+    const std::vector<CategoryBand> bands =
+        build.horizontal ? category_bands_px(model, plot.y, plot.y + plot.height)
+                         : category_bands_px(model, plot.x, plot.x + plot.width);
+    const std::size_t count = std::min({model.category_count(), bands.size(), scale.positive_totals.size(),
+                                        scale.negative_totals.size()});
+
+    for (std::size_t c = 0; c < count; ++c) {
+        const double pos = scale.positive_totals[c];
+        const double neg = scale.negative_totals[c];
+        if (!build.context.total_label_enabled(c) || (pos == 0 && neg == 0)) continue;
+        double shown = pos + neg;
+        if (hundred) {
+            shown = 0;
+            for (std::size_t s = 0; s < model.series_count(); ++s) shown += std::fabs(model.value_at(s, c));
+        }
+        const bool up = pos + neg >= 0 || hundred;
+        const double end_value = hundred ? 100 : up ? pos : neg;
+        const MeasuredText m = measure_total(build, font, shown, format, build.horizontal);
+        const double w = m.width, h = m.height;
+        const CategoryBand& band = bands[c];
+        const double centre = band.start + band.width * 0.5;
+        const bool free = area || total_has_manual_placement(build.context, c);
+
+        LabelRequest request;
+        request.category = c;
+        request.width = w + 4;
+        request.height = h;
+        request.final_flag = 1;
+        double x = 0, y = 0;
+        std::string_view align;
+        if (!build.horizontal) {
+            align = "center";
+            if (hundred) y = area ? build.value_px(100) - 6 - font.ascent
+                                  : build.value_px(100) - 3.5 - font.line_height + (font.line_height - h) * 0.5;
+            else y = up ? build.value_px(pos) - 3.5 - font.ascent : build.value_px(neg) + 3.5;
+            double label_centre = centre;
+            if (area) {
+                const double lo = plot.x + w * 0.5 + 5, hi = plot.x + plot.width - (w * 0.5 + 5);
+                label_centre = lo > hi ? (lo + hi) / 2 : std::clamp(centre, lo, hi);
+            }
+            x = label_centre - w * 0.5;
+            const double baseline = y + font.ascent;
+            if (area) {
+                const double yd = hundred ? baseline + 6 : up ? baseline + 3.5 : y - 3.5;
+                request.anchor_box = LabelBox{centre, yd, centre, yd};
+            } else {
+                request.anchor_box = ordered_box(band.start, build.value_px(0), band.start + band.width,
+                                                 build.value_px(end_value));
+            }
+            double anchor_y = up ? baseline : y;
+            if (hundred) anchor_y = area ? baseline : build.value_px(100) - 3.5;
+            request.anchor = {label_centre, anchor_y};
+            request.baseline_offset = (y + 0.5 * h) - anchor_y;
+        } else {
+            align = "left";
+            y = centre - h * 0.5;
+            x = up ? build.value_px(end_value) + 3.5 : build.value_px(neg) - 3.5 - w;
+            const double near = up ? x : x + w;
+            request.anchor = {near, centre};
+            if (area) {
+                const double lo = plot.y + 3, hi = plot.y + plot.height - h - 3;
+                y = lo > hi ? (lo + hi) / 2 : std::clamp(y, lo, hi);
+                const double point_x = up ? x - 3.5 : x + w + 3.5;
+                request.anchor_box = LabelBox{point_x, centre, point_x, centre};
+                request.anchor = {near, y + 0.5 * h};
+            } else {
+                request.anchor_box = ordered_box(build.value_px(0), band.start, build.value_px(end_value),
+                                                 band.start + band.width);
+            }
+            request.side_offset = (up ? 0.5 : -0.5) * w;
+        }
+
+        DrawElement element = total_element(build, "totalLabel-" + std::to_string(c), m, align, c, std::nullopt);
+        if (!free) {
+            emit_fixed(build, std::move(element), x, y, w, h);
+            continue;
+        }
+        set_box_px(element, x, y, w, h);
+        build.free_totals.push_back({request, std::move(element)});
+    }
+}
+
+void add_clustered_total_labels(DetailsBuild& build) {
+    if (!build.scale_usable()) return;
+    const ChartModel& model = build.model();
+    const TotalsFont font = totals_font(build);
+    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
+    for (const auto& [key, bar] : bars) {
+        const auto [c, s] = key;
+        if (s == TOTAL_BAR_SERIES) continue;
+        const double v = model.value_at(s, c);
+        if (std::isnan(v) || !build.context.total_label_shown(c, s) || model.missing_at(s, c)) continue;
+        const MeasuredText m = measure_total(build, font, v, format, build.horizontal);
+        const bool positive = v >= 0;
+
+        LabelRequest request;
+        request.anchor_box = LabelBox{bar.x, bar.y, bar.right(), bar.bottom()};
+        request.category = c;
+        request.width = m.width + 4;
+        request.height = m.height;
+        request.final_flag = 1;
+        std::string_view align = "center";
+        if (build.horizontal) {
+            align = positive ? "left" : "right";
+            request.anchor = {positive ? bar.right() + 3.5 : bar.x - 3.5, bar.y + bar.height * 0.5};
+            request.side_offset = (positive ? 0.5 : -0.5) * m.width;
+        } else {
+            request.anchor = {bar.x + bar.width * 0.5, positive ? bar.y - 3.5 : bar.bottom() + 3.5};
+            request.baseline_offset = m.height * 0.5 + (positive ? -font.ascent : 0.0);
+        }
+        DrawElement element = total_element(build, "totalLabel-" + std::to_string(c) + "-" + std::to_string(s), m,
+                                             align, c, s);
+        build.free_totals.push_back({request, std::move(element)});
+    }
+}
+
+void add_waterfall_total_labels(DetailsBuild& build) {
+    const ChartModel& model = build.model();
+    build.waterfall_columns = compute_waterfall_columns(model);
+    if (!build.scale_usable()) return;
+    const TotalsFont font = totals_font(build);
+    const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
+    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const Rect& plot = build.plot;
+    const double s0 = build.horizontal ? plot.y : plot.x;
+    const double length = build.horizontal ? plot.height : plot.width;
+    const std::size_t n = build.waterfall_columns.size();
+
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!build.context.total_label_enabled(i)) continue;
+        const WaterfallColumn& column = build.waterfall_columns[i];
+        const double shown = waterfall_label_value(column, i);
+        const double e = build.value_px(waterfall_label_anchor(column, i));
+        const bool up = shown >= 0;
+        const MeasuredText m = measure_total(build, font, shown, format);
+        const double w = m.width, h = m.height;
+        const CategoryBand bar = bar_category_band(s0, length, n, model.bar_padding, i);
+
+        LabelRequest request;
+        request.category = i;
+        request.width = w + 4;
+        request.height = h;
+        request.final_flag = 1;
+        double x = 0, y = 0;
+        std::string_view align;
+        if (!build.horizontal) {
+            align = "center";
+            x = bar.start + 0.5 * bar.width - 0.5 * w;
+            y = up ? e - 5 - font.ascent : e + 5 - below_ascent;
+            request.anchor_box = LabelBox{bar.start, e, bar.start + bar.width, e};
+            request.anchor = {x + 0.5 * w, up ? e - 5 : e + 5};
+            request.baseline_offset = (y + 0.5 * h) - request.anchor.y;
+        } else {
+            align = up ? "left" : "right";
+            x = up ? e + 3.5 : e - 3.5 - w;
+            y = bar.start + 0.5 * bar.width - 0.5 * h;
+            request.anchor_box = LabelBox{e, bar.start, e, bar.start + bar.width};
+            request.anchor = {up ? x : x + w, y + 0.5 * h};
+            request.side_offset = (up ? 0.5 : -0.5) * w;
+        }
+        DrawElement element = total_element(build, "totalLabel-" + std::to_string(i), m, align, i, std::nullopt);
+        if (!total_has_manual_placement(build.context, i)) {
+            emit_fixed(build, std::move(element), x, y, w, h);
+            continue;
+        }
+        set_box_px(element, x, y, w, h);
+        build.free_totals.push_back({request, std::move(element)});
+    }
+}
+
+}  // namespace kg::engine

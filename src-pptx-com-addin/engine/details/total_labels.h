@@ -1,0 +1,27 @@
+// Total labels: one per category beyond its stack (stacked, 100 % and
+// stacked-area charts), one per bar on clustered charts, one per column on
+// waterfall charts. A label is fixed (drawn where it is, its box widened by
+// 2 px a side becoming an obstacle) or free (a placement request the label
+// placement pass moves): free when its override has a `manualPlacement`, and
+// always on stacked-area and clustered charts.
+//
+//   where (pixels)              vertical                         horizontal
+//   stacked, up                 3.5 px + ascent above the end    3.5 px right of the end
+//   stacked, down               3.5 px below the end             3.5 px + width left of the end
+//   100 %                       centred in a line box 3.5 px     3.5 px right of 100 %
+//                               above the 100 % line
+//   waterfall, up / down        5 px beyond the column's end     3.5 px beyond the column's end
+//
+// Texts use `annotations.totals` (fontSize 10, fontFamily "Arial") and the
+// "totalLabels" number format; ids "totalLabel-<c>" and "totalLabel-<c>-<s>".
+#pragma once
+
+namespace kg::engine {
+
+struct DetailsBuild;
+
+void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2
+void add_clustered_total_labels(DetailsBuild& build);  // stacking mode 1
+void add_waterfall_total_labels(DetailsBuild& build);  // stacking mode 3; keeps the columns
+
+}  // namespace kg::engine

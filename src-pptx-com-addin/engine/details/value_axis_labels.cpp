@@ -1,0 +1,99 @@
+#include "engine/details/value_axis_labels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/details/details_build.h"
+#include "engine/format/number_format.h"
+#include "engine/gridlines/gridlines.h"
+#include "engine/json/json_read.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+enum class ValueLabelFamily { Beside, Below, Above };
+
+struct ValueLabelRun {
+    ElementSide side = ElementSide::Left;
+    ValueLabelFamily family = ValueLabelFamily::Beside;
+    const Json* number_format = nullptr;
+};
+
+void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
+    const std::string_view side_name = element_side_name(run.side);
+    const Json& axis = json_path(build.document, {"axes", side_name});
+    if (!axis_labels_shown(axis)) return;
+    const Json& labels = json_member(axis, "labels");
+    const double px = detail_font_px(std::max(option_number(json_member(labels, "fontSize"), 12), 1.0));
+    const std::string family = option_text(json_member(labels, "fontFamily"), "Arial");
+    const double ascent = ascent_ratio(family);
+    const double d = axis_label_offset(labels, visible_tick_marks(axis));
+    const bool by_value = run.family == ValueLabelFamily::Beside;
+    const Rect& plot = build.plot;
+
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const TickPixel& tick = ticks[i];
+        const std::string key = gridline_value_key(tick.value);
+        if (json_is_false(json_member(style_overrides_for(labels, by_value, i, key), "visible"))) continue;
+        const std::string text = format_number(tick.value, *run.number_format);
+        const double w = text_width(build, text, px, family);
+        std::optional<double> recorded;
+        if (by_value) recorded = recorded_text_height(build, text, px);
+        const double h = recorded ? *recorded : ratio_line_height(px, family);
+
+        double x = 0, y = 0;
+        std::string_view align = "center";
+        switch (run.family) {
+        case ValueLabelFamily::Beside:
+            y = tick.pixel + (0.35 - ascent) * px;
+            if (run.side == ElementSide::Left) {
+                x = plot.x - d - w;
+                align = "right";
+            } else {
+                x = plot.x + plot.width + d;
+                align = "left";
+            }
+            break;
+        case ValueLabelFamily::Below:
+            x = tick.pixel - w / 2;
+            y = plot.y + plot.height + d;
+            break;
+        case ValueLabelFamily::Above:
+            x = tick.pixel - w / 2;
+            y = plot.y - d - h + 0.0375 * px;
+            break;
+        }
+
+        DrawElement label;
+        label.id = "axisLabel-" + std::string(side_name) + "-" + std::to_string(i);
+        label.kind = ElementKind::AxisLabel;
+        label.side = run.side;
+        label.text = read_font_style(text, text_style_with_overrides(labels, by_value, i, key), align);
+        set_box_px(label, x, y, w, h);
+        build.elements.push_back(std::move(label));
+    }
+}
+
+}  // namespace
+
+void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
+    add_value_labels(build, set.ticks, {static_cast<ElementSide>(set.side), ValueLabelFamily::Beside, &set.number_format});
+}
+
+void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks) {
+    const Json format = number_format_for_value(
+        json_path(build.document, {"axes", "bottom", "labels", "numberFormat"}), build.layout.value_scale.step);
+    add_value_labels(build, ticks, {ElementSide::Bottom, ValueLabelFamily::Below, &format});
+}
+
+void add_top_secondary_labels(DetailsBuild& build) {
+    const std::optional<ValueAxisLabelSet> set =
+        top_secondary_axis_label_set({&build.context, build.layout.value_scale, build.plot});
+    if (!set) return;
+    add_value_labels(build, set->ticks, {ElementSide::Top, ValueLabelFamily::Above, &set->number_format});
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,28 @@
+// The tick labels of the value axes, in three families:
+//
+//   family                           ticks                       override key   box (pixels)
+//   A left/right axes, vertical      the label set's ticks       byValue[value] beside the plot, its baseline
+//                                                                               0.35 px below the tick
+//   B bottom axis, horizontal        the bottom value ticks      byIndex[i]     centred under the tick
+//   C secondary axis on top,         the top secondary set       byIndex[i]     centred above the tick
+//     horizontal
+//
+// A label needs its axis `visible` true, `enabled` not false and
+// `labels.visible` not false; an override `visible` false hides one label
+// and its index stays used ("axisLabel-<side>-<i>").
+#pragma once
+
+#include <span>
+
+#include "engine/axis/tick_values.h"
+#include "engine/gridlines/value_axis_label_sets.h"
+
+namespace kg::engine {
+
+struct DetailsBuild;
+
+void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set);     // family A
+void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks);  // family B
+void add_top_secondary_labels(DetailsBuild& build);                                 // family C
+
+}  // namespace kg::engine

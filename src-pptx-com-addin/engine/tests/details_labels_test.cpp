@@ -1,0 +1,277 @@
+// Total labels, segment data labels, the label placement pass and the line
+// data labels of the details builder, on hand-built layouts (plot 100, 50,
+// 400 x 300 pixels; three categories have bands centred at 166.667, 300 and
+// 433.333).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/details/details_build.h"
+#include "engine/details/label_placement_pass.h"
+#include "engine/details/line_data_labels.h"
+#include "details_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::details_document;
+using testing::details_layout;
+using testing::details_of;
+using testing::element_by_id;
+using testing::ids_starting;
+
+const Json kTotalsOn = {{"annotations", {{"totals", {{"visible", true}}}}}};
+
+double top_px(const DrawElement& e) { return e.y / 0.75; }
+double centre_x_px(const DrawElement& e) { return (e.x + e.width / 2) / 0.75; }
+
+TEST(DetailsTotalLabels, StackedTotalsSitBeyondTheStackOnTheirSide) {
+    const Json doc = details_document("stackedBar", {"A", "B", "C"},
+                                      {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, kTotalsOn);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5, {2, 0, 5}, {-5, 0, -5}));
+    EXPECT_EQ(ids_starting(elements, "totalLabel-"), (std::vector<std::string>{"totalLabel-0", "totalLabel-2"}));
+    const DrawElement& net_negative = *element_by_id(elements, "totalLabel-0");
+    EXPECT_EQ(net_negative.text->text, "-3");
+    EXPECT_NEAR(top_px(net_negative), 278.5, 1e-9);  // 3.5 below the negative end at y 275
+    EXPECT_NEAR(centre_x_px(net_negative), 166.66666666666669, 1e-9);
+    EXPECT_EQ(net_negative.kind, ElementKind::TotalLabel);
+    const DrawElement& net_zero = *element_by_id(elements, "totalLabel-2");
+    EXPECT_EQ(net_zero.text->text, "0");
+    EXPECT_NEAR(top_px(net_zero), 125 - 3.5 - 0.905 * 13.33, 1e-9);  // up, above the positive end
+}
+
+TEST(DetailsTotalLabels, BarChartTotalsSitBesideTheBarEnds) {
+    Json options = kTotalsOn;
+    options["orientation"] = "horizontal";
+    const Json doc = details_document("stackedBar", {"A", "B", "C"},
+                                      {Json::array({"S1", 2, 0, 5}), Json::array({"S2", -5, 0, -5})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5, {2, 0, 5}, {-5, 0, -5}));
+    const DrawElement& left = *element_by_id(elements, "totalLabel-0");
+    EXPECT_NEAR((left.x + left.width) / 0.75, 196.5, 1e-9);  // 3.5 px left of the negative end at x 200
+    EXPECT_NEAR((left.y + left.height / 2) / 0.75, 100, 1e-9);  // bands across 300 px centre at 100, 200, 300
+    EXPECT_EQ(left.text->align, "left");
+    const DrawElement& right = *element_by_id(elements, "totalLabel-2");
+    EXPECT_NEAR(right.x / 0.75, 403.5, 1e-9);  // 3.5 px right of the positive end at x 400
+    EXPECT_NEAR((right.y + right.height / 2) / 0.75, 300, 1e-9);
+}
+
+TEST(DetailsTotalLabels, HundredPercentTotalsShowTheSumOfMagnitudesAboveTheTopLine) {
+    const Json doc = details_document("stackedBar100", {"A"}, {Json::array({"S1", 30}), Json::array({"S2", -10})},
+                                      kTotalsOn);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 100, 20, {30}, {-10}));
+    const DrawElement& total = *element_by_id(elements, "totalLabel-0");
+    EXPECT_EQ(total.text->text, "40");
+    // Line box 15 px ending 3.5 px above the 100 % line at y 50, text 14 px.
+    EXPECT_NEAR(top_px(total), 32, 1e-9);
+    EXPECT_NEAR(total.height / 0.75, 14, 1e-9);
+}
+
+TEST(DetailsTotalLabels, AManuallyPlacedTotalIsMovedByThePlacementPass) {
+    Json options = kTotalsOn;
+    options["annotations"]["totals"]["overrides"] = {{"0", {{"manualPlacement", {{"dx", 5}, {"dy", -3}}}}}};
+    const Json doc = details_document("stackedBar", {"A"}, {Json::array({"S1", 5})}, options);
+    const std::vector<DrawElement> fixed = details_of(details_layout(
+        details_document("stackedBar", {"A"}, {Json::array({"S1", 5})}, kTotalsOn), 0, 10, 5, {5}, {0}));
+    const std::vector<DrawElement> moved = details_of(details_layout(doc, 0, 10, 5, {5}, {0}));
+    const DrawElement& home = *element_by_id(fixed, "totalLabel-0");
+    const DrawElement& label = *element_by_id(moved, "totalLabel-0");
+    EXPECT_EQ(label.visible, 1);
+    EXPECT_NEAR(label.x - home.x, 5 * 0.75, 1e-9);
+    EXPECT_NEAR(label.y - home.y, -3 * 0.75, 1e-9);
+    EXPECT_NEAR(label.width, home.width, 1e-9);
+}
+
+TEST(DetailsTotalLabels, ClusteredTotalsSkipMissingValues) {
+    const Json doc = details_document("clusteredBar", {"A", "B"},
+                                      {Json::array({"S1", 10, nullptr}), Json::array({"S2", -5, 4})}, kTotalsOn);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5));
+    EXPECT_EQ(ids_starting(elements, "totalLabel-"),
+              (std::vector<std::string>{"totalLabel-0-0", "totalLabel-0-1", "totalLabel-1-1"}));
+    for (const std::string& id : ids_starting(elements, "totalLabel-")) {
+        const DrawElement& label = *element_by_id(elements, id);
+        EXPECT_EQ(label.visible, 1) << id;
+        EXPECT_GT(label.width, 0) << id;  // placed
+    }
+    EXPECT_EQ(element_by_id(elements, "totalLabel-0-1")->text->text, "-5");
+}
+
+TEST(DetailsTotalLabels, WaterfallTotalsShowChangesAndTotalsBeyondTheColumnEnds) {
+    Json options = kTotalsOn;
+    options["waterfall"] = {{"columns", {{"2", {{"isTotal", true}}}}}};
+    const Json doc = details_document("waterfall", {"A", "B", "C"}, {Json::array({"S", -10, 4, 0})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, -10, 10, 5));
+    struct Expect {
+        const char* id;
+        const char* text;
+        double top;
+        double centre;
+    };
+    const Expect expects[] = {
+        {"totalLabel-0", "-10", 355 - 0.181 * 13.33, 166.66666666666669},  // first column: its delta, below -10
+        {"totalLabel-1", "4", 290 - 5 - 0.905 * 13.33, 300},            // up from -10 to -6
+        {"totalLabel-2", "-6", 295 - 0.181 * 13.33, 433.33333333333337},   // total below its negative end
+    };
+    for (const Expect& e : expects) {
+        const DrawElement* label = element_by_id(elements, e.id);
+        ASSERT_NE(label, nullptr) << e.id;
+        EXPECT_EQ(label->text->text, e.text) << e.id;
+        EXPECT_NEAR(top_px(*label), e.top, 1e-9) << e.id;
+        EXPECT_NEAR(centre_x_px(*label), e.centre, 1e-9) << e.id;
+    }
+}
+
+TEST(DetailsSegmentLabels, BoxesLinesAndColours) {
+    const Json options = {{"annotations", {{"dataLabels", {{"visible", true}, {"labelParts", {"absolute", "percentage"}}}}}},
+                          {"legend", {{"colors", {"#000080", "#FFFF00"}}}}};
+    const Json doc = details_document("stackedBar", {"A", "B"},
+                                      {Json::array({"S1", 30, 0}), Json::array({"S2", 10, 5})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 40, 10, {40, 5}, {0, 0}));
+    // The zero-height segment of S1 in B has no label.
+    EXPECT_EQ(ids_starting(elements, "dataLabel-"),
+              (std::vector<std::string>{"dataLabel-0-0", "dataLabel-0-1", "dataLabel-1-1"}));
+    const DrawElement& dark = *element_by_id(elements, "dataLabel-0-0");
+    EXPECT_NEAR(dark.height / 0.75, 32, 1e-9);  // two lines at 10 pt: 2 + 2 x 15
+    EXPECT_EQ(std::count(dark.text->text.begin(), dark.text->text.end(), '\n'), 1);
+    EXPECT_EQ(dark.text->font_color, "#FFFFFF");
+    EXPECT_EQ(dark.fill->color, "#000080");
+    EXPECT_EQ(dark.series, 0u);
+    EXPECT_EQ(dark.category, 0u);
+    EXPECT_EQ(element_by_id(elements, "dataLabel-0-1")->text->font_color, "#000000");
+}
+
+TEST(DetailsSegmentLabels, VisibilityBySeriesAndPoint) {
+    Json options = {{"annotations", {{"dataLabels", {{"visible", {true, false}}}}}}};
+    options["bar"] = {{"series", Json::array({Json::object(), {{"overrides", {{"1", {{"dataLabel", {{"visible", true}}}}}}}}})}};
+    const Json doc = details_document("stackedBar", {"A", "B"},
+                                      {Json::array({"S1", 3, 4}), Json::array({"S2", 5, 6})}, options);
+    EXPECT_EQ(ids_starting(details_of(details_layout(doc, 0, 10, 5, {8, 10}, {0, 0})), "dataLabel-"),
+              (std::vector<std::string>{"dataLabel-0-0", "dataLabel-1-0", "dataLabel-1-1"}));
+}
+
+TEST(DetailsSegmentLabels, WaterfallTotalBarsShowTheRunningTotal) {
+    const Json options = {{"annotations", {{"dataLabels", {{"visible", true}}}}},
+                          {"waterfall", {{"columns", {{"2", {{"isTotal", true}}}}}}}};
+    const Json doc = details_document("waterfall", {"A", "B", "C"}, {Json::array({"S", 10, -4, 0})}, options);
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 20, 5));
+    const DrawElement* total = element_by_id(elements, "dataLabel-2-total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text->text, "6");
+    EXPECT_EQ(total->key, "label:dataLabel-2-total");
+    EXPECT_FALSE(total->series);
+    EXPECT_FALSE(total->category);
+}
+
+TEST(DetailsLabelCap, LabelsOverTheCapStayListedButHidden) {
+    std::vector<std::string> categories;
+    Json row = Json::array({"S"});
+    for (int i = 0; i < 205; ++i) {
+        categories.push_back("C" + std::to_string(i));
+        row.push_back(1 + i % 7);
+    }
+    const Json doc = details_document("clusteredBar", categories, {row},
+                                      {{"annotations", {{"dataLabels", {{"visible", true}}}}}});
+    const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 10, 5));
+    std::size_t shown = 0, hidden = 0;
+    for (const DrawElement& e : elements) {
+        if (!e.id.starts_with("dataLabel-")) continue;
+        (e.visible ? shown : hidden) += 1;
+    }
+    EXPECT_EQ(shown, 200u);
+    EXPECT_EQ(hidden, 5u);
+}
+
+TEST(DetailsLabelPlacement, AnUnplacedLabelIsKeptHiddenAndTheLaterOnesStillGoOut) {
+    const ChartLayout layout = details_layout(details_document("stackedBar", {"A"}, {Json::array({"S", 5})}), 0, 10, 5);
+    text::TextMetrics metrics;
+    DetailsBuild build(layout, metrics);
+    std::vector<DetailFreeLabel> labels(3);
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i].element.id = "totalLabel-" + std::to_string(i);
+    const std::vector<std::optional<LabelBox>> boxes = {LabelBox{10, 20, 50, 34}, std::nullopt,
+                                                        LabelBox{60, 20, 80, 34}};
+    emit_placed_labels(build, labels, boxes, 2, std::uint8_t{1});
+    ASSERT_EQ(build.elements.size(), 3u);
+    EXPECT_EQ(build.elements[1].id, "totalLabel-1");
+    EXPECT_EQ(build.elements[1].visible, 0);
+    EXPECT_EQ(build.elements[2].visible, 1);
+    // The box less 2 px a side, in points; each placed box is an obstacle.
+    EXPECT_DOUBLE_EQ(build.elements[0].x, 9);
+    EXPECT_DOUBLE_EQ(build.elements[0].width, 27);
+    EXPECT_DOUBLE_EQ(build.elements[0].height, 10.5);
+    ASSERT_EQ(build.obstacles.size(), 2u);
+    EXPECT_EQ(build.obstacles[1].rect, (LabelBox{60, 20, 80, 34}));
+    EXPECT_EQ(build.obstacles[1].kind, 1);
+}
+
+TEST(DetailsLineLabels, SegmentSamplesEveryEightPixelsWithACap) {
+    const std::vector<LabelPoint> four = line_segment_samples({0, 0}, {20, 0});
+    ASSERT_EQ(four.size(), 4u);
+    EXPECT_NEAR(four[1].x, 20.0 / 3, 1e-12);
+    EXPECT_EQ(four[3].x, 20);
+    EXPECT_EQ(line_segment_samples({0, 0}, {4, 3}).size(), 2u);
+    EXPECT_TRUE(line_segment_samples({5, 5}, {5, 5}).empty());
+    EXPECT_TRUE(line_segment_samples({0, 0}, {INFINITY, 0}).empty());
+    EXPECT_EQ(line_segment_samples({0, 0}, {1e300, 0}).size(), kMaxLineSamplesPerSegment);
+}
+
+TEST(DetailsLineLabels, FontSizeTexts) {
+    struct Case {
+        Json value;
+        double size;
+    };
+    const Case cases[] = {{12, 12}, {"12pt", 12}, {" 9.5 px", 9.5}, {"large", 11}, {nullptr, 11}, {true, 11}};
+    for (const Case& c : cases) EXPECT_EQ(line_label_font_size(c.value), c.size) << c.value.dump();
+}
+
+TEST(DetailsLineLabels, RequestsObstaclesAndVisibility) {
+    Json options = {{"annotations", {{"dataLabels", {{"visible", {false, true}}}}}},
+                    {"line", {{"dataLabels", {{"overrides", {{"0", {{"1", {{"visible", true}}}}}}}}}}}};
+    const Json doc = details_document("line", {"A", "B"}, {Json::array({"S1", 2, 4}), Json::array({"S2", 6, 8})}, options);
+    const ChartLayout layout = details_layout(doc, 0, 10, 5);
+    text::TextMetrics metrics;
+    const DetailsBuild build(layout, metrics);
+    const LineDataLabels built = build_line_data_labels(build);
+    std::vector<std::string> ids;
+    for (const DetailFreeLabel& label : built.labels) ids.push_back(label.element.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"dataLabel-1-0", "dataLabel-0-1", "dataLabel-1-1"}));
+    std::size_t markers = 0;
+    for (const LabelObstacle& obstacle : built.obstacles)
+        if (obstacle.kind == 2) ++markers;
+    EXPECT_EQ(markers, 4u);  // one per point, labelled or not
+    for (const DetailFreeLabel& label : built.labels) {
+        const LabelObstacle& own = built.obstacles[*label.request.obstacle];
+        EXPECT_EQ(own.kind, 2);
+        EXPECT_EQ(own.rect, *label.request.anchor_box);
+        EXPECT_EQ(own.rect.width(), 2 * *label.request.marker_radius);
+        EXPECT_EQ(label.element.kind, ElementKind::DataLabel);
+        // Default 11 pt: 14.667 px, 16 px high; the box centre sits above the point.
+        EXPECT_NEAR(label.request.height, 16, 1e-9);
+        EXPECT_NEAR(label.request.baseline_offset, 8 + 0.2595 * 44.0 / 3 - 13, 1e-9);
+    }
+}
+
+TEST(DetailsLineLabels, MarkerRadiusIsAtLeastTwo) {
+    struct Case {
+        Json line;
+        double radius;
+    };
+    const Case cases[] = {
+        {Json::object(), 5},  // no marker drawn: radius 5
+        {{{"drawPoints", true}}, 3},
+        {{{"drawPoints", true}, {"pointMarker", {{"radius", 1}}}}, 2},
+        {{{"drawPoints", true}, {"pointMarker", {{"radius", 4}}}}, 4},
+    };
+    for (const Case& c : cases) {
+        Json options = {{"line", c.line}, {"annotations", {{"dataLabels", {{"visible", true}}}}}};
+        const Json doc = details_document("line", {"A"}, {Json::array({"S1", 2})}, options);
+        const ChartLayout layout = details_layout(doc, 0, 10, 5);
+        text::TextMetrics metrics;
+        const LineDataLabels built = build_line_data_labels(DetailsBuild(layout, metrics));
+        ASSERT_EQ(built.labels.size(), 1u) << c.line.dump();
+        EXPECT_EQ(*built.labels[0].request.marker_radius, c.radius) << c.line.dump();
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine

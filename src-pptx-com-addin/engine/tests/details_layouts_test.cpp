@@ -1,0 +1,193 @@
+// Whole details of laid-out default charts (the padding passes settle the
+// plot): the element families in step order, the legend items, and every
+// default chart type built without a fault.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/document/default_documents.h"
+#include "engine/layout/chart_paddings.h"
+#include "details_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using testing::element_by_id;
+using testing::id_families;
+using testing::ids_starting;
+
+ChartLayout settled_layout(const Json& document) {
+    std::optional<ChartModel> model = build_chart_model(document);
+    EXPECT_TRUE(model) << document.dump();
+    ChartLayout layout;
+    layout.context = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+    layout.paddings = measured_chart_paddings(layout.context);
+    layout.value_scale = layout.paddings.value_scale;
+    return layout;
+}
+
+// A default document with gridlines, totals and data labels switched on.
+Json detailed_default(std::string_view type, Json patch = Json::object()) {
+    Json doc = *default_document_for_type(type);
+    doc["axes"]["left"]["gridlines"]["visible"] = true;
+    doc["annotations"]["totals"]["visible"] = true;
+    doc["annotations"]["dataLabels"]["visible"] = true;
+    doc["legend"]["visible"] = true;
+    doc.merge_patch(patch);
+    return doc;
+}
+
+std::vector<DrawElement> details_of_default(const Json& doc) { return testing::details_of(settled_layout(doc)); }
+
+std::string ids_text(const std::vector<DrawElement>& elements) {
+    std::string text;
+    for (const DrawElement& e : elements) text += e.id + " ";
+    return text;
+}
+
+TEST(DetailsLayouts, ElementsComeInStepOrder) {
+    struct Case {
+        const char* type;
+        std::vector<std::string> families;
+    };
+    const std::vector<std::string> bars = {"gridline-left", "axisLabel-left", "axisLabel-bottom", "totalLabel",
+                                           "dataLabel", "legend"};
+    // The combo chart's line series is bound to the secondary axis on the right.
+    const std::vector<std::string> combo = {"gridline-left", "axisLabel-left", "axisLabel-right", "axisLabel-bottom",
+                                            "totalLabel", "dataLabel", "legend"};
+    const Case cases[] = {{"stackedBar", bars}, {"clusteredBar", bars}, {"waterfall", bars}, {"combo", combo}};
+    for (const Case& c : cases) {
+        const std::vector<DrawElement> elements = details_of_default(detailed_default(c.type));
+        EXPECT_EQ(id_families(elements), c.families) << c.type << ": " << ids_text(elements);
+    }
+}
+
+TEST(DetailsLayouts, StackedIdsInStepOrder) {
+    const std::vector<DrawElement> elements = details_of_default(detailed_default("stackedBar"));
+    EXPECT_EQ(ids_starting(elements, "totalLabel-"),
+              (std::vector<std::string>{"totalLabel-0", "totalLabel-1", "totalLabel-2"}));
+    EXPECT_EQ(ids_starting(elements, "dataLabel-"),
+              (std::vector<std::string>{"dataLabel-0-0", "dataLabel-0-1", "dataLabel-1-0", "dataLabel-1-1",
+                                        "dataLabel-2-0", "dataLabel-2-1"}));
+    EXPECT_EQ(ids_starting(elements, "axisLabel-bottom-"),
+              (std::vector<std::string>{"axisLabel-bottom-0", "axisLabel-bottom-1", "axisLabel-bottom-2"}));
+}
+
+TEST(DetailsLayouts, ClusteredAndWaterfallIds) {
+    const std::vector<DrawElement> clustered = details_of_default(detailed_default("clusteredBar"));
+    EXPECT_EQ(ids_starting(clustered, "totalLabel-"),
+              (std::vector<std::string>{"totalLabel-0-0", "totalLabel-0-1", "totalLabel-1-0", "totalLabel-1-1",
+                                        "totalLabel-2-0", "totalLabel-2-1"}));
+    const std::vector<DrawElement> waterfall = details_of_default(detailed_default("waterfall"));
+    EXPECT_EQ(ids_starting(waterfall, "totalLabel-"),
+              (std::vector<std::string>{"totalLabel-0", "totalLabel-1", "totalLabel-2"}));
+    EXPECT_EQ(ids_starting(waterfall, "dataLabel-"),
+              (std::vector<std::string>{"dataLabel-0-total", "dataLabel-1-0", "dataLabel-2-total"}));
+    // The opening column shows its change, the total column the running total.
+    EXPECT_EQ(element_by_id(waterfall, "dataLabel-0-total")->text->text, "100");
+    EXPECT_EQ(element_by_id(waterfall, "dataLabel-2-total")->text->text, "150");
+}
+
+TEST(DetailsLayouts, ComboLineLabelsArePlacedAfterTheBarLabels) {
+    const std::vector<DrawElement> elements = details_of_default(detailed_default("combo"));
+    EXPECT_EQ(ids_starting(elements, "dataLabel-"),
+              (std::vector<std::string>{"dataLabel-0-1", "dataLabel-0-2", "dataLabel-1-1", "dataLabel-1-2",
+                                        "dataLabel-2-1", "dataLabel-2-2", "dataLabel-3-1", "dataLabel-3-2",
+                                        "dataLabel-0-0", "dataLabel-1-0", "dataLabel-2-0", "dataLabel-3-0"}));
+    // The line series gets a line symbol, the bar series the first icon.
+    EXPECT_EQ(element_by_id(elements, "legendIcon-0"), nullptr);
+    ASSERT_NE(element_by_id(elements, "legendLine-0"), nullptr);
+    EXPECT_EQ(element_by_id(elements, "legendIcon-1")->key, "icon:0");
+}
+
+TEST(DetailsLegend, ItemsInOrderWithOutlinesAndTexts) {
+    Json doc = detailed_default("stackedBar", {{"legend", {{"reverseOrder", true}}},
+                                               {"bar", {{"seriesStrokeWidths", {4}}}}});
+    const std::vector<DrawElement> elements = details_of_default(doc);
+    EXPECT_EQ(ids_starting(elements, "legend"),
+              (std::vector<std::string>{"legendIcon-1", "legendText-1", "legendIcon-0", "legendText-0"}));
+    const DrawElement& first = *element_by_id(elements, "legendIcon-1");
+    EXPECT_EQ(first.key, "icon:0");
+    EXPECT_DOUBLE_EQ(*first.stroke_width, 0.75);  // sqrt(1) x 0.75
+    EXPECT_EQ(first.stroke->color, "#FFFFFF");
+    EXPECT_EQ(first.corner_radius, 1.5);
+    EXPECT_DOUBLE_EQ(*element_by_id(elements, "legendIcon-0")->stroke_width, 1.5);  // sqrt(4) x 0.75
+    const DrawElement& text = *element_by_id(elements, "legendText-1");
+    EXPECT_EQ(text.key, "text:Series 2");
+    EXPECT_EQ(text.text->align, "left");
+    // A vertical legend: the second item is one row (1.4 x 11 px) lower.
+    EXPECT_NEAR(element_by_id(elements, "legendText-0")->y - text.y, 1.4 * 11 * 0.75, 1e-9);
+    // Icons sit left of their texts.
+    EXPECT_LT(first.x + first.width, text.x);
+
+    doc["legend"]["visible"] = false;
+    EXPECT_TRUE(ids_starting(details_of_default(doc), "legend").empty());
+}
+
+TEST(DetailsLegend, LineSeriesGetALineAndAMarkerSizedToTheText) {
+    const Json doc = detailed_default("line", {{"line", {{"drawPoints", true}}},
+                                               {"legend", {{"colors", {"#1E90FF", "#FF4500"}}}}});
+    const std::vector<DrawElement> elements = details_of_default(doc);
+    EXPECT_EQ(ids_starting(elements, "legend"),
+              (std::vector<std::string>{"legendLine-0", "legendMarker-0", "legendText-0", "legendLine-1",
+                                        "legendMarker-1", "legendText-1"}));
+    const DrawElement& line = *element_by_id(elements, "legendLine-0");
+    EXPECT_NEAR(line.width, 1.3 * 11 * 0.75, 1e-9);
+    EXPECT_NEAR(*line.stroke_width, 2.75 * 0.75, 1e-9);  // max(0.25 x 11, 2)
+    EXPECT_EQ(line.stroke->color, "#1E90FF");
+    const DrawElement& marker = *element_by_id(elements, "legendMarker-0");
+    // Radius 3 at text size 11: 3 / 3 x 2.75, centred on the line's middle.
+    EXPECT_NEAR(marker.width, 2 * 2.75 * 0.75, 1e-9);
+    EXPECT_NEAR(marker.x + marker.width / 2, line.x + line.width / 2, 1e-9);
+    EXPECT_NEAR(marker.y + marker.height / 2, line.y, 1e-9);
+}
+
+TEST(DetailsLegend, TwoLineEntriesPushTheNextItemDown) {
+    Json doc = detailed_default("stackedBar", {{"canvas", {{"width", 300}}}});
+    doc["seriesData"][1][0] = "A very long series name that must wrap in the legend column";
+    doc["legend"]["position"] = "right";
+    const std::vector<DrawElement> elements = details_of_default(doc);
+    const DrawElement& wrapped = *element_by_id(elements, "legendText-0");
+    const std::size_t lines = std::count(wrapped.text->text.begin(), wrapped.text->text.end(), '\n') + 1;
+    ASSERT_GE(lines, 2u) << wrapped.text->text;
+    const double step = element_by_id(elements, "legendText-1")->y - wrapped.y;
+    EXPECT_NEAR(step / 0.75, 1.4 * 11 + (lines - 1) * 1.15 * 11 * 1.333, 1e-9);
+}
+
+TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
+    const Json doc = testing::details_document(
+        "stackedBar", {"A"}, {Json::array({"S", 5})},
+        {{"axes", {{"left", {{"id", "primaryRange"}, {"gridlines", {{"visible", true}}}}}}}});
+    const ChartContext context{*build_chart_model(doc), {}};
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    PlotEdgeState edges;
+    edges.left.total = 50;
+    edges.right.total = 50;
+    edges.top.total = 30;
+    edges.bottom.total = 70;  // a 500 x 300 plot on the 600 x 400 canvas
+    AxisScale axis;
+    axis.max = 10;
+    axis.step = 10;
+    const std::vector<DrawElement> elements = detail_elements_builder(context, metrics)(edges, axis);
+    const DrawElement& line = *element_by_id(elements, "gridline-left-1");
+    EXPECT_DOUBLE_EQ(line.x, 37.5);
+    EXPECT_DOUBLE_EQ(line.y, 22.5);
+    EXPECT_DOUBLE_EQ(line.width, 375);
+}
+
+TEST(DetailsLayouts, EveryDefaultChartBuildsWithUniqueIds) {
+    for (std::string_view type : default_document_type_names()) {
+        Json doc = *default_document_for_type(type);
+        if (!build_chart_model(doc)) continue;  // not a cartesian chart
+        doc["annotations"]["dataLabels"]["visible"] = true;
+        const std::vector<DrawElement> elements = details_of_default(doc);
+        std::set<std::string> seen;
+        for (const DrawElement& e : elements) EXPECT_TRUE(seen.insert(e.id).second) << type << ": " << e.id;
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine
