@@ -228,6 +228,70 @@ TEST(DataRoutines, EditRangesListing) {
     EXPECT_TRUE(edit_ranges_json(s, doc)[1]["unlocked"].get<bool>());
 }
 
+TEST(DataRoutines, CondFormatRuleListing) {
+    CondFormat blanks;
+    blanks.ranges = {*parse_range_ref("A1:B2"), *parse_range_ref("D4")};
+    blanks.rule.kind = CfRuleKind::Blanks;
+    CondFormat scale;
+    scale.ranges = {*parse_range_ref("C:C")};
+    scale.rule.kind = CfRuleKind::ColorScale;
+    scale.rule.stops = {{CfValue{CfValue::Kind::Min}, Color::from_rgb(0xF8696B)}};
+    const kg::Json listed = cf_rules_json({blanks, scale});
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(kg::dump_compact(listed[0]["ranges"]), R"(["A1:B2","D4"])");
+    EXPECT_TRUE(listed[0]["rule"]["Blanks"].contains("style"));
+    EXPECT_EQ(kg::dump_compact(listed[1]), R"({"ranges":["C:C"],"rule":{"ColorScale":{"stops":[["Min",{"Rgb":16279915}]]}}})");
+    EXPECT_EQ(cf_rules_json({}), kg::Json::array());
+}
+
+TEST(DataRoutines, SortKeysOfRows) {
+    Workbook wb = new_workbook();
+    Style red = wb.styles.get(0);
+    red.fill.pattern = FillPattern::Solid;
+    red.fill.fg = Color::from_rgb(0xFF0000);
+    red.font.color = Color::from_rgb(0x0000FF);
+    const std::uint32_t red_id = wb.styles.intern(red);
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.cells.set(1, 1, Cell{Value::number(3), nullptr, red_id});
+    sh.cells.set(2, 1, Cell{Value::text("b"), nullptr, 0});
+    sh.rows[3].style = red_id;  // an empty cell takes its row's style
+    const std::vector<SortKey> keys{{"values", std::nullopt, 1, false},
+                                    {"cellColor", std::nullopt, 1, false},
+                                    {"fontColor", std::nullopt, 1, true},
+                                    {"CellColor", std::nullopt, 1, false}};
+    const auto rows = sort_row_keys(wb, 0, keys, 1, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].value.as_number(), 3.0);
+    EXPECT_EQ(rows[1][0].value.as_text(), "b");
+    EXPECT_TRUE(rows[2][0].value.is_empty());
+    const std::uint32_t colors[3][3] = {{0xFF0000, 0x0000FF, 0}, {0xFFFFFFFF, 0xFFFFFFFF, 0}, {0xFF0000, 0x0000FF, 0}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(rows[r][k].color, colors[r][k - 1]) << r << "," << k;
+    }
+    EXPECT_TRUE(sort_row_keys(wb, 0, keys, 4, 3).empty());
+}
+
+TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
+    Timeline linear;
+    linear.start = 10;
+    linear.step = 2;
+    linear.last_index = 4;
+    EXPECT_EQ(*forecast_timeline_dates(linear, 1, 3), (std::vector<double>{20, 22, 24}));
+    Timeline months;  // month ends from January 2024 (month index 2024 * 12)
+    months.kind = TimelineKind::MonthEnd;
+    months.start = 2024 * 12;
+    months.step = 1;
+    months.last_index = 0;
+    EXPECT_EQ(*forecast_timeline_dates(months, 1, 2), (std::vector<double>{45351, 45382}));  // 2024-02-29, 2024-03-31
+    Timeline huge = linear;
+    huge.start = 0;
+    huge.step = 1e308;
+    huge.last_index = 0;
+    const auto failed = forecast_timeline_dates(huge, 1, 5);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), 2u);
+}
+
 }  // namespace
 }  // namespace cellforge
 
