@@ -119,6 +119,15 @@ TEST(LineCommands, ArgumentAndLimitErrors) {
         EXPECT_EQ(error_text(run(engine, c.id, c.args)), c.error) << c.args;
         EXPECT_EQ(saved_text(engine), before);
     }
+    // Every separate block rewrites the workbook once: their number is bounded.
+    std::string pieces;
+    for (int row = 1; row <= 2 * 1025; row += 2) pieces += (pieces.empty() ? "" : ",") + std::to_string(row) + ":" + std::to_string(row);
+    Engine engine = engine_with(lines_book());
+    EXPECT_EQ(error_text(run(engine, "home.deleteRows", R"({"rows":")" + pieces + "\"}")),
+              "invalid parameters for `rows`: too many separate ranges to delete at once (at most 1024)");
+    pieces = pieces.substr(0, pieces.rfind(','));
+    EXPECT_TRUE(run(engine, "home.deleteRows", R"({"rows":")" + pieces + "\"}").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 2.0);
 }
 
 TEST(LineCommands, InsertionNearTheLastRow) {

@@ -19,6 +19,11 @@ constexpr std::string_view kProtectedSheetText = "The cell or chart you're tryin
 constexpr std::string_view kShiftOffSheetText =
     "To prevent possible loss of data, Excel cannot shift nonblank cells off of the worksheet.";
 
+// Each separate block of a deletion rewrites the whole workbook once; a
+// request for more blocks than this is refused rather than left to run for
+// hours.
+constexpr std::size_t kMaxDeleteBlocks = 1024;
+
 std::uint32_t line_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
 std::string_view line_param(EditAxis axis) { return axis == EditAxis::Rows ? "rows" : "cols"; }
 
@@ -101,7 +106,11 @@ kg::Result<std::vector<LineBlock>, CmdError> read_delete_blocks(const Engine& en
         for (const RangeRef& r : doc->selection.ranges) spans.push_back(range_line_span(r, axis));
         if (spans.empty()) spans.push_back(range_line_span(primary_range(doc->selection), axis));
     }
-    return merged_blocks_last_first(std::move(spans));
+    std::vector<LineBlock> blocks = merged_blocks_last_first(std::move(spans));
+    if (blocks.size() > kMaxDeleteBlocks) {
+        return CmdError::invalid_params(line_param(axis), "too many separate ranges to delete at once (at most 1024)");
+    }
+    return blocks;
 }
 
 // Inserted lines take the size and style of the line before them.
