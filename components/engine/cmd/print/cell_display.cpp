@@ -9,10 +9,10 @@
 namespace cellforge {
 namespace {
 
-bool border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
+bool print_border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
 
 // What a rule that holds adds to the cell's style.
-void apply_rule_style(Style& style, const Style& rule) {
+void apply_print_rule_style(Style& style, const Style& rule) {
     if (rule.fill.pattern != FillPattern::None) style.fill = rule.fill;
     if (rule.font.color.kind != Color::Kind::Auto) style.font.color = rule.font.color;
     style.font.bold = style.font.bold || rule.font.bold;
@@ -23,12 +23,12 @@ void apply_rule_style(Style& style, const Style& rule) {
     BorderLine* mine[] = {&style.borders.left, &style.borders.right, &style.borders.top, &style.borders.bottom};
     const BorderLine* theirs[] = {&rule.borders.left, &rule.borders.right, &rule.borders.top, &rule.borders.bottom};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (border_drawn(*theirs[i])) *mine[i] = *theirs[i];
+        if (print_border_drawn(*theirs[i])) *mine[i] = *theirs[i];
     }
 }
 
 // Line feeds and carriage returns read as spaces on one line.
-std::string one_line(std::string text) {
+std::string print_one_line(std::string text) {
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return text;
 }
@@ -58,7 +58,7 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     }
     std::optional<CfOverlay> overlay;
     if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
-    if (overlay && overlay->style) apply_rule_style(record.style, *overlay->style);
+    if (overlay && overlay->style) apply_print_rule_style(record.style, *overlay->style);
     record.fill_color = print_fill_color(record.style.fill, workbook.theme);
     if (overlay && overlay->color_scale) record.fill_color = overlay->color_scale;
     if (overlay) record.data_bar = overlay->data_bar;
@@ -74,15 +74,15 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     } else if (!hidden) {
         record.text = formatted_value_text(workbook, record.value, record.style.number_format());
     }
-    if (!record.style.align.wrap) record.text = one_line(std::move(record.text));
+    if (!record.style.align.wrap) record.text = print_one_line(std::move(record.text));
     return record;
 }
 
 bool cell_display_is_drawable(const CellPrintRecord& record) {
     const Borders& b = record.style.borders;
     return record.spilled || !record.value.is_empty() || record.fill_color.has_value() || record.data_bar.has_value() ||
-           border_drawn(b.left) || border_drawn(b.right) || border_drawn(b.top) || border_drawn(b.bottom) ||
-           border_drawn(b.diag_down) || border_drawn(b.diag_up);
+           print_border_drawn(b.left) || print_border_drawn(b.right) || print_border_drawn(b.top) || print_border_drawn(b.bottom) ||
+           print_border_drawn(b.diag_down) || print_border_drawn(b.diag_up);
 }
 
 std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,

@@ -11,43 +11,43 @@
 namespace cellforge {
 namespace {
 
-struct PatternToken {
+struct FindPatternToken {
     char32_t ch = 0;
     bool escaped = false;
 };
 
-std::vector<PatternToken> pattern_tokens(std::string_view pattern) {
-    std::vector<PatternToken> tokens;
+std::vector<FindPatternToken> find_pattern_tokens(std::string_view pattern) {
+    std::vector<FindPatternToken> tokens;
     std::size_t pos = 0;
     while (pos < pattern.size()) {
         const char32_t c = kg::next_scalar(pattern, pos);
         if (c == U'~') {
             if (pos >= pattern.size()) break;  // a final "~" is dropped
-            tokens.push_back(PatternToken{kg::next_scalar(pattern, pos), true});
+            tokens.push_back(FindPatternToken{kg::next_scalar(pattern, pos), true});
         } else {
-            tokens.push_back(PatternToken{c, false});
+            tokens.push_back(FindPatternToken{c, false});
         }
     }
     return tokens;
 }
 
-bool is_star(const PatternToken& t) { return !t.escaped && t.ch == U'*'; }
-bool is_any_one(const PatternToken& t) { return !t.escaped && t.ch == U'?'; }
+bool is_find_star(const FindPatternToken& t) { return !t.escaped && t.ch == U'*'; }
+bool is_find_any_one(const FindPatternToken& t) { return !t.escaped && t.ch == U'?'; }
 
 }  // namespace
 
 bool wildcard_match(std::string_view text, std::string_view pattern) {
     const std::vector<char32_t> chars = kg::decode_utf8(text);
-    const std::vector<PatternToken> tokens = pattern_tokens(pattern);
+    const std::vector<FindPatternToken> tokens = find_pattern_tokens(pattern);
     std::size_t t = 0;
     std::size_t p = 0;
     std::optional<std::size_t> star;
     std::size_t star_text = 0;
     while (t < chars.size()) {
-        if (p < tokens.size() && is_star(tokens[p])) {
+        if (p < tokens.size() && is_find_star(tokens[p])) {
             star = p++;
             star_text = t;
-        } else if (p < tokens.size() && (is_any_one(tokens[p]) || tokens[p].ch == chars[t])) {
+        } else if (p < tokens.size() && (is_find_any_one(tokens[p]) || tokens[p].ch == chars[t])) {
             ++p;
             ++t;
         } else if (star) {
@@ -57,7 +57,7 @@ bool wildcard_match(std::string_view text, std::string_view pattern) {
             return false;
         }
     }
-    while (p < tokens.size() && is_star(tokens[p])) ++p;
+    while (p < tokens.size() && is_find_star(tokens[p])) ++p;
     return p == tokens.size();
 }
 

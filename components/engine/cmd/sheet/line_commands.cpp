@@ -24,13 +24,13 @@ constexpr std::string_view kShiftOffSheetText =
 // hours.
 constexpr std::size_t kMaxDeleteBlocks = 1024;
 
-std::uint32_t line_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
+std::uint32_t line_edit_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
 std::string_view line_param(EditAxis axis) { return axis == EditAxis::Rows ? "rows" : "cols"; }
 
 // The address part of a text that may name a sheet ("Data!3:5").
-std::string_view address_of(std::string_view text) { return split_sheet_qualified_ref(text).second; }
+std::string_view line_address_of(std::string_view text) { return split_sheet_qualified_ref(text).second; }
 
-CmdError not_a_range(EditAxis axis, std::string_view text) {
+CmdError line_not_a_range(EditAxis axis, std::string_view text) {
     return CmdError::invalid_params_owned(line_param(axis), "not a range: " + std::string(text));
 }
 
@@ -39,12 +39,12 @@ std::optional<std::string_view> line_text_arg(const kg::Json& args, EditAxis axi
     return arg_str(args, "range");
 }
 
-RangeRef primary_range(const Selection& selection) {
+RangeRef selection_primary_range(const Selection& selection) {
     if (!selection.ranges.empty()) return selection.ranges.back();
     return RangeRef::cell(selection.active_cell);
 }
 
-bool style_locked(const StyleTable& styles, std::uint32_t id) { return styles.get(id).protection.locked; }
+bool line_style_locked(const StyleTable& styles, std::uint32_t id) { return styles.get(id).protection.locked; }
 
 // A line style of the block, or a line of it without a record, is locked.
 bool any_locked_line(const LineMap& lines, const StyleTable& styles, std::uint32_t start, std::uint32_t count) {
@@ -52,19 +52,19 @@ bool any_locked_line(const LineMap& lines, const StyleTable& styles, std::uint32
     std::uint64_t with_record = 0;
     for (auto it = lines.lower_bound(start); it != lines.end() && it->first < end; ++it) {
         ++with_record;
-        if (style_locked(styles, it->second.style.value_or(0))) return true;
+        if (line_style_locked(styles, it->second.style.value_or(0))) return true;
     }
-    return with_record < count && style_locked(styles, 0);
+    return with_record < count && line_style_locked(styles, 0);
 }
 
-struct LineBlock {
+struct DeleteBlock {
     std::uint32_t start = 0;
     std::uint32_t count = 0;
 };
 
 // Sorted spans, overlapping and adjacent ones merged, as blocks from the
 // last to the first.
-std::vector<LineBlock> merged_blocks_last_first(std::vector<std::pair<std::uint32_t, std::uint32_t>> spans) {
+std::vector<DeleteBlock> merged_blocks_last_first(std::vector<std::pair<std::uint32_t, std::uint32_t>> spans) {
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
     for (const auto& span : spans) {
@@ -74,28 +74,28 @@ std::vector<LineBlock> merged_blocks_last_first(std::vector<std::pair<std::uint3
             kept.push_back(span);
         }
     }
-    std::vector<LineBlock> blocks;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) blocks.push_back(LineBlock{it->first, it->second - it->first + 1});
+    std::vector<DeleteBlock> blocks;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) blocks.push_back(DeleteBlock{it->first, it->second - it->first + 1});
     return blocks;
 }
 
-kg::Result<std::vector<LineBlock>, CmdError> read_delete_blocks(const Engine& engine, const kg::Json& args,
+kg::Result<std::vector<DeleteBlock>, CmdError> read_delete_blocks(const Engine& engine, const kg::Json& args,
                                                                  EditAxis axis) {
-    const std::uint32_t limit = line_limit(axis);
+    const std::uint32_t limit = line_edit_limit(axis);
     if (arg_u32(args, "count")) {
         auto target = read_line_target(engine, args, axis);
         if (!target.ok()) return std::move(target).error();
         const std::uint32_t count = std::min(target->count, limit - target->start);
-        return std::vector<LineBlock>{LineBlock{target->start, count}};
+        return std::vector<DeleteBlock>{DeleteBlock{target->start, count}};
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
     if (auto text = line_text_arg(args, axis)) {
-        std::string_view rest = address_of(*text);
+        std::string_view rest = line_address_of(*text);
         while (true) {
             const std::size_t comma = rest.find(',');
             const std::string_view piece = rest.substr(0, comma);
             const std::optional<RangeRef> range = parse_range_ref(piece);
-            if (!range) return not_a_range(axis, piece);
+            if (!range) return line_not_a_range(axis, piece);
             spans.push_back(range_line_span(*range, axis));
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
@@ -104,9 +104,9 @@ kg::Result<std::vector<LineBlock>, CmdError> read_delete_blocks(const Engine& en
         const OpenWorkbook* doc = engine.active_document();
         if (doc == nullptr) return CmdError::no_workbook();
         for (const RangeRef& r : doc->selection.ranges) spans.push_back(range_line_span(r, axis));
-        if (spans.empty()) spans.push_back(range_line_span(primary_range(doc->selection), axis));
+        if (spans.empty()) spans.push_back(range_line_span(selection_primary_range(doc->selection), axis));
     }
-    std::vector<LineBlock> blocks = merged_blocks_last_first(std::move(spans));
+    std::vector<DeleteBlock> blocks = merged_blocks_last_first(std::move(spans));
     if (blocks.size() > kMaxDeleteBlocks) {
         return CmdError::invalid_params(line_param(axis), "too many separate ranges to delete at once (at most 1024)");
     }
@@ -132,13 +132,13 @@ void copy_line_record_into(LineMap& lines, std::uint32_t start, std::uint32_t co
 kg::Result<LineTarget, CmdError> read_line_target(const Engine& engine, const kg::Json& args, EditAxis axis) {
     RangeRef range;
     if (auto text = line_text_arg(args, axis)) {
-        const std::optional<RangeRef> parsed = parse_range_ref(address_of(*text));
-        if (!parsed) return not_a_range(axis, *text);
+        const std::optional<RangeRef> parsed = parse_range_ref(line_address_of(*text));
+        if (!parsed) return line_not_a_range(axis, *text);
         range = *parsed;
     } else {
         const OpenWorkbook* doc = engine.active_document();
         if (doc == nullptr) return CmdError::no_workbook();
-        range = primary_range(doc->selection);
+        range = selection_primary_range(doc->selection);
     }
     const auto [first, last] = range_line_span(range, axis);
     LineTarget target{first, last - first + 1};
@@ -167,7 +167,7 @@ kg::Result<bool, CmdError> check_line_edit_protection(const Engine& engine, std:
         const std::uint32_t last = static_cast<std::uint32_t>(std::uint64_t{start} + count - 1);
         const RangeRef block = rows ? RangeRef::whole_rows(start, last) : RangeRef::whole_columns(start, last);
         s.cells.for_each_in_range(block, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
-            if (style_locked(wb.styles, cell.style)) allowed = false;
+            if (line_style_locked(wb.styles, cell.style)) allowed = false;
             return allowed;
         });
     }
@@ -183,7 +183,7 @@ void forget_clipboard_of_active_workbook(Engine& engine) {
 CmdResult insert_rows_or_columns(Engine& engine, const kg::Json& args, EditAxis axis) {
     auto target = read_line_target(engine, args, axis);
     if (!target.ok()) return std::move(target).error();
-    const std::uint32_t limit = line_limit(axis);
+    const std::uint32_t limit = line_edit_limit(axis);
     const std::uint32_t start = target->start;
     const std::uint32_t count = target->count;
     if (std::uint64_t{start} + count > limit) {
@@ -225,16 +225,16 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
     if (!blocks.ok()) return std::move(blocks).error();
     auto sheet = arg_sheet_index(engine, args);
     if (!sheet.ok()) return std::move(sheet).error();
-    for (const LineBlock& b : *blocks) {
+    for (const DeleteBlock& b : *blocks) {
         auto allowed = check_line_edit_protection(engine, *sheet, axis, b.start, b.count, false);
         if (!allowed.ok()) return std::move(allowed).error();
     }
     const std::uint32_t sheet_index = *sheet;
-    const std::uint32_t limit = line_limit(axis);
+    const std::uint32_t limit = line_edit_limit(axis);
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         ctx.full_recalc = true;
         ctx.allow_locked_edits = true;
-        for (const LineBlock& b : *blocks) {
+        for (const DeleteBlock& b : *blocks) {
             auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
             if (!writable.ok()) return std::move(writable).error();
             Sheet& s = **writable;

@@ -20,14 +20,14 @@ namespace {
 
 std::uint32_t structural_axis_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
 
-StructuralEdit line_edit(EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
+StructuralEdit structural_line_edit(EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
     if (insert) return InsertLines{start, count, axis};
     return DeleteLines{start, count, axis};
 }
 
 // A line number after the edit, like a line record; none when deleted or
 // pushed past the last line.
-std::optional<std::uint32_t> moved_line(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
+std::optional<std::uint32_t> structural_moved_line(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
                                         std::uint32_t limit) {
     if (line < start) return line;
     if (insert) {
@@ -42,7 +42,7 @@ std::optional<std::uint32_t> moved_line(std::uint32_t line, std::uint32_t start,
 void rebuild_line_records(LineMap& lines, std::uint32_t start, std::uint32_t count, bool insert, std::uint32_t limit) {
     LineMap moved;
     for (auto& [line, info] : lines) {
-        if (auto to = moved_line(line, start, count, insert, limit)) moved.emplace(*to, std::move(info));
+        if (auto to = structural_moved_line(line, start, count, insert, limit)) moved.emplace(*to, std::move(info));
     }
     lines = std::move(moved);
 }
@@ -65,7 +65,7 @@ void map_item_ranges(std::vector<Item>& items, const StructuralEdit& edit) {
 
 // The cell holding a drawing's bottom-right corner and the offset into it,
 // on one axis, in the geometry before the edit.
-struct AnchorEnd {
+struct DrawingAnchorEnd {
     std::uint32_t line = 0;
     double offset = 0;
 };
@@ -74,43 +74,43 @@ double line_start_offset(const Sheet& sheet, EditAxis axis, std::uint32_t line) 
     return axis == EditAxis::Rows ? row_top_offset(sheet, line) : column_left_offset(sheet, line);
 }
 
-AnchorEnd anchor_end(const Sheet& sheet, EditAxis axis, const Anchor& anchor) {
+DrawingAnchorEnd drawing_anchor_end(const Sheet& sheet, EditAxis axis, const Anchor& anchor) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t first = rows ? anchor.cell.row : anchor.cell.col;
     const double edge = line_start_offset(sheet, axis, first) + (rows ? anchor.dy : anchor.dx) +
                         std::max(0.0f, rows ? anchor.height : anchor.width);
     const std::uint32_t line = line_at_offset(edge, rows ? sheet.default_row_height : sheet.default_col_width,
                                               rows ? sheet.rows : sheet.cols, structural_axis_limit(axis));
-    return AnchorEnd{line, edge - line_start_offset(sheet, axis, line)};
+    return DrawingAnchorEnd{line, edge - line_start_offset(sheet, axis, line)};
 }
 
 std::uint32_t anchor_line_after(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
                                 std::uint32_t limit) {
-    if (auto to = moved_line(line, start, count, insert, limit)) return *to;
+    if (auto to = structural_moved_line(line, start, count, insert, limit)) return *to;
     // Deleted lines take the block's start; a line pushed off stays on the last.
     return insert ? limit - 1 : std::min(start, limit - 1);
 }
 
 template <class Object>
 void plan_anchor_ends(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
-                      std::vector<AnchorEnd>& ends) {
-    for (const Object& o : objects) ends.push_back(anchor_end(sheet, axis, o.anchor));
+                      std::vector<DrawingAnchorEnd>& ends) {
+    for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
 }
 
 template <class Object>
 void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                  std::vector<Object>& objects, std::vector<AnchorEnd>::const_iterator& end_it) {
+                  std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
     const bool rows = axis == EditAxis::Rows;
     const std::uint32_t limit = structural_axis_limit(axis);
     for (Object& o : objects) {
-        const AnchorEnd end = *end_it++;
+        const DrawingAnchorEnd end = *end_it++;
         Anchor& a = o.anchor;
         if (a.mode == AnchorMode::Absolute) continue;
         std::uint32_t& line = rows ? a.cell.row : a.cell.col;
         line = anchor_line_after(line, start, count, insert, limit);
         if (a.mode != AnchorMode::MoveAndSize) continue;
-        AnchorEnd new_end = end;
-        if (auto to = moved_line(end.line, start, count, insert, limit)) {
+        DrawingAnchorEnd new_end = end;
+        if (auto to = structural_moved_line(end.line, start, count, insert, limit)) {
             new_end.line = *to;
         } else {
             new_end.line = line;
@@ -124,7 +124,7 @@ void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::u
 }
 
 void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
-                         const std::vector<AnchorEnd>& ends) {
+                         const std::vector<DrawingAnchorEnd>& ends) {
     auto it = ends.cbegin();
     move_anchors(sheet, axis, start, count, insert, sheet.charts, it);
     move_anchors(sheet, axis, start, count, insert, sheet.images, it);
@@ -151,7 +151,7 @@ void write_new_header_cells(Sheet& sheet, const Table& table, std::uint32_t star
     }
 }
 
-bool edit_on_sheet(std::string_view host, std::string_view edited) { return ascii_iequals(host, edited); }
+bool is_edited_sheet(std::string_view host, std::string_view edited) { return ascii_iequals(host, edited); }
 
 }  // namespace
 
@@ -191,10 +191,10 @@ void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count
 }
 
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
-    const StructuralEdit edit = line_edit(axis, start, count, insert);
+    const StructuralEdit edit = structural_line_edit(axis, start, count, insert);
     const std::uint32_t limit = structural_axis_limit(axis);
 
-    std::vector<AnchorEnd> ends;
+    std::vector<DrawingAnchorEnd> ends;
     plan_anchor_ends(sheet, axis, sheet.charts, ends);
     plan_anchor_ends(sheet, axis, sheet.images, ends);
     plan_anchor_ends(sheet, axis, sheet.shapes, ends);
@@ -242,7 +242,7 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
 
     for (Sparkline& s : sheet.sparklines) {
         std::uint32_t& line = axis == EditAxis::Rows ? s.cell.row : s.cell.col;
-        if (auto to = moved_line(line, start, count, insert, limit)) line = *to;
+        if (auto to = structural_moved_line(line, start, count, insert, limit)) line = *to;
     }
 
     if (sheet.print.print_area) {
@@ -256,7 +256,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
-        const bool on_edited = edit_on_sheet(host, edited);
+        const bool on_edited = is_edited_sheet(host, edited);
         std::vector<std::pair<CellRef, SharedFormula>> replaced;
         sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!cell.formula) return;
