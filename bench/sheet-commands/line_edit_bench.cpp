@@ -39,8 +39,12 @@ void run_line_command(benchmark::State& state, const char* id, const kg::Json& a
             break;
         }
         state.PauseTiming();
-        execute_command(engine, "edit.undo", kg::Json::object());
+        const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
         state.ResumeTiming();
+        if (!undone) {
+            state.SkipWithError("the edit could not be undone");
+            break;
+        }
     }
 }
 
