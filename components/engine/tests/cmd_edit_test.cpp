@@ -116,7 +116,9 @@ TEST(CellEntry, ArrayFormulaOverTheSelection) {
     Table t;
     t.name = "T";
     t.range = *parse_range_ref("B2:C4");
-    t.columns = {TableColumn{"a"}, TableColumn{"b"}};
+    t.columns.resize(2);
+    t.columns[0].name = "a";
+    t.columns[1].name = "b";
     wb.sheet_mut(0)->tables.push_back(t);
     Engine tabled = cmdtest::engine_with(std::move(wb));
     tabled.active_document()->selection = Selection{{*parse_range_ref("A1:B2")}, {0, 0}, {0, 0}};

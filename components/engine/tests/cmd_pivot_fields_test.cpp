@@ -17,6 +17,14 @@ kg::Json list_of(const char* text) {
     return parsed.ok() ? *parsed : kg::Json();
 }
 
+PivotFieldRequest field_request(std::string name, PivotArea area, std::optional<std::uint32_t> position = std::nullopt) {
+    PivotFieldRequest r;
+    r.name = std::move(name);
+    r.area = area;
+    r.position = position;
+    return r;
+}
+
 std::string result_text(const kg::Result<bool, CmdError>& r) { return r.ok() ? "(ok)" : r.error().text(); }
 
 TEST(PivotFields, ListsPlaceNamesAndObjects) {
@@ -87,19 +95,19 @@ TEST(PivotFields, AxisLimitAndValuesPosition) {
     }
     PivotTable p = new_pivot_table();
     for (int i = 0; i < 32; ++i) {
-        ASSERT_TRUE(add_pivot_field("pivot.addField", p, wide, {"F" + std::to_string(i), PivotArea::Rows}).ok());
+        ASSERT_TRUE(add_pivot_field("pivot.addField", p, wide, field_request("F" + std::to_string(i), PivotArea::Rows)).ok());
     }
-    EXPECT_EQ(result_text(add_pivot_field("pivot.addField", p, wide, {"F32", PivotArea::Columns})),
+    EXPECT_EQ(result_text(add_pivot_field("pivot.addField", p, wide, field_request("F32", PivotArea::Columns))),
               "A PivotTable can have at most 32 row and column fields.");
-    EXPECT_TRUE(add_pivot_field("pivot.addField", p, wide, {"F3", PivotArea::Columns}).ok());  // a move is allowed
+    EXPECT_TRUE(add_pivot_field("pivot.addField", p, wide, field_request("F3", PivotArea::Columns)).ok());  // a move is allowed
 
     PivotTable q = new_pivot_table();
     q.values_on_rows = true;
-    for (const char* f : {"F0", "F1", "F2"}) ASSERT_TRUE(add_pivot_field("x", q, wide, {f, PivotArea::Rows}).ok());
+    for (const char* f : {"F0", "F1", "F2"}) ASSERT_TRUE(add_pivot_field("x", q, wide, field_request(f, PivotArea::Rows)).ok());
     q.values_position = 1;  // before F1
-    ASSERT_TRUE(add_pivot_field("x", q, wide, {"F9", PivotArea::Rows, std::nullopt, std::nullopt, 0}).ok());
+    ASSERT_TRUE(add_pivot_field("x", q, wide, field_request("F9", PivotArea::Rows, 0)).ok());
     EXPECT_EQ(q.values_position, 2u);
-    ASSERT_TRUE(add_pivot_field("x", q, wide, {"F9", PivotArea::Filters}).ok());
+    ASSERT_TRUE(add_pivot_field("x", q, wide, field_request("F9", PivotArea::Filters)).ok());
     EXPECT_EQ(q.values_position, 1u);
     EXPECT_EQ(q.filters.at(0).source_col, "F9");
 }

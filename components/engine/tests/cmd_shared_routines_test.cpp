@@ -305,7 +305,7 @@ TEST(DataRoutines, CondFormatRuleListing) {
     CondFormat scale;
     scale.ranges = {*parse_range_ref("C:C")};
     scale.rule.kind = CfRuleKind::ColorScale;
-    scale.rule.stops = {{CfValue{CfValue::Kind::Min}, Color::from_rgb(0xF8696B)}};
+    scale.rule.stops = {{CfValue{}, Color::from_rgb(0xF8696B)}};  // Min
     const kg::Json listed = cf_rules_json({blanks, scale});
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(kg::dump_compact(listed[0]["ranges"]), R"(["A1:B2","D4"])");

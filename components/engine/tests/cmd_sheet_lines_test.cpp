@@ -208,7 +208,11 @@ Table three_column_table(RangeRef range) {
     t.id = 1;
     t.name = "Table1";
     t.range = range;
-    for (const char* n : {"A", "B", "C"}) t.columns.push_back(TableColumn{n});
+    for (const char* n : {"A", "B", "C"}) {
+        TableColumn column;
+        column.name = n;
+        t.columns.push_back(column);
+    }
     return t;
 }
 
@@ -221,7 +225,10 @@ TEST(LineCommands, SheetItemsFollowColumnEdits) {
     CondFormat cf;
     cf.ranges = {RangeRef{{1, 1}, {8, 1}}, RangeRef{{1, 3}, {8, 3}}};     // B2:B9, D2:D9
     s.cond_formats.push_back(cf);
-    s.comments[CellRef{0, 2}] = Comment{"me", "on C1"};
+    Comment note;
+    note.author = "me";
+    note.text = "on C1";
+    s.comments[CellRef{0, 2}] = note;
     Engine engine = engine_with(std::move(wb));
 
     // Two columns strictly inside the table get the next free names.

@@ -12,6 +12,14 @@
 namespace cellforge::io {
 namespace {
 
+CfValue threshold(CfValue::Kind kind, double number = 0, std::string formula = "") {
+    CfValue v;
+    v.kind = kind;
+    v.number = number;
+    v.formula = std::move(formula);
+    return v;
+}
+
 CfRule rule_of_kind(CfRuleKind kind) {
     CfRule rule;
     rule.kind = kind;
@@ -23,14 +31,14 @@ CfRule rule_of_kind(CfRuleKind kind) {
     rule.rank = 7;
     rule.std_dev = 2;
     rule.period = "last7Days";
-    rule.stops = {{CfValue{CfValue::Kind::Min}, Color::from_rgb(0xFF0000)},
-                  {CfValue{CfValue::Kind::Percentile, 50.0}, Color::from_rgb(0x00FF00)},
-                  {CfValue{CfValue::Kind::Formula, 0, "$C$1"}, Color::from_rgb(0x0000FF)}};
-    rule.min = CfValue{CfValue::Kind::Number, 2.5};
-    rule.max = CfValue{CfValue::Kind::Max};
+    rule.stops = {{threshold(CfValue::Kind::Min), Color::from_rgb(0xFF0000)},
+                  {threshold(CfValue::Kind::Percentile, 50.0), Color::from_rgb(0x00FF00)},
+                  {threshold(CfValue::Kind::Formula, 0, "$C$1"), Color::from_rgb(0x0000FF)}};
+    rule.min = threshold(CfValue::Kind::Number, 2.5);
+    rule.max = threshold(CfValue::Kind::Max);
     rule.color = Color::from_rgb(0x638EC6);
     rule.set = "3Arrows";
-    rule.thresholds = {CfValue{CfValue::Kind::Percent, 33.0}, CfValue{CfValue::Kind::Percent, 67.0}};
+    rule.thresholds = {threshold(CfValue::Kind::Percent, 33.0), threshold(CfValue::Kind::Percent, 67.0)};
     rule.reverse = true;
     rule.style.font.bold = true;
     rule.style.font.size = 12.5f;
@@ -80,12 +88,12 @@ TEST(IoCondFormatValues, OperandsThresholdsAndStyleLessRules) {
         const char* json;
     };
     const Case cases[] = {
-        {CfValue{CfValue::Kind::Percentile, 90.0}, R"({"Percentile":90.0})"},
-        {CfValue{CfValue::Kind::Min}, R"("Min")"},
-        {CfValue{CfValue::Kind::Max, 4.0}, R"("Max")"},
-        {CfValue{CfValue::Kind::Number, -1.5}, R"({"Number":-1.5})"},
-        {CfValue{CfValue::Kind::Percent, NAN}, R"({"Percent":null})"},
-        {CfValue{CfValue::Kind::Formula, 0, "=$A$1*2"}, R"({"Formula":"=$A$1*2"})"},
+        {threshold(CfValue::Kind::Percentile, 90.0), R"({"Percentile":90.0})"},
+        {threshold(CfValue::Kind::Min), R"("Min")"},
+        {threshold(CfValue::Kind::Max, 4.0), R"("Max")"},
+        {threshold(CfValue::Kind::Number, -1.5), R"({"Number":-1.5})"},
+        {threshold(CfValue::Kind::Percent, NAN), R"({"Percent":null})"},
+        {threshold(CfValue::Kind::Formula, 0, "=$A$1*2"), R"({"Formula":"=$A$1*2"})"},
     };
     for (const Case& c : cases) EXPECT_EQ(kg::dump_compact(cf_value_kind_to_json(c.value)), c.json);
     EXPECT_EQ(cf_operator_to_json(CfOperator::LessOrEqual), "LessOrEqual");
