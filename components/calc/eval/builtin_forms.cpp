@@ -1,6 +1,6 @@
-// TEXT, CELL, SUBTOTAL, AGGREGATE and the reference path of XLOOKUP: forms
-// that format with the workbook's number formats, look at cells, styles and
-// hidden rows, or return references.
+// TEXT (the binding of a text-family function the catalogue does not list),
+// CELL, SUBTOTAL, AGGREGATE and the reference path of XLOOKUP: forms that
+// look at cells, styles and hidden rows, or return references.
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +13,8 @@
 #include "functions/function_call.h"
 #include "functions/function_registry.h"
 #include "functions/statistics/list_stats.h"
-#include "numfmt/format_render.h"
+#include "functions/text/text_functions.h"
+#include "numfmt/format_class.h"
 
 namespace cellforge {
 
@@ -30,56 +31,16 @@ ValueOr<std::uint32_t> code_number(EvalContext& context, const Expr& arg) {
     return t >= 4294967295.0 ? std::uint32_t{4294967295u} : static_cast<std::uint32_t>(t);
 }
 
-Value text_pair(const Value& value, const Value& format, DateSystem ds) {
-    if (value.is_error()) return value;
-    if (format.is_error()) return format;
-    const ValueOr<std::string> code = value_to_text_or_error(format);
-    if (!code.ok()) return Value::error(code.error());
-    const ValueOr<std::string> text = format_value_by_code_text(value, code.value(), ds);
-    if (!text.ok()) return Value::error(text.error());
-    return Value::text(text.value());
-}
-
-// The CELL("format") code of a number format.
-std::string format_class(std::string_view code_text) {
-    const std::string code = ascii_lower(code_text);
-    if (code == "general") return "G";
-    std::size_t d = 0;
-    if (const std::size_t dot = code.find('.'); dot != std::string::npos) {
-        for (std::size_t i = dot + 1; i < code.size() && code[i] == '0'; ++i) ++d;
-    }
-    const std::string digits = std::to_string(d);
-    auto has = [&](char c) { return code.find(c) != std::string::npos; };
-    if (has('%')) return "P" + digits;
-    if (has('e') && has('0')) return "S" + digits;
-    if (has('$')) return "C" + digits;
-    if (has('y') || has('d')) return "D1";
-    if (has('h')) return "D9";
-    if (has(',')) return "," + digits;
-    return "F" + digits;
-}
-
 }  // namespace
 
 EvalResult eval_text_form(EvalContext& context, std::span<const Expr> args) {
     if (args.size() != 2) return EvalResult::error(CellError::Value);
-    const Value value = eval_to_value(context, args[0]);
-    const Value format = eval_to_value(context, args[1]);
-    const DateSystem ds = date_system_of(context);
-    if (!value.is_array() && !format.is_array()) return text_pair(value, format, ds);
-    const auto [r1, c1] = value_shape(value);
-    const auto [r2, c2] = value_shape(format);
-    const std::uint64_t rows = std::max(r1, r2), cols = std::max(c1, c2);
-    if (rows * cols > kMaxAreaCells) return EvalResult::error(CellError::Num);
-    auto at = [](const Value& v, std::uint64_t r, std::uint64_t c) {
-        return v.is_array() ? array_get_broadcast(v.as_array(), r, c) : v;
-    };
-    Array out{rows, cols, {}};
-    out.data.reserve(rows * cols);
-    for (std::uint64_t r = 0; r < rows; ++r) {
-        for (std::uint64_t c = 0; c < cols; ++c) out.data.push_back(text_pair(at(value, r, c), at(format, r, c), ds));
-    }
-    return Value::array(std::move(out));
+    const EvalArg values[] = {EvalArg{eval_to_value(context, args[0]), false},
+                              EvalArg{eval_to_value(context, args[1]), false}};
+    EvalFunctionContext fctx(context, std::nullopt);
+    Value result = fn_text(values, fctx);
+    if (result.is_array() && !charge_steps(context, result.as_array().data.size())) return EvalResult::error(CellError::Calc);
+    return result;
 }
 
 EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args) {
@@ -117,7 +78,7 @@ EvalResult eval_cell_info(EvalContext& context, std::span<const Expr> args) {
     if (info == "format" || info == "protect") {
         const Style& style = wb.styles.get(s != nullptr ? effective_style_id(*s, row, col) : 0);
         if (info == "protect") return Value::number(style.protection.locked ? 1 : 0);
-        return Value::text(format_class(style.number_format()));
+        return Value::text(format_code_class(style.number_format()));
     }
     if (info == "address") return Value::text("$" + column_letters(col) + "$" + std::to_string(row + 1ull));
     if (info == "contents") return context.host.cell_value(sheet, row, col);

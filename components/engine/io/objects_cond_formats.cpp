@@ -1,5 +1,9 @@
 // Conditional formats (rules, operators, thresholds) and data validations:
-// read and written.
+// read and written, and the rules as in-memory JSON values.
+#include <cmath>
+
+#include "engine/io/cond_format_values.h"
+#include "engine/io/json_values.h"
 #include "engine/io/sheet_object_names.h"
 #include "engine/io/sheet_objects.h"
 
@@ -252,6 +256,64 @@ void write_validation(JsonWriter& w, const Validation& v) {
     w.key("show_error");
     w.boolean(v.show_error);
     w.end_object();
+}
+
+}  // namespace cellforge::io
+
+namespace cellforge::io {
+namespace {
+
+kg::Json cf_field_value(const CfRule& rule, std::string_view key) {
+    if (key == "style") return style_to_json(rule.style);
+    if (key == "op") return cf_operator_to_json(rule.op);
+    if (key == "a") return rule.a;
+    if (key == "b") return rule.b ? kg::Json(*rule.b) : kg::Json(nullptr);
+    if (key == "formula") return rule.formula;
+    if (key == "text") return rule.text;
+    if (key == "bottom") return rule.bottom;
+    if (key == "percent") return rule.percent;
+    if (key == "rank") return rule.rank;
+    if (key == "below") return rule.below;
+    if (key == "equal") return rule.equal;
+    if (key == "std_dev") return rule.std_dev;
+    if (key == "period") return rule.period;
+    if (key == "stops") {
+        kg::Json stops = kg::Json::array();
+        for (const auto& [value, color] : rule.stops)
+            stops.push_back(kg::Json::array({cf_value_kind_to_json(value), color_to_json(color)}));
+        return stops;
+    }
+    if (key == "min") return cf_value_kind_to_json(rule.min);
+    if (key == "max") return cf_value_kind_to_json(rule.max);
+    if (key == "color") return color_to_json(rule.color);
+    if (key == "gradient") return rule.gradient;
+    if (key == "show_value") return rule.show_value;
+    if (key == "set") return rule.set;
+    if (key == "thresholds") {
+        kg::Json list = kg::Json::array();
+        for (const CfValue& v : rule.thresholds) list.push_back(cf_value_kind_to_json(v));
+        return list;
+    }
+    return rule.reverse;
+}
+
+}  // namespace
+
+kg::Json cf_operator_to_json(CfOperator op) { return std::string(enum_name(kCfOperatorNames, op)); }
+
+kg::Json cf_value_kind_to_json(const CfValue& value) {
+    const std::string name(enum_name(kCfValueKindNames, value.kind));
+    if (value.kind == CfValue::Kind::Min || value.kind == CfValue::Kind::Max) return name;
+    if (value.kind == CfValue::Kind::Formula) return kg::Json{{name, value.formula}};
+    return kg::Json{{name, std::isfinite(value.number) ? kg::Json(value.number) : kg::Json(nullptr)}};
+}
+
+kg::Json cf_rule_to_json(const CfRule& rule) {
+    auto kind = static_cast<std::size_t>(rule.kind);
+    if (kind >= std::size(kCfVariants)) kind = 0;
+    kg::Json fields = kg::Json::object();
+    for (const FieldSpec& f : kCfVariants[kind].fields) fields[std::string(f.key)] = cf_field_value(rule, f.key);
+    return kg::Json{{std::string(kCfRuleNames[kind]), std::move(fields)}};
 }
 
 }  // namespace cellforge::io

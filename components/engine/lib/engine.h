@@ -83,6 +83,7 @@ struct ClipboardContent {
     std::uint32_t sheet = 0;
     RangeRef range;
     bool cut = false;
+    std::uint64_t source_doc = 0;  // doc_id of the document copied from
 };
 
 struct FormatPainter {

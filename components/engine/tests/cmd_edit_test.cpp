@@ -93,5 +93,85 @@ TEST(UndoRedo, RestoredFormulasKeepTheirValuesAndDependantsStillUpdate) {
     EXPECT_EQ(value_at(engine, 0, 0, 1).as_number(), 12.0);
 }
 
+TEST(CellEntry, ArrayFormulaOverTheSelection) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A2","values":[["old"]]})").ok());
+    engine.active_document()->selection = Selection{{*parse_range_ref("A1:A3")}, {0, 0}, {0, 0}};
+    const CmdResult r = run(engine, "cell.set", R"({"cell":"A1","input":"=ROW(A1:A3)*10","array":true})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["value"], "10");
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    ASSERT_TRUE(s.cells.get(0, 0)->formula);
+    EXPECT_EQ(s.cells.get(0, 0)->formula->array, parse_range_ref("A1:A3"));
+    EXPECT_EQ(value_at(engine, 0, 1, 0).as_number(), 20.0);
+    EXPECT_EQ(value_at(engine, 0, 2, 0).as_number(), 30.0);
+    EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A2","input":"5"})")), "You can't change part of an array.");
+
+    // Outside the selection the array is the target cell alone.
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"=1+1","array":true})").ok());
+    EXPECT_EQ(s.cells.get(0, 2) == nullptr, true);  // the old record; the document has a new one
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).cells.get(0, 2)->formula->array, parse_range_ref("C1"));
+
+    Workbook wb = new_workbook();
+    Table t;
+    t.name = "T";
+    t.range = *parse_range_ref("B2:C4");
+    t.columns.resize(2);
+    t.columns[0].name = "a";
+    t.columns[1].name = "b";
+    wb.sheet_mut(0)->tables.push_back(t);
+    Engine tabled = cmdtest::engine_with(std::move(wb));
+    tabled.active_document()->selection = Selection{{*parse_range_ref("A1:B2")}, {0, 0}, {0, 0}};
+    EXPECT_EQ(error_text(run(tabled, "cell.set", R"({"input":"=1","array":true})")),
+              "Multi-cell array formulas aren't allowed in tables.");
+}
+
+TEST(CellEntry, FunctionArgumentCounts) {
+    Engine engine = engine_with_new_book();
+    const std::string many = "=SUM(" + [] {
+        std::string args = "1";
+        for (int i = 1; i < 256; ++i) args += ",1";
+        return args;
+    }() + ")";
+    struct Case {
+        std::string input;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"=ROUND(1)", "ROUND has too few arguments. Use ROUND(number, num_digits)"},
+        {"=ABS(1,2)", "ABS has too many arguments. Use ABS(number)"},
+        {many, "There's a problem with this formula: too many arguments"},  // the parser stops at 256
+        {"=ABS(1,2)+ROUND(1)", "ABS has too many arguments. Use ABS(number)"},  // the first call met
+        {"=ABS(ROUND(1))", "ROUND has too few arguments. Use ROUND(number, num_digits)"},
+        {"=NOSUCHFUNCTION(1,2,3)", "(ok)"},
+        {"=SUM(1,2)", "(ok)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(error_text(run(engine, "cell.set", R"({"cell":"A1","input":)" + kg::dump_compact(c.input) + "}")), c.error)
+            << c.input.substr(0, 30);
+    }
+}
+
+TEST(UndoRedo, TheWatchListIsNotUndone) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"1"})").ok());
+    // A watch added after the edit (the watch commands keep their list in a hidden name).
+    OpenWorkbook& doc = *engine.active_document();
+    auto watched = std::make_shared<Workbook>(*doc.workbook);
+    watched->names.push_back(DefinedName{"_zr_watch", std::nullopt, "\"Sheet1!A1\"", "", true});
+    doc.workbook = watched;
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty());
+    ASSERT_EQ(doc.workbook->names.size(), 1u);
+    EXPECT_EQ(doc.workbook->names[0].formula, "\"Sheet1!A1\"");
+    // Dropped from the list, it stays dropped after a redo.
+    auto unwatched = std::make_shared<Workbook>(*doc.workbook);
+    unwatched->names.clear();
+    doc.workbook = unwatched;
+    ASSERT_TRUE(run(engine, "edit.redo").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 1.0);
+    EXPECT_TRUE(doc.workbook->names.empty());
+}
+
 }  // namespace
 }  // namespace cellforge

@@ -10,6 +10,7 @@
 #include "engine/cmd/shared/cell_scans.h"
 #include "engine/cmd/shared/cond_format_points.h"
 #include "engine/cmd/shared/data_routines.h"
+#include "engine/cmd/shared/find_match.h"
 #include "engine/cmd/shared/name_text.h"
 #include "engine/cmd/shared/print_geometry.h"
 #include "engine/cmd/shared/sizing.h"
@@ -226,6 +227,139 @@ TEST(DataRoutines, EditRangesListing) {
               R"({"password":true,"range":"C1","title":"Budget","unlocked":false}])");
     doc.unlocked_ranges.emplace_back("Sheet1", "Budget");
     EXPECT_TRUE(edit_ranges_json(s, doc)[1]["unlocked"].get<bool>());
+}
+
+TEST(FindMatching, TextsPatternsAndCase) {
+    struct Case {
+        const char* text;
+        const char* what;
+        bool match_case;
+        bool whole_cell;
+        bool found;
+    };
+    const Case cases[] = {
+        {"abc", "b", false, false, true},       {"abc", "b", false, true, false},
+        {"ABC", "abc", false, false, true},     {"ABC", "abc", true, false, false},
+        {"abc", "a*c", false, true, true},      {"ac", "a*c", false, true, true},
+        {"abcd", "a*c", false, true, false},    {"xabcx", "a*c", false, false, true},
+        {"2*3", "~*", false, false, true},      {"23", "~*", false, false, false},
+        {"a~b", "a~b", false, false, true},     {"ab*", "a*~", false, false, true},
+        {"ab", "a*~", false, false, false},     {"", "*", false, false, true},
+        {"abc", "a?c", false, true, true},      {"ac", "a?c", false, true, false},
+        {"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82", false, true, true},  // final sigma
+        {"\xC3\x84pfel", "\xC3\xA4p", false, false, true},
+        {"abc", "", false, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_text_match(c.text, c.what, c.match_case, c.whole_cell), c.found)
+            << c.text << " / " << c.what << (c.whole_cell ? " whole" : "");
+    }
+    EXPECT_TRUE(wildcard_match("a*b", "a~*b"));
+    EXPECT_FALSE(wildcard_match("axb", "a~*b"));
+    EXPECT_FALSE(wildcard_match(std::string(2000, 'a'), std::string(1000, '*') + "b*"));
+}
+
+TEST(FindMatching, WalkOverStoredCells) {
+    Workbook wb = new_workbook();
+    Style styled = wb.styles.get(0);
+    styled.font.bold = true;
+    const std::uint32_t bold = wb.styles.intern(styled);
+    Style hidden = wb.styles.get(0);
+    hidden.protection.hidden = true;
+    const std::uint32_t hidden_id = wb.styles.intern(hidden);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 1, Cell{Value::text("abc"), nullptr, 0});  // B1
+    s.cells.set(1, 0, Cell{Value::text("ABC"), nullptr, 0});  // A2
+    Cell sum = cell_from_formula(parse_formula_input("=1+1"));
+    sum.value = Value::number(2);
+    s.cells.set(2, 2, sum);                                   // C3
+    s.cells.set(200, 0, Cell{Value(), nullptr, bold});         // A201: a style only
+    auto walk = [&](const Workbook& book, FindOptions options) {
+        std::vector<std::string> found;
+        std::optional<CellRef> after;
+        while (auto m = next_find_match(book, 0, options, after)) {
+            found.push_back(cell_ref_to_a1(m->at) + "=" + m->text);
+            after = m->at;
+        }
+        return found;
+    };
+    EXPECT_EQ(walk(wb, {"abc", false, false, false}), (std::vector<std::string>{"B1=abc", "A2=ABC"}));
+    EXPECT_EQ(walk(wb, {"1+1", false, false, false}), (std::vector<std::string>{"C3==1+1"}));
+    EXPECT_TRUE(walk(wb, {"2", false, false, false}).empty());
+    EXPECT_EQ(walk(wb, {"2", false, false, true}), (std::vector<std::string>{"C3=2"}));
+    EXPECT_EQ(walk(wb, {"*", false, false, false}).size(), 4u);  // the style-only cell too
+    EXPECT_FALSE(next_find_match(wb, 0, {"abc", false, false, false}, CellRef{kLastRow, kLastCol}));
+    EXPECT_FALSE(next_find_match(new_workbook(), 0, {"*", false, false, false}, std::nullopt));
+
+    // A formula hidden by protection is searched by what it shows.
+    Sheet& p = *wb.sheet_mut(0);
+    p.protection = SheetProtection{};
+    p.cells.get_mut(2, 2)->style = hidden_id;
+    EXPECT_EQ(walk(wb, {"2", false, false, false}), (std::vector<std::string>{"C3=2"}));
+}
+
+TEST(DataRoutines, CondFormatRuleListing) {
+    CondFormat blanks;
+    blanks.ranges = {*parse_range_ref("A1:B2"), *parse_range_ref("D4")};
+    blanks.rule.kind = CfRuleKind::Blanks;
+    CondFormat scale;
+    scale.ranges = {*parse_range_ref("C:C")};
+    scale.rule.kind = CfRuleKind::ColorScale;
+    scale.rule.stops = {{CfValue{}, Color::from_rgb(0xF8696B)}};  // Min
+    const kg::Json listed = cf_rules_json({blanks, scale});
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(kg::dump_compact(listed[0]["ranges"]), R"(["A1:B2","D4"])");
+    EXPECT_TRUE(listed[0]["rule"]["Blanks"].contains("style"));
+    EXPECT_EQ(kg::dump_compact(listed[1]), R"({"ranges":["C:C"],"rule":{"ColorScale":{"stops":[["Min",{"Rgb":16279915}]]}}})");
+    EXPECT_EQ(cf_rules_json({}), kg::Json::array());
+}
+
+TEST(DataRoutines, SortKeysOfRows) {
+    Workbook wb = new_workbook();
+    Style red = wb.styles.get(0);
+    red.fill.pattern = FillPattern::Solid;
+    red.fill.fg = Color::from_rgb(0xFF0000);
+    red.font.color = Color::from_rgb(0x0000FF);
+    const std::uint32_t red_id = wb.styles.intern(red);
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.cells.set(1, 1, Cell{Value::number(3), nullptr, red_id});
+    sh.cells.set(2, 1, Cell{Value::text("b"), nullptr, 0});
+    sh.rows[3].style = red_id;  // an empty cell takes its row's style
+    const std::vector<SortKey> keys{{"values", std::nullopt, 1, false},
+                                    {"cellColor", std::nullopt, 1, false},
+                                    {"fontColor", std::nullopt, 1, true},
+                                    {"CellColor", std::nullopt, 1, false}};
+    const auto rows = sort_row_keys(wb, 0, keys, 1, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].value.as_number(), 3.0);
+    EXPECT_EQ(rows[1][0].value.as_text(), "b");
+    EXPECT_TRUE(rows[2][0].value.is_empty());
+    const std::uint32_t colors[3][3] = {{0xFF0000, 0x0000FF, 0}, {0xFFFFFFFF, 0xFFFFFFFF, 0}, {0xFF0000, 0x0000FF, 0}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(rows[r][k].color, colors[r][k - 1]) << r << "," << k;
+    }
+    EXPECT_TRUE(sort_row_keys(wb, 0, keys, 4, 3).empty());
+}
+
+TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
+    Timeline linear;
+    linear.start = 10;
+    linear.step = 2;
+    linear.last_index = 4;
+    EXPECT_EQ(*forecast_timeline_dates(linear, 1, 3), (std::vector<double>{20, 22, 24}));
+    Timeline months;  // month ends from January 2024 (month index 2024 * 12)
+    months.kind = TimelineKind::MonthEnd;
+    months.start = 2024 * 12;
+    months.step = 1;
+    months.last_index = 0;
+    EXPECT_EQ(*forecast_timeline_dates(months, 1, 2), (std::vector<double>{45351, 45382}));  // 2024-02-29, 2024-03-31
+    Timeline huge = linear;
+    huge.start = 0;
+    huge.step = 1e308;
+    huge.last_index = 0;
+    const auto failed = forecast_timeline_dates(huge, 1, 5);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), 2u);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ Value fn_search(FunctionArgs args, FunctionContext& context);
 Value fn_textbefore(FunctionArgs args, FunctionContext& context);
 Value fn_textafter(FunctionArgs args, FunctionContext& context);
 Value fn_textsplit(FunctionArgs args, FunctionContext& context);
+// text_format.cpp: TEXT, bound by the evaluator (no catalogue row)
+Value fn_text(FunctionArgs args, FunctionContext& context);
 // value_text.cpp
 Value fn_valuetotext(FunctionArgs args, FunctionContext& context);
 Value fn_arraytotext(FunctionArgs args, FunctionContext& context);

@@ -28,3 +28,8 @@ expect_run(ARGS cells other.json Data!C1:D1 EXIT 0 STDOUT "\"cell\": \"D1\"")
 
 expect_run(ARGS exec exec.json cell.set "{bad" EXIT 2 STDERR "ARGS_JSON")
 expect_run(ARGS exec exec.json EXIT 2 STDERR "exec takes")
+
+# Inserting a row above the data: the cells move down and the formula follows.
+expect_run(ARGS exec exec.json home.insertRows "{\"rows\":\"1:1\"}" --out rows.json EXIT 0
+           STDOUT "\"result\": null,\n  \"saved\": true")
+expect_run(ARGS exec rows.json cell.get "{\"cell\":\"A3\"}" EXIT 0 STDOUT "\"formula\": \"=A2\\*2\".*\"value\": 100")

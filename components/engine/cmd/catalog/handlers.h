@@ -14,6 +14,13 @@ CmdResult cmd_edit_redo(Engine& engine, kg::Json args);
 // file/
 CmdResult cmd_file_new(Engine& engine, kg::Json args);
 CmdResult cmd_window_activate(Engine& engine, kg::Json args);
+// sheet/
+CmdResult cmd_home_insert_rows(Engine& engine, kg::Json args);
+CmdResult cmd_home_insert_columns(Engine& engine, kg::Json args);
+CmdResult cmd_home_delete_rows(Engine& engine, kg::Json args);
+CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args);
+CmdResult cmd_sheet_next(Engine& engine, kg::Json args);
+CmdResult cmd_sheet_previous(Engine& engine, kg::Json args);
 // overview/
 CmdResult cmd_app_commands(Engine& engine, kg::Json args);
 CmdResult cmd_document_inspect(Engine& engine, kg::Json args);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/cell_input.h"
+#include "engine/cmd/edit/formula_arity.h"
 #include "engine/formula/parser.h"
 #include "engine/lib/args.h"
 #include "engine/lib/edit_transaction.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kMaxAddedClosingParens = 8;
 constexpr std::uint64_t kMaxValueRows = 1'048'576;
+// Stored cells of an array range visited to empty them, at most.
+constexpr std::size_t kMaxArrayClearCells = 1'000'000;
 
 bool looks_like_signed_formula(std::string_view input, DateSystem dates) {
     if (input.size() < 2 || (input[0] != '+' && input[0] != '-')) return false;
@@ -40,6 +43,49 @@ std::optional<std::string_view> format_for_formula(std::string_view text) {
     if (upper.starts_with("NOW(")) return "m/d/yyyy h:mm";
     if (upper.starts_with("TIME(")) return "h:mm AM/PM";
     return std::nullopt;
+}
+
+// An array formula over the selection's primary range when the target lies
+// in it on the active sheet, else over the target alone: the anchor holds the
+// formula with its range; other cells of the range with content are emptied
+// (keeping their style) for the recalculation to fill.
+CmdResult set_array_formula(EditContext& ctx, std::uint32_t sheet, CellRef target, const std::string& input) {
+    RangeRef range = RangeRef::cell(target);
+    const RangeRef primary =
+        ctx.selection.ranges.empty() ? RangeRef::cell(ctx.selection.active_cell) : ctx.selection.ranges.back();
+    if (sheet == ctx.workbook.active_sheet && primary.contains(target)) range = primary;
+    const bool multi = range.start != range.end;
+    if (multi && sheet < ctx.workbook.sheet_count()) {
+        for (const Table& t : ctx.workbook.sheet(sheet).tables) {
+            if (range_intersection(t.range, range)) return CmdError::msg("Multi-cell array formulas aren't allowed in tables.");
+        }
+    }
+    const CellRef anchor = range.start;
+    auto content = cell_content_from_input(input, sheet, anchor.row, anchor.col, ctx);
+    if (!content.ok()) return std::move(content).error();
+    Cell cell = content->value_or(Cell{});
+    if (cell.formula) {
+        Formula with_range = *cell.formula;
+        with_range.array = range;
+        cell.formula = std::make_shared<const Formula>(std::move(with_range));
+    }
+    auto writable = sheet_by_index_or_err(ctx.workbook, sheet);
+    if (!writable.ok()) return std::move(writable).error();
+    Sheet& s = **writable;
+    std::vector<CellRef> to_clear;
+    std::size_t visited = 0;
+    s.cells.for_each_in_range(range, [&](std::uint32_t row, std::uint32_t col, const Cell& c) {
+        if (++visited > kMaxArrayClearCells) return false;
+        if (CellRef{row, col} != anchor && (!c.value.is_empty() || c.formula)) to_clear.push_back(CellRef{row, col});
+        return true;
+    });
+    for (const CellRef& p : to_clear) {
+        const std::uint32_t style = s.cells.get(p.row, p.col)->style;
+        s.cells.set(p.row, p.col, Cell{Value(), nullptr, style});
+    }
+    set_cell_at(s, anchor.row, anchor.col, std::move(cell));
+    ctx.changed_cells.push_back(ChangedCell{sheet, anchor.row, anchor.col});
+    return kg::Json(nullptr);
 }
 
 }  // namespace
@@ -71,6 +117,7 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
             parsed = parse_formula(text, false);
         }
         if (!parsed.ok()) return CmdError::msg("There's a problem with this formula: " + parsed.error().message);
+        if (auto refused = formula_argument_check(*parsed)) return CmdError::msg(std::move(*refused));
         Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
         if (style.number_format() == "General") {
             if (auto code = format_for_formula(formula.text)) cell.style = with_number_format(wb, style_id, *code);
@@ -109,9 +156,7 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args) {
         else if (auto v = args.find("value"); v != args.end()) input_json = &*v;
     }
     if (input_json == nullptr) return CmdError::invalid_params("cell.set", "missing `input` (or `value`)");
-    if (arg_bool(args, "array").value_or(false)) {
-        return CmdError::invalid_params("cell.set", "array formulas are not supported yet");
-    }
+    const bool as_array = arg_bool(args, "array").value_or(false);
     const std::string input = json_to_cell_input(*input_json);
 
     const Workbook& current = *doc->workbook;
@@ -125,6 +170,7 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args) {
 
     const std::uint32_t sheet_index = *sheet;
     CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        if (as_array) return set_array_formula(ctx, sheet_index, at, input);
         auto content = cell_content_from_input(input, sheet_index, at.row, at.col, ctx);
         if (!content.ok()) return std::move(content).error();
         auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);

@@ -1,6 +1,7 @@
 // edit.undo and edit.redo: swapping whole shared workbook versions between
 // the document and its history; nothing is replayed or recalculated.
 #include "calc/recalc/dependency_graph.h"
+#include "core/value.h"
 #include "engine/cmd/catalog/handlers.h"
 #include "engine/lib/args.h"
 #include "engine/lib/engine.h"
@@ -10,6 +11,28 @@ namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
 
+constexpr std::string_view kWatchStoreName = "_zr_watch";
+
+const DefinedName* watch_store(const Workbook& workbook) {
+    for (const DefinedName& n : workbook.names) {
+        if (ascii_iequals(n.name, kWatchStoreName)) return &n;
+    }
+    return nullptr;
+}
+
+// The watch-window list is not part of the history: the restored workbook
+// takes the store of the workbook it replaces.
+void keep_watch_store(const Workbook& before, SharedWorkbook& restored) {
+    const DefinedName* kept = watch_store(before);
+    const DefinedName* theirs = watch_store(*restored);
+    if (kept == nullptr && theirs == nullptr) return;
+    if (kept != nullptr && theirs != nullptr && *kept == *theirs) return;
+    auto copy = std::make_shared<Workbook>(*restored);
+    std::erase_if(copy->names, [](const DefinedName& n) { return ascii_iequals(n.name, kWatchStoreName); });
+    if (kept != nullptr) copy->names.push_back(*kept);
+    restored = std::move(copy);
+}
+
 CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
@@ -18,6 +41,7 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     std::vector<UndoEntry>& from = dir == Direction::Undo ? doc->undo : doc->redo;
     std::vector<UndoEntry>& to = dir == Direction::Undo ? doc->redo : doc->undo;
     std::string label;
+    const SharedWorkbook before = doc->workbook;
     for (std::uint32_t i = 0; i < steps && !from.empty(); ++i) {
         UndoEntry entry = std::move(from.back());
         from.pop_back();
@@ -29,6 +53,7 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         doc->selection = std::move(entry.selection);
         label = std::move(entry.label);
     }
+    if (doc->workbook != before) keep_watch_store(*before, doc->workbook);
     rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
     ++doc->edit_count;
     return kg::Json{{dir == Direction::Undo ? "undone" : "redone", label}};

@@ -1,6 +1,6 @@
-// file.new (an empty workbook; the sample workbooks come later) and
-// window.activate.
+// file.new (an empty workbook or a sample) and window.activate.
 #include "engine/cmd/catalog/handlers.h"
+#include "engine/cmd/file/sample_workbooks.h"
 #include "engine/lib/args.h"
 #include "engine/lib/engine.h"
 
@@ -8,7 +8,11 @@ namespace cellforge {
 
 CmdResult cmd_file_new(Engine& engine, kg::Json args) {
     if (auto sample = arg_str(args, "sample")) {
-        return CmdError::invalid_params_owned("file.new", "unknown sample `" + std::string(*sample) + "`");
+        std::optional<Workbook> built = build_sample_workbook(*sample);
+        if (!built) return CmdError::invalid_params_owned("file.new", "unknown sample `" + std::string(*sample) + "`");
+        const std::size_t index =
+            engine.push_workbook(OpenWorkbook(std::move(*built), std::nullopt, sample_title(*sample)));
+        return kg::Json{{"index", index}, {"title", document_title(engine.workbooks[index])}};
     }
     const std::size_t index = engine.new_untitled_workbook();
     return kg::Json{{"index", index}, {"title", document_title(engine.workbooks[index])}};

@@ -2,6 +2,7 @@
 
 #include "base/unicode_text.h"
 #include "engine/cmd/overview/overview_json.h"
+#include "engine/io/cond_format_values.h"
 #include "engine/lib/engine.h"
 #include "engine/workbook/sheet_access.h"
 
@@ -9,6 +10,16 @@ namespace cellforge {
 namespace {
 
 constexpr std::uint32_t kFirstBoundColumn = 3;  // column D: the forecast table's bounds start here
+constexpr std::uint32_t kAutomaticSortColor = 0xFFFFFFFFu;
+
+std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const SortKey& key, std::uint32_t row) {
+    const bool fill = key.by == "cellColor";
+    if (!fill && key.by != "fontColor") return 0;
+    const Style& style = workbook.styles.get(effective_style_id(sheet, row, key.key_line));
+    const std::optional<Rgb8> rgb = resolve_color(fill ? style.fill.fg : style.font.color, workbook.theme);
+    if (!rgb) return kAutomaticSortColor;
+    return (std::uint32_t{rgb->r} << 16) | (std::uint32_t{rgb->g} << 8) | rgb->b;
+}
 
 }  // namespace
 
@@ -17,6 +28,24 @@ std::vector<std::string> validation_list_items(std::string_view source) {
     for (std::string_view piece : kg::split_at(source, ',')) {
         const std::string_view item = kg::trim_unicode_space(piece);
         if (!item.empty()) out.emplace_back(item);
+    }
+    return out;
+}
+
+std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
+                                                      const std::vector<SortKey>& keys, std::uint32_t first_row,
+                                                      std::uint32_t last_row) {
+    std::vector<std::vector<SortKeyRecord>> out;
+    if (sheet >= workbook.sheet_count() || last_row < first_row) return out;
+    const Sheet& s = workbook.sheet(sheet);
+    out.reserve(std::size_t{last_row} - first_row + 1);
+    for (std::uint64_t row = first_row; row <= last_row; ++row) {
+        const auto r = static_cast<std::uint32_t>(row);
+        std::vector<SortKeyRecord> records;
+        records.reserve(keys.size());
+        for (const SortKey& key : keys)
+            records.push_back(SortKeyRecord{cell_value_at(s, r, key.key_line), sort_color_key(workbook, s, key, r)});
+        out.push_back(std::move(records));
     }
     return out;
 }
@@ -54,6 +83,27 @@ std::vector<Series> forecast_chart_series(std::string_view sheet_ref, std::uint3
         s.values = sheet + "!$" + letters + "$2:$" + letters + "$" + rows;
         if (bounds_as_lines && c >= kFirstBoundColumn) s.kind = ChartKind::Line;
         out.push_back(std::move(s));
+    }
+    return out;
+}
+
+kg::Result<std::vector<double>, std::uint32_t> forecast_timeline_dates(const Timeline& timeline, std::uint32_t first,
+                                                                       std::uint32_t last) {
+    std::vector<double> out;
+    for (std::uint64_t n = first; n <= last; ++n) {
+        const std::optional<double> x = date_series_value_at(timeline, static_cast<std::uint32_t>(n));
+        if (!x) return static_cast<std::uint32_t>(n);
+        out.push_back(*x);
+    }
+    return out;
+}
+
+kg::Json cf_rules_json(const std::vector<CondFormat>& formats) {
+    kg::Json out = kg::Json::array();
+    for (const CondFormat& f : formats) {
+        kg::Json ranges = kg::Json::array();
+        for (std::string& a1 : ranges_to_a1_texts(f.ranges)) ranges.push_back(std::move(a1));
+        out.push_back(kg::Json{{"ranges", std::move(ranges)}, {"rule", io::cf_rule_to_json(f.rule)}});
     }
     return out;
 }

@@ -1,18 +1,24 @@
 // Routines of the data, forecast, insert and review commands: list items of
-// a list validation, table header texts, forecast positions and chart
-// series, the allow-edit range listing, and the table-header scan.
+// a list validation, sort keys of rows, table header texts, forecast
+// positions, timeline dates and chart series, the conditional-format and
+// allow-edit range listings, and the table-header scan.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 #include "core/cell_ref.h"
+#include "core/value.h"
 #include "engine/workbook/charts.h"
+#include "engine/workbook/validations_cond_formats.h"
+#include "functions/forecast/timeline.h"
 #include "engine/workbook/workbook.h"
 
 namespace cellforge {
@@ -21,16 +27,43 @@ class OpenWorkbook;
 
 // Split at ",", each piece trimmed, empty pieces left out.
 std::vector<std::string> validation_list_items(std::string_view source);
+// One sort level: what is compared ("values", "cellColor", "fontColor"; any
+// other text orders nothing), an optional custom list, the sheet column (row
+// sorts) or row (column sorts) holding the key, and the direction.
+struct SortKey {
+    std::string by = "values";
+    std::optional<std::vector<std::string>> custom_list;
+    std::uint32_t key_line = 0;
+    bool descending = false;
+};
+// A line's key under one sort level: the cell's value and, for colour keys,
+// the effective fill or font colour as 0xRRGGBB (0xFFFFFFFF when automatic;
+// 0 for other keys).
+struct SortKeyRecord {
+    Value value;
+    std::uint32_t color = 0;
+};
+// For each row first..last of a row sort, its record under each key in order.
+std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
+                                                      const std::vector<SortKey>& keys, std::uint32_t first_row,
+                                                      std::uint32_t last_row);
+
 // Display texts of the header cells first..last (errors as their literal).
 std::vector<std::string> table_header_texts(const Sheet& sheet, std::uint32_t row, std::uint32_t first_col,
                                             std::uint32_t last_col);
 std::vector<CellRef> forecast_positions_in_column(std::uint32_t col, std::uint32_t first_row, std::uint32_t last_row);
 std::vector<CellRef> forecast_positions_in_row(std::uint32_t row, std::uint32_t first_col, std::uint32_t last_col);
+// The timeline's values n = first..last steps after its last point; the
+// error is the first n whose date cannot be formed.
+kg::Result<std::vector<double>, std::uint32_t> forecast_timeline_dates(const Timeline& timeline, std::uint32_t first,
+                                                                       std::uint32_t last);
 // One series per result column of a forecast table (timeline in column A,
 // headers in row 1, data from row 2); the confidence bounds after the
 // third column are lines when asked.
 std::vector<Series> forecast_chart_series(std::string_view sheet_ref, std::uint32_t first_col, std::uint32_t last_col,
                                           std::uint32_t last_row, bool bounds_as_lines);
+// [{ranges: [A1 texts], rule}] of the sheet's conditional formats, in order.
+kg::Json cf_rules_json(const std::vector<CondFormat>& formats);
 // [{title, range, password, unlocked}] of the sheet's allow-edit ranges.
 kg::Json edit_ranges_json(const Sheet& sheet, const OpenWorkbook& document);
 

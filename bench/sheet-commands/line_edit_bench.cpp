@@ -1,0 +1,63 @@
+// Inserting and deleting rows on a 1,000,000-cell sheet (10,000 rows x 100
+// columns of constants) with 1,000 formulas on a second sheet reading it: a
+// row edit moves every band below the edit point and rewrites every formula
+// of the workbook once; several deleted blocks cost one recalculation.
+#include <benchmark/benchmark.h>
+
+#include "engine/lib/engine.h"
+#include "engine/lib/execute.h"
+
+namespace cellforge {
+namespace {
+
+constexpr std::uint32_t kLineRows = 10'000;
+constexpr std::uint32_t kLineCols = 100;
+constexpr std::uint32_t kLineFormulas = 1'000;
+
+Workbook line_edit_workbook() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kLineRows; ++r) {
+        for (std::uint32_t c = 0; c < kLineCols; ++c) s.cells.set(r, c, Cell{Value::number(r + c * 0.5), nullptr, 0});
+    }
+    wb.push_sheet(new_sheet("Totals"));
+    Sheet& t = *wb.sheet_mut(1);
+    for (std::uint32_t i = 0; i < kLineFormulas; ++i) {
+        const std::string row = std::to_string(i * 10 + 1);
+        t.cells.set(i, 0, cell_from_formula(parse_formula_input("=SUM(Sheet1!A" + row + ":CV" + row + ")")));
+    }
+    return wb;
+}
+
+void run_line_command(benchmark::State& state, const char* id, const kg::Json& args) {
+    Engine engine;
+    engine.push_workbook(OpenWorkbook(line_edit_workbook(), std::nullopt, "Book1"));
+    for (auto _ : state) {
+        const CmdResult r = execute_command(engine, id, args);
+        if (!r.ok()) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
+        state.ResumeTiming();
+        if (!undone) {
+            state.SkipWithError("the edit could not be undone");
+            break;
+        }
+    }
+}
+
+void BM_InsertRowAtTopMillionCells(benchmark::State& state) {
+    run_line_command(state, "home.insertRows", kg::Json{{"rows", "1:1"}});
+}
+BENCHMARK(BM_InsertRowAtTopMillionCells)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteTenBlocksMillionCells(benchmark::State& state) {
+    run_line_command(state, "home.deleteRows", kg::Json{{"rows", "2:2,1000:1001,2000:2000,3000:3000,4000:4000,5000:5000,"
+                                                                 "6000:6000,7000:7000,8000:8000,9000:9000"}});
+}
+BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cellforge

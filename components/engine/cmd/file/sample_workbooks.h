@@ -1,0 +1,39 @@
+// The ready-made example workbooks "budget", "sales" and "grades" that
+// file.new opens: each built on demand by a script of ordinary commands run
+// on a private engine, so samples go through the same code as user edits.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+class Engine;
+
+struct SampleStep {
+    std::string id;
+    kg::Json args;
+};
+
+// "Household Budget", "Quarterly Sales Dashboard", "Gradebook"; else "Sample".
+std::string sample_title(std::string_view name);
+// The commands of a sample in order (names are lower case, matched byte for
+// byte); empty for an unknown name. The sales sample also replaces the
+// series of its pie chart after its second chart step (see below).
+std::vector<SampleStep> sample_script(std::string_view name);
+
+// Runs the command; a failure adds "sample: {id} failed: {error}" to the
+// warnings (when given) and answers false.
+bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std::string>* warnings);
+
+// The sample workbook, or none for an unknown name or when any command of
+// its script failed (every command runs even after a failure).
+std::optional<Workbook> build_sample_workbook(std::string_view name, std::vector<std::string>* warnings = nullptr);
+
+}  // namespace cellforge

@@ -1,0 +1,64 @@
+// Placing fields in a PivotTable's areas (rows, columns, values, filters)
+// by the rules every pivot command shares, and the field lists of
+// insert.pivotTable. Works on the PivotTable record and the field facts of
+// its source; building the report is not part of this.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/lib/cmd_error.h"
+#include "engine/workbook/pivots.h"
+
+namespace cellforge {
+
+// What the field rules need of a pivot source: one unique name per source
+// column, left to right, and per column whether it is numeric (some value,
+// every value a number) and whether it holds dates (numeric with a date or
+// time format).
+struct PivotSourceFields {
+    std::vector<std::string> names;
+    std::vector<bool> numeric;
+    std::vector<bool> dates;
+};
+
+enum class PivotArea : std::uint8_t { Rows, Columns, Values, Filters };
+
+// "sum", "count"/"counta", "average"/"avg"/"mean", ... (ASCII case-insensitive).
+std::optional<PivotFunc> parse_pivot_func(std::string_view text);
+// "year(s)", "quarter(s)", "month(s)", "day(s)"; "none"/"ungroup" give None;
+// anything else is unknown.
+std::optional<PivotDateGroup> date_group_from_name(std::string_view text);
+// "Sum of Sales", "StdDevp of Sales", ...
+std::string default_value_caption(PivotFunc func, std::string_view field);
+// The caption, or the caption with 2, 3, ... 9999 appended, so no other
+// value field (the one at `skip` aside) has it.
+std::string unique_value_caption(const PivotTable& pivot, const std::string& caption,
+                                 std::optional<std::size_t> skip = std::nullopt);
+// The source's own spelling of a field (ASCII case-insensitive), or a
+// calculated field's name when no source field has it.
+kg::Result<std::string, CmdError> resolve_pivot_field_name(std::string_view command, const PivotTable& pivot,
+                                                           const PivotSourceFields& source, std::string_view name);
+
+struct PivotFieldRequest {
+    std::string name;
+    PivotArea area = PivotArea::Rows;
+    std::optional<PivotFunc> func;
+    std::optional<std::string> caption;
+    std::optional<std::uint32_t> position;
+};
+// Places the field (moving it when it stands in another axis list); the
+// command id names the parameter of its invalid-parameter errors.
+kg::Result<bool, CmdError> add_pivot_field(std::string_view command, PivotTable& pivot,
+                                           const PivotSourceFields& source, const PivotFieldRequest& request);
+
+// One area's list of insert.pivotTable: names, or {field, func?, name?,
+// group?}; a date grouping applies to rows and columns of date fields.
+kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const PivotSourceFields& source,
+                                                  std::string_view area, const kg::Json& list);
+
+}  // namespace cellforge

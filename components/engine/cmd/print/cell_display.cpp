@@ -1,0 +1,106 @@
+#include "engine/cmd/print/cell_display.h"
+
+#include <algorithm>
+
+#include "engine/display/cell_text.h"
+#include "engine/display/table_style.h"
+#include "engine/workbook/sheet_access.h"
+
+namespace cellforge {
+namespace {
+
+bool print_border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
+
+// What a rule that holds adds to the cell's style.
+void apply_print_rule_style(Style& style, const Style& rule) {
+    if (rule.fill.pattern != FillPattern::None) style.fill = rule.fill;
+    if (rule.font.color.kind != Color::Kind::Auto) style.font.color = rule.font.color;
+    style.font.bold = style.font.bold || rule.font.bold;
+    style.font.italic = style.font.italic || rule.font.italic;
+    style.font.strike = style.font.strike || rule.font.strike;
+    if (rule.font.underline != Underline::None) style.font.underline = rule.font.underline;
+    if (rule.number_format() != "General") style.num_fmt = rule.num_fmt;
+    BorderLine* mine[] = {&style.borders.left, &style.borders.right, &style.borders.top, &style.borders.bottom};
+    const BorderLine* theirs[] = {&rule.borders.left, &rule.borders.right, &rule.borders.top, &rule.borders.bottom};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (print_border_drawn(*theirs[i])) *mine[i] = *theirs[i];
+    }
+}
+
+// Line feeds and carriage returns read as spaces on one line.
+std::string print_one_line(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+}  // namespace
+
+std::optional<Rgb8> print_fill_color(const Fill& fill, const Theme& theme) {
+    if (fill.pattern == FillPattern::None) return std::nullopt;
+    const std::optional<Rgb8> fg = resolve_color(fill.fg, theme);
+    if (fill.pattern == FillPattern::Solid) return fg;
+    const Rgb8 f = fg.value_or(Rgb8{0, 0, 0});
+    const Rgb8 b = resolve_color(fill.bg, theme).value_or(Rgb8{255, 255, 255});
+    auto mix = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x + 3 * y) / 4); };
+    return Rgb8{mix(f.r, b.r), mix(f.g, b.g), mix(f.b, b.b)};
+}
+
+CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                    std::uint32_t col, CfStatsCache& cache) {
+    CellPrintRecord record;
+    record.at = CellRef{row, col};
+    if (sheet >= workbook.sheet_count()) return record;
+    const Sheet& s = workbook.sheet(sheet);
+    if (const Table* table = find_table_at(s, row, col)) {
+        record.style = cell_style_with_table_format(workbook, sheet, *table, row, col);
+    } else {
+        record.style = workbook.styles.get(effective_style_id(s, row, col));
+    }
+    std::optional<CfOverlay> overlay;
+    if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
+    if (overlay && overlay->style) apply_print_rule_style(record.style, *overlay->style);
+    record.fill_color = print_fill_color(record.style.fill, workbook.theme);
+    if (overlay && overlay->color_scale) record.fill_color = overlay->color_scale;
+    if (overlay) record.data_bar = overlay->data_bar;
+
+    const Cell* stored = s.cells.get(row, col);
+    record.spilled = (stored == nullptr || (stored->value.is_empty() && !stored->formula)) &&
+                     s.spilled.contains(record.at);
+    record.value = cell_value_at(s, row, col);
+    const bool hidden = (overlay && overlay->hide_value) || record.value.is_empty() ||
+                        (!s.show_zeros && record.value.is_number() && record.value.as_number() == 0.0);
+    if (s.show_formulas) {
+        record.text = cell_display_text(workbook, sheet, row, col);
+    } else if (!hidden) {
+        record.text = formatted_value_text(workbook, record.value, record.style.number_format());
+    }
+    if (!record.style.align.wrap) record.text = print_one_line(std::move(record.text));
+    return record;
+}
+
+bool cell_display_is_drawable(const CellPrintRecord& record) {
+    const Borders& b = record.style.borders;
+    return record.spilled || !record.value.is_empty() || record.fill_color.has_value() || record.data_bar.has_value() ||
+           print_border_drawn(b.left) || print_border_drawn(b.right) || print_border_drawn(b.top) || print_border_drawn(b.bottom) ||
+           print_border_drawn(b.diag_down) || print_border_drawn(b.diag_up);
+}
+
+std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
+                                            const std::vector<CellRef>& cells, const PrintRecordTest& test) {
+    CfStatsCache cache;
+    std::vector<CellPrintRecord> out;
+    for (const CellRef& at : cells) {
+        CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache);
+        if (test(record)) out.push_back(std::move(record));
+    }
+    return out;
+}
+
+std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
+                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache) {
+    CellPrintRecord record = render_cell_display(workbook, sheet, at.row, at.col, cache);
+    if (always_drawn.contains(at) || cell_display_is_drawable(record)) return record;
+    return std::nullopt;
+}
+
+}  // namespace cellforge

@@ -1,0 +1,55 @@
+// What the page renderer draws for one cell: its style after table and
+// conditional formatting, the resolved background, the value and the text
+// the number format gives it. Layout (fitting General numbers to the
+// column, "#" overflow, wrapping, text running into neighbours) belongs to
+// the drawing step, not to these records.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "calc/condformat/conditional_format.h"
+#include "core/cell_ref.h"
+#include "core/value.h"
+#include "engine/workbook/style.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+struct CellPrintRecord {
+    CellRef at;
+    Value value;                       // cell_value_at (spilled values included)
+    bool spilled = false;              // the value comes from a neighbour's spill
+    Style style;                       // table and rule formatting applied
+    std::optional<Rgb8> fill_color;    // the resolved background
+    std::optional<CfDataBar> data_bar;
+    std::string text;                  // the value through the number format; "" when nothing is shown
+};
+
+// One cell's record. `cache` holds the rule figures of this sheet while a
+// page is rendered (the same cache for every cell of the sheet).
+CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                    std::uint32_t col, CfStatsCache& cache);
+
+// The page renderer's test: a value, a spilled value, a fill, a border or a
+// data bar to draw.
+bool cell_display_is_drawable(const CellPrintRecord& record);
+
+using PrintRecordTest = std::function<bool(const CellPrintRecord&)>;
+// The records of the listed cells, in list order, that the test keeps.
+std::vector<CellPrintRecord> rendered_cells(const Workbook& workbook, std::uint32_t sheet,
+                                            const std::vector<CellRef>& cells, const PrintRecordTest& test);
+// The record of one position of a page, when there is something to draw for
+// it or the position is on the page's list of positions always drawn.
+std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::uint32_t sheet, CellRef at,
+                                                 const std::set<CellRef>& always_drawn, CfStatsCache& cache);
+
+// The flat colour of a fill: none without a pattern, fg for solid, else per
+// channel (fg + 3 x bg) / 4 with a missing fg black and a missing bg white.
+std::optional<Rgb8> print_fill_color(const Fill& fill, const Theme& theme);
+
+}  // namespace cellforge

@@ -1,0 +1,313 @@
+#include "engine/cmd/sheet/structural_edit.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/value.h"
+#include "engine/cmd/shared/cell_object_moves.h"
+#include "engine/formula/printer.h"
+#include "engine/rewrite/map_expr_refs.h"
+#include "engine/workbook/charts.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/sheet_access.h"
+#include "engine/workbook/sheet_geometry.h"
+#include "engine/workbook/validations_cond_formats.h"
+
+namespace cellforge {
+namespace {
+
+std::uint32_t structural_axis_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
+
+StructuralEdit structural_line_edit(EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
+    if (insert) return InsertLines{start, count, axis};
+    return DeleteLines{start, count, axis};
+}
+
+// A line number after the edit, like a line record; none when deleted or
+// pushed past the last line.
+std::optional<std::uint32_t> structural_moved_line(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
+                                        std::uint32_t limit) {
+    if (line < start) return line;
+    if (insert) {
+        const std::uint64_t to = std::uint64_t{line} + count;
+        if (to >= limit) return std::nullopt;
+        return static_cast<std::uint32_t>(to);
+    }
+    if (std::uint64_t{line} < std::uint64_t{start} + count) return std::nullopt;
+    return line - count;
+}
+
+void rebuild_line_records(LineMap& lines, std::uint32_t start, std::uint32_t count, bool insert, std::uint32_t limit) {
+    LineMap moved;
+    for (auto& [line, info] : lines) {
+        if (auto to = structural_moved_line(line, start, count, insert, limit)) moved.emplace(*to, std::move(info));
+    }
+    lines = std::move(moved);
+}
+
+// Maps every range of the list; deleted ranges are dropped.
+void map_range_list(std::vector<RangeRef>& ranges, const StructuralEdit& edit) {
+    std::vector<RangeRef> kept;
+    kept.reserve(ranges.size());
+    for (const RangeRef& r : ranges) {
+        if (auto to = map_range_through_edit(r, edit)) kept.push_back(*to);
+    }
+    ranges = std::move(kept);
+}
+
+template <class Item>
+void map_item_ranges(std::vector<Item>& items, const StructuralEdit& edit) {
+    for (Item& item : items) map_range_list(item.ranges, edit);
+    std::erase_if(items, [](const Item& item) { return item.ranges.empty(); });
+}
+
+// The cell holding a drawing's bottom-right corner and the offset into it,
+// on one axis, in the geometry before the edit.
+struct DrawingAnchorEnd {
+    std::uint32_t line = 0;
+    double offset = 0;
+};
+
+double line_start_offset(const Sheet& sheet, EditAxis axis, std::uint32_t line) {
+    return axis == EditAxis::Rows ? row_top_offset(sheet, line) : column_left_offset(sheet, line);
+}
+
+DrawingAnchorEnd drawing_anchor_end(const Sheet& sheet, EditAxis axis, const Anchor& anchor) {
+    const bool rows = axis == EditAxis::Rows;
+    const std::uint32_t first = rows ? anchor.cell.row : anchor.cell.col;
+    const double edge = line_start_offset(sheet, axis, first) + (rows ? anchor.dy : anchor.dx) +
+                        std::max(0.0f, rows ? anchor.height : anchor.width);
+    const std::uint32_t line = line_at_offset(edge, rows ? sheet.default_row_height : sheet.default_col_width,
+                                              rows ? sheet.rows : sheet.cols, structural_axis_limit(axis));
+    return DrawingAnchorEnd{line, edge - line_start_offset(sheet, axis, line)};
+}
+
+std::uint32_t anchor_line_after(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
+                                std::uint32_t limit) {
+    if (auto to = structural_moved_line(line, start, count, insert, limit)) return *to;
+    // Deleted lines take the block's start; a line pushed off stays on the last.
+    return insert ? limit - 1 : std::min(start, limit - 1);
+}
+
+template <class Object>
+void plan_anchor_ends(const Sheet& sheet, EditAxis axis, const std::vector<Object>& objects,
+                      std::vector<DrawingAnchorEnd>& ends) {
+    for (const Object& o : objects) ends.push_back(drawing_anchor_end(sheet, axis, o.anchor));
+}
+
+template <class Object>
+void move_anchors(const Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                  std::vector<Object>& objects, std::vector<DrawingAnchorEnd>::const_iterator& end_it) {
+    const bool rows = axis == EditAxis::Rows;
+    const std::uint32_t limit = structural_axis_limit(axis);
+    for (Object& o : objects) {
+        const DrawingAnchorEnd end = *end_it++;
+        Anchor& a = o.anchor;
+        if (a.mode == AnchorMode::Absolute) continue;
+        std::uint32_t& line = rows ? a.cell.row : a.cell.col;
+        line = anchor_line_after(line, start, count, insert, limit);
+        if (a.mode != AnchorMode::MoveAndSize) continue;
+        DrawingAnchorEnd new_end = end;
+        if (auto to = structural_moved_line(end.line, start, count, insert, limit)) {
+            new_end.line = *to;
+        } else {
+            new_end.line = line;
+            new_end.offset = 0;
+        }
+        const double far = line_start_offset(sheet, axis, new_end.line) + new_end.offset;
+        const double near = line_start_offset(sheet, axis, line) + (rows ? a.dy : a.dx);
+        const float size = static_cast<float>(std::max(0.0, far - near));
+        (rows ? a.height : a.width) = size;
+    }
+}
+
+void shift_sheet_anchors(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert,
+                         const std::vector<DrawingAnchorEnd>& ends) {
+    auto it = ends.cbegin();
+    move_anchors(sheet, axis, start, count, insert, sheet.charts, it);
+    move_anchors(sheet, axis, start, count, insert, sheet.images, it);
+    move_anchors(sheet, axis, start, count, insert, sheet.shapes, it);
+}
+
+bool is_column_name_taken(const Table& table, std::uint64_t n) {
+    const std::string name = "Column" + std::to_string(n);
+    return std::any_of(table.columns.begin(), table.columns.end(),
+                       [&](const TableColumn& c) { return ascii_iequals(c.name, name); });
+}
+
+// Columns inserted inside a table show their new names in its header row,
+// so the header refresh after the edit keeps them.
+void write_new_header_cells(Sheet& sheet, const Table& table, std::uint32_t start, std::uint32_t count) {
+    const std::uint32_t row = table.range.start.row;
+    const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t{start} + count, std::uint64_t{table.range.end.col} + 1);
+    for (std::uint64_t col = start; col < end; ++col) {
+        const std::size_t k = static_cast<std::size_t>(col - table.range.start.col);
+        if (k >= table.columns.size()) break;
+        const auto c = static_cast<std::uint32_t>(col);
+        if (const Cell* cell = sheet.cells.get(row, c); cell != nullptr && !cell->value.is_empty()) continue;
+        set_value_keep_style(sheet, row, c, Value::text(table.columns[k].name));
+    }
+}
+
+bool is_edited_sheet(std::string_view host, std::string_view edited) { return ascii_iequals(host, edited); }
+
+}  // namespace
+
+std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const StructuralEdit& edit) {
+    const Reference ref{SheetLocal{}, AreaRange{CellAddr{range.start.row, range.start.col, false, false},
+                                                CellAddr{range.end.row, range.end.col, false, false}}};
+    const std::optional<Reference> moved = shift_reference_area(ref, edit);
+    if (!moved) return std::nullopt;
+    return reference_rect(*moved);
+}
+
+void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert) {
+    const std::uint32_t c1 = table.range.start.col;
+    const std::uint32_t c2 = table.range.end.col;
+    if (!insert) {
+        const std::uint64_t from = std::max(start, c1);
+        const std::uint64_t to = std::min<std::uint64_t>(std::uint64_t{c2} + 1, std::uint64_t{start} + count);
+        if (from >= to) return;
+        const std::uint64_t first = from - c1;
+        const std::uint64_t last = to - c1;
+        if (table.columns.size() < last) return;
+        table.columns.erase(table.columns.begin() + static_cast<std::ptrdiff_t>(first),
+                            table.columns.begin() + static_cast<std::ptrdiff_t>(last));
+        return;
+    }
+    if (!(c1 < start && start <= c2)) return;
+    // A table never holds more columns than the sheet has.
+    const std::uint32_t added = std::min(count, kSheetCols);
+    for (std::uint32_t i = 0; i < added; ++i) {
+        std::uint64_t n = table.columns.size() + 1;
+        while (is_column_name_taken(table, n)) ++n;
+        TableColumn column;
+        column.name = "Column" + std::to_string(n);
+        const std::size_t at = std::min<std::size_t>(std::size_t{start - c1} + i, table.columns.size());
+        table.columns.insert(table.columns.begin() + static_cast<std::ptrdiff_t>(at), std::move(column));
+    }
+}
+
+void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert) {
+    const StructuralEdit edit = structural_line_edit(axis, start, count, insert);
+    const std::uint32_t limit = structural_axis_limit(axis);
+
+    std::vector<DrawingAnchorEnd> ends;
+    plan_anchor_ends(sheet, axis, sheet.charts, ends);
+    plan_anchor_ends(sheet, axis, sheet.images, ends);
+    plan_anchor_ends(sheet, axis, sheet.shapes, ends);
+
+    rebuild_line_records(axis == EditAxis::Rows ? sheet.rows : sheet.cols, start, count, insert, limit);
+
+    std::vector<RangeRef> merges;
+    for (const RangeRef& m : sheet.merges) {
+        auto to = map_range_through_edit(m, edit);
+        if (to && to->start != to->end) merges.push_back(*to);
+    }
+    sheet.merges = std::move(merges);
+
+    map_item_ranges(sheet.cond_formats, edit);
+    map_item_ranges(sheet.edit_ranges, edit);
+    map_item_ranges(sheet.validations, edit);
+
+    for (Table& table : sheet.tables) {
+        const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
+        if (!to) {
+            table.range = RangeRef{};
+            table.columns.clear();
+            continue;
+        }
+        const std::size_t before = table.columns.size();
+        if (axis == EditAxis::Cols) adjust_table_columns(table, start, count, insert);
+        table.range = *to;
+        if (table.header_row && table.columns.size() > before) write_new_header_cells(sheet, table, start, count);
+    }
+    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+
+    if (sheet.autofilter) {
+        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
+        else sheet.autofilter.reset();
+    }
+
+    relocate_cell_objects_by_lines(sheet, LineShift{axis, insert, start, count});
+    // A comment or link pushed past the last line would have no cell to sit
+    // on; it goes like a picture would.
+    auto off_sheet = [](const auto& entry) { return entry.first.row > kLastRow || entry.first.col > kLastCol; };
+    std::erase_if(sheet.comments, off_sheet);
+    std::erase_if(sheet.hyperlinks, off_sheet);
+
+    shift_sheet_anchors(sheet, axis, start, count, insert, ends);
+
+    for (Sparkline& s : sheet.sparklines) {
+        std::uint32_t& line = axis == EditAxis::Rows ? s.cell.row : s.cell.col;
+        if (auto to = structural_moved_line(line, start, count, insert, limit)) line = *to;
+    }
+
+    if (sheet.print.print_area) {
+        sheet.print.print_area = map_range_through_edit(*sheet.print.print_area, edit);
+    }
+}
+
+void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit) {
+    const std::string edited(edited_sheet);
+    const bool maps_arrays = !std::holds_alternative<MoveRange>(edit) && !std::holds_alternative<MoveRangeToSheet>(edit);
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& sheet = workbook.sheet(s);
+        const std::string host = sheet.name;
+        const bool on_edited = is_edited_sheet(host, edited);
+        std::vector<std::pair<CellRef, SharedFormula>> replaced;
+        sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+            if (!cell.formula) return;
+            const Formula& old = *cell.formula;
+            std::optional<Expr> tree = old.ast_copy();
+            std::optional<RangeRef> array = old.array;
+            if (array && on_edited && maps_arrays) array = map_range_through_edit(*array, edit);
+            if (!tree) {
+                if (array == old.array) return;
+                Formula kept = old;
+                kept.array = array;
+                replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(kept)));
+                return;
+            }
+            Expr rewritten = shift_refs_for_edit(std::move(*tree), host, edited, edit);
+            const std::string text = expr_to_formula_text(rewritten);
+            if (text == old.text && array == old.array) return;
+            Formula next = formula_from_expr(std::move(rewritten));
+            next.array = array;
+            replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
+        });
+        if (replaced.empty()) continue;
+        Sheet* writable = workbook.sheet_mut(s);
+        for (auto& [at, formula] : replaced) {
+            if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
+        }
+    }
+
+    for (DefinedName& name : workbook.names) {
+        name.formula = rewrite_formula_text(
+            name.formula, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), "", edited, edit); });
+    }
+
+    for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
+        const Sheet& sheet = workbook.sheet(s);
+        if (sheet.charts.empty() && sheet.sparklines.empty()) continue;
+        const std::string host = sheet.name;
+        auto rewrite = [&](const std::string& text) {
+            return rewrite_formula_text(
+                text, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
+        };
+        Sheet* writable = workbook.sheet_mut(s);
+        for (Chart& chart : writable->charts) {
+            for (Series& series : chart.series) {
+                series.values = rewrite(series.values);
+                if (series.categories) series.categories = rewrite(*series.categories);
+                if (series.name) series.name = rewrite(*series.name);
+            }
+        }
+        for (Sparkline& sparkline : writable->sparklines) sparkline.source = rewrite(sparkline.source);
+    }
+}
+
+}  // namespace cellforge

@@ -1,0 +1,36 @@
+// What a structural edit (inserted or deleted rows, columns or cells, a
+// moved block) does besides moving the stored cells: the sheet's anchored
+// items follow it, and every reference of the workbook into the edited sheet
+// is rewritten (a reference into deleted cells becomes #REF!). These run on
+// the edit transaction's copy and cannot fail.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/cell_ref.h"
+#include "engine/rewrite/reference_rewrites.h"
+#include "engine/workbook/workbook.h"
+
+namespace cellforge {
+
+// The range after the edit, as a reference to it in a formula of the edited
+// sheet would become; none when it is deleted or pushed off the sheet.
+std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const StructuralEdit& edit);
+
+// After a line insertion or deletion whose cells have already moved: line
+// records, merges, conditional formats, allow-edit ranges, validations,
+// tables, the auto-filter, per-cell maps, drawing anchors, sparkline cells and
+// the print area. Called once per inserted or deleted block.
+void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert);
+
+// Columns deleted from or inserted into a table, given its range before the
+// edit; inserted columns are named "Column<n>" with the first free n.
+void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert);
+
+// Cell formulas (and their array ranges on the edited sheet), defined names,
+// chart series texts and sparkline sources of the whole workbook.
+void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit);
+
+}  // namespace cellforge

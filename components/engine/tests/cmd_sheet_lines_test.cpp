@@ -1,0 +1,398 @@
+// Inserting and deleting rows and columns: cells, line records, sheet items
+// and every reference of the workbook follow; failures leave the document as
+// it was. Stepping through the visible sheets.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "command_test_support.h"
+#include "engine/cmd/sheet/structural_edit.h"
+#include "engine/workbook/charts.h"
+#include "engine/workbook/drawings.h"
+#include "engine/workbook/validations_cond_formats.h"
+
+namespace cellforge {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::saved_text;
+using cmdtest::value_at;
+
+Cell number_cell(double x) { return Cell{Value::number(x), nullptr, 0}; }
+
+std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    const Cell* cell = engine.active_document()->workbook->sheet(sheet).cells.get(row, col);
+    if (cell == nullptr || !cell->formula) return "(none)";
+    return cell->formula->text;
+}
+
+const Sheet& sheet_of(const Engine& engine, std::uint32_t index) {
+    return engine.active_document()->workbook->sheet(index);
+}
+
+// Sheet1: A1..A12 hold 1..12, column C formulas over them; Sheet2 reads Sheet1.
+Workbook lines_book() {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Sheet2"));
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 12; ++r) s.cells.set(r, 0, number_cell(r + 1.0));
+    s.cells.set(0, 2, cell_from_formula(parse_formula_input("=SUM(A1:A10)")));
+    s.cells.set(1, 2, cell_from_formula(parse_formula_input("=A3")));
+    s.cells.set(2, 2, cell_from_formula(parse_formula_input("=A11")));
+    s.cells.set(3, 2, cell_from_formula(parse_formula_input("=Sheet2!A3")));
+    s.cells.set(4, 2, cell_from_formula(parse_formula_input("=SUM(B2:B5)")));
+    Sheet& t = *wb.sheet_mut(1);
+    t.cells.set(0, 0, cell_from_formula(parse_formula_input("=SUM(Sheet1!A1:A10)")));
+    t.cells.set(1, 0, cell_from_formula(parse_formula_input("=Sheet1!A11")));
+    t.cells.set(2, 0, number_cell(5));
+    wb.names.push_back(DefinedName{"Total", std::nullopt, "=Sheet1!$A$11", "", false});
+    return wb;
+}
+
+TEST(LineCommands, DeletedRowsRewriteFormulasNamesAndOtherSheets) {
+    Engine engine = engine_with(lines_book());
+    const CmdResult r = run(engine, "home.deleteRows", R"({"rows":"3:4"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(r->is_null());
+    EXPECT_EQ(formula_at(engine, 0, 0, 2), "SUM(A1:A8)");
+    EXPECT_EQ(formula_at(engine, 0, 1, 2), "#REF!");
+    // Rows 3 and 4 are gone: what was in row 5 is now row 3.
+    EXPECT_EQ(formula_at(engine, 0, 2, 2), "SUM(B2:B3)");
+    EXPECT_EQ(value_at(engine, 0, 2, 0).as_number(), 5.0);
+    EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Sheet1!A1:A8)");
+    EXPECT_EQ(formula_at(engine, 1, 1, 0), "Sheet1!A9");
+    EXPECT_EQ(value_at(engine, 1, 1, 0).as_number(), 11.0);
+    EXPECT_EQ(engine.active_document()->workbook->names[0].formula, "=Sheet1!$A$9");
+    EXPECT_EQ(value_at(engine, 0, 0, 2).as_number(), 1 + 2 + 5 + 6 + 7 + 8 + 9 + 10.0);
+}
+
+TEST(LineCommands, InsertedRowsMoveReferencesAndOtherSheetsStay) {
+    struct Case {
+        const char* args;
+        const char* sum_b;   // =SUM(B2:B5), wherever it went
+        std::uint32_t inserted;
+    };
+    const Case cases[] = {
+        {R"({"rows":"4:5"})", "SUM(B2:B7)", 2},
+        {R"({"rows":"2:3"})", "SUM(B4:B7)", 2},
+        {R"({"rows":"4:6","count":1})", "SUM(B2:B6)", 1},
+        {R"({"count":0})", "SUM(B3:B6)", 1},  // one line at the selection's row (A1)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with(lines_book());
+        const CmdResult r = run(engine, "home.insertRows", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const std::uint32_t sum_row = 4 + c.inserted;
+        EXPECT_EQ(formula_at(engine, 0, sum_row, 2), c.sum_b);
+        EXPECT_EQ(formula_at(engine, 0, 11 + c.inserted, 0), "(none)");
+        EXPECT_EQ(value_at(engine, 0, 11 + c.inserted, 0).as_number(), 12.0);
+    }
+    Engine engine = engine_with(lines_book());
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:1"})").ok());
+    EXPECT_EQ(formula_at(engine, 0, 4, 2), "Sheet2!A3");  // names another sheet
+}
+
+TEST(LineCommands, ArgumentAndLimitErrors) {
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"home.insertRows", R"({"rows":"x"})", "invalid parameters for `rows`: not a range: x"},
+        {"home.insertColumns", R"({"range":"B:"})", "invalid parameters for `cols`: not a range: B:"},
+        {"home.deleteRows", R"({"rows":"2:3,,5:5"})", "invalid parameters for `rows`: not a range: "},
+        {"home.insertRows", R"({"rows":"1048575:1048577"})", "invalid parameters for `rows`: not a range: 1048575:1048577"},
+        {"home.insertRows", R"({"rows":"1048575:1048575","count":3})",
+         "invalid parameters for `home.insertRows`: the inserted lines would extend past the end of the worksheet"},
+        {"home.insertColumns", R"({"cols":"XFD:XFD","count":2})",
+         "invalid parameters for `home.insertColumns`: the inserted lines would extend past the end of the worksheet"},
+        {"home.insertRows", R"({"rows":"1:1","sheet":"Nope"})",
+         "invalid parameters for `sheet`: no sheet named `Nope`; the sheets are `Sheet1`, `Sheet2`"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with(lines_book());
+        const std::string before = saved_text(engine);
+        EXPECT_EQ(error_text(run(engine, c.id, c.args)), c.error) << c.args;
+        EXPECT_EQ(saved_text(engine), before);
+    }
+    // Every separate block rewrites the workbook once: their number is bounded.
+    std::string pieces;
+    for (int row = 1; row <= 2 * 1025; row += 2) pieces += (pieces.empty() ? "" : ",") + std::to_string(row) + ":" + std::to_string(row);
+    Engine engine = engine_with(lines_book());
+    EXPECT_EQ(error_text(run(engine, "home.deleteRows", R"({"rows":")" + pieces + "\"}")),
+              "invalid parameters for `rows`: too many separate ranges to delete at once (at most 1024)");
+    pieces = pieces.substr(0, pieces.rfind(','));
+    EXPECT_TRUE(run(engine, "home.deleteRows", R"({"rows":")" + pieces + "\"}").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 2.0);
+}
+
+TEST(LineCommands, InsertionNearTheLastRow) {
+    Engine engine = engine_with(lines_book());
+    EXPECT_TRUE(run(engine, "home.insertRows", R"({"rows":"1048575:1048575","count":2})").ok());
+
+    Workbook full = lines_book();
+    full.sheet_mut(0)->cells.set(kLastRow, 3, number_cell(1));
+    Engine blocked = engine_with(std::move(full));
+    EXPECT_EQ(error_text(run(blocked, "home.insertRows", R"({"rows":"5:5"})")),
+              "To prevent possible loss of data, Excel cannot shift nonblank cells off of the worksheet.");
+    // Below the used range any size fits.
+    Engine below = engine_with(lines_book());
+    EXPECT_TRUE(run(below, "home.insertRows", R"({"rows":"100:100","count":1048476})").ok());
+}
+
+TEST(LineCommands, NewLinesTakeTheRecordOfTheLineBefore) {
+    Workbook wb = lines_book();
+    Style bold = wb.styles.get(0);
+    bold.font.bold = true;
+    const std::uint32_t s = wb.styles.intern(bold);
+    LineInfo before;
+    before.size = 30.0f;
+    before.style = s;
+    before.hidden = true;
+    before.outline = 2;
+    before.custom = true;
+    wb.sheet_mut(0)->rows[3] = before;
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"5:6"})").ok());
+    const LineMap& rows = sheet_of(engine, 0).rows;
+    LineInfo expected;
+    expected.size = 30.0f;
+    expected.style = s;
+    expected.custom = true;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.at(4), expected);
+    EXPECT_EQ(rows.at(5), expected);
+    EXPECT_EQ(rows.at(3), before);
+
+    Engine first = engine_with(lines_book());
+    ASSERT_TRUE(run(first, "home.insertRows", R"({"rows":"1:2"})").ok());
+    EXPECT_TRUE(sheet_of(first, 0).rows.empty());
+}
+
+TEST(LineCommands, DeletedBlocksAreSortedMergedAndTakenFromTheEnd) {
+    struct Case {
+        const char* rows;
+        std::vector<double> column_a;  // the first values left in column A
+    };
+    const Case cases[] = {
+        {"8:9,2:2,3:4", {1, 5, 6, 7, 10, 11, 12}},
+        {"4:5,6:6", {1, 2, 3, 7, 8}},
+        {"5:6,3:5", {1, 2, 7}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with(lines_book());
+        ASSERT_TRUE(run(engine, "home.deleteRows", std::string(R"({"rows":")") + c.rows + "\"}").ok()) << c.rows;
+        for (std::size_t i = 0; i < c.column_a.size(); ++i) {
+            EXPECT_EQ(value_at(engine, 0, static_cast<std::uint32_t>(i), 0).as_number(), c.column_a[i]) << c.rows;
+        }
+    }
+    // Without rows: every range of the selection.
+    Engine engine = engine_with(lines_book());
+    engine.active_document()->selection.ranges = {RangeRef{{1, 0}, {1, 0}}, RangeRef{{5, 3}, {6, 3}}};
+    ASSERT_TRUE(run(engine, "home.deleteRows").ok());
+    EXPECT_EQ(value_at(engine, 0, 1, 0).as_number(), 3.0);
+    EXPECT_EQ(value_at(engine, 0, 4, 0).as_number(), 8.0);
+    // A count running past the last row is cut at the edge.
+    Engine edge = engine_with(lines_book());
+    ASSERT_TRUE(run(edge, "home.deleteRows", R"({"rows":"12:12","count":4294967295})").ok());
+    EXPECT_TRUE(value_at(edge, 0, 11, 0).is_empty());
+    EXPECT_EQ(value_at(edge, 0, 10, 0).as_number(), 11.0);
+}
+
+Table three_column_table(RangeRef range) {
+    Table t;
+    t.id = 1;
+    t.name = "Table1";
+    t.range = range;
+    for (const char* n : {"A", "B", "C"}) {
+        TableColumn column;
+        column.name = n;
+        t.columns.push_back(column);
+    }
+    return t;
+}
+
+TEST(LineCommands, SheetItemsFollowColumnEdits) {
+    Workbook wb = lines_book();
+    Sheet& s = *wb.sheet_mut(0);
+    s.tables.push_back(three_column_table(RangeRef{{20, 1}, {25, 3}}));  // B21:D26
+    for (std::uint32_t c = 0; c < 3; ++c) s.cells.set(20, 1 + c, Cell{Value::text(std::string(1, char('A' + c))), nullptr, 0});
+    s.merges.push_back(RangeRef{{30, 0}, {30, 1}});                       // A31:B31
+    CondFormat cf;
+    cf.ranges = {RangeRef{{1, 1}, {8, 1}}, RangeRef{{1, 3}, {8, 3}}};     // B2:B9, D2:D9
+    s.cond_formats.push_back(cf);
+    Comment note;
+    note.author = "me";
+    note.text = "on C1";
+    s.comments[CellRef{0, 2}] = note;
+    Engine engine = engine_with(std::move(wb));
+
+    // Two columns strictly inside the table get the next free names.
+    ASSERT_TRUE(run(engine, "home.insertColumns", R"({"cols":"C:D"})").ok());
+    const Table& t = sheet_of(engine, 0).tables.at(0);
+    EXPECT_EQ(range_ref_to_a1(t.range), "B21:F26");
+    ASSERT_EQ(t.columns.size(), 5u);
+    EXPECT_EQ(t.columns[1].name, "Column4");
+    EXPECT_EQ(t.columns[2].name, "Column5");
+    EXPECT_EQ(t.columns[3].name, "B");
+    EXPECT_EQ(value_at(engine, 0, 20, 3).as_text(), "Column5");
+    EXPECT_EQ(sheet_of(engine, 0).comments.count(CellRef{0, 4}), 1u);
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).cond_formats.at(0).ranges.at(1)), "F2:F9");
+
+    // Deleting F keeps the rule on B only (and narrows the table); deleting
+    // B removes the merge and the rule, and the table loses a column.
+    ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"F:F"})").ok());
+    ASSERT_EQ(sheet_of(engine, 0).cond_formats.at(0).ranges.size(), 1u);
+    ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"B:B"})").ok());
+    EXPECT_TRUE(sheet_of(engine, 0).merges.empty());
+    EXPECT_TRUE(sheet_of(engine, 0).cond_formats.empty());
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).tables.at(0).range), "B21:D26");
+    EXPECT_EQ(sheet_of(engine, 0).tables.at(0).columns.at(0).name, "Column4");
+
+    // Inserting at the table's first column moves it without new columns.
+    ASSERT_TRUE(run(engine, "home.insertColumns", R"({"cols":"B:B"})").ok());
+    EXPECT_EQ(range_ref_to_a1(sheet_of(engine, 0).tables.at(0).range), "C21:E26");
+    EXPECT_EQ(sheet_of(engine, 0).tables.at(0).columns.size(), 3u);
+    // Deleting a table's only rows removes it.
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"20:30"})").ok());
+    EXPECT_TRUE(sheet_of(engine, 0).tables.empty());
+}
+
+Chart chart_at(std::uint32_t id, AnchorMode mode) {
+    Chart c;
+    c.id = id;
+    c.anchor = Anchor{CellRef{4, 1}, 0, 0, 100, 120, mode};  // rows 5 to 10 at 20 px a row
+    Series series;
+    series.values = id == 1 ? "Sheet1!$B$2:$B$9" : "not a formula (";
+    c.series.push_back(series);
+    return c;
+}
+
+TEST(LineCommands, DrawingsAndSeriesFollowDeletedRows) {
+    Workbook wb = lines_book();
+    Sheet& s = *wb.sheet_mut(0);
+    s.charts = {chart_at(1, AnchorMode::MoveAndSize), chart_at(2, AnchorMode::MoveOnly), chart_at(3, AnchorMode::Absolute)};
+    Sparkline line;
+    line.cell = CellRef{9, 4};
+    line.source = "A2:A9";
+    s.sparklines.push_back(line);
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.deleteRows", R"({"rows":"6:7"})").ok());
+    const auto& charts = sheet_of(engine, 0).charts;
+    EXPECT_EQ(charts[0].anchor, (Anchor{CellRef{4, 1}, 0, 0, 100, 80, AnchorMode::MoveAndSize}));
+    EXPECT_EQ(charts[1].anchor, (Anchor{CellRef{4, 1}, 0, 0, 100, 120, AnchorMode::MoveOnly}));
+    EXPECT_EQ(charts[2].anchor, (Anchor{CellRef{4, 1}, 0, 0, 100, 120, AnchorMode::Absolute}));
+    EXPECT_EQ(charts[0].series[0].values, "Sheet1!$B$2:$B$7");
+    EXPECT_EQ(charts[1].series[0].values, "not a formula (");
+    EXPECT_EQ(sheet_of(engine, 0).sparklines[0].cell, (CellRef{7, 4}));
+    EXPECT_EQ(sheet_of(engine, 0).sparklines[0].source, "A2:A7");
+
+    // Inserting rows above moves the top line; the size stays.
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:3"})").ok());
+    EXPECT_EQ(sheet_of(engine, 0).charts[0].anchor, (Anchor{CellRef{7, 1}, 0, 0, 100, 80, AnchorMode::MoveAndSize}));
+}
+
+TEST(LineCommands, ProtectedSheetRefusesUnlessAllowed) {
+    struct Case {
+        const char* id;
+        bool flag;
+        bool unlocked_rows;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"home.insertRows", false, false, false},
+        {"home.insertRows", true, false, true},
+        {"home.deleteRows", false, true, false},
+        {"home.deleteRows", true, false, false},  // locked lines and cells in the block
+        {"home.deleteRows", true, true, true},
+    };
+    for (const Case& c : cases) {
+        Workbook wb = lines_book();
+        Style open = wb.styles.get(0);
+        open.protection.locked = false;
+        const std::uint32_t unlocked = wb.styles.intern(open);
+        Sheet& s = *wb.sheet_mut(0);
+        s.protection = SheetProtection{};
+        s.protection->insert_rows = c.flag;
+        s.protection->delete_rows = c.flag;
+        if (c.unlocked_rows) {
+            s.rows[6].style = unlocked;
+            s.cells.set(6, 0, Cell{Value::number(7), nullptr, unlocked});
+        }
+        Engine engine = engine_with(std::move(wb));
+        const std::string before = saved_text(engine);
+        const CmdResult r = run(engine, c.id, R"({"rows":"7:7"})");
+        SCOPED_TRACE(std::string(c.id) + (c.flag ? " allowed" : " refused"));
+        if (c.ok) {
+            EXPECT_TRUE(r.ok()) << error_text(r);
+        } else {
+            EXPECT_EQ(error_text(r), "The cell or chart you're trying to change is on a protected sheet.");
+            EXPECT_EQ(saved_text(engine), before);
+        }
+    }
+}
+
+TEST(LineCommands, FaultAtEachStepLeavesTheDocumentAsItWas) {
+    const EditStep steps[] = {EditStep::Copied,     EditStep::Body,   EditStep::HeaderSync, EditStep::LockedCheck,
+                              EditStep::ArrayCheck, EditStep::Recalc, EditStep::RowFit};
+    for (const char* id : {"home.deleteRows", "home.insertColumns"}) {
+        for (EditStep step : steps) {
+            Engine engine = engine_with(lines_book());
+            engine.active_document()->workbook = engine.active_document()->workbook;
+            const std::string before = saved_text(engine);
+            engine.edit_fault_probe = [&](EditStep at) -> std::optional<CmdError> {
+                if (at != step) return std::nullopt;
+                if (step == EditStep::Recalc) throw std::runtime_error("injected");
+                return CmdError::msg("injected");
+            };
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(static_cast<int>(step)));
+            EXPECT_FALSE(run(engine, id, R"({"rows":"2:3","cols":"A:B"})").ok());
+            EXPECT_EQ(saved_text(engine), before);
+            EXPECT_TRUE(engine.active_document()->undo.empty());
+            engine.edit_fault_probe = nullptr;
+            ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"100"})").ok());
+            EXPECT_EQ(value_at(engine, 0, 0, 2).as_number(), 100 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10.0);
+        }
+    }
+}
+
+TEST(LineCommands, UndoBringsTheLinesBack) {
+    Engine engine = engine_with(lines_book());
+    const std::string before = saved_text(engine);
+    engine.clipboard = ClipboardContent{engine.active_document()->workbook, 0, RangeRef{}, false,
+                                        engine.active_document()->doc_id};
+    ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"A:A"})").ok());
+    EXPECT_FALSE(engine.clipboard.has_value());
+    EXPECT_EQ(engine.active_document()->undo.back().label, "Delete Sheet Columns");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(saved_text(engine), before);
+}
+
+TEST(SheetStepping, NextAndPreviousSkipHiddenSheetsWithoutWrapping) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "A";
+    Sheet b = new_sheet("B");
+    b.visibility = SheetVisibility::Hidden;
+    wb.push_sheet(std::move(b));
+    wb.push_sheet(new_sheet("C"));
+    Sheet d = new_sheet("D");
+    d.visibility = SheetVisibility::VeryHidden;
+    wb.push_sheet(std::move(d));
+    Engine engine = engine_with(std::move(wb));
+    auto active = [&] { return engine.active_document()->workbook->active_sheet; };
+    const std::pair<const char*, std::uint32_t> steps[] = {
+        {"sheet.previous", 0}, {"sheet.next", 2}, {"sheet.next", 2}, {"sheet.previous", 0}};
+    for (const auto& [id, expected] : steps) {
+        ASSERT_TRUE(run(engine, id).ok());
+        EXPECT_EQ(active(), expected) << id;
+    }
+    EXPECT_TRUE(engine.active_document()->undo.empty());
+    EXPECT_FALSE(engine.active_document()->modified());
+}
+
+}  // namespace
+}  // namespace cellforge
