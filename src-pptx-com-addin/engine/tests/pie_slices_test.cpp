@@ -14,7 +14,7 @@ namespace kg::engine {
 namespace {
 
 using namespace pie_test;
-constexpr double kPi = std::numbers::pi;
+constexpr double kSlicesPi = std::numbers::pi;
 
 Json rows_document(const char* rows, const Json& extra = Json::object()) {
     Json d = {{"seriesData", Json::parse(rows)}};
@@ -41,6 +41,13 @@ TEST(PieSlices, RowsBecomeSlicesWithConsecutiveIndices) {
     EXPECT_EQ(pie_slices(text_false).size(), 4u);
 
     EXPECT_TRUE(pie_slices(rows_document(R"([["Category", "Value"]])")).empty());
+
+    // A document beyond the chart's data bound draws its first 1,000 slices.
+    Json many = Json::array({Json::array({"", ""})});
+    for (int i = 0; i < 1200; ++i) many.push_back(Json::array({"r", 1}));
+    const std::vector<PieSlice> capped = pie_slices(Json{{"seriesData", many}});
+    ASSERT_EQ(capped.size(), 1000u);
+    EXPECT_DOUBLE_EQ(capped.back().end, 2 * kSlicesPi);
     EXPECT_TRUE(pie_slices(Json::object()).empty());
 }
 
@@ -50,20 +57,20 @@ TEST(PieSlices, SharesAndAngles) {
     EXPECT_EQ(two[0].share, 25);
     EXPECT_EQ(two[1].share, 75);
     EXPECT_EQ(two[0].start, 0);
-    EXPECT_DOUBLE_EQ(two[0].end, kPi / 2);
-    EXPECT_DOUBLE_EQ(two[1].start, kPi / 2);
-    EXPECT_DOUBLE_EQ(two[1].end, 2 * kPi);
+    EXPECT_DOUBLE_EQ(two[0].end, kSlicesPi / 2);
+    EXPECT_DOUBLE_EQ(two[1].start, kSlicesPi / 2);
+    EXPECT_DOUBLE_EQ(two[1].end, 2 * kSlicesPi);
 
     const std::vector<PieSlice> one = pie_slices(rows_document(R"([["", ""], ["all", 7]])"));
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].share, 100);
-    EXPECT_DOUBLE_EQ(one[0].end, 2 * kPi);
+    EXPECT_DOUBLE_EQ(one[0].end, 2 * kSlicesPi);
 }
 
 TEST(PieSlices, ExplodeOffsetColourAndRemainingLabels) {
     const Json d = Json::parse(R"({"pie": {"explode": [0.5, 0, "1", 1e308]}, "legend": {"colors": ["", 3]}})");
     // Half a unit is 10 px along the middle of a slice from 0 to pi/2 (up and right).
-    const auto [dx, dy] = pie_explode_offset(d, 0, 0, kPi / 2);
+    const auto [dx, dy] = pie_explode_offset(d, 0, 0, kSlicesPi / 2);
     EXPECT_NEAR(dx, 7.0710678118654755, 1e-12);
     EXPECT_NEAR(dy, -7.0710678118654755, 1e-12);
     for (std::uint32_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(pie_explode_offset(d, i, 0, 1), (std::pair<double, double>{0, 0})) << i;
@@ -120,7 +127,7 @@ TEST(PieDataLabelFit, RingAndSliceMargins) {
     const ChartContext context = pie_context({{"annotations", {{"dataLabels", {{"visible", true}}}}}});
     PieCharMeasurer measurer;  // "45" is 15 px wide
     const text::TextMetrics metrics = metrics_with(context, &measurer);
-    PieSlice whole{"all", 0, 45, 100, 0, 2 * kPi};
+    PieSlice whole{"all", 0, 45, 100, 0, 2 * kSlicesPi};
     // A full pie checks only the corner distances: 80 % out towards its middle, 6 o'clock.
     const PieDataLabelFit fit = fit_pie_data_label(metrics, whole, {200, 200, 100, 0});
     ASSERT_EQ(fit.kind, PieDataLabelFitKind::Fits);
@@ -139,7 +146,7 @@ TEST(PieDataLabelFit, RingAndSliceMargins) {
 TEST(PieSeriesLabelParts, ShownOverflowedOrNone) {
     const Json d = pie_document({{"seriesLabels", {{"visible", false}}},
                                  {"annotations", {{"dataLabels", {{"labelParts", {"absolute", "percentage"}}}}}}});
-    const PieSlice slice{"North", 0, 1200, 25, 0, kPi / 2};
+    const PieSlice slice{"North", 0, 1200, 25, 0, kSlicesPi / 2};
     EXPECT_FALSE(pie_series_label_parts(d, slice, {}, "1,200", "25%"));
 
     // Only there because the data label overflowed: the value parts take the value font.
