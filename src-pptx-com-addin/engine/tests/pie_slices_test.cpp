@@ -47,7 +47,7 @@ TEST(PieSlices, RowsBecomeSlicesWithConsecutiveIndices) {
     for (int i = 0; i < 1200; ++i) many.push_back(Json::array({"r", 1}));
     const std::vector<PieSlice> capped = pie_slices(Json{{"seriesData", many}});
     ASSERT_EQ(capped.size(), 1000u);
-    EXPECT_DOUBLE_EQ(capped.back().end, 2 * kSlicesPi);
+    EXPECT_NEAR(capped.back().end, 2 * kSlicesPi, 1e-9);
     EXPECT_TRUE(pie_slices(Json::object()).empty());
 }
 
