@@ -202,15 +202,20 @@ TEST(PieLayout, OverflowingDataLabelsGoOutsideWithoutSeriesLabels) {
     EXPECT_FALSE(find_pie_element(elements, "seriesLabel-0"));
 }
 
+Json twelve_month_rows() {
+    Json rows = Json::array({Json::array({"Category", "Value"})});
+    const char* names[] = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                           "October", "November", "December"};
+    for (int i = 0; i < 12; ++i) rows.push_back(Json::array({names[i], 5 + (i * 7) % 11}));
+    return rows;
+}
+
 bool pie_boxes_overlap(const DrawElement& a, const DrawElement& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 TEST(PieLayout, TwelveSliceLabelsDoNotOverlapOnASide) {
-    Json rows = Json::array({Json::array({"Category", "Value"})});
-    const char* names[] = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                           "October", "November", "December"};
-    for (int i = 0; i < 12; ++i) rows.push_back(Json::array({names[i], 5 + (i * 7) % 11}));
+    const Json rows = twelve_month_rows();
     for (const Json& pie : {Json::object(), Json{{"innerRadiusRatio", 0.5}, {"explode", {0, 1, 0, 0, 0, 0, 0, 0.5}}}}) {
         const std::vector<DrawElement> elements = pie_elements({{"seriesData", rows}, {"pie", pie}});
         std::vector<const DrawElement*> labels;
@@ -254,7 +259,7 @@ TEST(PieLayout, HostileDocumentsStayFinite) {
     }
 }
 
-// Writes the default pie and a full donut as SVG pictures for people to look
+// Writes the default pie, a full donut and a twelve-slice donut as SVG pictures for people to look
 // at (KG_PIE_SVG_DIR, else the temporary folder).
 TEST(PieLayout, DefaultPieAndDonutDrawToSvg) {
     const char* dir_env = std::getenv("KG_PIE_SVG_DIR");
@@ -262,7 +267,11 @@ TEST(PieLayout, DefaultPieAndDonutDrawToSvg) {
     const struct {
         const char* name;
         Json patch;
-    } pictures[] = {{"pie-default.svg", Json::object()}, {"pie-donut.svg", full_donut_patch()}};
+    } pictures[] = {{"pie-default.svg", Json::object()},
+                    {"pie-donut.svg", full_donut_patch()},
+                    {"pie-twelve.svg", {{"seriesData", twelve_month_rows()},
+                                        {"legend", {{"colors", {"#1E90FF", "#FF4500", "#FFD700", "#ADFF2F"}}}},
+                                        {"pie", {{"innerRadiusRatio", 0.4}, {"explode", {0, 1, 0, 0, 0, 0, 0, 0.5}}}}}}};
     for (const auto& picture : pictures) {
         const ChartContext context = pie_context(picture.patch);
         ChartDrawing drawing = ChartDrawing::make("chart", "test", 600, 337.5);
