@@ -7,6 +7,7 @@
 
 #include "engine/pie/pie_label_placement.h"
 #include "engine/pie/pie_label_stacking.h"
+#include "pie_test_support.h"
 
 namespace kg::engine {
 namespace {
@@ -159,6 +160,66 @@ TEST(PieLeaderStubs, RadialStubsWhereTheyAddNoCrossing) {
     std::vector<PlacedPieLabel> free{placed_label({{100, 0}, {130, 30}}, 132, 25, 1)};
     add_pie_leader_stubs(free, {{0, 0}});
     EXPECT_EQ(free[0].leader, (std::vector<PiePoint>{{100, 0}, {108, 0}, {130, 30}}));
+}
+
+// One outside label of slice 0 (start to end, label angle `angle`) placed
+// around a pie at (400, 225) with radius 150 on an 800 x 450 area.
+PlacedPieLabel place_one_label(const Json& patch, double start, double end, double angle) {
+    const ChartContext context = pie_test::pie_context(patch);
+    pie_test::PieCharMeasurer measurer;  // "South" is 37.5 px wide
+    const text::TextMetrics metrics = pie_test::metrics_with(context, &measurer);
+    PieLabelSeed seed = seed_at(0, angle, 37.5, 18);
+    seed.start = start;
+    seed.end = end;
+    const std::vector<PieLabelSeed> seeds{seed};
+    const PiePartMap parts{{0, {{"South", true, false}}}};
+    const std::vector<StackedPieLabel> stacked = stack_pie_labels(seeds, 400, 225, 150, {true, 0, 800});
+    PieLabelPlacementInput input;
+    input.seeds = &seeds;
+    input.parts = &parts;
+    input.stacked = &stacked;
+    input.geometry = {400, 225, 150, 0};
+    input.area = {0, 0, 800, 450};
+    input.offset_width = 800;
+    input.offset_height = 450;
+    const Result<std::vector<PlacedPieLabel>> placed = place_pie_labels(metrics, input);
+    EXPECT_TRUE(placed && placed->size() == 1u);
+    return placed && !placed->empty() ? placed->front() : PlacedPieLabel{};
+}
+
+TEST(PiePlacement, LeaderRoutesOffsetsAndAngles) {
+    // Below the pie, a little right of 6 o'clock: the slice's ray meets the
+    // label's top edge, so the leader runs straight into it.
+    const PlacedPieLabel below = place_one_label(Json::object(), kLabelsPi - 0.5, kLabelsPi + 0.1, kLabelsPi - 0.2);
+    ASSERT_EQ(below.leader.size(), 2u);
+    EXPECT_TRUE(below.right);
+    EXPECT_NEAR(below.leader[1].y, below.box.top - 2, 1e-9);
+    const double ray_x = 400 + std::sin(0.2) * (below.leader[1].y - 225) / std::cos(0.2);
+    EXPECT_NEAR(below.leader[1].x, ray_x, 1e-6);
+    EXPECT_GT(below.leader[1].x, below.box.left);
+    EXPECT_LT(below.leader[1].x, below.box.left + below.box.width);
+
+    // Right of the pie: an elbow leader ending 0.2 x the height before the label.
+    const PlacedPieLabel beside = place_one_label(Json::object(), 0.5, 2.5, 1.5);
+    ASSERT_GE(beside.leader.size(), 3u);
+    EXPECT_EQ(beside.box.height, 17);  // refitted: "South" at 12 pt in Arial is 14 + 3 px high
+    EXPECT_NEAR(beside.leader.back().x, beside.box.left - 0.2 * 17, 1e-9);
+    EXPECT_NEAR(beside.leader.back().y, beside.box.top + 8.5, 1e-9);
+    EXPECT_FALSE(beside.manual);
+
+    // An angle override strictly inside the slice starts the leader at the label angle.
+    const Json angled = {{"seriesLabels", {{"overrides", {{"0", {{"angle", 1.0}}}}}}}};
+    const PlacedPieLabel at_angle = place_one_label(angled, 0.5, 2.5, 1.0);
+    EXPECT_NEAR(at_angle.leader[0].x, 400 + 150 * std::sin(1.0), 1e-9);
+    EXPECT_NEAR(at_angle.leader[0].y, 225 - 150 * std::cos(1.0), 1e-9);
+
+    // A stored offset far to the left: clamped into the area, now a left label.
+    const Json dragged = {{"pie", {{"labels", {{"overrides", {{"0", {{"dx", -2000}, {"dy", 0}}}}}}}}}};
+    const PlacedPieLabel stored = place_one_label(dragged, 0.5, 2.5, 1.5);
+    EXPECT_TRUE(stored.manual);
+    EXPECT_FALSE(stored.right);
+    EXPECT_EQ(stored.side, -1);
+    EXPECT_EQ(stored.box.left, 0);
 }
 
 }  // namespace
