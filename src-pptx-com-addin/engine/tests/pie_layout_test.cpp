@@ -231,7 +231,7 @@ TEST(PieLayout, TwelveSliceLabelsDoNotOverlapOnASide) {
 }
 
 TEST(PieLayout, HostileDocumentsStayFinite) {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/hostile/pie-hostile.json");
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/pie/hostile-documents.json");
     ASSERT_TRUE(in);
     const Json cases = Json::parse(in);
     ASSERT_TRUE(cases.is_array());
