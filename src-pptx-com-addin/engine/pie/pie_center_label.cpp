@@ -21,7 +21,7 @@ constexpr double kCenterHoleShare = 0.88;
 constexpr double kCenterLineGap = 0.15;
 constexpr double kPointsToPixels = 1.333;
 
-std::string trimmed_text(const Json& value) {
+std::string centre_trimmed_text(const Json& value) {
     return std::string(trim_unicode_space(json_text(value).value_or("")));
 }
 
@@ -30,7 +30,7 @@ std::string center_headline(const Json& document, const Json& c, const std::vect
     for (const PieSlice& slice : slices) total += slice.value;
     const PieNumberFormats formats = pie_number_formats(document);
     const std::string_view content = json_text(json_member(c, "content")).value_or("");
-    if (content == "custom") return trimmed_text(json_member(c, "text"));
+    if (content == "custom") return centre_trimmed_text(json_member(c, "text"));
     if (content == "slice") {
         const std::uint64_t i = json_whole(json_member(c, "slice")).value_or(0);
         const std::vector<const Json*> rows = nonblank_series_rows(document);
@@ -67,7 +67,7 @@ CenterLabelTexts center_label_texts(const Json& document, const std::vector<PieS
     const std::string color(json_text(json_member(c, "fontColor"))
                                 .value_or(json_text(json_member(s, "fontColor")).value_or("#333333")));
     const std::string headline = center_headline(document, c, slices);
-    const std::string caption = trimmed_text(json_member(c, "caption"));
+    const std::string caption = centre_trimmed_text(json_member(c, "caption"));
     if (!headline.empty()) {
         const std::optional<std::string_view> weight = json_text(json_member(c, "fontWeight"));
         texts.lines.push_back({headline, "headline", color, json_number(json_member(c, "fontSize")).value_or(20),

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kPieLabelWidthShare = 0.2;  // of the canvas width
 
-double joined_length(const std::vector<LabelTextPart>& parts) {
+double pie_parts_length(const std::vector<LabelTextPart>& parts) {
     double length = 0;
     for (const LabelTextPart& part : parts) length += static_cast<double>(part.text.size());
     return length;
@@ -34,7 +34,7 @@ std::optional<PieLabelExtent> measure_pie_series_label(const text::TextMetrics& 
     const auto [absolute, percentage] = pie_value_texts(document, slice.value, slice.share);
     const std::optional<std::vector<LabelTextPart>> parts =
         pie_series_label_parts(document, slice, overflow, absolute, percentage);
-    if (!parts || joined_length(*parts) == 0) return std::nullopt;
+    if (!parts || pie_parts_length(*parts) == 0) return std::nullopt;
     const FittedLabelText fitted =
         fit_label_text(metrics, *parts, std::numeric_limits<double>::infinity(), fonts);
     const double angle = series_label_angle(document, slice.index, slice.start, slice.end);

@@ -14,20 +14,20 @@ namespace kg::engine {
 namespace {
 
 // A slice spanning this much or more is the whole circle (2 pi less a millionth).
-constexpr double kWholeCircleSpan = 6.283184307179586;
-constexpr double kRingMargin = 1.5;
+constexpr double kPieWholeCircleSpan = 6.283184307179586;
+constexpr double kPieRingMargin = 1.5;
 
-double visibility_threshold(const Json& document) {
+double pie_label_threshold(const Json& document) {
     return json_number(json_path(document, {"pie", "labelVisibilityThreshold"})).value_or(0);
 }
 
-bool data_labels_on(const Json& document, std::uint32_t index) {
+bool pie_data_labels_on(const Json& document, std::uint32_t index) {
     const Json& visible = json_path(document, {"annotations", "dataLabels", "visible"});
     if (visible.is_array()) return json_is_true(json_element(visible, index));
     return json_is_true(visible);
 }
 
-const Json& slice_override(const Json& overrides, std::uint32_t index) {
+const Json& pie_slice_override(const Json& overrides, std::uint32_t index) {
     return json_member(overrides, index_key(index));
 }
 
@@ -35,11 +35,11 @@ const Json& slice_override(const Json& overrides, std::uint32_t index) {
 // inside the slice's angles with the arc margin.
 bool corner_inside_slice(double x, double y, const PieSlice& slice, const PieGeometry& g) {
     const double d = std::hypot(x, y);
-    if (!(d >= g.inner_radius + kRingMargin && d <= g.outer_radius - kRingMargin)) return false;
-    if (slice.end - slice.start >= kWholeCircleSpan) return true;
+    if (!(d >= g.inner_radius + kPieRingMargin && d <= g.outer_radius - kPieRingMargin)) return false;
+    if (slice.end - slice.start >= kPieWholeCircleSpan) return true;
     double angle = std::atan2(x, -y);
     if (angle < slice.start - 0.000000001) angle += 2 * std::numbers::pi;
-    const double margin = kRingMargin / std::max(d, 1.0);
+    const double margin = kPieRingMargin / std::max(d, 1.0);
     return angle >= slice.start + margin && angle <= slice.end - margin;
 }
 
@@ -47,8 +47,8 @@ bool corner_inside_slice(double x, double y, const PieSlice& slice, const PieGeo
 
 std::optional<std::string> pie_data_label_text(const Json& document, const PieNumberFormats& formats,
                                                const PieSlice& slice) {
-    if (!data_labels_on(document, slice.index) || !(visibility_threshold(document) <= slice.share)) return std::nullopt;
-    const Json& override_entry = slice_override(json_path(document, {"pie", "dataLabels", "overrides"}), slice.index);
+    if (!pie_data_labels_on(document, slice.index) || !(pie_label_threshold(document) <= slice.share)) return std::nullopt;
+    const Json& override_entry = pie_slice_override(json_path(document, {"pie", "dataLabels", "overrides"}), slice.index);
     if (json_is_false(json_member(override_entry, "visible"))) return std::nullopt;
     const auto [absolute, percentage] = pie_value_texts(formats, slice.value, slice.share);
     const std::vector<std::string> names = label_parts(json_path(document, {"annotations", "dataLabels"}), false);
@@ -93,9 +93,9 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
                                                                  std::string_view absolute,
                                                                  std::string_view percentage) {
     const Json& series_labels = json_member(document, "seriesLabels");
-    bool shown = json_is_true(json_member(series_labels, "visible")) && visibility_threshold(document) <= slice.share;
+    bool shown = json_is_true(json_member(series_labels, "visible")) && pie_label_threshold(document) <= slice.share;
     if (shown) {
-        const Json& visible = json_member(slice_override(json_member(series_labels, "overrides"), slice.index), "visible");
+        const Json& visible = json_member(pie_slice_override(json_member(series_labels, "overrides"), slice.index), "visible");
         if (json_is_false(visible)) shown = false;
     }
     const bool overflowed = overflow.contains(slice.index);
@@ -116,7 +116,7 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
 }
 
 double series_label_angle(const Json& document, std::uint32_t slice_index, double low, double high) {
-    const Json& entry = slice_override(json_path(document, {"seriesLabels", "overrides"}), slice_index);
+    const Json& entry = pie_slice_override(json_path(document, {"seriesLabels", "overrides"}), slice_index);
     if (const std::optional<double> angle = json_number(json_member(entry, "angle")))
         return std::min(std::max(*angle, low), high);
     return (low + high) / 2;
@@ -124,7 +124,7 @@ double series_label_angle(const Json& document, std::uint32_t slice_index, doubl
 
 std::optional<std::pair<double, double>> pie_label_manual_offset(const Json& document, std::uint32_t slice_index,
                                                                  double width_reference, double height_reference) {
-    const Json& entry = slice_override(json_path(document, {"pie", "labels", "overrides"}), slice_index);
+    const Json& entry = pie_slice_override(json_path(document, {"pie", "labels", "overrides"}), slice_index);
     // NaN references fall back to 1 as well.
     const double w = std::fmax(width_reference, 1);
     const double h = std::fmax(height_reference, 1);

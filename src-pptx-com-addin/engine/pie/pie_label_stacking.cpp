@@ -19,13 +19,13 @@ constexpr double kStackBoxGap = 6;       // between the boxes of neighbours
 constexpr double kStackShortestRun = 5;  // the side limit shortens runs to this at the least
 constexpr int kStackMaxJumps = 2;
 
-struct StackQuarter {
+struct PieStackQuarter {
     bool right;
     bool up;
     bool descending;
 };
 
-int quarter_of(double angle) {
+int pie_quarter_of(double angle) {
     constexpr double pi = std::numbers::pi;
     if (angle >= 0 && angle < pi / 2) return 0;
     if (angle >= pi / 2 && angle < pi) return 1;
@@ -34,7 +34,7 @@ int quarter_of(double angle) {
 }
 
 // The label's box, text point, leader end and extent from its run and height.
-void place_stacked_box(StackedPieLabel& label, const PieLabelSeed& seed, double xr, double y, double d, double s) {
+void place_stacked_pie_box(StackedPieLabel& label, const PieLabelSeed& seed, double xr, double y, double d, double s) {
     const double g = 0.2 * seed.height;
     const double t = xr + s * d;
     const double left = s > 0 ? t + g : t - g - seed.width;
@@ -55,7 +55,7 @@ void place_stacked_box(StackedPieLabel& label, const PieLabelSeed& seed, double 
 
 std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& seeds, double cx, double cy,
                                               double radius, const PieSideLimit& limit) {
-    static constexpr std::array<StackQuarter, 4> kQuarters = {{
+    static constexpr std::array<PieStackQuarter, 4> kQuarters = {{
         {true, true, true},     // top right
         {true, false, false},   // bottom right
         {false, false, true},   // bottom left
@@ -64,10 +64,10 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
     std::vector<StackedPieLabel> stacked;
     stacked.reserve(seeds.size());
     for (int q = 0; q < 4; ++q) {
-        const StackQuarter quarter = kQuarters[static_cast<std::size_t>(q)];
+        const PieStackQuarter quarter = kQuarters[static_cast<std::size_t>(q)];
         std::vector<const PieLabelSeed*> members;
         for (const PieLabelSeed& seed : seeds)
-            if (quarter_of(seed.angle) == q) members.push_back(&seed);
+            if (pie_quarter_of(seed.angle) == q) members.push_back(&seed);
         std::stable_sort(members.begin(), members.end(), [&](const PieLabelSeed* a, const PieLabelSeed* b) {
             return quarter.descending ? total_order_less(b->angle, a->angle) : total_order_less(a->angle, b->angle);
         });
@@ -109,7 +109,7 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
                     jumps = 0;
                 }
             }
-            place_stacked_box(label, *seed, xr, y, d, s);
+            place_stacked_pie_box(label, *seed, xr, y, d, s);
 
             if (previous) {
                 const PieBox& q_box = previous->label_box;
@@ -117,7 +117,7 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
                 if (box.top < q_box.top + q_box.height + kStackBoxGap && box.left < q_box.left + q_box.width &&
                     box.top + box.height + kStackBoxGap > q_box.top && box.left + box.width > q_box.left) {
                     y = quarter.up ? q_box.top - kStackBoxGap - hh : q_box.top + q_box.height + kStackBoxGap + hh;
-                    place_stacked_box(label, *seed, xr, y, d, s);
+                    place_stacked_pie_box(label, *seed, xr, y, d, s);
                 }
             }
 
@@ -125,10 +125,10 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
                 const PieBox& e = label.extent;
                 if (s > 0 && e.left + e.width > limit.right) {
                     d = std::max(d + (limit.right - (e.left + e.width)), kStackShortestRun);
-                    place_stacked_box(label, *seed, xr, y, d, s);
+                    place_stacked_pie_box(label, *seed, xr, y, d, s);
                 } else if (s < 0 && e.left < limit.left) {
                     d = std::max(d + (e.left - limit.left), kStackShortestRun);
-                    place_stacked_box(label, *seed, xr, y, d, s);
+                    place_stacked_pie_box(label, *seed, xr, y, d, s);
                 }
             }
             stacked.push_back(label);

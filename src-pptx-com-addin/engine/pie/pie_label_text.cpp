@@ -16,15 +16,15 @@ namespace kg::engine {
 namespace {
 
 constexpr std::string_view kPieLabelPartNames[] = {"text", "absolute", "percentage"};
-constexpr std::string_view kValueSeparator = " - ";
-constexpr std::size_t kMaxShortenings = 10;
+constexpr std::string_view kPieValueSeparator = " - ";
+constexpr std::size_t kPieMaxShortenings = 10;
 
 bool known_pie_part(std::string_view name) {
     return std::find(std::begin(kPieLabelPartNames), std::end(kPieLabelPartNames), name) !=
            std::end(kPieLabelPartNames);
 }
 
-double pie_text_width(const text::TextMetrics& metrics, std::string_view text, double size, std::string_view family) {
+double pie_part_width(const text::TextMetrics& metrics, std::string_view text, double size, std::string_view family) {
     if (text.empty()) return 0;
     return metrics.measure_width(text, size, family);
 }
@@ -48,15 +48,15 @@ std::string first_chars_with_ellipsis(const std::vector<char32_t>& chars, std::s
 }
 
 // The shortened text of a name part that is wider than `room`.
-std::string shortened_name(const text::TextMetrics& metrics, std::string_view name, double width, double room,
+std::string shortened_pie_name(const text::TextMetrics& metrics, std::string_view name, double width, double room,
                            const PieLabelFonts& fonts) {
     const std::vector<char32_t> chars = decode_utf8(name);
     const double n = static_cast<double>(chars.size());
     const double keep = std::floor(room / (width / n)) - 3;
     std::size_t k = std::isnan(keep) ? 0 : saturating_cast<std::size_t>(std::clamp(keep, 0.0, n));
     std::string candidate = first_chars_with_ellipsis(chars, k);
-    for (std::size_t step = 0; step < kMaxShortenings; ++step) {
-        if (pie_text_width(metrics, candidate, fonts.series_size, fonts.series_family) <= room) break;
+    for (std::size_t step = 0; step < kPieMaxShortenings; ++step) {
+        if (pie_part_width(metrics, candidate, fonts.series_size, fonts.series_family) <= room) break;
         const std::size_t length = k + 3;  // characters of the candidate
         if (length < 4) break;
         k = length - 4;
@@ -119,20 +119,20 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
     const std::string_view family = fonts.series_family;
     double fixed = 0;
     for (const LabelTextPart& part : parts)
-        if (!part.shortenable) fixed += pie_text_width(metrics, part.text, size, family);
+        if (!part.shortenable) fixed += pie_part_width(metrics, part.text, size, family);
 
     std::vector<LabelTextPart> fitted = parts;
     const auto first_short = std::find_if(fitted.begin(), fitted.end(), [](const LabelTextPart& p) { return p.shortenable; });
     if (first_short != fitted.end() && !first_short->text.empty()) {
         const double room = std::max(0.0, max_width - fixed);
-        const double width = pie_text_width(metrics, first_short->text, size, family);
-        if (!(width <= room)) first_short->text = shortened_name(metrics, first_short->text, width, room, fonts);
+        const double width = pie_part_width(metrics, first_short->text, size, family);
+        if (!(width <= room)) first_short->text = shortened_pie_name(metrics, first_short->text, width, room, fonts);
     }
 
     FittedLabelText result;
     for (const LabelTextPart& part : fitted) result.text += part.text;
     if (result.text.empty()) return result;
-    result.width = pie_text_width(metrics, result.text, size, family);
+    result.width = pie_part_width(metrics, result.text, size, family);
     result.height = pie_line_height(metrics, result.text, size, family);
 
     if (std::none_of(fitted.begin(), fitted.end(), [](const LabelTextPart& p) { return p.value_font; })) return result;
@@ -140,15 +140,15 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
     double height = result.height;
     for (const LabelTextPart& part : fitted) {
         if (!part.value_font) {
-            width += pie_text_width(metrics, part.text, size, family);
+            width += pie_part_width(metrics, part.text, size, family);
             continue;
         }
         std::string_view rest = part.text;
-        if (rest.starts_with(kValueSeparator)) {
-            width += pie_text_width(metrics, kValueSeparator, size, family);
-            rest.remove_prefix(kValueSeparator.size());
+        if (rest.starts_with(kPieValueSeparator)) {
+            width += pie_part_width(metrics, kPieValueSeparator, size, family);
+            rest.remove_prefix(kPieValueSeparator.size());
         }
-        width += pie_text_width(metrics, rest, fonts.data_size, fonts.data_family);
+        width += pie_part_width(metrics, rest, fonts.data_size, fonts.data_family);
         if (!rest.empty()) height = std::max(height, pie_line_height(metrics, rest, fonts.data_size, fonts.data_family));
     }
     result.width = width;

@@ -23,7 +23,7 @@ Json resolved_pie_format(const Json& document, const Json& stored, const Json& f
     return format;
 }
 
-bool nonblank_row(const Json& row) {
+bool pie_nonblank_row(const Json& row) {
     if (!row.is_array()) return false;
     if (!row.empty()) {
         const Json& first = row[0];
@@ -101,7 +101,7 @@ std::vector<const Json*> nonblank_series_rows(const Json& document) {
     const Json& data = json_member(document, "seriesData");
     if (!data.is_array()) return rows;
     for (std::size_t i = 1; i < data.size(); ++i)
-        if (nonblank_row(data[i])) rows.push_back(&data[i]);
+        if (pie_nonblank_row(data[i])) rows.push_back(&data[i]);
     return rows;
 }
 
