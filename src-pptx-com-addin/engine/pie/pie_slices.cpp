@@ -98,9 +98,12 @@ std::string pie_slice_color(const Json& document, std::uint32_t index) {
 }
 
 Rect named_padding_box(double width, double height, const ChartPaddings& paddings) {
+    // The chart padding is the innermost part of its side, so the distance
+    // to its inner edge is the room the whole side takes (titles, legend,
+    // claims): the box is the plot box the bands leave.
     const auto named = [](const EdgeBand& band, std::string_view name) {
         const BandSpan* span = band_span(band, name);
-        return span ? span->size : 0.0;
+        return span ? span->end : 0.0;
     };
     const double left = named(paddings.left, "leftChartPadding");
     const double right = named(paddings.right, "rightChartPadding");

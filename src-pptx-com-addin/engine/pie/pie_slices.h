@@ -53,8 +53,10 @@ std::pair<double, double> pie_explode_offset(const Json& document, std::uint32_t
 // `legend.colors`[index] when a text (even empty), else "#333333".
 std::string pie_slice_color(const Json& document, std::uint32_t index);
 
-// The rectangle inside the named chart paddings ("leftChartPadding" of the
-// left side, and so on; 0 when absent) of a canvas of the given size.
+// The rectangle inside the named chart paddings of a canvas of the given
+// size: each side ends at the inner edge of its "leftChartPadding",
+// "rightChartPadding", "topChartPadding" or "bottomChartPadding" (0 when the
+// side has none).
 Rect named_padding_box(double width, double height, const ChartPaddings& paddings);
 
 // The slice shows a data label whose id "dataLabel-0-<index>" is not in `ids`.

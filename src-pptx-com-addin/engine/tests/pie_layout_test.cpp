@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "engine/drawing/svg_writer.h"
+#include "engine/layout/chart_paddings.h"
 #include "engine/pie/pie_layout.h"
+#include "engine/pie/pie_slices.h"
 #include "pie_test_support.h"
 
 namespace kg::engine {
@@ -109,6 +112,36 @@ TEST(PieLayout, DefaultPieAndDonutGiveTheirElementsInOrder) {
     EXPECT_EQ(inner->text->font_color, "#FFFFFF");  // against the dark red first slice
     EXPECT_EQ(find_pie_element(donut, "pieCenterLabel-headline")->text->text, "100");  // 100.2 with no decimals
     EXPECT_EQ(find_pie_element(donut, "seriesLabel-4")->text->text, "Tiny - 0");  // the overflowed value appended
+}
+
+TEST(PieLayout, WithinTheSettledChartPaddings) {
+    // The padding passes of the chart give the pie its box: inside the chart
+    // paddings, the innermost parts of the sides' bands.
+    ChartContext context = pie_context({{"canvas", {{"width", 400}, {"height", 400}}},
+                                        {"seriesLabels", {{"visible", false}}}});
+    const ChartPaddings paddings = measured_chart_paddings(context);
+    const std::vector<DrawElement> elements = layout_pie(metrics_with(context), paddings);
+    ASSERT_FALSE(elements.empty());
+    const Rect box = named_padding_box(400, 400, paddings);
+    // Top 8 (the gap where no title is), the other sides 4: a box of 392 x 388
+    // around (200, 202), radius 0.45 x 388 = 174.6.
+    EXPECT_EQ(box.x, 4);
+    EXPECT_EQ(box.y, 8);
+    EXPECT_EQ(box.width, 392);
+    EXPECT_EQ(box.height, 388);
+    EXPECT_NEAR(elements[0].x, 19.05, 1e-9);
+    EXPECT_NEAR(elements[0].y, 20.55, 1e-9);
+    EXPECT_NEAR(elements[0].width, 261.9, 1e-9);
+
+    // A visible title takes its room above the pie.
+    ChartContext titled = pie_context({{"canvas", {{"width", 400}, {"height", 400}}},
+                                       {"seriesLabels", {{"visible", false}}},
+                                       {"title", {{"visible", true}, {"text", "Sales by region"}}}});
+    const ChartPaddings titled_paddings = measured_chart_paddings(titled);
+    EXPECT_GT(named_padding_box(400, 400, titled_paddings).y, 20);
+    const std::vector<DrawElement> below_title = layout_pie(metrics_with(titled), titled_paddings);
+    ASSERT_FALSE(below_title.empty());
+    EXPECT_GT(below_title[0].y, elements[0].y);
 }
 
 TEST(PieLayout, ArcsAreQuadraticCurvesOfAtMostThirtyDegrees) {
