@@ -302,13 +302,15 @@ TEST(PieLayout, DefaultPieAndDonutDrawToSvg) {
         Json patch;
     } pictures[] = {{"pie-default.svg", Json::object()},
                     {"pie-donut.svg", full_donut_patch()},
+                    {"pie-titled.svg", {{"title", {{"visible", true}, {"text", "Sales by region"}}}}},
                     {"pie-twelve.svg", {{"seriesData", twelve_month_rows()},
                                         {"legend", {{"colors", {"#1E90FF", "#FF4500", "#FFD700", "#ADFF2F"}}}},
                                         {"pie", {{"innerRadiusRatio", 0.4}, {"explode", {0, 1, 0, 0, 0, 0, 0, 0.5}}}}}}};
     for (const auto& picture : pictures) {
-        const ChartContext context = pie_context(picture.patch);
+        ChartContext context = pie_context(picture.patch);
+        const ChartPaddings paddings = measured_chart_paddings(context);
         ChartDrawing drawing = ChartDrawing::make("chart", "test", 600, 337.5);
-        drawing.elements = layout_pie(metrics_with(context), no_paddings());
+        drawing.elements = layout_pie(metrics_with(context), paddings);
         const std::string svg = drawing_to_svg(drawing);
         EXPECT_NE(svg.find("<path"), std::string::npos);
         std::ofstream(dir / picture.name) << svg;
