@@ -1,0 +1,179 @@
+#include "engine/pie/pie_center_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/unicode_text.h"
+#include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/pie/pie_label_text.h"
+#include "engine/pie/pie_value_texts.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kCenterMinFontSize = 8;
+constexpr double kCenterScaleStep = 0.05;
+constexpr double kCenterHoleShare = 0.88;
+constexpr double kCenterLineGap = 0.15;
+constexpr double kPointsToPixels = 1.333;
+
+std::string centre_trimmed_text(const Json& value) {
+    return std::string(trim_unicode_space(json_text(value).value_or("")));
+}
+
+std::string center_headline(const Json& document, const Json& c, const std::vector<PieSlice>& slices) {
+    double total = 0;
+    for (const PieSlice& slice : slices) total += slice.value;
+    const PieNumberFormats formats = pie_number_formats(document);
+    const std::string_view content = json_text(json_member(c, "content")).value_or("");
+    if (content == "custom") return centre_trimmed_text(json_member(c, "text"));
+    if (content == "slice") {
+        const std::uint64_t i = json_whole(json_member(c, "slice")).value_or(0);
+        const std::vector<const Json*> rows = nonblank_series_rows(document);
+        std::optional<double> v;
+        if (i < rows.size()) {
+            const Json& row = *rows[static_cast<std::size_t>(i)];
+            const double value = json_number_value(row.is_array() && row.size() >= 2 ? row[1] : json_null());
+            if (std::isfinite(value)) v = value;
+        }
+        if (!v) return {};
+        if (json_text(json_member(c, "sliceMetric")) == "share")
+            return total > 0 ? format_number(*v / total * 100, formats.percentage) : std::string();
+        return format_number(*v, formats.absolute);
+    }
+    return total > 0 ? format_number(total, formats.absolute) : std::string();
+}
+
+bool center_lines_fit(const std::vector<PlacedCenterLine>& placed, double radius) {
+    for (const PlacedCenterLine& line : placed) {
+        const double a = std::max(std::fabs(line.middle - line.height / 2), std::fabs(line.middle + line.height / 2));
+        if (!(a < radius && line.width <= 2 * std::sqrt(radius * radius - a * a))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CenterLabelTexts center_label_texts(const Json& document, const std::vector<PieSlice>& slices) {
+    const Json& c = json_path(document, {"pie", "centerLabel"});
+    const Json& s = json_member(document, "seriesLabels");
+    CenterLabelTexts texts;
+    texts.family = std::string(json_text(json_member(c, "fontFamily"))
+                                   .value_or(json_text(json_member(s, "fontFamily")).value_or("Arial")));
+    const std::string color(json_text(json_member(c, "fontColor"))
+                                .value_or(json_text(json_member(s, "fontColor")).value_or("#333333")));
+    const std::string headline = center_headline(document, c, slices);
+    const std::string caption = centre_trimmed_text(json_member(c, "caption"));
+    if (!headline.empty()) {
+        const std::optional<std::string_view> weight = json_text(json_member(c, "fontWeight"));
+        texts.lines.push_back({headline, "headline", color, json_number(json_member(c, "fontSize")).value_or(20),
+                               !weight || *weight == "bold", json_text(json_member(c, "fontStyle")) == "italic"});
+    }
+    if (!caption.empty()) {
+        texts.lines.push_back({caption, "caption",
+                               std::string(json_text(json_member(c, "captionFontColor")).value_or(color)),
+                               json_number(json_member(c, "captionFontSize")).value_or(10),
+                               json_text(json_member(c, "captionFontWeight")) == "bold",
+                               json_text(json_member(c, "captionFontStyle")) == "italic"});
+    }
+    if (json_text(json_member(c, "captionPosition")) == "above" && texts.lines.size() == 2)
+        std::swap(texts.lines[0], texts.lines[1]);
+    return texts;
+}
+
+std::vector<std::pair<double, double>> measure_center_lines(const std::vector<CenterLabelLine>& lines, double scale,
+                                                            const text::TextMetrics& metrics,
+                                                            const std::string& family) {
+    std::vector<std::pair<double, double>> sizes;
+    sizes.reserve(lines.size());
+    for (const CenterLabelLine& line : lines)
+        sizes.push_back(measure_text_box(metrics, line.text, line.font_size * scale * kPointsToPixels, family));
+    return sizes;
+}
+
+std::vector<PlacedCenterLine> stack_center_lines(const std::vector<std::pair<double, double>>& measurements,
+                                                 const std::vector<CenterLabelLine>& lines, double scale) {
+    double tallest = 0, heights = 0;
+    for (const auto& [width, height] : measurements) {
+        tallest = std::max(tallest, height);
+        heights += height;
+    }
+    const double n = static_cast<double>(measurements.size());
+    const double gap = measurements.size() >= 2 ? kCenterLineGap * tallest : 0;
+    double cursor = -(heights + (n - 1) * gap) / 2;
+    std::vector<PlacedCenterLine> placed;
+    for (std::size_t i = 0; i < measurements.size() && i < lines.size(); ++i) {
+        const auto [width, height] = measurements[i];
+        placed.push_back({i, lines[i].font_size * scale, cursor + height / 2, width, height});
+        cursor += height + gap;
+    }
+    return placed;
+}
+
+std::optional<std::vector<PlacedCenterLine>> fit_center_label(double inner_radius, const text::TextMetrics& metrics,
+                                                              const std::string& family,
+                                                              const std::vector<CenterLabelLine>& lines) {
+    if (lines.empty()) return std::nullopt;
+    const auto headline = std::find_if(lines.begin(), lines.end(), [](const CenterLabelLine& l) { return l.role == "headline"; });
+    const double base = (headline != lines.end() ? *headline : lines.front()).font_size;
+    if (!(base >= kCenterMinFontSize)) return std::nullopt;
+    const double radius = kCenterHoleShare * inner_radius;
+    // The scale falls by 0.05 a step and the loop ends once base x scale is
+    // below 8 pt, so it runs at most about 20 times whatever the sizes.
+    for (double scale = 1; scale * base >= kCenterMinFontSize; scale -= kCenterScaleStep) {
+        std::vector<PlacedCenterLine> placed = stack_center_lines(measure_center_lines(lines, scale, metrics, family), lines, scale);
+        if (!center_lines_fit(placed, radius)) continue;
+        for (const PlacedCenterLine& line : placed)
+            if (line.font_size < kCenterMinFontSize) return std::nullopt;
+        return placed;
+    }
+    return std::nullopt;
+}
+
+std::vector<DrawElement> build_center_label_elements(const std::vector<PlacedCenterLine>& placed,
+                                                     const std::vector<CenterLabelLine>& lines, double cx, double cy,
+                                                     const std::string& family) {
+    std::vector<DrawElement> elements;
+    for (const PlacedCenterLine& p : placed) {
+        if (p.line >= lines.size()) continue;
+        const CenterLabelLine& line = lines[p.line];
+        const Json style = {{"fontFamily", family},
+                            {"fontSize", p.font_size},
+                            {"fontColor", line.color},
+                            {"fontWeight", line.bold ? "bold" : "normal"},
+                            {"fontStyle", line.italic ? "italic" : "normal"}};
+        DrawElement element;
+        element.id = "pieCenterLabel-" + line.role;
+        element.kind = ElementKind::Other;
+        element.x = (cx - p.width / 2) * 0.75;
+        element.y = (cy + p.middle - p.height / 2) * 0.75;
+        element.width = p.width * 0.75;
+        element.height = p.height * 0.75;
+        element.text = read_font_style(line.text, style, "center");
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+std::vector<DrawElement> layout_pie_center_label(const text::TextMetrics& metrics, const std::vector<PieSlice>& slices,
+                                                 const PieGeometry& geometry) {
+    const Json& document = metrics.context->document();
+    if (!json_is_true(json_path(document, {"pie", "centerLabel", "visible"})) || !(geometry.inner_radius > 0)) return {};
+    const CenterLabelTexts texts = center_label_texts(document, slices);
+    if (texts.lines.empty()) return {};
+    if (auto placed = fit_center_label(geometry.inner_radius, metrics, texts.family, texts.lines))
+        return build_center_label_elements(*placed, texts.lines, geometry.cx, geometry.cy, texts.family);
+    if (texts.lines.size() < 2) return {};
+    const auto headline = std::find_if(texts.lines.begin(), texts.lines.end(),
+                                       [](const CenterLabelLine& l) { return l.role == "headline"; });
+    const std::vector<CenterLabelLine> alone{headline != texts.lines.end() ? *headline : texts.lines.front()};
+    if (auto placed = fit_center_label(geometry.inner_radius, metrics, texts.family, alone))
+        return build_center_label_elements(*placed, alone, geometry.cx, geometry.cy, texts.family);
+    return {};
+}
+
+}  // namespace kg::engine

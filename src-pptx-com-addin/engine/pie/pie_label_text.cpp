@@ -1,0 +1,159 @@
+#include "engine/pie/pie_label_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/numbers.h"
+#include "base/unicode_text.h"
+#include "engine/axis_labels/label_extents.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/line_metrics.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr std::string_view kPieLabelPartNames[] = {"text", "absolute", "percentage"};
+constexpr std::string_view kPieValueSeparator = " - ";
+constexpr std::size_t kPieMaxShortenings = 10;
+
+bool known_pie_part(std::string_view name) {
+    return std::find(std::begin(kPieLabelPartNames), std::end(kPieLabelPartNames), name) !=
+           std::end(kPieLabelPartNames);
+}
+
+double pie_part_width(const text::TextMetrics& metrics, std::string_view text, double size, std::string_view family) {
+    if (text.empty()) return 0;
+    return metrics.measure_width(text, size, family);
+}
+
+double pie_line_height(const text::TextMetrics& metrics, std::string_view text, double size,
+                       std::string_view family) {
+    if (metrics.context) {
+        if (const std::optional<double> recorded =
+                recorded_label_height(metrics.context->text_boxes, std::string(text), size))
+            return *recorded;
+    }
+    return text::text_line_height(size, family);
+}
+
+// The first `count` scalar values of `text` followed by "...".
+std::string first_chars_with_ellipsis(const std::vector<char32_t>& chars, std::size_t count) {
+    count = std::min(count, chars.size());
+    std::string out = encode_utf8(chars.data(), chars.data() + count);
+    out += "...";
+    return out;
+}
+
+// The shortened text of a name part that is wider than `room`.
+std::string shortened_pie_name(const text::TextMetrics& metrics, std::string_view name, double width, double room,
+                           const PieLabelFonts& fonts) {
+    const std::vector<char32_t> chars = decode_utf8(name);
+    const double n = static_cast<double>(chars.size());
+    const double keep = std::floor(room / (width / n)) - 3;
+    std::size_t k = std::isnan(keep) ? 0 : saturating_cast<std::size_t>(std::clamp(keep, 0.0, n));
+    std::string candidate = first_chars_with_ellipsis(chars, k);
+    for (std::size_t step = 0; step < kPieMaxShortenings; ++step) {
+        if (pie_part_width(metrics, candidate, fonts.series_size, fonts.series_family) <= room) break;
+        const std::size_t length = k + 3;  // characters of the candidate
+        if (length < 4) break;
+        k = length - 4;
+        candidate = first_chars_with_ellipsis(chars, k);
+    }
+    return candidate;
+}
+
+}  // namespace
+
+std::vector<std::string> label_parts(const Json& options, bool series_label) {
+    std::vector<std::string> parts;
+    const Json& listed = json_member(options, "labelParts");
+    if (listed.is_array()) {
+        for (const Json& item : listed) {
+            const std::optional<std::string_view> name = json_text(item);
+            if (!name || !known_pie_part(*name)) continue;
+            if (std::find(parts.begin(), parts.end(), *name) == parts.end()) parts.emplace_back(*name);
+        }
+        if (!parts.empty()) return parts;
+    }
+    const std::string_view type = json_text(json_member(options, "displayType")).value_or("");
+    if (type == "absolute") return {"absolute"};
+    if (type == "percentage") return {"percentage"};
+    if (type == "label_absolute") return series_label ? std::vector<std::string>{"text", "absolute"}
+                                                      : std::vector<std::string>{"absolute"};
+    if (type == "label_percentage") return series_label ? std::vector<std::string>{"text", "percentage"}
+                                                        : std::vector<std::string>{"absolute"};
+    if (type == "absolute_percentage" || type == "absoluteWithPercentage")
+        return series_label ? std::vector<std::string>{"text"}
+                            : std::vector<std::string>{"absolute", "percentage"};
+    if (type == "percentage_absolute" || type == "percentageWithAbsolute")
+        return series_label ? std::vector<std::string>{"text"}
+                            : std::vector<std::string>{"percentage", "absolute"};
+    return series_label ? std::vector<std::string>{"text"} : std::vector<std::string>{"absolute"};
+}
+
+PieLabelFonts pie_label_fonts(const Json& document) {
+    PieLabelFonts fonts;
+    const Json& series = json_member(document, "seriesLabels");
+    const Json& data = json_path(document, {"annotations", "dataLabels"});
+    if (const std::optional<double> size = json_number(json_member(series, "fontSize"))) fonts.series_size = *size * 1.333;
+    if (const std::optional<std::string_view> family = json_text(json_member(series, "fontFamily")))
+        fonts.series_family = std::string(*family);
+    if (const std::optional<double> size = json_number(json_member(data, "fontSize"))) fonts.data_size = *size * 1.333;
+    if (const std::optional<std::string_view> family = json_text(json_member(data, "fontFamily")))
+        fonts.data_family = std::string(*family);
+    return fonts;
+}
+
+std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std::string_view text, double size_px,
+                                           std::string_view family) {
+    if (text.empty()) return {0, 0};
+    return {metrics.measure_width(text, size_px, family), pie_line_height(metrics, text, size_px, family)};
+}
+
+FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vector<LabelTextPart>& parts,
+                               double max_width, const PieLabelFonts& fonts) {
+    const double size = fonts.series_size;
+    const std::string_view family = fonts.series_family;
+    double fixed = 0;
+    for (const LabelTextPart& part : parts)
+        if (!part.shortenable) fixed += pie_part_width(metrics, part.text, size, family);
+
+    std::vector<LabelTextPart> fitted = parts;
+    const auto first_short = std::find_if(fitted.begin(), fitted.end(), [](const LabelTextPart& p) { return p.shortenable; });
+    if (first_short != fitted.end() && !first_short->text.empty()) {
+        const double room = std::max(0.0, max_width - fixed);
+        const double width = pie_part_width(metrics, first_short->text, size, family);
+        if (!(width <= room)) first_short->text = shortened_pie_name(metrics, first_short->text, width, room, fonts);
+    }
+
+    FittedLabelText result;
+    for (const LabelTextPart& part : fitted) result.text += part.text;
+    if (result.text.empty()) return result;
+    result.width = pie_part_width(metrics, result.text, size, family);
+    result.height = pie_line_height(metrics, result.text, size, family);
+
+    if (std::none_of(fitted.begin(), fitted.end(), [](const LabelTextPart& p) { return p.value_font; })) return result;
+    double width = 0;
+    double height = result.height;
+    for (const LabelTextPart& part : fitted) {
+        if (!part.value_font) {
+            width += pie_part_width(metrics, part.text, size, family);
+            continue;
+        }
+        std::string_view rest = part.text;
+        if (rest.starts_with(kPieValueSeparator)) {
+            width += pie_part_width(metrics, kPieValueSeparator, size, family);
+            rest.remove_prefix(kPieValueSeparator.size());
+        }
+        width += pie_part_width(metrics, rest, fonts.data_size, fonts.data_family);
+        if (!rest.empty()) height = std::max(height, pie_line_height(metrics, rest, fonts.data_size, fonts.data_family));
+    }
+    result.width = width;
+    result.height = height;
+    return result;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,40 @@
+// The label fonts of a pie, which parts a label shows, and the fitting of a
+// label's parts into one line of a given width (the name part shortened
+// with "..."), with the measuring of one text in one font.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/pie/pie_records.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+// The part names a label shows ("text", "absolute", "percentage"), in
+// order: the distinct known names of `labelParts` when that gives any, else
+// by `displayType`, whose defaults differ for series labels and data labels.
+std::vector<std::string> label_parts(const Json& options, bool series_label);
+
+// `seriesLabels` and `annotations.dataLabels` fonts (sizes points x 1.333;
+// 12 pt and 10 pt, "Arial" when absent).
+PieLabelFonts pie_label_fonts(const Json& document);
+
+// (width, height) of a text in one font: the metrics' width chain, the
+// recorded height of that text and size, else the family's line height.
+// The empty text measures (0, 0).
+std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std::string_view text, double size_px,
+                                           std::string_view family);
+
+// Joins the parts into one line no wider than `max_width` where it can: the
+// first shortenable part loses characters behind "..." (at most ten
+// shortenings). Parts with the value-font flag are measured in the value
+// font (a leading " - " in the primary font); the height is the largest
+// line height. An infinite width never shortens.
+FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vector<LabelTextPart>& parts,
+                               double max_width, const PieLabelFonts& fonts);
+
+}  // namespace kg::engine

@@ -1,0 +1,230 @@
+#include "engine/pie/pie_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/numbers.h"
+#include "engine/format/label_overrides.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/pie/pie_center_label.h"
+#include "engine/pie/pie_geometry.h"
+#include "engine/pie/pie_label_options.h"
+#include "engine/pie/pie_label_placement.h"
+#include "engine/pie/pie_label_stacking.h"
+#include "engine/pie/pie_label_text.h"
+#include "engine/pie/pie_slices.h"
+#include "engine/style/color.h"
+#include "engine/style/text_style.h"
+#include "engine/util/js_trig.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kPiePx = 0.75;  // points per canvas pixel
+constexpr double kPieLabelWidthFactor = 0.2;
+constexpr double kPieMinLeaderLength = 10;
+
+// The point at `angle` and `radius` around (cx, cy).
+PiePoint pie_point_at(double cx, double cy, double radius, double angle) {
+    return {cx + radius * js_sin(angle), cy - radius * js_cos(angle)};
+}
+
+// Outline width and colour of one slice, from the most specific source.
+std::optional<std::pair<double, std::string>> pie_slice_outline(const Json& document, std::uint32_t index) {
+    const Json& pie = json_member(document, "pie");
+    const Json& entry = json_member(json_member(pie, "overrides"), index_key(index));
+    const Json& line = json_member(pie, "line");
+    double width = 1;
+    if (auto v = json_number(json_member(entry, "strokeWidth"))) width = *v;
+    else if (auto v2 = json_number(json_element(json_member(pie, "seriesStrokeWidths"), index))) width = *v2;
+    else if (auto v3 = json_number(json_member(line, "width"))) width = *v3;
+    if (!(width > 0)) return std::nullopt;
+    std::string color = "#ffffff";
+    if (auto c = json_text(json_member(entry, "stroke"))) color = *c;
+    else if (auto c2 = json_text(json_element(json_member(pie, "seriesStrokes"), index))) color = *c2;
+    else if (auto c3 = json_text(json_member(line, "color"))) color = *c3;
+    return std::pair{width, std::move(color)};
+}
+
+DrawElement pie_slice_element(const Json& document, const PieSlice& slice, const PieGeometry& g) {
+    const auto [dx, dy] = pie_explode_offset(document, slice.index, slice.start, slice.end);
+    const double cx = g.cx + dx, cy = g.cy + dy;
+    const double R = g.outer_radius, r = g.inner_radius;
+    std::vector<PathCommand> path;
+    const PiePoint outer_start = pie_point_at(cx, cy, R, slice.start);
+    if (r > 0) {
+        const PiePoint inner_start = pie_point_at(cx, cy, r, slice.start);
+        path.push_back(PathCommand::move_to(inner_start.x, inner_start.y));
+    } else {
+        path.push_back(PathCommand::move_to(cx, cy));
+    }
+    path.push_back(PathCommand::line_to(outer_start.x, outer_start.y));
+    append_arc(path, slice.start, slice.end, R, cx, cy);
+    if (r > 0) {
+        const PiePoint inner_end = pie_point_at(cx, cy, r, slice.end);
+        path.push_back(PathCommand::line_to(inner_end.x, inner_end.y));
+        append_arc(path, slice.end, slice.start, r, cx, cy);
+    }
+    path.push_back(PathCommand::close());
+    for (PathCommand& command : path) {
+        command.a *= kPiePx;
+        command.b *= kPiePx;
+        command.c *= kPiePx;
+        command.d *= kPiePx;
+    }
+
+    DrawElement element;
+    element.id = "slice-" + index_key(slice.index);
+    element.kind = ElementKind::Other;
+    element.x = (cx - R) * kPiePx;
+    element.y = (cy - R) * kPiePx;
+    element.width = 2 * R * kPiePx;
+    element.height = 2 * R * kPiePx;
+    element.path = std::move(path);
+    if (auto fill = match_palette_color(pie_slice_color(document, slice.index))) element.fill = *fill;
+    if (auto outline = pie_slice_outline(document, slice.index)) {
+        if (auto stroke = match_palette_color(outline->second)) element.stroke = *stroke;
+        element.stroke_width = outline->first * kPiePx;
+    }
+    element.series = slice.index;
+    return element;
+}
+
+std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metrics, const PieSlice& slice,
+                                              const PieGeometry& g) {
+    const Json& document = metrics.context->document();
+    PieDataLabelFit fit = fit_pie_data_label(metrics, slice, g);
+    if (fit.kind != PieDataLabelFitKind::Fits) return std::nullopt;
+    const auto [dx, dy] = pie_explode_offset(document, slice.index, slice.start, slice.end);
+    const std::string color = pie_slice_color(document, slice.index);
+    DrawElement element;
+    element.id = "dataLabel-0-" + index_key(slice.index);
+    element.kind = ElementKind::DataLabel;
+    element.x = (g.cx + dx + fit.box.left) * kPiePx;
+    element.y = (g.cy + dy + fit.box.top) * kPiePx;
+    element.width = fit.box.width * kPiePx;
+    element.height = fit.box.height * kPiePx;
+    element.series = slice.index;
+    element.category = 0;
+    if (auto fill = match_palette_color(color)) element.fill = *fill;
+    TextStyle style = read_font_style(std::move(fit.text), json_path(document, {"annotations", "dataLabels"}), "center");
+    style.font_color = contrast_text_color(color);
+    element.text = std::move(style);
+    return element;
+}
+
+void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPaddings& paddings,
+                           const PieSlicesAndLabels& pie, std::vector<DrawElement>& elements) {
+    const ChartContext& context = *metrics.context;
+    const Json& document = context.document();
+    const double W = context.model.canvas_width, H = context.model.canvas_height;
+    const PieLabelFonts fonts = pie_label_fonts(document);
+    const double max_width = kPieLabelWidthFactor * W;
+
+    std::vector<PieLabelSeed> seeds;
+    PiePartMap parts;
+    for (const PieSlice& slice : pie.slices)
+        if (auto seed = pie_label_seed(metrics, pie.overflow, max_width, fonts, parts, slice)) seeds.push_back(*seed);
+    const Rect area = named_padding_box(W, H, paddings);
+    const std::vector<StackedPieLabel> stacked = stack_pie_labels(
+        seeds, pie.geometry.cx, pie.geometry.cy, pie.geometry.outer_radius, {true, area.x, area.right()});
+
+    PieLabelPlacementInput input;
+    input.seeds = &seeds;
+    input.parts = &parts;
+    input.stacked = &stacked;
+    input.geometry = pie.geometry;
+    input.area = area;
+    input.fonts = fonts;
+    input.offset_width = W - paddings.left.total - paddings.right.total;
+    input.offset_height = H - paddings.top.total - paddings.bottom.total;
+    const Result<std::vector<PlacedPieLabel>> placed = place_pie_labels(metrics, input);
+    if (!placed) return;
+
+    const Json& series_labels = json_member(document, "seriesLabels");
+    const Json& connector = json_member(series_labels, "connector");
+    const std::string connector_color(json_text(json_member(connector, "color")).value_or("#555555"));
+    const double connector_width = kPiePx * json_number(json_member(connector, "width")).value_or(1);
+    const bool leaders_shown = !json_is_false(json_member(connector, "visible"));
+
+    for (const PlacedPieLabel& label : *placed) {
+        double length = 0;
+        for (std::size_t i = 1; i < label.leader.size(); ++i)
+            length += std::hypot(label.leader[i].x - label.leader[i - 1].x, label.leader[i].y - label.leader[i - 1].y);
+        if (label.leader.size() >= 2 && length >= kPieMinLeaderLength && leaders_shown) {
+            double x0 = label.leader[0].x, x1 = x0, y0 = label.leader[0].y, y1 = y0;
+            std::vector<PathCommand> path;
+            for (std::size_t i = 0; i < label.leader.size(); ++i) {
+                const PiePoint p = label.leader[i];
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+                path.push_back(i == 0 ? PathCommand::move_to(p.x * kPiePx, p.y * kPiePx)
+                                      : PathCommand::line_to(p.x * kPiePx, p.y * kPiePx));
+            }
+            DrawElement leader;
+            leader.id = "pieLeader-" + index_key(label.slice);
+            leader.kind = ElementKind::Line;
+            leader.x = x0 * kPiePx;
+            leader.y = y0 * kPiePx;
+            leader.width = (x1 - x0) * kPiePx;
+            leader.height = (y1 - y0) * kPiePx;
+            leader.path = std::move(path);
+            if (auto stroke = match_palette_color(connector_color)) leader.stroke = *stroke;
+            leader.stroke_width = connector_width;
+            leader.series = label.slice;
+            elements.push_back(std::move(leader));
+        }
+        DrawElement text;
+        text.id = "seriesLabel-" + index_key(label.slice);
+        text.kind = ElementKind::DataLabel;
+        text.x = label.box.left * kPiePx;
+        text.y = label.box.top * kPiePx;
+        text.width = label.box.width * kPiePx;
+        text.height = label.box.height * kPiePx;
+        text.text = read_font_style(label.text, series_labels, label.right ? "left" : "right");
+        text.series = label.slice;
+        elements.push_back(std::move(text));
+    }
+}
+
+}  // namespace
+
+void append_arc(std::vector<PathCommand>& path, double start, double end, double radius, double cx, double cy) {
+    const double span = std::fabs(end - start);
+    // At most 12 curves for a full circle; a non-finite span draws one.
+    const std::size_t n = std::max<std::size_t>(
+        1, std::isfinite(span) ? saturating_cast<std::size_t>(std::ceil(span / (std::numbers::pi / 6))) : 1);
+    const double step = (end - start) / static_cast<double>(n);
+    const double k = radius / js_cos(step / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double a0 = start + static_cast<double>(i) * step;
+        const double a1 = start + static_cast<double>(i + 1) * step;
+        const double m = (a0 + a1) / 2;
+        const PiePoint control = pie_point_at(cx, cy, k, m);
+        const PiePoint to = pie_point_at(cx, cy, radius, a1);
+        path.push_back(PathCommand::quad_to(control.x, control.y, to.x, to.y));
+    }
+}
+
+std::vector<DrawElement> layout_pie(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
+    if (!metrics.context) return {};
+    const Json& document = metrics.context->document();
+    const PieSlicesAndLabels pie = pie_slices_and_labels(metrics, paddings);
+    if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return {};
+
+    std::vector<DrawElement> elements;
+    for (const PieSlice& slice : pie.slices) elements.push_back(pie_slice_element(document, slice, pie.geometry));
+    for (const PieSlice& slice : pie.slices)
+        if (auto label = pie_data_label_element(metrics, slice, pie.geometry)) elements.push_back(std::move(*label));
+    for (DrawElement& line : layout_pie_center_label(metrics, pie.slices, pie.geometry)) elements.push_back(std::move(line));
+    if (json_is_true(json_path(document, {"seriesLabels", "visible"})) || !pie.overflow.empty())
+        append_pie_outside_labels(metrics, paddings, pie, elements);
+    return elements;
+}
+
+}  // namespace kg::engine

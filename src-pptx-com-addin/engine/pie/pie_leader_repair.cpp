@@ -1,0 +1,127 @@
+#include "engine/pie/pie_leader_repair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "base/numbers.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr int kRepairPasses = 3;
+constexpr int kRepairTries = 11;  // the column x and ten steps of 4 px outwards
+constexpr double kStubLong = 8, kStubShort = 4;
+
+double pie_cross_product(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
+
+bool pie_segments_cross(PiePoint p1, PiePoint p2, PiePoint q1, PiePoint q2) {
+    const double dpx = p2.x - p1.x, dpy = p2.y - p1.y;
+    const double dqx = q2.x - q1.x, dqy = q2.y - q1.y;
+    return pie_cross_product(dpx, dpy, q1.x - p1.x, q1.y - p1.y) * pie_cross_product(dpx, dpy, q2.x - p1.x, q2.y - p1.y) < 0 &&
+           pie_cross_product(dqx, dqy, p1.x - q1.x, p1.y - q1.y) * pie_cross_product(dqx, dqy, p2.x - q1.x, p2.y - q1.y) < 0;
+}
+
+}  // namespace
+
+bool pie_leaders_cross(const std::vector<PiePoint>& a, const std::vector<PiePoint>& b) {
+    for (std::size_t i = 0; i + 1 < a.size(); ++i)
+        for (std::size_t j = 0; j + 1 < b.size(); ++j)
+            if (pie_segments_cross(a[i], a[i + 1], b[j], b[j + 1])) return true;
+    return false;
+}
+
+void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double side, double area_left,
+                                 double area_right) {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (labels[i].side == side && !labels[i].manual && labels[i].leader.size() == 3) members.push_back(i);
+    std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
+        return total_order_less(labels[a].box.top, labels[b].box.top);
+    });
+    const std::size_t n = members.size();
+    struct Reroute {
+        std::vector<PiePoint> leader;
+        double left = 0;
+    };
+    for (int pass = 0; pass < kRepairPasses; ++pass) {
+        bool changed = false;
+        std::size_t k = 0;
+        while (k + 1 < n) {
+            std::vector<std::size_t> group{members[k]};
+            ++k;
+            while (k < n && pie_leaders_cross(labels[group.back()].leader, labels[members[k]].leader)) {
+                group.push_back(members[k]);
+                ++k;
+            }
+            if (group.size() == 1) continue;
+            double column = labels[group[0]].leader[1].x;
+            for (std::size_t m : group)
+                column = side > 0 ? std::max(column, labels[m].leader[1].x) : std::min(column, labels[m].leader[1].x);
+            std::optional<std::vector<Reroute>> chosen;
+            for (int j = 0; j < kRepairTries; ++j) {
+                const double elbow = column + 4.0 * j * side;
+                std::vector<Reroute> tried;
+                bool outside = false;
+                for (std::size_t m : group) {
+                    const PlacedPieLabel& label = labels[m];
+                    const double middle = label.box.top + label.box.height / 2;
+                    const double old_end = label.leader[2].x;
+                    double end = side > 0 ? std::max(old_end, elbow) : std::min(old_end, elbow);
+                    if (std::isnan(end)) end = old_end;
+                    const double left = side > 0 ? end + label.gap : end - label.gap - label.box.width;
+                    if (left < area_left - 0.5 || left + label.box.width > area_right + 0.5) outside = true;
+                    tried.push_back({{label.leader[0], {elbow, middle}, {end, middle}}, left});
+                }
+                if (outside) break;
+                bool crossing = false;
+                for (std::size_t a = 0; a < tried.size() && !crossing; ++a)
+                    for (std::size_t b = a + 1; b < tried.size() && !crossing; ++b)
+                        crossing = pie_leaders_cross(tried[a].leader, tried[b].leader);
+                chosen = std::move(tried);
+                if (!crossing) break;
+            }
+            if (!chosen) continue;
+            for (std::size_t g = 0; g < group.size(); ++g) {
+                labels[group[g]].leader = std::move((*chosen)[g].leader);
+                labels[group[g]].box.left = (*chosen)[g].left;
+            }
+            changed = true;
+        }
+        if (!changed) break;
+    }
+}
+
+void add_pie_leader_stubs(std::vector<PlacedPieLabel>& labels, const std::vector<PiePoint>& centres) {
+    for (std::size_t i = 0; i < labels.size() && i < centres.size(); ++i) {
+        const std::vector<PiePoint>& leader = labels[i].leader;
+        if (leader.size() < 2) continue;
+        const PiePoint p0 = leader[0];
+        const PiePoint c = centres[i];
+        const double d = std::hypot(p0.x - c.x, p0.y - c.y);
+        if (d == 0 || std::isnan(d)) continue;
+        const double ux = (p0.x - c.x) / d, uy = (p0.y - c.y) / d;
+        const double sx = leader[1].x - p0.x, sy = leader[1].y - p0.y;
+        if (std::fabs(uy * sx - ux * sy) < 1) continue;
+        for (const double length : {kStubLong, kStubShort}) {
+            const double stub = std::min(length, 0.8 * (sx * ux + sy * uy));
+            if (!(stub >= 2)) break;
+            std::vector<PiePoint> stubbed;
+            stubbed.reserve(leader.size() + 1);
+            stubbed.push_back(p0);
+            stubbed.push_back({p0.x + ux * stub, p0.y + uy * stub});
+            stubbed.insert(stubbed.end(), leader.begin() + 1, leader.end());
+            bool crossing = false;
+            for (std::size_t j = 0; j < labels.size() && !crossing; ++j)
+                if (j != i && labels[j].leader.size() >= 2) crossing = pie_leaders_cross(stubbed, labels[j].leader);
+            if (!crossing) {
+                labels[i].leader = std::move(stubbed);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace kg::engine
