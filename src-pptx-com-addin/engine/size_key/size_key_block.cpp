@@ -18,25 +18,25 @@ namespace {
 
 constexpr double kDefaultKeyFontPx = 14.663;
 
-double key_font_px(const Json& style) {
+double size_key_font_px(const Json& style) {
     const std::optional<double> size = json_number(json_member(style, "fontSize"));
     return size ? *size * 1.333 : kDefaultKeyFontPx;
 }
 
-std::string key_font_family(const Json& style) {
+std::string size_key_font_family(const Json& style) {
     return std::string(json_text(json_member(style, "fontFamily")).value_or("Arial"));
 }
 
-double key_text_width(const text::TextMetrics& metrics, const std::string& text, const Json& style) {
+double size_key_text_width(const text::TextMetrics& metrics, const std::string& text, const Json& style) {
     if (text.empty()) return 0;
-    const double width = metrics.measure_width(text, key_font_px(style), key_font_family(style));
+    const double width = metrics.measure_width(text, size_key_font_px(style), size_key_font_family(style));
     return json_text(json_member(style, "fontWeight")) == std::optional<std::string_view>("bold") ? width * 1.06
                                                                                                    : width;
 }
 
 // {"mode": "custom", "customFormat": F}: the key's own custom format, else the
 // data labels' custom format whatever its mode.
-Json key_number_format(const Json& document, const Json& key) {
+Json size_key_number_format(const Json& document, const Json& key) {
     const Json& own = json_member(key, "numberFormat");
     const Json& chosen = json_text(json_member(own, "mode")) == std::optional<std::string_view>("custom") &&
                                  json_member(own, "customFormat").is_object()
@@ -45,7 +45,7 @@ Json key_number_format(const Json& document, const Json& key) {
     return Json{{"mode", "custom"}, {"customFormat", chosen.is_object() ? chosen : Json::object()}};
 }
 
-std::optional<std::string> key_title(const Json& document, const Json& key) {
+std::optional<std::string> size_key_title(const Json& document, const Json& key) {
     if (json_is_false(json_member(key, "titleVisible"))) return std::nullopt;
     if (const std::optional<std::string_view> given = json_text(json_member(key, "title"))) {
         if (given->empty()) return std::nullopt;
@@ -62,7 +62,7 @@ struct RadiusText {
     double width = 0;
 };
 
-void shift(SizeKeyBlock& block, double dx, double dy) {
+void shift_key_block(SizeKeyBlock& block, double dx, double dy) {
     for (SizeKeyCircle& c : block.circles) {
         c.cx += dx;
         c.cy += dy;
@@ -107,7 +107,7 @@ void arrange_compact(SizeKeyBlock& block, std::vector<RadiusText> items, const K
     for (std::size_t i = 0; i < block.labels.size(); ++i)
         lowest = i == 0 ? block.labels[i].y : std::fmin(lowest, block.labels[i].y);
     const double s = std::fmax(0.0, 0.6 * k.L - lowest);
-    shift(block, 0, s);
+    shift_key_block(block, 0, s);
     block.width = k.D + 0.6 * k.L + k.w;
     block.height = k.D + s + 1;
 }
@@ -244,23 +244,23 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));
     block.title_style = merge_json_objects(key_style, json_member(key, "titleText"));
     block.options = key;
-    const double L = key_font_px(block.label_style);
-    const double T = key_font_px(block.title_style);
+    const double L = size_key_font_px(block.label_style);
+    const double T = size_key_font_px(block.title_style);
 
     // Values, their circles and labels.
     const auto radius_of = [&data](double v) { return bubble_radius(data, v); };
     const std::vector<double> values = size_key_values(json_member(key, "values"), data.largest_size, L, radius_of);
     if (values.empty()) return std::nullopt;
-    const Json format = key_number_format(document, key);
+    const Json format = size_key_number_format(document, key);
     std::vector<RadiusText> items;
     items.reserve(values.size());
     for (double v : values) {
         RadiusText item{radius_of(v), format_number(v, format), 0};
-        item.width = key_text_width(metrics, item.text, block.label_style);
+        item.width = size_key_text_width(metrics, item.text, block.label_style);
         items.push_back(std::move(item));
     }
-    block.title = key_title(document, key);
-    if (block.title) block.title_width = key_text_width(metrics, *block.title, block.title_style);
+    block.title = size_key_title(document, key);
+    if (block.title) block.title_width = size_key_text_width(metrics, *block.title, block.title_style);
 
     // Common measures.
     KeyMeasures k;
@@ -291,12 +291,12 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
                            (where != std::optional<std::string_view>("beside") && (compact || vertical));
         const double H = 1.2 * T;
         if (above) {
-            shift(block, 0, H + 0.3 * T);
+            shift_key_block(block, 0, H + 0.3 * T);
             block.width = std::fmax(block.width, block.title_width);
             block.height += H + 0.3 * T;
             block.title_y = H / 2;
         } else {
-            shift(block, block.title_width + k.G, std::fmax(0.0, (H - block.height) / 2));
+            shift_key_block(block, block.title_width + k.G, std::fmax(0.0, (H - block.height) / 2));
             block.height = std::fmax(block.height, H);
             block.width += block.title_width + k.G;
             block.title_y = block.height / 2;

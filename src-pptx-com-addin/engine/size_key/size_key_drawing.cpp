@@ -17,10 +17,10 @@ namespace kg::engine {
 
 namespace {
 
-constexpr double kPt = 0.75;
+constexpr double kSizeKeyPt = 0.75;
 
 // The colour of every visible bubble, each distinct text once.
-std::set<std::string> visible_bubble_colors(const ChartContext& context) {
+std::set<std::string> visible_bubble_colors_of(const ChartContext& context) {
     std::set<std::string> colors;
     const Json& document = context.document();
     const Json& visibility = json_path(document, {"scatter", "categoryVisibility"});
@@ -34,18 +34,18 @@ std::set<std::string> visible_bubble_colors(const ChartContext& context) {
     return colors;
 }
 
-std::optional<std::string> circle_fill(const ChartContext& context, const Json& circles) {
+std::optional<std::string> size_key_circle_fill(const ChartContext& context, const Json& circles) {
     const std::string_view fill = json_text(json_member(circles, "fill")).value_or("none");
     if (fill == "none") return std::nullopt;
     if (fill != "bubbles") return std::string(fill);
     if (context.model.scatter_series) {
-        const std::set<std::string> colors = visible_bubble_colors(context);
+        const std::set<std::string> colors = visible_bubble_colors_of(context);
         if (colors.size() == 1) return parse_color_with_opacity(*colors.begin(), 0.85);
     }
     return parse_color_with_opacity("#bfbfbf", 0.85);
 }
 
-double circle_stroke_width(const Json& circles) {
+double size_key_circle_stroke_width(const Json& circles) {
     const std::optional<double> width = json_number(json_member(circles, "strokeWidth"));
     if (!width || !std::isfinite(*width)) return 1;
     return std::fmax(*width, 0.0);
@@ -60,10 +60,10 @@ DrawElement size_key_text_element(double ox, double oy, std::string id, const Si
     DrawElement element;
     element.id = std::move(id);
     element.kind = ElementKind::Other;
-    element.x = (label.centred ? ox + label.x - label.width / 2 : ox + label.x) * kPt;
-    element.y = (oy + label.y - 0.6 * f) * kPt;
-    element.width = label.width * kPt;
-    element.height = 1.2 * f * kPt;
+    element.x = (label.centred ? ox + label.x - label.width / 2 : ox + label.x) * kSizeKeyPt;
+    element.y = (oy + label.y - 0.6 * f) * kSizeKeyPt;
+    element.width = label.width * kSizeKeyPt;
+    element.height = 1.2 * f * kSizeKeyPt;
     element.text = read_font_style(label.text, style, label.centred ? "center" : "left");
     return element;
 }
@@ -72,9 +72,9 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
     const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);
     if (!block) return {};
     const Json& circles = json_member(block->options, "circles");
-    const std::optional<std::string> fill = circle_fill(*metrics.context, circles);
+    const std::optional<std::string> fill = size_key_circle_fill(*metrics.context, circles);
     const std::string stroke(json_text(json_member(circles, "stroke")).value_or("#7f7f7f"));
-    const double stroke_width = circle_stroke_width(circles);
+    const double stroke_width = size_key_circle_stroke_width(circles);
 
     std::vector<DrawElement> out;
     std::vector<SizeKeyCircle> sorted = block->circles;
@@ -85,15 +85,15 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
         DrawElement element;
         element.id = "sizeKeyCircle-" + std::to_string(n);
         element.kind = ElementKind::Other;
-        element.x = (c.cx + ox - c.r) * kPt;
-        element.y = (c.cy + oy - c.r) * kPt;
-        element.width = 2 * c.r * kPt;
-        element.height = 2 * c.r * kPt;
-        element.corner_radius = c.r * kPt;
+        element.x = (c.cx + ox - c.r) * kSizeKeyPt;
+        element.y = (c.cy + oy - c.r) * kSizeKeyPt;
+        element.width = 2 * c.r * kSizeKeyPt;
+        element.height = 2 * c.r * kSizeKeyPt;
+        element.corner_radius = c.r * kSizeKeyPt;
         if (fill) element.fill = match_palette_color(*fill);
         if (stroke_width > 0) {
             element.stroke = match_palette_color(stroke);
-            if (element.stroke) element.stroke_width = stroke_width * kPt;
+            if (element.stroke) element.stroke_width = stroke_width * kSizeKeyPt;
         }
         out.push_back(std::move(element));
     }
@@ -102,14 +102,14 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
         DrawElement element;
         element.id = "sizeKeyLeader-" + std::to_string(n);
         element.kind = ElementKind::Other;
-        element.x = (l.x1 + ox) * kPt;
-        element.y = (std::fmin(l.y1, l.y2) + oy) * kPt;
-        element.width = (l.x2 - l.x1) * kPt;
-        element.height = std::fabs(l.y2 - l.y1) * kPt;
-        element.path = std::vector<PathCommand>{PathCommand::move_to((l.x1 + ox) * kPt, (l.y1 + oy) * kPt),
-                                                PathCommand::line_to((l.x2 + ox) * kPt, (l.y2 + oy) * kPt)};
+        element.x = (l.x1 + ox) * kSizeKeyPt;
+        element.y = (std::fmin(l.y1, l.y2) + oy) * kSizeKeyPt;
+        element.width = (l.x2 - l.x1) * kSizeKeyPt;
+        element.height = std::fabs(l.y2 - l.y1) * kSizeKeyPt;
+        element.path = std::vector<PathCommand>{PathCommand::move_to((l.x1 + ox) * kSizeKeyPt, (l.y1 + oy) * kSizeKeyPt),
+                                                PathCommand::line_to((l.x2 + ox) * kSizeKeyPt, (l.y2 + oy) * kSizeKeyPt)};
         element.stroke = match_palette_color(stroke);
-        element.stroke_width = 0.75 * kPt;
+        element.stroke_width = 0.75 * kSizeKeyPt;
         element.dash = std::vector<double>{8.0 / 3.0, 8.0 / 3.0};
         out.push_back(std::move(element));
     }

@@ -15,7 +15,7 @@ namespace kg::engine {
 
 namespace {
 
-const EdgeBand& side_band(const ChartPaddings& paddings, std::string_view side) {
+const EdgeBand& size_key_side_band(const ChartPaddings& paddings, std::string_view side) {
     if (side == "left") return paddings.left;
     if (side == "right") return paddings.right;
     if (side == "bottom") return paddings.bottom;
@@ -23,13 +23,13 @@ const EdgeBand& side_band(const ChartPaddings& paddings, std::string_view side) 
 }
 
 // The distance of the "sizeKey" part from a side's canvas edge; 0 without one.
-double recorded_distance(const ChartPaddings& paddings, std::string_view side) {
-    const BandSpan* span = band_span(side_band(paddings, side), "sizeKey");
+double size_key_part_distance(const ChartPaddings& paddings, std::string_view side) {
+    const BandSpan* span = band_span(size_key_side_band(paddings, side), "sizeKey");
     return span ? span->start : 0.0;
 }
 
 // Upper bound first, then the lower: a key larger than the room sits at lo.
-double keep_inside(double v, double lo, double hi) { return std::fmax(std::fmin(v, hi), lo); }
+double keep_size_key_inside(double v, double lo, double hi) { return std::fmax(std::fmin(v, hi), lo); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
 
     double x = 0, y = 0;
     const Rect plot{fx, fy, fw, fh};
-    const DockPlacement slot = dock_guide_position(context, plot, side_band(paddings, side), side, DockKind::SizeKey,
+    const DockPlacement slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), side, DockKind::SizeKey,
                                                    std::pair{kw, kh});
     if (slot.block.kind == DockKind::SizeKey) {
         const double t = slot.position_across;
@@ -74,12 +74,12 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
         if (pos.size() >= 6 && pos.ends_with("Center")) x = fx + fw / 2 - kw / 2;
         else if (pos.size() >= 5 && pos.ends_with("Right")) x = fx + fw - kw;
         else x = g;
-        y = side == "top" ? recorded_distance(paddings, "top") : ch - recorded_distance(paddings, "bottom");
+        y = side == "top" ? size_key_part_distance(paddings, "top") : ch - size_key_part_distance(paddings, "bottom");
     } else if (side == "free") {
         x = fx + fw * json_number(json_member(key, "x")).value_or(0.0);
         y = fy + fh * json_number(json_member(key, "y")).value_or(0.0);
     } else {
-        x = side == "left" ? recorded_distance(paddings, "left") : cw - recorded_distance(paddings, "right");
+        x = side == "left" ? size_key_part_distance(paddings, "left") : cw - size_key_part_distance(paddings, "right");
         if (pos.size() < 3) y = fy + fh - kh;
         else if (pos.ends_with("Top")) y = fy;
         else if (pos.size() >= 6 && pos.ends_with("Center")) y = fy + fh / 2 - kh / 2;
@@ -87,7 +87,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     }
 
     if (pos == "free" && json_is_true(json_member(key, "outsideChart"))) return Rect{x, y, kw, kh};
-    return Rect{keep_inside(x, g, cw - kw - g), keep_inside(y, g, ch - kh - g), kw, kh};
+    return Rect{keep_size_key_inside(x, g, cw - kw - g), keep_size_key_inside(y, g, ch - kh - g), kw, kh};
 }
 
 }  // namespace kg::engine
