@@ -40,28 +40,40 @@ struct CandidateKey {
     std::uint32_t index = 0;  // generation order, first kept
 };
 
-bool key_less(const CandidateKey& a, const CandidateKey& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    if (a.free != b.free) return a.free < b.free;
-    return a.index < b.index;
-}
-
-// For each candidate, whether it is the first of its key (slot Empty never).
+// For each candidate, whether it is the first of its key (slot Empty never):
+// an open-addressing table of the keys seen, walked in generation order.
 std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
-    thread_local std::vector<CandidateKey> keys;
-    keys.clear();
+    thread_local std::vector<CandidateKey> table;
+    thread_local std::vector<bool> used;
+    std::size_t size = 64;
+    while (size < 2 * candidates.size()) size *= 2;
+    table.resize(size);
+    used.assign(size, false);
+    std::vector<bool> first(candidates.size(), false);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LabelCandidate& c = candidates[i];
         if (c.slot == CandidateSlot::Empty) continue;
-        keys.push_back({half_pixel_key(c.position.x), half_pixel_key(c.position.y), c.slot == CandidateSlot::Free,
-                        static_cast<std::uint32_t>(i)});
+        const CandidateKey key{half_pixel_key(c.position.x), half_pixel_key(c.position.y),
+                               c.slot == CandidateSlot::Free, static_cast<std::uint32_t>(i)};
+        std::uint64_t h = static_cast<std::uint64_t>(key.x) * 0x9E3779B97F4A7C15ULL ^
+                          (static_cast<std::uint64_t>(key.y) + (key.free ? 0x632BE59BD9B4E019ULL : 0)) *
+                              0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 29;
+        std::size_t slot = static_cast<std::size_t>(h) & (size - 1);
+        bool seen = false;
+        while (used[slot]) {
+            const CandidateKey& other = table[slot];
+            if (other.x == key.x && other.y == key.y && other.free == key.free) {
+                seen = true;
+                break;
+            }
+            slot = (slot + 1) & (size - 1);
+        }
+        if (seen) continue;
+        used[slot] = true;
+        table[slot] = key;
+        first[i] = true;
     }
-    std::sort(keys.begin(), keys.end(), key_less);
-    std::vector<bool> first(candidates.size(), false);
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (k == 0 || keys[k].x != keys[k - 1].x || keys[k].y != keys[k - 1].y || keys[k].free != keys[k - 1].free)
-            first[keys[k].index] = true;
     return first;
 }
 
@@ -174,13 +186,12 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         if (!above.empty()) generated = std::move(above);
     }
 
-    // One candidate per half pixel and slot, priced, cheapest first.
+    // One candidate per half pixel and slot, priced.
     const std::vector<bool> first = first_of_each_key(generated);
     // Scratch lists of this thread, reused from call to call.
     thread_local std::vector<CandidateEvaluation> evaluations;
     thread_local std::vector<std::uint32_t> by_cost;
     thread_local std::vector<const CandidateEvaluation*> finalists;
-    thread_local std::vector<bool> home_like;
     evaluations.clear();
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
@@ -189,25 +200,38 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         const double area = free_label_overlap_area(context, label, c);
         evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
-    by_cost.resize(evaluations.size());
-    for (std::size_t i = 0; i < by_cost.size(); ++i) by_cost[i] = static_cast<std::uint32_t>(i);
-    std::stable_sort(by_cost.begin(), by_cost.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return cheaper(evaluations[a].cost, evaluations[b].cost);
-    });
-
-    // Finalists: the home-like candidates, then the cheapest others.
+    // Finalists: the home-like candidates, then the cheapest others, each in
+    // cost order (equal costs in generation order).
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const double ca = evaluations[a].cost, cb = evaluations[b].cost;
+        if (cheaper(ca, cb)) return true;
+        if (cheaper(cb, ca)) return false;
+        return a < b;
+    };
     finalists.clear();
-    home_like.assign(evaluations.size(), false);
-    for (std::uint32_t i : by_cost) {
-        const CandidateEvaluation& e = evaluations[i];
-        home_like[i] = e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor);
-        if (home_like[i]) finalists.push_back(&e);
+    by_cost.clear();  // the others
+    thread_local std::vector<std::uint32_t> home;
+    home.clear();
+    for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
+        const LabelCandidate& c = evaluations[i].candidate;
+        (c.slot == CandidateSlot::Default || near_anchor_euclidean(c, anchor) ? home : by_cost).push_back(i);
     }
+    std::sort(home.begin(), home.end(), before);
+    for (std::uint32_t i : home) finalists.push_back(&evaluations[i]);
     const std::uint64_t limit = stage.max_finalists;
-    for (std::uint32_t i : by_cost) {
-        if (finalists.size() >= limit) break;
-        if (!home_like[i]) finalists.push_back(&evaluations[i]);
+    if (finalists.size() < limit) {
+        const std::size_t take = std::min<std::uint64_t>(limit - finalists.size(), by_cost.size());
+        std::partial_sort(by_cost.begin(), by_cost.begin() + static_cast<std::ptrdiff_t>(take), by_cost.end(), before);
+        for (std::size_t k = 0; k < take; ++k) finalists.push_back(&evaluations[by_cost[k]]);
     }
+
+    // With no negative overlap weight a finalist's total is at least its
+    // cost and its counted collisions at least its obstacles' ones, so a
+    // finalist that cannot win on those is passed over without measuring
+    // its overlaps with the placed labels.
+    bool weights_not_negative = stage.overlap_weight >= 0;
+    for (const KindPairWeight& pair : context.profile->kind_pairs)
+        if (!pair.ignore && !(pair.weight >= 0)) weights_not_negative = false;
 
     // The fewest counted collisions, then the lowest total, then the least
     // counted area; once a finalist without collisions is met, only such
@@ -217,6 +241,12 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     bool zero_seen = false;
     for (std::size_t k = 0; k < finalists.size(); ++k) {
         const CandidateEvaluation& f = *finalists[k];
+        if (k > 0 && weights_not_negative) {
+            const double least = f.obstacles.counted_count;
+            if (zero_seen ? least > 0 || f.cost > best_total
+                          : least > best_counted || (least == best_counted && f.cost > best_total))
+                continue;
+        }
         const OverlapSummary labels = label_overlaps_at(context, label, f.candidate, placement);
         const double counted = f.obstacles.counted_count + labels.counted_count;
         const double counted_area = f.obstacles.counted_area + labels.counted_area;
