@@ -1,6 +1,8 @@
 #include "engine/placement/label_candidates.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -18,14 +20,36 @@ struct AngleDirection {
     double cos = 0, sin = 0;
 };
 
-std::vector<AngleDirection> angle_directions(std::span<const double> angles) {
-    std::vector<AngleDirection> out;
-    out.reserve(angles.size());
+// The directions of an angle list. The lists of a stage repeat from label to
+// label, so each thread keeps the last few lists it turned into directions.
+const std::vector<AngleDirection>& angle_directions(std::span<const double> angles) {
+    struct Entry {
+        std::vector<double> angles;
+        std::vector<AngleDirection> directions;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<Entry> kept;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : kept)
+        if (e.angles.size() == angles.size() &&
+            std::equal(angles.begin(), angles.end(), e.angles.begin(),
+                       [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }))
+            return e.directions;
+    Entry fresh;
+    fresh.angles.assign(angles.begin(), angles.end());
+    fresh.directions.reserve(angles.size());
     for (double a : angles) {
         const double radians = a * std::numbers::pi / 180;
-        out.push_back({js_cos(radians), js_sin(radians)});
+        fresh.directions.push_back({js_cos(radians), js_sin(radians)});
     }
-    return out;
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(fresh));
+        return kept.back().directions;
+    }
+    Entry& slot = kept[next];
+    next = (next + 1) % kKept;
+    slot = std::move(fresh);
+    return slot.directions;
 }
 
 // Degrees of atan2, normalised.
@@ -42,14 +66,15 @@ struct CandidateKey {
 
 // For each candidate, whether it is the first of its key (slot Empty never):
 // an open-addressing table of the keys seen, walked in generation order.
-std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
+const std::vector<std::uint8_t>& first_of_each_key(const std::vector<LabelCandidate>& candidates) {
     thread_local std::vector<CandidateKey> table;
-    thread_local std::vector<bool> used;
+    thread_local std::vector<std::uint8_t> used;
+    thread_local std::vector<std::uint8_t> first;
     std::size_t size = 64;
     while (size < 2 * candidates.size()) size *= 2;
     table.resize(size);
-    used.assign(size, false);
-    std::vector<bool> first(candidates.size(), false);
+    used.assign(size, 0);
+    first.assign(candidates.size(), 0);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LabelCandidate& c = candidates[i];
         if (c.slot == CandidateSlot::Empty) continue;
@@ -70,9 +95,9 @@ std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidate
             slot = (slot + 1) & (size - 1);
         }
         if (seen) continue;
-        used[slot] = true;
+        used[slot] = 1;
         table[slot] = key;
-        first[i] = true;
+        first[i] = 1;
     }
     return first;
 }
@@ -141,7 +166,7 @@ std::vector<double> label_direction_angles(const LabelBox& bounds, LabelPoint an
 void add_polar_candidates(const PlacementContext& context, std::size_t label, std::vector<LabelCandidate>& out,
                           std::span<const double> distances, std::span<const double> angles) {
     if (distances.empty() || angles.empty()) return;
-    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    const std::vector<AngleDirection>& dirs = angle_directions(angles);
     for (double r : distances)
         for (const AngleDirection& dir : dirs) out.push_back(clamp_free_label(context, label, true, r * dir.cos, -r * dir.sin));
 }
@@ -151,7 +176,7 @@ void add_polar_candidates_around(const PlacementContext& context, std::size_t la
                                  std::span<const double> angles) {
     if (distances.empty() || angles.empty()) return;
     const LabelPoint anchor = context.states[label].anchor;
-    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    const std::vector<AngleDirection>& dirs = angle_directions(angles);
     for (double r : distances)
         for (const AngleDirection& dir : dirs)
             out.push_back(clamp_free_label(context, label, true, point.x + r * dir.cos - anchor.x,
@@ -187,7 +212,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     }
 
     // One candidate per half pixel and slot, priced.
-    const std::vector<bool> first = first_of_each_key(generated);
+    const std::vector<std::uint8_t>& first = first_of_each_key(generated);
     // Scratch lists of this thread, reused from call to call.
     thread_local std::vector<CandidateEvaluation> evaluations;
     thread_local std::vector<std::uint32_t> by_cost;
