@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #include "base/numbers.h"
@@ -20,36 +21,27 @@ struct AngleDirection {
     double cos = 0, sin = 0;
 };
 
-// The directions of an angle list. The lists of a stage repeat from label to
-// label, so each thread keeps the last few lists it turned into directions.
+// The directions of an angle list. Angles repeat from label to label (the
+// stage's angles, turned by a few fixed steps), so each thread keeps the
+// direction of every angle it has turned into one, up to a bound.
 const std::vector<AngleDirection>& angle_directions(std::span<const double> angles) {
-    struct Entry {
-        std::vector<double> angles;
-        std::vector<AngleDirection> directions;
-    };
-    constexpr std::size_t kKept = 8;
-    thread_local std::vector<Entry> kept;
-    thread_local std::size_t next = 0;
-    for (const Entry& e : kept)
-        if (e.angles.size() == angles.size() &&
-            std::equal(angles.begin(), angles.end(), e.angles.begin(),
-                       [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }))
-            return e.directions;
-    Entry fresh;
-    fresh.angles.assign(angles.begin(), angles.end());
-    fresh.directions.reserve(angles.size());
+    constexpr std::size_t kKeptAngles = 4096;
+    thread_local std::unordered_map<std::uint64_t, AngleDirection> kept;
+    thread_local std::vector<AngleDirection> out;
+    out.clear();
     for (double a : angles) {
+        const auto bits = std::bit_cast<std::uint64_t>(a);
+        if (const auto it = kept.find(bits); it != kept.end()) {
+            out.push_back(it->second);
+            continue;
+        }
         const double radians = a * std::numbers::pi / 180;
-        fresh.directions.push_back({js_cos(radians), js_sin(radians)});
+        const AngleDirection direction{js_cos(radians), js_sin(radians)};
+        if (kept.size() >= kKeptAngles) kept.clear();
+        kept.emplace(bits, direction);
+        out.push_back(direction);
     }
-    if (kept.size() < kKept) {
-        kept.push_back(std::move(fresh));
-        return kept.back().directions;
-    }
-    Entry& slot = kept[next];
-    next = (next + 1) % kKept;
-    slot = std::move(fresh);
-    return slot.directions;
+    return out;
 }
 
 // Degrees of atan2, normalised.
@@ -108,8 +100,15 @@ struct CandidateEvaluation {
     OverlapSummary obstacles;
 };
 
-// Lower cost first; a NaN cost after every number.
-bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+// A key whose unsigned order is the order of costs, lower first: -0 and +0
+// are equal and every NaN comes after every number.
+std::uint64_t cost_order_key(double cost) {
+    if (std::isnan(cost)) return ~std::uint64_t{0};
+    if (cost == 0) cost = 0.0;
+    const auto bits = std::bit_cast<std::uint64_t>(cost);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
 
 bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
     const double dx = c.position.x - anchor.x, dy = c.position.y - anchor.y;
@@ -120,7 +119,17 @@ bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
 
 }  // namespace
 
-double normalise_label_angle(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+double normalise_label_angle(double degrees) {
+    // Below one turn either way the inner remainder is the angle itself and
+    // the sum lies in [0, 720], where subtracting whole turns is exact: the
+    // same value as the two remainders, without the library calls.
+    if (std::fabs(degrees) < 360.0) {
+        double t = degrees + 360.0;
+        while (t >= 360.0) t -= 360.0;
+        return t;
+    }
+    return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+}
 
 std::vector<double> unique_label_angles(std::span<const double> angles) {
     std::vector<double> out;
@@ -215,7 +224,6 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     const std::vector<std::uint8_t>& first = first_of_each_key(generated);
     // Scratch lists of this thread, reused from call to call.
     thread_local std::vector<CandidateEvaluation> evaluations;
-    thread_local std::vector<std::uint32_t> by_cost;
     thread_local std::vector<const CandidateEvaluation*> finalists;
     evaluations.clear();
     for (std::size_t i = 0; i < generated.size(); ++i) {
@@ -226,28 +234,35 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
     // Finalists: the home-like candidates, then the cheapest others, each in
-    // cost order (equal costs in generation order).
-    const auto before = [&](std::uint32_t a, std::uint32_t b) {
-        const double ca = evaluations[a].cost, cb = evaluations[b].cost;
-        if (cheaper(ca, cb)) return true;
-        if (cheaper(cb, ca)) return false;
-        return a < b;
+    // cost order (equal costs in generation order). The order is that of
+    // (cost key, position): the key orders costs as `cheaper` does, -0 with
+    // +0 and every NaN after every number.
+    struct Ranked {
+        std::uint64_t key = 0;
+        std::uint32_t index = 0;
     };
-    finalists.clear();
-    by_cost.clear();  // the others
-    thread_local std::vector<std::uint32_t> home;
+    const auto ranked_before = [](const Ranked& a, const Ranked& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    };
+    thread_local std::vector<Ranked> home, others;
     home.clear();
+    others.clear();
     for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
-        const LabelCandidate& c = evaluations[i].candidate;
-        (c.slot == CandidateSlot::Default || near_anchor_euclidean(c, anchor) ? home : by_cost).push_back(i);
+        const CandidateEvaluation& e = evaluations[i];
+        const Ranked r{cost_order_key(e.cost), i};
+        (e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor) ? home : others)
+            .push_back(r);
     }
-    std::sort(home.begin(), home.end(), before);
-    for (std::uint32_t i : home) finalists.push_back(&evaluations[i]);
+    std::sort(home.begin(), home.end(), ranked_before);
+    finalists.clear();
+    for (const Ranked& r : home) finalists.push_back(&evaluations[r.index]);
     const std::uint64_t limit = stage.max_finalists;
     if (finalists.size() < limit) {
-        const std::size_t take = std::min<std::uint64_t>(limit - finalists.size(), by_cost.size());
-        std::partial_sort(by_cost.begin(), by_cost.begin() + static_cast<std::ptrdiff_t>(take), by_cost.end(), before);
-        for (std::size_t k = 0; k < take; ++k) finalists.push_back(&evaluations[by_cost[k]]);
+        const auto take = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(limit - finalists.size(), others.size()));
+        if (take < static_cast<std::ptrdiff_t>(others.size()))
+            std::nth_element(others.begin(), others.begin() + take, others.end(), ranked_before);
+        std::sort(others.begin(), others.begin() + take, ranked_before);
+        for (std::ptrdiff_t k = 0; k < take; ++k) finalists.push_back(&evaluations[others[static_cast<std::size_t>(k)].index]);
     }
 
     // With no negative overlap weight a finalist's total is at least its
