@@ -47,7 +47,16 @@ const std::vector<AngleDirection>& angle_directions(std::span<const double> angl
 // Degrees of atan2, normalised.
 double atan2_degrees(double y, double x) { return normalise_label_angle(-std::atan2(y, x) * 180 / std::numbers::pi); }
 
-std::int64_t half_pixel_key(double v) { return saturating_cast<std::int64_t>(std::floor(2 * v + 0.5)); }
+std::int64_t half_pixel_key(double v) {
+    const double t = 2 * v + 0.5;
+    // Below 2^52 the floor fits and truncation corrects to it exactly.
+    if (std::fabs(t) < 4503599627370496.0) {
+        auto whole = static_cast<std::int64_t>(t);
+        if (static_cast<double>(whole) > t) --whole;
+        return whole;
+    }
+    return saturating_cast<std::int64_t>(std::floor(t));
+}
 
 // A candidate's duplicate key: its position to half a pixel and its slot.
 struct CandidateKey {
@@ -95,7 +104,7 @@ const std::vector<std::uint8_t>& first_of_each_key(const std::vector<LabelCandid
 }
 
 struct CandidateEvaluation {
-    LabelCandidate candidate;
+    const LabelCandidate* candidate = nullptr;  // in the generated list
     double cost = 0;
     OverlapSummary obstacles;
 };
@@ -231,7 +240,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         const LabelCandidate& c = generated[i];
         const OverlapSummary obstacles = free_label_obstacle_overlap(context, label, c);
         const double area = free_label_overlap_area(context, label, c);
-        evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
+        evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
     // Finalists: the home-like candidates, then the cheapest others, each in
     // cost order (equal costs in generation order). The order is that of
@@ -250,7 +259,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
         const CandidateEvaluation& e = evaluations[i];
         const Ranked r{cost_order_key(e.cost), i};
-        (e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor) ? home : others)
+        (e.candidate->slot == CandidateSlot::Default || near_anchor_euclidean(*e.candidate, anchor) ? home : others)
             .push_back(r);
     }
     std::sort(home.begin(), home.end(), ranked_before);
@@ -287,7 +296,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
                           : least > best_counted || (least == best_counted && f.cost > best_total))
                 continue;
         }
-        const OverlapSummary labels = label_overlaps_at(context, label, f.candidate, placement);
+        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement);
         const double counted = f.obstacles.counted_count + labels.counted_count;
         const double counted_area = f.obstacles.counted_area + labels.counted_area;
         const double total = f.cost + labels.weighted_area;
@@ -310,7 +319,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         }
     }
     // The anchor candidate guarantees at least one evaluation.
-    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : finalists[best]->candidate;
+    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : *finalists[best]->candidate;
 }
 
 }  // namespace kg::engine
