@@ -19,7 +19,10 @@ std::uint64_t cells_along(double extent) {
 }
 
 std::uint64_t cell_index(double coordinate, double origin, std::uint64_t count) {
-    const std::uint64_t cell = saturating_cast<std::uint64_t>(std::floor((coordinate - origin) / kOccupancyCellSize));
+    const double q = (coordinate - origin) / kOccupancyCellSize;
+    // Not negative and below 2^52, truncation is the floor.
+    const std::uint64_t cell = q >= 0 && q < 4503599627370496.0 ? static_cast<std::uint64_t>(q)
+                                                                 : saturating_cast<std::uint64_t>(std::floor(q));
     return std::min(cell, count - 1);
 }
 
