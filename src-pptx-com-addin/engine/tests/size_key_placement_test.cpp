@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -152,6 +153,29 @@ TEST(SizeKeyPlacement, ADockedKeySharesTheTopBandWithTheLegend) {
     EXPECT_DOUBLE_EQ(box->x + box->width, paddings.plot_left + paddings.plot_width);
     EXPECT_GE(box->y, row->start);
     EXPECT_LE(box->y + box->height, row->end);
+}
+
+TEST(SizeKeyPlacement, ExtremeOptionsLayOutWithinTheCanvas) {
+    // Numbers at the document's limit: the key, its docking and its place
+    // stay finite and the box stays inside the canvas.
+    const Json kExtremeKeys[] = {
+        {{"visible", true}, {"labelText", {{"fontSize", 1e100}}}, {"gap", 1e100}},
+        {{"visible", true}, {"values", {1e-100, 1e100}}, {"mode", "compact"}},
+        {{"visible", true}, {"text", {{"fontSize", 1e-100}}}, {"orientation", "vertical"}, {"position", "leftCenter"}},
+        {{"visible", true}, {"values", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})}, {"position", "bottomRight"}},
+    };
+    for (const Json& key : kExtremeKeys) {
+        ChartContext context = default_bubble_with_key(key);
+        const ChartPaddings paddings = measured_chart_paddings(context);
+        text::TextMetrics metrics;
+        metrics.context = &context;
+        const std::optional<Rect> box = layout_size_key(metrics, paddings);
+        ASSERT_TRUE(box) << key.dump();
+        EXPECT_TRUE(std::isfinite(box->x) && std::isfinite(box->y)) << key.dump();
+        EXPECT_GE(box->x, 1) << key.dump();
+        EXPECT_GE(box->y, 1) << key.dump();
+        EXPECT_FALSE(std::isnan(paddings.plot_top)) << key.dump();
+    }
 }
 
 }  // namespace
