@@ -4,13 +4,17 @@
 // a busy chart), with a point marker under every anchor. Each run checks its
 // answer: one candidate per label, the same in every iteration, and fewer
 // overlapping label pairs than at the anchors. Counters: overlapping pairs at
-// the anchors (`overlaps_start`) and after placement (`overlaps_left`).
+// the anchors (`overlaps_start`) and after placement (`overlaps_left`), and
+// a 32-bit hash of the placed boxes (`result_hash`), which a change meant to
+// keep the results must leave as it was.
 //
 // place/...: every attempt on the calling thread (the work of one core);
 // place-threads/...: the attempts of 48 labels or more on threads of their
 // own. Times are wall times. Goal: 200 labels within one frame (16 ms) on
 // one core.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +57,20 @@ LabelSet crowded_set(std::size_t count) {
     return set;
 }
 
+// FNV-1a over the bits of every placed box.
+double result_hash(const std::vector<LabelCandidate>& placed) {
+    std::uint32_t h = 2166136261u;
+    for (const LabelCandidate& c : placed)
+        for (double v : {c.rect.x0, c.rect.y0, c.rect.x1, c.rect.y1, c.position.x, c.position.y}) {
+            const auto bits = std::bit_cast<std::uint64_t>(v);
+            for (int i = 0; i < 8; ++i) {
+                h ^= static_cast<std::uint32_t>((bits >> (8 * i)) & 0xFF);
+                h *= 16777619u;
+            }
+        }
+    return static_cast<double>(h);
+}
+
 long overlapping_pairs(const std::vector<LabelBox>& boxes) {
     long pairs = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -87,6 +105,7 @@ void BM_PlaceLabels(benchmark::State& state, PlacementProfile (*profile_of)(), b
     if (!(left < before)) state.SkipWithError("the placement left as many overlaps as it found");
     state.counters["overlaps_start"] = static_cast<double>(before);
     state.counters["overlaps_left"] = static_cast<double>(left);
+    state.counters["result_hash"] = result_hash(*first);
 }
 
 void register_all() {

@@ -19,6 +19,7 @@
 #include "engine/model/chart_context.h"
 #include "engine/scatter/edge_label_claims.h"
 #include "engine/scatter/scatter_x_axis.h"
+#include "engine/size_key/size_key_block.h"
 #include "engine/text/text_metrics.h"
 #include "engine/util/feature_switches.h"
 
@@ -50,8 +51,12 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     state.value_min = axis.min;
     state.level_arrow_edges = level_arrows;
     state.level_line_edges = level_lines;
-    state.hooks.docked_row = [&context](std::string_view side, BandSpanAlong span) -> std::optional<double> {
-        const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);
+    // The bubble size key docks and takes its part of the padding with its
+    // laid-out size.
+    state.size_key = size_key_extent(metrics);
+    state.hooks.docked_row = [&context, size_key = state.size_key](std::string_view side,
+                                                                     BandSpanAlong span) -> std::optional<double> {
+        const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, size_key);
         if (!band) return std::nullopt;
         return band->depth;
     };

@@ -1,8 +1,11 @@
 #include "engine/placement/label_candidates.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 #include "base/numbers.h"
@@ -18,12 +21,25 @@ struct AngleDirection {
     double cos = 0, sin = 0;
 };
 
-std::vector<AngleDirection> angle_directions(std::span<const double> angles) {
-    std::vector<AngleDirection> out;
-    out.reserve(angles.size());
+// The directions of an angle list. Angles repeat from label to label (the
+// stage's angles, turned by a few fixed steps), so each thread keeps the
+// direction of every angle it has turned into one, up to a bound.
+const std::vector<AngleDirection>& angle_directions(std::span<const double> angles) {
+    constexpr std::size_t kKeptAngles = 4096;
+    thread_local std::unordered_map<std::uint64_t, AngleDirection> kept;
+    thread_local std::vector<AngleDirection> out;
+    out.clear();
     for (double a : angles) {
+        const auto bits = std::bit_cast<std::uint64_t>(a);
+        if (const auto it = kept.find(bits); it != kept.end()) {
+            out.push_back(it->second);
+            continue;
+        }
         const double radians = a * std::numbers::pi / 180;
-        out.push_back({js_cos(radians), js_sin(radians)});
+        const AngleDirection direction{js_cos(radians), js_sin(radians)};
+        if (kept.size() >= kKeptAngles) kept.clear();
+        kept.emplace(bits, direction);
+        out.push_back(direction);
     }
     return out;
 }
@@ -31,7 +47,16 @@ std::vector<AngleDirection> angle_directions(std::span<const double> angles) {
 // Degrees of atan2, normalised.
 double atan2_degrees(double y, double x) { return normalise_label_angle(-std::atan2(y, x) * 180 / std::numbers::pi); }
 
-std::int64_t half_pixel_key(double v) { return saturating_cast<std::int64_t>(std::floor(2 * v + 0.5)); }
+std::int64_t half_pixel_key(double v) {
+    const double t = 2 * v + 0.5;
+    // Below 2^52 the floor fits and truncation corrects to it exactly.
+    if (std::fabs(t) < 4503599627370496.0) {
+        auto whole = static_cast<std::int64_t>(t);
+        if (static_cast<double>(whole) > t) --whole;
+        return whole;
+    }
+    return saturating_cast<std::int64_t>(std::floor(t));
+}
 
 // A candidate's duplicate key: its position to half a pixel and its slot.
 struct CandidateKey {
@@ -40,39 +65,59 @@ struct CandidateKey {
     std::uint32_t index = 0;  // generation order, first kept
 };
 
-bool key_less(const CandidateKey& a, const CandidateKey& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y < b.y;
-    if (a.free != b.free) return a.free < b.free;
-    return a.index < b.index;
-}
-
-// For each candidate, whether it is the first of its key (slot Empty never).
-std::vector<bool> first_of_each_key(const std::vector<LabelCandidate>& candidates) {
-    thread_local std::vector<CandidateKey> keys;
-    keys.clear();
+// For each candidate, whether it is the first of its key (slot Empty never):
+// an open-addressing table of the keys seen, walked in generation order.
+const std::vector<std::uint8_t>& first_of_each_key(const std::vector<LabelCandidate>& candidates) {
+    thread_local std::vector<CandidateKey> table;
+    thread_local std::vector<std::uint8_t> used;
+    thread_local std::vector<std::uint8_t> first;
+    std::size_t size = 64;
+    while (size < 2 * candidates.size()) size *= 2;
+    table.resize(size);
+    used.assign(size, 0);
+    first.assign(candidates.size(), 0);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LabelCandidate& c = candidates[i];
         if (c.slot == CandidateSlot::Empty) continue;
-        keys.push_back({half_pixel_key(c.position.x), half_pixel_key(c.position.y), c.slot == CandidateSlot::Free,
-                        static_cast<std::uint32_t>(i)});
+        const CandidateKey key{half_pixel_key(c.position.x), half_pixel_key(c.position.y),
+                               c.slot == CandidateSlot::Free, static_cast<std::uint32_t>(i)};
+        std::uint64_t h = static_cast<std::uint64_t>(key.x) * 0x9E3779B97F4A7C15ULL ^
+                          (static_cast<std::uint64_t>(key.y) + (key.free ? 0x632BE59BD9B4E019ULL : 0)) *
+                              0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 29;
+        std::size_t slot = static_cast<std::size_t>(h) & (size - 1);
+        bool seen = false;
+        while (used[slot]) {
+            const CandidateKey& other = table[slot];
+            if (other.x == key.x && other.y == key.y && other.free == key.free) {
+                seen = true;
+                break;
+            }
+            slot = (slot + 1) & (size - 1);
+        }
+        if (seen) continue;
+        used[slot] = 1;
+        table[slot] = key;
+        first[i] = 1;
     }
-    std::sort(keys.begin(), keys.end(), key_less);
-    std::vector<bool> first(candidates.size(), false);
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (k == 0 || keys[k].x != keys[k - 1].x || keys[k].y != keys[k - 1].y || keys[k].free != keys[k - 1].free)
-            first[keys[k].index] = true;
     return first;
 }
 
 struct CandidateEvaluation {
-    LabelCandidate candidate;
+    const LabelCandidate* candidate = nullptr;  // in the generated list
     double cost = 0;
     OverlapSummary obstacles;
 };
 
-// Lower cost first; a NaN cost after every number.
-bool cheaper(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+// A key whose unsigned order is the order of costs, lower first: -0 and +0
+// are equal and every NaN comes after every number.
+std::uint64_t cost_order_key(double cost) {
+    if (std::isnan(cost)) return ~std::uint64_t{0};
+    if (cost == 0) cost = 0.0;
+    const auto bits = std::bit_cast<std::uint64_t>(cost);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
 
 bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
     const double dx = c.position.x - anchor.x, dy = c.position.y - anchor.y;
@@ -83,7 +128,17 @@ bool near_anchor_euclidean(const LabelCandidate& c, LabelPoint anchor) {
 
 }  // namespace
 
-double normalise_label_angle(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+double normalise_label_angle(double degrees) {
+    // Below one turn either way the inner remainder is the angle itself and
+    // the sum lies in [0, 720], where subtracting whole turns is exact: the
+    // same value as the two remainders, without the library calls.
+    if (std::fabs(degrees) < 360.0) {
+        double t = degrees + 360.0;
+        while (t >= 360.0) t -= 360.0;
+        return t;
+    }
+    return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+}
 
 std::vector<double> unique_label_angles(std::span<const double> angles) {
     std::vector<double> out;
@@ -129,7 +184,7 @@ std::vector<double> label_direction_angles(const LabelBox& bounds, LabelPoint an
 void add_polar_candidates(const PlacementContext& context, std::size_t label, std::vector<LabelCandidate>& out,
                           std::span<const double> distances, std::span<const double> angles) {
     if (distances.empty() || angles.empty()) return;
-    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    const std::vector<AngleDirection>& dirs = angle_directions(angles);
     for (double r : distances)
         for (const AngleDirection& dir : dirs) out.push_back(clamp_free_label(context, label, true, r * dir.cos, -r * dir.sin));
 }
@@ -139,7 +194,7 @@ void add_polar_candidates_around(const PlacementContext& context, std::size_t la
                                  std::span<const double> angles) {
     if (distances.empty() || angles.empty()) return;
     const LabelPoint anchor = context.states[label].anchor;
-    const std::vector<AngleDirection> dirs = angle_directions(angles);
+    const std::vector<AngleDirection>& dirs = angle_directions(angles);
     for (double r : distances)
         for (const AngleDirection& dir : dirs)
             out.push_back(clamp_free_label(context, label, true, point.x + r * dir.cos - anchor.x,
@@ -174,40 +229,58 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         if (!above.empty()) generated = std::move(above);
     }
 
-    // One candidate per half pixel and slot, priced, cheapest first.
-    const std::vector<bool> first = first_of_each_key(generated);
+    // One candidate per half pixel and slot, priced.
+    const std::vector<std::uint8_t>& first = first_of_each_key(generated);
     // Scratch lists of this thread, reused from call to call.
     thread_local std::vector<CandidateEvaluation> evaluations;
-    thread_local std::vector<std::uint32_t> by_cost;
     thread_local std::vector<const CandidateEvaluation*> finalists;
-    thread_local std::vector<bool> home_like;
     evaluations.clear();
     for (std::size_t i = 0; i < generated.size(); ++i) {
         if (!first[i]) continue;
         const LabelCandidate& c = generated[i];
         const OverlapSummary obstacles = free_label_obstacle_overlap(context, label, c);
         const double area = free_label_overlap_area(context, label, c);
-        evaluations.push_back({c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
+        evaluations.push_back({&c, free_label_candidate_cost(context, label, c, area, obstacles.weighted_area), obstacles});
     }
-    by_cost.resize(evaluations.size());
-    for (std::size_t i = 0; i < by_cost.size(); ++i) by_cost[i] = static_cast<std::uint32_t>(i);
-    std::stable_sort(by_cost.begin(), by_cost.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return cheaper(evaluations[a].cost, evaluations[b].cost);
-    });
-
-    // Finalists: the home-like candidates, then the cheapest others.
-    finalists.clear();
-    home_like.assign(evaluations.size(), false);
-    for (std::uint32_t i : by_cost) {
+    // Finalists: the home-like candidates, then the cheapest others, each in
+    // cost order (equal costs in generation order). The order is that of
+    // (cost key, position): the key orders costs as `cheaper` does, -0 with
+    // +0 and every NaN after every number.
+    struct Ranked {
+        std::uint64_t key = 0;
+        std::uint32_t index = 0;
+    };
+    const auto ranked_before = [](const Ranked& a, const Ranked& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    };
+    thread_local std::vector<Ranked> home, others;
+    home.clear();
+    others.clear();
+    for (std::uint32_t i = 0; i < evaluations.size(); ++i) {
         const CandidateEvaluation& e = evaluations[i];
-        home_like[i] = e.candidate.slot == CandidateSlot::Default || near_anchor_euclidean(e.candidate, anchor);
-        if (home_like[i]) finalists.push_back(&e);
+        const Ranked r{cost_order_key(e.cost), i};
+        (e.candidate->slot == CandidateSlot::Default || near_anchor_euclidean(*e.candidate, anchor) ? home : others)
+            .push_back(r);
     }
+    std::sort(home.begin(), home.end(), ranked_before);
+    finalists.clear();
+    for (const Ranked& r : home) finalists.push_back(&evaluations[r.index]);
     const std::uint64_t limit = stage.max_finalists;
-    for (std::uint32_t i : by_cost) {
-        if (finalists.size() >= limit) break;
-        if (!home_like[i]) finalists.push_back(&evaluations[i]);
+    if (finalists.size() < limit) {
+        const auto take = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(limit - finalists.size(), others.size()));
+        if (take < static_cast<std::ptrdiff_t>(others.size()))
+            std::nth_element(others.begin(), others.begin() + take, others.end(), ranked_before);
+        std::sort(others.begin(), others.begin() + take, ranked_before);
+        for (std::ptrdiff_t k = 0; k < take; ++k) finalists.push_back(&evaluations[others[static_cast<std::size_t>(k)].index]);
     }
+
+    // With no negative overlap weight a finalist's total is at least its
+    // cost and its counted collisions at least its obstacles' ones, so a
+    // finalist that cannot win on those is passed over without measuring
+    // its overlaps with the placed labels.
+    bool weights_not_negative = stage.overlap_weight >= 0;
+    for (const KindPairWeight& pair : context.profile->kind_pairs)
+        if (!pair.ignore && !(pair.weight >= 0)) weights_not_negative = false;
 
     // The fewest counted collisions, then the lowest total, then the least
     // counted area; once a finalist without collisions is met, only such
@@ -217,7 +290,13 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     bool zero_seen = false;
     for (std::size_t k = 0; k < finalists.size(); ++k) {
         const CandidateEvaluation& f = *finalists[k];
-        const OverlapSummary labels = label_overlaps_at(context, label, f.candidate, placement);
+        if (k > 0 && weights_not_negative) {
+            const double least = f.obstacles.counted_count;
+            if (zero_seen ? least > 0 || f.cost > best_total
+                          : least > best_counted || (least == best_counted && f.cost > best_total))
+                continue;
+        }
+        const OverlapSummary labels = label_overlaps_at(context, label, *f.candidate, placement);
         const double counted = f.obstacles.counted_count + labels.counted_count;
         const double counted_area = f.obstacles.counted_area + labels.counted_area;
         const double total = f.cost + labels.weighted_area;
@@ -240,7 +319,7 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
         }
     }
     // The anchor candidate guarantees at least one evaluation.
-    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : finalists[best]->candidate;
+    return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : *finalists[best]->candidate;
 }
 
 }  // namespace kg::engine

@@ -71,6 +71,11 @@ LabelCapSplit<CappedDataLabel> apply_label_cap(std::vector<CappedDataLabel> item
     return split_by_label_cap(std::move(items), [](const CappedDataLabel& item) -> std::string_view { return item.element.id; });
 }
 
+LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items) {
+    return split_by_label_cap(std::move(items),
+                              [](const CappedScatterLabel& label) -> std::string_view { return label.item.element.id; });
+}
+
 std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids) {
     std::vector<std::size_t> order(ids.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

@@ -74,6 +74,28 @@ struct CappedDataLabel {
 
 LabelCapSplit<CappedDataLabel> apply_label_cap(std::vector<CappedDataLabel> items);
 
+// One labelled scatter or bubble point while its label is placed: the
+// label's element, whether its text colour is chosen automatically, the
+// marker's centre and the label radius of the marker.
+struct ScatterLabelItem {
+    DrawElement element;
+    bool auto_color = false;
+    double px = 0, py = 0;
+    double r2 = 0;
+};
+
+// A scatter label with what travels with it through the cap: its placement
+// state and the offset the user stored for it ((dx, dy), or none).
+struct CappedScatterLabel {
+    ScatterLabelItem item;
+    FreeLabelState state;
+    std::optional<std::pair<double, double>> stored_offset;
+};
+
+// The cap over scatter point labels ("dataLabel-{point}-{series}": a group is
+// a point), by the ids of their elements.
+LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScatterLabel> items);
+
 // The element ids the cap hides, for a plain list of ids.
 std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids);
 

@@ -19,7 +19,10 @@ std::uint64_t cells_along(double extent) {
 }
 
 std::uint64_t cell_index(double coordinate, double origin, std::uint64_t count) {
-    const std::uint64_t cell = saturating_cast<std::uint64_t>(std::floor((coordinate - origin) / kOccupancyCellSize));
+    const double q = (coordinate - origin) / kOccupancyCellSize;
+    // Not negative and below 2^52, truncation is the floor.
+    const std::uint64_t cell = q >= 0 && q < 4503599627370496.0 ? static_cast<std::uint64_t>(q)
+                                                                 : saturating_cast<std::uint64_t>(std::floor(q));
     return std::min(cell, count - 1);
 }
 
@@ -32,15 +35,20 @@ void remove_label(std::vector<std::uint32_t>& list, std::uint32_t label) {
     list.erase(std::remove(list.begin(), list.end(), label), list.end());
 }
 
-const std::vector<std::uint32_t>* find_cell(const LabelPlacement& placement, std::uint64_t key) {
+void remove_label(std::vector<OccupancyEntry>& list, std::uint32_t label) {
+    list.erase(std::remove_if(list.begin(), list.end(), [label](const OccupancyEntry& e) { return e.label == label; }),
+               list.end());
+}
+
+const std::vector<OccupancyEntry>* find_cell(const LabelPlacement& placement, std::uint64_t key) {
     if (!placement.dense.empty()) return &placement.dense[key];
     const auto it = placement.cells.find(key);
     return it == placement.cells.end() ? nullptr : &it->second;
 }
 
-void add_to_cell(LabelPlacement& placement, std::uint64_t key, std::uint32_t label) {
-    if (!placement.dense.empty()) placement.dense[key].push_back(label);
-    else placement.cells[key].push_back(label);
+void add_to_cell(LabelPlacement& placement, std::uint64_t key, const OccupancyEntry& entry) {
+    if (!placement.dense.empty()) placement.dense[key].push_back(entry);
+    else placement.cells[key].push_back(entry);
 }
 
 void remove_from_cell(LabelPlacement& placement, std::uint64_t key, std::uint32_t label) {
@@ -114,9 +122,12 @@ void commit_label_candidate(const PlacementContext& context, LabelPlacement& pla
         if (is_wide(range)) {
             placement.wide.insert(std::lower_bound(placement.wide.begin(), placement.wide.end(), id), id);
         } else {
+            // Cells number at most 4097 a side, so their indices fit 32 bits.
+            const OccupancyEntry entry{id, static_cast<std::uint32_t>(range.first_column),
+                                       static_cast<std::uint32_t>(range.first_row), box};
             for (std::uint64_t r = range.first_row; r <= range.last_row; ++r)
                 for (std::uint64_t c = range.first_column; c <= range.last_column; ++c)
-                    add_to_cell(placement, placement.columns * r + c, id);
+                    add_to_cell(placement, placement.columns * r + c, entry);
         }
     }
     placement.candidates[label] = candidate;
@@ -143,14 +154,14 @@ void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std
         } else {
             for (std::uint64_t r = range.first_row; r <= range.last_row; ++r)
                 for (std::uint64_t c = range.first_column; c <= range.last_column; ++c) {
-                    const std::vector<std::uint32_t>* cell = find_cell(placement, placement.columns * r + c);
+                    const std::vector<OccupancyEntry>* cell = find_cell(placement, placement.columns * r + c);
                     if (cell == nullptr) continue;
-                    for (std::uint32_t j : *cell) {
+                    for (const OccupancyEntry& e : *cell) {
                         // Reported only in the first cell where the two ranges meet.
-                        const OccupancyCellRange& own = placement.cell_ranges[j];
-                        if (c == std::max(own.first_column, range.first_column) &&
-                            r == std::max(own.first_row, range.first_row))
-                            report(j);
+                        if (c != std::max<std::uint64_t>(e.first_column, range.first_column) ||
+                            r != std::max<std::uint64_t>(e.first_row, range.first_row) || e.label == label)
+                            continue;
+                        if (box_overlap_area(box, e.box) > 0) out.push_back({e.label, e.box});
                     }
                 }
         }

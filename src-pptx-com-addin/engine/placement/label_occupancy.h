@@ -33,6 +33,14 @@ struct OccupancyCellRange {
     bool empty() const { return first_column > last_column || first_row > last_row; }
 };
 
+// A label listed in a cell, with the first cell of its range (a label is
+// reported in the first cell where its range meets a query's) and its box.
+struct OccupancyEntry {
+    std::uint32_t label = 0;
+    std::uint32_t first_column = 0, first_row = 0;
+    LabelBox box;
+};
+
 struct LabelPlacement {
     std::vector<LabelCandidate> candidates;  // slot Empty until placed
     std::vector<OccupiedBox> occupied;
@@ -41,8 +49,8 @@ struct LabelPlacement {
     std::uint64_t columns = 1, rows = 1;
     // Cell (column c, row r) at key columns * r + c. A small grid keeps
     // every cell in `dense`; a larger one only its non-empty cells in `cells`.
-    std::vector<std::vector<std::uint32_t>> dense;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells;
+    std::vector<std::vector<OccupancyEntry>> dense;
+    std::unordered_map<std::uint64_t, std::vector<OccupancyEntry>> cells;
     std::vector<std::uint32_t> wide;  // labels spanning too many cells, ascending
 };
 

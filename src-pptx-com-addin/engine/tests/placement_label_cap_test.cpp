@@ -112,5 +112,34 @@ TEST(PlacementLabelCap, SplitsItemsAndSparesUnkeyedOnes) {
     EXPECT_EQ(std::count(keep.begin(), keep.end(), false), 0);
 }
 
+TEST(PlacementLabelCap, ScatterLabelsKeepTheirStateAndOffsetInStep) {
+    // 250 labels of one series: points 0 to 249, one label each.
+    std::vector<CappedScatterLabel> labels;
+    for (std::uint64_t p = 0; p < 250; ++p) {
+        CappedScatterLabel label;
+        label.item.element.id = "dataLabel-" + std::to_string(p) + "-0";
+        label.item.px = static_cast<double>(p);
+        label.state.group = p;
+        if (p % 2 == 0) label.stored_offset = std::pair{static_cast<double>(p), -1.0};
+        labels.push_back(std::move(label));
+    }
+    const LabelCapSplit<CappedScatterLabel> split = apply_scatter_label_cap(labels);
+    ASSERT_EQ(split.kept.size(), 200u);
+    ASSERT_EQ(split.dropped.size(), 50u);
+    for (std::uint64_t i = 0; i < 200; ++i) {
+        const CappedScatterLabel& kept = split.kept[i];
+        const std::uint64_t point = i * 250 / 200;  // floor(1.25 i): 0, 1, 2, 3, 5, 6, ...
+        EXPECT_EQ(kept.item.element.id, "dataLabel-" + std::to_string(point) + "-0");
+        EXPECT_EQ(kept.item.px, static_cast<double>(point));
+        EXPECT_EQ(kept.state.group, point);
+        EXPECT_EQ(kept.stored_offset.has_value(), point % 2 == 0);
+    }
+    EXPECT_EQ(split.dropped.front().item.element.id, "dataLabel-4-0");
+
+    // 200 labels: no cap.
+    labels.resize(200);
+    EXPECT_TRUE(apply_scatter_label_cap(labels).dropped.empty());
+}
+
 }  // namespace
 }  // namespace kg::engine

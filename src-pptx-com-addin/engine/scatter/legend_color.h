@@ -1,0 +1,16 @@
+// The colour of a series as the legend names it: `legend.colors[index]` when
+// that entry is a non-empty text other than "spreadsheet", otherwise the
+// series palette's entry index mod 8. Scatter markers, the bubble size key and
+// the chart details take series colours from here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+std::string legend_color_at(const Json& document, std::size_t index);
+
+}  // namespace kg::engine

@@ -1,0 +1,254 @@
+#include "engine/seed/seed_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/category/bar_rects.h"
+#include "engine/details/chart_details.h"
+#include "engine/json/json_read.h"
+#include "engine/layout/axis_title_boxes.h"
+#include "engine/layout/block_placement.h"
+#include "engine/leadlines/layout_leadlines.h"
+#include "engine/markup/chart_text_markup.h"
+#include "engine/model/waterfall_columns.h"
+#include "engine/size_key/size_key_block.h"
+#include "engine/size_key/size_key_placement.h"
+#include "engine/style/color.h"
+#include "engine/waterfall/waterfall_connectors.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kSeedPt = 0.75;
+constexpr auto kAxisLabelGroupKind = static_cast<ElementKind>(4);
+
+DrawElement seed_element(std::string id, ElementKind kind, double x, double y, double width, double height) {
+    DrawElement e;
+    e.id = std::move(id);
+    e.kind = kind;
+    e.x = x * kSeedPt;
+    e.y = y * kSeedPt;
+    e.width = width * kSeedPt;
+    e.height = height * kSeedPt;
+    return e;
+}
+
+TextStyle seed_text(std::string text) {
+    TextStyle style;
+    style.text = std::move(text);
+    return style;
+}
+
+// What the bands and the block placement read, for the settled plot.
+struct SettledBands {
+    BandState state;
+    PlotEdges edges;
+};
+
+SettledBands settled_bands(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    SettledBands out;
+    out.state.context = &layout.context;
+    out.state.metrics = metrics;
+    out.state.options = layout.params;
+    out.state.docking_spans = false;
+    out.state.value_min = layout.value_scale.min;
+    out.state.value_max = layout.value_scale.max;
+    out.state.size_key = size_key_extent(metrics);
+    out.edges.left = layout.paddings.left;
+    out.edges.right = layout.paddings.right;
+    out.edges.top = layout.paddings.top;
+    out.edges.bottom = layout.paddings.bottom;
+    out.edges.plot = layout.plot_frame();
+    return out;
+}
+
+void append_title_blocks(ChartDrawing& drawing, const Json& document, const SettledBands& bands) {
+    for (const auto& [id, box] : layout_titles_and_legend(bands.state, bands.edges)) {
+        ElementKind kind = ElementKind::Block;
+        if (id == "title") kind = ElementKind::Title;
+        else if (id == "subtitle") kind = ElementKind::Subtitle;
+        else if (id == "footnote") kind = ElementKind::Footnote;
+        DrawElement e = seed_element(id, kind, box.x, box.y, box.width, box.height);
+        if (kind != ElementKind::Block) {
+            const std::optional<std::string_view> text = json_text(json_path(document, {id, "text"}));
+            e.text = seed_text(text ? html_to_plain_text(*text) : std::string());
+        }
+        drawing.elements.push_back(std::move(e));
+    }
+}
+
+void append_text_boxes(ChartDrawing& drawing, const Json& document, const ChartLayout& layout) {
+    const Json& items = json_member(document, "multilines");
+    if (!items.is_array()) return;
+    const Rect frame = layout.plot_frame();
+    for (const Json& item : items) {
+        if (json_is_false(json_member(item, "visible"))) continue;
+        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
+        if (!text || text->empty()) continue;
+        const std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item);
+        if (!box) continue;
+        DrawElement e = seed_element("textbox:" + box->id, ElementKind::TextBox, box->x - 4, box->y - 4, box->width + 8,
+                              box->height + 8);
+        e.key = box->id;
+        std::string joined;
+        for (const std::string& line : box->lines) joined += line;
+        e.text = seed_text(std::move(joined));
+        drawing.elements.push_back(std::move(e));
+    }
+}
+
+void append_axis_label_groups(ChartDrawing& drawing, const SettledBands& bands) {
+    for (const auto& [id, box] : axis_label_groups(bands.state, bands.edges)) {
+        DrawElement e = seed_element(id, kAxisLabelGroupKind, box.x, box.y, box.width, box.height);
+        e.side = id == "axis:top"     ? ElementSide::Top
+                 : id == "axis:left"  ? ElementSide::Left
+                 : id == "axis:right" ? ElementSide::Right
+                                      : ElementSide::Bottom;
+        drawing.elements.push_back(std::move(e));
+    }
+}
+
+void append_size_key_frame(ChartDrawing& drawing, const ChartLayout& layout, const text::TextMetrics& metrics) {
+    const std::optional<Rect> key = layout_size_key(metrics, layout.paddings);
+    if (!key) return;
+    const double cw = layout.context.model.canvas_width;
+    const double ch = layout.context.model.canvas_height;
+    const double left = std::fmax(key->x - 5, 0.0);
+    const double top = std::fmax(key->y - 5, 0.0);
+    const double right = std::fmin(key->x + key->width + 5, cw);
+    const double bottom = std::fmin(key->y + key->height + 5, ch);
+    DrawElement e = seed_element("sizeKey", ElementKind::Other, left, top, right - left, bottom - top);
+    e.key = "sizeKey";
+    drawing.elements.push_back(std::move(e));
+}
+
+void append_bars(ChartDrawing& drawing, const ChartLayout& layout) {
+    const ChartModel& model = layout.context.model;
+    const bool waterfall = model.stacking_mode == StackingMode::Waterfall;
+    const bool never_shown = model.is_area || model.pie_like;
+    for (const auto& [key, box] : layout_bar_rects(layout.context, layout.value_scale, layout.plot_frame())) {
+        const auto [category, series] = key;
+        std::optional<std::string> fill;
+        if (series == TOTAL_BAR_SERIES) {
+            const std::string id = "seg:" + std::to_string(category) + ":total";
+            DrawElement e = seed_element(id, ElementKind::Segment, box.x, box.y, box.width, box.height);
+            e.key = id;
+            e.fill = match_palette_color(waterfall_bar_color(model.document, category));
+            drawing.elements.push_back(std::move(e));
+            continue;
+        }
+        DrawElement e = seed_element("seg:" + std::to_string(category) + ":" + std::to_string(series), ElementKind::Segment,
+                              box.x, box.y, box.width, box.height);
+        e.category = static_cast<std::uint32_t>(std::min<std::uint64_t>(category, UINT32_MAX));
+        e.series = static_cast<std::uint32_t>(std::min<std::uint64_t>(series, UINT32_MAX));
+        e.visible = box.width > 0 && box.height > 0 && !never_shown ? 1 : 0;
+        const std::string color = waterfall ? waterfall_segment_color(model.document, category, series)
+                                            : series_fill_color(model, category, series);
+        e.fill = match_palette_color(color);
+        drawing.elements.push_back(std::move(e));
+    }
+}
+
+void append_waterfall_connectors(ChartDrawing& drawing, const ChartLayout& layout) {
+    const ChartModel& model = layout.context.model;
+    if (model.stacking_mode != StackingMode::Waterfall) return;
+    for (const WaterfallConnector& c : waterfall_connector_lines(model, layout.value_scale, layout.plot_frame())) {
+        const std::string n = std::to_string(c.column);
+        DrawElement e = seed_element("annotation:waterfall-connector-" + n, ElementKind::Annotation, std::fmin(c.x1, c.x2),
+                              std::fmin(c.y1, c.y2), std::fabs(c.x2 - c.x1), std::fabs(c.y2 - c.y1));
+        e.key = "waterfall-connector-" + n;
+        drawing.elements.push_back(std::move(e));
+    }
+}
+
+// Step 9, the chart details (gridlines, axis labels, totals, data labels,
+// legend items).
+std::vector<DrawElement> seed_detail_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    return build_chart_details(layout, metrics);
+}
+
+// Step 11, one frame per annotation shape of `layout_annotations`
+// ("annotation:{id}", kind 13, key = the shape's id): not built yet, so it
+// adds nothing.
+std::vector<DrawElement> seed_annotation_frames(const ChartLayout&, const text::TextMetrics&) { return {}; }
+
+// Step 12, the direct series labels of `direct_label_elements`: not built
+// yet, so it adds nothing.
+std::vector<DrawElement> seed_direct_label_elements(const ChartLayout&, const text::TextMetrics&) { return {}; }
+
+void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements) {
+    for (DrawElement& e : elements) drawing.elements.push_back(std::move(e));
+}
+
+// One summary per padding pass: the claims it applied ("side:id" -> amount)
+// and its four band totals.
+std::vector<PaddingPassSummary> seed_pass_summaries(const ChartPaddings& paddings) {
+    std::vector<PaddingPassSummary> out;
+    out.reserve(paddings.passes.size());
+    for (const PaddingPass& pass : paddings.passes) {
+        PaddingPassSummary summary;
+        for (const auto& [side, claims] : pass.claims)
+            for (const SpaceClaim& claim : claims) summary.first[side + ":" + std::string(claim.id)] = claim.amount;
+        summary.second = {{"bottom", pass.state.bottom.total},
+                          {"left", pass.state.left.total},
+                          {"right", pass.state.right.total},
+                          {"top", pass.state.top.total}};
+        out.push_back(std::move(summary));
+    }
+    return out;
+}
+
+}  // namespace
+
+void rename_leadline_ids(std::vector<DrawElement>& elements) {
+    constexpr std::string_view kPrefix = "leadline-";
+    for (DrawElement& e : elements) {
+        std::string_view rest = e.id;
+        while (rest.starts_with(kPrefix)) rest.remove_prefix(kPrefix.size());
+        e.id = "leadline-dataLabel-" + std::string(rest);
+    }
+}
+
+ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& document, const ChartLayout& layout,
+                                const text::OracleLookup* recorded, text::TextMeasurer* host) {
+    text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    metrics.oracle = recorded;
+    metrics.measurer = host;
+
+    const ChartModel& model = layout.context.model;
+    ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kSeedPt,
+                                              model.canvas_height * kSeedPt);
+    const Rect plot = layout.plot_frame();
+    drawing.elements.push_back(seed_element("plotArea", ElementKind::PlotArea, plot.x, plot.y, plot.width, plot.height));
+
+    const SettledBands bands = settled_bands(layout, metrics);
+    append_title_blocks(drawing, document, bands);
+    append_text_boxes(drawing, document, layout);
+    append_axis_label_groups(drawing, bands);
+    append_size_key_frame(drawing, layout, metrics);
+    append_bars(drawing, layout);
+    append_waterfall_connectors(drawing, layout);
+    append_seed_elements(drawing, seed_detail_elements(layout, metrics));
+    std::vector<DrawElement> leadlines =
+        layout_leadlines(layout.context, layout.value_scale, plot, drawing.elements, metrics);
+    rename_leadline_ids(leadlines);
+    append_seed_elements(drawing, std::move(leadlines));
+    append_seed_elements(drawing, seed_annotation_frames(layout, metrics));
+    append_seed_elements(drawing, seed_direct_label_elements(layout, metrics));
+
+    const ChartPaddings& paddings = layout.paddings;
+    drawing.padding_passes = seed_pass_summaries(paddings);
+    drawing.unserved_requests = paddings.unserved_requests;
+    drawing.padding_pass_count = static_cast<std::uint32_t>(std::min<std::uint64_t>(paddings.passes_computed, UINT32_MAX));
+    drawing.padding_unsettled = !paddings.settled;
+    drawing.padding_settled = paddings.settled;
+    return drawing;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,318 @@
+#include "engine/size_key/size_key_block.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "base/numbers.h"
+#include "engine/format/number_format.h"
+#include "engine/json/json_read.h"
+#include "engine/model/bubble_radius.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/chart_model.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kDefaultKeyFontPx = 14.663;
+
+double size_key_font_px(const Json& style) {
+    const std::optional<double> size = json_number(json_member(style, "fontSize"));
+    return size ? *size * 1.333 : kDefaultKeyFontPx;
+}
+
+std::string size_key_font_family(const Json& style) {
+    return std::string(json_text(json_member(style, "fontFamily")).value_or("Arial"));
+}
+
+double size_key_text_width(const text::TextMetrics& metrics, const std::string& text, const Json& style) {
+    if (text.empty()) return 0;
+    const double width = metrics.measure_width(text, size_key_font_px(style), size_key_font_family(style));
+    return json_text(json_member(style, "fontWeight")) == std::optional<std::string_view>("bold") ? width * 1.06
+                                                                                                   : width;
+}
+
+// {"mode": "custom", "customFormat": F}: the key's own custom format, else the
+// data labels' custom format whatever its mode.
+Json size_key_number_format(const Json& document, const Json& key) {
+    const Json& own = json_member(key, "numberFormat");
+    const Json& chosen = json_text(json_member(own, "mode")) == std::optional<std::string_view>("custom") &&
+                                 json_member(own, "customFormat").is_object()
+                             ? json_member(own, "customFormat")
+                             : json_path(document, {"annotations", "dataLabels", "numberFormat", "customFormat"});
+    return Json{{"mode", "custom"}, {"customFormat", chosen.is_object() ? chosen : Json::object()}};
+}
+
+std::optional<std::string> size_key_title(const Json& document, const Json& key) {
+    if (json_is_false(json_member(key, "titleVisible"))) return std::nullopt;
+    if (const std::optional<std::string_view> given = json_text(json_member(key, "title"))) {
+        if (given->empty()) return std::nullopt;
+        return std::string(*given);
+    }
+    std::string header = category_label_text(json_element(json_element(json_member(document, "seriesData"), 0), 3));
+    if (header.empty()) header = "Size";
+    return header;
+}
+
+struct RadiusText {
+    double r = 0;
+    std::string text;
+    double width = 0;
+};
+
+void shift_key_block(SizeKeyBlock& block, double dx, double dy) {
+    for (SizeKeyCircle& c : block.circles) {
+        c.cx += dx;
+        c.cy += dy;
+    }
+    for (SizeKeyLabel& l : block.labels) {
+        l.x += dx;
+        l.y += dy;
+    }
+    for (SizeKeyLeader& l : block.leaders) {
+        l.x1 += dx;
+        l.x2 += dx;
+        l.y1 += dy;
+        l.y2 += dy;
+    }
+}
+
+struct KeyMeasures {
+    double L = 0;  // label font px
+    double V = 0;  // largest radius
+    double D = 0;  // largest diameter
+    double w = 0;  // widest label
+    double h = 0;  // label line height
+    double c = 0;  // circle-to-label gap
+    double G = 0;  // gap between items
+    double e = 0;  // column edge: D + c
+};
+
+void arrange_compact(SizeKeyBlock& block, std::vector<RadiusText> items, const KeyMeasures& k) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const RadiusText& a, const RadiusText& b) { return total_order_less(a.r, b.r); });
+    double previous_y = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const RadiusText& item = items[i];
+        const double top = k.D - 2 * item.r;
+        const double y = i == 0 ? top : std::fmin(top, previous_y - k.h);
+        previous_y = y;
+        block.circles.push_back({k.V, k.D - item.r, item.r});
+        block.leaders.push_back({k.V, top, k.e, y});
+        block.labels.push_back({item.text, k.e + 0.2 * k.L, y, item.width, false});
+    }
+    double lowest = 0;
+    for (std::size_t i = 0; i < block.labels.size(); ++i)
+        lowest = i == 0 ? block.labels[i].y : std::fmin(lowest, block.labels[i].y);
+    const double s = std::fmax(0.0, 0.6 * k.L - lowest);
+    shift_key_block(block, 0, s);
+    block.width = k.D + 0.6 * k.L + k.w;
+    block.height = k.D + s + 1;
+}
+
+void arrange_column(SizeKeyBlock& block, const std::vector<RadiusText>& items, const KeyMeasures& k, bool below) {
+    const double column = below ? std::fmax(k.D, k.w) : k.D;
+    const double centre = column / 2;
+    double P = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) P += k.G / 2;
+        const RadiusText& item = items[i];
+        double extent = 0;
+        if (below) {
+            block.circles.push_back({centre, P + item.r, item.r});
+            block.labels.push_back({item.text, centre, P + 2 * item.r + k.c + 0.6 * k.L, item.width, true});
+            extent = 2 * item.r + k.c + k.h;
+        } else {
+            extent = std::fmax(2 * item.r, k.h);
+            block.circles.push_back({centre, P + extent / 2, item.r});
+            block.labels.push_back({item.text, k.e, P + extent / 2, item.width, false});
+        }
+        P += extent;
+    }
+    block.width = below ? column : k.e + k.w;
+    block.height = P;
+}
+
+void arrange_row(SizeKeyBlock& block, const std::vector<RadiusText>& items, const KeyMeasures& k, bool below) {
+    const double row = std::fmax(k.D, k.h);
+    double U = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) U += k.G;
+        const RadiusText& item = items[i];
+        if (below) {
+            const double extent = std::fmax(2 * item.r, item.width);
+            block.circles.push_back({U + extent / 2, k.D - item.r, item.r});
+            block.labels.push_back({item.text, U + extent / 2, k.e + 0.6 * k.L, item.width, true});
+            U += extent;
+        } else {
+            block.circles.push_back({U + item.r, row / 2, item.r});
+            U += 2 * item.r + k.c;
+            block.labels.push_back({item.text, U, row / 2, item.width, false});
+            U += item.width;
+        }
+    }
+    block.width = U;
+    block.height = below ? k.e + k.h : row;
+}
+
+}  // namespace
+
+Json merge_json_objects(const Json& base, const Json& overlay) {
+    Json out = base;
+    if (out.is_object() && overlay.is_object())
+        for (const auto& [name, value] : overlay.items()) out[name] = value;
+    return out;
+}
+
+double nice_key_value(double x) {
+    if (!(x > 0)) return 0;
+    const double m = std::pow(10.0, std::floor(std::log10(x)));
+    const double f = x / m;
+    constexpr std::array<double, 5> kSteps = {1, 2, 2.5, 5, 10};
+    double best = kSteps[0];
+    for (double step : kSteps)
+        if (std::fabs(f - step) < std::fabs(f - best)) best = step;
+    return best * m;
+}
+
+std::vector<double> automatic_size_key_values(double largest_size, double label_px,
+                                              const std::function<double(double)>& radius_of) {
+    const double t = largest_size;
+    if (!(t > 0) || !std::isfinite(t)) return {};
+    double m = std::pow(10.0, std::floor(std::log10(t)));
+    // log10 may round a value just below a power of ten up to it.
+    if (std::floor(t / m) < 1) m /= 10;
+    // Below the smallest normal numbers the power of ten can underflow to 0;
+    // the size itself is then its own one-digit value.
+    const double u = m > 0 && std::isfinite(m) ? std::floor(t / m) * m : t;
+
+    double v = u;
+    if (2 * label_px > 0) {
+        double step_m = std::pow(10.0, std::floor(std::log10(u)));
+        double d = std::round(u / step_m);
+        const double smallest_m = t * 0.000001;
+        bool found = false;
+        for (std::size_t step = 0; step < kSizeKeyValueSteps && step_m >= smallest_m; ++step) {
+            const double candidate = step_m * d;
+            if (radius_of(candidate) <= 2 * label_px) {
+                v = candidate;
+                found = true;
+                break;
+            }
+            d -= 1;
+            if (d <= 0) {
+                d = 9;
+                step_m /= 10;
+            }
+        }
+        if (!found) v = u;
+    }
+    return {nice_key_value(v / 8), nice_key_value(v / 2.5), v};
+}
+
+std::vector<double> size_key_values(const Json& given, double largest_size, double label_px,
+                                    const std::function<double(double)>& radius_of) {
+    std::vector<double> values;
+    if (given.is_array())
+        for (const Json& entry : given)
+            if (const std::optional<double> d = json_number(entry); d && *d > 0 && std::isfinite(*d))
+                values.push_back(*d);
+    if (values.empty()) values = automatic_size_key_values(largest_size, label_px, radius_of);
+    std::erase_if(values, [](double v) { return !(v > 0); });
+    std::stable_sort(values.begin(), values.end(), [](double a, double b) { return total_order_less(a, b); });
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metrics) {
+    if (!metrics.context) return std::nullopt;
+    const ChartModel& model = metrics.context->model;
+    if (!model.scatter_series) return std::nullopt;
+    const ScatterData& data = *model.scatter_series;
+    const Json& document = model.document;
+    const Json& key = json_member(document, "sizeKey");
+    if (!json_is_true(json_member(key, "visible")) || !data.sizes_vary) return std::nullopt;
+
+    // Styles.
+    const Json base = {{"fontSize", 11},
+                       {"fontColor", "black"},
+                       {"fontFamily", std::string(json_text(json_path(document, {"legend", "text", "fontFamily"})).value_or("Arial"))}};
+    const Json key_style = merge_json_objects(base, json_member(key, "text"));
+    SizeKeyBlock block;
+    block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));
+    block.title_style = merge_json_objects(key_style, json_member(key, "titleText"));
+    block.options = key;
+    const double L = size_key_font_px(block.label_style);
+    const double T = size_key_font_px(block.title_style);
+
+    // Values, their circles and labels.
+    const auto radius_of = [&data](double v) { return bubble_radius(data, v); };
+    const std::vector<double> values = size_key_values(json_member(key, "values"), data.largest_size, L, radius_of);
+    if (values.empty()) return std::nullopt;
+    const Json format = size_key_number_format(document, key);
+    std::vector<RadiusText> items;
+    items.reserve(values.size());
+    for (double v : values) {
+        RadiusText item{radius_of(v), format_number(v, format), 0};
+        item.width = size_key_text_width(metrics, item.text, block.label_style);
+        items.push_back(std::move(item));
+    }
+    block.title = size_key_title(document, key);
+    if (block.title) block.title_width = size_key_text_width(metrics, *block.title, block.title_style);
+
+    // Common measures.
+    KeyMeasures k;
+    k.L = L;
+    for (const RadiusText& item : items) {
+        k.V = std::fmax(k.V, item.r);
+        k.w = std::fmax(k.w, item.width);
+    }
+    k.D = 2 * k.V;
+    k.h = 1.2 * L;
+    k.c = 0.4 * L;
+    const std::optional<double> gap = json_number(json_member(key, "gap"));
+    k.G = gap && std::isfinite(*gap) ? std::fmax(*gap, 0.0) * L : 0.9 * L;
+    k.e = k.D + k.c;
+
+    // Arrangement.
+    const bool compact = json_text(json_member(key, "mode")) == std::optional<std::string_view>("compact");
+    const bool vertical = json_text(json_member(key, "orientation")) == std::optional<std::string_view>("vertical");
+    const bool below = json_text(json_member(key, "labelPosition")) == std::optional<std::string_view>("below");
+    if (compact) arrange_compact(block, std::move(items), k);
+    else if (vertical) arrange_column(block, items, k, below);
+    else arrange_row(block, items, k, below);
+
+    // Title.
+    if (block.title) {
+        const std::optional<std::string_view> where = json_text(json_member(key, "titlePosition"));
+        const bool above = where == std::optional<std::string_view>("above") ||
+                           (where != std::optional<std::string_view>("beside") && (compact || vertical));
+        const double H = 1.2 * T;
+        if (above) {
+            shift_key_block(block, 0, H + 0.3 * T);
+            block.width = std::fmax(block.width, block.title_width);
+            block.height += H + 0.3 * T;
+            block.title_y = H / 2;
+        } else {
+            shift_key_block(block, block.title_width + k.G, std::fmax(0.0, (H - block.height) / 2));
+            block.height = std::fmax(block.height, H);
+            block.width += block.title_width + k.G;
+            block.title_y = block.height / 2;
+        }
+        block.title_x = 0;
+    }
+
+    block.width = std::ceil(block.width);
+    block.height = std::ceil(block.height);
+    return block;
+}
+
+std::optional<std::pair<double, double>> size_key_extent(const text::TextMetrics& metrics) {
+    const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);
+    if (!block) return std::nullopt;
+    return std::pair{block->width, block->height};
+}
+
+}  // namespace kg::engine

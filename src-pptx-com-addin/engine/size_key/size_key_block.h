@@ -1,0 +1,100 @@
+// The bubble size key in its own coordinates (origin at the key's top-left
+// corner, canvas pixels, y down): a few reference circles with their values
+// as labels and an optional title, in one of three arrangements.
+//
+//   presence   scatter data, `sizeKey.visible` true, sizes that vary
+//   values     `sizeKey.values` (positive finite numbers), else automatic:
+//              v = the largest size rounded down to one digit, stepped down
+//              (9 after 1 with the next smaller power of ten) until its
+//              circle is no larger than twice the label font size;
+//              values nice(v / 8), nice(v / 2.5), v
+//   radius     bubble_radius, the rule the bubbles use
+//   "compact"  nested circles on one bottom line, dashed leaders to labels
+//              stacked upwards
+//   "vertical" a column; otherwise a row; labels "below" or beside
+//   title      `sizeKey.title`, else the size column's header, else "Size";
+//              above (compact, column) or beside (row) unless `titlePosition`
+//              says "above" or "beside"
+//
+// Every caller (docking, paddings, placement, drawing) builds the block anew
+// from the same inputs and so sees the same geometry.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+struct SizeKeyCircle {
+    double cx = 0, cy = 0, r = 0;
+    friend bool operator==(const SizeKeyCircle&, const SizeKeyCircle&) = default;
+};
+
+// A text of the key: x and y are its anchor, y the vertical centre of the
+// line; `centred` false: the text starts at x, true: it is centred on x.
+struct SizeKeyLabel {
+    std::string text;
+    double x = 0, y = 0, width = 0;
+    bool centred = false;
+    friend bool operator==(const SizeKeyLabel&, const SizeKeyLabel&) = default;
+};
+
+struct SizeKeyLeader {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    friend bool operator==(const SizeKeyLeader&, const SizeKeyLeader&) = default;
+};
+
+struct SizeKeyBlock {
+    std::vector<SizeKeyCircle> circles;  // one per value, in arrangement order
+    std::vector<SizeKeyLabel> labels;    // one per circle, same order
+    std::vector<SizeKeyLeader> leaders;  // compact mode only, from a circle's top to its label
+    std::optional<std::string> title;
+    double title_x = 0, title_y = 0, title_width = 0;  // title_x is always 0
+    Json label_style;                    // merged value-label style
+    Json title_style;                    // merged title style
+    Json options;                        // a copy of `sizeKey`
+    double width = 0, height = 0;        // whole pixels, rounded up
+};
+
+// Steps of the automatic values' search before it gives up on stepping down
+// and takes the one-digit value. A normal search takes at most 9 steps per
+// power of ten over 7 powers; subnormal sizes with a label font of almost no
+// size would otherwise step for ever (m /= 10 reaches 0 and stays there).
+inline constexpr std::size_t kSizeKeyValueSteps = 1000;
+
+// The key of the chart `metrics` measures for; none when no key is shown.
+std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metrics);
+
+// The key's (width, height), or none: what the docking and the paddings take.
+std::optional<std::pair<double, double>> size_key_extent(const text::TextMetrics& metrics);
+
+// A copy of base with overlay's members put over it when both are objects;
+// otherwise a copy of base. Shallow: an object member replaces the whole
+// member.
+Json merge_json_objects(const Json& base, const Json& overlay);
+
+// The reference values of the key: the given positive finite `values` when
+// there is one, else the automatic ones for the largest size; sorted
+// ascending, equal neighbours merged, values not above 0 dropped.
+// `radius_of` is the bubble radius rule, `label_px` the label font size in
+// pixels.
+std::vector<double> size_key_values(const Json& given, double largest_size, double label_px,
+                                    const std::function<double(double)>& radius_of);
+
+// The automatic values before sorting: nice(v / 8), nice(v / 2.5), v; empty
+// when the largest size is not above 0.
+std::vector<double> automatic_size_key_values(double largest_size, double label_px,
+                                              const std::function<double(double)>& radius_of);
+
+// The nearest of 1, 2, 2.5, 5 and 10 times the power of ten at or below x
+// (the earlier on a tie); 0 for x not above 0.
+double nice_key_value(double x);
+
+}  // namespace kg::engine

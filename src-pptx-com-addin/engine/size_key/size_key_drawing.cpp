@@ -1,0 +1,126 @@
+#include "engine/size_key/size_key_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "base/numbers.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/scatter/legend_color.h"
+#include "engine/style/color.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kSizeKeyPt = 0.75;
+
+// The colour of every visible bubble, each distinct text once.
+std::set<std::string> visible_bubble_colors_of(const ChartContext& context) {
+    std::set<std::string> colors;
+    const Json& document = context.document();
+    const Json& visibility = json_path(document, {"scatter", "categoryVisibility"});
+    const Json& overrides = json_path(document, {"scatter", "overrides"});
+    for (const ScatterPoint& point : context.model.scatter_series->points) {
+        if (json_is_false(json_member(visibility, point.category))) continue;
+        const std::optional<std::string_view> own =
+            json_text(json_member(json_member(overrides, index_key(point.index)), "color"));
+        colors.insert(own ? std::string(*own) : legend_color_at(document, point.category_index));
+    }
+    return colors;
+}
+
+std::optional<std::string> size_key_circle_fill(const ChartContext& context, const Json& circles) {
+    const std::string_view fill = json_text(json_member(circles, "fill")).value_or("none");
+    if (fill == "none") return std::nullopt;
+    if (fill != "bubbles") return std::string(fill);
+    if (context.model.scatter_series) {
+        const std::set<std::string> colors = visible_bubble_colors_of(context);
+        if (colors.size() == 1) return parse_color_with_opacity(*colors.begin(), 0.85);
+    }
+    return parse_color_with_opacity("#bfbfbf", 0.85);
+}
+
+double size_key_circle_stroke_width(const Json& circles) {
+    const std::optional<double> width = json_number(json_member(circles, "strokeWidth"));
+    if (!width || !std::isfinite(*width)) return 1;
+    return std::fmax(*width, 0.0);
+}
+
+}  // namespace
+
+DrawElement size_key_text_element(double ox, double oy, std::string id, const SizeKeyLabel& label,
+                                  const Json& style) {
+    const std::optional<double> size = json_number(json_member(style, "fontSize"));
+    const double f = size ? *size * 1.333 : 14.663;
+    DrawElement element;
+    element.id = std::move(id);
+    element.kind = ElementKind::Other;
+    element.x = (label.centred ? ox + label.x - label.width / 2 : ox + label.x) * kSizeKeyPt;
+    element.y = (oy + label.y - 0.6 * f) * kSizeKeyPt;
+    element.width = label.width * kSizeKeyPt;
+    element.height = 1.2 * f * kSizeKeyPt;
+    element.text = read_font_style(label.text, style, label.centred ? "center" : "left");
+    return element;
+}
+
+std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, double ox, double oy) {
+    const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);
+    if (!block) return {};
+    const Json& circles = json_member(block->options, "circles");
+    const std::optional<std::string> fill = size_key_circle_fill(*metrics.context, circles);
+    const std::string stroke(json_text(json_member(circles, "stroke")).value_or("#7f7f7f"));
+    const double stroke_width = size_key_circle_stroke_width(circles);
+
+    std::vector<DrawElement> out;
+    std::vector<SizeKeyCircle> sorted = block->circles;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SizeKeyCircle& a, const SizeKeyCircle& b) { return total_order_less(b.r, a.r); });
+    for (std::size_t n = 0; n < sorted.size(); ++n) {
+        const SizeKeyCircle& c = sorted[n];
+        DrawElement element;
+        element.id = "sizeKeyCircle-" + std::to_string(n);
+        element.kind = ElementKind::Other;
+        element.x = (c.cx + ox - c.r) * kSizeKeyPt;
+        element.y = (c.cy + oy - c.r) * kSizeKeyPt;
+        element.width = 2 * c.r * kSizeKeyPt;
+        element.height = 2 * c.r * kSizeKeyPt;
+        element.corner_radius = c.r * kSizeKeyPt;
+        if (fill) element.fill = match_palette_color(*fill);
+        if (stroke_width > 0) {
+            element.stroke = match_palette_color(stroke);
+            if (element.stroke) element.stroke_width = stroke_width * kSizeKeyPt;
+        }
+        out.push_back(std::move(element));
+    }
+    for (std::size_t n = 0; n < block->leaders.size(); ++n) {
+        const SizeKeyLeader& l = block->leaders[n];
+        DrawElement element;
+        element.id = "sizeKeyLeader-" + std::to_string(n);
+        element.kind = ElementKind::Other;
+        element.x = (l.x1 + ox) * kSizeKeyPt;
+        element.y = (std::fmin(l.y1, l.y2) + oy) * kSizeKeyPt;
+        element.width = (l.x2 - l.x1) * kSizeKeyPt;
+        element.height = std::fabs(l.y2 - l.y1) * kSizeKeyPt;
+        element.path = std::vector<PathCommand>{PathCommand::move_to((l.x1 + ox) * kSizeKeyPt, (l.y1 + oy) * kSizeKeyPt),
+                                                PathCommand::line_to((l.x2 + ox) * kSizeKeyPt, (l.y2 + oy) * kSizeKeyPt)};
+        element.stroke = match_palette_color(stroke);
+        element.stroke_width = 0.75 * kSizeKeyPt;
+        element.dash = std::vector<double>{8.0 / 3.0, 8.0 / 3.0};
+        out.push_back(std::move(element));
+    }
+    if (block->title)
+        out.push_back(size_key_text_element(
+            ox, oy, "sizeKeyTitle", SizeKeyLabel{*block->title, block->title_x, block->title_y, block->title_width, false},
+            block->title_style));
+    for (std::size_t n = 0; n < block->labels.size(); ++n)
+        out.push_back(size_key_text_element(ox, oy, "sizeKeyLabel-" + std::to_string(n), block->labels[n],
+                                            block->label_style));
+    return out;
+}
+
+}  // namespace kg::engine

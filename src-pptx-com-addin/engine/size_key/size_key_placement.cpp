@@ -1,0 +1,93 @@
+#include "engine/size_key/size_key_placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/bands/docking.h"
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/json/json_read.h"
+#include "engine/size_key/size_key_block.h"
+
+namespace kg::engine {
+
+namespace {
+
+const EdgeBand& size_key_side_band(const ChartPaddings& paddings, std::string_view side) {
+    if (side == "left") return paddings.left;
+    if (side == "right") return paddings.right;
+    if (side == "bottom") return paddings.bottom;
+    return paddings.top;
+}
+
+// The distance of the "sizeKey" part from a side's canvas edge; 0 without one.
+double size_key_part_distance(const ChartPaddings& paddings, std::string_view side) {
+    const BandSpan* span = band_span(size_key_side_band(paddings, side), "sizeKey");
+    return span ? span->start : 0.0;
+}
+
+// Upper bound first, then the lower: a key larger than the room sits at lo.
+double keep_size_key_inside(double v, double lo, double hi) { return std::fmax(std::fmin(v, hi), lo); }
+
+}  // namespace
+
+double size_key_canvas_edge_gap(const ChartContext& context) { return axis_label_edge_margin(context); }
+
+std::pair<double, double> legend_spacing_above(const ChartContext& context) {
+    return size_key_spacing(context, "top");
+}
+
+std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
+    if (!metrics.context) return std::nullopt;
+    const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);
+    if (!block) return std::nullopt;
+    const ChartContext& context = *metrics.context;
+    const double kw = block->width;
+    const double kh = block->height;
+    const Json& key = json_member(context.document(), "sizeKey");
+    const std::string_view side = size_key_position(context.document());
+    const std::string pos(json_text(json_member(key, "position")).value_or("topLeft"));
+    const double fx = paddings.plot_left, fy = paddings.plot_top;
+    const double fw = paddings.plot_width, fh = paddings.plot_height;
+    const double cw = context.model.canvas_width, ch = context.model.canvas_height;
+    const double g = size_key_canvas_edge_gap(context);
+
+    double x = 0, y = 0;
+    const Rect plot{fx, fy, fw, fh};
+    const DockPlacement slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), side, DockKind::SizeKey,
+                                                   std::pair{kw, kh});
+    if (slot.block.kind == DockKind::SizeKey) {
+        const double t = slot.position_across;
+        const double n = slot.block.class_span;
+        const double o = slot.block.offset_along;
+        const DockAlignment a = slot.block.alignment;
+        if (side == "left" || side == "right") {
+            x = side == "left" ? t : cw - t - kw;
+            y = a == DockAlignment::Start ? fy + o : a == DockAlignment::Center ? fy + fh / 2 - n / 2 + o : fy + fh - n + o;
+        } else {
+            y = side == "top" ? t : ch - t - kh;
+            x = a == DockAlignment::Start ? g + o : a == DockAlignment::Center ? fx + fw / 2 - n / 2 + o : fx + fw - n + o;
+        }
+    } else if (side == "top" || side == "bottom") {
+        if (pos.size() >= 6 && pos.ends_with("Center")) x = fx + fw / 2 - kw / 2;
+        else if (pos.size() >= 5 && pos.ends_with("Right")) x = fx + fw - kw;
+        else x = g;
+        y = side == "top" ? size_key_part_distance(paddings, "top") : ch - size_key_part_distance(paddings, "bottom");
+    } else if (side == "free") {
+        x = fx + fw * json_number(json_member(key, "x")).value_or(0.0);
+        y = fy + fh * json_number(json_member(key, "y")).value_or(0.0);
+    } else {
+        x = side == "left" ? size_key_part_distance(paddings, "left") : cw - size_key_part_distance(paddings, "right");
+        if (pos.size() < 3) y = fy + fh - kh;
+        else if (pos.ends_with("Top")) y = fy;
+        else if (pos.size() >= 6 && pos.ends_with("Center")) y = fy + fh / 2 - kh / 2;
+        else y = fy + fh - kh;
+    }
+
+    if (pos == "free" && json_is_true(json_member(key, "outsideChart"))) return Rect{x, y, kw, kh};
+    return Rect{keep_size_key_inside(x, g, cw - kw - g), keep_size_key_inside(y, g, ch - kh - g), kw, kh};
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/details/chart_details.h"
+#include "engine/document/default_documents.h"
+#include "engine/layout/chart_paddings.h"
+#include "engine/seed/seed_drawing.h"
+#include "engine/size_key/size_key_placement.h"
+
+namespace kg::engine {
+namespace {
+
+// A layout assembled as the layout driver assembles it: the chart model, its
+// measured texts and the settled paddings.
+ChartLayout seed_layout_of(const Json& document) {
+    std::optional<ChartModel> model = build_chart_model(document);
+    EXPECT_TRUE(model) << document.dump();
+    ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
+    ChartPaddings paddings = measured_chart_paddings(context);
+    ChartLayout layout{std::move(context), paddings.value_scale, std::move(paddings), {}};
+    return layout;
+}
+
+Json default_of(std::string_view type) { return *default_document_for_type(type); }
+
+ChartDrawing seed_of(const Json& document) {
+    const ChartLayout layout = seed_layout_of(document);
+    return build_seed_drawing("chart-1", document, layout, nullptr, nullptr);
+}
+
+std::vector<std::string> seed_ids(const ChartDrawing& drawing) {
+    std::vector<std::string> ids;
+    for (const DrawElement& e : drawing.elements) ids.push_back(e.id);
+    return ids;
+}
+
+// The ids of the structural elements: those before the chart details, which
+// follow them exactly as the details builder gives them.
+std::vector<std::string> seed_structure_ids(const ChartDrawing& drawing, const ChartLayout& layout) {
+    text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    std::vector<std::string> details;
+    for (const DrawElement& e : build_chart_details(layout, metrics)) details.push_back(e.id);
+    std::vector<std::string> ids = seed_ids(drawing);
+    EXPECT_GE(ids.size(), details.size());
+    if (ids.size() < details.size()) return ids;
+    const std::vector<std::string> tail(ids.end() - static_cast<std::ptrdiff_t>(details.size()), ids.end());
+    EXPECT_EQ(tail, details);
+    ids.resize(ids.size() - details.size());
+    return ids;
+}
+
+TEST(SeedDrawing, BarChartStartsWithThePlotAreaThenBlocksThenSegments) {
+    Json document = default_of("stackedBar");
+    document["title"]["visible"] = true;
+    document["title"]["text"] = "<b>Sales</b> by quarter";
+    document["seriesData"][2][2] = 0;  // series 1 at category 1: an empty segment stays, hidden
+    const ChartDrawing drawing = seed_of(document);
+    const ChartLayout layout = seed_layout_of(document);
+    EXPECT_EQ(drawing.generator, "engine-seed (E8 port)");
+    EXPECT_EQ(drawing.id, "chart-1");
+    EXPECT_EQ(drawing.width, 600);
+    EXPECT_EQ(drawing.height, 337.5);
+    EXPECT_EQ(seed_structure_ids(drawing, layout), (std::vector<std::string>{"plotArea", "legend", "title", "seg:0:0", "seg:0:1",
+                                                           "seg:1:0", "seg:1:1", "seg:2:0", "seg:2:1"}));
+    const std::vector<DrawElement>& e = drawing.elements;
+    EXPECT_EQ(e[0].kind, ElementKind::PlotArea);
+    EXPECT_EQ(e[1].kind, ElementKind::Block);
+    EXPECT_FALSE(e[1].text);
+    EXPECT_EQ(e[2].kind, ElementKind::Title);
+    ASSERT_TRUE(e[2].text);
+    EXPECT_EQ(e[2].text->text, "Sales by quarter");
+
+    const DrawElement& segment = e[5];  // category 1, series 0
+    EXPECT_EQ(segment.kind, ElementKind::Segment);
+    EXPECT_EQ(segment.category, 1u);
+    EXPECT_EQ(segment.series, 0u);
+    EXPECT_EQ(segment.fill, (PaletteColor{"#8B0000", 1, 0}));
+    EXPECT_EQ(e[6].fill, (PaletteColor{"#FF4500", 1, 1}));
+    EXPECT_EQ(segment.visible, 1);
+    EXPECT_EQ(e[6].height, 0);  // seg:1:1 holds 0
+    EXPECT_EQ(e[6].visible, 0);
+    // The plot area is the settled plot frame in points.
+    EXPECT_DOUBLE_EQ(e[0].x, layout.plot_frame().x * 0.75);
+    EXPECT_DOUBLE_EQ(e[0].height, layout.plot_frame().height * 0.75);
+}
+
+TEST(SeedDrawing, WaterfallTotalsAndConnectors) {
+    const ChartDrawing drawing = seed_of(default_of("waterfall"));
+    EXPECT_EQ(seed_structure_ids(drawing, seed_layout_of(default_of("waterfall"))),
+              (std::vector<std::string>{"plotArea", "seg:0:total", "seg:1:0", "seg:2:total",
+                                        "annotation:waterfall-connector-1", "annotation:waterfall-connector-2"}));
+    const DrawElement& total = drawing.elements[1];
+    EXPECT_EQ(total.key, "seg:0:total");
+    EXPECT_FALSE(total.series);
+    EXPECT_EQ(total.fill, (PaletteColor{"#808080", 0, 0}));
+    for (std::size_t i : {4u, 5u}) {
+        const DrawElement& connector = drawing.elements[i];
+        EXPECT_EQ(connector.kind, ElementKind::Annotation);
+        EXPECT_EQ(connector.key, "waterfall-connector-" + std::to_string(i - 3));
+        EXPECT_EQ(connector.height, 0);  // a level line between two columns
+        EXPECT_GT(connector.width, 0);
+    }
+    // The first connector runs from the first column's right edge at its top.
+    EXPECT_DOUBLE_EQ(drawing.elements[4].x, drawing.elements[1].x + drawing.elements[1].width);
+    EXPECT_DOUBLE_EQ(drawing.elements[4].y, drawing.elements[1].y);
+}
+
+TEST(SeedDrawing, BubbleChartCarriesTheSizeKeyFrame) {
+    Json document = default_of("bubble");
+    document["sizeKey"] = {{"visible", true}};
+    const ChartLayout layout = seed_layout_of(document);
+    const ChartDrawing drawing = build_seed_drawing("b", document, layout, nullptr, nullptr);
+    EXPECT_EQ(seed_structure_ids(drawing, layout), (std::vector<std::string>{"plotArea", "sizeKey"}));
+    const DrawElement& frame = drawing.elements[1];
+    EXPECT_EQ(frame.kind, ElementKind::Other);
+    EXPECT_EQ(frame.key, "sizeKey");
+    text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    const std::optional<Rect> key = layout_size_key(metrics, layout.paddings);
+    ASSERT_TRUE(key);
+    // The key sits 4 px from the left edge: its frame starts at 0, not at -1.
+    EXPECT_EQ(key->x, 4);
+    EXPECT_EQ(frame.x, 0);
+    EXPECT_DOUBLE_EQ(frame.width, (key->x + key->width + 5) * 0.75);
+    EXPECT_DOUBLE_EQ(frame.y, (key->y - 5) * 0.75);
+    EXPECT_DOUBLE_EQ(frame.height, (key->height + 10) * 0.75);
+
+    document["sizeKey"]["visible"] = false;
+    EXPECT_EQ(seed_structure_ids(seed_of(document), seed_layout_of(document)), (std::vector<std::string>{"plotArea"}));
+}
+
+TEST(SeedDrawing, AreaSegmentsAreNeverShown) {
+    const ChartDrawing drawing = seed_of(default_of("stackedArea"));
+    std::size_t segments = 0;
+    for (const DrawElement& e : drawing.elements)
+        if (e.kind == ElementKind::Segment) {
+            ++segments;
+            EXPECT_EQ(e.visible, 0) << e.id;
+        }
+    EXPECT_GT(segments, 0u);
+}
+
+TEST(SeedDrawing, FreeTextBoxes) {
+    Json document = default_of("clusteredBar");
+    const Json shown = {{"id", "tb1"}, {"text", "North<br>South"}, {"leftXPercentage", 0.25}, {"topYPercentage", 0.5}};
+    document["multilines"] = Json::array({
+        shown,
+        {{"id", "tb2"}, {"text", "Hidden"}, {"visible", false}, {"leftXPercentage", 0}, {"topYPercentage", 0}},
+        {{"id", "tb3"}, {"text", ""}, {"leftXPercentage", 0}, {"topYPercentage", 0}},
+    });
+    const ChartLayout layout = seed_layout_of(document);
+    const ChartDrawing drawing = build_seed_drawing("c", document, layout, nullptr, nullptr);
+    std::vector<const DrawElement*> boxes;
+    for (const DrawElement& e : drawing.elements)
+        if (e.kind == ElementKind::TextBox) boxes.push_back(&e);
+    ASSERT_EQ(boxes.size(), 1u);
+    const DrawElement& box = *boxes[0];
+    EXPECT_EQ(box.id, "textbox:tb1");
+    EXPECT_EQ(box.key, "tb1");
+    ASSERT_TRUE(box.text);
+    EXPECT_EQ(box.text->text, "NorthSouth");
+    const std::optional<FreeTextBox> laid = free_text_box_geometry(layout.context, layout.plot_frame(), shown);
+    ASSERT_TRUE(laid);
+    EXPECT_DOUBLE_EQ(box.x, (laid->x - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.y, (laid->y - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.width, (laid->width + 8) * 0.75);
+    EXPECT_DOUBLE_EQ(box.height, (laid->height + 8) * 0.75);
+    // Text boxes come after the blocks and before the segments.
+    EXPECT_EQ(drawing.elements[2].id, "textbox:tb1");
+}
+
+TEST(SeedDrawing, SideDataFromThePaddings) {
+    const Json document = default_of("clusteredBar");
+    const ChartLayout layout = seed_layout_of(document);
+    const ChartDrawing drawing = build_seed_drawing("c", document, layout, nullptr, nullptr);
+    EXPECT_EQ(drawing.padding_pass_count, layout.paddings.passes_computed);
+    EXPECT_EQ(drawing.padding_settled, layout.paddings.settled);
+    EXPECT_EQ(drawing.padding_unsettled, !layout.paddings.settled);
+    EXPECT_EQ(drawing.unserved_requests, layout.paddings.unserved_requests);
+    ASSERT_EQ(drawing.padding_passes.size(), layout.paddings.passes.size());
+    EXPECT_EQ(drawing.padding_passes.back().second.at("left"), layout.paddings.passes.back().state.left.total);
+}
+
+TEST(SeedDrawing, LeadlineIdsNameTheirDataLabel) {
+    std::vector<DrawElement> elements(3);
+    elements[0].id = "leadline-3-0";
+    elements[1].id = "leadline-leadline-2";
+    elements[2].id = "x";
+    rename_leadline_ids(elements);
+    EXPECT_EQ(elements[0].id, "leadline-dataLabel-3-0");
+    EXPECT_EQ(elements[1].id, "leadline-dataLabel-2");
+    EXPECT_EQ(elements[2].id, "leadline-dataLabel-x");
+}
+
+}  // namespace
+}  // namespace kg::engine
