@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/report/plot_layout_json.h"
 #include "engine/text/text_metrics.h"
@@ -15,10 +15,9 @@ TEST(LayoutDefaultDocuments, EveryCartesianDefaultSettles) {
     for (std::string_view type : default_document_type_names()) {
         std::optional<ChartDocument> doc = default_document_for_type(type);
         ASSERT_TRUE(doc) << type;
-        std::optional<ChartModel> model = build_chart_model(*doc);
-        if (!model || model->pie_like) continue;
-        ChartContext context{std::move(*model), {}};
-        const ChartPaddings p = measured_chart_paddings(context);
+        const std::optional<ChartLayout> layout = layout_with_estimates(*doc);
+        if (!layout || layout->context.model.pie_like) continue;
+        const ChartPaddings& p = layout->paddings;
         EXPECT_TRUE(p.settled) << type << ": " << p.passes_computed << " passes";
         EXPECT_GT(p.plot_width, 0) << type;
         EXPECT_GT(p.plot_height, 0) << type;

@@ -13,12 +13,13 @@ expect_run(ARGS layout ${_layout_dir}/stacked.json --step 10 EXIT 0
 expect_run(ARGS layout - INPUT ${_layout_dir}/stacked.json EXIT 0
            STDOUT "\"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
 
-# A step of 1e-9 over 0..100 would be 10^11 ticks: capped at 1000 intervals.
+# A step of 1e-9 over 0..100 would be 10^11 ticks: the settled plot's tick
+# step, chosen again for the axis length, is a whole 100.
 file(WRITE "${_layout_dir}/tiny-step.json" [=[
 {"chartType": "stackedBar", "seriesData": [["", "A"], ["S", 100]],
  "axes": {"left": {"id": "primaryRange", "labels": {"customTickInterval": 1e-9}}}}
 ]=])
-expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 0.2")
+expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 100.0,\n    \"ticks\": \\[\n      0.0,\n      100.0\n    \\]")
 
 # Waterfall charts add their columns.
 file(WRITE "${_layout_dir}/waterfall.json" [=[
