@@ -5,8 +5,10 @@
 // "directLabelLeader-<series>" from the label to 3 px off its series end.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "engine/direct_labels/direct_label_placement.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/edges/chart_layout.h"
 #include "engine/text/text_metrics.h"
@@ -14,5 +16,9 @@
 namespace kg::engine {
 
 std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
+
+// The text element and, when it has one and it is long enough, the leader of
+// one placed label.
+std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, std::string_view placement);
 
 }  // namespace kg::engine
