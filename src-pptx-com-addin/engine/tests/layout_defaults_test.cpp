@@ -124,7 +124,9 @@ TEST(LayoutDefaultDocuments, TheReportDrawsInsideThePlotAndTheCanvas) {
                     EXPECT_LE(at, high + kInsideSlack) << what << " tick " << tick.dump();
                 }
             }
-            if (direct_labels && (type == "stackedBar" || type == "line")) EXPECT_TRUE(report.contains("directLabels")) << what;
+            if (direct_labels && (type == "stackedBar" || type == "line")) {
+                EXPECT_TRUE(report.contains("directLabels")) << what;
+            }
             if (report.contains("directLabels")) {
                 for (const Json& label : report.at("directLabels").at("labels"))
                     EXPECT_TRUE(rect_inside(report_rect(label.at("box")), canvas)) << what << " " << label.dump();
