@@ -144,6 +144,29 @@ TEST(DirectLabelPlacement, NeededRoomCapsTheFreeShareOfThePlot) {
     EXPECT_FALSE(direct_labels_needed_space(metrics, layout.paddings, Rect{0, 0, 0, 100}));
 }
 
+TEST(DirectLabelPlacement, LabelsWrapLongNamesAndTakeTheirSeriesColours) {
+    const Json rows = Json::array({Json::array({"", "a"}),
+                                   Json::array({"A rather long series name that cannot fit in one line", 1}),
+                                   Json::array({"Short\nTwo lines", 2}), Json::array({"Third", 3})});
+    const ChartLayout layout = placement_layout(placement_doc(
+        "stackedBar", rows,
+        {{"canvas", {{"width", 400}}},
+         {"legend", {{"colors", Json::array({"#112233", 5})}}},
+         {"directLabels", {{"text", {{"fontWeight", "bold"}}}, {"overrides", {{"2", {{"visible", false}}}}}}}}));
+    const std::vector<DirectLabel> labels = build_direct_labels(layout_text_metrics(layout), 100);
+    ASSERT_EQ(labels.size(), 2u);
+    const DirectLabel& wrapped = labels[0];
+    EXPECT_GT(wrapped.lines.size(), 1u);
+    EXPECT_LE(wrapped.lines.size(), 4u);
+    EXPECT_LE(wrapped.width, 100);
+    EXPECT_DOUBLE_EQ(wrapped.height, 14.663 * static_cast<double>(wrapped.lines.size()) * 1.15);
+    EXPECT_EQ(wrapped.color, "#112233");
+    const DirectLabel& split = labels[1];
+    EXPECT_EQ(split.lines, (std::vector<std::string>{"Short", "Two lines"}));
+    EXPECT_DOUBLE_EQ(split.height, 33.7249);
+    EXPECT_EQ(split.color, "#333333");  // legend.colors[1] is no text
+}
+
 TEST(DirectLabelPlacement, SeriesEndsByChartType) {
     // Stacked bars end at the right edge of their last segment, at its middle.
     const Json rows = Json::array({Json::array({"", "a", "b"}), Json::array({"S1", 1, 2}), Json::array({"S2", 3, 4})});
