@@ -38,6 +38,17 @@ file(WRITE "${_layout_dir}/breaks.json" [=[
 expect_run(ARGS layout ${_layout_dir}/breaks.json --step 50 EXIT 0
            STDOUT "\"breaks\": \\[\n      {\n        \"end\": 120.0,\n        \"gapPixels\": 6.0,\n        \"start\": 20.0\n      }\n    \\]")
 
+# Direct labels at the right edge without a value axis: the padding solver
+# runs again once to give back the room the bars leave free, and the report
+# lists the placed labels.
+file(WRITE "${_layout_dir}/direct-labels.json" [=[
+{"chartType": "stackedBar", "canvas": {"width": 600, "height": 400},
+ "seriesData": [["", "a", "b"], ["North", 1, 2], ["South", 2, 1]],
+ "directLabels": {"visible": true}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/direct-labels.json EXIT 0
+           STDOUT "\"directLabels\": {\n    \"labels\": \\[\n      {\n        \"anchor\": {.*\"lines\": \\[\n          \"North\"\n        \\],.*\"placement\": \"right\"\n  },.*\"directLabelSpace\": 1.0,.*\"paddingRuns\": 2,")
+
 file(WRITE "${_layout_dir}/bubble.json" [=[{"chartType": "bubble", "seriesData": [["", "x"]]}]=])
 expect_run(ARGS layout ${_layout_dir}/bubble.json EXIT 1
            STDERR "not_laid_out: .*bubble.json: a chart of type 'bubble' has no value axis layout")
