@@ -25,7 +25,7 @@
 
 #include "engine/document/data_size.h"
 #include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
 #include "engine/report/document_layout_json.h"
@@ -45,8 +45,8 @@ void BM_DefaultDocumentPlot(benchmark::State& state, std::string_view type) {
     std::optional<std::pair<double, double>> first;
     std::uint64_t passes = 0;
     for (auto _ : state) {
-        ChartContext context{*model, {}};
-        const ChartPaddings p = measured_chart_paddings(context);
+        const std::optional<ChartLayout> layout = layout_with_estimates(model->document);
+        const ChartPaddings& p = layout->paddings;
         if (!p.settled || !(p.plot_width > 0) || !(p.plot_height > 0)) {
             state.SkipWithError("the layout did not settle on a plot");
             return;
@@ -77,8 +77,8 @@ void BM_LongCategoryLabel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ChartContext context{*model, {}};
-        const ChartPaddings p = measured_chart_paddings(context);
+        const std::optional<ChartLayout> layout = layout_with_estimates(model->document);
+        const ChartPaddings& p = layout->paddings;
         if (!p.settled || !(p.plot_width > 0) || !(p.plot_height > 0)) {
             state.SkipWithError("the layout did not settle on a plot");
             return;

@@ -47,5 +47,6 @@ int cmd_layout(Args args) {
 }  // namespace kg::cli
 
 KG_TOOL_COMMAND("layout", "DOC [--step STEP]",
-                "print the layout of a chart document as JSON: value axis, plot, edge bands, blocks, category axis",
+                "print the settled layout of a chart document as JSON: value axis, plot, edge bands, blocks, "
+                "category axis, bars, line points, direct labels",
                 kg::cli::cmd_layout)

@@ -11,7 +11,6 @@ namespace kg::engine::annotations {
 
 namespace {
 
-constexpr double kPixelsToPoints = 0.75;
 constexpr double kDefaultLineWidth = 1.5;
 
 
@@ -53,10 +52,10 @@ DrawElement new_annotation_element(const AnnotationBuilder& builder, std::string
     element.id = "annotation-" + builder.key + "-" + std::string(name);
     element.key = builder.key;
     element.kind = ElementKind::Annotation;
-    element.x = x0 * kPixelsToPoints;
-    element.y = y0 * kPixelsToPoints;
-    element.width = (x1 - x0) * kPixelsToPoints;
-    element.height = (y1 - y0) * kPixelsToPoints;
+    element.x = x0 * kPointsPerPixel;
+    element.y = y0 * kPointsPerPixel;
+    element.width = (x1 - x0) * kPointsPerPixel;
+    element.height = (y1 - y0) * kPointsPerPixel;
     return element;
 }
 
@@ -74,10 +73,10 @@ void add_annotation_path(AnnotationBuilder& builder, std::string_view name, cons
         }
         PathCommand s = command;
         if (command.verb != PathVerb::Close) {
-            s.a *= kPixelsToPoints;
-            s.b *= kPixelsToPoints;
-            s.c *= kPixelsToPoints;
-            s.d *= kPixelsToPoints;
+            s.a *= kPointsPerPixel;
+            s.b *= kPointsPerPixel;
+            s.c *= kPointsPerPixel;
+            s.d *= kPointsPerPixel;
         }
         scaled.push_back(s);
     }
@@ -90,7 +89,7 @@ void add_annotation_path(AnnotationBuilder& builder, std::string_view name, cons
         element.fill = builder.line_colour;
     } else {
         element.stroke = builder.line_colour;
-        element.stroke_width = stroke_width * kPixelsToPoints;
+        element.stroke_width = stroke_width * kPointsPerPixel;
         element.dash = std::move(dash);
     }
     builder.elements.push_back(std::move(element));

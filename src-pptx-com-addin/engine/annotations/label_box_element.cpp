@@ -11,7 +11,6 @@ namespace kg::engine::annotations {
 
 namespace {
 
-constexpr double kElementPixelsToPoints = 0.75;
 // 1 / cos(pi / 16): the control distance of a quadratic arc over pi / 8.
 constexpr double kArcControl = 1.0195911582083184;
 
@@ -65,19 +64,19 @@ Rect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lin
     box.fill = match_palette_color("#FFFFFF");
     if (shape != "none") {
         box.stroke = builder.line_colour;
-        box.stroke_width = builder.line_width * kElementPixelsToPoints;
+        box.stroke_width = builder.line_width * kPointsPerPixel;
     }
     if (shape == "circle") {
         std::vector<PathCommand> path = ellipse_path(x, y, width, height);
         for (PathCommand& c : path) {
-            c.a *= kElementPixelsToPoints;
-            c.b *= kElementPixelsToPoints;
-            c.c *= kElementPixelsToPoints;
-            c.d *= kElementPixelsToPoints;
+            c.a *= kPointsPerPixel;
+            c.b *= kPointsPerPixel;
+            c.c *= kPointsPerPixel;
+            c.d *= kPointsPerPixel;
         }
         box.path = std::move(path);
     } else {
-        box.corner_radius = radius * kElementPixelsToPoints;
+        box.corner_radius = radius * kPointsPerPixel;
     }
     builder.elements.push_back(std::move(box));
 

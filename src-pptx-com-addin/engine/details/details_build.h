@@ -68,7 +68,6 @@ std::string option_text(const Json& value, std::string_view fallback);
 double option_number(const Json& value, double fallback);
 
 // Pixels to points.
-inline constexpr double kPointsPerPixel = 0.75;
 // Sets an element's box from a pixel rectangle.
 void set_box_px(DrawElement& element, double x, double y, double width, double height);
 

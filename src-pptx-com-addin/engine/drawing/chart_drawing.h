@@ -25,6 +25,9 @@
 
 namespace kg::engine {
 
+// Drawings are in points; layouts in canvas pixels (CSS pixels, 96 per inch).
+inline constexpr double kPointsPerPixel = 0.75;
+
 enum class ElementKind : std::uint8_t {
     PlotArea = 0,    // "plotArea"; not drawn as a shape
     Segment = 1,     // bars, columns, Mekko and waterfall segments

@@ -44,9 +44,15 @@ struct ChartLayout {
     AxisScale value_scale;  // a copy of the paddings' scale; value_to_pixel maps with it
     ChartPaddings paddings;  // the last padding pass's whole result
     CartesianLayoutParams params;
+    // How often the padding solver ran: 1, or up to 3 when the room of the
+    // direct series labels had to settle.
+    std::uint32_t padding_runs = 0;
 
     // The plot rectangle of the settled paddings (canvas pixels).
     Rect plot_frame() const;
+    // The canvas coordinate of a value along the value axis: from the plot's
+    // left edge on a horizontal chart, up from its bottom edge otherwise.
+    double value_to_pixel(double value) const;
 };
 
 }  // namespace kg::engine

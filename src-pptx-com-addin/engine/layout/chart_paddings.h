@@ -55,10 +55,4 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
 // by a fraction does not keep the layout from settling.
 void carry_applied_arrow_amounts(ClaimsMap& claims, const ClaimsMap& applied);
 
-// The padding passes of a chart whose texts (legend grid, titles, axis
-// titles) are measured first with the built-in widths, as the chart build
-// measures them before it lays the plot out. Without that measuring the
-// bands would see no legend at all.
-ChartPaddings measured_chart_paddings(ChartContext& context);
-
 }  // namespace kg::engine

@@ -12,6 +12,7 @@
 #include "engine/axis_labels/label_fit.h"
 #include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
+#include "engine/direct_labels/direct_label_placement.h"
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/space_requests.h"
 #include "engine/level_lines/level_arrow_edges.h"
@@ -61,6 +62,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
         return band->depth;
     };
     state.hooks.secondary_top_label_height = [metrics] { return secondary_top_axis_label_height(metrics); };
+    state.hooks.direct_labels = [metrics](std::string_view side) { return layout_direct_series_labels(metrics, side); };
     return state;
 }
 

@@ -21,7 +21,6 @@ using annotations::AnnotationBuilder;
 using annotations::AnnotationShape;
 
 constexpr double kDefaultLevelLineWidth = 1.5;  // px
-constexpr double kLevelLinePixelsToPoints = 0.75;
 constexpr double kLevelLabelPadX = 3;     // px each side of the text
 constexpr double kLevelLabelPadY = 1.5;   // px above and below
 constexpr double kLevelLabelOutline = 1;  // px
@@ -166,8 +165,8 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
             DrawElement pill = annotations::new_annotation_element(label_builder, "pill", bx0, by0, bx1, by1);
             pill.fill = match_palette_color("#FFFFFF");
             pill.stroke = colour;
-            pill.stroke_width = kLevelLabelOutline * kLevelLinePixelsToPoints;
-            pill.corner_radius = kLevelLabelRadius * kLevelLinePixelsToPoints;
+            pill.stroke_width = kLevelLabelOutline * kPointsPerPixel;
+            pill.corner_radius = kLevelLabelRadius * kPointsPerPixel;
             label_builder.elements.push_back(std::move(pill));
         }
         DrawElement label = annotations::new_annotation_element(label_builder, "text", tx0, ty0, tx1, ty1);

@@ -23,7 +23,6 @@ namespace kg::engine {
 
 namespace {
 
-constexpr double kPiePx = 0.75;  // points per canvas pixel
 constexpr double kPieLabelWidthFactor = 0.2;
 constexpr double kPieMinLeaderLength = 10;
 
@@ -70,24 +69,24 @@ DrawElement pie_slice_element(const Json& document, const PieSlice& slice, const
     }
     path.push_back(PathCommand::close());
     for (PathCommand& command : path) {
-        command.a *= kPiePx;
-        command.b *= kPiePx;
-        command.c *= kPiePx;
-        command.d *= kPiePx;
+        command.a *= kPointsPerPixel;
+        command.b *= kPointsPerPixel;
+        command.c *= kPointsPerPixel;
+        command.d *= kPointsPerPixel;
     }
 
     DrawElement element;
     element.id = "slice-" + index_key(slice.index);
     element.kind = ElementKind::Other;
-    element.x = (cx - R) * kPiePx;
-    element.y = (cy - R) * kPiePx;
-    element.width = 2 * R * kPiePx;
-    element.height = 2 * R * kPiePx;
+    element.x = (cx - R) * kPointsPerPixel;
+    element.y = (cy - R) * kPointsPerPixel;
+    element.width = 2 * R * kPointsPerPixel;
+    element.height = 2 * R * kPointsPerPixel;
     element.path = std::move(path);
     if (auto fill = match_palette_color(pie_slice_color(document, slice.index))) element.fill = *fill;
     if (auto outline = pie_slice_outline(document, slice.index)) {
         if (auto stroke = match_palette_color(outline->second)) element.stroke = *stroke;
-        element.stroke_width = outline->first * kPiePx;
+        element.stroke_width = outline->first * kPointsPerPixel;
     }
     element.series = slice.index;
     return element;
@@ -103,10 +102,10 @@ std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metri
     DrawElement element;
     element.id = "dataLabel-0-" + index_key(slice.index);
     element.kind = ElementKind::DataLabel;
-    element.x = (g.cx + dx + fit.box.left) * kPiePx;
-    element.y = (g.cy + dy + fit.box.top) * kPiePx;
-    element.width = fit.box.width * kPiePx;
-    element.height = fit.box.height * kPiePx;
+    element.x = (g.cx + dx + fit.box.left) * kPointsPerPixel;
+    element.y = (g.cy + dy + fit.box.top) * kPointsPerPixel;
+    element.width = fit.box.width * kPointsPerPixel;
+    element.height = fit.box.height * kPointsPerPixel;
     element.series = slice.index;
     element.category = 0;
     if (auto fill = match_palette_color(color)) element.fill = *fill;
@@ -147,7 +146,7 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
     const Json& series_labels = json_member(document, "seriesLabels");
     const Json& connector = json_member(series_labels, "connector");
     const std::string connector_color(json_text(json_member(connector, "color")).value_or("#555555"));
-    const double connector_width = kPiePx * json_number(json_member(connector, "width")).value_or(1);
+    const double connector_width = kPointsPerPixel * json_number(json_member(connector, "width")).value_or(1);
     const bool leaders_shown = !json_is_false(json_member(connector, "visible"));
 
     for (const PlacedPieLabel& label : *placed) {
@@ -163,16 +162,16 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
                 x1 = std::max(x1, p.x);
                 y0 = std::min(y0, p.y);
                 y1 = std::max(y1, p.y);
-                path.push_back(i == 0 ? PathCommand::move_to(p.x * kPiePx, p.y * kPiePx)
-                                      : PathCommand::line_to(p.x * kPiePx, p.y * kPiePx));
+                path.push_back(i == 0 ? PathCommand::move_to(p.x * kPointsPerPixel, p.y * kPointsPerPixel)
+                                      : PathCommand::line_to(p.x * kPointsPerPixel, p.y * kPointsPerPixel));
             }
             DrawElement leader;
             leader.id = "pieLeader-" + index_key(label.slice);
             leader.kind = ElementKind::Line;
-            leader.x = x0 * kPiePx;
-            leader.y = y0 * kPiePx;
-            leader.width = (x1 - x0) * kPiePx;
-            leader.height = (y1 - y0) * kPiePx;
+            leader.x = x0 * kPointsPerPixel;
+            leader.y = y0 * kPointsPerPixel;
+            leader.width = (x1 - x0) * kPointsPerPixel;
+            leader.height = (y1 - y0) * kPointsPerPixel;
             leader.path = std::move(path);
             if (auto stroke = match_palette_color(connector_color)) leader.stroke = *stroke;
             leader.stroke_width = connector_width;
@@ -182,10 +181,10 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
         DrawElement text;
         text.id = "seriesLabel-" + index_key(label.slice);
         text.kind = ElementKind::DataLabel;
-        text.x = label.box.left * kPiePx;
-        text.y = label.box.top * kPiePx;
-        text.width = label.box.width * kPiePx;
-        text.height = label.box.height * kPiePx;
+        text.x = label.box.left * kPointsPerPixel;
+        text.y = label.box.top * kPointsPerPixel;
+        text.width = label.box.width * kPointsPerPixel;
+        text.height = label.box.height * kPointsPerPixel;
         text.text = read_font_style(label.text, series_labels, label.right ? "left" : "right");
         text.series = label.slice;
         elements.push_back(std::move(text));

@@ -1,19 +1,22 @@
-// The bands and blocks of a chart in one pass, for tools: texts measured by
-// the built-in estimate, no recorded reference layout, no space requests and
-// no docking rows. The full build settles the same bands over several passes
-// with its space requests and label fitting.
+// The edge bands and the blocks around the settled plot of a laid-out chart,
+// for tools: the final padding pass's bands, the title, subtitle, footnote,
+// legend and axis-title rectangles placed against them, and the value-axis
+// labels over the plot.
 #pragma once
 
 #include "base/json.h"
 #include "engine/axis/axis_scale.h"
+#include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 
-struct ChartModel;
+struct ChartLayout;
 
 // {"edgeBands": {"left", "right", "bottom", "top", "plotFrame"},
 //  "blocks": {"title", "subtitle", "footnote", "legend", "axisTitles"},
-//  "valueAxisLabels": [...]} over the primary value axis `scale`.
-Json edge_bands_and_blocks_json(const ChartModel& model, const AxisScale& scale);
+//  "valueAxisLabels": [...]} with the value-axis labels over `scale`, or
+// without "valueAxisLabels" when `scale` is none (pie and donut charts).
+Json edge_bands_and_blocks_json(const ChartLayout& layout, const text::TextMetrics& metrics,
+                                const AxisScale* scale);
 
 }  // namespace kg::engine

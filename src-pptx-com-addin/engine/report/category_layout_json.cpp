@@ -7,15 +7,20 @@
 #include "engine/category/category_positions.h"
 #include "engine/category/line_points.h"
 #include "engine/category/mekko_columns.h"
+#include "engine/edges/chart_layout.h"
 #include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
 namespace {
 
-Json labels_json(const ChartContext& context, double length) {
-    const text::TextMetrics metrics{&context, nullptr, nullptr};
-    const LabelFit fit = choose_label_rotation(metrics, length);
+// The labels under the fit the padding passes settled on.
+Json labels_json(const ChartLayout& layout, double length) {
+    const ChartContext& context = layout.context;
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    const LabelFit fit = layout.paddings.passes.empty() ? choose_label_rotation(metrics, length)
+                                                        : layout.paddings.passes.back().state.label_fit;
     Json out{{"texts", context.model.category_labels}, {"fit", label_fit_name(fit.kind)}};
     if (fit.kind == LabelFitKind::Rotate) out["angle"] = fit.angle;
     Json lines = Json::array();
@@ -49,12 +54,12 @@ Json bars_json(const ChartContext& context, const AxisScale& scale, const Rect& 
 
 }  // namespace
 
-Json category_layout_json(const ChartModel& model, const AxisScale& scale) {
-    if (model.pie_like || model.scatter_series) return Json::object();
-    const ChartContext context{model, {}};
-    const Rect plot{0, 0, model.canvas_width, model.canvas_height};
-    const double a = model.horizontal ? plot.y : plot.x;
-    const double length = model.horizontal ? plot.height : plot.width;
+Json category_layout_json(const ChartLayout& layout, const AxisScale& scale) {
+    const ChartContext& context = layout.context;
+    if (context.model.pie_like || context.model.scatter_series) return Json::object();
+    const Rect plot = layout.plot_frame();
+    const double a = context.model.horizontal ? plot.y : plot.x;
+    const double length = context.model.horizontal ? plot.height : plot.width;
 
     Json bands = Json::array();
     for (const CategoryBand& band : category_bands_px(context.model, a, a + length))
@@ -63,7 +68,7 @@ Json category_layout_json(const ChartModel& model, const AxisScale& scale) {
               {"positions", category_positions(context.model)},
               {"order", category_order_along_axis(context.model)},
               {"bands", bands},
-              {"labels", labels_json(context, length)}};
+              {"labels", labels_json(layout, length)}};
     if (const auto columns = mekko_column_widths(context.model)) {
         Json list = Json::array();
         for (const MekkoColumn& column : *columns) list.push_back({{"start", column.start}, {"end", column.end}});

@@ -1,9 +1,7 @@
-// The category side of a chart's layout as JSON, for tools and tests: the
+// The category side of a laid-out chart as JSON, for tools and tests: the
 // category positions and pixel bands, Mekko columns, the fitted axis labels,
-// every bar rectangle with its fill colour, and the line points.
-//
-// The plot is the whole canvas (0, 0, canvas width, canvas height): the plot
-// frame proper is settled by the full build.
+// every bar rectangle with its fill colour, and the line points, all over
+// the settled plot rectangle.
 #pragma once
 
 #include "base/json.h"
@@ -11,10 +9,11 @@
 
 namespace kg::engine {
 
-struct ChartModel;
+struct ChartLayout;
 
-// {"categoryAxis": {...}, "bars": [...], "linePoints": [...]}; an empty object
-// for pie, donut and scatter charts.
-Json category_layout_json(const ChartModel& model, const AxisScale& scale);
+// {"categoryAxis": {...}, "bars": [...], "linePoints": [...]} over the
+// layout's plot with the value `scale`; an empty object for pie, donut and
+// scatter charts.
+Json category_layout_json(const ChartLayout& layout, const AxisScale& scale);
 
 }  // namespace kg::engine

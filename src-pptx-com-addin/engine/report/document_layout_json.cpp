@@ -10,8 +10,10 @@
 #include "engine/model/axis_samples.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/waterfall_columns.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/report/blocks_layout.h"
 #include "engine/report/category_layout_json.h"
+#include "engine/report/direct_labels_json.h"
 #include "engine/report/plot_layout_json.h"
 
 namespace kg::engine {
@@ -61,9 +63,15 @@ Json waterfall_json(const ChartModel& model) {
 
 }  // namespace
 
-Json document_layout_json(const ChartModel& model, std::optional<double> step) {
-    AxisScale scale = step ? layout_value_axis_with_breaks(model, true, *step)
-                                   : layout_value_axis(model);
+Json document_layout_json(const ChartLayout& layout, std::optional<double> step) {
+    const ChartModel& model = layout.context.model;
+    const text::TextMetrics metrics = layout_text_metrics(layout);
+    Json out = Json::object();
+    if (model.pie_like) {
+        out.update(edge_bands_and_blocks_json(layout, metrics, nullptr));
+        return out;
+    }
+    const AxisScale scale = step ? layout_value_axis_with_breaks(model, true, *step) : layout.value_scale;
     Json axis = scale_json(scale);
     const AxisSamples samples = primary_axis_samples(model);
     const auto [data_min, data_max] = value_data_range(samples);
@@ -74,15 +82,22 @@ Json document_layout_json(const ChartModel& model, std::optional<double> step) {
     axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 
-    Json out{{"valueAxis", axis}};
+    out["valueAxis"] = std::move(axis);
     if (auto secondary = secondary_axis_scale(model)) {
         out["secondaryValueAxis"] = scale_json(*secondary);
     }
     if (model.stacking_mode == StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);
-    if (auto plot = plot_layout_json(model)) out["plot"] = std::move(*plot);
-    out.update(edge_bands_and_blocks_json(model, scale));
-    out.update(category_layout_json(model, scale));
+    out["plot"] = plot_layout_json(layout);
+    out.update(edge_bands_and_blocks_json(layout, metrics, &scale));
+    out.update(category_layout_json(layout, scale));
+    if (auto labels = direct_labels_json(layout, metrics)) out["directLabels"] = std::move(*labels);
     return out;
+}
+
+Json document_layout_json(const ChartModel& model, std::optional<double> step) {
+    const std::optional<ChartLayout> layout = layout_with_estimates(model.document);
+    if (!layout) return Json::object();
+    return document_layout_json(*layout, step);
 }
 
 }  // namespace kg::engine

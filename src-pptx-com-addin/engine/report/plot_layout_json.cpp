@@ -1,7 +1,7 @@
 #include "engine/report/plot_layout_json.h"
 
 #include "engine/axis_labels/label_fit.h"
-#include "engine/blocks/chart_text_boxes.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/scatter/nice_scale.h"
 #include "engine/text/text_metrics.h"
@@ -60,10 +60,18 @@ Json chart_paddings_json(const ChartPaddings& p) {
     return out;
 }
 
+Json plot_layout_json(const ChartLayout& layout) {
+    Json out = chart_paddings_json(layout.paddings);
+    out["paddingRuns"] = layout.padding_runs;
+    if (const std::optional<double> room = layout.context.model.direct_label_space) out["directLabelSpace"] = *room;
+    return out;
+}
+
 std::optional<Json> plot_layout_json(const ChartModel& model) {
     if (model.pie_like) return std::nullopt;
-    ChartContext context{model, {}};
-    return chart_paddings_json(measured_chart_paddings(context));
+    const std::optional<ChartLayout> layout = layout_with_estimates(model.document);
+    if (!layout) return std::nullopt;
+    return plot_layout_json(*layout);
 }
 
 }  // namespace kg::engine

@@ -3,6 +3,7 @@
 //   {"rect": {"left", "top", "width", "height"},
 //    "paddings": {"left": {"total", "parts": [{"name", "amount", "counts"}...]}, ...},
 //    "passes", "settled", "unservedRequests": [...],
+//    "paddingRuns", "directLabelSpace"   (solver runs; the direct labels' room, when settled)
 //    "claims": {"left": [{"id", "amount"}...], ...}   (what the final bands were built from)
 //    "labelFit": {"kind", "angle"}, "tickStep",
 //    "scatterAxis": {"min", "max", "step", "niceMin", "niceMax",   (scatter and bubble charts)
@@ -12,17 +13,20 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/layout/chart_paddings.h"
+#include "engine/edges/chart_layout.h"
 
 namespace kg::engine {
 
-struct ChartContext;
 struct ChartModel;
 
 Json chart_paddings_json(const ChartPaddings& paddings);
 
-// Lays the model's chart out with the built-in text measuring and returns
-// chart_paddings_json of it; none for a chart without a cartesian plot
+// chart_paddings_json of the layout's paddings with its solver runs and the
+// room its direct labels settled on (left out when none was set).
+Json plot_layout_json(const ChartLayout& layout);
+
+// Lays the model's chart out as the tools do (layout_with_estimates) and
+// returns plot_layout_json of it; none for a chart without a cartesian plot
 // (pie and donut charts).
 std::optional<Json> plot_layout_json(const ChartModel& model);
 

@@ -24,17 +24,16 @@ namespace kg::engine {
 
 namespace {
 
-constexpr double kSeedPt = 0.75;
 constexpr auto kAxisLabelGroupKind = static_cast<ElementKind>(4);
 
 DrawElement seed_element(std::string id, ElementKind kind, double x, double y, double width, double height) {
     DrawElement e;
     e.id = std::move(id);
     e.kind = kind;
-    e.x = x * kSeedPt;
-    e.y = y * kSeedPt;
-    e.width = width * kSeedPt;
-    e.height = height * kSeedPt;
+    e.x = x * kPointsPerPixel;
+    e.y = y * kPointsPerPixel;
+    e.width = width * kPointsPerPixel;
+    e.height = height * kPointsPerPixel;
     return e;
 }
 
@@ -222,8 +221,8 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& documen
     metrics.measurer = host;
 
     const ChartModel& model = layout.context.model;
-    ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kSeedPt,
-                                              model.canvas_height * kSeedPt);
+    ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kPointsPerPixel,
+                                              model.canvas_height * kPointsPerPixel);
     const Rect plot = layout.plot_frame();
     drawing.elements.push_back(seed_element("plotArea", ElementKind::PlotArea, plot.x, plot.y, plot.width, plot.height));
 

@@ -105,7 +105,7 @@ std::vector<DrawElement> build_area_series(const ChartContext& context, const Ax
             set_point_bounds(outline, runs[r]);
             outline.path = path_in_points(std::move(run_path));
             outline.stroke = match_palette_color(options.color);
-            outline.stroke_width = options.width * kPixelsToPoints;
+            outline.stroke_width = options.width * kPointsPerPixel;
             outlines.push_back(std::move(outline));
         }
         for (const AreaPoint& p : points) {

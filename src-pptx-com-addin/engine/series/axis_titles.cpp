@@ -54,13 +54,13 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         e.key = "axisTitle";
         e.kind = ElementKind::AxisTitle;
         e.side = side;
-        e.x = box.x * kPixelsToPoints;
-        e.y = box.y * kPixelsToPoints;
-        e.width = box.width * kPixelsToPoints;
-        e.height = box.height * kPixelsToPoints;
+        e.x = box.x * kPointsPerPixel;
+        e.y = box.y * kPointsPerPixel;
+        e.width = box.width * kPointsPerPixel;
+        e.height = box.height * kPointsPerPixel;
         e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "center");
         e.text->rotation = rotation;
-        e.text->wrap_width = available * kPixelsToPoints;
+        e.text->wrap_width = available * kPointsPerPixel;
         out.push_back(std::move(e));
     }
     return out;

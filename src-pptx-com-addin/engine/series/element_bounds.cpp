@@ -19,14 +19,14 @@ void set_point_bounds(DrawElement& element, std::span<const CurvePoint> points) 
         y0 = std::fmin(y0, p.y);
         y1 = std::fmax(y1, p.y);
     }
-    element.x = x0 * kPixelsToPoints;
-    element.y = y0 * kPixelsToPoints;
-    element.width = (x1 - x0) * kPixelsToPoints;
-    element.height = (y1 - y0) * kPixelsToPoints;
+    element.x = x0 * kPointsPerPixel;
+    element.y = y0 * kPointsPerPixel;
+    element.width = (x1 - x0) * kPointsPerPixel;
+    element.height = (y1 - y0) * kPointsPerPixel;
 }
 
 std::vector<PathCommand> path_in_points(std::vector<PathCommand> path) {
-    return scale_path(std::move(path), kPixelsToPoints);
+    return scale_path(std::move(path), kPointsPerPixel);
 }
 
 }  // namespace kg::engine

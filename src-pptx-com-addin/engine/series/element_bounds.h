@@ -9,7 +9,6 @@
 
 namespace kg::engine {
 
-inline constexpr double kPixelsToPoints = 0.75;
 
 // x, y = the smallest coordinates, width, height = largest - smallest, over
 // the given points (not over a flattened curve), each x 0.75. No points give

@@ -50,7 +50,7 @@ std::vector<DrawElement> build_line_series(const ChartContext& context, const Ax
             set_point_bounds(line, points);
             line.path = path_in_points(std::move(path));
             line.stroke = match_palette_color(options.color);
-            line.stroke_width = options.width * kPixelsToPoints;
+            line.stroke_width = options.width * kPointsPerPixel;
             line.dash = dash_pattern(options);
             out.push_back(std::move(line));
         }

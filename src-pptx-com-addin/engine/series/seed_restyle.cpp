@@ -107,7 +107,7 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
     }
     if (e.series) {
         const Json& l = json_path(walk.context.document(), {"annotations", "dataLabels", "leadline"});
-        const double min_length = json_number(json_member(l, "minLength")).value_or(18) * kPixelsToPoints;
+        const double min_length = json_number(json_member(l, "minLength")).value_or(18) * kPointsPerPixel;
         const double right = segment->x + segment->width;
         const double d = e.x - right;
         if (json_is_true(json_member(l, "enabled")) && e.x + e.width / 2 > right && d >= min_length) {
@@ -115,7 +115,7 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
             line.id = "leadline-" + std::to_string(c) + "-" + std::to_string(*e.series);
             line.kind = ElementKind::Other;
             line.stroke = match_palette_color(json_text(json_member(l, "color")).value_or("#666666"));
-            line.stroke_width = json_number(json_member(l, "width")).value_or(0.85) * kPixelsToPoints;
+            line.stroke_width = json_number(json_member(l, "width")).value_or(0.85) * kPointsPerPixel;
             line.x = right;
             line.y = segment->y + segment->height / 2;
             line.width = d;
@@ -140,7 +140,7 @@ void restyle_title(const ChartContext& context, DrawElement& e) {
     const std::vector<std::string> lines = html_text_to_lines(json_text(json_member(o, "text")).value_or(""));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "left");
-    e.text->wrap_width = title_block_width(context) * kPixelsToPoints;
+    e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
 // False when the element is dropped.
@@ -165,10 +165,10 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const Json& d = item ? *item : kNoItem;
 
     e.id = "textBox-" + box->id;
-    e.x = box->x * kPixelsToPoints;
-    e.y = box->y * kPixelsToPoints;
-    e.width = box->width * kPixelsToPoints;
-    e.height = box->height * kPixelsToPoints;
+    e.x = box->x * kPointsPerPixel;
+    e.y = box->y * kPointsPerPixel;
+    e.width = box->width * kPointsPerPixel;
+    e.height = box->height * kPointsPerPixel;
     const auto size = json_number(json_member(d, "fontSize"));
     const double f = size ? *size * 4 / 3 : kTextBoxFontPx;
     const std::string family(json_text(json_member(d, "fontFamily")).value_or("Arial"));
@@ -179,7 +179,7 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
             lines.push_back(std::move(wrapped));
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
-    if (needed > box->height) e.height = needed * kPixelsToPoints;
+    if (needed > box->height) e.height = needed * kPointsPerPixel;
     e.text = read_font_style(joined_text_lines(lines), d, json_text(json_member(d, "textAlign")).value_or("left"));
     return true;
 }

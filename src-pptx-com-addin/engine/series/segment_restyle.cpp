@@ -66,11 +66,11 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     } else {
         width = 0.5;
     }
-    const double extent = (context.model.horizontal ? e.width : e.height) / kPixelsToPoints;
+    const double extent = (context.model.horizontal ? e.width : e.height) / kPointsPerPixel;
     if (!(extent > kMinStrokedExtent) || !color) return;
     if (auto stroke = match_palette_color(*color)) {
         e.stroke = std::move(stroke);
-        e.stroke_width = width * kPixelsToPoints;
+        e.stroke_width = width * kPointsPerPixel;
     }
 }
 
@@ -164,7 +164,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
         const Json& o = json_member(json_member(json_path(document, {key, "overrides"}), segment_index_text(c)), segment_index_text(s));
         SegmentStroke stroke = segment_stroke(document, o, s);
         e.stroke = stroke.color ? match_palette_color(*stroke.color) : std::nullopt;
-        e.stroke_width = stroke.width * kPixelsToPoints;
+        e.stroke_width = stroke.width * kPointsPerPixel;
         e.dash = std::move(stroke.dash);
         return;
     }
@@ -174,7 +174,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     if (!stroke.color) return;
     if (auto color = match_palette_color(*stroke.color)) {
         e.stroke = std::move(color);
-        e.stroke_width = stroke.width * kPixelsToPoints;
+        e.stroke_width = stroke.width * kPointsPerPixel;
         e.dash = std::move(stroke.dash);
     }
 }

@@ -17,7 +17,6 @@ namespace kg::engine {
 
 namespace {
 
-constexpr double kSizeKeyPt = 0.75;
 
 // The colour of every visible bubble, each distinct text once.
 std::set<std::string> visible_bubble_colors_of(const ChartContext& context) {
@@ -60,10 +59,10 @@ DrawElement size_key_text_element(double ox, double oy, std::string id, const Si
     DrawElement element;
     element.id = std::move(id);
     element.kind = ElementKind::Other;
-    element.x = (label.centred ? ox + label.x - label.width / 2 : ox + label.x) * kSizeKeyPt;
-    element.y = (oy + label.y - 0.6 * f) * kSizeKeyPt;
-    element.width = label.width * kSizeKeyPt;
-    element.height = 1.2 * f * kSizeKeyPt;
+    element.x = (label.centred ? ox + label.x - label.width / 2 : ox + label.x) * kPointsPerPixel;
+    element.y = (oy + label.y - 0.6 * f) * kPointsPerPixel;
+    element.width = label.width * kPointsPerPixel;
+    element.height = 1.2 * f * kPointsPerPixel;
     element.text = read_font_style(label.text, style, label.centred ? "center" : "left");
     return element;
 }
@@ -85,15 +84,15 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
         DrawElement element;
         element.id = "sizeKeyCircle-" + std::to_string(n);
         element.kind = ElementKind::Other;
-        element.x = (c.cx + ox - c.r) * kSizeKeyPt;
-        element.y = (c.cy + oy - c.r) * kSizeKeyPt;
-        element.width = 2 * c.r * kSizeKeyPt;
-        element.height = 2 * c.r * kSizeKeyPt;
-        element.corner_radius = c.r * kSizeKeyPt;
+        element.x = (c.cx + ox - c.r) * kPointsPerPixel;
+        element.y = (c.cy + oy - c.r) * kPointsPerPixel;
+        element.width = 2 * c.r * kPointsPerPixel;
+        element.height = 2 * c.r * kPointsPerPixel;
+        element.corner_radius = c.r * kPointsPerPixel;
         if (fill) element.fill = match_palette_color(*fill);
         if (stroke_width > 0) {
             element.stroke = match_palette_color(stroke);
-            if (element.stroke) element.stroke_width = stroke_width * kSizeKeyPt;
+            if (element.stroke) element.stroke_width = stroke_width * kPointsPerPixel;
         }
         out.push_back(std::move(element));
     }
@@ -102,14 +101,14 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
         DrawElement element;
         element.id = "sizeKeyLeader-" + std::to_string(n);
         element.kind = ElementKind::Other;
-        element.x = (l.x1 + ox) * kSizeKeyPt;
-        element.y = (std::fmin(l.y1, l.y2) + oy) * kSizeKeyPt;
-        element.width = (l.x2 - l.x1) * kSizeKeyPt;
-        element.height = std::fabs(l.y2 - l.y1) * kSizeKeyPt;
-        element.path = std::vector<PathCommand>{PathCommand::move_to((l.x1 + ox) * kSizeKeyPt, (l.y1 + oy) * kSizeKeyPt),
-                                                PathCommand::line_to((l.x2 + ox) * kSizeKeyPt, (l.y2 + oy) * kSizeKeyPt)};
+        element.x = (l.x1 + ox) * kPointsPerPixel;
+        element.y = (std::fmin(l.y1, l.y2) + oy) * kPointsPerPixel;
+        element.width = (l.x2 - l.x1) * kPointsPerPixel;
+        element.height = std::fabs(l.y2 - l.y1) * kPointsPerPixel;
+        element.path = std::vector<PathCommand>{PathCommand::move_to((l.x1 + ox) * kPointsPerPixel, (l.y1 + oy) * kPointsPerPixel),
+                                                PathCommand::line_to((l.x2 + ox) * kPointsPerPixel, (l.y2 + oy) * kPointsPerPixel)};
         element.stroke = match_palette_color(stroke);
-        element.stroke_width = 0.75 * kSizeKeyPt;
+        element.stroke_width = 0.75 * kPointsPerPixel;
         element.dash = std::vector<double>{8.0 / 3.0, 8.0 / 3.0};
         out.push_back(std::move(element));
     }

@@ -1,10 +1,10 @@
-// The one-pass bands and blocks over every default document: the bands add
+// The settled bands and blocks over every default document: the bands add
 // up and leave a plot frame inside the canvas.
 #include <gtest/gtest.h>
 
-#include "engine/axis/value_axis_layout.h"
 #include "engine/document/default_documents.h"
-#include "engine/model/chart_model.h"
+#include "engine/layout/cartesian_layout.h"
+#include "engine/model/chart_context.h"
 #include "engine/report/blocks_layout.h"
 
 namespace kg::engine {
@@ -15,10 +15,11 @@ TEST(BlocksLayout, DefaultDocumentsLeaveAPlotInsideTheCanvas) {
     for (std::string_view type : default_document_type_names()) {
         const std::optional<Json> document = default_document_for_type(type);
         ASSERT_TRUE(document) << type;
-        const std::optional<ChartModel> model = build_chart_model(*document);
-        if (!model) continue;
+        const std::optional<ChartLayout> layout = layout_with_estimates(*document);
+        if (!layout) continue;
         ++laid_out;
-        const Json out = edge_bands_and_blocks_json(*model, layout_value_axis(*model));
+        const ChartModel* model = &layout->context.model;
+        const Json out = edge_bands_and_blocks_json(*layout, layout_text_metrics(*layout), &layout->value_scale);
         const Json& bands = out.at("edgeBands");
         for (const char* side : {"left", "right", "bottom", "top"}) {
             double sum = 0;

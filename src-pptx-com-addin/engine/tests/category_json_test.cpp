@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/edges/chart_layout.h"
 #include "engine/report/category_layout_json.h"
 #include "engine/tests/category_test_documents.h"
 
@@ -9,6 +10,15 @@ namespace {
 using test::category_doc;
 using test::context_of;
 
+// A layout whose plot is the whole canvas.
+ChartLayout canvas_layout_json(const Json& doc) {
+    ChartLayout layout;
+    layout.context = context_of(doc);
+    layout.paddings.plot_width = layout.context.model.canvas_width;
+    layout.paddings.plot_height = layout.context.model.canvas_height;
+    return layout;
+}
+
 AxisScale scale_0_10_json() {
     AxisScale scale;
     scale.max = 10;
@@ -16,10 +26,10 @@ AxisScale scale_0_10_json() {
     return scale;
 }
 
-TEST(CategoryLayoutJson, BandsBarsAndLabelsOnTheCanvas) {
+TEST(CategoryLayoutJson, BandsBarsAndLabelsOnThePlot) {
     const Json doc = category_doc("stackedBar", {"N", "S", "E", "W"}, {{"A", 1, 2, 3, 4}},
                                   {{"canvas", {{"width", 400}, {"height", 100}}}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
+    const Json out = category_layout_json(canvas_layout_json(doc), scale_0_10_json());
     const Json& bands = out["categoryAxis"]["bands"];
     ASSERT_EQ(bands.size(), 4u);
     EXPECT_EQ(bands[3], (Json{{"start", 315.0}, {"width", 70.0}}));
@@ -32,16 +42,16 @@ TEST(CategoryLayoutJson, BandsBarsAndLabelsOnTheCanvas) {
 TEST(CategoryLayoutJson, DateLabelsComeFromTheHeaderCells) {
     const Json doc = category_doc("clusteredBar", {"2024-01-05", "Total"}, {{"A", 1, 2}},
                                   {{"axes", {{"bottom", {{"labels", {{"dateFormat", {{"treatAsDate", true}}}}}}}}}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
+    const Json out = category_layout_json(canvas_layout_json(doc), scale_0_10_json());
     EXPECT_EQ(out["categoryAxis"]["labels"]["texts"], (Json{"Jan 5, 2024", "Total"}));
 }
 
 TEST(CategoryLayoutJson, WaterfallTotalsAndPies) {
     const Json doc = category_doc("waterfall", {"a", "b"}, {{"A", 3, 2}});
-    const Json out = category_layout_json(context_of(doc).model, scale_0_10_json());
+    const Json out = category_layout_json(canvas_layout_json(doc), scale_0_10_json());
     EXPECT_EQ(out["bars"][0]["series"], "total");
     EXPECT_FALSE(out["bars"][0].contains("color"));
-    EXPECT_EQ(category_layout_json(context_of(category_doc("pie", {"a"}, {{"A", 1}})).model, scale_0_10_json()),
+    EXPECT_EQ(category_layout_json(canvas_layout_json(category_doc("pie", {"a"}, {{"A", 1}})), scale_0_10_json()),
               Json::object());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/layout_test_support.h"
 #include "engine/document/default_documents.h"
 #include "engine/layout/chart_paddings.h"
 #include "details_test_support.h"

@@ -1,4 +1,4 @@
-// Chart contexts and pass inputs for the layout tests.
+// Chart contexts, pass inputs and measured paddings for the layout tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/blocks/chart_text_boxes.h"
 #include "engine/edges/plot_edge_state.h"
+#include "engine/layout/chart_paddings.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -46,3 +48,17 @@ inline EdgeBand padding_with(std::string_view name, double start, double size) {
 }
 
 }  // namespace kg::engine::testing
+
+namespace kg::engine {
+
+// The paddings of a chart context measured with the built-in width estimate:
+// the texts around the plot measured into the context, then the padding
+// passes. For tests that assemble a layout step by step.
+inline ChartPaddings measured_chart_paddings(ChartContext& context) {
+    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return compute_chart_paddings(context, metrics);
+}
+
+}  // namespace kg::engine

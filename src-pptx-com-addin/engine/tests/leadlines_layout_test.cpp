@@ -34,10 +34,10 @@ AxisScale leadline_scale_0_10() {
     return scale;
 }
 
-constexpr Rect kPlot{0, 0, 400, 100};
+constexpr Rect kPlotLayout{0, 0, 400, 100};
 
 LabelPoint anchor_of(const ChartContext& ctx, std::size_t series, std::size_t category) {
-    for (const auto& s : line_series_points(ctx, leadline_scale_0_10(), kPlot)) {
+    for (const auto& s : line_series_points(ctx, leadline_scale_0_10(), kPlotLayout)) {
         if (s.series != series) continue;
         for (const auto& p : s.points) {
             if (p.category == category) return {p.x, p.y};
@@ -64,7 +64,7 @@ DrawElement leadline_label(std::uint32_t series, std::uint32_t category, double 
 
 std::vector<DrawElement> leadlines(const ChartContext& ctx, const std::vector<DrawElement>& elements) {
     const text::TextMetrics metrics{&ctx, nullptr, nullptr};
-    return layout_leadlines(ctx, leadline_scale_0_10(), kPlot, elements, metrics);
+    return layout_leadlines(ctx, leadline_scale_0_10(), kPlotLayout, elements, metrics);
 }
 
 Json leadline_options(Json options) { return {{"annotations", {{"dataLabels", {{"leadline", std::move(options)}}}}}}; }

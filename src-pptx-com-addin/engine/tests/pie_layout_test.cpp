@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/layout_test_support.h"
 #include "engine/drawing/svg_writer.h"
 #include "engine/layout/chart_paddings.h"
 #include "engine/pie/pie_layout.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tests/layout_test_support.h"
 #include "engine/details/chart_details.h"
 #include "engine/document/default_documents.h"
 #include "engine/layout/chart_paddings.h"

@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/text/oracle_measurements.h"
 #include "engine/text/text_measurer.h"
 
 namespace kg::engine {
 struct ChartContext;
+struct CartesianLayoutParams;
 }
 
 namespace kg::engine::text {
@@ -29,6 +31,10 @@ struct TextMetrics {
     const ChartContext* context = nullptr;  // the chart being laid out
     const OracleLookup* oracle = nullptr;   // absent: no recorded widths
     TextMeasurer* measurer = nullptr;       // absent: the host is never asked
+    // The spacing values of the layout; the text boxes are the context's.
+    const CartesianLayoutParams* params = nullptr;
+    // The preliminary value domain as (end, start), before the plot is known.
+    std::optional<std::pair<double, double>> value_domain = std::nullopt;
 
     // The width chain above.
     double measure_width(std::string_view text, double size_px, std::string_view family) const;

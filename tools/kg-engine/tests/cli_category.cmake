@@ -2,17 +2,19 @@
 set(_category_dir "${CMAKE_CURRENT_BINARY_DIR}/category-cases")
 file(MAKE_DIRECTORY "${_category_dir}")
 
-# Four categories on a 400 px wide plot with padding 0.3: bands of 70 px at
-# 15, 115, 215 and 315; series 1 of a stacked chart takes palette entry 1.
+# Four categories on the settled plot, 400 x 304 px at (4, 8) (4 px bound
+# padding at the sides, no axis labels), with padding 0.3: bands of 70 px at
+# 19, 119, 219 and 319; series 1 of a stacked chart takes palette entry 1,
+# its -2 on the axis -2 .. 6 is 76 px high.
 file(WRITE "${_category_dir}/bands.json" [=[
-{"chartType": "stackedBar", "canvas": {"width": 400, "height": 300},
+{"chartType": "stackedBar", "canvas": {"width": 408, "height": 316},
  "seriesData": [["", "N", "S", "E", "W"], ["A", 3, 1, 2, 4], ["B", -2, 1, 1, 1]],
  "axes": {"left": {"id": "primaryRange"}, "bottom": {"id": "domain", "labels": {"fontSize": 12}}}}
 ]=])
 expect_run(ARGS layout ${_category_dir}/bands.json EXIT 0
-           STDOUT "\"bands\": \\[\n      {\n        \"start\": 15.0,\n        \"width\": 70.0\n      },\n      {\n        \"start\": 115.0,.*\"start\": 215.0,.*\"start\": 315.0,")
+           STDOUT "\"bands\": \\[\n      {\n        \"start\": 19.0,\n        \"width\": 70.0\n      },\n      {\n        \"start\": 119.0,.*\"start\": 219.0,.*\"start\": 319.0,")
 expect_run(ARGS layout ${_category_dir}/bands.json EXIT 0
-           STDOUT "\"category\": 0,\n      \"color\": \"#FF4500\",\n      \"height\": 75.0,\n      \"series\": 1,")
+           STDOUT "\"category\": 0,\n      \"color\": \"#FF4500\",\n      \"height\": 76.0,\n      \"series\": 1,")
 
 # Bar-Mekko widths 2, 0, 3 sorted by width: columns 1, 0, 2 along the axis.
 file(WRITE "${_category_dir}/bar-mekko.json" [=[

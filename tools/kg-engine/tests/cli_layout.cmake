@@ -13,12 +13,13 @@ expect_run(ARGS layout ${_layout_dir}/stacked.json --step 10 EXIT 0
 expect_run(ARGS layout - INPUT ${_layout_dir}/stacked.json EXIT 0
            STDOUT "\"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
 
-# A step of 1e-9 over 0..100 would be 10^11 ticks: capped at 1000 intervals.
+# A step of 1e-9 over 0..100 would be 10^11 ticks: the settled plot's tick
+# step, chosen again for the axis length, is a whole 100.
 file(WRITE "${_layout_dir}/tiny-step.json" [=[
 {"chartType": "stackedBar", "seriesData": [["", "A"], ["S", 100]],
  "axes": {"left": {"id": "primaryRange", "labels": {"customTickInterval": 1e-9}}}}
 ]=])
-expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 0.2")
+expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 100.0,\n    \"ticks\": \\[\n      0.0,\n      100.0\n    \\]")
 
 # Waterfall charts add their columns.
 file(WRITE "${_layout_dir}/waterfall.json" [=[
@@ -36,6 +37,17 @@ file(WRITE "${_layout_dir}/breaks.json" [=[
 ]=])
 expect_run(ARGS layout ${_layout_dir}/breaks.json --step 50 EXIT 0
            STDOUT "\"breaks\": \\[\n      {\n        \"end\": 120.0,\n        \"gapPixels\": 6.0,\n        \"start\": 20.0\n      }\n    \\]")
+
+# Direct labels at the right edge without a value axis: the padding solver
+# runs again once to give back the room the bars leave free, and the report
+# lists the placed labels.
+file(WRITE "${_layout_dir}/direct-labels.json" [=[
+{"chartType": "stackedBar", "canvas": {"width": 600, "height": 400},
+ "seriesData": [["", "a", "b"], ["North", 1, 2], ["South", 2, 1]],
+ "directLabels": {"visible": true}}
+]=])
+expect_run(ARGS layout ${_layout_dir}/direct-labels.json EXIT 0
+           STDOUT "\"directLabels\": {\n    \"labels\": \\[\n      {\n        \"anchor\": {.*\"lines\": \\[\n          \"North\"\n        \\],.*\"placement\": \"right\"\n  },.*\"directLabelSpace\": 1.0,.*\"paddingRuns\": 2,")
 
 file(WRITE "${_layout_dir}/bubble.json" [=[{"chartType": "bubble", "seriesData": [["", "x"]]}]=])
 expect_run(ARGS layout ${_layout_dir}/bubble.json EXIT 1

@@ -1,0 +1,64 @@
+// Where the direct series labels sit and the small rules around them.
+//
+//   directLabels.side   orientation    side     placement
+//   "left"              vertical       "left"   "left"    (column before the first category)
+//   other / none        vertical       "right"  "right"   (column after the last category)
+//   "left"              horizontal     "left"   "top"     (row above the plot)
+//   other / none        horizontal     "right"  "bottom"  (row below the plot)
+//
+// Direct labels exist only when `directLabels.visible` is the boolean true
+// and the chart type takes them (`direct_labels_allowed`).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/json.h"
+#include "engine/geometry/rect.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+std::string_view direct_labels_side(const Json& document);
+std::string_view direct_labels_placement(const Json& document);
+bool is_horizontal_placement(std::string_view placement);  // "top" or "bottom"
+
+// `directLabels.visible` is true and the chart type takes direct labels.
+bool direct_labels_shown(const Json& document);
+
+// A value axis is drawn on a side: `axes.<side>.visible` is true and
+// `axes.<side>.enabled` is not false.
+bool value_axis_drawn_on(const Json& document, std::string_view side);
+
+// The labels are shown on "left" or "right" and no value axis is drawn on
+// that side: they sit at the plot's edge and take room from the plot.
+bool direct_labels_without_axis(const ChartContext& chart);
+
+// Between a series end (or axis) and its label: 6 px at font size 11 scaled
+// to the shared style's size to the nearest half pixel, at least 1; 6 when
+// that size is not above 0.
+double direct_label_gap(const ChartContext& chart);
+
+// Between two spread labels: "directLabelToPlot" for the horizontal
+// placements, "directLabelGap" otherwise, scaled to the shared style's size.
+double direct_label_spacing(const ChartContext& chart, std::string_view placement);
+
+struct CanvasPoint {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const CanvasPoint&, const CanvasPoint&) = default;
+};
+
+// The anchor point of a label box on its placement: "right" the middle of
+// the left edge, "top" and "bottom" the centre, any other text the middle of
+// the right edge.
+CanvasPoint box_anchor_for_side(std::string_view side, const Rect& box);
+
+// The user's offset (dx, dy) from `directLabels.overrides.<series>.manualPlacement`
+// (a missing or non-numeric member reads 0); none when both are 0 or there
+// is no such object.
+std::optional<CanvasPoint> direct_label_manual_offset(const Json& document, std::size_t series);
+
+}  // namespace kg::engine

@@ -1,0 +1,85 @@
+#include "engine/direct_labels/direct_label_text.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/unicode_text.h"
+#include "engine/direct_labels/direct_label_style.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/model/series_entries.h"
+#include "engine/text/text_wrap.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr std::size_t kDirectLabelMaxLines = 4;
+
+// The pieces of a text between runs of white space.
+std::vector<std::string_view> white_space_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    std::size_t start = std::string_view::npos;
+    while (pos < text.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(text, pos);
+        if (is_unicode_white_space(c)) {
+            if (start != std::string_view::npos) words.push_back(text.substr(start, at - start));
+            start = std::string_view::npos;
+        } else if (start == std::string_view::npos) {
+            start = at;
+        }
+    }
+    if (start != std::string_view::npos) words.push_back(text.substr(start));
+    return words;
+}
+
+std::string label_color(const Json& document, const Json& style, std::size_t series) {
+    if (json_is_true(json_member(style, "colorBySeries"))) {
+        const auto color = json_text(json_element(json_path(document, {"legend", "colors"}), series));
+        return std::string(color.value_or("#333333"));
+    }
+    return std::string(json_text(json_member(style, "fontColor")).value_or("#333333"));
+}
+
+}  // namespace
+
+std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width) {
+    const Json& document = metrics.context->document();
+    std::vector<DirectLabel> labels;
+    for (const SeriesEntry& entry : read_series_entries(document)) {
+        if (!direct_label_visible(document, entry.index)) continue;
+        Json style = direct_label_style(document, entry.index);
+        const std::optional<double> size = json_number(json_member(style, "fontSize"));
+        const double px = size ? *size * 1.333 : 14.663;
+        const std::string family(json_text(json_member(style, "fontFamily")).value_or("Arial"));
+        const double weight = json_text(json_member(style, "fontWeight")) == "bold" ? 1.06 : 1.0;
+        const text::WidthCallback width_of = [&metrics, px, &family, weight](std::string_view text) {
+            return metrics.measure_width(text, px, family) * weight;
+        };
+        auto widest = [&width_of](const auto& pieces) {
+            double most = 0;
+            for (const auto& piece : pieces) most = std::max(most, width_of(piece));
+            return most;
+        };
+
+        std::vector<std::string> lines;
+        for (std::string_view line : split_at(entry.name, '\n')) lines.emplace_back(line);
+        if (widest(lines) > max_width) {
+            const double limit = std::max(max_width, widest(white_space_words(entry.name)));
+            lines = text::wrap_text_to_width(entry.name, limit, kDirectLabelMaxLines, width_of);
+        }
+        DirectLabel label;
+        label.color = label_color(document, style, entry.index);
+        label.width = widest(lines);
+        label.height = px * static_cast<double>(lines.size()) * 1.15;
+        label.lines = std::move(lines);
+        label.style = std::move(style);
+        label.series = entry.index;
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,44 @@
+// Where each series ends on the side of its direct label.
+//
+//   chart type                    end
+//   "stackedArea", "...100"       centre of the outermost drawn area segment
+//   "line"                        first or last point of the line
+//   bars (every other type)       the outermost bar segment, then lines
+//                                 (a combo's line series) replace their end
+//
+//   bar word     when                               end x             end y
+//   "row"        horizontal chart                   x + w/2           right: y + h, left: y
+//   "clustered"  combo with combo.barLayout         right: x + w,     y
+//                "clustered"                        left: x
+//   "stacked"    otherwise                          right: x + w,     y + h/2
+//                                                   left: x
+//
+// A line that stops before the outer category on the labels' side ends
+// "beside": its label goes next to its own end, not into the label column.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string_view>
+
+#include "engine/axis/axis_scale.h"
+#include "engine/geometry/rect.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+struct SeriesEnd {
+    double x = 0;
+    double y = 0;
+    bool beside = false;
+    friend bool operator==(const SeriesEnd&, const SeriesEnd&) = default;
+};
+
+// By series index. `side` "right" looks for the last end, anything else for
+// the first. Hidden series and series without a drawn segment or point have
+// no end.
+std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
+                                                    const Rect& plot, std::string_view side);
+
+}  // namespace kg::engine

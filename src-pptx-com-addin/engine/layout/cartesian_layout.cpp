@@ -1,0 +1,119 @@
+#include "engine/layout/cartesian_layout.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/axis/value_axis_layout.h"
+#include "engine/bands/docking.h"
+#include "engine/blocks/chart_text_boxes.h"
+#include "engine/direct_labels/direct_label_placement.h"
+#include "engine/direct_labels/direct_label_sides.h"
+#include "engine/layout/chart_paddings.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kDirectLabelSettleTolerance = 1;  // px
+
+}  // namespace
+
+std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const CartesianLayoutInputs& inputs) {
+    // 1.
+    std::optional<ChartModel> model = build_chart_model(document);
+    if (!model) return std::nullopt;
+    ChartLayout layout;
+    layout.context.model = std::move(*model);
+    ChartContext& context = layout.context;
+    // 2., 3.
+    context.text_boxes = read_plot_regions(inputs.reference_layout ? *inputs.reference_layout : Json());
+    if (inputs.measurements) measure_chart_texts(*inputs.measurements, context.text_boxes);
+    // 4., 5.
+    layout.params = CartesianLayoutParams{};
+    if (inputs.host) build_chart_context(context, layout.params, host_or_estimate_width(inputs.host));
+    // 6., 7.
+    const AxisScale preliminary = layout_value_axis(context.model);
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    metrics.oracle = inputs.recorded_widths;
+    metrics.measurer = inputs.host;
+    metrics.params = &layout.params;
+    metrics.value_domain = std::pair{preliminary.max, preliminary.min};
+    // 8.
+    layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
+    // 9.
+    DirectLabelRoomSteps steps;
+    steps.needed = [&] { return direct_labels_needed_space(metrics, layout.paddings, layout.plot_frame()); };
+    steps.reserved = [&] {
+        const auto reserved = layout_direct_series_labels(metrics, direct_labels_placement(context.document()));
+        return reserved ? reserved->first : 0.0;
+    };
+    steps.rerun = [&](double room) {
+        context.model.direct_label_space = room;
+        layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
+    };
+    layout.padding_runs = settle_direct_label_room(steps);
+    // 10.
+    layout.value_scale = layout.paddings.value_scale;
+    return layout;
+}
+
+std::uint32_t settle_direct_label_room(const DirectLabelRoomSteps& steps) {
+    std::uint32_t runs = 1;
+    while (runs < kMaxPaddingRuns) {
+        const std::optional<double> needed = steps.needed();
+        if (!needed || std::fabs(*needed - steps.reserved()) <= kDirectLabelSettleTolerance) break;
+        steps.rerun(*needed);
+        ++runs;
+    }
+    return runs;
+}
+
+Result<double> EstimatingHost::measure(std::string_view, const text::FontSpec&) {
+    return Error{"no_host", "no host"};
+}
+
+bool EstimatingHost::has_font(const text::FontSpec&) { return true; }
+
+std::optional<ChartLayout> layout_with_estimates(const Json& document) {
+    EstimatingHost host;
+    CartesianLayoutInputs inputs;
+    inputs.host = &host;
+    return layout_cartesian_chart(document, inputs);
+}
+
+text::TextMetrics layout_text_metrics(const ChartLayout& layout) {
+    text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    metrics.params = &layout.params;
+    metrics.value_domain = std::pair{layout.value_scale.max, layout.value_scale.min};
+    return metrics;
+}
+
+PlotEdges settled_plot_edges(const ChartLayout& layout) {
+    return PlotEdges{layout.paddings.left, layout.paddings.right, layout.paddings.bottom, layout.paddings.top,
+                     layout.plot_frame()};
+}
+
+BandState settled_band_state(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    const ChartContext& context = layout.context;
+    const Rect plot = layout.plot_frame();
+    BandState state;
+    state.context = &context;
+    state.metrics = metrics;
+    state.options = layout.params;
+    state.docking_spans = true;
+    state.vertical_span = {plot.y, plot.height};
+    state.horizontal_span = {plot.x, plot.width};
+    state.value_max = layout.value_scale.max;
+    state.value_min = layout.value_scale.min;
+    state.hooks.docked_row = [&context](std::string_view side, BandSpanAlong span) -> std::optional<double> {
+        const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, std::nullopt);
+        if (!band) return std::nullopt;
+        return band->depth;
+    };
+    return state;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,105 @@
+// Side, placement, gap, anchors and manual offsets of direct labels.
+#include <gtest/gtest.h>
+
+#include "engine/direct_labels/direct_label_sides.h"
+#include "engine/model/chart_context.h"
+
+namespace kg::engine {
+namespace {
+
+ChartContext sides_chart(Json options) {
+    Json doc = {{"chartType", "stackedBar"},
+                {"canvas", {{"width", 800}, {"height", 450}}},
+                {"seriesData", Json::array({Json::array({"", "A"}), Json::array({"S", 1})})}};
+    doc.merge_patch(options);
+    std::optional<ChartModel> model = build_chart_model(doc);
+    EXPECT_TRUE(model);
+    return ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+}
+
+TEST(DirectLabelSides, SideAndPlacement) {
+    struct Case {
+        Json options;
+        const char* side;
+        const char* placement;
+    };
+    const Case cases[] = {
+        {Json::object(), "right", "right"},
+        {{{"directLabels", {{"side", "left"}}}}, "left", "left"},
+        {{{"directLabels", {{"side", "LEFT"}}}}, "right", "right"},
+        {{{"directLabels", {{"side", "left"}}}, {"orientation", "horizontal"}}, "left", "top"},
+        {{{"orientation", "horizontal"}}, "right", "bottom"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(direct_labels_side(c.options), c.side) << c.options.dump();
+        EXPECT_EQ(direct_labels_placement(c.options), c.placement) << c.options.dump();
+    }
+}
+
+TEST(DirectLabelSides, ShownOnlyForTrueOnTypesThatTakeThem) {
+    const Json on = {{"visible", true}};
+    EXPECT_TRUE(direct_labels_shown({{"chartType", "line"}, {"directLabels", on}}));
+    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}, {"directLabels", {{"visible", "true"}}}}));
+    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}}));
+    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}, {"orientation", "horizontal"}, {"directLabels", on}}));
+    EXPECT_TRUE(
+        direct_labels_shown({{"chartType", "stackedBar"}, {"orientation", "horizontal"}, {"directLabels", on}}));
+    EXPECT_FALSE(direct_labels_shown({{"chartType", "clusteredBar"}, {"directLabels", on}}));
+}
+
+TEST(DirectLabelSides, WithoutAxisOnlyWhenNoValueAxisIsDrawnBesideThem) {
+    struct Case {
+        Json options;
+        bool without_axis;
+    };
+    const Json on = {{"visible", true}};
+    const Case cases[] = {
+        {{{"directLabels", on}}, true},
+        {{{"directLabels", on}, {"axes", {{"right", {{"visible", true}}}}}}, false},
+        {{{"directLabels", on}, {"axes", {{"right", {{"visible", true}, {"enabled", false}}}}}}, true},
+        {{{"directLabels", on}, {"axes", {{"right", {{"visible", true}, {"enabled", 0}}}}}}, false},
+        {{{"directLabels", on}, {"orientation", "horizontal"}}, false},
+        {{{"directLabels", {{"visible", false}}}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(direct_labels_without_axis(sides_chart(c.options)), c.without_axis) << c.options.dump();
+}
+
+TEST(DirectLabelSides, GapScalesWithTheSharedFontSize) {
+    struct Case {
+        Json text;
+        double gap;
+    };
+    const Case cases[] = {{{{"fontSize", 14}}, 7.5}, {{{"fontSize", 1}}, 1}, {{{"fontSize", 0}}, 6},
+                          {Json::object(), 6},       {{{"fontSize", -4}}, 6}, {{{"fontSize", 22}}, 12}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(direct_label_gap(sides_chart({{"directLabels", {{"text", c.text}}}})), c.gap) << c.text.dump();
+}
+
+TEST(DirectLabelSides, SpacingBetweenLabels) {
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), "right"), 2);
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), "top"), 6);
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart({{"directLabels", {{"text", {{"fontSize", 22}}}}}}), "bottom"), 12);
+}
+
+TEST(DirectLabelSides, BoxAnchors) {
+    const Rect box{10, 20, 30, 40};
+    EXPECT_EQ(box_anchor_for_side("right", box), (CanvasPoint{10, 40}));
+    EXPECT_EQ(box_anchor_for_side("left", box), (CanvasPoint{40, 40}));
+    EXPECT_EQ(box_anchor_for_side("top", box), (CanvasPoint{25, 40}));
+    EXPECT_EQ(box_anchor_for_side("bottom", box), (CanvasPoint{25, 40}));
+    EXPECT_EQ(box_anchor_for_side("elsewhere", box), (CanvasPoint{40, 40}));
+}
+
+TEST(DirectLabelSides, ManualOffsets) {
+    auto offset = [](Json manual) {
+        return direct_label_manual_offset({{"directLabels", {{"overrides", {{"1", {{"manualPlacement", manual}}}}}}}}, 1);
+    };
+    EXPECT_EQ(offset({{"dx", 3}}), (CanvasPoint{3, 0}));
+    EXPECT_EQ(offset({{"dx", "a"}, {"dy", -2.5}}), (CanvasPoint{0, -2.5}));
+    EXPECT_FALSE(offset({{"dx", 0}, {"dy", 0}}));
+    EXPECT_FALSE(offset("3,4"));
+}
+
+}  // namespace
+}  // namespace kg::engine

@@ -1,0 +1,71 @@
+// The direct labels' text style and the per-series visibility check.
+#include <gtest/gtest.h>
+
+#include "engine/direct_labels/direct_label_style.h"
+
+namespace kg::engine {
+namespace {
+
+TEST(DirectLabelStyle, AnEmptyDocumentGivesTheDefaults) {
+    EXPECT_EQ(direct_label_style(Json::object(), std::nullopt),
+              (Json{{"colorBySeries", true},
+                    {"fontColor", "#333333"},
+                    {"fontFamily", "Arial"},
+                    {"fontSize", 11.0},
+                    {"fontStyle", "normal"},
+                    {"fontWeight", "normal"}}));
+}
+
+TEST(DirectLabelStyle, TheLegendLendsSizeColourAndFamilyOnly) {
+    const Json doc = {{"legend", {{"text", {{"fontSize", 9}, {"fontWeight", "bold"}, {"fontColor", "#123456"}}}}}};
+    const Json style = direct_label_style(doc, std::nullopt);
+    EXPECT_EQ(style["fontSize"], 9.0);
+    EXPECT_EQ(style["fontWeight"], "normal");
+    EXPECT_EQ(style["fontColor"], "#123456");
+}
+
+TEST(DirectLabelStyle, ASeriesOverrideChangesOnlyThatSeries) {
+    const Json doc = {{"directLabels",
+                       {{"text", {{"fontSize", 14}}}, {"overrides", {{"2", {{"text", {{"fontWeight", "bold"}}}}}}}}}};
+    EXPECT_EQ(direct_label_style(doc, 2)["fontWeight"], "bold");
+    EXPECT_EQ(direct_label_style(doc, 2)["fontSize"], 14.0);
+    EXPECT_EQ(direct_label_style(doc, 1)["fontWeight"], "normal");
+    EXPECT_EQ(direct_label_style(doc, std::nullopt)["fontWeight"], "normal");
+}
+
+TEST(DirectLabelStyle, MistypedMembersFallThrough) {
+    const Json legend = {{"text", {{"fontColor", "#123456"}, {"fontSize", 9}}}};
+    const Json doc = {{"directLabels", {{"text", {{"colorBySeries", "false"}, {"fontColor", 7}, {"fontSize", 0}}}}},
+                      {"legend", legend}};
+    const Json style = direct_label_style(doc, std::nullopt);
+    EXPECT_EQ(style["colorBySeries"], true);
+    EXPECT_EQ(style["fontColor"], "#123456");
+    EXPECT_EQ(style["fontSize"], 11.0);  // 0 is the default, without asking the legend
+    const Json no_legend = {{"directLabels", {{"text", {{"fontColor", 7}, {"fontSize", -3}}}}}};
+    EXPECT_EQ(direct_label_style(no_legend, std::nullopt)["fontColor"], "#333333");
+    EXPECT_EQ(direct_label_style(no_legend, std::nullopt)["fontSize"], -3.0);
+}
+
+TEST(DirectLabelVisible, OnlyTheBooleanFalseUnderTheSeriesKeyHides) {
+    struct Case {
+        Json overrides;
+        bool series_2_visible;
+    };
+    const Case cases[] = {
+        {{{"2", {{"visible", false}}}}, false},
+        {{{"2", {{"visible", 0}}}}, true},
+        {{{"2", {{"visible", nullptr}}}}, true},
+        {{{"2", {{"visible", "false"}}}}, true},
+        {{{"02", {{"visible", false}}}}, true},
+        {{{"2", Json::object()}}, true},
+    };
+    for (const Case& c : cases) {
+        const Json doc = {{"directLabels", {{"overrides", c.overrides}}}};
+        EXPECT_EQ(direct_label_visible(doc, 2), c.series_2_visible) << c.overrides.dump();
+        EXPECT_TRUE(direct_label_visible(doc, 1)) << c.overrides.dump();
+    }
+    EXPECT_TRUE(direct_label_visible(Json::object(), 0));
+}
+
+}  // namespace
+}  // namespace kg::engine
