@@ -9,9 +9,11 @@
 
 #include "engine/category/bar_rects.h"
 #include "engine/details/chart_details.h"
+#include "engine/direct_labels/direct_label_elements.h"
 #include "engine/json/json_read.h"
 #include "engine/layout/axis_title_boxes.h"
 #include "engine/layout/block_placement.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/leadlines/layout_leadlines.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/waterfall_columns.h"
@@ -176,9 +178,10 @@ std::vector<DrawElement> seed_detail_elements(const ChartLayout& layout, const t
 // adds nothing.
 std::vector<DrawElement> seed_annotation_frames(const ChartLayout&, const text::TextMetrics&) { return {}; }
 
-// Step 12, the direct series labels of `direct_label_elements`: not built
-// yet, so it adds nothing.
-std::vector<DrawElement> seed_direct_label_elements(const ChartLayout&, const text::TextMetrics&) { return {}; }
+// Step 12, the direct series labels.
+std::vector<DrawElement> seed_direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    return direct_label_elements(layout, metrics);
+}
 
 void append_seed_elements(ChartDrawing& drawing, std::vector<DrawElement> elements) {
     for (DrawElement& e : elements) drawing.elements.push_back(std::move(e));
@@ -215,8 +218,7 @@ void rename_leadline_ids(std::vector<DrawElement>& elements) {
 
 ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& document, const ChartLayout& layout,
                                 const text::OracleLookup* recorded, text::TextMeasurer* host) {
-    text::TextMetrics metrics;
-    metrics.context = &layout.context;
+    text::TextMetrics metrics = layout_text_metrics(layout);
     metrics.oracle = recorded;
     metrics.measurer = host;
 

@@ -7,6 +7,7 @@
 #include "engine/tests/layout_test_support.h"
 #include "engine/details/chart_details.h"
 #include "engine/document/default_documents.h"
+#include "engine/layout/cartesian_layout.h"
 #include "engine/layout/chart_paddings.h"
 #include "engine/seed/seed_drawing.h"
 #include "engine/size_key/size_key_placement.h"
@@ -195,6 +196,19 @@ TEST(SeedDrawing, LeadlineIdsNameTheirDataLabel) {
     EXPECT_EQ(elements[0].id, "leadline-dataLabel-3-0");
     EXPECT_EQ(elements[1].id, "leadline-dataLabel-2");
     EXPECT_EQ(elements[2].id, "leadline-dataLabel-x");
+}
+
+TEST(SeedDrawing, EndsWithTheDirectSeriesLabels) {
+    Json document = default_of("stackedBar");
+    document["directLabels"] = {{"visible", true}};
+    const std::optional<ChartLayout> layout = layout_with_estimates(document);
+    ASSERT_TRUE(layout);
+    const ChartDrawing drawing = build_seed_drawing("d", document, *layout, nullptr, nullptr);
+    std::vector<std::string> labels;
+    for (const DrawElement& e : drawing.elements)
+        if (e.id.rfind("directLabel-", 0) == 0) labels.push_back(e.id);
+    EXPECT_EQ(labels, (std::vector<std::string>{"directLabel-0", "directLabel-1"}));
+    EXPECT_EQ(drawing.elements.back().id.rfind("directLabel", 0), 0u);
 }
 
 }  // namespace
