@@ -10,6 +10,12 @@ namespace kg::ppt {
 
 using namespace kg::com;
 
+std::vector<float> default_adjustments(int auto_shape_type) {
+    if (auto_shape_type == msoShapeRoundedRectangle) return {0.16667f};
+    if (auto_shape_type == msoShapeRound2SameRectangle) return {0.16667f, 0.0f};
+    return {};
+}
+
 bool index_number(const VARIANT& v, std::int64_t* out) {
     if (v.vt == VT_BSTR || v.vt == VT_EMPTY || v.vt == VT_DISPATCH || (v.vt & VT_ARRAY)) return false;
     double d = 0;
@@ -155,7 +161,9 @@ public:
                 .get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->type); })
                 .get("AutoShapeType", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->auto_shape_type); })
                 .put("AutoShapeType", p_i4(), [](O& o, const Args& a, VARIANT*) {
-                    if (o.s_->type != msoAutoShape) return o.fail(E_FAIL, "AutoShapeType", "This shape is not an AutoShape.");
+                    if (o.s_->type != msoAutoShape && o.s_->type != msoTextBox)
+                        return o.fail(E_FAIL, "AutoShapeType", "This shape is not an AutoShape.");
+                    if (o.s_->auto_shape_type != a.i4(0)) o.s_->adjustments = default_adjustments(a.i4(0));
                     o.s_->auto_shape_type = a.i4(0);
                     return S_OK;
                 })
@@ -519,7 +527,7 @@ public:
                             ShapePtr s = o.app().add_shape(*o.slide_, msoAutoShape, float(a.r8(1)), float(a.r8(2)),
                                                            float(a.r8(3)), float(a.r8(4)));
                             s->auto_shape_type = a.i4(0);
-                            if (a.i4(0) == msoShapeRoundedRectangle) s->adjustments = {0.16667f};
+                            s->adjustments = default_adjustments(a.i4(0));
                             return ret(r, shape_variant(o.app_ptr(), s));
                         })
                 .method("AddLine", {p_r4(), p_r4(), p_r4(), p_r4()},
