@@ -241,6 +241,10 @@ public:
                 .method("Duplicate", {}, [](O& o, const Args&, VARIANT* r) {
                     return ret(r, shape_range_variant(o.app_ptr(), {o.app().duplicate_shape(o.s_)}));
                 })
+                .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {
+                    if (o.s_->type != msoGroup) return o.fail(E_FAIL, "Ungroup", "This member can only be accessed for a group.");
+                    return ret(r, shape_range_variant(o.app_ptr(), o.app().ungroup(o.s_)));
+                })
                 .method("Select", {p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
                     auto& sel = o.s_->slide->presentation->selection;
                     if (!a.present(0) || a.i4(0) != 0) sel.clear();
