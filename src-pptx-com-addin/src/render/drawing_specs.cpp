@@ -82,19 +82,35 @@ std::vector<std::vector<PathSegment>> split_outlines(const std::vector<engine::P
     return out;
 }
 
+// The frame the host gives a freeform: the bounds of the nodes it was
+// built from (a curve's nodes are its two cubic control points and its end).
 void frame_of_points(ShapeSpec& s) {
     double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
-    for (const PathSegment& p : *s.points) {
-        if (p.verb == PathSegment::Verb::Close) continue;
-        for (auto [x, y] : {std::pair{p.x, p.y}, std::pair{p.verb == PathSegment::Verb::Quad ? p.x2 : p.x,
-                                                            p.verb == PathSegment::Verb::Quad ? p.y2 : p.y}}) {
-            l = std::fmin(l, x);
-            t = std::fmin(t, y);
-            r = std::fmax(r, x);
-            b = std::fmax(b, y);
+    auto take = [&](double x, double y) {
+        l = std::fmin(l, x);
+        t = std::fmin(t, y);
+        r = std::fmax(r, x);
+        b = std::fmax(b, y);
+    };
+    const auto& pts = *s.points;
+    const double sx = pts.front().verb == PathSegment::Verb::Move ? pts.front().x : 0;
+    const double sy = pts.front().verb == PathSegment::Verb::Move ? pts.front().y : 0;
+    double cx = sx, cy = sy;
+    take(sx, sy);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const PathSegment& p = pts[i];
+        switch (p.verb) {
+            case PathSegment::Verb::Move: case PathSegment::Verb::Line: cx = p.x; cy = p.y; break;
+            case PathSegment::Verb::Close: cx = sx; cy = sy; break;
+            case PathSegment::Verb::Quad:
+                take(cx + (p.x - cx) * 2.0 / 3.0, cy + (p.y - cy) * 2.0 / 3.0);
+                take(p.x2 + (p.x - p.x2) * 2.0 / 3.0, p.y2 + (p.y - p.y2) * 2.0 / 3.0);
+                cx = p.x2;
+                cy = p.y2;
+                break;
         }
+        take(cx, cy);
     }
-    if (!(l <= r)) return;
     s.left = l;
     s.top = t;
     s.width = r - l;

@@ -4,6 +4,7 @@
 
 #include "engine/document/default_documents.h"
 #include "native_fixture.h"
+#include "platform/pptx/pptx.h"
 #include "src/native/chart_read.h"
 #include "src/native/insert_chart.h"
 #include "src/native/redraw.h"
@@ -111,6 +112,40 @@ TEST_F(InsertChart, FaultAtEveryStepIsUndoneInOneStep) {
         if (app->undo_entries_started > 0) app->undo();
         pres = app->presentations[0];
         EXPECT_EQ(app->dump()["presentations"][0]["slides"][0], before) << object << "." << member;
+    }
+}
+
+// Every default type drawn into its own slide, saved as .pptx and opened
+// again: each chart reads back with its document unchanged, and a redraw of
+// the reopened chart writes nothing.
+TEST_F(InsertChart, EveryTypeSurvivesTheFileRoundTrip) {
+    std::vector<std::pair<std::string, std::string>> refs;  // type, chart ref
+    std::size_t n = 0;
+    for (std::string_view type : engine::default_document_type_names()) {
+        if (++n > 2) app->add_slide(*pres, n);
+        InsertOptions options;
+        options.slide_index = static_cast<std::int32_t>(n);
+        options.document = *engine::default_document_for_type(type);
+        auto r = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(r.ok()) << type << ": " << r.error().message;
+        refs.emplace_back(type, r->chart_ref);
+    }
+    auto bytes = ppt::write_pptx(*pres);
+    ASSERT_TRUE(bytes.ok());
+    auto reread = ppt::read_pptx(*bytes);
+    ASSERT_TRUE(reread.ok()) << reread.error().message;
+    auto other = ppt::SimApp::create(clock_);
+    other->presentations.push_back(*reread);
+    auto other_app = other->application();
+    for (const auto& [type, ref] : refs) {
+        auto record = read_native_chart_record(other_app.get(), ref);
+        ASSERT_TRUE(record.ok()) << type;
+        Json want = *engine::default_document_for_type(type);
+        want["id"] = ref.substr(7);
+        EXPECT_EQ((*record)["document"], want) << type;
+        auto again = redraw_native_chart(other_app.get(), ref, std::nullopt);
+        ASSERT_TRUE(again.ok()) << type << ": " << again.error().message;
+        EXPECT_EQ(again->writes + again->created + again->deleted, 0u) << type;
     }
 }
 
