@@ -329,6 +329,53 @@ private:
 
 // ---------------------------------------------------------------- ShapeRange
 
+// The format objects of a range of several shapes (Fill, Line, TextFrame,
+// …): every call goes to each shape's own object in turn; objects that
+// come back are fanned out again, other answers are the first shape's, or
+// "mixed" when numbers differ.
+class FanOutObj final : public RefCounted<IDispatch> {
+public:
+    explicit FanOutObj(std::vector<ComPtr<IDispatch>> items) : items_(std::move(items)) {}
+    HRESULT GetIDsOfNames(const GUID& iid, const char16_t* const* names, std::uint32_t count, LCID lcid,
+                          DISPID* ids) override {
+        return items_.front()->GetIDsOfNames(iid, names, count, lcid, ids);
+    }
+    HRESULT Invoke(DISPID id, const GUID& iid, LCID lcid, std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, std::uint32_t* arg_err) override {
+        std::vector<Variant> answers;
+        for (const auto& item : items_) {
+            Variant r;
+            HRESULT hr = item->Invoke(id, iid, lcid, flags, params, r.get(), excep, arg_err);
+            if (FAILED(hr)) return hr;
+            answers.push_back(std::move(r));
+        }
+        if (!result) return S_OK;
+        if (answers.front()->vt == VT_DISPATCH) {
+            std::vector<ComPtr<IDispatch>> next;
+            for (const Variant& a : answers) {
+                if (a->vt != VT_DISPATCH || !a->pdispVal) return E_FAIL;
+                next.push_back(ComPtr<IDispatch>::share(a->pdispVal));
+            }
+            IDispatch* fan = new FanOutObj(std::move(next));
+            *result = make_dispatch(fan);
+            fan->Release();
+            return S_OK;
+        }
+        double x = 0, y = 0;
+        for (std::size_t i = 1; i < answers.size(); ++i)
+            if (SUCCEEDED(VariantToDouble(*answers[0], &x)) && SUCCEEDED(VariantToDouble(*answers[i], &y)) && x != y)
+                return (*result = make_i4(msoTriStateMixed), S_OK);
+        *result = answers.front().release();
+        return S_OK;
+    }
+
+protected:
+    bool offers(const GUID& iid) const override { return iid == IID_IDispatch; }
+
+private:
+    std::vector<ComPtr<IDispatch>> items_;
+};
+
 class ShapeRangeObj final : public SimObject {
 public:
     ShapeRangeObj(std::shared_ptr<SimApp> app, std::vector<ShapePtr> shapes)
@@ -409,6 +456,9 @@ public:
             for (const char* name : {"Id", "Name", "Tags", "Fill", "Line", "TextFrame", "TextFrame2", "GroupItems",
                                      "ParentGroup", "Adjustments", "ZOrderPosition"}) {
                 m.get(name, [name](O& o, const Args& a, VARIANT* r) {
+                    const std::string_view n = name;
+                    const bool fans = n == "Fill" || n == "Line" || n == "TextFrame" || n == "TextFrame2" || n == "Adjustments";
+                    if (o.shapes_.size() > 1 && fans) return o.fan_out(name, a, r);
                     if (o.shapes_.size() != 1)
                         return o.fail(E_FAIL, name, "This member can only be accessed for a single shape.");
                     return call_shape_member(o.app_ptr(), o.shapes_[0], name, MemberKind::get, a, r);
@@ -424,6 +474,19 @@ public:
     }
 
 private:
+    HRESULT fan_out(const char* name, const Args& a, VARIANT* r) {
+        std::vector<ComPtr<IDispatch>> items;
+        for (const auto& s : shapes_) {
+            Variant v;
+            if (HRESULT hr = call_shape_member(app_ptr(), s, name, MemberKind::get, a, v.get()); FAILED(hr)) return hr;
+            if (v->vt != VT_DISPATCH || !v->pdispVal) return fail(E_FAIL, name, "Invalid request.");
+            items.push_back(ComPtr<IDispatch>::share(v->pdispVal));
+        }
+        IDispatch* fan = new FanOutObj(std::move(items));
+        *r = make_dispatch(fan);
+        fan->Release();
+        return S_OK;
+    }
     HRESULT fan_get(const char* name, const Args& a, VARIANT* r) {
         if (shapes_.empty()) return fail(E_FAIL, name, "This member can only be accessed for a non-empty range.");
         Variant first;

@@ -8,12 +8,17 @@
 #include "src/native/chart_read.h"
 #include "src/native/insert_chart.h"
 #include "src/native/redraw.h"
+#include "src/render/prop_batches.h"
 
 namespace kg::addin {
 namespace {
 
 class InsertChart : public testing::NativeDeck {
 protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        refused_range_phases().clear();
+    }
     static Json bar_document() { return *engine::default_document_for_type("stackedBar"); }
     Json slide_dump(std::size_t i) { return app->dump()["presentations"][0]["slides"][i]; }
 };

@@ -9,6 +9,7 @@
 
 #include "log_fixture.h"
 #include "platform/ppt/model.h"
+#include "src/render/prop_batches.h"
 #include "src/render/shape_spec.h"
 
 namespace kg::addin::testing {
@@ -17,6 +18,7 @@ class RenderSlide : public LogHome {
 protected:
     void SetUp() override {
         LogHome::SetUp();
+        refused_range_phases().clear();  // per thread: other tests' refusals must not leak in
         app = ppt::SimApp::create(clock_);
         pres = app->add_presentation();
         slide = app->add_slide(*pres, 1);
@@ -41,6 +43,7 @@ protected:
         return f;
     }
 
+public:
     static ShapeSpec rect(std::string id, double l, double t, double w, double h, std::int32_t fill = 0x0000FF) {
         ShapeSpec s;
         s.kind = ShapeKind::Rect;
@@ -81,6 +84,7 @@ protected:
         return s;
     }
 
+protected:
     std::shared_ptr<ppt::SimApp> app;
     ppt::PresentationPtr pres;
     ppt::SlidePtr slide;
