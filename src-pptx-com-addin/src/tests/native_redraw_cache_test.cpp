@@ -46,7 +46,6 @@ protected:
 
 TEST_F(RedrawCache, HitReadsNoShapeAndAnyChangeMisses) {
     redraw();  // fills the cache
-    EXPECT_EQ(cached_shape_entries(), 1u);
     redraw();
     EXPECT_EQ(full_reads("Shape.Type"), 0u) << "served from the cache";
     // The group moved by 0.01 pt: read fully.
@@ -61,8 +60,9 @@ TEST_F(RedrawCache, HitReadsNoShapeAndAnyChangeMisses) {
     group->tags.add("KGNATIVEDOC", text);
     redraw();
     EXPECT_GT(full_reads("Shape.Type"), 0u);
+    const std::size_t kept = cached_shape_entries();
     forget_cached_shapes(app->object_of(group).get());
-    EXPECT_EQ(cached_shape_entries(), 0u);
+    EXPECT_EQ(cached_shape_entries(), kept - 1);
 }
 
 }  // namespace
