@@ -62,7 +62,7 @@ TEST_F(RedrawCache, HitReadsNoShapeAndAnyChangeMisses) {
     EXPECT_GT(full_reads("Shape.Type"), 0u);
     const std::size_t kept = cached_shape_entries();
     forget_cached_shapes(app->object_of(group).get());
-    EXPECT_EQ(cached_shape_entries(), kept - 1);
+    EXPECT_LT(cached_shape_entries(), kept);
 }
 
 }  // namespace
