@@ -176,3 +176,52 @@ TEST(ShapeIdStem, DropsTrailingDigits) {
 
 }  // namespace
 }  // namespace kg::addin
+
+namespace kg::addin {
+namespace {
+
+class DriftCheck : public testing::RenderSlide {};
+
+TEST_F(DriftCheck, RotatedBoxesOffByMoreThanHalfAPointAreWrittenAgain) {
+    struct Case {
+        double rotation, off;
+        std::uint64_t rewritten;
+    };
+    for (const Case c : {Case{90, 0.7, 1}, Case{0, 0.4, 0}}) {
+        SetUp();
+        ShapeSpec label = text("axisTitle-left", "Value", 10, 100, 80, 20);
+        label.text_rotation = c.rotation;
+        auto drawn = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 300, 200), label});
+        ASSERT_TRUE(drawn.ok());
+        auto group = app->object_of(slide->shapes[0]);
+        auto records = read_group_element_records(group.get());
+        ASSERT_TRUE(records.ok());
+        ShapeSpec moved = label;
+        moved.left = 20;
+        std::vector<ShapeSpec> old;
+        for (const auto& r : *records) old.push_back(r.spec);
+        ShapeDiff diff = diff_chart_shapes(old, {rect("frame", 0, 0, 300, 200), moved});
+        ppt::FaultRule nudge = fault("Left", "Shape");
+        nudge.action = ppt::FaultAction::perturb;
+        nudge.perturb_by = c.off;
+        nudge.times = 1;
+        app->faults.push_back(nudge);
+        auto r = update_chart_shapes(slide_obj.get(), group.get(), *records, diff, {"1", "c", "{}"}, "Korvagraph chart");
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->rewritten, c.rewritten) << c.rotation;
+        EXPECT_GE(r->read_back, 1u);
+        EXPECT_NEAR(slide->shapes[0]->items[1]->left, 20 + (c.rewritten ? 0 : c.off), 1e-4);
+        if (c.rewritten) {
+            bool logged = false;
+            for (const auto& line : log_lines())
+                logged = logged || line.find("WARN t17 drift: axisTitle-left by 0.7, 0.0 pt (size 80.0 x 20.0, wanted 80.0 x "
+                                             "20.0); written again") != std::string::npos;
+            EXPECT_TRUE(logged);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+}  // namespace
+}  // namespace kg::addin
