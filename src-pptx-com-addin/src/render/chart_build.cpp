@@ -1,9 +1,9 @@
 // Stand-in for the engine's build driver: the drawing is made from the
 // report of `kg-engine layout` (the settled plot rectangle, the value axis,
 // the category bars and line points): a white frame, a caption with the
-// chart type, horizontal gridlines with value labels, the bars and one
-// polyline per line series. Pie and donut charts get their wedges from the
-// first data row. Everything is in points (layout pixels x 0.75).
+// chart type, horizontal gridlines with value labels, the bars, one
+// polyline per line series and the points of scatter and bubble charts. Pie
+// and donut charts get their wedges from the first data row. Everything is in points (layout pixels x 0.75).
 #include "src/render/chart_build.h"
 
 #include <cmath>
@@ -98,6 +98,35 @@ void add_pie_wedges(const Json& document, double cx, double cy, double r, std::v
         e.width = e.height = 2 * r;
         out.push_back(std::move(e));
         angle += sweep;
+    }
+}
+
+// Scatter and bubble points: (x, y) from the first two numbers of each data
+// row, a bubble's size from the third when it is above 1.
+void add_scatter_points(const Json& document, const Json& x_axis, double ymin, double ymax, double pl, double pt,
+                        double pw, double ph, std::vector<DrawElement>& out) {
+    auto data = document.find("seriesData");
+    const double xmin = number_at(x_axis, "niceMin"), xmax = number_at(x_axis, "niceMax", 1);
+    if (data == document.end() || !data->is_array() || !(xmax > xmin) || !(ymax > ymin)) return;
+    for (std::size_t row = 1; row < data->size() && row <= 2000; ++row) {
+        const Json& cells = (*data)[row];
+        if (!cells.is_array() || cells.size() < 3 || !cells[1].is_number() || !cells[2].is_number()) continue;
+        const double x = pl + pw * (cells[1].get<double>() - xmin) / (xmax - xmin);
+        const double y = pt + ph * (ymax - cells[2].get<double>()) / (ymax - ymin);
+        double r = 4;  // a bubble's radius grows with the root of its size
+        if (cells.size() > 3 && cells[3].is_number() && cells[3].get<double>() > 1)
+            r = std::fmin(40.0, 3 + std::sqrt(cells[3].get<double>()) * 2);
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        DrawElement e;
+        e.id = "point-" + std::to_string(row - 1);
+        e.kind = ElementKind::Point;
+        e.x = x - r;
+        e.y = y - r;
+        e.width = e.height = 2 * r;
+        e.corner_radius = r;
+        e.fill = palette_colour(std::string(engine::kSeriesPalette[4]));
+        e.fill_opacity = 0.7;
+        out.push_back(std::move(e));
     }
 }
 
@@ -203,6 +232,8 @@ Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& docume
             els.push_back(std::move(e));
         }
     }
+    if (auto sp = layout["plot"].find("scatterAxis"); sp != layout["plot"].end() && sp->is_object())
+        add_scatter_points(document, *sp, vmin, vmax, pl, pt, pw, ph, els);
     DrawElement axis_line = engine::make_line_element("axisLine-bottom", pl / kPt, (pt + ph) / kPt, (pl + pw) / kPt,
                                                       (pt + ph) / kPt, "#7F7F7F", 1.0);
     axis_line.key = "axisLine";
