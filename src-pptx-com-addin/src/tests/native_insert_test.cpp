@@ -63,6 +63,19 @@ TEST_F(InsertChart, PositionAndSlideIndex) {
     EXPECT_TRUE(slide1->shapes.empty());
 }
 
+TEST_F(InsertChart, SelectsOnlyOnTheShownSlide) {
+    auto mine = app->add_shape(*slide1, ppt::msoAutoShape, 0, 0, 5, 5);
+    pres->selection = {mine};
+    InsertOptions options;
+    options.slide_index = 2;
+    options.select = true;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    EXPECT_EQ(pres->selection.size(), 1u) << "slide 2 is not shown";
+    options.slide_index = 1;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    EXPECT_TRUE(pres->selection.empty()) << "the host's selection gives way to the new chart";
+}
+
 TEST_F(InsertChart, RefusalsChangeNothing) {
     struct Case {
         const char* what;

@@ -225,3 +225,31 @@ TEST_F(DriftCheck, RotatedBoxesOffByMoreThanHalfAPointAreWrittenAgain) {
 
 }  // namespace
 }  // namespace kg::addin
+
+namespace kg::addin {
+namespace {
+
+class UngroupedUpdate : public testing::RenderSlide {};
+
+TEST_F(UngroupedUpdate, NewShapesStayBesideTheGroup) {
+    auto drawn = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 100, 100), rect("a", 1, 1, 5, 5)});
+    ASSERT_TRUE(drawn.ok());
+    auto group = app->object_of(slide->shapes[0]);
+    auto records = read_group_element_records(group.get());
+    ASSERT_TRUE(records.ok());
+    ShapeDiff diff = diff_chart_shapes({(*records)[0].spec, (*records)[1].spec},
+                                       {rect("frame", 0, 0, 100, 100), rect("a", 1, 1, 5, 5, 0x00FF00), rect("b", 9, 1, 5, 5),
+                                        text("c", "x", 20, 1, 30, 10)});
+    auto r = update_chart_shapes_ungrouped(slide_obj.get(), group.get(), *records, diff, "Korvagraph relayout c1");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->second, 2u);
+    ASSERT_EQ(slide->shapes.size(), 3u);
+    EXPECT_EQ(slide->shapes[0]->items.size(), 2u);
+    EXPECT_EQ(slide->shapes[0]->items[1]->fill.fore.rgb, 0x00FF00);
+    EXPECT_EQ(slide->shapes[1]->name, "Korvagraph relayout c1");
+    EXPECT_EQ(slide->shapes[2]->name, "Korvagraph relayout c1");
+    EXPECT_EQ(slide->shapes[2]->tags.get("KGNATIVEEL"), "c");
+}
+
+}  // namespace
+}  // namespace kg::addin
