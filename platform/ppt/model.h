@@ -36,6 +36,9 @@ enum ShapeType : int { msoAutoShape = 1, msoFreeform = 5, msoGroup = 6, msoLine 
 inline constexpr int msoShapeRectangle = 1;
 inline constexpr int msoShapeRoundedRectangle = 5;
 inline constexpr int msoShapeOval = 9;
+inline constexpr int msoShapeRound2SameRectangle = 152;
+// The adjustments a new shape of that type starts with.
+std::vector<float> default_adjustments(int auto_shape_type);
 inline constexpr int msoShapeMixed = -2;
 
 // Tags: names compared ignoring case and stored in upper case, in the

@@ -10,6 +10,12 @@ namespace kg::ppt {
 
 using namespace kg::com;
 
+std::vector<float> default_adjustments(int auto_shape_type) {
+    if (auto_shape_type == msoShapeRoundedRectangle) return {0.16667f};
+    if (auto_shape_type == msoShapeRound2SameRectangle) return {0.16667f, 0.0f};
+    return {};
+}
+
 bool index_number(const VARIANT& v, std::int64_t* out) {
     if (v.vt == VT_BSTR || v.vt == VT_EMPTY || v.vt == VT_DISPATCH || (v.vt & VT_ARRAY)) return false;
     double d = 0;
@@ -155,7 +161,9 @@ public:
                 .get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->type); })
                 .get("AutoShapeType", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->auto_shape_type); })
                 .put("AutoShapeType", p_i4(), [](O& o, const Args& a, VARIANT*) {
-                    if (o.s_->type != msoAutoShape) return o.fail(E_FAIL, "AutoShapeType", "This shape is not an AutoShape.");
+                    if (o.s_->type != msoAutoShape && o.s_->type != msoTextBox)
+                        return o.fail(E_FAIL, "AutoShapeType", "This shape is not an AutoShape.");
+                    if (o.s_->auto_shape_type != a.i4(0)) o.s_->adjustments = default_adjustments(a.i4(0));
                     o.s_->auto_shape_type = a.i4(0);
                     return S_OK;
                 })
@@ -232,6 +240,10 @@ public:
                 })
                 .method("Duplicate", {}, [](O& o, const Args&, VARIANT* r) {
                     return ret(r, shape_range_variant(o.app_ptr(), {o.app().duplicate_shape(o.s_)}));
+                })
+                .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {
+                    if (o.s_->type != msoGroup) return o.fail(E_FAIL, "Ungroup", "This member can only be accessed for a group.");
+                    return ret(r, shape_range_variant(o.app_ptr(), o.app().ungroup(o.s_)));
                 })
                 .method("Select", {p_i4(true)}, [](O& o, const Args& a, VARIANT*) {
                     auto& sel = o.s_->slide->presentation->selection;
@@ -317,6 +329,53 @@ private:
 
 // ---------------------------------------------------------------- ShapeRange
 
+// The format objects of a range of several shapes (Fill, Line, TextFrame,
+// …): every call goes to each shape's own object in turn; objects that
+// come back are fanned out again, other answers are the first shape's, or
+// "mixed" when numbers differ.
+class FanOutObj final : public RefCounted<IDispatch> {
+public:
+    explicit FanOutObj(std::vector<ComPtr<IDispatch>> items) : items_(std::move(items)) {}
+    HRESULT GetIDsOfNames(const GUID& iid, const char16_t* const* names, std::uint32_t count, LCID lcid,
+                          DISPID* ids) override {
+        return items_.front()->GetIDsOfNames(iid, names, count, lcid, ids);
+    }
+    HRESULT Invoke(DISPID id, const GUID& iid, LCID lcid, std::uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* excep, std::uint32_t* arg_err) override {
+        std::vector<Variant> answers;
+        for (const auto& item : items_) {
+            Variant r;
+            HRESULT hr = item->Invoke(id, iid, lcid, flags, params, r.get(), excep, arg_err);
+            if (FAILED(hr)) return hr;
+            answers.push_back(std::move(r));
+        }
+        if (!result) return S_OK;
+        if (answers.front()->vt == VT_DISPATCH) {
+            std::vector<ComPtr<IDispatch>> next;
+            for (const Variant& a : answers) {
+                if (a->vt != VT_DISPATCH || !a->pdispVal) return E_FAIL;
+                next.push_back(ComPtr<IDispatch>::share(a->pdispVal));
+            }
+            IDispatch* fan = new FanOutObj(std::move(next));
+            *result = make_dispatch(fan);
+            fan->Release();
+            return S_OK;
+        }
+        double x = 0, y = 0;
+        for (std::size_t i = 1; i < answers.size(); ++i)
+            if (SUCCEEDED(VariantToDouble(*answers[0], &x)) && SUCCEEDED(VariantToDouble(*answers[i], &y)) && x != y)
+                return (*result = make_i4(msoTriStateMixed), S_OK);
+        *result = answers.front().release();
+        return S_OK;
+    }
+
+protected:
+    bool offers(const GUID& iid) const override { return iid == IID_IDispatch; }
+
+private:
+    std::vector<ComPtr<IDispatch>> items_;
+};
+
 class ShapeRangeObj final : public SimObject {
 public:
     ShapeRangeObj(std::shared_ptr<SimApp> app, std::vector<ShapePtr> shapes)
@@ -397,6 +456,9 @@ public:
             for (const char* name : {"Id", "Name", "Tags", "Fill", "Line", "TextFrame", "TextFrame2", "GroupItems",
                                      "ParentGroup", "Adjustments", "ZOrderPosition"}) {
                 m.get(name, [name](O& o, const Args& a, VARIANT* r) {
+                    const std::string_view n = name;
+                    const bool fans = n == "Fill" || n == "Line" || n == "TextFrame" || n == "TextFrame2" || n == "Adjustments";
+                    if (o.shapes_.size() > 1 && fans) return o.fan_out(name, a, r);
                     if (o.shapes_.size() != 1)
                         return o.fail(E_FAIL, name, "This member can only be accessed for a single shape.");
                     return call_shape_member(o.app_ptr(), o.shapes_[0], name, MemberKind::get, a, r);
@@ -412,6 +474,19 @@ public:
     }
 
 private:
+    HRESULT fan_out(const char* name, const Args& a, VARIANT* r) {
+        std::vector<ComPtr<IDispatch>> items;
+        for (const auto& s : shapes_) {
+            Variant v;
+            if (HRESULT hr = call_shape_member(app_ptr(), s, name, MemberKind::get, a, v.get()); FAILED(hr)) return hr;
+            if (v->vt != VT_DISPATCH || !v->pdispVal) return fail(E_FAIL, name, "Invalid request.");
+            items.push_back(ComPtr<IDispatch>::share(v->pdispVal));
+        }
+        IDispatch* fan = new FanOutObj(std::move(items));
+        *r = make_dispatch(fan);
+        fan->Release();
+        return S_OK;
+    }
     HRESULT fan_get(const char* name, const Args& a, VARIANT* r) {
         if (shapes_.empty()) return fail(E_FAIL, name, "This member can only be accessed for a non-empty range.");
         Variant first;
@@ -519,7 +594,7 @@ public:
                             ShapePtr s = o.app().add_shape(*o.slide_, msoAutoShape, float(a.r8(1)), float(a.r8(2)),
                                                            float(a.r8(3)), float(a.r8(4)));
                             s->auto_shape_type = a.i4(0);
-                            if (a.i4(0) == msoShapeRoundedRectangle) s->adjustments = {0.16667f};
+                            s->adjustments = default_adjustments(a.i4(0));
                             return ret(r, shape_variant(o.app_ptr(), s));
                         })
                 .method("AddLine", {p_r4(), p_r4(), p_r4(), p_r4()},

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "src/native/native_tags.h"
+#include "src/native/text_styles.h"
 
 namespace kg::addin {
 
@@ -108,6 +109,7 @@ std::optional<ChartFrameRecord> read_chart_frame_record(IDispatch* group, const 
     r.item_count = saturating_cast<std::int32_t>(*count);
     r.frame_width = hundredths(*fw);
     r.frame_height = hundredths(*fh);
+    r.group_list = read_cached_group_list(group);
     return r;
 }
 

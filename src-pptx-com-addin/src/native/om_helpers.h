@@ -37,6 +37,7 @@ struct ChartFrameRecord {
     std::int64_t left = 0, top = 0, width = 0, height = 0;
     std::int32_t item_count = 0;
     std::int64_t frame_width = 0, frame_height = 0;
+    std::vector<std::string> group_list;  // read_cached_group_list of the group
     friend bool operator==(const ChartFrameRecord&, const ChartFrameRecord&) = default;
 };
 

@@ -1,0 +1,79 @@
+// Inserting a native chart into a slide of the simulated presentation
+// application, through dispatch by member name as the add-in does it: the
+// drawing built, every element shape made, its look written in batches,
+// the group made and tagged.
+//
+// insert/stackedBar/12: a stacked bar chart of 12 categories and 3 series.
+// insert/line/1000: a line chart of 1,000 categories and 2 series.
+//
+// Counters: the element shapes, the object-model calls per insertion (the
+// member lookups of the add-in's call layer) and the calls by kind from the
+// simulated application's call log. Each run checks its answer: one group
+// on the slide holding every element shape, tagged with the chart's id.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/document/default_documents.h"
+#include "platform/ppt/model.h"
+#include "src/com/dispatch_call.h"
+#include "src/native/insert_chart.h"
+
+namespace {
+
+using namespace kg;
+
+Json document_of(std::string_view type, int categories, int series) {
+    Json doc = *engine::default_document_for_type(type);
+    Json data = Json::array();
+    Json header = Json::array({""});
+    for (int c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c + 1));
+    data.push_back(header);
+    for (int s = 0; s < series; ++s) {
+        Json row = Json::array({"Series " + std::to_string(s + 1)});
+        for (int c = 0; c < categories; ++c) row.push_back(5 + (c * 7 + s * 3) % 20);
+        data.push_back(row);
+    }
+    doc["seriesData"] = data;
+    return doc;
+}
+
+void BM_Insert(benchmark::State& state, std::string_view type, int categories, int series) {
+    const Json doc = document_of(type, categories, series);
+    std::uint64_t shapes = 0, com_calls = 0, log_calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = ppt::SimApp::create();
+        auto pres = app->add_presentation();
+        auto slide = app->add_slide(*pres, 1);
+        auto app_obj = app->application();
+        addin::InsertOptions options;
+        options.slide_index = 1;
+        options.document = doc;
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        state.ResumeTiming();
+        auto r = addin::insert_native_chart(app_obj.get(), options);
+        state.PauseTiming();
+        if (!r || slide->shapes.size() != 1 || slide->shapes[0]->items.size() != r->shapes ||
+            slide->shapes[0]->tags.get("KGNATIVEID").empty()) {
+            state.SkipWithError(r ? "the chart is not one tagged group of its shapes" : r.error().message.c_str());
+            return;
+        }
+        shapes = r->shapes;
+        com_calls = addin::dispatch_call_stats().count - before;
+        log_calls = app->calls.size();
+        app_obj = nullptr;
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["shapes"] = double(shapes);
+    state.counters["com_calls"] = double(com_calls);
+    state.counters["logged_calls"] = double(log_calls);
+}
+
+BENCHMARK_CAPTURE(BM_Insert, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Insert, line/1000, "line", 1000, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

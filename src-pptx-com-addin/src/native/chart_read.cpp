@@ -1,0 +1,131 @@
+#include "src/native/chart_read.h"
+
+#include "base/numbers.h"
+#include "src/com/om_args.h"
+#include "src/native/om_helpers.h"
+#include "src/render/chart_build.h"
+#include "src/render/prop_write.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+std::optional<ChartFrame> read_chart_frame(IDispatch* group) {
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return std::nullopt;
+    Variant name(make_bstr("frame"));
+    auto frame = dispatch_call_object(items->get(), "Item", {*name});
+    if (!frame) return std::nullopt;
+    ChartFrame f;
+    for (auto [member, field] : {std::pair{"Left", &ChartFrame::left}, std::pair{"Top", &ChartFrame::top},
+                                 std::pair{"Width", &ChartFrame::width}, std::pair{"Height", &ChartFrame::height}}) {
+        auto v = dispatch_get_f64(frame->get(), member);
+        if (!v) return std::nullopt;
+        f.*field = *v;
+    }
+    return f;
+}
+
+ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const std::vector<ElementRecord>& records) {
+    for (const ElementRecord& r : records)
+        if (r.spec.element_id == "frame") return std::pair{r.spec.left, r.spec.top};
+    auto left = dispatch_get_f64(group, "Left");
+    if (!left) return std::move(left).error();
+    auto top = dispatch_get_f64(group, "Top");
+    if (!top) return std::move(top).error();
+    return std::pair{*left, *top};
+}
+
+OpResult<std::string> renew_chart_id(IDispatch* group) {
+    auto tags = read_native_tags(group);
+    if (!tags) return powerpoint_error(std::move(tags).error());
+    auto doc = parse_json(tags->document, stored_document_limits());
+    if (!doc) return op_error_new("damaged_document", "the chart document does not parse: " + doc.error().message);
+    auto id = new_guid_id();
+    if (!id) return powerpoint_error(std::move(id).error());
+    if (!doc->is_object()) *doc = Json::object();
+    (*doc)["id"] = *id;
+    NativeTags fresh{tags->marker, *id, document_to_json_text(*doc)};
+    if (auto w = write_native_tags(fresh, group); !w) return powerpoint_error(std::move(w).error());
+    return *id;
+}
+
+ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* slide) {
+    auto shapes = dispatch_get_object(slide, "Shapes");
+    if (!shapes) return std::move(shapes).error();
+    auto count = dispatch_get_f64(shapes->get(), "Count");
+    if (!count) return std::move(count).error();
+    std::vector<SlideChartRecord> out;
+    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(*count); ++i) {
+        Variant idx(make_i4(i));
+        auto shape = dispatch_call_object(shapes->get(), "Item", {*idx});
+        if (!shape) return std::move(shape).error();
+        if (!native_chart_id_of_shape(shape->get())) continue;
+        auto tags = read_native_tags(shape->get());
+        if (!tags) return std::move(tags).error();
+        if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags->marker))) continue;
+        auto doc = parse_stored_document(tags->document);
+        if (!doc) continue;
+        out.push_back({std::move(*shape), tags->id, tags->document, std::move(*doc)});
+    }
+    return out;
+}
+
+OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref) {
+    auto chart = resolve_chart_ref(application, chart_ref);
+    if (!chart) return std::move(chart).error();
+    auto doc = parse_native_chart_document(*chart);
+    if (!doc) return std::move(doc).error();
+    Json record = Json::object();
+    record["chart_ref"] = "pptcom:" + std::string(chart_ref.substr(7));
+    record["format_version"] = chart->tags.marker;
+    record["format"] = std::string(format_class_name(classify_format(chart->tags.marker)));
+    record["doc_bytes"] = chart->tags.document.size();
+    auto slide_id = dispatch_get_f64(chart->slide.get(), "SlideID");
+    if (!slide_id) return powerpoint_error(std::move(slide_id).error());
+    auto shape_id = dispatch_get_f64(chart->group.get(), "Id");
+    if (!shape_id) return powerpoint_error(std::move(shape_id).error());
+    record["slide_id"] = om_id(*slide_id);
+    record["shape_id"] = om_id(*shape_id);
+    record["duplicates"] = chart->duplicates;
+    record["document"] = std::move(*doc);
+    return record;
+}
+
+OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref) {
+    auto chart = resolve_chart_ref(application, chart_ref);
+    if (!chart) return std::move(chart).error();
+    auto doc = parse_native_chart_document(*chart);
+    if (!doc) return std::move(doc).error();
+    ComPtr<IDispatch> origin_shape = chart->group;
+    if (auto items = dispatch_get_object(chart->group.get(), "GroupItems")) {
+        Variant name(make_bstr("frame"));
+        if (auto frame = dispatch_call_object(items->get(), "Item", {*name})) origin_shape = std::move(*frame);
+    }
+    auto left = dispatch_get_f64(origin_shape.get(), "Left");
+    if (!left) return powerpoint_error(std::move(left).error());
+    auto top = dispatch_get_f64(origin_shape.get(), "Top");
+    if (!top) return powerpoint_error(std::move(top).error());
+    auto drawing = build_native_chart_drawing(*doc);
+    if (!drawing) return std::move(drawing).error();
+    Json elements = Json::array();
+    for (const engine::DrawElement& e : drawing->elements) {
+        if (e.visible == 0 || e.kind == engine::ElementKind::PlotArea) continue;
+        Json item = Json::object();
+        item["key"] = e.id;
+        item["kind"] = engine::element_kind_name(e.kind);
+        item["series"] = e.series ? Json(*e.series) : Json();
+        item["category"] = e.category ? Json(*e.category) : Json();
+        item["left"] = *left + e.x;
+        item["top"] = *top + e.y;
+        item["width"] = e.width;
+        item["height"] = e.height;
+        item["outline"] = e.path ? "path" : engine::element_shape(e) == engine::ElementShape::Line ? "line" : "rect";
+        elements.push_back(std::move(item));
+    }
+    return Json{{"chart_ref", "pptcom:" + std::string(chart_ref.substr(7))},
+                {"origin", Json::array({*left, *top})},
+                {"elements", std::move(elements)}};
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,45 @@
+// Reading stored charts: the stored-chart record, the laid-out elements on
+// the slide, the charts of one slide, a chart's frame and origin, and a
+// new id for a copied chart. None of them changes the slide but
+// renew_chart_id, which rewrites the group's tags.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src/native/chart_ref.h"
+#include "src/render/shape_spec.h"
+
+namespace kg::addin {
+
+struct ChartFrame {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// GroupItems.Item("frame") and its frame; nothing on any failure.
+std::optional<ChartFrame> read_chart_frame(IDispatch* group);
+// The "frame" record's Left and Top, else the group's.
+ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const std::vector<ElementRecord>& records);
+
+// Gives the chart a new random id in its document and its KGNATIVEID tag.
+OpResult<std::string> renew_chart_id(IDispatch* group);
+
+struct SlideChartRecord {
+    ComPtr<IDispatch> group;
+    std::string id;
+    std::string document_text;
+    Json document;
+};
+// The native charts of format 1 with a document that parses, in shape order.
+ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* slide);
+
+// {chart_ref, format_version, format, doc_bytes, slide_id, shape_id, duplicates, document}.
+OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref);
+
+// {chart_ref, origin: [left, top], elements: [{key, kind, series, category,
+// left, top, width, height, outline}]}: the drawing's elements on the slide.
+OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref);
+
+}  // namespace kg::addin

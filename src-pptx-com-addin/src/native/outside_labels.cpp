@@ -1,0 +1,153 @@
+#include "src/native/outside_labels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+#include "engine/model/chart_model.h"
+#include "engine/report/document_layout_json.h"
+#include "src/native/chart_read.h"
+
+namespace kg::addin {
+
+namespace {
+
+constexpr double kCanvasPt = 0.75;
+constexpr const char* kOutsideBoxes[] = {"legend", "sizeKey"};
+
+std::optional<double> num_field(const Json& box, const char* key) {
+    auto it = box.find(key);
+    if (it == box.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+bool is_outside_box(const Json& box) {
+    if (!box.is_object()) return false;
+    auto pos = box.find("position");
+    auto outside = box.find("outsideChart");
+    return pos != box.end() && *pos == "free" && outside != box.end() && outside->is_boolean() && outside->get<bool>() &&
+           num_field(box, "slideLeft") && num_field(box, "slideTop");
+}
+
+std::pair<double, double> slide_to_fraction(const PlacementFrame& f, double sl, double st) {
+    const double x = f.plot_width > 0 ? ((sl - f.origin_left) / kCanvasPt - f.plot_left) / f.plot_width : 0;
+    const double y = f.plot_height > 0 ? ((st - f.origin_top) / kCanvasPt - f.plot_top) / f.plot_height : 0;
+    return {x, y};
+}
+
+std::pair<double, double> fraction_to_slide(const PlacementFrame& f, double x, double y) {
+    return {(f.plot_left + x * f.plot_width) * kCanvasPt + f.origin_left,
+            (f.plot_top + y * f.plot_height) * kCanvasPt + f.origin_top};
+}
+
+bool wrote(const std::vector<std::string>& paths, const std::string& box, const char* field) {
+    return std::find(paths.begin(), paths.end(), box + "." + field) != paths.end();
+}
+
+}  // namespace
+
+std::optional<PlacementFrame> placement_frame_of(const Json& document, double origin_left, double origin_top) {
+    auto model = engine::build_chart_model(document);
+    if (!model) return std::nullopt;
+    const Json layout = engine::document_layout_json(*model, std::nullopt);
+    auto plot = layout.find("plot");
+    if (plot == layout.end()) return std::nullopt;
+    auto rect = plot->find("rect");
+    if (rect == plot->end() || !rect->is_object()) return std::nullopt;
+    PlacementFrame f;
+    f.origin_left = origin_left;
+    f.origin_top = origin_top;
+    const Json canvas = document.value("canvas", Json::object());
+    f.canvas_width = num_field(canvas, "width").value_or(800);
+    f.canvas_height = num_field(canvas, "height").value_or(450);
+    f.plot_left = num_field(*rect, "left").value_or(0);
+    f.plot_top = num_field(*rect, "top").value_or(0);
+    f.plot_width = num_field(*rect, "width").value_or(0);
+    f.plot_height = num_field(*rect, "height").value_or(0);
+    return f;
+}
+
+std::optional<Json> place_outside_chart_labels(const Json& document, double origin_left, double origin_top) {
+    if (!document.is_object()) return std::nullopt;
+    bool any = false;
+    for (const char* name : kOutsideBoxes)
+        if (auto it = document.find(name); it != document.end() && is_outside_box(*it)) any = true;
+    if (!any) return std::nullopt;
+    auto frame = placement_frame_of(document, origin_left, origin_top);
+    if (!frame) return std::nullopt;
+    Json copy = document;
+    bool changed = false;
+    for (const char* name : kOutsideBoxes) {
+        auto it = copy.find(name);
+        if (it == copy.end() || !is_outside_box(*it)) continue;
+        Json& box = *it;
+        auto [x, y] = slide_to_fraction(*frame, *num_field(box, "slideLeft"), *num_field(box, "slideTop"));
+        const auto sx = num_field(box, "x"), sy = num_field(box, "y");
+        if ((sx && std::fabs(*sx - x) > 1e-9) || (sy && std::fabs(*sy - y) > 1e-9)) {
+            box["x"] = x;
+            box["y"] = y;
+            changed = true;
+        }
+    }
+    if (!changed) return std::nullopt;
+    return copy;
+}
+
+std::vector<std::string> settle_outside_chart_writes(Json& document, const std::vector<std::string>& paths, IDispatch* group) {
+    std::vector<std::string> notes;
+    auto frame_of = [&]() -> std::optional<PlacementFrame> {
+        double ol = 0, ot = 0;
+        if (auto f = read_chart_frame(group)) {
+            ol = f->left;
+            ot = f->top;
+        } else if (auto l = dispatch_get_f64(group, "Left"), t = dispatch_get_f64(group, "Top"); l && t) {
+            ol = *l;
+            ot = *t;
+        } else {
+            return std::nullopt;
+        }
+        return placement_frame_of(document, ol, ot);
+    };
+    for (const char* name_c : kOutsideBoxes) {
+        const std::string name = name_c;
+        auto it = document.find(name);
+        if (it == document.end() || !it->is_object()) continue;
+        Json& box = *it;
+        if (wrote(paths, name, "outsideChart")) continue;
+        if (auto o = box.find("outsideChart"); o != box.end() && o->is_boolean() && o->get<bool>()) continue;
+        const bool w = wrote(paths, name, "slideLeft") || wrote(paths, name, "slideTop");
+        const bool free = box.value("position", Json()) == "free";
+        if (!free && (!w || wrote(paths, name, "position"))) continue;
+        const double x = num_field(box, "x").value_or(0), y = num_field(box, "y").value_or(0);
+        if (w) {
+            if (!num_field(box, "slideLeft") || !num_field(box, "slideTop")) {
+                auto f = frame_of();
+                if (!f) continue;
+                auto [sl, st] = fraction_to_slide(*f, x, y);
+                if (!num_field(box, "slideLeft")) box["slideLeft"] = sl;
+                if (!num_field(box, "slideTop")) box["slideTop"] = st;
+            }
+            box["position"] = "free";
+            box["outsideChart"] = true;
+            notes.push_back(name + ".outsideChart set to true: a slide place (slideLeft, slideTop) puts the " + name +
+                            " outside the chart, where it stays when the chart moves");
+            continue;
+        }
+        if (!wrote(paths, name, "x") && !wrote(paths, name, "y")) continue;
+        auto f = frame_of();
+        if (!f) continue;
+        const double cx = x * f->plot_width + f->plot_left, cy = y * f->plot_height + f->plot_top;
+        if (cx >= 0 && cx <= f->canvas_width && cy >= 0 && cy <= f->canvas_height) continue;
+        auto [sl, st] = fraction_to_slide(*f, x, y);
+        box["outsideChart"] = true;
+        box["slideLeft"] = sl;
+        box["slideTop"] = st;
+        notes.push_back(name + ".outsideChart set to true: x and y put the " + name +
+                        " outside the chart, which would otherwise be pulled inside; it sits at slideLeft " +
+                        fixed_decimals(sl, 1) + ", slideTop " + fixed_decimals(st, 1) +
+                        " points and stays there when the chart moves");
+    }
+    return notes;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,210 @@
+#include "src/native/redraw.h"
+
+#include <map>
+#include <tuple>
+
+#include "base/numbers.h"
+#include "src/com/om_args.h"
+#include "src/native/chart_read.h"
+#include "src/native/chart_ref.h"
+#include "src/native/checks.h"
+#include "src/native/native_tags.h"
+#include "src/native/outside_labels.h"
+#include "src/render/chart_build.h"
+#include "src/render/drawing_specs.h"
+#include "src/render/prop_write.h"
+#include "src/render/shape_diff.h"
+#include "src/render/update_shapes.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+namespace {
+
+// One shape-cache entry. Entries are keyed by the slide's SlideID and the
+// group's Id together, and are used only when the stored document text,
+// the group's frame and its item count all match exactly.
+struct ShapeCacheEntry {
+    std::string document_text;
+    double left = 0, top = 0, width = 0, height = 0;
+    std::int32_t count = 0;
+    std::vector<ShapeSpec> specs;
+};
+using ShapeCacheKey = std::pair<std::int64_t, std::int64_t>;
+
+std::map<ShapeCacheKey, ShapeCacheEntry>& shape_cache() {
+    thread_local std::map<ShapeCacheKey, ShapeCacheEntry> cache;
+    return cache;
+}
+
+std::optional<std::int64_t> slide_id_value(IDispatch* slide) {
+    auto id = dispatch_get_f64(slide, "SlideID");
+    if (!id) return std::nullopt;
+    return om_id(*id);
+}
+
+void forget_key(IDispatch* slide, IDispatch* group) {
+    auto id = dispatch_get_f64(group, "Id");
+    if (!id) return;
+    const auto sid = slide ? slide_id_value(slide).value_or(0) : 0;
+    std::erase_if(shape_cache(), [&](const auto& kv) {
+        return kv.first.second == om_id(*id) && (slide == nullptr || kv.first.first == sid);
+    });
+}
+
+}  // namespace
+
+ComResult<GroupFrame> read_group_frame(IDispatch* group) {
+    GroupFrame f;
+    auto id = dispatch_get_f64(group, "Id");
+    if (!id) return std::move(id).error();
+    f.id = std::isnan(*id) ? 0 : saturating_cast<std::int64_t>(*id);
+    for (auto [member, field] : {std::pair{"Left", &GroupFrame::left}, std::pair{"Top", &GroupFrame::top},
+                                 std::pair{"Width", &GroupFrame::width}, std::pair{"Height", &GroupFrame::height}}) {
+        auto v = dispatch_get_f64(group, member);
+        if (!v) return std::move(v).error();
+        f.*field = *v;
+    }
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return std::move(items).error();
+    f.items = std::move(*items);
+    auto count = get_i32(f.items.get(), "Count");
+    if (!count) return std::move(count).error();
+    f.count = *count;
+    return f;
+}
+
+void forget_cached_shapes(IDispatch* group) { forget_key(nullptr, group); }
+std::size_t cached_shape_entries() { return shape_cache().size(); }
+
+OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group, const Json& document,
+                                              const engine::ChartDrawing& drawing, const std::string& chart_id,
+                                              std::optional<std::pair<double, double>> origin,
+                                              const std::optional<std::string>& cache_key) {
+    const auto start = RenderClock::now();
+    std::vector<ElementRecord> records;
+    bool from_cache = false;
+    const std::optional<std::int64_t> slide_id = slide_id_value(slide);
+    if (cache_key) {
+        auto frame = read_group_frame(group);
+        if (!frame) return powerpoint_error(std::move(frame).error());
+        auto it = slide_id ? shape_cache().find({*slide_id, frame->id}) : shape_cache().end();
+        if (it != shape_cache().end()) {
+            const ShapeCacheEntry& e = it->second;
+            if (e.document_text == *cache_key && e.left == frame->left && e.top == frame->top && e.width == frame->width &&
+                e.height == frame->height && e.count == frame->count && e.specs.size() == std::size_t(frame->count)) {
+                for (std::int32_t i = 1; i <= frame->count; ++i) {
+                    Variant idx(make_i4(i));
+                    auto shape = dispatch_call_object(frame->items.get(), "Item", {*idx});
+                    if (!shape) return powerpoint_error(std::move(shape).error());
+                    records.push_back({std::move(*shape), e.specs[std::size_t(i - 1)]});
+                }
+                from_cache = true;
+            }
+        }
+    }
+    if (!from_cache) {
+        auto read = read_group_element_records(group);
+        if (!read) return powerpoint_error(std::move(read).error());
+        records = std::move(*read);
+    }
+    RedrawOutcome out;
+    out.read_ms = ms_since(start);
+    if (!origin) {
+        auto o = read_chart_origin(group, records);
+        if (!o) return powerpoint_error(std::move(o).error());
+        origin = *o;
+    }
+    out.document = document;
+    engine::ChartDrawing rebuilt;
+    const engine::ChartDrawing* use = &drawing;
+    if (auto placed = place_outside_chart_labels(document, origin->first, origin->second)) {
+        out.document = std::move(*placed);
+        auto d = build_native_chart_drawing(out.document);
+        if (!d) return std::move(d).error();
+        rebuilt = std::move(*d);
+        use = &rebuilt;
+    }
+    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*use, origin->first, origin->second);
+    std::vector<ShapeSpec> old_specs;
+    old_specs.reserve(records.size());
+    for (const ElementRecord& r : records) old_specs.push_back(r.spec);
+    const ShapeDiff diff = diff_chart_shapes(old_specs, specs);
+    const std::string text = document_to_json_text(out.document);
+    const NativeTags tags{"1", chart_id, text};
+    auto work = update_chart_shapes(slide, group, records, diff, tags, std::string(kChartGroupName));
+    if (!work) return powerpoint_error(std::move(work).error());
+    out.work = std::move(*work);
+    out.shapes = specs.size();
+    if (!out.work.regrouped)
+        if (auto w = write_native_tags(tags, out.work.group.get()); !w) return powerpoint_error(std::move(w).error());
+
+    // Keep the cache when every new spec sits on an old shape's place.
+    IDispatch* now_group = out.work.group.get();
+    bool kept = diff.new_specs.empty() && diff.deletes.empty() && specs.size() == records.size();
+    std::vector<ShapeSpec> slots(specs.size());
+    std::vector<bool> filled(specs.size(), false);
+    const std::vector<std::size_t> places = wanted_item_order(diff);
+    for (std::size_t j = 0; kept && j < specs.size(); ++j) {
+        const std::size_t p = places[j];
+        if (p >= specs.size() || filled[p]) kept = false;
+        else {
+            slots[p] = specs[j];
+            filled[p] = true;
+        }
+    }
+    forget_key(slide, now_group);
+    if (kept && slide_id) {
+        if (auto frame = read_group_frame(now_group))
+            shape_cache()[{*slide_id, frame->id}] = {text, frame->left, frame->top, frame->width, frame->height,
+                                                      frame->count, std::move(slots)};
+    }
+    return out;
+}
+
+OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::string_view chart_ref,
+                                               const std::optional<Json>& document) {
+    const auto start = RenderClock::now();
+    auto chart = resolve_chart_ref(application, chart_ref);
+    if (!chart) return std::move(chart).error();
+    if (auto f = check_stored_format(chart->tags, chart->tags.id); !f) return std::move(f).error();
+    if (auto e = check_presentation_editable(application, chart->presentation.get()); !e) return std::move(e).error();
+    Json doc;
+    if (document) {
+        doc = *document;
+    } else {
+        auto parsed = parse_native_chart_document(*chart);
+        if (!parsed) return std::move(parsed).error();
+        doc = std::move(*parsed);
+    }
+    if (!doc.is_object()) return op_error_new("invalid_value", "the chart document is not a JSON object");
+    doc["id"] = chart->tags.id;
+    const auto layout_start = RenderClock::now();
+    auto drawing = build_native_chart_drawing(doc);
+    if (!drawing) return std::move(drawing).error();
+    NativeDrawReport report;
+    report.layout_ms = ms_since(layout_start);
+    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    auto outcome = redraw_chart_in_place(chart->slide.get(), chart->group.get(), doc, *drawing, chart->tags.id,
+                                         std::nullopt, chart->tags.document);
+    if (!outcome) return std::move(outcome).error();
+    report.chart_ref = "pptcom:" + chart->tags.id;
+    report.take_shape_work(outcome->work);
+    report.read_ms = outcome->read_ms;
+    report.shapes = outcome->shapes;
+    report.doc_bytes = document_to_json_text(outcome->document).size();
+    auto sid = dispatch_get_f64(chart->slide.get(), "SlideID");
+    if (!sid) return powerpoint_error(std::move(sid).error());
+    auto sindex = dispatch_get_f64(chart->slide.get(), "SlideIndex");
+    if (!sindex) return powerpoint_error(std::move(sindex).error());
+    auto gid = dispatch_get_f64(outcome->work.group.get(), "Id");
+    if (!gid) return powerpoint_error(std::move(gid).error());
+    report.slide_id = om_id(*sid);
+    report.slide_index = om_id(*sindex);
+    report.shape_id = om_id(*gid);
+    report.draw_ms = ms_since(start) - report.layout_ms;
+    return report;
+}
+
+}  // namespace kg::addin

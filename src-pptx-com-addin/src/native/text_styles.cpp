@@ -1,0 +1,96 @@
+#include "src/native/text_styles.h"
+
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "base/numbers.h"
+#include "src/native/native_tags.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape) {
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return std::move(range).error();
+    ShapeTextStyle s;
+    auto text = dispatch_get_string(range->get(), "Text");
+    if (!text) return std::move(text).error();
+    s.text = std::move(*text);
+    auto font = dispatch_get_object(range->get(), "Font");
+    if (!font) return std::move(font).error();
+    auto name = dispatch_get_string(font->get(), "Name");
+    if (!name) return std::move(name).error();
+    s.font_name = std::move(*name);
+    auto color = dispatch_get_object(font->get(), "Color");
+    if (!color) return std::move(color).error();
+    auto rgb = dispatch_get_f64(color->get(), "RGB");
+    if (!rgb) return std::move(rgb).error();
+    s.rgb = saturating_cast<std::int32_t>(*rgb);
+    auto size = dispatch_get_f64(font->get(), "Size");
+    if (!size) return std::move(size).error();
+    s.size = *size;
+    for (auto [member, field] : {std::pair{"Bold", &ShapeTextStyle::bold}, std::pair{"Italic", &ShapeTextStyle::italic},
+                                 std::pair{"Underline", &ShapeTextStyle::underline}}) {
+        auto v = dispatch_get_f64(font->get(), member);
+        if (!v) return std::move(v).error();
+        s.*field = saturating_cast<std::int32_t>(*v) == -1;
+    }
+    return s;
+}
+
+std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, std::string_view name) {
+    Variant key(make_bstr(name));
+    auto item = dispatch_call_object(collection, "Item", {*key});
+    if (!item) return std::nullopt;
+    auto style = read_shape_text_style(item->get());
+    if (!style) return std::nullopt;
+    return NamedTextStyle{std::string(name), std::move(*item), std::move(*style)};
+}
+
+namespace {
+
+using GroupListKey = std::tuple<std::int64_t, std::string, std::size_t>;  // Id, chart id, hash of the document
+
+std::map<GroupListKey, std::vector<std::string>>& group_lists() {
+    thread_local std::map<GroupListKey, std::vector<std::string>> lists;
+    return lists;
+}
+
+std::vector<std::string> text_element_ids(const Json& doc) {
+    std::vector<std::string> out;
+    if (!doc.is_object()) return out;
+    for (const char* key : {"title", "subtitle", "footnote"}) {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_object()) continue;
+        auto visible = it->find("visible");
+        if (visible != it->end() && visible->is_boolean() && !visible->get<bool>()) continue;
+        out.emplace_back(key);
+    }
+    if (auto boxes = doc.find("textBoxes"); boxes != doc.end() && boxes->is_array())
+        for (const Json& b : *boxes)
+            if (b.is_object())
+                if (auto id = b.find("id"); id != b.end() && id->is_string()) out.push_back("textBox-" + id->get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> read_cached_group_list(IDispatch* group) {
+    auto id = dispatch_get_f64(group, "Id");
+    if (!id) return {};
+    auto tags = read_native_tags(group);
+    if (!tags || classify_format(tags->marker) == FormatClass::not_native || tags->id.empty()) return {};
+    GroupListKey key{saturating_cast<std::int64_t>(*id), tags->id, std::hash<std::string>{}(tags->document)};
+    auto& lists = group_lists();
+    if (auto it = lists.find(key); it != lists.end()) return it->second;
+    auto doc = parse_stored_document(tags->document);
+    if (!doc) return {};
+    if (lists.size() >= 256) lists.clear();
+    return lists[key] = text_element_ids(*doc);
+}
+
+std::size_t cached_group_lists() { return group_lists().size(); }
+
+}  // namespace kg::addin

@@ -1,0 +1,43 @@
+// The text and text style of element shapes, and the per-thread list of a
+// chart group's text elements.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/com/dispatch_call.h"
+
+namespace kg::addin {
+
+struct ShapeTextStyle {
+    std::string text, font_name;
+    std::int32_t rgb = 0;  // red in the low byte
+    double size = 0;
+    bool bold = false, italic = false, underline = false;
+    friend bool operator==(const ShapeTextStyle&, const ShapeTextStyle&) = default;
+};
+
+// TextFrame.TextRange: Text, Font.Name, Font.Color.RGB, Size, Bold, Italic, Underline.
+ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape);
+
+struct NamedTextStyle {
+    std::string name;
+    ComPtr<IDispatch> item;
+    ShapeTextStyle style;
+};
+// Item(name) on the collection and its text style; nothing on any failure.
+std::optional<NamedTextStyle> read_named_item_text_style(IDispatch* collection, std::string_view name);
+
+// The ids of the chart's text elements (title, subtitle, footnote when
+// shown, then its free text boxes "textBox-<id>"), read from the stored
+// document once per group and document and kept per thread. Entries are
+// keyed by the group's Id together with its chart id and document text, so
+// that groups of other slides or decks with the same Id never share one.
+// Empty when the group is no native chart or a read fails.
+std::vector<std::string> read_cached_group_list(IDispatch* group);
+// Tests: the entries kept on this thread.
+std::size_t cached_group_lists();
+
+}  // namespace kg::addin

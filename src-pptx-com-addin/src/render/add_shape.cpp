@@ -1,0 +1,195 @@
+#include "src/render/add_shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/com/om_args.h"
+#include "src/host/log.h"
+#include "src/native/native_tags.h"
+#include "src/render/prop_batches.h"
+#include "src/render/prop_write.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+double& add_call_ms() {
+    thread_local double ms = 0;
+    return ms;
+}
+
+namespace {
+Variant r4_arg(double v) { return Variant(make_r4(static_cast<float>(v))); }
+Variant i4_arg(std::int32_t v) { return Variant(make_i4(v)); }
+
+ComResult<ComPtr<IDispatch>> shape_of(ComResult<Variant> r) {
+    if (!r) return std::move(r).error();
+    return variant_to_dispatch(**r);
+}
+
+ComResult<ComPtr<IDispatch>> add_autoshape(IDispatch* shapes, std::int32_t type, const ShapeSpec& s) {
+    return shape_of(call_method(shapes, "AddShape", {i4_arg(type), r4_arg(s.left), r4_arg(s.top), r4_arg(s.width), r4_arg(s.height)}));
+}
+
+// The cubic control points that trace a quadratic curve from p over q to e.
+std::array<double, 4> cubic_controls(double px, double py, double qx, double qy, double ex, double ey) {
+    return {px + (qx - px) * 2.0 / 3.0, py + (qy - py) * 2.0 / 3.0, ex + (qx - ex) * 2.0 / 3.0, ey + (qy - ey) * 2.0 / 3.0};
+}
+}  // namespace
+
+ComResult<ComPtr<IDispatch>> create_spec_shape(IDispatch* shapes, const ShapeSpec& s) {
+    switch (s.kind) {
+        case ShapeKind::Rect: return add_autoshape(shapes, 1, s);
+        case ShapeKind::RoundedEndRect: return add_autoshape(shapes, 152, s);
+        case ShapeKind::RoundedRect: return add_autoshape(shapes, 5, s);
+        case ShapeKind::Line:
+            return shape_of(call_method(shapes, "AddLine",
+                                        {r4_arg(s.left), r4_arg(s.top), r4_arg(s.left + s.width), r4_arg(s.top + s.height)}));
+        case ShapeKind::TextBox:
+            return shape_of(call_method(shapes, "AddTextbox",
+                                        {i4_arg(1), r4_arg(s.left), r4_arg(s.top), r4_arg(s.width), r4_arg(s.height)}));
+        case ShapeKind::Freeform:
+            return add_freeform_shape(shapes, s.points ? *s.points : std::vector<PathSegment>{});
+    }
+    return add_autoshape(shapes, 1, s);
+}
+
+ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::vector<PathSegment>& path) {
+    using Verb = PathSegment::Verb;
+    double sx = 0, sy = 0;
+    if (!path.empty() && path[0].verb == Verb::Move) {
+        sx = path[0].x;
+        sy = path[0].y;
+    }
+    if (path.size() >= 2) {
+        std::vector<std::pair<double, double>> pts{{sx, sy}};
+        bool curve = false;
+        for (std::size_t i = 1; i < path.size() && !curve; ++i) {
+            switch (path[i].verb) {
+                case Verb::Move: case Verb::Line: pts.emplace_back(path[i].x, path[i].y); break;
+                case Verb::Close: pts.emplace_back(sx, sy); break;
+                case Verb::Quad: curve = true; break;
+            }
+        }
+        if (!curve) {
+            Variant arr = points_to_safearray(pts);
+            auto shape = shape_of(call_method(shapes, "AddPolyline", {arr}));
+            if (!shape) return shape;
+            double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+            for (auto [x, y] : pts) {
+                l = std::fmin(l, x);
+                t = std::fmin(t, y);
+                r = std::fmax(r, x);
+                b = std::fmax(b, y);
+            }
+            auto w = dispatch_get_f64(shape->get(), "Width");
+            if (!w) return std::move(w).error();
+            auto h = dispatch_get_f64(shape->get(), "Height");
+            if (!h) return std::move(h).error();
+            if (std::fabs(*w - (r - l)) < 0.5 && std::fabs(*h - (b - t)) < 0.5) return shape;
+            write_log("WARN", "AddPolyline drew another frame than its points; using BuildFreeform");
+            auto deleted = call_method(shape->get(), "Delete", {});
+            if (!deleted) return std::move(deleted).error();
+        }
+    }
+    auto builder = shape_of(call_method(shapes, "BuildFreeform", {i4_arg(1), r4_arg(sx), r4_arg(sy)}));
+    if (!builder) return builder;
+    double cx = sx, cy = sy;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const PathSegment& seg = path[i];
+        ComResult<Variant> r = Variant();
+        if (seg.verb == Verb::Quad) {
+            auto c = cubic_controls(cx, cy, seg.x, seg.y, seg.x2, seg.y2);
+            r = call_method(builder->get(), "AddNodes", {i4_arg(1), i4_arg(1), r4_arg(c[0]), r4_arg(c[1]), r4_arg(c[2]),
+                                                         r4_arg(c[3]), r4_arg(seg.x2), r4_arg(seg.y2)});
+            cx = seg.x2;
+            cy = seg.y2;
+        } else {
+            const double x = seg.verb == Verb::Close ? sx : seg.x, y = seg.verb == Verb::Close ? sy : seg.y;
+            r = call_method(builder->get(), "AddNodes", {i4_arg(0), i4_arg(1), r4_arg(x), r4_arg(y)});
+            cx = x;
+            cy = y;
+        }
+        if (!r) return std::move(r).error();
+    }
+    return shape_of(call_method(builder->get(), "ConvertToShape", {}));
+}
+
+ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpec& spec) {
+    const auto start = RenderClock::now();
+    auto made = create_spec_shape(shapes, spec);
+    if (!made) return made;
+    IDispatch* shape = made->get();
+    ComPtr<IDispatch> frame;
+    if (spec.kind == ShapeKind::TextBox) {
+        auto tf = dispatch_get_object(shape, "TextFrame");
+        if (!tf) return std::move(tf).error();
+        frame = std::move(*tf);
+        if (auto r = set_int_member_if_changed(frame.get(), "AutoSize", 0); !r) return std::move(r).error();
+        if (auto r = set_int_member_if_changed(frame.get(), "WordWrap", spec.text && spec.wrap ? -1 : 0); !r)
+            return std::move(r).error();
+        if (auto r = set_int_member_if_changed(frame.get(), "VerticalAnchor", 3); !r) return std::move(r).error();
+        static constexpr std::string_view kAddMargins[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
+        for (std::size_t i = 0; i < 4; ++i)
+            if (auto r = set_float_member_if_changed(frame.get(), kAddMargins[i], spec.text ? spec.margins[i] : 0.0); !r)
+                return std::move(r).error();
+    }
+    add_call_ms() += ms_since(start);
+
+    std::vector<ShapeProp> props = shape_spec_props(spec);
+    std::erase_if(props, [&](const ShapeProp& p) {
+        if (spec.kind != ShapeKind::TextBox && is_frame_prop(p.kind)) return true;
+        if (!frame) return false;
+        switch (p.kind) {
+            case PropKind::Text: case PropKind::Font: case PropKind::Size: case PropKind::Bold: case PropKind::Italic:
+            case PropKind::Underline: case PropKind::FontColour: case PropKind::Align: case PropKind::Wrap:
+            case PropKind::Margins:
+                return true;
+            default: return false;
+        }
+    });
+    if (frame && spec.text) {
+        auto range = dispatch_get_object(frame.get(), "TextRange");
+        if (!range) return std::move(range).error();
+        if (auto r = put_text(range->get(), "Text", *spec.text); !r) return std::move(r).error();
+        auto font = dispatch_get_object(range->get(), "Font");
+        if (!font) return std::move(font).error();
+        auto name = dispatch_get_string(font->get(), "Name");
+        if (!name) return std::move(name).error();
+        if (*name != spec.font_name)
+            if (auto r = put_text(font->get(), "Name", spec.font_name); !r) return std::move(r).error();
+        if (auto r = set_float_member_if_changed(font->get(), "Size", spec.font_size); !r) return std::move(r).error();
+        for (auto [member, on] : {std::pair{"Bold", spec.bold}, std::pair{"Italic", spec.italic},
+                                  std::pair{"Underline", spec.underline}})
+            if (auto r = set_int_member_if_changed(font->get(), member, on ? -1 : 0); !r) return std::move(r).error();
+        auto color = dispatch_get_object(font->get(), "Color");
+        if (!color) return std::move(color).error();
+        if (auto r = set_color_member(color->get(), spec.font_rgb, spec.font_theme); !r) return std::move(r).error();
+        auto para = dispatch_get_object(range->get(), "ParagraphFormat");
+        if (!para) return std::move(para).error();
+        if (auto r = set_int_member_if_changed(para->get(), "Alignment", spec.alignment); !r) return std::move(r).error();
+    }
+    for (const ShapeProp& p : props) {
+        if (is_frame_prop(p.kind)) {
+            if (auto r = set_float_member_if_changed(shape, prop_name(p.kind), p.num[0]); !r) return std::move(r).error();
+        } else if (p.kind == PropKind::Fill || p.kind == PropKind::Line) {
+            auto fmt = dispatch_get_object(shape, p.kind == PropKind::Fill ? "Fill" : "Line");
+            if (!fmt) return std::move(fmt).error();
+            if (auto r = set_int_member_if_changed(fmt->get(), "Visible", p.ints[0] ? -1 : 0); !r) return std::move(r).error();
+            if (p.ints[0]) {
+                auto fore = dispatch_get_object(fmt->get(), "ForeColor");
+                if (!fore) return std::move(fore).error();
+                if (auto r = set_color_member(fore->get(), p.ints[1], p.ints[2]); !r) return std::move(r).error();
+                if (p.kind == PropKind::Line)
+                    if (auto r = set_float_member_if_changed(fmt->get(), "Weight", p.num[0]); !r) return std::move(r).error();
+            }
+        } else if (auto r = write_shape_props(shape, {p}); !r) {
+            return std::move(r).error();
+        }
+    }
+    if (auto r = put_text(shape, "Name", spec.element_id); !r) return std::move(r).error();
+    if (auto r = add_shape_tag(shape, kTagElement, spec.element_id); !r) return std::move(r).error();
+    return made;
+}
+
+}  // namespace kg::addin

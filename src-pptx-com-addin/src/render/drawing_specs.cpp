@@ -1,0 +1,195 @@
+#include "src/render/drawing_specs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kg::addin {
+
+using engine::DrawElement;
+using engine::ElementKind;
+using engine::PathVerb;
+
+std::int32_t rgb_of_hex(std::string_view hex) {
+    if (hex.size() != 7 || hex[0] != '#') return 0;
+    std::uint32_t v = 0;
+    for (std::size_t i = 1; i < 7; ++i) {
+        const char c = hex[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return 0;
+        v = v * 16 + std::uint32_t(d);
+    }
+    const std::uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    return static_cast<std::int32_t>(r | (g << 8) | (b << 16));
+}
+
+namespace {
+
+bool drawn_as_shape(const DrawElement& e) {
+    if (e.visible == 0) return false;
+    switch (e.kind) {
+        case ElementKind::PlotArea: case ElementKind::Block: return false;
+        default: return static_cast<int>(e.kind) != 4;
+    }
+}
+
+void set_look(ShapeSpec& s, const DrawElement& e) {
+    if (e.fill) {
+        s.fill_present = true;
+        s.fill_rgb = rgb_of_hex(e.fill->color);
+        s.fill_opacity = e.fill_opacity.value_or(1.0);
+    }
+    if (e.gradient) {
+        s.gradient_present = true;
+        s.gradient_fore_rgb = rgb_of_hex(e.gradient->first);
+        s.gradient_back_rgb = rgb_of_hex(e.gradient->second);
+    }
+    if (e.stroke) {
+        s.line_present = true;
+        s.line_rgb = rgb_of_hex(e.stroke->color);
+        s.line_weight = e.stroke_width.value_or(0.75);
+        if (e.dash && !e.dash->empty()) s.dash_style = e.dash->front() <= 1.0 ? 3 : 4;  // round dot, dash
+    }
+}
+
+void set_text(ShapeSpec& s, const engine::TextStyle& t) {
+    s.text = t.text;
+    s.font_name = t.font_family.value_or("Arial");
+    s.font_size = t.font_size.value_or(12.0);
+    s.font_rgb = rgb_of_hex(t.font_color.value_or("#000000"));
+    s.text_rotation = t.rotation.value_or(0.0);
+    s.alignment = t.align == "center" ? 2 : t.align == "right" ? 3 : 1;
+    s.bold = t.bold;
+    s.italic = t.italic;
+    s.underline = t.underline;
+    s.wrap = t.wrap_width.has_value();
+}
+
+// One freeform per outline: a move after the first step starts another.
+std::vector<std::vector<PathSegment>> split_outlines(const std::vector<engine::PathCommand>& path, double dx, double dy) {
+    std::vector<std::vector<PathSegment>> out;
+    for (const auto& c : path) {
+        PathSegment seg;
+        switch (c.verb) {
+            case PathVerb::MoveTo: seg = {PathSegment::Verb::Move, c.a + dx, c.b + dy, 0, 0}; break;
+            case PathVerb::LineTo: seg = {PathSegment::Verb::Line, c.a + dx, c.b + dy, 0, 0}; break;
+            case PathVerb::QuadTo: seg = {PathSegment::Verb::Quad, c.a + dx, c.b + dy, c.c + dx, c.d + dy}; break;
+            case PathVerb::Close: seg = {PathSegment::Verb::Close, 0, 0, 0, 0}; break;
+        }
+        if (out.empty() || (seg.verb == PathSegment::Verb::Move && out.back().size() > 0)) out.emplace_back();
+        out.back().push_back(seg);
+    }
+    std::erase_if(out, [](const auto& o) { return o.size() < 2; });
+    return out;
+}
+
+// The frame the host gives a freeform: the bounds of the nodes it was
+// built from (a curve's nodes are its two cubic control points and its end).
+void frame_of_points(ShapeSpec& s) {
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+    auto take = [&](double x, double y) {
+        l = std::fmin(l, x);
+        t = std::fmin(t, y);
+        r = std::fmax(r, x);
+        b = std::fmax(b, y);
+    };
+    const auto& pts = *s.points;
+    const double sx = pts.front().verb == PathSegment::Verb::Move ? pts.front().x : 0;
+    const double sy = pts.front().verb == PathSegment::Verb::Move ? pts.front().y : 0;
+    double cx = sx, cy = sy;
+    take(sx, sy);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const PathSegment& p = pts[i];
+        switch (p.verb) {
+            case PathSegment::Verb::Move: case PathSegment::Verb::Line: cx = p.x; cy = p.y; break;
+            case PathSegment::Verb::Close: cx = sx; cy = sy; break;
+            case PathSegment::Verb::Quad:
+                take(cx + (p.x - cx) * 2.0 / 3.0, cy + (p.y - cy) * 2.0 / 3.0);
+                take(p.x2 + (p.x - p.x2) * 2.0 / 3.0, p.y2 + (p.y - p.y2) * 2.0 / 3.0);
+                cx = p.x2;
+                cy = p.y2;
+                break;
+        }
+        take(cx, cy);
+    }
+    s.left = l;
+    s.top = t;
+    s.width = r - l;
+    s.height = b - t;
+}
+
+}  // namespace
+
+std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawing, double left, double top) {
+    std::vector<ShapeSpec> specs;
+    specs.reserve(drawing.elements.size());
+    for (const DrawElement& e : drawing.elements) {
+        if (!drawn_as_shape(e)) continue;
+        ShapeSpec s;
+        s.element_id = e.id;
+        s.left = left + e.x;
+        s.top = top + e.y;
+        s.width = e.width;
+        s.height = e.height;
+        set_look(s, e);
+        switch (engine::element_shape(e)) {
+            case engine::ElementShape::Path: {
+                s.kind = ShapeKind::Freeform;
+                const auto outlines = split_outlines(*e.path, left, top);
+                for (std::size_t k = 0; k < outlines.size(); ++k) {
+                    ShapeSpec part = s;
+                    if (k > 0) part.element_id = e.id + "~" + std::to_string(k + 1);
+                    part.points = outlines[k];
+                    frame_of_points(part);
+                    specs.push_back(std::move(part));
+                }
+                continue;
+            }
+            case engine::ElementShape::Line:
+                s.kind = ShapeKind::Line;
+                s.fill_present = false;
+                break;
+            case engine::ElementShape::TextBox:
+                s.kind = ShapeKind::TextBox;
+                set_text(s, *e.text);
+                if (e.text->box_size) {
+                    s.left += (e.width - e.text->box_size->first) / 2;
+                    s.top += (e.height - e.text->box_size->second) / 2;
+                    s.width = e.text->box_size->first;
+                    s.height = e.text->box_size->second;
+                }
+                s.line_present = false;
+                break;
+            case engine::ElementShape::Rectangle: {
+                const double shorter = std::fmin(std::fabs(e.width), std::fabs(e.height));
+                if (e.rounded_end && e.rounded_end_radius > 0 && shorter > 0) {
+                    s.kind = ShapeKind::RoundedEndRect;
+                    s.corner_mode = 1;
+                    s.corner_radius = std::fmin(0.5, e.rounded_end_radius / shorter);
+                    // The host's shape rounds its top corners; turned for the other sides.
+                    const engine::ElementSide side = *e.rounded_end;
+                    s.corner_rotation = side == engine::ElementSide::Top      ? 0
+                                        : side == engine::ElementSide::Right  ? 90
+                                        : side == engine::ElementSide::Bottom ? 180
+                                                                              : 270;
+                    if (side == engine::ElementSide::Left || side == engine::ElementSide::Right) {
+                        const double cx = s.left + s.width / 2, cy = s.top + s.height / 2;
+                        std::swap(s.width, s.height);
+                        s.left = cx - s.width / 2;
+                        s.top = cy - s.height / 2;
+                    }
+                } else if (e.corner_radius && *e.corner_radius > 0 && shorter > 0) {
+                    s.kind = ShapeKind::RoundedRect;
+                    s.corner_mode = 1;
+                    s.corner_radius = std::fmin(0.5, engine::capped_corner_radius(e, *e.corner_radius) / shorter);
+                } else {
+                    s.kind = ShapeKind::Rect;
+                }
+                break;
+            }
+        }
+        specs.push_back(std::move(s));
+    }
+    return specs;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,51 @@
+// Comparing a chart group's element shapes with the planned ones: which
+// shapes go, which property writes turn a kept shape into its planned look,
+// which shapes are new, and the wanted stacking order with the moves that
+// reach it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "src/render/prop_batches.h"
+
+namespace kg::addin {
+
+struct ShapeDiff {
+    std::vector<std::size_t> deletes;  // 0-based indices into the compared records
+    std::vector<PropEdit> edits;
+    std::vector<ShapeSpec> new_specs;  // drawing order
+    // One key per planned spec in drawing order: the record index it reuses,
+    // or the record count plus its index among the new specs.
+    std::vector<std::size_t> wanted_order;
+    std::size_t record_count = 0;
+};
+
+// The writes that turn a shape drawn from `a` into one drawn from `b`
+// (lengths equal within 0.001 pt count as equal; frame values when the
+// frame differs).
+std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b);
+
+// Matches by element id (the first record of an id; later ones are
+// deleted). A record whose kind differs from its planned spec, or a line
+// whose direction flips, is deleted and drawn anew.
+ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned);
+
+// Keys of the wanted order below the record count less the deleted ones
+// renumbered to their places among the kept records, sorted, then one key
+// per new spec.
+std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff);
+
+struct ZMove {
+    std::size_t key = 0;
+    std::int32_t command = 0;  // 0 bring to front, 1 send to back
+    friend bool operator==(const ZMove&, const ZMove&) = default;
+};
+std::vector<ZMove> plan_z_order_moves(const std::vector<std::size_t>& wanted, std::vector<std::size_t> present);
+// The wanted order of the diff in item keys (kept places, then new ones).
+std::vector<std::size_t> wanted_item_order(const ShapeDiff& diff);
+
+// Whether the diff adds or deletes a shape, changes the order or moves a frame.
+bool shape_change_needed(const ShapeDiff& diff);
+
+}  // namespace kg::addin

@@ -1,0 +1,474 @@
+#include "src/render/update_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "base/number_text.h"
+#include "base/numbers.h"
+#include "src/com/om_args.h"
+#include "src/host/log.h"
+#include "src/native/om_helpers.h"
+#include "src/render/add_shape.h"
+#include "src/render/prop_write.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+std::string id_stem(std::string_view id) {
+    std::size_t end = id.size();
+    while (end > 0 && id[end - 1] >= '0' && id[end - 1] <= '9') --end;
+    return std::string(id.substr(0, end));
+}
+
+namespace {
+
+ComResult<std::int32_t> id_of(IDispatch* shape) {
+    auto id = dispatch_get_f64(shape, "Id");
+    if (!id) return std::move(id).error();
+    return saturating_cast<std::int32_t>(*id);
+}
+
+ComResult<ComPtr<IDispatch>> item_at(IDispatch* collection, std::int32_t i) {
+    Variant idx(make_i4(i));
+    return dispatch_call_object(collection, "Item", {*idx});
+}
+
+std::vector<ShapeProp> without_frame(std::vector<ShapeProp> props) {
+    std::erase_if(props, [](const ShapeProp& p) { return is_frame_prop(p.kind); });
+    return props;
+}
+
+ComResult<bool> finish_copied_shape(IDispatch* copy, const std::vector<ShapeProp>& values, const ShapeSpec& spec) {
+    if (auto w = write_shape_props(copy, values); !w) return std::move(w).error();
+    for (auto [member, want] : {std::pair{"Left", spec.left}, std::pair{"Top", spec.top}, std::pair{"Width", spec.width}}) {
+        auto now = dispatch_get_f64(copy, member);
+        if (!now) return std::move(now).error();
+        if (std::fabs(*now - want) > 0.001)
+            if (auto r = put_r4(copy, member, want); !r) return std::move(r).error();
+    }
+    if (auto r = set_float_member_if_changed(copy, "Height", spec.height); !r) return std::move(r).error();
+    if (auto r = put_text(copy, "Name", spec.element_id); !r) return std::move(r).error();
+    if (auto r = add_shape_tag(copy, kTagElement, spec.element_id); !r) return std::move(r).error();
+    return true;
+}
+
+struct PoolEntry {
+    ShapeSpec spec;
+    std::int32_t index = 0;
+};
+
+void delete_indices(IDispatch* shapes, const std::vector<std::int32_t>& indices) {
+    if (indices.empty()) return;
+    Variant arr = i32_slice_to_variant_array(indices);
+    auto range = dispatch_call_object(shapes, "Range", {*arr});
+    if (range) (void)call_method(range->get(), "Delete", {});
+}
+
+ComResult<std::vector<std::int32_t>> duplicate_shape_run(IDispatch* shapes, const std::vector<PoolEntry>& templates,
+                                                         const std::vector<ShapeSpec>& run) {
+    std::vector<PoolEntry> pool = templates;
+    std::vector<std::int32_t> taken;
+    auto fail = [&](ComError e) -> ComResult<std::vector<std::int32_t>> {
+        delete_indices(shapes, taken);
+        return e;
+    };
+    std::size_t made = 0;
+    while (made < run.size()) {
+        const std::size_t m = std::min(pool.size(), run.size() - made);
+        std::vector<std::int32_t> from;
+        for (std::size_t j = 0; j < m; ++j) from.push_back(pool[j].index);
+        Variant arr = i32_slice_to_variant_array(from);
+        auto range = dispatch_call_object(shapes, "Range", {*arr});
+        if (!range) return fail(std::move(range).error());
+        auto dup = call_method(range->get(), "Duplicate", {});
+        if (!dup) return fail(std::move(dup).error());
+        auto copies = variant_to_dispatch(**dup);
+        if (!copies) return fail(std::move(copies).error());
+        auto count = get_i32(shapes, "Count");
+        if (!count) return fail(std::move(count).error());
+        const auto H = *count, mm = static_cast<std::int32_t>(m);
+        for (std::int32_t i = H - mm + 1; i <= H; ++i) taken.push_back(i);
+        auto first_copy = id_at_index(copies->get(), 1);
+        if (!first_copy) return fail(std::move(first_copy).error());
+        auto first_slide = id_at_index(shapes, H - mm + 1);
+        if (!first_slide) return fail(std::move(first_slide).error());
+        auto last_copy = id_at_index(copies->get(), mm);
+        if (!last_copy) return fail(std::move(last_copy).error());
+        auto last_slide = id_at_index(shapes, H);
+        if (!last_slide) return fail(std::move(last_slide).error());
+        if (*first_copy != *first_slide || *last_copy != *last_slide)
+            return fail(ComError{E_FAIL, "copies are not the slide's last shapes"});
+        for (std::size_t j = 0; j < m; ++j) {
+            auto copy = item_at(copies->get(), static_cast<std::int32_t>(j + 1));
+            if (!copy) return fail(std::move(copy).error());
+            const ShapeSpec& target = run[made + j];
+            auto done = finish_copied_shape(copy->get(), without_frame(spec_prop_edits(pool[j].spec, target)), target);
+            if (!done) return fail(std::move(done).error());
+        }
+        for (std::size_t j = 0; j < m; ++j) pool.push_back({run[made + j], H - mm + 1 + static_cast<std::int32_t>(j)});
+        made += m;
+    }
+    return std::vector<std::int32_t>(taken.begin(), taken.end());
+}
+
+bool drift_kind(ShapeKind k) {
+    return k == ShapeKind::Rect || k == ShapeKind::RoundedEndRect || k == ShapeKind::TextBox || k == ShapeKind::RoundedRect;
+}
+
+struct DriftCandidate {
+    std::int32_t place = 0;
+    std::string id;
+    double left = 0, top = 0, width = 0, height = 0;
+    bool rotated = false;
+};
+
+std::string one_decimal(double v) { return fixed_decimals(v, 1); }
+
+ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const ElementRecord*>& kept, const ShapeDiff& diff,
+                                  RenderReport& report) {
+    const auto start = RenderClock::now();
+    std::vector<DriftCandidate> candidates;
+    auto rotation_of = [](const ShapeSpec& s, const std::vector<ShapeProp>* edits) {
+        double r = 0;
+        bool from_edit = false;
+        if (edits)
+            for (const ShapeProp& p : *edits)
+                if (p.kind == PropKind::Rotation || p.kind == PropKind::Round) {
+                    r = p.num[0];
+                    from_edit = true;
+                }
+        if (!from_edit) r = s.corner_mode == 1 ? s.corner_rotation : s.text ? s.text_rotation : 0;
+        double m = std::fmod(r, 360.0);
+        if (m < 0) m += 360.0;
+        return m > 0.01;
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const ShapeSpec& s = kept[i]->spec;
+        if (!drift_kind(s.kind)) continue;
+        const std::vector<ShapeProp>* edits = nullptr;
+        for (const PropEdit& e : diff.edits)
+            if (e.id == s.element_id) edits = &e.props;
+        if (!edits || std::none_of(edits->begin(), edits->end(), [](const ShapeProp& p) { return is_frame_prop(p.kind); }))
+            continue;
+        DriftCandidate c{static_cast<std::int32_t>(i + 1), s.element_id, s.left, s.top, s.width, s.height, false};
+        for (const ShapeProp& p : *edits) {
+            if (p.kind == PropKind::Left) c.left = p.num[0];
+            if (p.kind == PropKind::Top) c.top = p.num[0];
+            if (p.kind == PropKind::Width) c.width = p.num[0];
+            if (p.kind == PropKind::Height) c.height = p.num[0];
+        }
+        c.rotated = rotation_of(s, edits);
+        candidates.push_back(std::move(c));
+    }
+    for (std::size_t j = 0; j < diff.new_specs.size(); ++j) {
+        const ShapeSpec& s = diff.new_specs[j];
+        if (!drift_kind(s.kind)) continue;
+        candidates.push_back({static_cast<std::int32_t>(kept.size() + j + 1), s.element_id, s.left, s.top, s.width,
+                              s.height, rotation_of(s, nullptr)});
+    }
+    std::size_t plain = 0;
+    for (const auto& c : candidates) plain += c.rotated ? 0 : 1;
+    const std::size_t step = std::max<std::size_t>(1, (plain + 9) / 10);
+    std::vector<const DriftCandidate*> checked;
+    std::size_t seen_plain = 0;
+    for (const auto& c : candidates) {
+        if (c.rotated) checked.push_back(&c);
+        else if (seen_plain++ % step == 0) checked.push_back(&c);
+    }
+    if (checked.empty()) return true;
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return std::move(items).error();
+    for (const DriftCandidate* c : checked) {
+        auto shape = item_at(items->get(), c->place);
+        if (!shape) return std::move(shape).error();
+        double got[4];
+        const char* members[4] = {"Left", "Top", "Width", "Height"};
+        for (int k = 0; k < 4; ++k) {
+            auto v = dispatch_get_f64(shape->get(), members[k]);
+            if (!v) return std::move(v).error();
+            got[k] = *v;
+        }
+        report.read_back += 1;
+        const double want[4] = {c->left, c->top, c->width, c->height};
+        bool close = true;
+        for (int k = 0; k < 4; ++k) close = close && std::fabs(got[k] - want[k]) <= 0.5;
+        if (close) continue;
+        auto tag = read_shape_tag(shape->get(), kTagElement);
+        if (!tag || *tag != c->id) {
+            write_log("WARN", "t17 drift check: the shape at " + std::to_string(c->place) + " is not " + c->id +
+                                  "; left as it is");
+            continue;
+        }
+        for (int k : {2, 3, 0, 1})
+            if (auto r = put_r4(shape->get(), members[k], want[k]); !r) return std::move(r).error();
+        report.rewritten += 1;
+        write_log("WARN", "t17 drift: " + c->id + " by " + one_decimal(got[0] - want[0]) + ", " + one_decimal(got[1] - want[1]) +
+                              " pt (size " + one_decimal(got[2]) + " x " + one_decimal(got[3]) + ", wanted " +
+                              one_decimal(want[2]) + " x " + one_decimal(want[3]) + "); written again");
+    }
+    report.check_ms = ms_since(start);
+    write_log("INFO", "t17 check: " + std::to_string(report.read_back) + " shapes read back in " + one_decimal(report.check_ms) +
+                          " ms, " + std::to_string(report.rewritten) + " written again");
+    return true;
+}
+
+std::string index_list_text(const std::vector<std::int32_t>& v) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + std::to_string(v[i]);
+    return out + "]";
+}
+
+}  // namespace
+
+ComResult<ComPtr<IDispatch>> duplicate_element_shape(const ShapeSpec& spec, IDispatch* source, const ShapeSpec& source_spec) {
+    auto dup = call_method(source, "Duplicate", {});
+    if (!dup) return std::move(dup).error();
+    auto range = variant_to_dispatch(**dup);
+    if (!range) return std::move(range).error();
+    auto copy = item_at(range->get(), 1);
+    if (!copy) return std::move(copy).error();
+    auto done = finish_copied_shape(copy->get(), without_frame(spec_prop_edits(source_spec, spec)), spec);
+    if (!done) {
+        (void)call_method(copy->get(), "Delete", {});
+        return std::move(done).error();
+    }
+    return std::move(*copy);
+}
+
+ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, std::int32_t n, std::int32_t c,
+                                                              std::int32_t d, std::int32_t first_id, std::int32_t last_id,
+                                                              IDispatch* shapes, std::int32_t slide_count) {
+    std::vector<std::int32_t> out;
+    if (c > 0 && n == d - c + 1 && slide_count >= d) {
+        auto at_c = id_at_index(shapes, c);
+        if (!at_c) return std::move(at_c).error();
+        if (*at_c == first_id) {
+            auto at_d = id_at_index(shapes, d);
+            if (!at_d) return std::move(at_d).error();
+            if (*at_d == last_id) {
+                for (std::int32_t i = c; i <= d; ++i) out.push_back(i);
+                return out;
+            }
+        }
+    }
+    for (std::int32_t i = 1; i <= slide_count - n + 1; ++i) {
+        auto at = id_at_index(shapes, i);
+        if (!at) return std::move(at).error();
+        if (*at != first_id) continue;
+        auto end = id_at_index(shapes, i + n - 1);
+        if (!end) return std::move(end).error();
+        if (*end == last_id) {
+            for (std::int32_t k = i; k < i + n; ++k) out.push_back(k);
+            return out;
+        }
+        break;
+    }
+    std::set<std::int32_t> wanted;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto id = id_at_index(range, i);
+        if (!id) return std::move(id).error();
+        wanted.insert(*id);
+    }
+    for (std::int32_t i = 1; i <= slide_count; ++i) {
+        auto id = id_at_index(shapes, i);
+        if (!id) return std::move(id).error();
+        if (wanted.contains(*id)) out.push_back(i);
+    }
+    return out;
+}
+
+ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records,
+                                            const ShapeDiff& diff, const NativeTags& tags, const std::string& group_name) {
+    const auto start = RenderClock::now();
+    RenderReport report;
+    for (std::size_t i : diff.deletes) {
+        auto r = call_method(records[i].shape.get(), "Delete", {});
+        if (!r) return std::move(r).error();
+        report.deleted += 1;
+    }
+    std::vector<const ElementRecord*> kept;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i)) kept.push_back(&records[i]);
+    std::uint64_t g = 0;
+    for (const PropEdit& e : diff.edits)
+        for (const ShapeProp& p : e.props) g += is_frame_prop(p.kind) ? 1 : 0;
+    const bool ungrouped = !diff.new_specs.empty() || kept.size() * g > 4999;
+
+    if (!ungrouped) {
+        auto items = dispatch_get_object(group, "GroupItems");
+        if (!items) return std::move(items).error();
+        std::vector<PlacedElement> placed;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), static_cast<std::int32_t>(i + 1)});
+        auto writes = write_prop_batches(items->get(), placed, diff.edits);
+        if (!writes) return std::move(writes).error();
+        report.writes = *writes;
+        report.write_ms = ms_since(start);
+        if (auto r = restore_group_z_order(group, diff, report); !r) return std::move(r).error();
+        if (auto r = check_shape_drift(group, kept, diff, report); !r) return std::move(r).error();
+        report.group = ComPtr<IDispatch>::share(group);
+        return report;
+    }
+
+    auto shapes = dispatch_get_object(slide, "Shapes");
+    if (!shapes) return std::move(shapes).error();
+    // Ungroup drops the group's tags: kept to be put back should the update fail.
+    auto old_tags = read_native_tags(group);
+    if (!old_tags) return std::move(old_tags).error();
+    auto ungroup = call_method(group, "Ungroup", {});
+    if (!ungroup) return std::move(ungroup).error();
+    auto range = variant_to_dispatch(**ungroup);
+    if (!range) return std::move(range).error();
+    // From here on the chart's shapes stand loose on the slide: whatever
+    // fails, the new shapes are removed and the former members (the range
+    // Ungroup returned) are grouped again, named and tagged before the
+    // error is reported, so that the chart keeps its document.
+    std::vector<std::int32_t> new_indices;
+    auto restore_group = [&](ComError error) -> ComResult<RenderReport> {
+        delete_indices(shapes->get(), new_indices);
+        auto regroup = call_method(range->get(), "Group", {});
+        if (regroup)
+            if (auto g = variant_to_dispatch(**regroup)) {
+                (void)put_text(g->get(), "Name", group_name);
+                (void)write_native_tags(*old_tags, g->get());
+            }
+        return error;
+    };
+    auto n = get_i32(range->get(), "Count");
+    if (!n) return restore_group(std::move(n).error());
+    auto first = item_at(range->get(), 1);
+    if (!first) return restore_group(std::move(first).error());
+    auto last = item_at(range->get(), *n);
+    if (!last) return restore_group(std::move(last).error());
+    auto zc = get_i32(first->get(), "ZOrderPosition");
+    if (!zc) return restore_group(std::move(zc).error());
+    auto zd = get_i32(last->get(), "ZOrderPosition");
+    if (!zd) return restore_group(std::move(zd).error());
+    auto N = get_i32(shapes->get(), "Count");
+    if (!N) return restore_group(std::move(N).error());
+    auto first_id = id_of(first->get());
+    if (!first_id) return restore_group(std::move(first_id).error());
+    auto last_id = id_of(last->get());
+    if (!last_id) return restore_group(std::move(last_id).error());
+    auto members = locate_ungrouped_members(range->get(), *n, *zc, *zd, *first_id, *last_id, shapes->get(), *N);
+    if (!members) return restore_group(std::move(members).error());
+    const std::string description = std::to_string(*n) + " members at z " + std::to_string(*zc) + ".." +
+                                    std::to_string(*zd) + ", indices " +
+                                    (members->empty() ? std::string("none")
+                                                      : std::to_string(members->front()) + ".." + std::to_string(members->back()));
+    report.ungroup_ms = ms_since(start);
+
+    const auto write_start = RenderClock::now();
+    std::vector<PlacedElement> placed;
+    for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i)
+        placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), (*members)[i]});
+    auto writes = write_prop_batches(shapes->get(), placed, diff.edits);
+    if (!writes) return restore_group(std::move(writes).error());
+    report.writes = *writes;
+    report.write_ms = ms_since(write_start);
+
+    const auto add_start = RenderClock::now();
+    std::vector<PoolEntry> pool;
+    for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i) pool.push_back({kept[i]->spec, (*members)[i]});
+    for (std::size_t i = 0; i < diff.new_specs.size();) {
+        const ShapeSpec& spec = diff.new_specs[i];
+        const std::string stem = id_stem(spec.element_id);
+        std::vector<PoolEntry> templates;
+        if (spec.kind != ShapeKind::Freeform)
+            for (const PoolEntry& p : pool)
+                if (p.spec.kind == spec.kind && id_stem(p.spec.element_id) == stem) templates.push_back(p);
+        std::size_t run = 1;
+        while (i + run < diff.new_specs.size() && diff.new_specs[i + run].kind == spec.kind &&
+               id_stem(diff.new_specs[i + run].element_id) == stem)
+            ++run;
+        if (run >= 2 && !templates.empty()) {
+            std::vector<ShapeSpec> run_specs(diff.new_specs.begin() + std::ptrdiff_t(i),
+                                             diff.new_specs.begin() + std::ptrdiff_t(i + run));
+            auto made = duplicate_shape_run(shapes->get(), templates, run_specs);
+            if (made) {
+                new_indices.insert(new_indices.end(), made->begin(), made->end());
+                report.created += run;
+                report.copied += run;
+                i += run;
+                continue;
+            }
+        }
+        bool done = false;
+        if (!templates.empty()) {
+            auto source = item_at(shapes->get(), templates.front().index);
+            if (source) {
+                auto copy = duplicate_element_shape(spec, source->get(), templates.front().spec);
+                if (copy) {
+                    report.copied += 1;
+                    done = true;
+                }
+            }
+        }
+        if (!done) {
+            auto added = add_element_shape(shapes->get(), spec);
+            if (!added) return restore_group(std::move(added).error());
+        }
+        auto count = get_i32(shapes->get(), "Count");
+        if (!count) return restore_group(std::move(count).error());
+        new_indices.push_back(*count);
+        report.created += 1;
+        i += 1;
+    }
+    report.add_ms = ms_since(add_start);
+
+    std::vector<std::int32_t> all = *members;
+    all.insert(all.end(), new_indices.begin(), new_indices.end());
+    auto regrouped = group_shape_indices(shapes->get(), all);
+    if (!regrouped) {
+        ComError e = std::move(regrouped).error();
+        auto count = get_i32(shapes->get(), "Count");
+        std::string added = "[";
+        for (std::size_t j = 0; j < diff.new_specs.size(); ++j) added += (j ? ", " : "") + spec_text(diff.new_specs[j]);
+        added += "]";
+        e.message += " (regroup: " + description + ", indices " + index_list_text(all) + ", slide count " +
+                     std::to_string(count ? *count : -1) + ", deleted " + std::to_string(diff.deletes.size()) +
+                     ", added " + added + ")";
+        return restore_group(std::move(e));
+    }
+    if (auto r = put_text(regrouped->get(), "Name", group_name); !r) {
+        (void)write_native_tags(tags, regrouped->get());
+        return std::move(r).error();
+    }
+    if (auto r = write_native_tags(tags, regrouped->get()); !r) return std::move(r).error();
+    report.regrouped = true;
+    report.regroup_ms = ms_since(start) - report.ungroup_ms - report.write_ms;
+    report.group = std::move(*regrouped);
+    if (auto r = restore_group_z_order(report.group.get(), diff, report); !r) return std::move(r).error();
+    if (auto r = check_shape_drift(report.group.get(), kept, diff, report); !r) return std::move(r).error();
+    return report;
+}
+
+ComResult<std::pair<std::uint64_t, std::uint64_t>> update_chart_shapes_ungrouped(
+    IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records, const ShapeDiff& diff,
+    const std::string& shape_name) {
+    for (std::size_t i : diff.deletes) {
+        auto r = call_method(records[i].shape.get(), "Delete", {});
+        if (!r) return std::move(r).error();
+    }
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return std::move(items).error();
+    std::vector<PlacedElement> placed;
+    std::int32_t place = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i))
+            placed.push_back({records[i].spec.element_id, records[i].shape.get(), ++place});
+    auto writes = write_prop_batches(items->get(), placed, diff.edits);
+    if (!writes) return std::move(writes).error();
+    auto shapes = dispatch_get_object(slide, "Shapes");
+    if (!shapes) return std::move(shapes).error();
+    for (const ShapeSpec& spec : diff.new_specs) {
+        auto added = add_element_shape(shapes->get(), spec);
+        if (!added) return std::move(added).error();
+        if (auto r = put_text(added->get(), "Name", shape_name); !r) return std::move(r).error();
+    }
+    return std::pair<std::uint64_t, std::uint64_t>{*writes, diff.new_specs.size()};
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "native_fixture.h"
+#include "src/native/om_helpers.h"
+#include "src/native/text_styles.h"
+#include "src/render/prop_write.h"
+#include "src/render/update_shapes.h"
+
+namespace kg::addin {
+namespace {
+
+class TextStyles : public testing::NativeDeck {
+protected:
+    ppt::ShapePtr chart_with_title() {
+        auto g = add_chart(slide1, "c1", "1", R"({"id":"c1","title":{"text":"T"},"subtitle":{"visible":false},"textBoxes":[{"id":"n1"}]})");
+        auto title = app->add_shape(*slide1, ppt::msoTextBox, 100, 50, 200, 20);
+        title->name = "title";
+        title->text->runs = {ppt::TextRun{"Sales", ppt::FontFormat{"Arial", 14, true, false, false, false, {0x112233, 0}}}};
+        app->user_ungroup(g);
+        auto regrouped = app->group_shapes({slide1->shapes[0], slide1->shapes[1], slide1->shapes[2]}, "Korvagraph chart");
+        regrouped->tags = g->tags;
+        return regrouped;
+    }
+};
+
+TEST_F(TextStyles, NamedItemStyleOrNothing) {
+    auto g = chart_with_title();
+    auto items = dispatch_get_object(app->object_of(g).get(), "GroupItems");
+    ASSERT_TRUE(items.ok());
+    auto style = read_named_item_text_style(items->get(), "title");
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style->style, (ShapeTextStyle{"Sales", "Arial", 0x112233, 14, true, false, false}));
+    EXPECT_FALSE(read_named_item_text_style(items->get(), "subtitle").has_value());
+}
+
+TEST_F(TextStyles, GroupListIsKeptPerGroupAndDocument) {
+    auto g = chart_with_title();
+    auto obj = app->object_of(g);
+    const std::size_t before = cached_group_lists();
+    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"title", "textBox-n1"}));
+    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"title", "textBox-n1"}));
+    EXPECT_EQ(cached_group_lists(), before + 1);
+    g->tags.add("KGNATIVEDOC", R"({"footnote":{}})");
+    EXPECT_EQ(read_cached_group_list(obj.get()), (std::vector<std::string>{"footnote"}));
+    auto record = read_chart_frame_record(obj.get());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->group_list, (std::vector<std::string>{"footnote"}));
+    auto plain = app->add_shape(*slide2, ppt::msoAutoShape, 0, 0, 5, 5);
+    EXPECT_TRUE(read_cached_group_list(app->object_of(plain).get()).empty());
+}
+
+TEST_F(TextStyles, DuplicatedElementShapeBecomesTheNewSpec) {
+    auto g = add_chart(slide1, "c1");
+    app->user_ungroup(g);
+    auto bar = slide1->shapes[1];
+    auto source = app->object_of(bar);
+    auto source_spec = read_shape_spec(source.get());
+    ASSERT_TRUE(source_spec.ok());
+    ShapeSpec want = *source_spec;
+    want.element_id = "bar-1-0";
+    want.left += 60;
+    want.fill_rgb = 0x00FF00;
+    want.fill_theme = 0;
+    auto copy = duplicate_element_shape(want, source.get(), *source_spec);
+    ASSERT_TRUE(copy.ok()) << copy.error().message;
+    auto back = read_shape_spec(copy->get());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, want);
+    EXPECT_EQ(slide1->shapes.back()->name, "bar-1-0");
+    // A copy that cannot be finished is deleted again.
+    ppt::FaultRule f;
+    f.member = "Name";
+    f.object = "Shape";
+    f.when = [](const com::Args& a) { return a.size() == 1; };
+    f.description = "injected";
+    app->faults.push_back(f);
+    const std::size_t count = slide1->shapes.size();
+    auto failed = duplicate_element_shape(want, source.get(), *source_spec);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(slide1->shapes.size(), count);
+}
+
+}  // namespace
+}  // namespace kg::addin

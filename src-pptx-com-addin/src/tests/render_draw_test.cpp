@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "render_fixture.h"
+#include "src/render/draw_chart.h"
+#include "src/render/drawing_specs.h"
+#include "src/render/prop_write.h"
+
+namespace kg::addin {
+namespace {
+
+class DrawChart : public testing::RenderSlide {};
+
+TEST_F(DrawChart, GroupsExactlyTheNewShapesBehindOldOnes) {
+    app->add_shape(*slide, ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
+    const std::vector<ShapeSpec> specs = {rect("frame", 10, 10, 300, 200, 0xFFFFFF), line("gridline-0", 20, 50, 280, 0),
+                                          rect("segment-0-0", 40, 60, 30, 100), text("title", "Sales", 10, 10, 300, 20)};
+    auto r = draw_chart_shapes(slide_obj.get(), specs);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->created, 4u);
+    ASSERT_EQ(slide->shapes.size(), 2u);
+    EXPECT_EQ(slide->shapes[0]->name, "mine");
+    const auto& g = slide->shapes[1];
+    ASSERT_EQ(g->type, ppt::msoGroup);
+    ASSERT_EQ(g->items.size(), 4u);
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        EXPECT_EQ(g->items[i]->name, specs[i].element_id);
+        EXPECT_EQ(g->items[i]->tags.get("KGNATIVEEL"), specs[i].element_id);
+    }
+    EXPECT_EQ(g->items[2]->fill.fore.rgb, 0x0000FF);
+    EXPECT_EQ(g->items[3]->text->text(), "Sales");
+    EXPECT_EQ(g->items[3]->text->alignment, 3);
+    EXPECT_EQ(g->items[3]->text->vertical_anchor, 3);
+}
+
+TEST_F(DrawChart, FindsNewShapesByTheirIdsNotByPlace) {
+    // Count answers one more than the slide holds: "the last n" would take
+    // the wrong shapes; the ids the creating calls returned do not.
+    app->add_shape(*slide, ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
+    ppt::FaultRule wrong = fault("Count", "Shapes");
+    wrong.action = ppt::FaultAction::wrong_result;
+    wrong.result = com::Variant(com::make_i4(3));
+    wrong.times = 1;
+    app->faults.push_back(wrong);
+    auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 100, 100), rect("segment-0-0", 10, 10, 5, 5)});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    ASSERT_EQ(slide->shapes.size(), 2u);
+    EXPECT_EQ(slide->shapes[0]->name, "mine");
+    EXPECT_EQ(slide->shapes[1]->items.size(), 2u);
+}
+
+TEST_F(DrawChart, TextBoxBaselineAndFill) {
+    ShapeSpec filled = text("dataLabel-0", "12", 50, 50, 30, 12);
+    filled.fill_present = true;
+    filled.fill_rgb = 0x00FFFF;
+    ShapeSpec plain = text("dataLabel-1", "13", 90, 50, 30, 12);
+    plain.font_name = "Calibri";  // the new text box's own font: no Font write
+    plain.font_size = 18;
+    plain.alignment = 1;
+    filled.font_name = "Calibri";
+    filled.font_size = 18;
+    filled.alignment = 1;
+    auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 200, 100), filled, plain});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(calls_of("Font.Name"), 1u) << "only the baseline read";
+    EXPECT_EQ(calls_of("TextRange.Text"), 2u);
+    const auto& g = slide->shapes[0];
+    EXPECT_TRUE(g->items[1]->fill.visible);
+    EXPECT_EQ(g->items[1]->fill.fore.rgb, 0x00FFFF);
+    EXPECT_FALSE(g->items[2]->fill.visible);
+}
+
+TEST_F(DrawChart, FailureAtACreatingCallLeavesTheShapesMadeSoFar) {
+    ppt::FaultRule f = fault("AddShape");
+    f.skip = 2;
+    app->faults.push_back(f);
+    auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 100, 100), rect("segment-0-0", 1, 1, 5, 5),
+                                                 rect("segment-1-0", 10, 1, 5, 5), rect("segment-2-0", 20, 1, 5, 5)});
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().message, "AddShape: Shapes.AddShape : injected AddShape");
+    ASSERT_EQ(slide->shapes.size(), 2u);
+    EXPECT_EQ(slide->shapes[1]->name, "segment-0-0");
+    EXPECT_EQ(slide->shapes[1]->tags.get("KGNATIVEEL"), "segment-0-0");
+}
+
+TEST_F(DrawChart, LinesRunEitherWayAndReadBackSigned) {
+    auto r = draw_chart_shapes(slide_obj.get(), {line("leadline-0", 100, 100, -40, 30), line("leadline-1", 10, 80, 20, -30)});
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const auto& items = slide->shapes[0]->items;
+    EXPECT_EQ(items[0]->left, 60);
+    EXPECT_EQ(items[0]->width, 40);
+    EXPECT_TRUE(items[0]->hflip);
+    EXPECT_FALSE(items[0]->vflip);
+    EXPECT_TRUE(items[1]->vflip);
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto spec = read_shape_spec(app->object_of(items[i]).get());
+        ASSERT_TRUE(spec.ok());
+        const ShapeSpec want = i == 0 ? line("leadline-0", 100, 100, -40, 30) : line("leadline-1", 10, 80, 20, -30);
+        EXPECT_EQ(spec->left, want.left);
+        EXPECT_EQ(spec->top, want.top);
+        EXPECT_EQ(spec->width, want.width);
+        EXPECT_EQ(spec->height, want.height);
+    }
+}
+
+TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
+    engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
+    engine::DrawElement area;
+    area.id = "area-0";
+    area.kind = engine::ElementKind::Other;
+    area.fill = engine::PaletteColor{"#FF0000", 0, 0};
+    area.path = std::vector<engine::PathCommand>{
+        engine::PathCommand::move_to(0, 0),   engine::PathCommand::line_to(10, 0), engine::PathCommand::line_to(10, 10),
+        engine::PathCommand::close(),         engine::PathCommand::move_to(50, 50), engine::PathCommand::line_to(60, 50),
+        engine::PathCommand::line_to(60, 70), engine::PathCommand::close()};
+    d.elements.push_back(area);
+    const auto specs = shape_specs_of_drawing(d, 100, 200);
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].element_id, "area-0");
+    EXPECT_EQ(specs[1].element_id, "area-0~2");
+    EXPECT_EQ(specs[1].left, 150);
+    EXPECT_EQ(specs[1].top, 250);
+    EXPECT_EQ(specs[1].width, 10);
+    EXPECT_EQ(specs[1].height, 20);
+    auto r = draw_chart_shapes(slide_obj.get(), specs);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const auto& items = slide->shapes[0]->items;
+    ASSERT_EQ(items.size(), 2u);
+    // Each outline closes on its own start: no segment joins the two.
+    EXPECT_EQ(items[0]->nodes.size(), 4u);
+    EXPECT_EQ(items[1]->nodes.front(), (std::pair<float, float>{150, 250}));
+    EXPECT_EQ(items[1]->nodes.back(), (std::pair<float, float>{150, 250}));
+    EXPECT_EQ(items[1]->width, 10);
+}
+
+}  // namespace
+}  // namespace kg::addin

@@ -1,0 +1,94 @@
+// A simulated application with one blank slide, and hand-made element
+// specs, for the tests of drawing charts into shapes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log_fixture.h"
+#include "platform/ppt/model.h"
+#include "src/render/prop_batches.h"
+#include "src/render/shape_spec.h"
+
+namespace kg::addin::testing {
+
+class RenderSlide : public LogHome {
+protected:
+    void SetUp() override {
+        LogHome::SetUp();
+        refused_range_phases().clear();  // per thread: other tests' refusals must not leak in
+        app = ppt::SimApp::create(clock_);
+        pres = app->add_presentation();
+        slide = app->add_slide(*pres, 1);
+        app_obj = app->application();
+        slide_obj = app->object_of(slide);
+    }
+    void TearDown() override {
+        slide_obj = nullptr;
+        app_obj = nullptr;
+        app.reset();
+        LogHome::TearDown();
+    }
+    std::uint64_t calls_of(const std::string& key) const {
+        auto it = app->call_counts.find(key);
+        return it == app->call_counts.end() ? 0 : it->second;
+    }
+    ppt::FaultRule fault(const std::string& member, const std::string& object = {}) {
+        ppt::FaultRule f;
+        f.member = member;
+        f.object = object;
+        f.description = "injected " + member;
+        return f;
+    }
+
+public:
+    static ShapeSpec rect(std::string id, double l, double t, double w, double h, std::int32_t fill = 0x0000FF) {
+        ShapeSpec s;
+        s.kind = ShapeKind::Rect;
+        s.element_id = std::move(id);
+        s.left = l;
+        s.top = t;
+        s.width = w;
+        s.height = h;
+        s.fill_present = true;
+        s.fill_rgb = fill;
+        return s;
+    }
+    static ShapeSpec line(std::string id, double l, double t, double w, double h, std::int32_t rgb = 0x808080) {
+        ShapeSpec s;
+        s.kind = ShapeKind::Line;
+        s.element_id = std::move(id);
+        s.left = l;
+        s.top = t;
+        s.width = w;
+        s.height = h;
+        s.line_present = true;
+        s.line_rgb = rgb;
+        s.line_weight = 1;
+        return s;
+    }
+    static ShapeSpec text(std::string id, std::string text, double l, double t, double w, double h) {
+        ShapeSpec s;
+        s.kind = ShapeKind::TextBox;
+        s.element_id = std::move(id);
+        s.text = std::move(text);
+        s.font_name = "Arial";
+        s.font_size = 9;
+        s.alignment = 3;
+        s.left = l;
+        s.top = t;
+        s.width = w;
+        s.height = h;
+        return s;
+    }
+
+protected:
+    std::shared_ptr<ppt::SimApp> app;
+    ppt::PresentationPtr pres;
+    ppt::SlidePtr slide;
+    com::ComPtr<com::IDispatch> app_obj, slide_obj;
+};
+
+}  // namespace kg::addin::testing

@@ -1,0 +1,188 @@
+// Native charts in .pptx files, through the simulated application and the
+// add-in's chart operations:
+// kg-ppt insert DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H]
+// kg-ppt charts DECK.pptx: every stored chart's record and element list.
+// kg-ppt redraw DECK.pptx REF [--doc DOC.json]: the chart drawn again in place.
+// kg-ppt chart-deck DECK.pptx: a new deck, one slide per default chart type.
+#include <charconv>
+#include <cmath>
+
+#include "base/number_text.h"
+
+#include "cli.h"
+#include "deck_file.h"
+#include "engine/document/chart_document.h"
+#include "engine/document/default_documents.h"
+#include "src/native/chart_read.h"
+#include "src/native/insert_chart.h"
+#include "src/native/redraw.h"
+
+namespace kg::cli {
+namespace {
+
+using addin::OpError;
+
+Error op_failure(const OpError& e) { return Error{e.code, e.message}; }
+
+Result<Json> read_document(const std::string& path) {
+    auto text = read_input(path);
+    if (!text) return text.error();
+    auto doc = engine::parse_chart_document(*text);
+    if (!doc) return Error{doc.error().code, path + ": " + doc.error().message};
+    return Json(std::move(*doc));
+}
+
+bool parse_int(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+// "X,Y,W,H" in points; W and H positive.
+std::optional<std::array<double, 4>> parse_frame(const std::string& s) {
+    std::array<double, 4> v{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? s.find(',', at) : s.size();
+        if (comma == std::string::npos) return std::nullopt;
+        auto d = parse_double(std::string_view(s).substr(at, comma - at));
+        if (!d || !std::isfinite(*d) || std::fabs(*d) > 1e6) return std::nullopt;
+        v[i] = *d;
+        at = comma + 1;
+    }
+    if (at != s.size() + 1 || !(v[2] > 0) || !(v[3] > 0)) return std::nullopt;
+    return v;
+}
+
+int cmd_insert(Args args) {
+    std::string path, type, doc_path, at;
+    int slide = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool has_value = i + 1 < args.size();
+        if (args[i] == "--slide" && has_value) {
+            if (!parse_int(args[++i], slide) || slide < 1) return usage_error("--slide counts from 1");
+        } else if (args[i] == "--type" && has_value) {
+            type = args[++i];
+        } else if (args[i] == "--doc" && has_value) {
+            doc_path = args[++i];
+        } else if (args[i] == "--at" && has_value) {
+            at = args[++i];
+        } else if (path.empty()) {
+            path = args[i];
+        } else {
+            return usage_error("insert: unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (path.empty() || slide == 0 || type.empty()) return usage_error("insert needs DECK.pptx --slide N --type TYPE");
+    std::optional<std::array<double, 4>> frame;
+    if (!at.empty() && !(frame = parse_frame(at))) return usage_error("--at takes X,Y,W,H in points (W and H positive)");
+    auto base = engine::default_document_for_type(type);
+    if (!base) return fail(Error{"unknown_type", "no chart type '" + type + "'"});
+    Json document = *base;
+    if (!doc_path.empty()) {
+        auto d = read_document(doc_path);
+        if (!d) return fail(d.error());
+        document = std::move(*d);
+    }
+    auto deck = open_deck(path);
+    if (!deck) return fail(deck.error());
+    if (std::size_t(slide) > deck->presentation->slides.size())
+        return fail(Error{"no_slide", "the presentation has " + std::to_string(deck->presentation->slides.size()) + " slides"});
+    addin::InsertOptions options;
+    options.slide_index = slide;
+    options.document = std::move(document);
+    if (frame) {
+        options.position = std::pair{(*frame)[0], (*frame)[1]};
+        (*options.document)["canvas"] = Json{{"width", (*frame)[2] / 0.75}, {"height", (*frame)[3] / 0.75}};
+    }
+    auto app = deck->app->application();
+    auto report = addin::insert_native_chart(app.get(), options);
+    if (!report) return fail(op_failure(report.error()));
+    if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
+    return print_json(addin::native_draw_report_json(*report));
+}
+
+int cmd_charts(Args args) {
+    if (args.size() != 1) return usage_error("charts needs one presentation file");
+    auto deck = open_deck(args[0]);
+    if (!deck) return fail(deck.error());
+    auto app = deck->app->application();
+    Json charts = Json::array();
+    for (const auto& slide : deck->presentation->slides) {
+        auto slide_obj = deck->app->object_of(slide);
+        auto records = addin::read_slide_chart_records(slide_obj.get());
+        if (!records) return fail(Error{"powerpoint", records.error().message});
+        for (const auto& r : *records) {
+            const std::string ref = "pptcom:" + r.id;
+            auto record = addin::read_native_chart_record(app.get(), ref);
+            if (!record) return fail(op_failure(record.error()));
+            auto elements = addin::chart_elements_json(app.get(), ref);
+            if (!elements) return fail(op_failure(elements.error()));
+            (*record)["origin"] = (*elements)["origin"];
+            (*record)["elements"] = (*elements)["elements"];
+            charts.push_back(std::move(*record));
+        }
+    }
+    return print_json(Json{{"charts", std::move(charts)}});
+}
+
+int cmd_redraw(Args args) {
+    std::string path, ref, doc_path;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--doc" && i + 1 < args.size()) doc_path = args[++i];
+        else if (path.empty()) path = args[i];
+        else if (ref.empty()) ref = args[i];
+        else return usage_error("redraw: unexpected argument '" + args[i] + "'");
+    }
+    if (path.empty() || ref.empty()) return usage_error("redraw needs DECK.pptx and a chart ref");
+    std::optional<Json> document;
+    if (!doc_path.empty()) {
+        auto d = read_document(doc_path);
+        if (!d) return fail(d.error());
+        document = std::move(*d);
+    }
+    auto deck = open_deck(path);
+    if (!deck) return fail(deck.error());
+    auto app = deck->app->application();
+    auto report = addin::redraw_native_chart(app.get(), ref, document);
+    if (!report) return fail(op_failure(report.error()));
+    if (auto saved = save_deck(*deck->presentation, path); !saved) return fail(saved.error());
+    return print_json(addin::native_draw_report_json(*report));
+}
+
+int cmd_chart_deck(Args args) {
+    if (args.size() != 1) return usage_error("chart-deck needs one file name");
+    Deck deck{ppt::SimApp::create(), nullptr};
+    deck.presentation = deck.app->add_presentation();
+    auto app = deck.app->application();
+    Json reports = Json::array();
+    std::size_t n = 0;
+    for (std::string_view type : engine::default_document_type_names()) {
+        ++n;
+        auto slide = deck.app->add_slide(*deck.presentation, n);
+        // A caption naming the type, outside the chart.
+        auto caption = deck.app->add_shape(*slide, ppt::msoTextBox, 20, 8, 400, 28);
+        caption->name = "Caption";
+        caption->text->runs = {ppt::TextRun{std::string(type), ppt::FontFormat{"Arial", 20}}};
+        addin::InsertOptions options;
+        options.slide_index = static_cast<std::int32_t>(n);
+        options.document = *engine::default_document_for_type(type);
+        auto report = addin::insert_native_chart(app.get(), options);
+        if (!report) return fail(Error{report.error().code, std::string(type) + ": " + report.error().message});
+        reports.push_back(Json{{"type", type}, {"chart_ref", report->chart_ref}, {"shapes", report->shapes}});
+    }
+    if (auto saved = save_deck(*deck.presentation, args[0]); !saved) return fail(saved.error());
+    return print_json(Json{{"file", args[0]}, {"charts", std::move(reports)}});
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("insert", "DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H]",
+                "insert a native chart of a default type (or DOC) into a slide; prints the draw report",
+                kg::cli::cmd_insert)
+KG_TOOL_COMMAND("charts", "DECK.pptx", "the stored native charts: records, documents and element lists",
+                kg::cli::cmd_charts)
+KG_TOOL_COMMAND("redraw", "DECK.pptx REF [--doc DOC.json]",
+                "draw a native chart again in place (from DOC when given); prints the draw report", kg::cli::cmd_redraw)
+KG_TOOL_COMMAND("chart-deck", "DECK.pptx", "a new deck with one native chart of each default type, one a slide",
+                kg::cli::cmd_chart_deck)

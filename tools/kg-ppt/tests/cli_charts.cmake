@@ -1,0 +1,36 @@
+# kg-ppt insert, charts and redraw: a chart stored in a deck, read back
+# with its document unchanged, drawn again in place from a changed document.
+expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 2 --type stackedBar --at 40,30,480,270 EXIT 0
+           STDOUT "\"chart_ref\": \"pptcom:[0-9a-f-]+\".*\"phases\": {.*\"com_calls\": [1-9]")
+expect_run(ARGS charts deck.pptx EXIT 0
+           STDOUT "\"chart_ref\": \"pptcom:.*\"format\": \"editable\".*\"origin\": \\[\n *40\\.0,\n *30\\.0")
+
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
+string(JSON ref GET "${charts}" charts 0 chart_ref)
+string(JSON doc GET "${charts}" charts 0 document)
+string(JSON shape_id GET "${charts}" charts 0 shape_id)
+string(JSON canvas GET "${doc}" canvas width)
+if(NOT canvas EQUAL 640)
+  message(FATAL_ERROR "--at 480 pt wide gives a canvas of 640 px, not ${canvas}")
+endif()
+
+# The same document again: nothing to write.
+expect_run(ARGS redraw deck.pptx ${ref} EXIT 0 STDOUT "\"phases\": null.*\"regrouped\": false.*\"writes\": 0")
+# A changed series colour and name: written in place, the same group.
+string(JSON doc SET "${doc}" seriesData 1 0 "\"Renamed\"")
+file(WRITE changed.json "${doc}")
+expect_run(ARGS redraw deck.pptx ${ref} --doc changed.json EXIT 0 STDOUT "\"shape_id\": ${shape_id},")
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE again)
+string(JSON name GET "${again}" charts 0 document seriesData 1 0)
+if(NOT name STREQUAL "Renamed")
+  message(FATAL_ERROR "the redrawn chart stores ${name}")
+endif()
+
+# Errors.
+expect_run(ARGS insert deck.pptx --slide 3 --type line EXIT 1 STDERR "no_slide: the presentation has 2 slides")
+expect_run(ARGS insert deck.pptx --slide 1 --type radar EXIT 1 STDERR "unknown_type")
+expect_run(ARGS redraw deck.pptx pptcom:nothing EXIT 1 STDERR "not_found: no chart pptcom:nothing")
+expect_run(ARGS redraw deck.pptx chart EXIT 1 STDERR "invalid_ref")
+expect_run(ARGS insert deck.pptx --slide 1 EXIT 2 STDERR "needs DECK.pptx --slide N --type TYPE")
+expect_run(ARGS insert deck.pptx --slide 1 --type line --at 1,2,0,4 EXIT 2 STDERR "--at takes X,Y,W,H")
