@@ -210,6 +210,31 @@ TEST(ArrowGeometryLayout, LineChartHasNoBarAnchors) {
     EXPECT_EQ(sloped_arrow_geometry(*map, sloped_arrow_of(arrows.cagr[0].record)).side, kSlopedArrowMissing);
 }
 
+TEST(ArrowGeometryLayout, LaneStepWritesBackIntoTheRecords) {
+    const Json arrows = {
+        {"cagrs", {{"a", {{"start", 0}, {"end", 2}}}, {"b", {{"start", 0}, {"end", 2}}}}},
+        {"differenceArrows", {{"d", {{"start", 0}, {"end", 2}}}, {"e", {{"start", 0}, {"end", 2}}}}}};
+    const LaidOutArrowChart chart("stackedBar", kArrowRows, {{"annotations", arrows}});
+    const std::optional<ArrowAnchorMap> map = arrow_geometry_layout(chart.annotation, {true, true});
+    ASSERT_TRUE(map);
+    const AnnotationArrows before = collect_annotation_arrows(chart.metrics, *map, false);
+    const AnnotationArrows after = collect_annotation_arrows(chart.metrics, *map, true);
+    ASSERT_EQ(after.cagr.size(), 2u);
+    ASSERT_EQ(after.difference.size(), 2u);
+    // Two CAGR arrows over the same bars: "a" keeps its place, "b" is pushed
+    // outward with its label in the middle.
+    EXPECT_EQ(after.cagr[0].record.lane, (std::pair<double, double>{0, 0.5}));
+    EXPECT_GT(after.cagr[1].record.lane.first, 0);
+    EXPECT_EQ(after.cagr[1].record.lane.second, 0.5);
+    // Two difference arrows sharing both ends: the shared-end spread keeps
+    // their end shifts; the lane step replaces their lane shifts (the second
+    // one upward, so negative).
+    EXPECT_EQ(after.difference[0].offsets.start_dx, before.difference[0].offsets.start_dx);
+    EXPECT_EQ(after.difference[1].offsets.end_dx, before.difference[1].offsets.end_dx);
+    EXPECT_EQ(after.difference[0].offsets.lane_dy, 0);
+    EXPECT_LT(after.difference[1].offsets.lane_dy, 0);
+}
+
 bool finite_rect(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
 }
@@ -235,12 +260,15 @@ TEST(ArrowGeometryLayout, HostileAnchorsStayFinite) {
             EXPECT_TRUE(std::isfinite(d.offsets.lane_dy)) << type;
             const LaneArrow lane = lane_arrow_of(d.record, d.offsets);
             const LaneArrowGeometry g = arrow_geometry_between(*map, lane.spec, lane.offsets, 0);
-            if (g.side != kLaneArrowMissing) EXPECT_TRUE(std::isfinite(g.lane) && finite_rect(g.bounds)) << type;
+            if (g.side != kLaneArrowMissing) {
+                EXPECT_TRUE(std::isfinite(g.lane) && finite_rect(g.bounds)) << type;
+            }
         }
         for (const KeyedCagrRecord& c : out.cagr) {
             const SlopedArrowGeometry g = sloped_arrow_geometry(*map, sloped_arrow_of(c.record));
-            if (g.side != kSlopedArrowMissing)
+            if (g.side != kSlopedArrowMissing) {
                 EXPECT_TRUE(std::isfinite(g.start_y) && std::isfinite(g.end_y) && finite_rect(g.bounds)) << type;
+            }
         }
     }
 }
