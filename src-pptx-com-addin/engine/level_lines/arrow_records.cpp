@@ -18,6 +18,8 @@ namespace {
 constexpr double kDefaultArrowLineWidth = 1.5;  // px
 constexpr std::uint64_t kLabelPositionSteps = 6;
 
+double finite_or_zero(double v) { return std::isfinite(v) ? v : 0; }
+
 bool clustered(const ChartContext& context) { return context.model.stacking_mode == StackingMode::Clustered; }
 
 double arrow_line_width(const Json& entry) {
@@ -50,13 +52,13 @@ std::uint64_t arrow_end_row(const ChartContext& context, const Json& entry, bool
     return row < context.model.series_count() ? row : 0;
 }
 
-double arrow_site_value(const ChartContext& context, const ArrowScene& scene, std::uint64_t column,
+double arrow_anchor_value(const ChartContext& context, const ArrowAnchorMap& map, std::uint64_t column,
                         std::uint64_t row) {
     const bool by_series = clustered(context);
-    for (const ArrowSite& site : scene.sites) {
-        if (site.column != column) continue;
-        if (by_series && site.series != row) continue;
-        return site.value;
+    for (const ArrowAnchor& anchor : map.anchors) {
+        if (anchor.obstacle_only || anchor.category != column) continue;
+        if (by_series && anchor.series() != row) continue;
+        return anchor.value;
     }
     return 0;
 }
@@ -70,7 +72,7 @@ std::pair<std::string, std::string> difference_label_texts(const ChartContext& c
                                            annotations::annotation_number_format(context.document(), entry, true))};
 }
 
-DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                               const ArrowEntry& entry, double start_value, double end_value) {
     const ChartContext& context = *metrics.context;
     const Json& e = *entry.entry;
@@ -81,19 +83,19 @@ DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, 
         r.start_row = arrow_end_row(context, e, true);
         r.end_row = arrow_end_row(context, e, false);
     }
-    std::tie(r.offset_present, r.connector_offset) = arrow_offset(e, "horizontalYOffset", scene.horizontal);
+    std::tie(r.offset_present, r.connector_offset) = arrow_offset(e, "horizontalYOffset", map.horizontal);
     r.start_column = entry.start;
     r.end_column = entry.end;
     r.line_width = arrow_line_width(e);
 
     const auto [absolute, percentage] = difference_label_texts(context, e, start_value, end_value);
     const auto box = annotations::label_box_extent(metrics, e, "difference", absolute, percentage);
-    r.label_across = scene.horizontal ? box.height : box.width;
-    r.label_along = scene.horizontal ? box.width : box.height;
+    r.label_across = map.horizontal ? box.height : box.width;
+    r.label_along = map.horizontal ? box.width : box.height;
     return r;
 }
 
-CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                   const ArrowEntry& entry, double start_value, double end_value) {
     const ChartContext& context = *metrics.context;
     const Json& e = *entry.entry;
@@ -103,8 +105,8 @@ CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowS
         r.start_row = arrow_end_row(context, e, true);
         r.end_row = arrow_end_row(context, e, false);
     }
-    std::tie(r.start_offset_present, r.start_offset) = arrow_offset(e, "startYOffset", scene.horizontal);
-    std::tie(r.end_offset_present, r.end_offset) = arrow_offset(e, "endYOffset", scene.horizontal);
+    std::tie(r.start_offset_present, r.start_offset) = arrow_offset(e, "startYOffset", map.horizontal);
+    std::tie(r.end_offset_present, r.end_offset) = arrow_offset(e, "endYOffset", map.horizontal);
     r.start_column = entry.start;
     r.end_column = entry.end;
     r.line_width = arrow_line_width(e);
@@ -112,25 +114,25 @@ CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowS
         static_cast<double>(entry.end > entry.start ? entry.end - entry.start : entry.start - entry.end);
     const std::string text = annotations::cagr_label_text(context, e, start_value, end_value, periods);
     const auto box = annotations::label_box_extent(metrics, e, "cagr", "", text);
-    r.label_across = scene.horizontal ? box.height : box.width;
-    r.label_along = scene.horizontal ? box.width : box.height;
+    r.label_across = map.horizontal ? box.height : box.width;
+    r.label_along = map.horizontal ? box.width : box.height;
     return r;
 }
 
-KeyedDifferenceRecord difference_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+KeyedDifferenceRecord difference_arrow_record_step(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                                    const ArrowEntry& entry, const ArrowEndpointOffsets& offsets) {
     const ChartContext& context = *metrics.context;
-    const double start = arrow_site_value(context, scene, entry.start, arrow_end_row(context, *entry.entry, true));
-    const double end = arrow_site_value(context, scene, entry.end, arrow_end_row(context, *entry.entry, false));
-    return {std::string(entry.key), offsets, difference_arrow_record(metrics, scene, entry, start, end)};
+    const double start = arrow_anchor_value(context, map, entry.start, arrow_end_row(context, *entry.entry, true));
+    const double end = arrow_anchor_value(context, map, entry.end, arrow_end_row(context, *entry.entry, false));
+    return {std::string(entry.key), offsets, difference_arrow_record(metrics, map, entry, start, end)};
 }
 
-KeyedCagrRecord cagr_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+KeyedCagrRecord cagr_arrow_record_step(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                        const ArrowEntry& entry) {
     const ChartContext& context = *metrics.context;
-    const double start = arrow_site_value(context, scene, entry.start, arrow_end_row(context, *entry.entry, true));
-    const double end = arrow_site_value(context, scene, entry.end, arrow_end_row(context, *entry.entry, false));
-    return {std::string(entry.key), cagr_arrow_record(metrics, scene, entry, start, end)};
+    const double start = arrow_anchor_value(context, map, entry.start, arrow_end_row(context, *entry.entry, true));
+    const double end = arrow_anchor_value(context, map, entry.end, arrow_end_row(context, *entry.entry, false));
+    return {std::string(entry.key), cagr_arrow_record(metrics, map, entry, start, end)};
 }
 
 std::vector<ArrowEntry> keep_difference_entries_for_records(const ChartContext& context,
@@ -144,7 +146,8 @@ std::vector<ArrowEntry> keep_difference_entries_for_records(const ChartContext& 
     return kept;
 }
 
-AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowScene& scene) {
+AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
+                                           bool lanes) {
     AnnotationArrows out;
     if (!metrics.context) return out;
     const ChartContext& context = *metrics.context;
@@ -154,9 +157,9 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     const std::vector<ArrowEntry> kept = keep_difference_entries_for_records(
         context, annotation_entries(json_member(annotations, "differenceArrows"), categories));
     double group_width = 0;
-    for (const ArrowSite& site : scene.sites) {
-        if (site.site_kind != 0) continue;
-        group_width = site.right - site.left;
+    for (const ArrowAnchor& anchor : map.anchors) {
+        if (anchor.obstacle_only) continue;
+        group_width = anchor.x1 - anchor.x0;
         if (clustered(context)) {
             const std::size_t visible = next_visible_series(context, 0, context.model.series_count()).size();
             group_width *= static_cast<double>(std::max<std::size_t>(visible, 1));
@@ -165,11 +168,74 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     }
     const std::vector<ArrowEndpointOffsets> offsets = shared_endpoint_offsets(kept, group_width, clustered(context));
     for (std::size_t i = 0; i < kept.size() && i < offsets.size(); ++i)
-        out.difference.push_back(difference_arrow_record_step(metrics, scene, kept[i], offsets[i]));
+        out.difference.push_back(difference_arrow_record_step(metrics, map, kept[i], offsets[i]));
 
     for (const ArrowEntry& entry : annotation_entries(json_member(annotations, "cagrs"), categories))
-        out.cagr.push_back(cagr_arrow_record_step(metrics, scene, entry));
+        out.cagr.push_back(cagr_arrow_record_step(metrics, map, entry));
+
+    if (lanes) {
+        std::vector<LaneArrowInput> lane_arrows;
+        for (const KeyedDifferenceRecord& d : out.difference)
+            lane_arrows.push_back({d.key, lane_arrow_of(d.record, d.offsets)});
+        std::vector<SlopedArrowInput> sloped_arrows;
+        for (const KeyedCagrRecord& c : out.cagr) sloped_arrows.push_back({c.key, sloped_arrow_of(c.record)});
+        apply_arrow_lanes(out, assign_arrow_lanes(map, lane_arrows, sloped_arrows));
+    }
     return out;
+}
+
+LaneArrow lane_arrow_of(const DifferenceArrowRecord& r, const ArrowEndpointOffsets& offsets) {
+    LaneArrow a;
+    a.spec.start_by_row = r.start_on_series;
+    a.spec.start_row = r.start_row;
+    a.spec.end_by_row = r.end_on_series;
+    a.spec.end_row = r.end_row;
+    a.spec.has_lane_offset = r.offset_present && std::isfinite(r.connector_offset);
+    a.spec.lane_offset = a.spec.has_lane_offset ? r.connector_offset : 0;
+    a.spec.start_category = r.start_column;
+    a.spec.end_category = r.end_column;
+    a.spec.label_position = r.label_position;
+    a.spec.stroke_width = r.line_width;
+    a.spec.label_width = r.label_across;
+    a.spec.label_height = r.label_along;
+    a.offsets = {finite_or_zero(offsets.start_dx), finite_or_zero(offsets.end_dx)};
+    return a;
+}
+
+SlopedArrowSpec sloped_arrow_of(const CagrArrowRecord& r) {
+    SlopedArrowSpec s;
+    s.start_by_row = r.start_on_series;
+    s.start_row = r.start_row;
+    s.end_by_row = r.end_on_series;
+    s.end_row = r.end_row;
+    if (r.start_offset_present && std::isfinite(r.start_offset)) s.start_offset = r.start_offset;
+    if (r.end_offset_present && std::isfinite(r.end_offset)) s.end_offset = r.end_offset;
+    s.start_category = r.start_column;
+    s.end_category = r.end_column;
+    s.push = finite_or_zero(r.lane.first);
+    s.label_position = std::isfinite(r.lane.second) ? r.lane.second : 0.5;
+    s.stroke_width = r.line_width;
+    s.label_width = r.label_across;
+    s.label_height = r.label_along;
+    return s;
+}
+
+void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results) {
+    for (const LaneResult& result : results.lane) {
+        const auto it = std::find_if(arrows.difference.begin(), arrows.difference.end(),
+                                     [&](const KeyedDifferenceRecord& d) { return d.key == result.id; });
+        if (it == arrows.difference.end() || result.item.sloped) continue;
+        const LaneArrowGeometry& g = std::get<LaneArrowGeometry>(result.item.geometry);
+        const double push = result.item.push;
+        it->offsets.lane_dy = push == 0 ? 0 : (g.side == 1 ? push : -push);
+    }
+    for (const LaneResult& result : results.sloped) {
+        const auto it = std::find_if(arrows.cagr.begin(), arrows.cagr.end(),
+                                     [&](const KeyedCagrRecord& c) { return c.key == result.id; });
+        if (it == arrows.cagr.end() || !result.item.sloped) continue;
+        const SlopedArrowGeometry& g = std::get<SlopedArrowGeometry>(result.item.geometry);
+        it->record.lane = {result.item.push, g.label_position};
+    }
 }
 
 }  // namespace kg::engine

@@ -1,8 +1,7 @@
 // The records the arrow geometry works on: one per drawable difference arrow
 // and one per CAGR arrow, with the arrow's ends, offsets, label position,
 // line width and label size. They are read from the document and from the
-// arrow sites of the laid-out chart (one per bar column or marked point),
-// not from the drawing.
+// arrow anchor map of the laid-out chart, not from the drawing.
 //
 //   difference arrow   both ends on series rows (clustered, single) or on
 //                      column totals; label at `labelPositionIndex` / 6
@@ -19,30 +18,12 @@
 
 #include "engine/geometry/rect.h"
 #include "engine/level_lines/arrow_anchors.h"
+#include "engine/level_lines/arrow_anchor_map.h"
 #include "engine/level_lines/arrow_endpoint_offsets.h"
+#include "engine/level_lines/arrow_lanes.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
-
-// One bar column (kind 0) or other marked site (kind 1) of a laid-out chart
-// where an arrow may end.
-struct ArrowSite {
-    std::uint8_t site_kind = 0;
-    bool marked = false;                  // set on kind-1 sites
-    std::optional<std::uint64_t> series;  // the series the site stands for
-    std::uint64_t column = 0;
-    double left = 0, right = 0;  // along the category axis, px
-    double middle = 0;
-    double top = 0, bottom = 0;
-    double value = 0;
-    std::optional<Rect> label_box;  // kind-0 sites: the data label
-};
-
-// The arrow sites of a laid-out chart and its orientation.
-struct ArrowScene {
-    std::vector<ArrowSite> sites;
-    bool horizontal = false;
-};
 
 struct DifferenceArrowRecord {
     bool start_on_series = false;
@@ -96,9 +77,9 @@ struct KeyedCagrRecord {
 // count, else 0.
 std::uint64_t arrow_end_row(const ChartContext& context, const Json& entry, bool is_start);
 
-// The value of the first site of the column (in clustered and single charts
+// The value of the first anchor of the column (in clustered and single charts
 // the first that stands for the row); 0 when there is none.
-double arrow_site_value(const ChartContext& context, const ArrowScene& scene, std::uint64_t column,
+double arrow_anchor_value(const ChartContext& context, const ArrowAnchorMap& map, std::uint64_t column,
                         std::uint64_t row);
 
 // The label texts of a difference arrow between two values: the signed
@@ -108,15 +89,15 @@ std::pair<std::string, std::string> difference_label_texts(const ChartContext& c
                                                            double start_value, double end_value);
 
 // `metrics.context` is the chart.
-DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                               const ArrowEntry& entry, double start_value, double end_value);
-CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowScene& scene,
+CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                   const ArrowEntry& entry, double start_value, double end_value);
 
 // The records of an entry with the values of its two sites.
-KeyedDifferenceRecord difference_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+KeyedDifferenceRecord difference_arrow_record_step(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                                    const ArrowEntry& entry, const ArrowEndpointOffsets& offsets);
-KeyedCagrRecord cagr_arrow_record_step(const text::TextMetrics& metrics, const ArrowScene& scene,
+KeyedCagrRecord cagr_arrow_record_step(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                        const ArrowEntry& entry);
 
 // The difference arrows that draw something: start and end differ, or, in
@@ -130,8 +111,21 @@ struct AnnotationArrows {
     std::vector<KeyedCagrRecord> cagr;
 };
 
+// The lane-step forms of the records (oriented frame; offsets that are not
+// finite count as absent).
+LaneArrow lane_arrow_of(const DifferenceArrowRecord& record, const ArrowEndpointOffsets& offsets);
+SlopedArrowSpec sloped_arrow_of(const CagrArrowRecord& record);
+
+// Writes the lane step's results back: a difference arrow keeps its end
+// shifts and takes the signed push as its `lane_dy`; a CAGR arrow takes
+// (push, label position) as its lane pair. Results whose id matches no
+// record are dropped.
+void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results);
+
 // The difference-arrow records (with their shared-end offsets) and the CAGR
-// records of the chart, each in key order.
-AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowScene& scene);
+// records of the chart, each in key order. With `lanes` on, the arrows are
+// then moved into lanes (`assign_arrow_lanes`).
+AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
+                                           bool lanes = false);
 
 }  // namespace kg::engine

@@ -97,7 +97,7 @@ TEST(ArrowEndpointOffsets, MeetingEndsSpreadAndTakeLanes) {
 TEST(ArrowRecords, DifferenceLabelPositionAndTexts) {
     const ChartContext context = context_of(category_doc("stackedBar", numbered_labels(3), {{"A", 1, 2, 3}}));
     const auto metrics = records_metrics(context);
-    const ArrowScene scene;
+    const ArrowAnchorMap scene;
     struct Case {
         Json index;
         double position;
@@ -119,8 +119,9 @@ TEST(ArrowRecords, EndsOffsetsAndLabelSize) {
         context_of(category_doc("clusteredBar", numbered_labels(3), {{"A", 1, 2, 3}, {"B", 1, 2, 3}, {"C", 1, 2, 3}}));
     const ChartContext stacked = context_of(category_doc("stackedBar", numbered_labels(3), {{"A", 1, 2, 3}}));
     const Json entry = {{"startSeries", 2}, {"startYOffset", 5}, {"lineWidth", 3}};
-    const ArrowScene vertical;
-    const ArrowScene horizontal{{}, true};
+    const ArrowAnchorMap vertical;
+    ArrowAnchorMap horizontal;
+    horizontal.horizontal = true;
 
     const CagrArrowRecord c = cagr_arrow_record(records_metrics(clustered), vertical, entry_of("k", 0, 2, entry), 100, 121);
     EXPECT_TRUE(c.start_on_series && c.end_on_series);
@@ -168,16 +169,17 @@ TEST(ArrowRecords, CollectFromTheDocumentAndTheSites) {
     const ChartContext stacked =
         context_of(category_doc("stackedBar", numbered_labels(3), rows, {{"annotations", annotations}}));
     // One site per bar: series 0 then series 1 of each column, 4 px wide.
-    ArrowScene scene;
+    ArrowAnchorMap scene;
     for (std::uint64_t column = 0; column < 3; ++column)
         for (std::uint64_t series = 0; series < 2; ++series) {
-            ArrowSite site;
-            site.series = series;
-            site.column = column;
-            site.left = 100.0 * column + 4.0 * series;
-            site.right = site.left + 4;
+            ArrowAnchor site;
+            site.kind = 1;
+            site.row = series;
+            site.category = column;
+            site.x0 = 100.0 * column + 4.0 * series;
+            site.x1 = site.x0 + 4;
             site.value = rows[series][column + 1].get<double>();
-            scene.sites.push_back(site);
+            scene.anchors.push_back(site);
         }
 
     const AnnotationArrows c = collect_annotation_arrows(records_metrics(clustered), scene);
@@ -197,9 +199,9 @@ TEST(ArrowRecords, CollectFromTheDocumentAndTheSites) {
               annotations::label_box_extent(records_metrics(clustered), annotations["cagrs"]["g"], "cagr", "",
                                             annotations::cagr_label_text(clustered, Json::object(), 80, 121, 2))
                   .width);
-    EXPECT_EQ(arrow_site_value(clustered, scene, 2, 1), 121);
-    EXPECT_EQ(arrow_site_value(stacked, scene, 2, 1), 50);  // the column's first site
-    EXPECT_EQ(arrow_site_value(stacked, scene, 7, 0), 0);
+    EXPECT_EQ(arrow_anchor_value(clustered, scene, 2, 1), 121);
+    EXPECT_EQ(arrow_anchor_value(stacked, scene, 2, 1), 50);  // the column's first site
+    EXPECT_EQ(arrow_anchor_value(stacked, scene, 7, 0), 0);
 
     const AnnotationArrows s = collect_annotation_arrows(records_metrics(stacked), scene);
     ASSERT_EQ(s.difference.size(), 1u);

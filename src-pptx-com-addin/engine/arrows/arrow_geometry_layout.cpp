@@ -1,0 +1,49 @@
+#include "engine/arrows/arrow_geometry_layout.h"
+
+#include <cmath>
+
+#include "engine/arrows/arrow_anchor_build.h"
+#include "engine/details/chart_details.h"
+#include "engine/layout/detail_text_boxes.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kPixelLimit = 1e6;
+
+}  // namespace
+
+double arrow_value_pixel(const ChartLayout& layout, double value) {
+    const Rect plot = layout.plot_frame();
+    const double pixel = layout.context.model.horizontal
+                             ? plot.x + layout.value_scale.value_to_offset(value, plot.width)
+                             : plot.y + plot.height - layout.value_scale.value_to_offset(value, plot.height);
+    if (std::isnan(pixel)) return layout.context.model.horizontal ? plot.x : plot.y + plot.height;
+    return std::fmin(std::fmax(pixel, -kPixelLimit), kPixelLimit);
+}
+
+std::optional<ArrowAnchorMap> arrow_geometry_layout(const AnnotationContext& context,
+                                                    const FeatureSwitches& switches) {
+    if (!switches.arrow_geometry || !context.layout || !context.metrics) return std::nullopt;
+    const ChartLayout& layout = *context.layout;
+    const ChartModel& model = layout.context.model;
+
+    ArrowAnchorInputs inputs;
+    inputs.positions = context.span_starts;
+    if (model.is_mekko || model.mekko_widths) inputs.widths = context.span_widths;
+    inputs.category_width = context.bar_width;
+    inputs.value_pixel = [&layout](double v) { return arrow_value_pixel(layout, v); };
+    inputs.top_padding = layout.paddings.top.total;
+    inputs.bottom_padding = layout.paddings.bottom.total;
+    inputs.left_padding = layout.paddings.left.total;
+    inputs.right_padding = layout.paddings.right.total;
+    inputs.obstacles = text_element_rects(build_chart_details(layout, *context.metrics));
+
+    Result<ArrowAnchorMap> map = build_arrow_anchor_map(*context.metrics, layout.value_scale.positive_totals,
+                                                        layout.value_scale.negative_totals, inputs,
+                                                        switches.arrow_lanes);
+    if (!map) return std::nullopt;
+    return std::move(map).value();
+}
+
+}  // namespace kg::engine

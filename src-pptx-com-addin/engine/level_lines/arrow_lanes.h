@@ -1,0 +1,69 @@
+// Arrow lanes: difference arrows (lane arrows) and CAGR arrows (sloped
+// arrows) are pushed outward one after another until each clears the labels
+// and lines of the arrows already placed on its side.
+//
+// Order: fixed arrows first (a lane arrow with a lane offset other than 0, a
+// sloped arrow with a start or end offset other than 0 or with ends of mixed
+// signs; fixed arrows are never pushed), then lane arrows before sloped ones,
+// then the narrowest first, ties by id bytes. Each arrow is pushed at most 24
+// times; a sloped arrow's label moves to the middle of its line once pushed.
+//
+// Lane band (when the map was built with lanes on): pushes should stay within
+// 0.25 x the plot extent of the outermost arrow of a side (0.2 when arrows
+// lie on both sides). A push that would leave it is retried with a margin of
+// 1 px instead of 4, then testing labels only, and then accepted anyway;
+// `overlap_remains` then tells whether lines still cross labels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/level_lines/arrow_geometry.h"
+
+namespace kg::engine {
+
+struct LaneArrowInput {
+    std::string id;
+    LaneArrow arrow;
+};
+
+struct SlopedArrowInput {
+    std::string id;
+    SlopedArrowSpec arrow;
+};
+
+// What later arrows must clear.
+struct PlacedLaneArrow {
+    std::vector<ArrowSegment> segments;
+    Rect label;
+    double stroke_width = 0;
+    std::uint8_t side = 0;
+};
+
+struct LaneResult {
+    std::string id;
+    ArrowLaneItem item;  // the final geometry and its push
+    std::uint64_t pushes = 0;
+    bool fixed = false;
+    bool overlap_remains = false;
+};
+
+struct ArrowLaneResults {
+    std::vector<LaneResult> lane;    // difference arrows, in placement order
+    std::vector<LaneResult> sloped;  // CAGR arrows, in placement order
+};
+
+// How far `item` must move outward (side 0 up, else down) to clear one placed
+// arrow: labels that overlap, the item's lines through the placed label and
+// the placed lines through the item's label (never lines against lines). A
+// positive distance is at least 1.
+std::pair<std::uint8_t, double> lane_push_distance(const ArrowLaneItem& item, const PlacedLaneArrow& placed,
+                                                   double margin, bool labels_only);
+
+// Arrows whose anchors are missing get no result.
+ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector<LaneArrowInput>& lane_arrows,
+                                    const std::vector<SlopedArrowInput>& sloped_arrows);
+
+}  // namespace kg::engine

@@ -1,0 +1,194 @@
+#include "engine/level_lines/vertical_difference_arrows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <compare>
+
+namespace kg::engine {
+namespace {
+
+constexpr double kShiftStep = 2;
+constexpr double kShiftLimit = 160;
+constexpr double kLabelPadding = 4;
+constexpr double kBandSlack = 2;
+constexpr double kLineClearance = 2;
+constexpr double kShortestStretch = 3;
+
+bool strictly_overlap(const Rect& a, const Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Whether a line segment meets a box: over the box's cross range the
+// segment's value range overlaps the box's. A segment standing along the
+// value axis counts inside the box's cross range only.
+bool segment_meets(const ArrowSegment& s, const Rect& box) {
+    if (s.x0 == s.x1) {
+        if (!(box.x < s.x0 && s.x0 < box.right())) return false;
+        return arrow_min(s.y0, s.y1) < box.bottom() && arrow_max(s.y0, s.y1) > box.y;
+    }
+    const double lo = arrow_max(arrow_min(s.x0, s.x1), box.x);
+    const double hi = arrow_min(arrow_max(s.x0, s.x1), box.right());
+    if (!(lo <= hi)) return false;
+    const auto at = [&s](double x) {
+        const double t = std::clamp((x - s.x0) / (s.x1 - s.x0), 0.0, 1.0);
+        return s.y0 + t * (s.y1 - s.y0);
+    };
+    const double a = at(lo), b = at(hi);
+    return arrow_max(a, b) > box.y && arrow_min(a, b) < box.bottom();
+}
+
+Rect label_box_at(const VerticalDifferenceArrow& arrow, double x) {
+    double left = x + arrow.label_gap;
+    if (arrow.label_side == VerticalLabelSide::Left) left = x - arrow.label_gap - arrow.label_width;
+    if (arrow.label_side == VerticalLabelSide::Centred) left = x - arrow.label_width / 2;
+    const double mid = (arrow.start_level + arrow.end_level) / 2;
+    return {left, mid - arrow.label_height / 2, arrow.label_width, arrow.label_height};
+}
+
+std::vector<ArrowSegment> connectors_at(const VerticalDifferenceArrow& arrow, double x) {
+    std::vector<ArrowSegment> out;
+    if (arrow.start_connector) out.push_back({*arrow.start_connector, arrow.start_level, x, arrow.start_level});
+    if (arrow.end_connector) out.push_back({*arrow.end_connector, arrow.end_level, x, arrow.end_level});
+    return out;
+}
+
+std::vector<Rect> anchor_boxes(const ArrowAnchorMap& map) {
+    std::vector<Rect> boxes;
+    for (const ArrowAnchor& a : map.anchors) {
+        boxes.push_back(a.bar_box());
+        if (a.has_label) boxes.push_back(a.label);
+    }
+    return boxes;
+}
+
+bool shift_is_free(const VerticalDifferenceArrow& arrow, double x, const std::vector<Rect>& anchors,
+                   const std::vector<Rect>& labels, const std::vector<ArrowSegment>& lines) {
+    const Rect label = label_box_at(arrow, x);
+    const Rect padded{label.x - kLabelPadding, label.y - kLabelPadding, label.width + 2 * kLabelPadding,
+                      label.height + 2 * kLabelPadding};
+    for (const Rect& b : anchors)
+        if (strictly_overlap(padded, b)) return false;
+    for (const Rect& b : labels)
+        if (strictly_overlap(padded, b)) return false;
+    for (const ArrowSegment& s : lines)
+        if (segment_meets(s, padded)) return false;
+
+    BandObstacleCursor cursor;
+    cursor.first = &anchors;
+    cursor.second = &labels;
+    const BandQuery band{x, arrow.width / 2, arrow_min(arrow.start_level, arrow.end_level),
+                         arrow_max(arrow.start_level, arrow.end_level)};
+    if (next_band_obstacle(cursor, band)) return false;
+
+    for (const ArrowSegment& c : connectors_at(arrow, x))
+        for (const Rect& b : labels)
+            if (segment_meets(c, b)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<double> vertical_arrow_shifts(VerticalShiftMode mode) {
+    std::vector<double> shifts{0};
+    for (double k = kShiftStep; k <= kShiftLimit; k += kShiftStep) {
+        if (mode != VerticalShiftMode::Smaller) shifts.push_back(k);
+        if (mode != VerticalShiftMode::Larger) shifts.push_back(-k);
+    }
+    return shifts;
+}
+
+std::optional<double> first_free_label_offset(const ArrowAnchorMap& map, const VerticalDifferenceArrow& arrow,
+                                              const std::vector<double>& shifts, const std::vector<Rect>& labels,
+                                              const std::vector<ArrowSegment>& lines) {
+    const std::vector<Rect> anchors = anchor_boxes(map);
+    for (double shift : shifts)
+        if (shift_is_free(arrow, arrow.x + shift, anchors, labels, lines)) return shift;
+    return std::nullopt;
+}
+
+VerticalArrowRun place_vertical_difference_arrows_in_order(const ArrowAnchorMap& map,
+                                                           const std::vector<VerticalDifferenceArrow>& arrows,
+                                                           const std::vector<Rect>& obstacles) {
+    VerticalArrowRun run;
+    std::vector<Rect> labels = obstacles;  // the caller's obstacles, then the labels placed so far
+    std::vector<ArrowSegment> lines;
+    for (const VerticalDifferenceArrow& arrow : arrows) {
+        const std::optional<double> free =
+            first_free_label_offset(map, arrow, vertical_arrow_shifts(arrow.shift_mode), labels, lines);
+        if (!free) ++run.without_free_shift;
+        const double shift = free.value_or(0);
+        const double x = arrow.x + shift;
+        PlacedVerticalArrow placed{arrow.id, label_box_at(arrow, x), {x, arrow.start_level, x, arrow.end_level},
+                                   shift, 0};
+        if (shift != 0) {
+            placed.same_side_count = 1;
+            for (const PlacedVerticalArrow& earlier : run.arrows)
+                if (earlier.shift != 0 && (earlier.shift > 0) == (shift > 0)) ++placed.same_side_count;
+        }
+        labels.push_back(placed.label);
+        lines.push_back(placed.line);
+        for (const ArrowSegment& c : connectors_at(arrow, x)) lines.push_back(c);
+        run.arrows.push_back(std::move(placed));
+    }
+    return run;
+}
+
+std::vector<PlacedVerticalArrow> place_vertical_difference_arrows(const ArrowAnchorMap& map,
+                                                                  std::vector<VerticalDifferenceArrow> arrows,
+                                                                  const std::vector<Rect>& obstacles) {
+    std::stable_sort(arrows.begin(), arrows.end(), [](const auto& a, const auto& b) {
+        const double la = std::fabs(a.end_level - a.start_level), lb = std::fabs(b.end_level - b.start_level);
+        if (la != lb) return std::strong_order(la, lb) < 0;
+        return a.id < b.id;
+    });
+    VerticalArrowRun first = place_vertical_difference_arrows_in_order(map, arrows, obstacles);
+    if (first.without_free_shift == 0) return std::move(first.arrows);
+    std::reverse(arrows.begin(), arrows.end());
+    VerticalArrowRun second = place_vertical_difference_arrows_in_order(map, arrows, obstacles);
+    return second.without_free_shift < first.without_free_shift ? std::move(second.arrows) : std::move(first.arrows);
+}
+
+std::vector<std::pair<double, double>> free_line_segments(const ArrowAnchorMap& map, double from, double to,
+                                                          double at) {
+    const double lo = arrow_min(from, to), hi = arrow_max(from, to);
+    std::vector<std::pair<double, double>> blocked;
+    const auto block = [&](const Rect& b) {
+        if (!(b.y - kLineClearance < at && at < b.bottom() + kLineClearance)) return;
+        const double x0 = b.x - kLineClearance, x1 = b.right() + kLineClearance;
+        if (x0 < hi && x1 > lo) blocked.emplace_back(x0, x1);
+    };
+    for (const ArrowAnchor& a : map.anchors) {
+        if (a.has_label) block(a.label);
+        if (a.line_blocker) block(a.bar_box());
+    }
+    std::stable_sort(blocked.begin(), blocked.end(),
+                     [](const auto& a, const auto& b) { return std::strong_order(a.first, b.first) < 0; });
+    std::vector<std::pair<double, double>> free;
+    double position = lo;
+    for (const auto& [start, end] : blocked) {
+        if (start > position) free.emplace_back(position, start);
+        position = arrow_max(position, end);
+    }
+    if (hi > position) free.emplace_back(position, hi);
+    std::erase_if(free, [](const auto& s) { return !(s.second - s.first >= kShortestStretch); });
+    return free;
+}
+
+bool next_band_obstacle(BandObstacleCursor& cursor, const BandQuery& q) {
+    while (true) {
+        const std::vector<Rect>* list = cursor.in_second ? cursor.second : cursor.first;
+        if (!list || cursor.index >= list->size()) {
+            if (cursor.in_second) return false;
+            cursor.in_second = true;
+            cursor.index = 0;
+            continue;
+        }
+        const Rect& b = (*list)[cursor.index++];
+        if (b.x < q.a + q.b + kBandSlack && b.right() > q.a - q.b - kBandSlack && b.y < q.e && b.bottom() > q.c) {
+            cursor.found = b;
+            return true;
+        }
+    }
+}
+
+}  // namespace kg::engine

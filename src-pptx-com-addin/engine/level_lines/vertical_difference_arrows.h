@@ -1,0 +1,96 @@
+// Difference arrows drawn as a vertical arrow between two levels, with the
+// label beside them: each is shifted sideways in 2 px steps (up to 160 px)
+// until it and its label clear the bars, labels and arrows already there.
+// Shortest arrows go first; when some find no free shift, the reversed order
+// is tried once and kept only when fewer are left without one.
+//
+// Also here: the free stretches of a dashed connector line cut around labels
+// and obstacles (`free_line_segments`), and the walk over boxes that meet an
+// arrow's band (`next_band_obstacle`). All in the oriented frame of the arrow
+// anchor map.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry/rect.h"
+#include "engine/level_lines/arrow_anchor_map.h"
+#include "engine/level_lines/arrow_geometry.h"
+
+namespace kg::engine {
+
+enum class VerticalLabelSide : std::uint8_t { Left = 0, Right = 1, Centred = 2 };
+enum class VerticalShiftMode : std::uint8_t { Smaller = 0, Larger = 1, Both = 2 };
+
+struct VerticalDifferenceArrow {
+    std::optional<double> start_connector;  // cross position where the connector at the start level begins
+    std::optional<double> end_connector;
+    std::string id;
+    double x = 0;  // cross position before shifting
+    double start_level = 0, end_level = 0;
+    double label_width = 0, label_height = 0;
+    double label_gap = 0;
+    double width = 0;  // drawn width, arrowheads included
+    VerticalLabelSide label_side = VerticalLabelSide::Right;
+    VerticalShiftMode shift_mode = VerticalShiftMode::Both;
+};
+
+struct PlacedVerticalArrow {
+    std::string id;
+    Rect label;
+    ArrowSegment line;  // (x, start level) to (x, end level)
+    double shift = 0;
+    std::uint64_t same_side_count = 0;  // 0 unshifted; else 1 + earlier arrows shifted the same way
+};
+
+struct VerticalArrowRun {
+    std::vector<PlacedVerticalArrow> arrows;  // in the order placed
+    std::size_t without_free_shift = 0;
+};
+
+// The shifts tried: 0, then 2 .. 160 in steps of 2 towards the mode's sides
+// (+k before -k when both).
+std::vector<double> vertical_arrow_shifts(VerticalShiftMode mode);
+
+// The first shift at which the arrow's label grown by 4 px overlaps no
+// anchor box, label, obstacle or placed line, the arrow's band (x +- (half
+// width + 2) between its levels) meets no box, and its connectors cross no
+// placed label or obstacle.
+std::optional<double> first_free_label_offset(const ArrowAnchorMap& map, const VerticalDifferenceArrow& arrow,
+                                              const std::vector<double>& shifts, const std::vector<Rect>& labels,
+                                              const std::vector<ArrowSegment>& lines);
+
+VerticalArrowRun place_vertical_difference_arrows_in_order(const ArrowAnchorMap& map,
+                                                           const std::vector<VerticalDifferenceArrow>& arrows,
+                                                           const std::vector<Rect>& obstacles);
+std::vector<PlacedVerticalArrow> place_vertical_difference_arrows(const ArrowAnchorMap& map,
+                                                                  std::vector<VerticalDifferenceArrow> arrows,
+                                                                  const std::vector<Rect>& obstacles);
+
+// The stretches (from, to) of a connector along the cross direction at value
+// coordinate `at` that stay 2 px clear of the map's label boxes and line
+// blockers; stretches under 3 px are dropped.
+std::vector<std::pair<double, double>> free_line_segments(const ArrowAnchorMap& map, double from, double to,
+                                                          double at);
+
+// Walks a first and then a second box list for the boxes that meet an
+// arrow's band: cross position a +- (b + 2), values strictly between c and e.
+struct BandQuery {
+    double a = 0, b = 0, c = 0, e = 0;
+};
+struct BandObstacleCursor {
+    const std::vector<Rect>* first = nullptr;
+    const std::vector<Rect>* second = nullptr;
+    std::size_t index = 0;
+    bool in_second = false;
+    Rect found;  // the box the last successful step found
+};
+// True with `cursor.found` set when a further box meets the band; false
+// when both lists are used up.
+bool next_band_obstacle(BandObstacleCursor& cursor, const BandQuery& query);
+
+}  // namespace kg::engine

@@ -1,0 +1,118 @@
+// Vertical difference arrows shifted sideways clear of bars and labels, the
+// connector stretches cut around labels, and the band walk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/level_lines/vertical_difference_arrows.h"
+
+namespace kg::engine {
+namespace {
+
+ArrowAnchor vertical_bar(std::uint64_t c, double x0, double x1, double top, double bottom) {
+    ArrowAnchor a;
+    a.category = c;
+    a.x0 = x0;
+    a.x1 = x1;
+    a.centre = (x0 + x1) / 2;
+    a.top = top;
+    a.bottom = bottom;
+    a.value = 1;
+    return a;
+}
+
+VerticalDifferenceArrow vertical_arrow(std::string id, double x, double from, double to, VerticalShiftMode mode) {
+    VerticalDifferenceArrow a;
+    a.id = std::move(id);
+    a.x = x;
+    a.start_level = from;
+    a.end_level = to;
+    a.label_width = 20;
+    a.label_height = 10;
+    a.label_gap = 5;
+    a.width = 6;
+    a.label_side = VerticalLabelSide::Right;
+    a.shift_mode = mode;
+    return a;
+}
+
+TEST(VerticalDifferenceArrows, ShiftsTowardsTheModeSides) {
+    EXPECT_EQ(vertical_arrow_shifts(VerticalShiftMode::Both).size(), 161u);
+    EXPECT_EQ(vertical_arrow_shifts(VerticalShiftMode::Smaller).size(), 81u);
+    const std::vector<double> both = vertical_arrow_shifts(VerticalShiftMode::Both);
+    EXPECT_EQ((std::vector<double>(both.begin(), both.begin() + 5)), (std::vector<double>{0, 2, -2, 4, -4}));
+    EXPECT_EQ(vertical_arrow_shifts(VerticalShiftMode::Larger).back(), 160);
+}
+
+TEST(VerticalDifferenceArrows, FirstFreeShiftAndSameSideCount) {
+    // A bar right of the arrow blocks the label at shifts 0 and +2; -2 is free.
+    ArrowAnchorMap map;
+    map.anchors = {vertical_bar(0, 128, 160, 40, 60)};
+    const VerticalDifferenceArrow a = vertical_arrow("a", 100, 20, 80, VerticalShiftMode::Both);
+    const auto shifts = vertical_arrow_shifts(VerticalShiftMode::Both);
+    EXPECT_EQ(first_free_label_offset(map, a, shifts, {}, {}), std::optional<double>(-2));
+    // Larger only: the arrow itself (3 px half width + 2) has to pass the bar.
+    const auto larger = vertical_arrow_shifts(VerticalShiftMode::Larger);
+    EXPECT_EQ(first_free_label_offset(map, a, larger, {}, {}), std::optional<double>(66));
+
+    // A second, longer arrow at the same place moves past the first one's
+    // label and line, to the same side: its same-side count is 2.
+    const std::vector<PlacedVerticalArrow> placed = place_vertical_difference_arrows(
+        map, {vertical_arrow("b", 100, 10, 90, VerticalShiftMode::Smaller), a}, {});
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].id, "a");  // the shorter first
+    EXPECT_EQ(placed[0].shift, -2);
+    EXPECT_EQ(placed[0].same_side_count, 1u);
+    EXPECT_EQ(placed[1].shift, -32);
+    EXPECT_EQ(placed[1].same_side_count, 2u);
+    EXPECT_EQ(placed[1].line, (ArrowSegment{100 + placed[1].shift, 10, 100 + placed[1].shift, 90}));
+    EXPECT_EQ(placed[1].label.x, 100 + placed[1].shift + 5);
+    EXPECT_EQ(placed[1].label.y, 45);
+}
+
+TEST(VerticalDifferenceArrows, NoFreeShiftStaysAtZero) {
+    ArrowAnchorMap map;
+    map.anchors = {vertical_bar(0, -1000, 1000, 0, 100)};
+    const VerticalArrowRun run =
+        place_vertical_difference_arrows_in_order(map, {vertical_arrow("a", 0, 20, 80, VerticalShiftMode::Both)}, {});
+    ASSERT_EQ(run.arrows.size(), 1u);
+    EXPECT_EQ(run.arrows[0].shift, 0);
+    EXPECT_EQ(run.arrows[0].same_side_count, 0u);
+    EXPECT_EQ(run.without_free_shift, 1u);
+}
+
+TEST(FreeLineSegments, CutAroundLabelsAndBlockers) {
+    ArrowAnchorMap map;
+    ArrowAnchor labelled = vertical_bar(0, 0, 10, 200, 300);
+    labelled.has_label = true;
+    labelled.label = {40, 90, 20, 20};
+    ArrowAnchor blocker = vertical_bar(kObstacleCategory, 63, 70, 95, 105);
+    blocker.obstacle_only = blocker.line_blocker = 1;
+    map.anchors = {labelled, blocker};
+    // The label blocks 38..62; the blocker 61..72 (the gap of -1 px is gone).
+    using Stretches = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(free_line_segments(map, 100, 0, 100), (Stretches{{0, 38}, {72, 100}}));
+    // Level outside the boxes widened by 2 px: nothing blocks.
+    EXPECT_EQ(free_line_segments(map, 0, 100, 112), (Stretches{{0, 100}}));
+    // A stretch shorter than 3 px disappears.
+    EXPECT_EQ(free_line_segments(map, 36, 100, 100), (Stretches{{72, 100}}));
+}
+
+TEST(NextBandObstacle, WalksBothListsOnce) {
+    const std::vector<Rect> anchors = {{0, 0, 10, 10}, {100, 0, 10, 10}};
+    const std::vector<Rect> labels = {{95, 5, 4, 4}, {104, 20, 4, 4}};
+    BandObstacleCursor cursor;
+    cursor.first = &anchors;
+    cursor.second = &labels;
+    const BandQuery q{100, 3, 0, 15};  // cross 95..105, values 0..15
+    ASSERT_TRUE(next_band_obstacle(cursor, q));
+    EXPECT_EQ(cursor.found, anchors[1]);
+    ASSERT_TRUE(next_band_obstacle(cursor, q));
+    EXPECT_EQ(cursor.found, labels[0]);
+    EXPECT_FALSE(next_band_obstacle(cursor, q));  // labels[1] lies below the band
+}
+
+}  // namespace
+}  // namespace kg::engine
