@@ -53,6 +53,8 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     const AxisScale nice = nice_axis_scale(*layout.paddings.scatter_scale);
     const double px = plot.x + nice.value_to_offset(point.x, plot.width);
     const double py = plot.y + plot.height - layout.value_scale.value_to_offset(point.y, plot.height);
+    // A scale that cannot place the point (an unusable plot) draws nothing for it.
+    if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
 
     const Json& overrides = json_member(scatter, "overrides");
     const Json& own = overrides.is_object() ? json_member(overrides, std::to_string(point.index)) : json_null();
@@ -64,6 +66,7 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     else if (auto s2 = marker_text_option(json_element(json_member(scatter, "shapes"), series))) shape = *s2;
     else if (auto s3 = marker_text_option(json_member(scatter, "shape"))) shape = *s3;
     const double half = r * marker_shape_factor(shape);
+    if (!std::isfinite(half)) return std::nullopt;
 
     std::optional<std::string> stroke = marker_text_option(json_member(own, "stroke"));
     if (!stroke) stroke = marker_text_option(json_element(json_member(scatter, "seriesStrokes"), series));

@@ -45,8 +45,8 @@ struct MarkerFootprint {
 bool scatter_category_shown(const Json& document, const std::string& category);
 
 // Appends the point's marker and returns its footprint; none (and nothing
-// appended) for a point of a hidden category or a layout without a
-// horizontal scatter scale.
+// appended) for a point of a hidden category, a layout without a
+// horizontal scatter scale, or a point the scales place at no finite pixel.
 std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, const ScatterPoint& point,
                                                      std::vector<DrawElement>& elements);
 
