@@ -39,12 +39,6 @@ bool scatter_labels_on(const Json& visible, std::size_t series) {
     return json_is_true(visible);
 }
 
-// The text of a point's label option: the override's, else the labels'.
-const Json& scatter_label_option(const Json& own, const Json& labels, std::string_view key) {
-    const Json& value = json_member(own, key);
-    return value.is_null() ? json_member(labels, key) : value;
-}
-
 // Whether the text colour of a label follows the marker it sits on.
 bool scatter_label_auto_color(const Json& own, const Json& labels) {
     const Json* font_color = json_find(own, "fontColor");
@@ -112,8 +106,9 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
         if (std::optional<std::string> normal = normalize_color(*color)) style.font_color = std::move(*normal);
     element.text = std::move(style);
 
-    if (const std::optional<std::string_view> background =
-            json_text(scatter_label_option(own, labels, "backgroundColor")))
+    std::optional<std::string_view> background = json_text(json_member(own, "backgroundColor"));
+    if (!background) background = json_text(json_member(labels, "backgroundColor"));
+    if (background)
         if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
             element.fill = fill->color;
             element.corner_radius = 2.25;

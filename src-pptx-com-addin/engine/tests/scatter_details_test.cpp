@@ -414,6 +414,40 @@ TEST(ScatterDetails, ManyPointsStayBounded) {
     expect_scatter_details_finite(elements);
 }
 
+TEST(ScatterDetails, LabelOnAFilledBubbleReadsOnIt) {
+    struct Case {
+        const char* marker_color;
+        Json background;
+        Json override_color;
+        std::string text_color;
+    };
+    const Case cases[] = {
+        {"#8B0000", nullptr, nullptr, "#FFFFFF"},        // dark bubble: white text
+        {"#FFD700", "transparent", nullptr, "#000000"},  // light bubble: black text
+        {"#8B0000", "#EEEEEE", nullptr, "#000000"},       // an opaque background keeps the text colour
+        {"#8B0000", nullptr, "#00FF00", "#00FF00"},       // so does an explicit colour
+    };
+    for (const Case& c : cases) {
+        Json document = scatter_details_document(
+            Json::array({Json::array({"A", 5, 5, 100, "G"}), Json::array({"b", 1, 1, 1, "G"})}), "bubble");
+        document["scatter"]["diameter"] = 80;
+        document["legend"]["colors"] = {c.marker_color};
+        document["annotations"]["dataLabels"]["visible"] = true;
+        document["annotations"]["dataLabels"]["fontColor"] = "#000000";
+        document["annotations"]["dataLabels"]["backgroundColor"] = c.background;
+        if (!c.override_color.is_null())
+            document["scatter"]["dataLabels"]["overrides"]["0"]["fontColor"] = c.override_color;
+        const std::vector<DrawElement> elements = scatter_details_of(scatter_details_layout(document));
+        const DrawElement* label = scatter_details_find(elements, "dataLabel-0-0");
+        const DrawElement* bubble = scatter_details_find(elements, "point-0-0");
+        ASSERT_TRUE(label && label->text && bubble) << c.marker_color;
+        // The label fits inside the bubble (radius 60 px) and starts on the point.
+        EXPECT_NEAR(label->x + label->width / 2, bubble->x + bubble->width / 2, 1e-9);
+        EXPECT_EQ(label->text->font_color, c.text_color) << c.marker_color << " " << c.background.dump();
+        EXPECT_FALSE(scatter_details_find(elements, "leadline-dataLabel-0-0"));
+    }
+}
+
 // The pictures to look at: KG_SCATTER_DETAILS_SVG=<dir> writes them.
 TEST(ScatterDetails, DefaultsDrawToSvg) {
     const char* dir = std::getenv("KG_SCATTER_DETAILS_SVG");
