@@ -123,7 +123,7 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
 }
 
 // The free text boxes, widened by 4 px, as obstacles of kind 4.
-void add_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::vector<LabelObstacle>& obstacles) {
+void add_scatter_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::vector<LabelObstacle>& obstacles) {
     const Json& items = json_member(layout.context.document(), "multilines");
     if (!items.is_array()) return;
     for (const Json& item : items) {
@@ -141,7 +141,7 @@ void add_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::ve
 
 // A placed coordinate kept inside [start + s/2, end - s/2] (the start edge
 // wins for a label larger than the plot).
-double clamp_into_plot(double value, double start, double length, double s) {
+double clamp_scatter_label_into_plot(double value, double start, double length, double s) {
     const double low = start + s / 2;
     const double high = std::fmax(start + length - s / 2, low);
     if (std::isnan(value)) return low;
@@ -153,8 +153,8 @@ void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedSca
                           std::vector<DrawElement>& elements) {
     const Json& leadline = json_path(layout.context.document(), {"annotations", "dataLabels", "leadline"});
     const double sw = candidate.rect.width(), sh = candidate.rect.height();
-    const LabelPoint p{clamp_into_plot(candidate.position.x, plot.x, plot.width, sw),
-                       clamp_into_plot(candidate.position.y, plot.y, plot.height, sh)};
+    const LabelPoint p{clamp_scatter_label_into_plot(candidate.position.x, plot.x, plot.width, sw),
+                       clamp_scatter_label_into_plot(candidate.position.y, plot.y, plot.height, sh)};
     DrawElement& element = label.item.element;
     set_scatter_box_px(element, p.x + label.state.box_offset.x - sw / 2, p.y + label.state.box_offset.y - sh / 2, sw,
                        sh);
@@ -214,7 +214,7 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
                 prepare_scatter_label(layout, metrics, point, *footprint, own, plot))
             labels.push_back(std::move(*label));
     }
-    add_text_box_obstacles(layout, plot, obstacles);
+    add_scatter_text_box_obstacles(layout, plot, obstacles);
 
     LabelCapSplit<CappedScatterLabel> split = apply_scatter_label_cap(std::move(labels));
     for (CappedScatterLabel& dropped : split.dropped) {

@@ -13,9 +13,9 @@
 namespace kg::engine {
 namespace {
 
-constexpr double kMarkerPointsPerPixel = 0.75;
+constexpr double kScatterMarkerPointsPerPixel = 0.75;
 
-std::optional<std::string> marker_text_option(const Json& value) {
+std::optional<std::string> scatter_marker_text_option(const Json& value) {
     if (const std::optional<std::string_view> text = json_text(value)) return std::string(*text);
     return std::nullopt;
 }
@@ -60,16 +60,16 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     const Json& own = overrides.is_object() ? json_member(overrides, std::to_string(point.index)) : json_null();
 
     const std::string color =
-        marker_text_option(json_member(own, "color")).value_or(legend_color_at(document, series));
+        scatter_marker_text_option(json_member(own, "color")).value_or(legend_color_at(document, series));
     std::string shape = "circle";
-    if (auto s = marker_text_option(json_member(own, "shape"))) shape = *s;
-    else if (auto s2 = marker_text_option(json_element(json_member(scatter, "shapes"), series))) shape = *s2;
-    else if (auto s3 = marker_text_option(json_member(scatter, "shape"))) shape = *s3;
+    if (auto s = scatter_marker_text_option(json_member(own, "shape"))) shape = *s;
+    else if (auto s2 = scatter_marker_text_option(json_element(json_member(scatter, "shapes"), series))) shape = *s2;
+    else if (auto s3 = scatter_marker_text_option(json_member(scatter, "shape"))) shape = *s3;
     const double half = r * marker_shape_factor(shape);
     if (!std::isfinite(half)) return std::nullopt;
 
-    std::optional<std::string> stroke = marker_text_option(json_member(own, "stroke"));
-    if (!stroke) stroke = marker_text_option(json_element(json_member(scatter, "seriesStrokes"), series));
+    std::optional<std::string> stroke = scatter_marker_text_option(json_member(own, "stroke"));
+    if (!stroke) stroke = scatter_marker_text_option(json_element(json_member(scatter, "seriesStrokes"), series));
     std::optional<double> width = json_number(json_member(own, "strokeWidth"));
     if (!width) width = json_number(json_element(json_member(scatter, "seriesStrokeWidths"), series));
     double stroke_width = width.value_or(0);
@@ -82,29 +82,29 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     marker.id = "point-" + std::to_string(point.index) + "-" + std::to_string(series);
     marker.kind = ElementKind::Point;
     marker.key = std::to_string(point.index);
-    marker.x = (px - half) * kMarkerPointsPerPixel;
-    marker.y = (py - half) * kMarkerPointsPerPixel;
-    marker.width = 2 * half * kMarkerPointsPerPixel;
-    marker.height = 2 * half * kMarkerPointsPerPixel;
+    marker.x = (px - half) * kScatterMarkerPointsPerPixel;
+    marker.y = (py - half) * kScatterMarkerPointsPerPixel;
+    marker.width = 2 * half * kScatterMarkerPointsPerPixel;
+    marker.height = 2 * half * kScatterMarkerPointsPerPixel;
     if (hollow) {
         marker.stroke = match_palette_color(color);
-        marker.stroke_width = std::fmax(stroke_width, 1.5) * kMarkerPointsPerPixel;
+        marker.stroke_width = std::fmax(stroke_width, 1.5) * kScatterMarkerPointsPerPixel;
     } else {
         marker.fill = match_palette_color(color);
         if (stroke && stroke_width > 0) {
             marker.stroke = match_palette_color(*stroke);
-            marker.stroke_width = stroke_width * kMarkerPointsPerPixel;
+            marker.stroke_width = stroke_width * kScatterMarkerPointsPerPixel;
         }
     }
     if (std::optional<std::vector<PathCommand>> outline = marker_shape_points(shape, px, py, r)) {
-        marker.path = scale_path(std::move(*outline), kMarkerPointsPerPixel);
+        marker.path = scale_path(std::move(*outline), kScatterMarkerPointsPerPixel);
         if (shape == "cross") {
             marker.fill.reset();
             marker.stroke = match_palette_color(color);
-            marker.stroke_width = r * 0.3 * kMarkerPointsPerPixel;
+            marker.stroke_width = r * 0.3 * kScatterMarkerPointsPerPixel;
         }
     } else {
-        marker.corner_radius = r * kMarkerPointsPerPixel;
+        marker.corner_radius = r * kScatterMarkerPointsPerPixel;
     }
     elements.push_back(std::move(marker));
 
