@@ -206,9 +206,11 @@ TEST(ScatterDetails, ReadableTextColours) {
 }
 
 // Markers of one point in a plain (non-bubble) scatter chart.
-std::vector<DrawElement> scatter_details_markers(const Json& scatter_options, std::vector<MarkerFootprint>* prints = nullptr) {
+std::vector<DrawElement> scatter_details_markers(const Json& scatter_options, std::vector<MarkerFootprint>* prints = nullptr,
+                                                 const Json& legend_colors = nullptr) {
     Json document = scatter_details_document(Json::array({Json::array({"A", 1, 2, 5, "G1"}), Json::array({"B", 3, 4, 5, "G2"})}));
     document["scatter"].merge_patch(scatter_options);
+    if (!legend_colors.is_null()) document["legend"]["colors"] = legend_colors;
     const ChartLayout layout = scatter_details_layout(document);
     std::vector<DrawElement> elements;
     for (const ScatterPoint& point : layout.context.model.scatter_series->points)
@@ -248,7 +250,13 @@ TEST(ScatterDetails, MarkerShapesSizesAndStrokes) {
         }
         EXPECT_EQ(m.path.has_value(), std::string(c.shape) != "circle") << c.shape;
     }
-    // Palette fallbacks: "spreadsheet" and "" fall back; the override colour wins.
+    // Palette fallbacks: "spreadsheet" and "" take the series palette.
+    const std::vector<DrawElement> fallback =
+        scatter_details_markers(Json::object(), nullptr, Json::array({"spreadsheet", ""}));
+    ASSERT_EQ(fallback.size(), 2u);
+    EXPECT_EQ(fallback[0].fill->color, "#8B0000");
+    EXPECT_EQ(fallback[1].fill->color, "#FF4500");
+    // The point override's colour wins; strokes need both a colour and a width.
     const std::vector<DrawElement> palette = scatter_details_markers({{"seriesStrokes", {nullptr, "#00FF00"}},
                                                                       {"seriesStrokeWidths", {2, 0}},
                                                                       {"overrides", {{"1", {{"color", "#123456"}}}}}});
