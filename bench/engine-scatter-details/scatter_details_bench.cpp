@@ -5,7 +5,10 @@
 // coordinate finite, the same elements in every iteration.
 //
 // Goal: the default bubble chart within one frame (16 ms); 1,000 points,
-// the most a chart document holds, within a few seconds.
+// the most a chart document holds, within a few seconds. Measured on the
+// shared machine (Release): the default bubble chart 3.6 ms, 50 points 43 ms,
+// 200 points 0.31 s and 1,000 points (200 labels placed) 1.0 s wall time (the
+// label placement runs its attempts on threads from 48 labels).
 #include <algorithm>
 #include <cmath>
 #include <optional>

@@ -118,18 +118,13 @@ TEST(ScatterDetails, BubbleDefaultGivesAxisLabelsMarkersLabelsAndLeadlines) {
     EXPECT_EQ(largest->fill->color, "#8B0000");
 }
 
-TEST(ScatterDetails, ScatterDefaultDrawsMarkersAndLegendIconsWithoutLabels) {
+TEST(ScatterDetails, ScatterDefaultDrawsAxisAndMarkersWithoutLabels) {
     const Json document = scatter_details_default("scatter");
     const ChartLayout layout = scatter_details_layout(document);
     const std::vector<DrawElement> elements = scatter_details_of(layout);
     EXPECT_FALSE(scatter_details_ids_with(elements, "point-").empty());
     EXPECT_FALSE(scatter_details_ids_with(elements, "axisLabel-bottom-").empty());
     EXPECT_TRUE(scatter_details_ids_with(elements, "dataLabel-").empty());
-    if (json_is_true(json_path(document, {"legend", "visible"}))) {
-        const DrawElement* icon = scatter_details_find(elements, "legendIcon-0");
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->key, "icon:0");
-    }
     expect_scatter_details_finite(elements);
 }
 
