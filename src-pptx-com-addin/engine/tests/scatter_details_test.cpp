@@ -451,6 +451,31 @@ TEST(ScatterDetails, LabelOnAFilledBubbleReadsOnIt) {
     }
 }
 
+TEST(ScatterDetails, LabelsKeepClearOfFreeTextBoxes) {
+    Json document = scatter_details_document(
+        Json::array({Json::array({"Alpha", 5, 5, 1, "G"}), Json::array({"b", 1, 1, 1, "G"}), Json::array({"c", 9, 9, 1, "G"})}));
+    document["annotations"]["dataLabels"]["visible"] = true;
+    const std::vector<DrawElement> plain = scatter_details_of(scatter_details_layout(document));
+    const DrawElement* marker = scatter_details_find(plain, "point-0-0");
+    const DrawElement* free_label = scatter_details_find(plain, "dataLabel-0-0");
+    ASSERT_TRUE(marker && free_label);
+    const double cx = (marker->x + marker->width / 2) / 0.75, cy = (marker->y + marker->height / 2) / 0.75;
+    // Without the box the label sits straight above its point.
+    EXPECT_LT(free_label->y / 0.75 + free_label->height / 0.75, cy);
+
+    // A text box (80 x 20 px) just above the point, where that label was.
+    document["multilines"] = Json::array({{{"id", "note"}, {"text", "Note"}, {"positionRelativeTo", "fullChart"},
+                                           {"leftXPercentage", (cx - 40) / 800}, {"topYPercentage", (cy - 32) / 450},
+                                           {"width", 80}}});
+    const std::vector<DrawElement> elements = scatter_details_of(scatter_details_layout(document));
+    const DrawElement* label = scatter_details_find(elements, "dataLabel-0-0");
+    ASSERT_TRUE(label);
+    const double x0 = label->x / 0.75, y0 = label->y / 0.75;
+    const double x1 = x0 + label->width / 0.75, y1 = y0 + label->height / 0.75;
+    const bool overlaps = x0 < cx + 44 && x1 > cx - 44 && y0 < cy - 8 && y1 > cy - 36;
+    EXPECT_FALSE(overlaps) << x0 << " " << y0 << " " << x1 << " " << y1 << " point " << cx << " " << cy;
+}
+
 // The pictures to look at: KG_SCATTER_DETAILS_SVG=<dir> writes them.
 TEST(ScatterDetails, DefaultsDrawToSvg) {
     const char* dir = std::getenv("KG_SCATTER_DETAILS_SVG");
