@@ -13,6 +13,7 @@
 #include "engine/details/value_axis_labels.h"
 #include "engine/gridlines/value_axis_label_sets.h"
 #include "engine/json/json_read.h"
+#include "engine/scatter_details/scatter_details.h"
 
 namespace kg::engine {
 
@@ -44,6 +45,7 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     }
     add_segment_labels(build);
     run_label_placement_pass(build);
+    layout_scatter_details(layout, build.metrics, build.elements);
     add_legend_items(build);
     return details_final_pass(build, std::move(build.elements));
 }

@@ -16,6 +16,7 @@
 //   clustered total labels                   stacking mode 1, non-empty scale
 //   segment data labels                      every bar rectangle
 //   label placement pass                     free totals, line labels, data labels
+//   scatter axis, markers and point labels   charts with scatter points
 //   legend items                             when the legend has a rectangle
 //   final pass                               drops gridlines under axis lines
 //

@@ -11,7 +11,9 @@
 #include "engine/json/json_read.h"
 #include "engine/layout/block_placement.h"
 #include "engine/markers/legend_marker.h"
+#include "engine/markers/scatter_legend_icon.h"
 #include "engine/model/series_entries.h"
+#include "engine/scatter/legend_color.h"
 #include "engine/style/color.h"
 #include "engine/style/fill_style.h"
 #include "engine/style/text_style.h"
@@ -203,6 +205,11 @@ void add_legend_items(DetailsBuild& build) {
             add_marker(build, look, "line", i, x, y, color);
         } else if (model.is_area) {
             add_area_symbol(build, look, i, x, y, color, icons++);
+        } else if (model.scatter_series) {
+            DrawElement icon =
+                scatter_legend_icon(build.document, i, x, y, look.symbol, look.row, legend_color_at(build.document, i));
+            icon.key = "icon:" + std::to_string(icons++);
+            build.elements.push_back(std::move(icon));
         } else {
             add_bar_icon(build, look, i, x, y, color, icons++);
         }

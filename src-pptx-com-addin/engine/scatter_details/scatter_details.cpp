@@ -1,0 +1,253 @@
+#include "engine/scatter_details/scatter_details.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/axis_labels/label_offsets.h"
+#include "engine/json/json_read.h"
+#include "engine/leadlines/line_stroke.h"
+#include "engine/model/plot_regions.h"
+#include "engine/placement/label_cap.h"
+#include "engine/placement/placement_driver.h"
+#include "engine/placement/placement_profiles.h"
+#include "engine/scatter/box_border_snap.h"
+#include "engine/scatter_details/scatter_label_parts.h"
+#include "engine/scatter_details/scatter_marker.h"
+#include "engine/scatter_details/scatter_value_axis.h"
+#include "engine/style/color.h"
+#include "engine/style/text_style.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr double kScatterPointsPerPixel = 0.75;
+
+void set_scatter_box_px(DrawElement& element, double x, double y, double width, double height) {
+    element.x = x * kScatterPointsPerPixel;
+    element.y = y * kScatterPointsPerPixel;
+    element.width = width * kScatterPointsPerPixel;
+    element.height = height * kScatterPointsPerPixel;
+}
+
+// The label switch of `annotations.dataLabels.visible` for a series.
+bool scatter_labels_on(const Json& visible, std::size_t series) {
+    if (visible.is_array()) return json_is_true(json_element(visible, series));
+    return json_is_true(visible);
+}
+
+// Whether the text colour of a label follows the marker it sits on.
+bool scatter_label_auto_color(const Json& own, const Json& labels) {
+    const Json* font_color = json_find(own, "fontColor");
+    if (font_color && !font_color->is_null()) return false;
+    const std::optional<std::string_view> background = json_text(json_member(labels, "backgroundColor"));
+    return !background || *background == "transparent" || background->starts_with("rgba(250, 250, 250, 0)");
+}
+
+// The label of one point, or none when it has no label.
+std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layout, const text::TextMetrics& metrics,
+                                                        const ScatterPoint& point, const MarkerFootprint& footprint,
+                                                        std::size_t own_obstacle, const Rect& plot) {
+    const Json& document = layout.context.document();
+    const Json& labels = json_path(document, {"annotations", "dataLabels"});
+    const Json& own = scatter_label_override(document, point.index);
+    if (json_is_false(json_member(own, "visible"))) return std::nullopt;
+    if (!scatter_labels_on(json_member(labels, "visible"), point.category_index)) return std::nullopt;
+    const std::string text = scatter_label_text(document, point);
+    if (text.empty()) return std::nullopt;
+
+    const std::optional<double> size = json_number(json_member(own, "fontSize"));
+    const double pt = size ? *size : json_number(json_member(labels, "fontSize")).value_or(11);
+    std::optional<std::string_view> family_text = json_text(json_member(own, "fontFamily"));
+    if (!family_text) family_text = json_text(json_member(labels, "fontFamily"));
+    const std::string family(family_text ? *family_text : "Arial");
+    const double px = pt * 1.333;
+
+    const double w = metrics.measure_width(text, px, family);
+    const double h = recorded_label_height(layout.context.text_boxes, text, px).value_or(std::round(px * 1.07));
+    const double width = w + 4, height = h + 4;
+    const double px0 = footprint.cx, py0 = footprint.cy, r2 = footprint.label_radius;
+    if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(px0) || !std::isfinite(py0))
+        return std::nullopt;
+    const bool fits = std::hypot(width / 2, height / 2) <= std::fmax(r2 - 2.5, 0.0);
+
+    const auto& recorded = layout.context.text_boxes.label_boxes;
+    const auto offset_it = recorded.find({"ScatterRenderer", text});
+    const double t = offset_it != recorded.end() ? offset_it->second : 0.2595 * px - std::round(0.905 * px);
+
+    CappedScatterLabel label;
+    FreeLabelState& state = label.state;
+    state.anchor = {px0, py0};
+    state.size = {width, height};
+    state.box_offset = {0, h / 2 + t};
+    state.kind = 0;
+    state.container = LabelBox{px0 - r2, py0 - r2, px0 + r2, py0 + r2};
+    state.container_round = true;
+    state.container_radius = r2;
+    state.own_obstacle = own_obstacle;
+    state.group = point.index;
+    state.distances = scatter_label_distances(width, height, r2);
+    state.preferred = PreferredOffset{0, fits ? 0 : -(r2 + height / 2 + 4), !fits};
+    label.stored_offset = apply_label_offset_ratios(json_member(own, "manualPlacement"), plot.width, plot.height);
+
+    DrawElement& element = label.item.element;
+    element.id = "dataLabel-" + std::to_string(point.index) + "-" + std::to_string(point.category_index);
+    element.kind = ElementKind::DataLabel;
+    element.series = static_cast<std::uint32_t>(std::min<std::size_t>(point.category_index, UINT32_MAX));
+    element.category = static_cast<std::uint32_t>(std::min<std::size_t>(point.index, UINT32_MAX));
+    set_scatter_box_px(element, px0 - width / 2, py0 - height / 2, width, height);
+    TextStyle style = read_font_style(text, labels, "center");
+    style.font_size = pt;
+    style.font_family = family;
+    if (const std::optional<std::string_view> color = json_text(json_member(own, "fontColor")))
+        if (std::optional<std::string> normal = normalize_color(*color)) style.font_color = std::move(*normal);
+    element.text = std::move(style);
+
+    std::optional<std::string_view> background = json_text(json_member(own, "backgroundColor"));
+    if (!background) background = json_text(json_member(labels, "backgroundColor"));
+    if (background)
+        if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
+            element.fill = fill->color;
+            element.corner_radius = 2.25;
+            if (fill->alpha < 1) element.fill_opacity = fill->alpha;
+        }
+
+    label.item.auto_color = scatter_label_auto_color(own, labels);
+    label.item.px = px0;
+    label.item.py = py0;
+    label.item.r2 = r2;
+    return label;
+}
+
+// The free text boxes, widened by 4 px, as obstacles of kind 4.
+void add_scatter_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::vector<LabelObstacle>& obstacles) {
+    const Json& items = json_member(layout.context.document(), "multilines");
+    if (!items.is_array()) return;
+    for (const Json& item : items) {
+        if (json_is_false(json_member(item, "visible"))) continue;
+        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
+        if (!text || text->empty()) continue;
+        const std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, plot, item);
+        if (!box) continue;
+        LabelObstacle obstacle;
+        obstacle.kind = 4;
+        obstacle.rect = LabelBox{box->x - 4, box->y - 4, box->x + box->width + 4, box->y + box->height + 4};
+        obstacles.push_back(obstacle);
+    }
+}
+
+// A placed coordinate kept inside [start + s/2, end - s/2] (the start edge
+// wins for a label larger than the plot).
+double clamp_scatter_label_into_plot(double value, double start, double length, double s) {
+    const double low = start + s / 2;
+    const double high = std::fmax(start + length - s / 2, low);
+    if (std::isnan(value)) return low;
+    return std::clamp(value, low, high);
+}
+
+void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedScatterLabel& label,
+                          const LabelCandidate& candidate, std::span<const FilledMarkerDisc> discs,
+                          std::vector<DrawElement>& elements) {
+    const Json& leadline = json_path(layout.context.document(), {"annotations", "dataLabels", "leadline"});
+    const double sw = candidate.rect.width(), sh = candidate.rect.height();
+    const LabelPoint p{clamp_scatter_label_into_plot(candidate.position.x, plot.x, plot.width, sw),
+                       clamp_scatter_label_into_plot(candidate.position.y, plot.y, plot.height, sh)};
+    DrawElement& element = label.item.element;
+    set_scatter_box_px(element, p.x + label.state.box_offset.x - sw / 2, p.y + label.state.box_offset.y - sh / 2, sw,
+                       sh);
+
+    if (label.item.auto_color && element.text)
+        for (auto disc = discs.rbegin(); disc != discs.rend(); ++disc)
+            if (std::hypot(p.x - disc->cx, p.y - disc->cy) <= disc->radius) {
+                element.text->font_color = readable_text_color_on(disc->color);
+                break;
+            }
+
+    const double cx = label.item.px, cy = label.item.py, r2 = label.item.r2;
+    const double dx = p.x - cx, dy = p.y - cy;
+    const std::optional<std::string_view> mode = json_text(json_member(leadline, "mode"));
+    const bool lines_on = !json_is_false(json_member(leadline, "enabled")) && mode != "never";
+    if (lines_on && std::hypot(dx, dy) > 0.5 && (std::fabs(dx) > r2 || std::fabs(dy) > r2 || mode == "always")) {
+        LabelPoint start{cx, cy};
+        if (json_text(json_member(leadline, "attachTo")) != "anchor") {
+            const SnappedPoint snapped = snap_to_box_border(cx - r2, cy - r2, cx + r2, cy + r2, p.x, p.y);
+            start = {snapped.x, snapped.y};
+        }
+        const std::optional<std::string_view> route = json_text(json_member(leadline, "route"));
+        std::optional<DrawElement> line = read_line_stroke(
+            leadline, "leadline-" + element.id, p, sw, sh, start,
+            json_number(json_member(leadline, "minLength")).value_or(kLeadlineMinLength), kLeadlineElbowOffset,
+            route ? *route : "auto");
+        if (line) {
+            line->kind = ElementKind::Line;
+            line->series = element.series;
+            line->category = element.category;
+            elements.push_back(std::move(*line));
+        }
+    }
+    elements.push_back(std::move(element));
+}
+
+}  // namespace
+
+void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& metrics,
+                            std::vector<DrawElement>& elements) {
+    const ChartModel& model = layout.context.model;
+    if (!model.scatter_series || model.scatter_series->points.empty() || !layout.paddings.scatter_scale) return;
+    const Rect plot = layout.plot_frame();
+
+    layout_scatter_value_axis(layout, metrics, elements);
+
+    std::vector<LabelObstacle> obstacles;
+    std::vector<FilledMarkerDisc> discs;
+    std::vector<CappedScatterLabel> labels;
+    for (const ScatterPoint& point : model.scatter_series->points) {
+        const std::optional<MarkerFootprint> footprint = layout_scatter_marker(layout, point, elements);
+        if (!footprint) continue;
+        const std::size_t own = obstacles.size();
+        obstacles.push_back(footprint->obstacle);
+        if (footprint->disc) discs.push_back(*footprint->disc);
+        if (std::optional<CappedScatterLabel> label =
+                prepare_scatter_label(layout, metrics, point, *footprint, own, plot))
+            labels.push_back(std::move(*label));
+    }
+    add_scatter_text_box_obstacles(layout, plot, obstacles);
+
+    LabelCapSplit<CappedScatterLabel> split = apply_scatter_label_cap(std::move(labels));
+    for (CappedScatterLabel& dropped : split.dropped) {
+        dropped.item.element.visible = 0;
+        elements.push_back(std::move(dropped.item.element));
+    }
+    if (split.kept.empty()) return;
+
+    std::vector<FreeLabelState> states;
+    std::vector<StoredLabelOffset> offsets;
+    states.reserve(split.kept.size());
+    offsets.reserve(split.kept.size());
+    for (const CappedScatterLabel& label : split.kept) {
+        states.push_back(label.state);
+        offsets.push_back(label.stored_offset);
+    }
+    const LabelBox bounds{plot.x, plot.y, plot.x + plot.width, plot.y + plot.height};
+    const Result<std::vector<LabelCandidate>> placed =
+        run_free_label_layout(states, offsets, obstacles, bounds, scatter_label_profile(),
+                              Size{model.canvas_width, model.canvas_height});
+    for (std::size_t i = 0; i < split.kept.size(); ++i) {
+        LabelCandidate candidate;
+        if (placed && i < placed->size()) {
+            candidate = (*placed)[i];
+        } else {
+            // Without a placement the label stays at its anchor.
+            const FreeLabelState& state = split.kept[i].state;
+            candidate.position = state.anchor;
+            candidate.rect = LabelBox{state.anchor.x - state.size.width / 2, state.anchor.y - state.size.height / 2,
+                                      state.anchor.x + state.size.width / 2, state.anchor.y + state.size.height / 2};
+        }
+        finish_scatter_label(layout, plot, split.kept[i], candidate, discs, elements);
+    }
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,38 @@
+// The small rules of a scatter point label: its override, its text, its
+// candidate distances and the text colour that reads on a filled marker.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/model/scatter_data.h"
+
+namespace kg::engine {
+
+// `scatter.dataLabels.overrides` entry of a point: the element at `index` of
+// an array (null past its end), else the member named by the index in
+// decimal; null when absent.
+const Json& scatter_label_override(const Json& document, std::size_t index);
+
+// The label text of a point: its name, then the number parts named in
+// `scatter.labelContent` (default ["name"]: none) in the fixed order x, y,
+// size, finite values only, through `annotations.dataLabels.numberFormat`:
+//   name and parts   "A (1, 3)"
+//   name only        "A"
+//   parts only       "1, 3"
+std::string scatter_label_text(const Json& document, const ScatterPoint& point);
+
+// The distances the placement tries for a label of box W x H on a marker of
+// label radius r2: 0, 24, 32, 40, 50, 62, 78, 96, 112, 128, 148 and D, D + 10,
+// D + 20, D + 36 with D = ceil(max(W, H) / 2 + r2 + 8), sorted, equal
+// neighbours merged.
+std::vector<double> scatter_label_distances(double width, double height, double r2);
+
+// "#000000" when 0.299 R + 0.587 G + 0.114 B is above 150 or the colour is
+// unreadable, else "#FFFFFF".
+std::string readable_text_color_on(std::string_view color);
+
+}  // namespace kg::engine

@@ -1,0 +1,30 @@
+// The bottom value axis of a scatter or bubble chart: its gridlines
+// ("gridline-bottom-<i>") and tick labels ("axisLabel-bottom-<i>").
+//
+// The ticks are those of the settled horizontal scale (start, start + step,
+// ... up to its end), placed by the scale's rounded copy. Gridlines and
+// labels need `axes.bottom.visible` true and `enabled` not false; labels
+// also `labels.visible` not false, and a tick whose `overrides.byValue`
+// entry has `visible` false gets none (its index stays used).
+//
+//   font      labels.fontSize (at least 1) x 4/3 px, else 16 px; fontFamily, else "Arial"
+//   height    floor(1.1 x font px + 0.5)
+//   top       plot bottom + the label gap; on top of the plot (labels.position
+//             "chart-top" or "top") the baseline of a one-line block above the
+//             plot's top ("chart-top") or bottom edge
+//   box       centred on the tick, as wide as the measured text
+#pragma once
+
+#include <vector>
+
+#include "engine/drawing/chart_drawing.h"
+#include "engine/edges/chart_layout.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+// Nothing for a layout without a horizontal scatter scale.
+void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,
+                               std::vector<DrawElement>& elements);
+
+}  // namespace kg::engine
