@@ -1,0 +1,30 @@
+// Difference arrows (`annotations.differenceArrows`) drawn on a laid-out
+// chart: a bracket from the end of one column (or series bar) to another,
+// its connector 18 px beyond the taller end (and 8 px beyond a taller column
+// between them), kept inside the canvas, with an arrow head at the second
+// column and the signed difference and percentage on the connector.
+//
+// Elements: "line", "head", "pill", "text-<part>"; handles: the two arrow
+// ends, the connector and the label.
+#pragma once
+
+#include <vector>
+
+#include "engine/annotations/annotation_shape.h"
+#include "engine/level_lines/annotation_context.h"
+#include "engine/level_lines/arrow_anchors.h"
+
+namespace kg::engine {
+
+// Drops entries whose two ends are one column, unless they name two
+// different series of it.
+std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<ArrowEntry>& entries,
+                                                         const ChartContext& context);
+
+// One shape per drawn entry in key order. Arrows that meet are spread by
+// their endpoint offsets; the arrow geometry placement is not wired. On
+// vertical line charts the ends stand at the category's middle, at the sum
+// of the visible line series there. Entries with non-finite ends are skipped.
+std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context);
+
+}  // namespace kg::engine

@@ -1,0 +1,346 @@
+#include "engine/level_lines/level_arrow_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "base/numbers.h"
+#include "engine/annotations/label_box.h"
+#include "engine/annotations/label_lines.h"
+#include "engine/annotations/line_styles.h"
+#include "engine/json/json_read.h"
+#include "engine/level_lines/arrow_anchors.h"
+
+namespace kg::engine {
+namespace {
+
+using annotations::AnnotationBuilder;
+using annotations::AnnotationHandle;
+using annotations::AnnotationShape;
+
+constexpr double kFanOutStep = 55;
+constexpr double kFanOutReach = 60;
+constexpr double kLabelGap = 10;
+
+struct LevelArrowRecord {
+    std::string key;
+    const Json* entry = nullptr;
+    const Json* first_raw = nullptr;
+    const Json* second_raw = nullptr;
+    AnchorPoint first, second;
+    double first_half_width = 0, second_half_width = 0;
+    std::size_t position_index = 0;
+    double spine = 0;
+};
+
+enum class LabelSide { Before = 0, After = 1, OnSpine = 2 };
+
+struct LevelArrowLabel {
+    double spine = 0;
+    double width = 0, height = 0;
+    LabelSide side = LabelSide::OnSpine;
+};
+
+// A (category, value) position as canvas (x, y).
+std::pair<double, double> level_point(double along, double across, bool horizontal) {
+    return horizontal ? std::pair{across, along} : std::pair{along, across};
+}
+
+PathCommand level_move(double along, double across, bool horizontal) {
+    const auto [x, y] = level_point(along, across, horizontal);
+    return PathCommand::move_to(x, y);
+}
+
+PathCommand level_line(double along, double across, bool horizontal) {
+    const auto [x, y] = level_point(along, across, horizontal);
+    return PathCommand::line_to(x, y);
+}
+
+std::optional<std::size_t> whole_index(const Json& value) {
+    const auto number = json_number(value);
+    if (!number) return std::nullopt;
+    return saturating_cast<std::size_t>(std::fmax(*number, 0.0));
+}
+
+bool finite_point(const AnchorPoint& p) { return std::isfinite(p.along) && std::isfinite(p.across); }
+
+// The end distance of a band part: `missing` when the band has parts but not
+// that one, `no_parts` when it has none.
+double band_part_end(const EdgeBand& band, const char* part, double missing, double no_parts) {
+    if (band.parts.empty()) return no_parts;
+    const auto it = band.entries.find(part);
+    return it == band.entries.end() ? missing : it->second.end;
+}
+
+std::vector<LevelArrowRecord> level_arrow_records(const AnnotationContext& context,
+                                                  const VerticalLinePositions& positions) {
+    std::vector<LevelArrowRecord> records;
+    const ChartContext& chart = context.chart();
+    const Json& arrows = json_path(chart.document(), {"annotations", "levelArrows"});
+    if (!arrows.is_object()) return records;
+    for (const auto& [key, entry] : arrows.items()) {
+        if (!entry.is_object()) continue;
+        const Json& points = json_member(entry, "anchorPoints");
+        std::vector<const Json*> usable;
+        if (points.is_array()) {
+            for (const Json& anchor : points) {
+                if (level_arrow_anchor_usable(chart, anchor)) usable.push_back(&anchor);
+            }
+        }
+        if (usable.size() != 2) continue;
+        LevelArrowRecord record;
+        record.first = resolve_anchor_point(context, *usable[0]);
+        record.second = resolve_anchor_point(context, *usable[1]);
+        if (!record.first.found || !record.second.found) continue;
+        if (!finite_point(record.first) || !finite_point(record.second)) continue;
+        record.key = key;
+        record.entry = &entry;
+        record.first_raw = &json_element(points, 0);
+        record.second_raw = &json_element(points, 1);
+        record.first_half_width = level_anchor_half_width(context, *usable[0]);
+        record.second_half_width = level_anchor_half_width(context, *usable[1]);
+        if (positions.empty()) {
+            // No vertical line position to stand at: the spine stands midway
+            // between the two anchors.
+            record.spine = (record.first.along + record.second.along) / 2;
+        } else {
+            const std::size_t last = positions.size() - 1;
+            record.position_index = std::min(whole_index(json_member(entry, "verticalLinePositionIndex")).value_or(last), last);
+            record.spine = positions[record.position_index];
+        }
+        if (!std::isfinite(record.spine)) continue;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+LevelArrowLabel level_arrow_label(const AnnotationContext& context, const LevelArrowRecord& record, double spine,
+                                  const VerticalLinePositions& positions) {
+    const ChartModel& model = context.chart().model;
+    const bool horizontal = model.horizontal;
+    const auto box = annotations::level_label_box_extent(*context.metrics, *record.entry, record.first.value,
+                                                         record.second.value);
+    LevelArrowLabel label{spine, box.width, box.height, LabelSide::OnSpine};
+    const double extent = horizontal ? box.width : box.height;
+    if (!(std::fabs(record.first.across - record.second.across) < extent + 6)) return label;
+
+    const ChartPaddings& paddings = context.layout->paddings;
+    const double canvas = horizontal ? model.canvas_height : model.canvas_width;
+    const double lo = band_part_end(horizontal ? paddings.top : paddings.left,
+                                    horizontal ? "levelArrowTopEdge" : "levelArrowLeftEdge", 0, 10);
+    const double hi = canvas - band_part_end(horizontal ? paddings.bottom : paddings.right,
+                                             horizontal ? "levelArrowBottomEdge" : "levelArrowRightEdge", 0, 10);
+    const std::size_t k = record.position_index;
+    const double room_lo = k >= 1 && k - 1 < positions.size() ? (positions[k - 1] + spine) / 2 : lo;
+    const double room_hi = k + 1 < positions.size() ? (positions[k + 1] + spine) / 2 : hi;
+    const double q = (room_hi - room_lo) * 0.25;
+    double moved = 0;
+    if (spine > canvas / 2) {
+        label.side = LabelSide::After;
+        moved = spine - q;
+    } else {
+        label.side = LabelSide::Before;
+        moved = spine + q;
+    }
+    label.spine = std::fmax(std::fmin(moved, room_hi), room_lo);
+    return label;
+}
+
+AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelArrowRecord& record,
+                                 const LevelArrowLabel& label, const VerticalLinePositions& positions) {
+    const ChartContext& chart = context.chart();
+    const bool horizontal = chart.model.horizontal;
+    AnnotationBuilder builder = annotations::new_annotation_builder(chart, record.key, *record.entry);
+    const double lw = builder.line_width;
+    const double spine = label.spine;
+
+    const auto level = [&](const char* name, const AnchorPoint& anchor, double half_width) {
+        if (!(std::fabs(spine - anchor.along) >= 2)) return;
+        const double toward = spine > anchor.along ? 1 : -1;
+        draw_level_segment(builder, name, anchor.along + toward * half_width, spine, anchor.across, lw, horizontal);
+        set_level_segment_points(builder, name, anchor.along, spine, anchor.across, horizontal);
+        const auto [x0, y0] = level_point(anchor.along, anchor.across, horizontal);
+        const auto [x1, y1] = level_point(spine, anchor.across, horizontal);
+        builder.bounds.widen(std::fmin(x0, x1), std::fmin(y0, y1), std::fmax(x0, x1), std::fmax(y0, y1));
+    };
+    level("level1", record.first, record.first_half_width);
+    level("level2", record.second, record.second_half_width);
+
+    const double first = record.first.across, second = record.second.across;
+    const double head = annotations::arrow_head_length(lw);
+    const double inset = (0.4 * lw + 0.6 * head) * 1.18;
+    const double half = (0.5 * lw + 0.8 * head) * 1.18 * 0.5;
+    const double s = first < second ? 1 : -1;
+    std::optional<std::vector<double>> dash;
+    if (auto pattern = annotations::dash_pattern_for_line_style(json_text(json_member(*record.entry, "lineStyle")).value_or("solid"))) {
+        for (double& d : *pattern) d /= 1.3;
+        dash = std::move(pattern);
+    }
+    annotations::add_annotation_path(builder, "line",
+                                     {level_move(spine, first, horizontal), level_line(spine, second - s * inset, horizontal)},
+                                     lw * 1.3, std::move(dash), false);
+    annotations::add_annotation_path(builder, "head",
+                                     {level_move(spine, second, horizontal),
+                                      level_line(spine - half, second - s * inset, horizontal),
+                                      level_line(spine + half, second - s * inset, horizontal), PathCommand::close()},
+                                     0, std::nullopt, true);
+
+    std::vector<annotations::LabelLine> lines =
+        annotations::level_label_lines(*context.metrics, *record.entry, record.first.value, record.second.value);
+    const double middle = (first + second) / 2;
+    double centre = middle;
+    if (horizontal) {
+        centre = label.side == LabelSide::Before  ? spine - kLabelGap - label.height / 2
+                 : label.side == LabelSide::After ? spine + kLabelGap + label.height / 2
+                                                  : spine;
+    }
+    for (auto& line : lines) line.centre_y += centre;
+    double anchor_x = middle;
+    std::string_view text_anchor = "middle";
+    if (!horizontal) {
+        anchor_x = label.side == LabelSide::Before ? spine - kLabelGap : label.side == LabelSide::After ? spine + kLabelGap : spine;
+        text_anchor = label.side == LabelSide::Before ? "end" : label.side == LabelSide::After ? "start" : "middle";
+    }
+    const Rect box = annotations::add_label_box(builder, lines, anchor_x, text_anchor, annotations::label_shape(*record.entry));
+    if (label.side != LabelSide::OnSpine && !lines.empty()) {
+        const bool before = label.side == LabelSide::Before;
+        const auto [sx, sy] = level_point(spine, middle, horizontal);
+        const double edge = horizontal ? (before ? box.bottom() : box.y) : (before ? box.right() : box.x);
+        const PathCommand to = horizontal ? PathCommand::line_to(sx, edge) : PathCommand::line_to(edge, sy);
+        annotations::add_annotation_path(builder, "connector", {PathCommand::move_to(sx, sy), to}, lw * 0.7,
+                                         std::vector<double>{30.0 / 7, 20.0 / 7}, false);
+    }
+    AnnotationShape shape = annotations::finish_annotation(std::move(builder));
+    shape.handles = level_arrow_handles(*context.layout, *record.entry, record.first, record.second, spine,
+                                        record.position_index, positions);
+    return shape;
+}
+
+}  // namespace
+
+double level_anchor_half_width(const AnnotationContext& context, const Json& anchor) {
+    if (json_text(json_member(anchor, "kind")) == "levelLine") return 0;
+    const ChartModel& model = context.chart().model;
+    const std::string_view type = json_text(json_member(model.document, "chartType")).value_or("");
+    const bool keeps_bar_width = type == "line" || (type == "combo" && model.stacking_mode == StackingMode::Clustered);
+    if (!keeps_bar_width && model.line_series) {
+        if (const auto series = whole_index(json_member(anchor, "seriesIndex"))) {
+            if (*series < model.line_series->is_line.size() && model.line_series->is_line[*series]) return 0;
+        }
+    }
+    const auto column = whole_index(json_member(anchor, "columnIndex"));
+    const bool mekko = type == "mekko" || type == "barMekko";
+    if (!column || !mekko) {
+        if (model.stacking_mode == StackingMode::Clustered) {
+            const auto visible = next_visible_series(context.chart(), 0, model.series_count()).size();
+            return context.bar_width / static_cast<double>(std::max<std::size_t>(visible, 1)) * 0.5;
+        }
+        return context.bar_width * 0.5;
+    }
+    return *column < context.span_widths.size() ? context.span_widths[*column] * 0.5 : 0;
+}
+
+annotations::LevelAnchorId level_anchor_id(const Json& anchor) {
+    annotations::LevelAnchorId id;
+    if (json_text(json_member(anchor, "kind")) == "levelLine") {
+        id.level_line = true;
+        id.line_id = std::string(json_text(json_member(anchor, "lineId")).value_or(""));
+        id.position_index = whole_index(json_member(anchor, "positionIndex"));
+        return id;
+    }
+    id.column_index = whole_index(json_member(anchor, "columnIndex")).value_or(0);
+    id.series_index = whole_index(json_member(anchor, "seriesIndex"));
+    return id;
+}
+
+void draw_level_segment(AnnotationBuilder& builder, std::string_view name, double from, double to, double level,
+                        double lw, bool horizontal) {
+    annotations::add_annotation_path(builder, name, {level_move(from, level, horizontal), level_line(to, level, horizontal)},
+                                     lw * 0.7, std::vector<double>{40.0 / 7, 30.0 / 7}, false);
+}
+
+void set_level_segment_points(AnnotationBuilder& builder, std::string_view name, double from, double to, double level,
+                              bool horizontal) {
+    const std::string id = "annotation-" + builder.key + "-" + std::string(name);
+    for (DrawElement& element : builder.elements) {
+        if (element.id != id) continue;
+        element.spare_path = std::vector<PathCommand>{level_move(from, level, horizontal), level_line(to, level, horizontal)};
+        return;
+    }
+}
+
+std::vector<AnnotationHandle> level_arrow_handles(const ChartLayout& layout, const Json& entry, const AnchorPoint& first,
+                                                  const AnchorPoint& second, double spine, std::size_t position_index,
+                                                  const std::vector<double>& positions) {
+    const bool horizontal = layout.context.model.horizontal;
+    const Json& points = json_member(entry, "anchorPoints");
+    std::vector<AnnotationHandle> handles;
+    const auto anchor_handle = [&](const Json& raw, const AnchorPoint& point, bool is_first) {
+        const auto [x, y] = level_point(point.along, point.across, horizontal);
+        handles.push_back({annotations::LevelArrowAnchorHandle{level_anchor_id(raw), is_first}, x, y});
+    };
+    anchor_handle(json_element(points, 0), first, true);
+    anchor_handle(json_element(points, 1), second, false);
+    const double canvas = horizontal ? layout.context.model.canvas_width : layout.context.model.canvas_height;
+    const double low = std::fmin(first.across, second.across), high = std::fmax(first.across, second.across);
+    double across = (first.across + second.across) / 2;
+    if (low - 12 >= 15) {
+        across = low - 12;
+    } else if (high + 12 <= canvas - 15) {
+        across = high + 12;
+    }
+    const auto [x, y] = level_point(spine, across, horizontal);
+    handles.push_back({annotations::LevelArrowSpineHandle{positions, position_index}, x, y});
+    return handles;
+}
+
+std::vector<double> level_arrow_fan_out(const std::vector<double>& spines,
+                                        const std::vector<std::pair<double, double>>& value_spans) {
+    std::vector<double> offsets(spines.size(), 0);
+    std::map<double, std::vector<std::size_t>, TotalOrderLess> groups;
+    for (std::size_t i = 0; i < spines.size(); ++i) groups[std::floor(spines[i] + 0.5)].push_back(i);
+    for (auto& [place, members] : groups) {
+        if (members.size() < 2) continue;
+        const auto middle = [&](std::size_t i) { return (value_spans[i].first + value_spans[i].second) / 2; };
+        std::stable_sort(members.begin(), members.end(),
+                         [&](std::size_t a, std::size_t b) { return total_order_less(middle(a), middle(b)); });
+        std::vector<std::vector<std::size_t>> clusters{{members[0]}};
+        for (std::size_t j = 1; j < members.size(); ++j) {
+            const auto& previous = value_spans[members[j - 1]];
+            const auto& span = value_spans[members[j]];
+            if (span.first > previous.second + kFanOutReach || span.second < previous.first - kFanOutReach) {
+                clusters.emplace_back();
+            }
+            clusters.back().push_back(members[j]);
+        }
+        for (const auto& cluster : clusters) {
+            const double n = static_cast<double>(cluster.size());
+            if (cluster.size() < 2) continue;
+            for (std::size_t j = 0; j < cluster.size(); ++j) {
+                offsets[cluster[j]] = kFanOutStep * static_cast<double>(j) - (n - 1) * kFanOutStep * 0.5;
+            }
+        }
+    }
+    return offsets;
+}
+
+std::vector<AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context) {
+    std::vector<AnnotationShape> shapes;
+    if (context.layout == nullptr || context.metrics == nullptr) return shapes;
+    const VerticalLinePositions positions = chart_vertical_line_positions(context);
+    const std::vector<LevelArrowRecord> records = level_arrow_records(context, positions);
+    std::vector<double> spines;
+    std::vector<std::pair<double, double>> spans;
+    for (const LevelArrowRecord& r : records) {
+        spines.push_back(r.spine);
+        spans.emplace_back(std::fmin(r.first.across, r.second.across), std::fmax(r.first.across, r.second.across));
+    }
+    const std::vector<double> offsets = level_arrow_fan_out(spines, spans);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const LevelArrowLabel label = level_arrow_label(context, records[i], records[i].spine + offsets[i], positions);
+        shapes.push_back(draw_level_arrow(context, records[i], label, positions));
+    }
+    return shapes;
+}
+
+}  // namespace kg::engine

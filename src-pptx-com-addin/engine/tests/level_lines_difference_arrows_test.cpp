@@ -1,0 +1,142 @@
+// Difference arrows drawn on a hand-made layout: plot 800 x 500 at (100, 50)
+// on a 1000 x 600 canvas, value axis min..min + 200 (2.5 px per unit), four
+// stacked categories centred at 200 + 200 i.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/level_lines/difference_arrow_layout.h"
+#include "engine/tests/category_test_documents.h"
+
+namespace kg::engine {
+namespace {
+
+struct DifferenceChart {
+    ChartLayout layout;
+    text::TextMetrics metrics;
+};
+
+std::unique_ptr<DifferenceChart> difference_chart(Json totals, Json arrows, double min = 0) {
+    Json row = Json::array({"A"});
+    for (const Json& v : totals) row.push_back(v);
+    Json doc = test::category_doc("stackedBar", test::numbered_labels(totals.size()), {row});
+    doc["canvas"] = {{"width", 1000}, {"height", 600}};
+    doc["annotations"]["differenceArrows"] = std::move(arrows);
+    auto chart = std::make_unique<DifferenceChart>(DifferenceChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
+    ChartLayout& layout = chart->layout;
+    ChartPaddings& p = layout.paddings;
+    p.plot_left = 100;
+    p.plot_top = 50;
+    p.plot_width = 800;
+    p.plot_height = 500;
+    layout.value_scale.min = min;
+    layout.value_scale.max = min + 200;
+    layout.value_scale.step = 50;
+    for (const Json& v : totals) {
+        layout.value_scale.positive_totals.push_back(std::fmax(v.get<double>(), 0));
+        layout.value_scale.negative_totals.push_back(std::fmin(v.get<double>(), 0));
+    }
+    p.value_scale = layout.value_scale;
+    chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};
+    return chart;
+}
+
+std::vector<annotations::AnnotationShape> differences_of(const DifferenceChart& chart) {
+    const auto context = build_annotation_context(chart.layout, chart.metrics);
+    EXPECT_TRUE(context);
+    return context ? layout_difference_arrows(*context) : std::vector<annotations::AnnotationShape>{};
+}
+
+std::vector<PathCommand> difference_path(const annotations::AnnotationShape& shape, const std::string& name) {
+    for (const DrawElement& e : shape.elements) {
+        if (e.id != "annotation-" + shape.key + "-" + name) continue;
+        std::vector<PathCommand> out = *e.path;
+        for (PathCommand& c : out) {
+            c.a /= 0.75;
+            c.b /= 0.75;
+            c.c /= 0.75;
+            c.d /= 0.75;
+        }
+        return out;
+    }
+    ADD_FAILURE() << "no element " << name;
+    return {};
+}
+
+Json difference_entry(double start, double end, Json extra = Json::object()) {
+    Json entry = {{"start", start}, {"end", end}};
+    entry.merge_patch(extra);
+    return entry;
+}
+
+TEST(DifferenceArrowLayout, BracketRisesFromBothEndsToAConnectorAboveTheTaller) {
+    const auto chart = difference_chart({100, 50, 121, 10}, {{"d", difference_entry(0, 2)}, {"same", difference_entry(1, 1)}});
+    const auto shapes = differences_of(*chart);
+    ASSERT_EQ(shapes.size(), 1u);  // one column without two series is no arrow
+    // Ends at y 300 and 247.5; the connector 18 px above the taller, at 229.5.
+    const auto line = difference_path(shapes[0], "line");
+    const std::vector<PathCommand> expected = {
+        PathCommand::move_to(200, 300),          PathCommand::line_to(200, 232.5),
+        PathCommand::quad_to(200, 229.5, 203, 229.5), PathCommand::line_to(597, 229.5),
+        PathCommand::quad_to(600, 229.5, 600, 232.5), PathCommand::line_to(600, 247.5 - 5.3454)};
+    ASSERT_EQ(line.size(), expected.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        EXPECT_NEAR(line[i].a, expected[i].a, 1e-9) << i;
+        EXPECT_NEAR(line[i].b, expected[i].b, 1e-9) << i;
+        EXPECT_NEAR(line[i].c, expected[i].c, 1e-9) << i;
+        EXPECT_NEAR(line[i].d, expected[i].d, 1e-9) << i;
+    }
+    EXPECT_EQ(difference_path(shapes[0], "head")[0], PathCommand::move_to(600, 247.5));
+    const auto& handles = shapes[0].handles;
+    ASSERT_EQ(handles.size(), 4u);
+    EXPECT_EQ(handles[2].kind, (annotations::AnnotationHandleKind{annotations::DifferenceConnectorHandle{229.5, 300, 247.5, 0, false}}));
+    EXPECT_EQ((std::pair{handles[2].x, handles[2].y}), (std::pair{187.0, 229.5}));
+    EXPECT_EQ(handles[3].kind, (annotations::AnnotationHandleKind{annotations::DifferenceLabelHandle{false, 0, 203, 597}}));
+}
+
+TEST(DifferenceArrowLayout, LabelPositionsAlongTheConnector) {
+    const std::pair<Json, double> cases[] = {{0, 203}, {6, 597}, {9, 400}, {-2, 203}, {"x", 400}, {2.9, 334.3333333333333}};
+    for (const auto& [index, centre] : cases) {
+        const auto chart = difference_chart({100, 50, 121, 10}, {{"d", difference_entry(0, 2, {{"labelPositionIndex", index}})}});
+        const auto shapes = differences_of(*chart);
+        ASSERT_EQ(shapes.size(), 1u);
+        for (const DrawElement& e : shapes[0].elements) {
+            if (e.id == "annotation-d-pill") {
+                EXPECT_NEAR((e.x + e.width / 2) / 0.75, centre, 1e-9) << index;
+            }
+        }
+    }
+}
+
+TEST(DifferenceArrowLayout, ConnectorsStayInsideTheCanvas) {
+    // Pulled far up: it stops at the label's half height, 11.93 px from the top.
+    const auto up = difference_chart({100, 50, 121, 10}, {{"d", difference_entry(0, 2, {{"horizontalYOffset", -1000}})}});
+    EXPECT_NEAR(difference_path(differences_of(*up)[0], "line")[3].b, 11.93160, 1e-9);
+    // Both values negative: the bracket opens downward and stays 10 px above the bottom.
+    const auto down = difference_chart({-50, -20, -80, 10}, {{"d", difference_entry(0, 2, {{"horizontalYOffset", 1000}})}}, -100);
+    const auto shapes = differences_of(*down);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(difference_path(shapes[0], "line")[3].b, 590);
+    EXPECT_TRUE(std::get<annotations::DifferenceConnectorHandle>(shapes[0].handles[2].kind).negative);
+    // A taller column between pushes the connector 8 px beyond it (180 at y 100).
+    const auto over = difference_chart({100, 180, 121, 10}, {{"d", difference_entry(0, 2)}});
+    EXPECT_EQ(difference_path(differences_of(*over)[0], "line")[3].b, 92);
+}
+
+TEST(DifferenceArrowLayout, HostileEntriesGiveNoNonFiniteGeometry) {
+    const Json arrows = {{"far", difference_entry(0, 99)}, {"back", difference_entry(3, 0, {{"lineWidth", 1e300}})},
+                         {"big", difference_entry(0, 1, {{"horizontalYOffset", 1e308}, {"fontSize", 1e308}})}};
+    const auto chart = difference_chart({1e308, 1e308, 5, 5}, arrows);
+    for (const auto& shape : differences_of(*chart)) {
+        EXPECT_NE(shape.key, "far");
+        for (const DrawElement& e : shape.elements) {
+            EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.width) && std::isfinite(e.height)) << e.id;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine
