@@ -23,7 +23,7 @@ build: deps
 	@cmake --build build/run -j $(JOBS)
 
 run: build
-	@./build/run/tools/kg-engine/kg-engine build-defaults --out build/out
+	@./build/run/tools/kg-engine/kg-engine run-defaults --out build/out
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information.
