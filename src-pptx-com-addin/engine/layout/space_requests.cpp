@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/json/json_read.h"
+#include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/edge_label_request.h"
 #include "engine/layout/label_space_requests.h"
@@ -79,7 +80,8 @@ void adds_nothing(const SpaceRequestInput&, ClaimsMap&) {}
 
 // Rows whose measuring is not built yet; they take part in the run and claim
 // nothing.
-// FIXME(arrow-requests): CAGR and difference arrow requests.
+// FIXME(arrow-requests): the side estimate of arrows on horizontal charts and
+// the measured arrow geometry.
 // FIXME(label-requests): pie series labels (the pie's label placement sits
 // above the layout).
 void no_claim_yet(const SpaceRequestInput&, ClaimsMap&) {}
@@ -95,9 +97,9 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"waterfall totals, top", waterfall_vertical, waterfall_totals_top_request},
     {"waterfall totals, bottom", waterfall_vertical, waterfall_totals_bottom_request},
     {"horizontal waterfall totals", waterfall_horizontal, horizontal_waterfall_totals_request},
-    {"CAGR arrow top padding", cagr_top, no_claim_yet},
-    {"difference arrow top padding", difference_vertical, no_claim_yet},
-    {"difference arrow bottom padding", difference_vertical, no_claim_yet},
+    {"CAGR arrow top padding", cagr_top, cagr_arrow_top_request},
+    {"difference arrow top padding", difference_vertical, difference_arrow_top_request},
+    {"difference arrow bottom padding", difference_vertical, difference_arrow_bottom_request},
     {"difference arrow side padding", arrows_horizontal, no_claim_yet},
     {"level line side padding", level_lines, adds_nothing},
     {"pie series labels", pie_chart, no_claim_yet},

@@ -134,6 +134,40 @@ TEST(BuildChart, ChartIdAndLevelLines) {
     EXPECT_EQ(numbered->id, "chart");
 }
 
+// A default document filled with a user's own data, whatever its size, draws
+// the settled value axis: a handful of labelled ticks, not the default's
+// custom interval.
+TEST(BuildChart, DefaultsWithLargeOrSmallValuesDrawAReadableValueAxis) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json data;
+    };
+    const std::vector<Case> cases{
+        {"revenue in millions", "clusteredBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 1200000, 1500000, 2100000}),
+                      Json::array({"South", 1700000, 1300000, 1900000})})},
+        {"small fractions", "clusteredBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 0.021, 0.03, 0.041}),
+                      Json::array({"South", 0.035, 0.022, 0.025})})},
+        {"stacks of billions", "stackedBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 1e9, 3e9, 2.5e9}),
+                      Json::array({"South", 2e9, 1.5e9, 2e9})})},
+    };
+    for (const Case& c : cases) {
+        Json document = build_default_of(c.type);
+        document["seriesData"] = c.data;
+        const Result<ChartDrawing> result = build_plain(document);
+        ASSERT_TRUE(result.ok()) << c.name;
+        std::size_t labelled_ticks = 0;
+        for (const DrawElement& e : result->elements)
+            if (std::string_view(e.id).starts_with("axisLabel-left-") && e.text && !e.text->text.empty())
+                ++labelled_ticks;
+        EXPECT_GE(labelled_ticks, 2u) << c.name;
+        EXPECT_LE(labelled_ticks, 15u) << c.name;
+    }
+}
+
 TEST(BuildChart, EntryVariants) {
     const text::OracleMeasurements measurements;
     const Json document = build_default_of("waterfall");
