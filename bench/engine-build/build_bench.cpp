@@ -5,7 +5,11 @@
 // drawn value, and every iteration gives the same element count.
 //
 // Goals: each default document under 1 ms; 10,000 categories under 50 ms;
-// cost about linear in categories x series.
+// cost about linear in categories x series. Measured on the shared machine
+// (Release, loaded): the defaults 0.3-0.9 ms, combo 2.2 ms; 100 x 2 13 ms,
+// 1,000 x 2 0.31 s, 10,000 x 2 18 s, 100 x 20 0.11 s. The large charts miss
+// the goal: the free-label placement of their total labels grows faster than
+// linearly.
 #include <cstddef>
 #include <string>
 #include <string_view>
