@@ -23,7 +23,7 @@ build: deps
 	@cmake --build build/run -j $(JOBS)
 
 run: build
-	@./build/run/tools/kg-engine/kg-engine build-defaults --out build/out
+	@./build/run/tools/kg-engine/kg-engine run-defaults --out build/out
 	@./build/run/tools/kg-ppt/kg-ppt chart-deck build/out/charts.pptx >/dev/null && echo "build/out/charts.pptx: one native chart of each default type"
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and

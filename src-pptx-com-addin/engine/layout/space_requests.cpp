@@ -4,8 +4,10 @@
 #include <array>
 
 #include "engine/json/json_read.h"
+#include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/edge_label_request.h"
+#include "engine/layout/label_space_requests.h"
 #include "engine/layout/totals_requests.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
@@ -47,7 +49,8 @@ bool arrows_horizontal(const ChartContext& c) {
     return c.model.horizontal && (annotation_present(c, "differenceArrows") || annotation_present(c, "cagrs"));
 }
 bool level_lines(const ChartContext& c) { return annotation_present(c, "levelLines"); }
-bool pie_chart(const ChartContext& c) { return json_text(json_member(c.document(), "chartType")) == "pie"; }
+// Pie and donut charts: a "donut" document needs the same room for its labels.
+bool pie_chart(const ChartContext& c) { return c.model.pie_like; }
 bool horizontal(const ChartContext& c) { return c.model.horizontal; }
 bool always(const ChartContext&) { return true; }
 
@@ -77,9 +80,10 @@ void adds_nothing(const SpaceRequestInput&, ClaimsMap&) {}
 
 // Rows whose measuring is not built yet; they take part in the run and claim
 // nothing.
-// FIXME(arrow-requests): CAGR and difference arrow requests.
-// FIXME(label-requests): pie series labels, horizontal category labels, labels
-// above the axis line and the value axis top label.
+// FIXME(arrow-requests): the side estimate of arrows on horizontal charts and
+// the measured arrow geometry.
+// FIXME(label-requests): pie series labels (the pie's label placement sits
+// above the layout).
 void no_claim_yet(const SpaceRequestInput&, ClaimsMap&) {}
 
 const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
@@ -93,18 +97,18 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"waterfall totals, top", waterfall_vertical, waterfall_totals_top_request},
     {"waterfall totals, bottom", waterfall_vertical, waterfall_totals_bottom_request},
     {"horizontal waterfall totals", waterfall_horizontal, horizontal_waterfall_totals_request},
-    {"CAGR arrow top padding", cagr_top, no_claim_yet},
-    {"difference arrow top padding", difference_vertical, no_claim_yet},
-    {"difference arrow bottom padding", difference_vertical, no_claim_yet},
+    {"CAGR arrow top padding", cagr_top, cagr_arrow_top_request},
+    {"difference arrow top padding", difference_vertical, difference_arrow_top_request},
+    {"difference arrow bottom padding", difference_vertical, difference_arrow_bottom_request},
     {"difference arrow side padding", arrows_horizontal, no_claim_yet},
     {"level line side padding", level_lines, adds_nothing},
     {"pie series labels", pie_chart, no_claim_yet},
     {"vertical category edge labels", vertical, vertical_category_edge_labels_request},
-    {"horizontal category labels", horizontal, no_claim_yet},
+    {"horizontal category labels", horizontal, horizontal_category_labels_request},
     {"continuous axis edge labels", always, continuous_axis_edge_labels_request},
     {"data labels or arrows on a horizontal line", labels_on_horizontal_line, nullptr},
-    {"labels above the axis line", labels_above_axis_line, no_claim_yet},
-    {"value axis top label", vertical, no_claim_yet},
+    {"labels above the axis line", labels_above_axis_line, above_axis_labels_request},
+    {"value axis top label", vertical, value_axis_top_label_request},
 }};
 
 }  // namespace

@@ -5,15 +5,16 @@
 //
 //   rows     what                                 request
 //   0-9      total labels                         totals_requests.h
-//   10-13    CAGR and difference arrows           none yet: answer no claim
+//   10-12    CAGR and difference arrows, vertical arrow_space_requests.h (estimates)
+//   13       arrows beside horizontal bars        none yet: answer no claim
 //   14       level lines                          adds nothing (the level-line edges take the room)
-//   15       pie series labels                    none yet: answer no claim
+//   15       pie series labels (pie and donut)    none yet: answer no claim
 //   16       vertical category edge labels        category_edge_paddings.h
-//   17       horizontal category labels           none yet: answer no claim
+//   17       horizontal category labels           label_space_requests.h
 //   18       continuous axis edge labels          edge_label_request.h
 //   19       data labels or arrows on a           no request: listed as unserved when it applies
 //            horizontal line chart
-//   20, 21   labels above the axis line,          none yet: answer no claim
+//   20, 21   labels above the axis line,          label_space_requests.h
 //            value axis top label
 #pragma once
 

@@ -20,7 +20,7 @@ using annotations::AnnotationShape;
 
 constexpr double kFanOutStep = 55;
 constexpr double kFanOutReach = 60;
-constexpr double kLabelGap = 10;
+constexpr double kLevelArrowLabelGap = 10;
 
 struct LevelArrowRecord {
     std::string key;
@@ -190,15 +190,15 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
     const double middle = (first + second) / 2;
     double centre = middle;
     if (horizontal) {
-        centre = label.side == LabelSide::Before  ? spine - kLabelGap - label.height / 2
-                 : label.side == LabelSide::After ? spine + kLabelGap + label.height / 2
+        centre = label.side == LabelSide::Before  ? spine - kLevelArrowLabelGap - label.height / 2
+                 : label.side == LabelSide::After ? spine + kLevelArrowLabelGap + label.height / 2
                                                   : spine;
     }
     for (auto& line : lines) line.centre_y += centre;
     double anchor_x = middle;
     std::string_view text_anchor = "middle";
     if (!horizontal) {
-        anchor_x = label.side == LabelSide::Before ? spine - kLabelGap : label.side == LabelSide::After ? spine + kLabelGap : spine;
+        anchor_x = label.side == LabelSide::Before ? spine - kLevelArrowLabelGap : label.side == LabelSide::After ? spine + kLevelArrowLabelGap : spine;
         text_anchor = label.side == LabelSide::Before ? "end" : label.side == LabelSide::After ? "start" : "middle";
     }
     const Rect box = annotations::add_label_box(builder, lines, anchor_x, text_anchor, annotations::label_shape(*record.entry));

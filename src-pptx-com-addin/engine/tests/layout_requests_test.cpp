@@ -81,7 +81,7 @@ TEST(LayoutSpaceRequestRunner, RowsThatTakePart) {
         {"horizontal clustered", "clusteredBar", {{"orientation", "horizontal"}}, true, {6, 17, 18}},
         {"horizontal waterfall", "waterfall", {{"orientation", "horizontal"}}, true, {9, 17, 18}},
         {"pie", "pie", Json::object(), true, {2, 15, 16, 18, 21}},
-        {"donut is not pie", "donut", Json::object(), true, {2, 16, 18, 21}},
+        {"donut takes the pie label row", "donut", Json::object(), true, {2, 15, 16, 18, 21}},
         {"labels above the axis", "stackedBar", {{"axes", {{"bottom", {{"labels", {{"position", "top"}}}}}}}}, true,
          {0, 1, 16, 18, 20, 21}},
     };

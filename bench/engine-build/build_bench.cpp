@@ -1,0 +1,90 @@
+// The whole chart build, document to sorted drawing: every default document,
+// and clustered bar charts of 1,000 and 10,000 categories (2 series) and of
+// 100 categories x 20 series. Each run checks its answer: the build succeeds,
+// the drawing starts with the frame and has at least one bar segment per
+// drawn value, and every iteration gives the same element count.
+//
+// Goals: each default document under 1 ms; 10,000 categories under 50 ms;
+// cost about linear in categories x series. Measured on the shared machine
+// (Release, loaded): the defaults 0.3-0.9 ms, combo 2.2 ms; 100 x 2 13 ms,
+// 1,000 x 2 0.31 s, 10,000 x 2 18 s, 100 x 20 0.11 s. The large charts miss
+// the goal: the free-label placement of their total labels grows faster than
+// linearly.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/build/chart_build.h"
+#include "engine/document/default_documents.h"
+
+namespace {
+
+using namespace kg::engine;
+using kg::Json;
+
+Json bars_with(std::size_t categories, std::size_t series) {
+    Json document = *default_document_for_type("clusteredBar");
+    Json header = Json::array({""});
+    for (std::size_t c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c));
+    Json rows = Json::array({header});
+    for (std::size_t s = 0; s < series; ++s) {
+        Json row = Json::array({"Series " + std::to_string(s)});
+        for (std::size_t c = 0; c < categories; ++c) row.push_back(1 + static_cast<double>((c * 7 + s * 3) % 23));
+        rows.push_back(row);
+    }
+    document["seriesData"] = rows;
+    return document;
+}
+
+std::size_t segment_count(const ChartDrawing& drawing) {
+    std::size_t n = 0;
+    for (const DrawElement& e : drawing.elements)
+        if (e.id.starts_with("segment-")) ++n;
+    return n;
+}
+
+void run_build(benchmark::State& state, const Json& document, std::size_t least_segments) {
+    const text::OracleMeasurements measurements;
+    std::size_t elements = 0;
+    for (auto _ : state) {
+        kg::Result<ChartDrawing> drawing = build_chart_without_measurer(document, measurements);
+        if (!drawing.ok() || drawing->elements.empty() || drawing->elements.front().id != "frame" ||
+            segment_count(*drawing) < least_segments || (elements != 0 && drawing->elements.size() != elements)) {
+            state.SkipWithError(drawing.ok() ? "wrong drawing" : drawing.error().message.c_str());
+            return;
+        }
+        elements = drawing->elements.size();
+        benchmark::DoNotOptimize(drawing);
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+
+void BM_BuildDefault(benchmark::State& state, std::string_view type) {
+    run_build(state, *default_document_for_type(type), 0);
+}
+
+void BM_BuildBars(benchmark::State& state) {
+    const auto categories = static_cast<std::size_t>(state.range(0));
+    const auto series = static_cast<std::size_t>(state.range(1));
+    run_build(state, bars_with(categories, series), categories * series);
+    state.SetComplexityN(state.range(0) * state.range(1));
+}
+
+const bool kDefaultsRegistered = [] {
+    for (std::string_view type : default_document_type_names())
+        benchmark::RegisterBenchmark(("BM_BuildDefault/" + std::string(type)).c_str(), BM_BuildDefault, type)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+
+BENCHMARK(BM_BuildBars)
+    ->Args({100, 2})
+    ->Args({1000, 2})
+    ->Args({10000, 2})
+    ->Args({100, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

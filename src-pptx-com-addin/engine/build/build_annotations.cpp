@@ -1,0 +1,25 @@
+#include "engine/build/build_annotations.h"
+
+#include <iterator>
+#include <utility>
+
+#include "engine/level_lines/level_line_layout.h"
+
+namespace kg::engine {
+
+std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    (void)layout;
+    (void)metrics;
+    return {};
+}
+
+std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    std::vector<DrawElement> out;
+    for (annotations::AnnotationShape& shape : layout_level_lines(layout, metrics)) {
+        out.insert(out.end(), std::make_move_iterator(shape.elements.begin()),
+                   std::make_move_iterator(shape.elements.end()));
+    }
+    return out;
+}
+
+}  // namespace kg::engine

@@ -1,0 +1,21 @@
+// The annotation call sites of the chart build: the shaded regions behind
+// the chart (step 8) and the annotation elements drawn over it (steps 10 and
+// 17). Each gives finished elements in their order.
+#pragma once
+
+#include <vector>
+
+#include "engine/drawing/chart_drawing.h"
+#include "engine/edges/chart_layout.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+// Shaded regions between categories; none are drawn yet.
+std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
+
+// The elements of every annotation, annotation by annotation: today the level
+// lines (their lines, label pills and texts).
+std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
+
+}  // namespace kg::engine

@@ -1,0 +1,22 @@
+#include "engine/build/build_layout.h"
+
+#include "engine/layout/cartesian_layout.h"
+
+namespace kg::engine {
+
+std::optional<ChartLayout> layout_for_build(const Json& document, const text::OracleMeasurements* measurements,
+                                            text::TextMeasurer* measurer) {
+    // Without a host the titles and legend are measured with the built-in
+    // estimate, so that they still take their room around the plot.
+    EstimatingHost estimate;
+    CartesianLayoutInputs inputs;
+    inputs.host = measurer ? measurer : &estimate;
+    if (measurements) {
+        if (measurements->final_layout.is_object()) inputs.reference_layout = &measurements->final_layout;
+        inputs.measurements = &measurements->measurements;
+        inputs.recorded_widths = &measurements->lookup;
+    }
+    return layout_cartesian_chart(document, inputs);
+}
+
+}  // namespace kg::engine

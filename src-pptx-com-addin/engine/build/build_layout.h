@@ -1,0 +1,21 @@
+// The layout the chart build draws: one call, so that the build has a single
+// place where the chart is laid out.
+#pragma once
+
+#include <optional>
+
+#include "base/json.h"
+#include "engine/edges/chart_layout.h"
+#include "engine/text/oracle_measurements.h"
+#include "engine/text/text_measurer.h"
+
+namespace kg::engine {
+
+// The cartesian layout of the document (`layout_cartesian_chart`) with the
+// recorded measurements and the host; none when the document has no chart
+// model. `measurements` and
+// `measurer` are borrowed for the call (either may be null).
+std::optional<ChartLayout> layout_for_build(const Json& document, const text::OracleMeasurements* measurements,
+                                            text::TextMeasurer* measurer);
+
+}  // namespace kg::engine

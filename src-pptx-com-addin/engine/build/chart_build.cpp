@@ -1,0 +1,168 @@
+#include "engine/build/chart_build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/bands/band_state.h"
+#include "engine/bands/plot_edge_bands.h"
+#include "engine/build/build_annotations.h"
+#include "engine/build/build_layout.h"
+#include "engine/drawing/draw_layer.h"
+#include "engine/json/json_read.h"
+#include "engine/layout/axis_title_boxes.h"
+#include "engine/model/chart_model.h"
+#include "engine/pie/pie_layout.h"
+#include "engine/seed/seed_drawing.h"
+#include "engine/series/seed_restyle.h"
+#include "engine/series/series_stage.h"
+#include "engine/size_key/size_key_block.h"
+#include "engine/size_key/size_key_drawing.h"
+#include "engine/size_key/size_key_placement.h"
+
+namespace kg::engine {
+
+namespace {
+
+bool is_pie_type(const Json& document) {
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    return type && (*type == "pie" || *type == "donut");
+}
+
+bool is_horizontal(const Json& document) { return json_text(json_member(document, "orientation")) == "horizontal"; }
+
+// The axis title boxes around the settled plot.
+std::vector<AxisTitleBox> build_axis_title_boxes(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    BandState state;
+    state.context = &layout.context;
+    state.metrics = metrics;
+    state.options = layout.params;
+    state.docking_spans = false;
+    state.value_min = layout.value_scale.min;
+    state.value_max = layout.value_scale.max;
+    state.size_key = size_key_extent(metrics);
+    PlotEdges edges;
+    edges.left = layout.paddings.left;
+    edges.right = layout.paddings.right;
+    edges.top = layout.paddings.top;
+    edges.bottom = layout.paddings.bottom;
+    edges.plot = layout.plot_frame();
+    return layout_axis_titles(state, edges);
+}
+
+// The free text boxes of `multilines`: visible items with a non-empty text
+// and a usable anchor, in order.
+std::vector<FreeTextBox> build_free_text_boxes(const Json& document, const ChartLayout& layout) {
+    std::vector<FreeTextBox> boxes;
+    const Json& items = json_member(document, "multilines");
+    if (!items.is_array()) return boxes;
+    const Rect frame = layout.plot_frame();
+    for (const Json& item : items) {
+        if (json_is_false(json_member(item, "visible"))) continue;
+        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
+        if (!text || text->empty()) continue;
+        if (std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item))
+            boxes.push_back(std::move(*box));
+    }
+    return boxes;
+}
+
+DrawElement frame_element(double width, double height) {
+    DrawElement e;
+    e.id = "frame";
+    e.key = "frame";
+    e.kind = ElementKind::Other;
+    e.width = width;
+    e.height = height;
+    return e;
+}
+
+void append_all(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
+    drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+}
+
+Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Json& document,
+                                          const ChartLayout& layout, const text::OracleMeasurements& measurements,
+                                          text::TextMeasurer* measurer) {
+    const ChartModel& model = layout.context.model;
+    const double start = layout.value_scale.min;
+    const double end = layout.value_scale.max;
+    if (!(start < end) || (model.category_count() == 0 && !model.scatter_series))
+        return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
+
+    const text::TextMetrics metrics{&layout.context, &measurements.lookup, measurer};
+    ChartDrawing seed = build_seed_drawing(chart_id, document, layout, &measurements.lookup, measurer);
+
+    ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kBuildGeneratorName), seed.width, seed.height);
+    drawing.unserved_requests = std::move(seed.unserved_requests);
+    drawing.padding_pass_count = seed.padding_pass_count;
+    drawing.padding_unsettled = seed.padding_unsettled;
+    drawing.padding_settled = seed.padding_settled;
+
+    std::vector<DrawElement>& elements = drawing.elements;
+    elements.reserve(seed.elements.size() + 64);
+    elements.push_back(frame_element(drawing.width, drawing.height));
+    append_all(elements, shaded_region_elements(layout, metrics));
+    std::vector<DrawElement> annotations = annotation_elements(layout, metrics);
+    const std::vector<FreeTextBox> text_boxes = build_free_text_boxes(document, layout);
+    append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
+
+    SeriesStageParts parts;
+    parts.axis_titles = build_axis_title_boxes(layout, metrics);
+    if (!model.horizontal) {
+        if (const std::optional<Rect> key = layout_size_key(metrics, layout.paddings))
+            parts.size_key = size_key_elements(metrics, key->x, key->y);
+        if (model.pie_like) parts.pie = layout_pie(metrics, layout.paddings);
+    }
+    append_furniture_and_series(elements, layout, metrics, std::move(parts));
+    append_all(elements, std::move(annotations));
+    if (model.pie_like) remove_axis_elements(elements);
+    sort_by_draw_layer(elements);
+    return drawing;
+}
+
+}  // namespace
+
+std::string chart_not_drawn_message(const Json& document) {
+    return "chart type " + dump_compact(json_member(document, "chartType")) + " is not drawn yet";
+}
+
+void remove_axis_elements(std::vector<DrawElement>& elements) {
+    std::erase_if(elements, [](const DrawElement& e) {
+        const std::string_view id = e.id;
+        return id.starts_with("axisLabel-") || id.starts_with("axisLine-") || id.starts_with("tickMark-") ||
+               id.starts_with("gridline-");
+    });
+}
+
+Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasurements& measurements,
+                                 text::TextMeasurer* measurer) {
+    const std::string chart_id = drawing_id_for_document(document);
+    // A pie has no orientation: it is laid out and drawn as the vertical
+    // chart it is, whatever the document says.
+    std::optional<Json> upright;
+    if (is_pie_type(document) && is_horizontal(document) && document.is_object()) {
+        upright = document;
+        upright->erase("orientation");
+    }
+    const Json& source = upright ? *upright : document;
+    std::optional<ChartLayout> layout = layout_for_build(source, &measurements, measurer);
+    if (!layout) {
+        if (json_text(json_member(document, "chartType")) == "scatter" && is_horizontal(document))
+            return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
+        return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
+    }
+    return build_laid_out_chart(chart_id, source, *layout, measurements, measurer);
+}
+
+Result<ChartDrawing> build_chart_without_measurer(const Json& document,
+                                                  const text::OracleMeasurements& measurements) {
+    return build_chart(document, measurements, nullptr);
+}
+
+bool is_cartesian_chart(const Json& document) { return build_chart_model(document).has_value(); }
+
+}  // namespace kg::engine

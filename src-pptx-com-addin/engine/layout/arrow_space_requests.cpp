@@ -1,0 +1,216 @@
+#include "engine/layout/arrow_space_requests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+
+#include "engine/json/json_read.h"
+#include "engine/layout/total_labels.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+#include "engine/util/feature_switches.h"
+
+namespace kg::engine {
+
+namespace {
+
+constexpr double kTan30 = 0.5773502691896257;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+// A JSON number at least 0 as an index (truncated, saturating); none for
+// anything else.
+std::optional<std::size_t> arrow_index(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double v = value.get<double>();
+    if (!(v >= 0)) return std::nullopt;
+    if (v >= 18446744073709551615.0) return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(v);
+}
+
+// The estimate's view of one pass: value positions, end values and label
+// reserves.
+struct ArrowEstimate {
+    const SpaceRequestInput& input;
+    const ChartContext& context;
+    TotalsMeasure measure;
+
+    explicit ArrowEstimate(const SpaceRequestInput& in)
+        : input(in), context(*in.metrics.context), measure{in.metrics, in.scale} {}
+
+    bool waterfall() const { return context.model.stacking_mode == StackingMode::Waterfall; }
+
+    double position(double v) const {
+        const double start = input.state.value_axis_start_px;
+        const double d = input.state.value_axis_end_px - start;
+        return start + d * value_axis_fraction(context, input.scale, v, d);
+    }
+
+    double end_value(std::size_t category, std::optional<std::size_t> series) const {
+        return series ? context.model.value_at(*series, category) : category_total_value(measure, category);
+    }
+
+    bool negative_side(double v) const { return v < 0 && !waterfall(); }
+
+    // The bar end plus the room its label takes (signed: up for positive bars).
+    double bar_end(std::size_t category, double v, std::optional<std::size_t> series) const {
+        const bool n = negative_side(v);
+        const double r = series ? value_label_extent(measure, category, *series, n)
+                                : total_label_reserve(context, category, n);
+        return position(v) + r;
+    }
+
+    // The smallest label-topped bar end strictly between a and b, over
+    // categories whose value is above 0.
+    std::optional<double> highest_between(std::size_t a, std::size_t b,
+                                          const std::optional<std::pair<std::size_t, std::size_t>>& pair) const {
+        std::optional<double> q;
+        const ChartModel& model = context.model;
+        for (std::size_t l = std::min(a, b) + 1; l < std::max(a, b); ++l) {
+            double v = 0;
+            double y = 0;
+            if (pair) {
+                v = std::max(model.value_at(pair->first, l), model.value_at(pair->second, l));
+                y = position(v) + value_label_extent(measure, l, pair->first, false);
+            } else {
+                if (waterfall()) {
+                    for (std::size_t s = 0; s < model.series_values.size(); ++s) v += model.value_at(s, l);
+                } else {
+                    v = category_total_value(measure, l);
+                }
+                y = position(v) + total_label_reserve(context, l, false);
+            }
+            if (v > 0) q = q ? std::min(*q, y) : y;
+        }
+        return q;
+    }
+};
+
+bool has_text(const Json& value) {
+    const std::optional<std::string_view> text = json_text(json_member(value, "text"));
+    return text && !text->empty();
+}
+
+}  // namespace
+
+std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key) {
+    std::vector<ArrowColumnRange> out;
+    const Json& member = json_path(context.document(), {"annotations", key});
+    if (!member.is_object()) return out;
+    const std::size_t n = context.model.category_count();
+    for (const auto& [name, value] : member.items()) {
+        const std::optional<std::size_t> start = arrow_index(json_member(value, "start"));
+        const std::optional<std::size_t> end = arrow_index(json_member(value, "end"));
+        if (!start || !end || *start >= n || *end >= n) continue;
+        out.push_back({*start, *end, &value});
+    }
+    return out;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
+                                                                     const Json& value) {
+    if (context.model.stacking_mode != StackingMode::Clustered) return std::nullopt;
+    const std::size_t count = context.model.series_values.size();
+    const std::optional<std::size_t> a = arrow_index(json_member(value, "startSeries"));
+    const std::optional<std::size_t> b = arrow_index(json_member(value, "endSeries"));
+    if (!a || !b || *a >= count || *b >= count) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
+                          std::string_view id) {
+    if (!any_arrow) return;
+    const EntrySpan entry = padding_entry(state.top, "topChartPadding");
+    push_space_claim(claims, "top", std::floor(entry.start + entry.size - top + 0.5), id);
+}
+
+double arrow_top_claim_amount(double chart_padding_size, double far_limit, double smallest_y) {
+    if (!std::isfinite(smallest_y)) return 0;
+    return std::max(std::ceil(chart_padding_size + (far_limit - smallest_y)), 0.0);
+}
+
+std::pair<double, double> limit_arrow_slope(double ya, double yb, double d) {
+    const double angle = std::atan((ya - yb) / d) * kDegreesPerRadian;
+    if (angle < -30) yb = ya + d * kTan30;
+    else if (angle > 30) ya = yb + d * kTan30;
+    return {ya, yb};
+}
+
+double difference_label_pill_reach(const Json& font_size) {
+    const double f = json_number(font_size).value_or(11) * 1.333;
+    const double k = std::max(f, std::floor(f * 1.1 + 0.5));
+    const double l = std::max(std::floor(std::max(k, 10.0) * 0.12 * 10 + 0.5) / 10, 1.8) + 0.2;
+    const double c1 = (l * 2 + k) * 0.5;
+    const double c2 = std::max(f * 0.2, 2.0) + std::min(k * 0.5, f * 0.5) + 0.5;
+    return std::max(c1, c2);
+}
+
+void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    if (arrow_geometry_enabled()) return;  // measured geometry: not built yet
+    const ArrowEstimate est(input);
+    const ChartModel& model = est.context.model;
+    const std::vector<ArrowColumnRange> entries = arrow_entries(est.context, "cagrs");
+    double k = (model.canvas_width - input.state.left.total - input.state.right.total) /
+               static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
+    k = std::fmax(k, 1);
+    bool any = false;
+    double best = std::numeric_limits<double>::infinity();
+    for (const ArrowColumnRange& entry : entries) {
+        const auto pair = arrow_series_pair(est.context, *entry.value);
+        const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
+        const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
+        const double va = est.end_value(entry.start, sa);
+        const double vb = est.end_value(entry.end, sb);
+        double ya = est.bar_end(entry.start, va, sa);
+        double yb = est.bar_end(entry.end, vb, sb);
+        if (entry.start != entry.end) {
+            const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
+            std::tie(ya, yb) = limit_arrow_slope(ya, yb, d);
+        }
+        if (const std::optional<double> q = est.highest_between(entry.start, entry.end, pair)) {
+            ya = std::min(ya, *q);
+            yb = std::min(yb, *q);
+        }
+        const double n = std::fabs(static_cast<double>(entry.end) - static_cast<double>(entry.start));
+        bool valid = false;
+        if (n > 0 && va > 0 && vb >= 0) {
+            const double r = std::pow(vb / va, 1 / n) - 1;
+            valid = std::isfinite(r) && r != 0;
+        }
+        double top = std::min(ya, yb);
+        if (valid || has_text(*entry.value)) {
+            const std::optional<double> size = json_number(json_member(*entry.value, "fontSize"));
+            const double h = size ? std::floor(*size * 1.333 * 1.1 + 0.5) * 0.5 : 6;
+            top = std::min(top, top - h - 2);
+        }
+        best = std::min(best, top);
+        any = true;
+    }
+    push_top_arrow_claim(input.state, claims, any, best, "cagr-arrows-top-padding");
+}
+
+void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    if (arrow_geometry_enabled()) return;  // measured geometry: not built yet
+    const ArrowEstimate est(input);
+    bool any = false;
+    double best = std::numeric_limits<double>::infinity();
+    for (const ArrowColumnRange& entry : arrow_entries(est.context, "differenceArrows")) {
+        const auto pair = arrow_series_pair(est.context, *entry.value);
+        const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
+        const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
+        const double va = est.end_value(entry.start, sa);
+        const double vb = est.end_value(entry.end, sb);
+        if (va < 0 && vb < 0) continue;  // the arrow runs below the bars
+        double top = std::min(est.bar_end(entry.start, va, sa), est.bar_end(entry.end, vb, sb)) - 15;
+        top -= difference_label_pill_reach(json_member(*entry.value, "fontSize")) + 1;
+        best = std::min(best, top);
+        any = true;
+    }
+    push_top_arrow_claim(input.state, claims, any, best, "difference-arrows-top-padding");
+}
+
+// Only measured geometry reaches below the axis; it is not built yet, and the
+// estimate has no bottom claim.
+void difference_arrow_bottom_request(const SpaceRequestInput&, ClaimsMap&) {}
+
+}  // namespace kg::engine

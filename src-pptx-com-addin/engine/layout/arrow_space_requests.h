@@ -1,0 +1,66 @@
+// The arrow rows of the layout space request table: room above vertical
+// charts for CAGR and difference arrows and their labels.
+//
+//   request                         side: claim id
+//   cagr_arrow_top_request          "top": "cagr-arrows-top-padding"
+//   difference_arrow_top_request    "top": "difference-arrows-top-padding"
+//   difference_arrow_bottom_request "bottom": "difference-arrows-bottom-padding"
+//
+// With the arrow-geometry switch off the top rows estimate how far the arrows
+// reach from the bar ends, the total-label room there and the label sizes;
+// the bottom row has no estimate. With the switch on the rows measure the
+// arrows the annotation layout draws; that geometry is not built yet, so
+// they claim nothing then.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/edges/plot_edge_state.h"
+
+namespace kg::engine {
+
+struct ChartContext;
+
+// One member of `annotations.cagrs` or `annotations.differenceArrows` whose
+// `start` and `end` are numbers at least 0 (truncated) below the category
+// count, in key order.
+struct ArrowColumnRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    const Json* value = nullptr;
+};
+std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key);
+
+// Clustered charts only: (`startSeries`, `endSeries`) when both are numbers at
+// least 0 (truncated) below the series count.
+std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
+                                                                     const Json& value);
+
+// Adds floor(start + size - top + 0.5) of the top "topChartPadding" entry
+// under `id` on "top" when some arrow gave an estimate.
+void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
+                          std::string_view id);
+
+// The top claim from measured arrow boxes: ceil(padding size + (far limit -
+// smallest box y)), at least 0.
+double arrow_top_claim_amount(double chart_padding_size, double far_limit, double smallest_y);
+
+// A CAGR arrow steeper than 30 degrees over `d` px (signed) along the axis:
+// the lower end is raised so that the slope is 30 degrees. Returns (ya, yb).
+std::pair<double, double> limit_arrow_slope(double ya, double yb, double d);
+
+// How far a difference arrow's label pill reaches above the arrow, past the
+// 15 px gap, at a `fontSize` in points (11 when not a number): the larger of
+// the pill's two half heights.
+double difference_label_pill_reach(const Json& font_size);
+
+void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
+void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
+void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims);
+
+}  // namespace kg::engine

@@ -1,0 +1,116 @@
+#include "engine/layout/label_space_requests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/axis_labels/label_extents.h"
+#include "engine/blocks/layout_gaps.h"
+#include "engine/category/category_positions.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/text/text_metrics.h"
+
+namespace kg::engine {
+
+namespace {
+
+double round_half_up_claim(double x) { return std::max(std::floor(x + 0.5), 0.0); }
+
+// Whether a side's value axis shows its top tick label.
+bool value_axis_shows_top_label(const Json& axis) {
+    const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
+    if (id != "primaryRange" && id != "secondaryRange") return false;
+    if (!json_is_true(json_member(axis, "visible"))) return false;
+    if (json_is_false(json_member(axis, "enabled"))) return false;
+    return !json_is_false(json_path(axis, {"labels", "visible"}));
+}
+
+}  // namespace
+
+double category_label_half_height(const Json& font_size) {
+    const std::optional<double> f = json_number(font_size);
+    if (!f) return 11;
+    return std::ceil(std::floor(*f * 1.333 * 1.1 + 0.5) * 0.5) + 2;
+}
+
+void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = *input.metrics.context;
+    const ChartModel& model = context.model;
+    const Json& labels = json_member(category_axis_options(context), "labels");
+    const std::size_t n = model.category_count();
+    if (json_is_false(json_member(labels, "visible")) || n == 0) return;
+    const double e = category_label_half_height(json_member(labels, "fontSize"));
+
+    double g = 0;
+    double l = 0;
+    if (model.is_mekko || model.mekko_widths) {
+        const std::vector<double> positions = category_positions(model);
+        if (!positions.empty()) {
+            g = *std::min_element(positions.begin(), positions.end());
+            l = 1 - *std::max_element(positions.begin(), positions.end());
+        }
+    } else {
+        const double p = model.bar_padding;
+        g = l = ((1 - p) * 0.5 + p * 0.5) / std::max(p + (static_cast<double>(n) - p), 0.000001);
+    }
+    const double o = padding_entry(input.state.top, "topChartPadding").start;
+    const double t = padding_entry(input.state.bottom, "bottomChartPadding").start;
+    const double v = model.canvas_height - o - t;
+
+    double top = 0;
+    double bottom = 0;
+    if (model.line_or_area) {
+        top = round_half_up_claim(e - o);
+        bottom = round_half_up_claim(e - t);
+    } else if (1 - g - l > 0.000001) {
+        const double f = (v - e - e) / (1 - g - l);
+        const double above = e - g * f;
+        const double below = e - f * l;
+        if (above >= 0 && below >= 0) {
+            top = round_half_up_claim(above);
+            bottom = round_half_up_claim(below);
+        } else if (above < 0) {
+            bottom = round_half_up_claim((e - v * l) / (1 - l));
+        } else {
+            top = round_half_up_claim((e - g * v) / (1 - g));
+        }
+    }
+    push_space_claim(claims, "top", top, "h-category-top");
+    push_space_claim(claims, "bottom", bottom, "h-category-bottom");
+}
+
+void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartContext& context = *input.metrics.context;
+    const ChartModel& model = context.model;
+    const Json& labels = json_path(context.document(), {"axes", "bottom", "labels"});
+    if (json_is_false(json_member(labels, "visible"))) return;
+    if (json_text(json_member(labels, "position")) == "top" && input.scale.max > 0) return;
+
+    const PlotEdgeState& state = input.state;
+    const double w = model.canvas_width - state.left.total - state.right.total;
+    double h = 0;
+    if (w > 0 && model.canvas_width > w) {
+        const std::size_t n = model.category_count();
+        const double per_category = n > 0 ? w / static_cast<double>(n) : w;
+        h = category_label_height_at_angle(input.metrics, per_category, state.label_fit);
+    }
+    if (!(h > 0)) {
+        const std::optional<double> size = json_number(json_member(labels, "fontSize"));
+        h = size ? std::ceil(*size * 1.4) : 17;
+    }
+    push_space_claim(claims, "top", std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
+}
+
+void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const Json& axes = json_member(input.metrics.context->document(), "axes");
+    double amount = 0;
+    for (const char* side : {"left", "right"}) {
+        const Json& axis = json_member(axes, side);
+        if (!value_axis_shows_top_label(axis)) continue;
+        const std::optional<double> size = json_number(json_path(axis, {"labels", "fontSize"}));
+        amount = std::max(amount, size ? std::ceil(*size * 1.333 * 0.5) : 8.0);
+    }
+    push_space_claim(claims, "top", amount, "value-axis-top-label");
+}
+
+}  // namespace kg::engine

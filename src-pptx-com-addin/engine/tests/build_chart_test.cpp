@@ -1,0 +1,198 @@
+// The chart build from document to sorted drawing: its two error texts, the
+// frame and painting order of every default chart, pies without axes, and the
+// entry variants.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/build/chart_build.h"
+#include "engine/document/default_documents.h"
+#include "engine/drawing/draw_layer.h"
+
+namespace kg::engine {
+namespace {
+
+Json build_default_of(std::string_view type) { return *default_document_for_type(type); }
+
+Result<ChartDrawing> build_plain(const Json& document) {
+    static const text::OracleMeasurements kNoMeasurements;
+    return build_chart(document, kNoMeasurements, nullptr);
+}
+
+bool has_id_prefix(const ChartDrawing& drawing, std::string_view prefix) {
+    for (const DrawElement& e : drawing.elements)
+        if (std::string_view(e.id).starts_with(prefix)) return true;
+    return false;
+}
+
+TEST(BuildChart, ErrorTexts) {
+    struct Case {
+        const char* name;
+        Json document;
+        std::string code;
+        std::string message;
+    };
+    Json unknown = build_default_of("clusteredBar");
+    unknown["chartType"] = "radar";
+    Json untyped = build_default_of("clusteredBar");
+    untyped.erase("chartType");
+    Json numbered = build_default_of("line");
+    numbered["chartType"] = 7;
+    Json flat_data = build_default_of("line");
+    flat_data["seriesData"] = "A,B";
+    Json sideways_scatter = build_default_of("scatter");
+    sideways_scatter["orientation"] = "horizontal";
+    Json no_categories = build_default_of("clusteredBar");
+    no_categories["seriesData"] = Json::array({Json::array({""}), Json::array({"A"})});
+    const std::vector<Case> cases{
+        {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
+        {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
+        {"number type", numbered, "chart_not_drawn", "chart type 7 is not drawn yet"},
+        {"data not an array", flat_data, "chart_not_drawn", "chart type \"line\" is not drawn yet"},
+        {"horizontal scatter", sideways_scatter, "chart_not_drawn",
+         "a scatter chart is drawn vertically only: remove orientation \"horizontal\""},
+        {"no categories", no_categories, "no_values", "the chart has no values to draw"},
+    };
+    for (const Case& c : cases) {
+        const Result<ChartDrawing> result = build_plain(c.document);
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error().code, c.code) << c.name;
+        EXPECT_EQ(result.error().message, c.message) << c.name;
+    }
+}
+
+TEST(BuildChart, EveryDefaultDocumentBuildsASortedDrawingFromTheFrame) {
+    for (std::string_view type : default_document_type_names()) {
+        const Json document = build_default_of(type);
+        const Result<ChartDrawing> result = build_plain(document);
+        ASSERT_TRUE(result.ok()) << type << ": " << result.error().message;
+        const ChartDrawing& drawing = *result;
+        EXPECT_EQ(drawing.generator, "kg-pptx-engine") << type;
+        EXPECT_TRUE(drawing.padding_passes.empty()) << type;
+        ASSERT_GT(drawing.elements.size(), 1u) << type;
+        const DrawElement& frame = drawing.elements.front();
+        EXPECT_EQ(frame.id, "frame") << type;
+        EXPECT_EQ(frame.key, "frame") << type;
+        EXPECT_EQ(frame.x, 0);
+        EXPECT_EQ(frame.width, drawing.width) << type;
+        EXPECT_EQ(frame.height, drawing.height) << type;
+        for (std::size_t i = 1; i < drawing.elements.size(); ++i)
+            EXPECT_LE(draw_layer(drawing.elements[i - 1]), draw_layer(drawing.elements[i]))
+                << type << " at " << drawing.elements[i].id;
+        // The seed's annotation placeholders never reach the drawing.
+        EXPECT_FALSE(has_id_prefix(drawing, "annotation:")) << type;
+    }
+}
+
+TEST(BuildChart, PiesDrawSlicesAndNoAxesWhateverTheirOrientation) {
+    for (const char* type : {"pie", "donut"}) {
+        for (const char* orientation : {"vertical", "horizontal"}) {
+            Json document = build_default_of(type);
+            document["orientation"] = orientation;
+            const Result<ChartDrawing> result = build_plain(document);
+            ASSERT_TRUE(result.ok()) << type << orientation;
+            EXPECT_TRUE(has_id_prefix(*result, "slice-")) << type << orientation;
+            for (const char* prefix : {"axisLabel-", "axisLine-", "tickMark-", "gridline-"})
+                EXPECT_FALSE(has_id_prefix(*result, prefix)) << type << orientation << prefix;
+        }
+    }
+    // A bar chart keeps its axes.
+    const Result<ChartDrawing> bars = build_plain(build_default_of("stackedBar"));
+    ASSERT_TRUE(bars.ok());
+    EXPECT_TRUE(has_id_prefix(*bars, "axisLine-"));
+    EXPECT_TRUE(has_id_prefix(*bars, "segment-"));
+}
+
+TEST(BuildChart, HorizontalLineWithDataLabelsListsItsUnservedRequest) {
+    Json document = build_default_of("line");
+    document["orientation"] = "horizontal";
+    document["annotations"]["dataLabels"]["visible"] = Json::array({false, true});
+    const Result<ChartDrawing> result = build_plain(document);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result->unserved_requests, std::vector<std::string>{"data labels or arrows on a horizontal line"});
+
+    document["annotations"]["dataLabels"]["visible"] = false;
+    const Result<ChartDrawing> quiet = build_plain(document);
+    ASSERT_TRUE(quiet.ok());
+    EXPECT_TRUE(quiet->unserved_requests.empty());
+}
+
+TEST(BuildChart, ChartIdAndLevelLines) {
+    Json document = build_default_of("clusteredBar");
+    document["id"] = "deck-7";
+    document["annotations"]["levelLines"] = {{"a", {{"value", 10}}}};
+    const Result<ChartDrawing> result = build_plain(document);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result->id, "deck-7");
+    EXPECT_TRUE(has_id_prefix(*result, "annotation-hll-line-a")) << "the level line is drawn";
+
+    document["id"] = 12;
+    const Result<ChartDrawing> numbered = build_plain(document);
+    ASSERT_TRUE(numbered.ok());
+    EXPECT_EQ(numbered->id, "chart");
+}
+
+// A default document filled with a user's own data, whatever its size, draws
+// the settled value axis: a handful of labelled ticks, not the default's
+// custom interval.
+TEST(BuildChart, DefaultsWithLargeOrSmallValuesDrawAReadableValueAxis) {
+    struct Case {
+        const char* name;
+        const char* type;
+        Json data;
+    };
+    const std::vector<Case> cases{
+        {"revenue in millions", "clusteredBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 1200000, 1500000, 2100000}),
+                      Json::array({"South", 1700000, 1300000, 1900000})})},
+        {"small fractions", "clusteredBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 0.021, 0.03, 0.041}),
+                      Json::array({"South", 0.035, 0.022, 0.025})})},
+        {"stacks of billions", "stackedBar",
+         Json::array({Json::array({"", "Jan", "Feb", "Mar"}), Json::array({"North", 1e9, 3e9, 2.5e9}),
+                      Json::array({"South", 2e9, 1.5e9, 2e9})})},
+    };
+    for (const Case& c : cases) {
+        Json document = build_default_of(c.type);
+        document["seriesData"] = c.data;
+        const Result<ChartDrawing> result = build_plain(document);
+        ASSERT_TRUE(result.ok()) << c.name;
+        std::size_t labelled_ticks = 0;
+        for (const DrawElement& e : result->elements)
+            if (std::string_view(e.id).starts_with("axisLabel-left-") && e.text && !e.text->text.empty())
+                ++labelled_ticks;
+        EXPECT_GE(labelled_ticks, 2u) << c.name;
+        EXPECT_LE(labelled_ticks, 15u) << c.name;
+    }
+}
+
+TEST(BuildChart, EntryVariants) {
+    const text::OracleMeasurements measurements;
+    const Json document = build_default_of("waterfall");
+    const Result<ChartDrawing> with_null = build_chart(document, measurements, nullptr);
+    const Result<ChartDrawing> without = build_chart_without_measurer(document, measurements);
+    ASSERT_TRUE(with_null.ok() && without.ok());
+    EXPECT_EQ(*with_null, *without);
+
+    struct Case {
+        const char* type;
+        bool cartesian;
+    };
+    for (const Case& c : {Case{"pie", true}, Case{"donut", true}, Case{"scatter", true}, Case{"mekko", true},
+                          Case{"radar", false}, Case{"bubble", false}}) {
+        Json typed = build_default_of("clusteredBar");
+        typed["chartType"] = c.type;
+        EXPECT_EQ(is_cartesian_chart(typed), c.cartesian) << c.type;
+    }
+    Json untyped = document;
+    untyped.erase("chartType");
+    EXPECT_FALSE(is_cartesian_chart(untyped));
+    Json sideways_scatter = build_default_of("scatter");
+    sideways_scatter["orientation"] = "horizontal";
+    EXPECT_FALSE(is_cartesian_chart(sideways_scatter));
+}
+
+}  // namespace
+}  // namespace kg::engine

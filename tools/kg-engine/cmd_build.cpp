@@ -1,0 +1,46 @@
+#include <fstream>
+#include <string>
+
+#include "cli.h"
+#include "engine/build/chart_build.h"
+#include "engine/drawing/drawing_json.h"
+#include "engine/drawing/svg_writer.h"
+
+namespace kg::cli {
+
+// Builds the drawing of a chart document (texts measured with the built-in
+// estimate): its JSON on stdout, and with --svg FILE its picture in FILE.
+int cmd_build(Args args) {
+    std::string input;
+    std::string svg_file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--svg") {
+            if (i + 1 >= args.size()) return usage_error("build: --svg needs a file name");
+            svg_file = args[++i];
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            return usage_error("build: unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (input.empty()) return usage_error("build takes DOC.json (or - for standard input)");
+
+    Result<Json> document = read_json_input(input);
+    if (!document) return fail(document.error());
+    const engine::text::OracleMeasurements no_measurements;
+    Result<engine::ChartDrawing> drawing = engine::build_chart_without_measurer(*document, no_measurements);
+    if (!drawing) return fail(drawing.error());
+    if (!svg_file.empty()) {
+        std::ofstream file(svg_file, std::ios::binary);
+        file << engine::drawing_to_svg(*drawing);
+        file.close();
+        if (!file) return fail({"io_error", "cannot write '" + svg_file + "'"});
+    }
+    return print_json(engine::drawing_to_json(*drawing));
+}
+
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("build", "DOC.json [--svg FILE]",
+                "build the drawing of a chart document (JSON on stdout; its SVG picture into FILE)",
+                kg::cli::cmd_build)

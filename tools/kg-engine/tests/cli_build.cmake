@@ -1,0 +1,25 @@
+# kg-engine build: a chart document into its drawing, the two error texts and
+# the SVG picture.
+set(_build_dir "${CMAKE_CURRENT_BINARY_DIR}/build-cases")
+file(MAKE_DIRECTORY "${_build_dir}")
+
+file(WRITE "${_build_dir}/bars.json" [=[
+{"chartType": "stackedBar", "canvas": {"width": 800, "height": 450},
+ "seriesData": [["", "A", "B"], ["North", 37, 20], ["South", 12, 8]],
+ "axes": {"left": {"id": "primaryRange", "visible": true}, "bottom": {"id": "domain", "visible": true}}}
+]=])
+# The frame comes first and the generator is the build's.
+expect_run(ARGS build ${_build_dir}/bars.json --svg ${_build_dir}/bars.svg EXIT 0
+           STDOUT "\"elements\": \\[\n    {[^}]*\"id\": \"frame\".*\"generator\": \"kg-pptx-engine\"")
+file(READ "${_build_dir}/bars.svg" _bars_svg)
+if(NOT _bars_svg MATCHES "<svg ")
+  message(FATAL_ERROR "build --svg wrote no SVG picture: ${_bars_svg}")
+endif()
+
+file(WRITE "${_build_dir}/radar.json" [=[{"chartType": "radar", "seriesData": [["", "A"], ["S", 1]]}]=])
+expect_run(ARGS build ${_build_dir}/radar.json EXIT 1 STDERR "chart type \"radar\" is not drawn yet")
+file(WRITE "${_build_dir}/untyped.json" [=[{"seriesData": [["", "A"], ["S", 1]]}]=])
+expect_run(ARGS build ${_build_dir}/untyped.json EXIT 1 STDERR "chart type null is not drawn yet")
+file(WRITE "${_build_dir}/empty.json" [=[{"chartType": "clusteredBar", "seriesData": [[""], ["S"]]}]=])
+expect_run(ARGS build ${_build_dir}/empty.json EXIT 1 STDERR "the chart has no values to draw")
+expect_run(ARGS build EXIT 2 STDERR "build takes DOC.json")
