@@ -1,7 +1,5 @@
 // The chart drawing of a stored document. build_chart_drawing is the one
-// place that asks the chart engine for a drawing; until the engine's build
-// driver exists it assembles the drawing from what the engine lays out
-// today (see chart_build.cpp).
+// place that asks the chart engine for a drawing.
 #pragma once
 
 #include <string>

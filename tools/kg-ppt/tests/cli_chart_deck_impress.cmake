@@ -48,7 +48,9 @@ foreach(_page IN LISTS _pages)
     message(FATAL_ERROR "${_page}: not a grey PGM picture")
   endif()
   string(LENGTH "${CMAKE_MATCH_1}" _header)
-  math(EXPR _floor "${CMAKE_MATCH_2} * ${CMAKE_MATCH_3} / 40")
+  # A slide with only its caption inks a few dozen digits; the sparsest
+  # chart (a bubble chart's axes, ticks and small bubbles) over a thousand.
+  math(EXPR _floor "${CMAKE_MATCH_2} * ${CMAKE_MATCH_3} / 150")
   file(READ ${_page} _pixels OFFSET ${_header} HEX)
   string(REGEX REPLACE "f" "" _inked "${_pixels}")
   string(LENGTH "${_inked}" _inked_digits)
