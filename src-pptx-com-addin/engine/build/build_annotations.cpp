@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "engine/level_lines/level_line_layout.h"
+#include "engine/shaded_regions/shaded_region_drawing.h"
 
 namespace kg::engine {
 
 std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    (void)layout;
-    (void)metrics;
-    return {};
+    return shaded_regions::layout_shaded_regions(layout, metrics);
 }
 
 std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {

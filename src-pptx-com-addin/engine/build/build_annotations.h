@@ -11,7 +11,7 @@
 
 namespace kg::engine {
 
-// Shaded regions between categories; none are drawn yet.
+// Shaded regions (body, border, label) of `annotations.shadedRegions`.
 std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
 
 // The elements of every annotation, annotation by annotation: today the level

@@ -134,6 +134,16 @@ TEST(BuildChart, ChartIdAndLevelLines) {
     EXPECT_EQ(numbered->id, "chart");
 }
 
+TEST(BuildChart, ShadedRegionBodyComesRightAfterTheFrame) {
+    Json document = build_default_of("stackedBar");
+    document["annotations"]["shadedRegions"] = {{"r1", Json::object()}};
+    const Result<ChartDrawing> result = build_plain(document);
+    ASSERT_TRUE(result.ok());
+    ASSERT_GE(result->elements.size(), 2u);
+    EXPECT_EQ(result->elements[0].id, "frame");
+    EXPECT_EQ(result->elements[1].id, "shaded-region-r1-body");
+}
+
 // A default document filled with a user's own data, whatever its size, draws
 // the settled value axis: a handful of labelled ticks, not the default's
 // custom interval.
