@@ -2,6 +2,8 @@
 #include "engine/formula/printer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -32,10 +34,48 @@ char trim_code(UnaryOp op) {
     }
 }
 
+// A number literal as formula text: the General form (15 significant
+// digits) where that reads back as the same double, else the shortest
+// digits that do ("12345678901234567" keeps its 17th digit).
+std::string number_text(double x) {
+    std::string text = format_number_general(x);
+    double back = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+    if ((r.ec == std::errc() && back == x) || !std::isfinite(x)) return text;
+    char buf[64];
+    const double a = std::fabs(x);
+    if (a >= 1e-9 && a < 1e15) {
+        const auto f = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+        return std::string(buf, f.ptr);
+    }
+    const auto e = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const std::string s(buf, e.ptr);  // "1.2345678901234567e+16"
+    const std::size_t at = s.find('e');
+    std::string digits = s.substr(at + 2);
+    while (digits.size() > 2 && digits.front() == '0') digits.erase(digits.begin());
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    return s.substr(0, at) + "E" + s[at + 1] + digits;
+}
+
 bool reads_as_cell(std::string_view text) {
     const auto cell = parse_cell_ref_a1(text);
     return cell && cell->rest.empty();
 }
+
+bool is_trim(UnaryOp op) {
+    return op == UnaryOp::TrimLeading || op == UnaryOp::TrimTrailing || op == UnaryOp::TrimAll;
+}
+
+// A trim over an area prints as the area's text with the trim in place of
+// its colon ("8.:7").
+bool trims_an_area(const Expr& operand) {
+    const Reference* r = operand.get_if<Reference>();
+    return r != nullptr && !std::holds_alternative<CellAddr>(r->area);
+}
+
+// True when a trim prints as the operator between its range's two sides
+// ("A1.:B9"); defined after the printer, which it uses.
+bool trim_operator_form(const ExprUnary& u);
 
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name); none when the
@@ -46,9 +86,16 @@ const Expr* word_at_end(const Expr& e) {
         switch (x->kind()) {
         case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
         case ExprKind::Unary: {
-            const UnaryOp op = x->as<ExprUnary>().op;
-            if (op != UnaryOp::Neg && op != UnaryOp::Plus && op != UnaryOp::ImplicitIntersection) return nullptr;
-            x = x->as<ExprUnary>().operand.get();
+            const ExprUnary& u = x->as<ExprUnary>();
+            // A trimmed area ("8.:7") ends in its reference, the operator
+            // form ("D88.:88") in its right side.
+            if (is_trim(u.op) && trims_an_area(*u.operand)) return word_at_end(*u.operand);
+            if (is_trim(u.op) && trim_operator_form(u)) {
+                x = u.operand->as<ExprBinary>().right.get();
+                continue;
+            }
+            if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return nullptr;
+            x = u.operand.get();
             continue;
         }
         case ExprKind::Name:
@@ -66,9 +113,17 @@ const Expr* word_at_start(const Expr& e) {
         case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
         case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
         case ExprKind::Unary: {
-            const UnaryOp op = x->as<ExprUnary>().op;
-            if (op != UnaryOp::Percent && op != UnaryOp::Spill) return nullptr;
-            x = x->as<ExprUnary>().operand.get();
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (is_trim(u.op) && trims_an_area(*u.operand)) {
+                x = u.operand.get();
+                continue;
+            }
+            if (is_trim(u.op) && trim_operator_form(u)) {
+                x = u.operand->as<ExprBinary>().left.get();
+                continue;
+            }
+            if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill) return nullptr;
+            x = u.operand.get();
             continue;
         }
         case ExprKind::Name:
@@ -83,7 +138,7 @@ const Expr* word_at_start(const Expr& e) {
 std::string word_text(const Expr& e) {
     switch (e.kind()) {
     case ExprKind::Name: return e.as<ExprName>().name;
-    case ExprKind::Number: return format_number_general(e.as<double>());
+    case ExprKind::Number: return number_text(e.as<double>());
     case ExprKind::StructRef: return e.as<StructuredRef>().table;
     case ExprKind::Ref: return reference_to_text(e.as<Reference>());
     default: return "";
@@ -131,7 +186,7 @@ std::string function_name_text(const std::string& name) {
 // A whole number in plain digits reads as a row number before ":"; its
 // exponent form does not ("100000000000" -> "1E+11", "45" -> "45E+0").
 std::string number_before_colon(double value) {
-    std::string text = format_number_general(value);
+    std::string text = number_text(value);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return text;
     std::size_t zeros = 0;
     while (zeros + 1 < text.size() && text[text.size() - 1 - zeros] == '0') ++zeros;
@@ -244,7 +299,7 @@ public:
         case ExprKind::Number:
             out += std::find(before_colon_.begin(), before_colon_.end(), &e) != before_colon_.end()
                        ? number_before_colon(e.as<double>())
-                       : format_number_general(e.as<double>());
+                       : number_text(e.as<double>());
             break;
         case ExprKind::Text: {
             out += '"';
@@ -409,12 +464,8 @@ private:
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
-        // The operator form between two single operands. Any other range (a
-        // chain "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name
-        // on the left may end in ".") and any other operand go into
-        // TRIMRANGE, which trims the same cells.
-        if (const auto* b = x.get_if<ExprBinary>();
-            b && b->op == BinaryOp::Range && single_operand(*b->left, false) && single_operand(*b->right, true)) {
+        if (trim_operator_form(u)) {
+            const auto* b = x.get_if<ExprBinary>();
             print(*b->left);
             out += trim_text(u.op);
             print(*b->right);
@@ -430,6 +481,25 @@ private:
         out += ')';
     }
 };
+
+// The operator form between two single operands. Any other range (a chain
+// "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name on the left
+// may end in ".") and any other operand go into TRIMRANGE, which trims the
+// same cells. The right side may not start with a sheet prefix (after ":."
+// the tokenizer reads no quoted sheet, and an unquoted one would join the
+// left side's text), and after ":." or ".:." it must start with "$", a digit
+// or a letter, which is all that the tokenizer reads as a trim there.
+bool trim_operator_form(const ExprUnary& u) {
+    const auto* b = u.operand->get_if<ExprBinary>();
+    if (b == nullptr || b->op != BinaryOp::Range || !single_operand(*b->left, false) ||
+        !single_operand(*b->right, true) || starts_with_sheet(*b->right))
+        return false;
+    if (u.op == UnaryOp::TrimLeading) return true;
+    Printer right;
+    right.print(*b->right);
+    const char c = right.out.empty() ? '\0' : right.out.front();
+    return c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
