@@ -79,8 +79,9 @@ bool trim_operator_form(const ExprUnary& u);
 
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name); none when the
-// text ends or starts with something else.
-const Expr* word_at_end(const Expr& e) {
+// text ends or starts with something else. `through_trims`: a trim printed
+// as an operator or over an area counts by its range's outer words.
+const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
@@ -89,8 +90,8 @@ const Expr* word_at_end(const Expr& e) {
             const ExprUnary& u = x->as<ExprUnary>();
             // A trimmed area ("8.:7") ends in its reference, the operator
             // form ("D88.:88") in its right side.
-            if (is_trim(u.op) && trims_an_area(*u.operand)) return word_at_end(*u.operand);
-            if (is_trim(u.op) && trim_operator_form(u)) {
+            if (through_trims && is_trim(u.op) && trims_an_area(*u.operand)) return word_at_end(*u.operand);
+            if (through_trims && is_trim(u.op) && trim_operator_form(u)) {
                 x = u.operand->as<ExprBinary>().right.get();
                 continue;
             }
@@ -106,7 +107,7 @@ const Expr* word_at_end(const Expr& e) {
     }
 }
 
-const Expr* word_at_start(const Expr& e) {
+const Expr* word_at_start(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
@@ -114,11 +115,11 @@ const Expr* word_at_start(const Expr& e) {
         case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
         case ExprKind::Unary: {
             const ExprUnary& u = x->as<ExprUnary>();
-            if (is_trim(u.op) && trims_an_area(*u.operand)) {
+            if (through_trims && is_trim(u.op) && trims_an_area(*u.operand)) {
                 x = u.operand.get();
                 continue;
             }
-            if (is_trim(u.op) && trim_operator_form(u)) {
+            if (through_trims && is_trim(u.op) && trim_operator_form(u)) {
                 x = u.operand->as<ExprBinary>().left.get();
                 continue;
             }
@@ -406,9 +407,13 @@ private:
             const std::string_view t = without_dollars(text);
             return !t.empty() && t[0] >= '0' && t[0] <= '9';
         };
+        // A trim's operand counts here ("D88.:88:2" and "1:8.:7" would read
+        // rows), though not for the pairing above, which the trim text breaks.
+        const Expr* last_number = word_at_end(*b.left, true);
+        const Expr* next_word = word_at_start(*b.right, true);
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
-        else if (last != nullptr && last->is<double>() && first != nullptr && digit_first(*first))
-            before_colon_.push_back(last);
+        else if (last_number != nullptr && last_number->is<double>() && next_word != nullptr && digit_first(*next_word))
+            before_colon_.push_back(last_number);
         print(*b.left);
         if (!out.empty() && out.back() == '.') out += ' ';
         out += ':';
