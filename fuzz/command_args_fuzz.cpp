@@ -25,6 +25,16 @@ cellforge::Engine command_fuzz_engine() {
 
 }  // namespace
 
+#ifdef KG_FUZZ_LIBFUZZER
+// The first engine builds the command and function tables (about half a
+// second under the sanitizers): done before the first timed input, so that
+// each fork-mode worker's first input is not reported as a time-out.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)command_fuzz_engine();
+    return 0;
+}
+#endif
+
 KG_FUZZ_TARGET(command_args) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     cellforge::Engine engine = command_fuzz_engine();
