@@ -487,6 +487,34 @@ private:
     }
 };
 
+// The first character of the node's printed text, found along its leading
+// words without printing it (printing each trim's right side again inside
+// every enclosing trim took time exponential in the nesting); '\0' where
+// it is none of the operands a trim may take.
+char first_char(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Number: return number_text(x->as<double>()).front();
+        case ExprKind::Ref: return reference_to_text(x->as<Reference>()).front();
+        case ExprKind::Func: return function_name_text(x->as<ExprFunc>().name).front();
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::StructRef: {
+            const std::string& table = x->as<StructuredRef>().table;
+            return table.empty() ? '[' : table.front();
+        }
+        case ExprKind::Name: {
+            const std::string& n = x->as<ExprName>().name;
+            if (n.empty() || n.find('!') != std::string::npos) return '\0';
+            const bool prefixed = n.size() > 7 && ascii_iequals(std::string_view(n).substr(0, 7), "_xleta.");
+            return prefixed || !reads_as_one_word(n) || reads_as_cell(n) ? '_' : n.front();
+        }
+        case ExprKind::Bool: return x->as<bool>() ? 'T' : 'F';
+        default: return '\0';
+        }
+    }
+}
+
 // The operator form between two single operands. Any other range (a chain
 // "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name on the left
 // may end in ".") and any other operand go into TRIMRANGE, which trims the
@@ -500,9 +528,7 @@ bool trim_operator_form(const ExprUnary& u) {
         !single_operand(*b->right, true) || starts_with_sheet(*b->right))
         return false;
     if (u.op == UnaryOp::TrimLeading) return true;
-    Printer right;
-    right.print(*b->right);
-    const char c = right.out.empty() ? '\0' : right.out.front();
+    const char c = first_char(*b->right);
     return c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
