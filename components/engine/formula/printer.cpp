@@ -278,7 +278,9 @@ std::string sheet_prefix(const SheetSpec& sheet) {
     if (const auto* s = std::get_if<SheetSingle>(&sheet)) return quote_sheet_name(s->name) + "!";
     if (const auto* s = std::get_if<SheetSpan>(&sheet)) {
         std::string both = s->first + ":" + s->last;
-        if (sheet_name_needs_quotes(s->first) || sheet_name_needs_quotes(s->last)) {
+        // A "." either side of the colon would read as a trim operator.
+        if (sheet_name_needs_quotes(s->first) || sheet_name_needs_quotes(s->last) || s->first.ends_with('.') ||
+            s->last.starts_with('.')) {
             std::string q = "'";
             for (char c : both) {
                 if (c == '\'') q += '\'';
