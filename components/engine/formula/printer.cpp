@@ -76,6 +76,8 @@ bool trims_an_area(const Expr& operand) {
 // True when a trim prints as the operator between its range's two sides
 // ("A1.:B9"); defined after the printer, which it uses.
 bool trim_operator_form(const ExprUnary& u);
+// The first character of a node's printed text, or '\0'; defined there too.
+char first_char(const Expr& e);
 
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name); none when the
@@ -419,9 +421,10 @@ private:
         print(*b.left);
         if (!out.empty() && out.back() == '.') out += ' ';
         out += ':';
-        // A right side starting with a name that starts with "." would make
-        // a trim operator (":.") of the colon.
-        const bool dot_name = first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.');
+        // A right side starting with a name or function name that starts
+        // with "." would make a trim operator (":.") of the colon.
+        const bool dot_name = (first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.')) ||
+                              first_char(*b.right) == '.';  // a function ".D.I()"
         if (dot_name || (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left))) out += ' ';
         print(*b.right);
     }
@@ -501,6 +504,7 @@ char first_char(const Expr& e) {
         case ExprKind::Ref: return reference_to_text(x->as<Reference>()).front();
         case ExprKind::Func: return function_name_text(x->as<ExprFunc>().name).front();
         case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
         case ExprKind::StructRef: {
             const std::string& table = x->as<StructuredRef>().table;
             return table.empty() ? '[' : table.front();
