@@ -175,8 +175,15 @@ const char* data_dir() { return \"${here}/tests/data\"; }
 }  // namespace kg::test_support
 ")
   target_sources(${bin} PRIVATE "${_dir_src}")
-  set_source_files_properties("${_dir_src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  target_compile_options(${bin} PRIVATE -include "${PROJECT_SOURCE_DIR}/cmake/kg_test_data_dir.h")
+  set_source_files_properties("${_dir_src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  # KG_TEST_DATA_DIR for every test file: the precompiled header carries it;
+  # without one it is force-included. (Force-included before the precompiled
+  # header, it would keep the compiler from using that at all: a precompiled
+  # header counts only before the first declaration.)
+  target_include_directories(${bin} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+  if(NOT KG_PCH)
+    target_compile_options(${bin} PRIVATE -include kg_test_data_dir.h)
+  endif()
   gtest_discover_tests(${bin} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
 endfunction()
@@ -196,7 +203,8 @@ function(_kg_test_start_cost target)
   endif()
 endfunction()
 
-# Precompiled headers for the test binaries: the test framework, the JSON
+# Precompiled headers for the test binaries: the test framework (not gmock,
+# which no test uses: every compilation maps the whole header), the JSON
 # library and the large standard headers, compiled once (in kg_test_pch) and
 # reused by every test binary.
 option(KG_PCH "Precompile the test binaries' common headers" ON)
@@ -211,13 +219,22 @@ function(_kg_test_pch bin)
     if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(kg_test_pch PRIVATE --param=asan-globals=0)
     endif()
+    # The compiler takes a precompiled header only where the macros it was
+    # made under match: -pthread (_REENTRANT) comes with some test binaries'
+    # libraries, so every test compilation has it. A mismatch after all (a
+    # library adding a definition) costs time, not the build: the warning
+    # stays a warning under -Werror.
+    target_compile_options(kg_test_pch PRIVATE -pthread -Wno-error=invalid-pch)
+    target_include_directories(kg_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
     target_link_libraries(kg_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
     target_precompile_headers(kg_test_pch PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+      <kg_test_data_dir.h>
+      <gtest/gtest.h> <nlohmann/json.hpp>
       <algorithm> <functional> <map> <memory> <optional> <sstream> <string>
       <string_view> <unordered_map> <variant> <vector>)
   endif()
   target_precompile_headers(${bin} REUSE_FROM kg_test_pch)
+  target_compile_options(${bin} PRIVATE -pthread -Wno-error=invalid-pch)
   target_link_libraries(${bin} PRIVATE nlohmann_json::nlohmann_json)
 endfunction()
 

@@ -1,11 +1,15 @@
 // Formula text: tokenize and parse any text (plain or localized); whatever
 // parses prints as a canonical text that parses back and prints the same
 // again, and the tree read back is the same as far as its readable form
-// shows (numbers to 15 significant digits, as the printer writes them). The
-// one accepted change: a trim operator the operator form cannot carry
-// prints as TRIMRANGE, which trims the same cells, and a trim over an error
-// literal as the error. Input: the first byte picks the language.
+// shows (numbers to 15 significant digits there). The one accepted change: a
+// trim operator the operator form cannot carry prints as TRIMRANGE, which
+// trims the same cells, and a trim over an error literal as the error.
+// Input: the first byte picks the language. Its next eight bytes, read as a
+// double, must also print as a number literal that reads back to exactly
+// that double (subnormal numbers read as zero).
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +46,16 @@ bool trims_an_error(const std::string& tree_text) {
 KG_FUZZ_TARGET(formula_roundtrip) {
     if (size == 0) return 0;
     const bool localized = (data[0] & 1) != 0;
+    if (size >= 9) {
+        double x = 0;
+        std::memcpy(&x, data + 1, sizeof x);
+        x = std::fabs(x);
+        if (x == 0 || std::isnormal(x)) {
+            const auto number = cellforge::parse_formula(cellforge::expr_to_formula_text(cellforge::Expr::number(x)), false);
+            const cellforge::Expr* read = parsed_expr(number);
+            KG_FUZZ_EXPECT(read != nullptr && read->is<double>() && read->as<double>() == x);
+        }
+    }
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const auto first = cellforge::parse_formula(text, localized);
     const cellforge::Expr* tree = parsed_expr(first);

@@ -61,10 +61,11 @@ TEST_P(Replay, KeptInputsRunClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
+                         // New targets go at the end: CTest names the cases by index.
                          testing::Values("cell_input", "chart_document", "chart_markup",
                                          "formula_roundtrip", "native_document", "number_format",
                                          "office_package", "regex_pattern", "sheet_eval",
-                                         "workbook_json"));
+                                         "workbook_json", "read_pptx", "command_args"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -6,6 +6,10 @@
 # finds lands in <build>/fuzz-artifacts/<target>/. Exit 1 when a target found
 # a crash, a leak, a time-out (over 1 s per input) or ran out of memory (2 GB).
 #
+# Each target runs in libFuzzer's fork mode with FUZZ_FORKS worker processes
+# (default 1): a crash, time-out or out-of-memory ends one worker, is kept in
+# the artifacts and the run goes on, so one run finds every fault it can.
+#
 #   scripts/run-fuzz.sh BUILD_DIR SECONDS [TARGET...]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +20,9 @@ shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
-           regex_pattern office_package native_document workbook_json)
+           regex_pattern office_package native_document workbook_json read_pptx command_args)
 fi
+forks=${FUZZ_FORKS:-1}
 
 # Seeds from the tests' fixtures, beside the kept inputs.
 seed_from() {  # target, files...
@@ -30,6 +35,7 @@ seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
   $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
 seed_from office_package platform/opc/tests/data/*
 seed_from workbook_json components/engine/tests/data/*.json
+seed_from read_pptx platform/tests/data/*.pptx platform/opc/tests/data/*.pptx
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0
@@ -46,13 +52,18 @@ for t in "${targets[@]}"; do
   esac
   dict=()
   [ -f "fuzz/dict/$d.dict" ] && dict=(-dict="fuzz/dict/$d.dict")
+  # Whole presentations are larger than the other formats' inputs.
+  max_len=65536
+  [ "$t" = read_pptx ] && max_len=131072
   log="$build/fuzz-$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bin" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-      -max_len=65536 -print_final_stats=1 -artifact_prefix="$art" "${dict[@]}" \
+    "$bin" -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+      -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$art" "${dict[@]}" \
       "$build/fuzz-corpus/$t" fuzz/tests/data/$t >"$log" 2>&1
   rc=$?
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
+  # Fork mode reports "#<executions>: cov: <edges> ..." lines.
+  execs=$(grep -o '^#[0-9]*: cov' "$log" | tail -1 | grep -o '[0-9]*')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*')
   found=$(find "$art" -type f | wc -l)
   line="$t: ${execs:-0} executions, coverage ${cov:-0} edges, ${found} finding(s), exit $rc"

@@ -2,6 +2,8 @@
 #include "engine/formula/printer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -32,23 +34,71 @@ char trim_code(UnaryOp op) {
     }
 }
 
+// A number literal as formula text: the General form (15 significant
+// digits) where that reads back as the same double, else the shortest
+// digits that do ("12345678901234567" keeps its 17th digit).
+std::string number_text(double x) {
+    std::string text = format_number_general(x);
+    double back = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
+    if ((r.ec == std::errc() && back == x) || !std::isfinite(x)) return text;
+    char buf[64];
+    const double a = std::fabs(x);
+    if (a >= 1e-9 && a < 1e15) {
+        const auto f = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+        return std::string(buf, f.ptr);
+    }
+    const auto e = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const std::string s(buf, e.ptr);  // "1.2345678901234567e+16"
+    const std::size_t at = s.find('e');
+    std::string digits = s.substr(at + 2);
+    while (digits.size() > 2 && digits.front() == '0') digits.erase(digits.begin());
+    if (digits.size() < 2) digits.insert(digits.begin(), '0');
+    return s.substr(0, at) + "E" + s[at + 1] + digits;
+}
+
 bool reads_as_cell(std::string_view text) {
     const auto cell = parse_cell_ref_a1(text);
     return cell && cell->rest.empty();
 }
 
+bool is_trim(UnaryOp op) {
+    return op == UnaryOp::TrimLeading || op == UnaryOp::TrimTrailing || op == UnaryOp::TrimAll;
+}
+
+// A trim over an area prints as the area's text with the trim in place of
+// its colon ("8.:7").
+bool trims_an_area(const Expr& operand) {
+    const Reference* r = operand.get_if<Reference>();
+    return r != nullptr && !std::holds_alternative<CellAddr>(r->area);
+}
+
+// True when a trim prints as the operator between its range's two sides
+// ("A1.:B9"); defined after the printer, which it uses.
+bool trim_operator_form(const ExprUnary& u);
+// The first character of a node's printed text, or '\0'; defined there too.
+char first_char(const Expr& e);
+
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name); none when the
-// text ends or starts with something else.
-const Expr* word_at_end(const Expr& e) {
+// text ends or starts with something else. `through_trims`: a trim printed
+// as an operator or over an area counts by its range's outer words.
+const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
         case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
         case ExprKind::Unary: {
-            const UnaryOp op = x->as<ExprUnary>().op;
-            if (op != UnaryOp::Neg && op != UnaryOp::Plus && op != UnaryOp::ImplicitIntersection) return nullptr;
-            x = x->as<ExprUnary>().operand.get();
+            const ExprUnary& u = x->as<ExprUnary>();
+            // A trimmed area ("8.:7") ends in its reference, the operator
+            // form ("D88.:88") in its right side.
+            if (through_trims && is_trim(u.op) && trims_an_area(*u.operand)) return word_at_end(*u.operand);
+            if (through_trims && is_trim(u.op) && trim_operator_form(u)) {
+                x = u.operand->as<ExprBinary>().right.get();
+                continue;
+            }
+            if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return nullptr;
+            x = u.operand.get();
             continue;
         }
         case ExprKind::Name:
@@ -59,16 +109,24 @@ const Expr* word_at_end(const Expr& e) {
     }
 }
 
-const Expr* word_at_start(const Expr& e) {
+const Expr* word_at_start(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
         case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
         case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
         case ExprKind::Unary: {
-            const UnaryOp op = x->as<ExprUnary>().op;
-            if (op != UnaryOp::Percent && op != UnaryOp::Spill) return nullptr;
-            x = x->as<ExprUnary>().operand.get();
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (through_trims && is_trim(u.op) && trims_an_area(*u.operand)) {
+                x = u.operand.get();
+                continue;
+            }
+            if (through_trims && is_trim(u.op) && trim_operator_form(u)) {
+                x = u.operand->as<ExprBinary>().left.get();
+                continue;
+            }
+            if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill) return nullptr;
+            x = u.operand.get();
             continue;
         }
         case ExprKind::Name:
@@ -83,7 +141,7 @@ const Expr* word_at_start(const Expr& e) {
 std::string word_text(const Expr& e) {
     switch (e.kind()) {
     case ExprKind::Name: return e.as<ExprName>().name;
-    case ExprKind::Number: return format_number_general(e.as<double>());
+    case ExprKind::Number: return number_text(e.as<double>());
     case ExprKind::StructRef: return e.as<StructuredRef>().table;
     case ExprKind::Ref: return reference_to_text(e.as<Reference>());
     default: return "";
@@ -131,7 +189,7 @@ std::string function_name_text(const std::string& name) {
 // A whole number in plain digits reads as a row number before ":"; its
 // exponent form does not ("100000000000" -> "1E+11", "45" -> "45E+0").
 std::string number_before_colon(double value) {
-    std::string text = format_number_general(value);
+    std::string text = number_text(value);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return text;
     std::size_t zeros = 0;
     while (zeros + 1 < text.size() && text[text.size() - 1 - zeros] == '0') ++zeros;
@@ -222,7 +280,9 @@ std::string sheet_prefix(const SheetSpec& sheet) {
     if (const auto* s = std::get_if<SheetSingle>(&sheet)) return quote_sheet_name(s->name) + "!";
     if (const auto* s = std::get_if<SheetSpan>(&sheet)) {
         std::string both = s->first + ":" + s->last;
-        if (sheet_name_needs_quotes(s->first) || sheet_name_needs_quotes(s->last)) {
+        // A "." either side of the colon would read as a trim operator.
+        if (sheet_name_needs_quotes(s->first) || sheet_name_needs_quotes(s->last) || s->first.ends_with('.') ||
+            s->last.starts_with('.')) {
             std::string q = "'";
             for (char c : both) {
                 if (c == '\'') q += '\'';
@@ -244,7 +304,7 @@ public:
         case ExprKind::Number:
             out += std::find(before_colon_.begin(), before_colon_.end(), &e) != before_colon_.end()
                        ? number_before_colon(e.as<double>())
-                       : format_number_general(e.as<double>());
+                       : number_text(e.as<double>());
             break;
         case ExprKind::Text: {
             out += '"';
@@ -351,15 +411,20 @@ private:
             const std::string_view t = without_dollars(text);
             return !t.empty() && t[0] >= '0' && t[0] <= '9';
         };
+        // A trim's operand counts here ("D88.:88:2" and "1:8.:7" would read
+        // rows), though not for the pairing above, which the trim text breaks.
+        const Expr* last_number = word_at_end(*b.left, true);
+        const Expr* next_word = word_at_start(*b.right, true);
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
-        else if (last != nullptr && last->is<double>() && first != nullptr && digit_first(*first))
-            before_colon_.push_back(last);
+        else if (last_number != nullptr && last_number->is<double>() && next_word != nullptr && digit_first(*next_word))
+            before_colon_.push_back(last_number);
         print(*b.left);
         if (!out.empty() && out.back() == '.') out += ' ';
         out += ':';
-        // A right side starting with a name that starts with "." would make
-        // a trim operator (":.") of the colon.
-        const bool dot_name = first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.');
+        // A right side starting with a name or function name that starts
+        // with "." would make a trim operator (":.") of the colon.
+        const bool dot_name = (first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.')) ||
+                              first_char(*b.right) == '.';  // a function ".D.I()"
         if (dot_name || (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left))) out += ' ';
         print(*b.right);
     }
@@ -409,12 +474,8 @@ private:
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
-        // The operator form between two single operands. Any other range (a
-        // chain "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name
-        // on the left may end in ".") and any other operand go into
-        // TRIMRANGE, which trims the same cells.
-        if (const auto* b = x.get_if<ExprBinary>();
-            b && b->op == BinaryOp::Range && single_operand(*b->left, false) && single_operand(*b->right, true)) {
+        if (trim_operator_form(u)) {
+            const auto* b = x.get_if<ExprBinary>();
             print(*b->left);
             out += trim_text(u.op);
             print(*b->right);
@@ -430,6 +491,52 @@ private:
         out += ')';
     }
 };
+
+// The first character of the node's printed text, found along its leading
+// words without printing it (printing each trim's right side again inside
+// every enclosing trim took time exponential in the nesting); '\0' where
+// it is none of the operands a trim may take.
+char first_char(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Number: return number_text(x->as<double>()).front();
+        case ExprKind::Ref: return reference_to_text(x->as<Reference>()).front();
+        case ExprKind::Func: return function_name_text(x->as<ExprFunc>().name).front();
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::StructRef: {
+            const std::string& table = x->as<StructuredRef>().table;
+            return table.empty() ? '[' : table.front();
+        }
+        case ExprKind::Name: {
+            const std::string& n = x->as<ExprName>().name;
+            if (n.empty() || n.find('!') != std::string::npos) return '\0';
+            const bool prefixed = n.size() > 7 && ascii_iequals(std::string_view(n).substr(0, 7), "_xleta.");
+            return prefixed || !reads_as_one_word(n) || reads_as_cell(n) ? '_' : n.front();
+        }
+        case ExprKind::Bool: return x->as<bool>() ? 'T' : 'F';
+        default: return '\0';
+        }
+    }
+}
+
+// The operator form between two single operands. Any other range (a chain
+// "A1:11:C9" would read back as "A1:(11.:.C9)", a number or name on the left
+// may end in ".") and any other operand go into TRIMRANGE, which trims the
+// same cells. The right side may not start with a sheet prefix (after ":."
+// the tokenizer reads no quoted sheet, and an unquoted one would join the
+// left side's text), and after ":." or ".:." it must start with "$", a digit
+// or a letter, which is all that the tokenizer reads as a trim there.
+bool trim_operator_form(const ExprUnary& u) {
+    const auto* b = u.operand->get_if<ExprBinary>();
+    if (b == nullptr || b->op != BinaryOp::Range || !single_operand(*b->left, false) ||
+        !single_operand(*b->right, true) || starts_with_sheet(*b->right))
+        return false;
+    if (u.op == UnaryOp::TrimLeading) return true;
+    const char c = first_char(*b->right);
+    return c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 

@@ -191,8 +191,10 @@ std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand) {
         }
         if (ref.items.empty()) {
             const std::string& raw = *ref.first_column;
-            bool edge_space = !raw.empty() && (trim_ws(raw).size() != raw.size());
-            return out + (edge_space ? "[[" + first + "]]" : "[" + first + "]");
+            // A bare name with space at an edge, or starting with "@"
+            // (which would read as this row), keeps its inner brackets.
+            bool bracket = !raw.empty() && (trim_ws(raw).size() != raw.size() || raw.front() == '@');
+            return out + (bracket ? "[[" + first + "]]" : "[" + first + "]");
         }
     }
     out += "[";

@@ -60,6 +60,14 @@ TEST(Printer, RoundTrips) {
         {"=a1+b$2", "A1+B$2"},
         {"=x%", "x%"},
         {"=--+@A1", "--+@A1"},
+        // Numbers keep every digit that tells their double apart.
+        {"=12345678901234567", "1.2345678901234568E+16"},
+        {"=0.30000000000000004-0.1", "0.30000000000000004-0.1"},
+        {"=123456789012345.67", "123456789012345.67"},
+        // A trailing trim reads no sheet prefix, text or "(" after it.
+        {"=_TRO_TRAILING(A1:'My Sheet'!B2)", "TRIMRANGE(A1: 'My Sheet'!B2,2,2)"},
+        {"=_TRO_TRAILING(A1:\"x\")", "TRIMRANGE(A1:\"x\",2,2)"},
+        {"=D88.:88..:88.88", "TRIMRANGE(D88.:88E+0:88.88,1,1)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(printed(c.in), c.out) << c.in;
@@ -119,6 +127,7 @@ TEST(StructuredRefs, ParseAndPrint) {
     EXPECT_EQ(print_structured_ref(parse("", "@[Unit Price]"), true), "[@[Unit Price]]");
     EXPECT_EQ(print_structured_ref(parse("Tbl", "Unit Price"), true), "Tbl[Unit Price]");
     EXPECT_EQ(print_structured_ref(parse("Tbl", "[ Qty]"), true), "Tbl[[ Qty]]");
+    EXPECT_EQ(print_structured_ref(parse("Tbl", "[@,]"), true), "Tbl[[@,]]");
     StructuredRef two_space = parse("Tbl", "#This  Row");
     EXPECT_TRUE(two_space.items.empty());
     EXPECT_EQ(two_space.first_column, "#This  Row");
