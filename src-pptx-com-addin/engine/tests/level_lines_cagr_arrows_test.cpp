@@ -10,23 +10,12 @@
 #include <vector>
 
 #include "engine/level_lines/cagr_arrow_layout.h"
-#include "engine/tests/category_test_documents.h"
+#include "engine/tests/fixed_plot_layout.h"
 
 namespace kg::engine {
 namespace {
 
-EdgeBand cagr_band(double total) {
-    EdgeBand band;
-    band.parts.push_back({"boundPadding", total, 1});
-    band.entries["boundPadding"] = {0, total, total};
-    band.total = total;
-    return band;
-}
-
-struct CagrChart {
-    ChartLayout layout;
-    text::TextMetrics metrics;
-};
+using CagrChart = test::FixedPlotChart;
 
 std::unique_ptr<CagrChart> cagr_chart(Json totals, Json cagrs, Json extra = Json::object()) {
     Json row = Json::array({"A"});
@@ -36,24 +25,13 @@ std::unique_ptr<CagrChart> cagr_chart(Json totals, Json cagrs, Json extra = Json
     doc["annotations"]["cagrs"] = std::move(cagrs);
     auto chart = std::make_unique<CagrChart>(CagrChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
     ChartLayout& layout = chart->layout;
-    ChartPaddings& p = layout.paddings;
-    p.plot_left = 100;
-    p.plot_top = 50;
-    p.plot_width = 800;
-    p.plot_height = 500;
-    p.left = cagr_band(100);
-    p.right = cagr_band(100);
-    p.top = cagr_band(50);
-    p.bottom = cagr_band(50);
-    layout.value_scale.min = 0;
-    layout.value_scale.max = 200;
-    layout.value_scale.step = 50;
+    test::fix_plot_layout(layout, 0, 200, 50);
     for (const Json& v : totals) {
         const double value = v.is_number() ? v.get<double>() : 0;
         layout.value_scale.positive_totals.push_back(value >= 0 ? value : 0);
         layout.value_scale.negative_totals.push_back(value < 0 ? value : 0);
     }
-    p.value_scale = layout.value_scale;
+    layout.paddings.value_scale = layout.value_scale;
     chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};
     return chart;
 }

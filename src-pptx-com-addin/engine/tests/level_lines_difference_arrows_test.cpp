@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "engine/level_lines/difference_arrow_layout.h"
-#include "engine/tests/category_test_documents.h"
+#include "engine/tests/fixed_plot_layout.h"
 
 namespace kg::engine {
 namespace {
 
-struct DifferenceChart {
-    ChartLayout layout;
-    text::TextMetrics metrics;
-};
+using DifferenceChart = test::FixedPlotChart;
 
 std::unique_ptr<DifferenceChart> difference_chart(Json totals, Json arrows, double min = 0) {
     Json row = Json::array({"A"});
@@ -27,19 +24,12 @@ std::unique_ptr<DifferenceChart> difference_chart(Json totals, Json arrows, doub
     doc["annotations"]["differenceArrows"] = std::move(arrows);
     auto chart = std::make_unique<DifferenceChart>(DifferenceChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
     ChartLayout& layout = chart->layout;
-    ChartPaddings& p = layout.paddings;
-    p.plot_left = 100;
-    p.plot_top = 50;
-    p.plot_width = 800;
-    p.plot_height = 500;
-    layout.value_scale.min = min;
-    layout.value_scale.max = min + 200;
-    layout.value_scale.step = 50;
+    test::fix_plot_layout(layout, min, min + 200, 50, false);
     for (const Json& v : totals) {
         layout.value_scale.positive_totals.push_back(std::fmax(v.get<double>(), 0));
         layout.value_scale.negative_totals.push_back(std::fmin(v.get<double>(), 0));
     }
-    p.value_scale = layout.value_scale;
+    layout.paddings.value_scale = layout.value_scale;
     chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};
     return chart;
 }

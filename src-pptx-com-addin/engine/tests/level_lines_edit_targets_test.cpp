@@ -8,41 +8,15 @@
 #include <vector>
 
 #include "engine/level_lines/edit_anchor_targets.h"
-#include "engine/tests/category_test_documents.h"
+#include "engine/tests/fixed_plot_layout.h"
 
 namespace kg::engine {
 namespace {
 
-EdgeBand edit_targets_band(double total) {
-    EdgeBand band;
-    band.parts.push_back({"boundPadding", total, 1});
-    band.entries["boundPadding"] = {0, total, total};
-    band.total = total;
-    return band;
-}
-
 ChartLayout edit_targets_layout(const Json& doc, double max = 100) {
     ChartLayout layout{test::context_of(doc), {}, {}, {}};
-    ChartPaddings& p = layout.paddings;
-    p.plot_left = 100;
-    p.plot_top = 50;
-    p.plot_width = 800;
-    p.plot_height = 500;
-    p.left = edit_targets_band(100);
-    p.right = edit_targets_band(100);
-    p.top = edit_targets_band(50);
-    p.bottom = edit_targets_band(50);
-    layout.value_scale.min = 0;
-    layout.value_scale.max = max;
-    layout.value_scale.step = 20;
-    const ChartModel& model = layout.context.model;
-    for (std::size_t c = 0; c < model.category_count(); ++c) {
-        double positive = 0, negative = 0;
-        for (std::size_t s = 0; s < model.series_count(); ++s) (model.value_at(s, c) >= 0 ? positive : negative) += model.value_at(s, c);
-        layout.value_scale.positive_totals.push_back(positive);
-        layout.value_scale.negative_totals.push_back(negative);
-    }
-    p.value_scale = layout.value_scale;
+    test::fix_plot_layout(layout, 0, max, 20);
+    test::stack_totals_from_model(layout);
     return layout;
 }
 

@@ -9,24 +9,13 @@
 #include <vector>
 
 #include "engine/level_lines/level_arrow_layout.h"
-#include "engine/tests/category_test_documents.h"
+#include "engine/tests/fixed_plot_layout.h"
 
 namespace kg::engine {
 namespace {
 
-EdgeBand level_arrows_band(double total) {
-    EdgeBand band;
-    band.parts.push_back({"boundPadding", total, 1});
-    band.entries["boundPadding"] = {0, total, total};
-    band.total = total;
-    return band;
-}
 
-// The layout and its metrics, kept together so the context can borrow them.
-struct LevelArrowChart {
-    ChartLayout layout;
-    text::TextMetrics metrics;
-};
+using LevelArrowChart = test::FixedPlotChart;
 
 std::unique_ptr<LevelArrowChart> level_arrow_chart(std::vector<Json> rows, Json arrows, Json extra = Json::object()) {
     Json doc = test::category_doc("stackedBar", test::numbered_labels(4), rows, std::move(extra));
@@ -34,26 +23,8 @@ std::unique_ptr<LevelArrowChart> level_arrow_chart(std::vector<Json> rows, Json 
     doc["annotations"]["levelArrows"] = std::move(arrows);
     auto chart = std::make_unique<LevelArrowChart>(LevelArrowChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
     ChartLayout& layout = chart->layout;
-    ChartPaddings& p = layout.paddings;
-    p.plot_left = 100;
-    p.plot_top = 50;
-    p.plot_width = 800;
-    p.plot_height = 500;
-    p.left = level_arrows_band(100);
-    p.right = level_arrows_band(100);
-    p.top = level_arrows_band(50);
-    p.bottom = level_arrows_band(50);
-    layout.value_scale.min = 0;
-    layout.value_scale.max = 100;
-    layout.value_scale.step = 20;
-    const ChartModel& model = layout.context.model;
-    for (std::size_t c = 0; c < model.category_count(); ++c) {
-        double positive = 0, negative = 0;
-        for (std::size_t s = 0; s < model.series_count(); ++s) (model.value_at(s, c) >= 0 ? positive : negative) += model.value_at(s, c);
-        layout.value_scale.positive_totals.push_back(positive);
-        layout.value_scale.negative_totals.push_back(negative);
-    }
-    p.value_scale = layout.value_scale;
+    test::fix_plot_layout(layout, 0, 100, 20);
+    test::stack_totals_from_model(layout);
     chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};
     return chart;
 }
