@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "engine/axis/value_axis_layout.h"
+#include "engine/build/chart_build.h"
 #include "engine/document/chart_document.h"
 #include "engine/document/chart_schema.h"
 #include "engine/document/checked_write.h"
@@ -42,5 +43,8 @@ KG_FUZZ_TARGET(chart_document) {
     if (!model) return 0;
     (void)kg::engine::layout_value_axis(*model);
     (void)kg::engine::plot_layout_json(*model);
+    // The whole build, as the add-in runs it on every insert and redraw.
+    static const kg::engine::text::OracleMeasurements kNoMeasurements{};
+    (void)kg::engine::build_chart_without_measurer(document, kNoMeasurements);
     return 0;
 }
