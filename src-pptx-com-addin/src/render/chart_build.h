@@ -1,15 +1,48 @@
 // The chart drawing of a stored document. build_chart_drawing is the one
 // place that asks the chart engine for a drawing.
+//
+// Texts are measured through the engine's TextMeasurer interface with this
+// thread's measuring: recorded reference widths first, then the measurer.
+// Until the host installs its own measurer (set_drawing_measuring), the
+// engine's built-in estimate stands in behind that interface.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/json.h"
 #include "base/result.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/text/oracle_measurements.h"
+#include "engine/text/text_measurer.h"
 #include "src/native/op_error.h"
 
 namespace kg::addin {
+
+// What one build measures with; both borrowed for the build only.
+struct DrawingMeasuring {
+    const engine::text::OracleMeasurements* measurements = nullptr;  // none: no recorded widths
+    engine::text::TextMeasurer* measurer = nullptr;                   // none: the engine's estimate only
+};
+
+// Hands out this thread's measuring; asked once per build.
+using DrawingMeasuringSource = std::function<DrawingMeasuring()>;
+
+// Replaces the measuring of every later build (process-wide). The host calls
+// it once when its measurer exists; null restores the stand-in.
+void set_drawing_measuring(DrawingMeasuringSource source);
+
+// This thread's measuring as the next build will use it.
+DrawingMeasuring drawing_measuring();
+
+// The stand-in measurer: the engine's built-in width estimate answered in
+// points at the host's rendering scale, so the engine reads back exactly the
+// estimate it would have made itself. Every family is available.
+class EstimateTextMeasurer final : public engine::text::TextMeasurer {
+public:
+    Result<double> measure(std::string_view text, const engine::text::FontSpec& font) override;
+    bool has_font(const engine::text::FontSpec&) override { return true; }
+};
 
 // The engine's drawing of a document, or the engine's message.
 Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document);
