@@ -1,6 +1,7 @@
 #include "src/native/chart_read.h"
 
 #include "base/numbers.h"
+#include "engine/build/chart_build.h"
 #include "src/com/om_args.h"
 #include "src/native/om_helpers.h"
 #include "src/render/chart_build.h"
@@ -126,6 +127,33 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
     return Json{{"chart_ref", "pptcom:" + std::string(chart_ref.substr(7))},
                 {"origin", Json::array({*left, *top})},
                 {"elements", std::move(elements)}};
+}
+
+std::optional<engine::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
+                                             const std::vector<TextStyleEdit>& edits) {
+    Json copy = document;
+    const std::optional<std::string> element = element_id_of_text_target(copy, target);
+    if (!element) return std::nullopt;
+    if (!apply_text_style_edits(copy, *element, edits)) return std::nullopt;
+    if (!write_editable_text(copy, *element, text)) return std::nullopt;
+    auto drawing = build_chart_drawing(copy);
+    if (!drawing) return std::nullopt;
+    for (const engine::DrawElement& e : drawing->elements)
+        if (e.id == *element && e.visible != 0 && e.text) return engine::Rect{e.x, e.y, e.width, e.height};
+    return std::nullopt;
+}
+
+OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::string_view chart_ref) {
+    auto chart = resolve_chart_ref(application, chart_ref);
+    if (!chart) return std::move(chart).error();
+    auto tags = read_native_tags(chart->group.get());
+    if (!tags) return powerpoint_error(std::move(tags).error());
+    if (classify_format(tags->marker) != FormatClass::editable)
+        return op_error_new("not_editable", "the chart has no editable document");
+    auto doc = parse_stored_document(tags->document);
+    if (!doc) return std::move(doc).error();
+    if (!engine::is_cartesian_chart(*doc)) return op_error_new("unsupported_chart", engine::chart_not_drawn_message(*doc));
+    return OverlayChart{tags->id, std::move(*doc)};
 }
 
 }  // namespace kg::addin

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/geometry/rect.h"
 #include "src/native/chart_ref.h"
+#include "src/native/text_edits.h"
 #include "src/render/shape_spec.h"
 
 namespace kg::addin {
@@ -41,5 +43,23 @@ OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view
 // {chart_ref, origin: [left, top], elements: [{key, kind, series, category,
 // left, top, width, height, outline}]}: the drawing's elements on the slide.
 OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref);
+
+// The box (canvas points) of the target's text when the document, with the
+// style edits and then the new text applied to a copy, is laid out; nothing
+// when an edit is refused, the engine refuses the copy or no shown element
+// carries the target's text. The caller's document is never changed.
+std::optional<engine::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
+                                             const std::vector<TextStyleEdit>& edits);
+
+// The overlay's chart of an existing native chart: its id and its stored
+// document as stored (no format reconciliation), once the engine has a
+// chart model of it.
+struct OverlayChart {
+    std::string chart_id;
+    Json document;
+};
+// "not_editable" for a format other than 1, "damaged_document" for a text
+// that is not JSON, "unsupported_chart" when the engine has no chart model.
+OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::string_view chart_ref);
 
 }  // namespace kg::addin

@@ -1,6 +1,7 @@
 #include "src/native/chart_ref.h"
 
 #include "base/numbers.h"
+#include "src/native/text_formats.h"
 
 namespace kg::addin {
 
@@ -112,7 +113,10 @@ OpResult<ResolvedChart> resolve_chart_ref(IDispatch* application, std::string_vi
 }
 
 OpResult<Json> parse_native_chart_document(const ResolvedChart& chart) {
-    return parse_stored_document(chart.tags.document);
+    auto doc = parse_stored_document(chart.tags.document);
+    if (!doc) return doc;
+    reconcile_text_formats(chart.group.get(), *doc, false);
+    return doc;
 }
 
 std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::string_view ref,

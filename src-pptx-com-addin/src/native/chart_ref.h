@@ -55,8 +55,8 @@ std::optional<ResolvedChart> find_native_chart(IDispatch* application, std::stri
                                                const LookupContext& context = {});
 
 // The chart's stored document, parsed ("damaged_document" when it is not
-// JSON). Taking the text formats the host shows into the document is the
-// drawing code's step and is not done here.
+// JSON), with the whole-text formats the host shows on its text shapes
+// taken in (reconcile_text_formats; nothing is written to the shapes).
 OpResult<Json> parse_native_chart_document(const ResolvedChart& chart);
 
 // Object-model numbers: ids to 64-bit integers (NaN 0, saturating), counts

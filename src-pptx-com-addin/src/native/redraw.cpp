@@ -10,6 +10,7 @@
 #include "src/native/checks.h"
 #include "src/native/native_tags.h"
 #include "src/native/outside_labels.h"
+#include "src/native/text_formats.h"
 #include "src/render/chart_build.h"
 #include "src/render/drawing_specs.h"
 #include "src/render/prop_write.h"
@@ -160,6 +161,9 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
             shape_cache()[{*slide_id, frame->id}] = {text, frame->left, frame->top, frame->width, frame->height,
                                                       frame->count, std::move(slots)};
     }
+    // The formats the texts are drawn with, for the next text-format check.
+    if (auto id = dispatch_get_f64(now_group, "Id"))
+        store_drawn_text_formats(om_id(*id), stored_text_hash(text), drawn_text_format_signatures(out.document, specs));
     return out;
 }
 

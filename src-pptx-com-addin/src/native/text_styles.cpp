@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "src/native/native_tags.h"
+#include "src/native/text_edits.h"
 
 namespace kg::addin {
 
@@ -58,23 +59,6 @@ std::map<GroupListKey, std::vector<std::string>>& group_lists() {
     return lists;
 }
 
-std::vector<std::string> text_element_ids(const Json& doc) {
-    std::vector<std::string> out;
-    if (!doc.is_object()) return out;
-    for (const char* key : {"title", "subtitle", "footnote"}) {
-        auto it = doc.find(key);
-        if (it == doc.end() || !it->is_object()) continue;
-        auto visible = it->find("visible");
-        if (visible != it->end() && visible->is_boolean() && !visible->get<bool>()) continue;
-        out.emplace_back(key);
-    }
-    if (auto boxes = doc.find("textBoxes"); boxes != doc.end() && boxes->is_array())
-        for (const Json& b : *boxes)
-            if (b.is_object())
-                if (auto id = b.find("id"); id != b.end() && id->is_string()) out.push_back("textBox-" + id->get<std::string>());
-    return out;
-}
-
 }  // namespace
 
 std::vector<std::string> read_cached_group_list(IDispatch* group) {
@@ -88,7 +72,7 @@ std::vector<std::string> read_cached_group_list(IDispatch* group) {
     auto doc = parse_stored_document(tags->document);
     if (!doc) return {};
     if (lists.size() >= 256) lists.clear();
-    return lists[key] = text_element_ids(*doc);
+    return lists[key] = list_chart_text_elements(*doc);
 }
 
 std::size_t cached_group_lists() { return group_lists().size(); }

@@ -12,7 +12,7 @@ namespace {
 class TextStyles : public testing::NativeDeck {
 protected:
     ppt::ShapePtr chart_with_title() {
-        auto g = add_chart(slide1, "c1", "1", R"({"id":"c1","title":{"text":"T"},"subtitle":{"visible":false},"textBoxes":[{"id":"n1"}]})");
+        auto g = add_chart(slide1, "c1", "1", R"({"id":"c1","title":{"text":"T"},"subtitle":{"visible":false},"multilines":[{"id":"n1"}]})");
         auto title = app->add_shape(*slide1, ppt::msoTextBox, 100, 50, 200, 20);
         title->name = "title";
         title->text->runs = {ppt::TextRun{"Sales", ppt::FontFormat{"Arial", 14, true, false, false, false, {0x112233, 0}}}};

@@ -1,0 +1,155 @@
+#include "src/native/text_edits.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace kg::addin {
+
+namespace {
+
+constexpr std::string_view kAxisTitle = "axisTitle-";
+constexpr std::string_view kTextBox = "textBox-";
+
+bool shown(const Json& object) {
+    if (!object.is_object()) return false;
+    auto visible = object.find("visible");
+    return visible == object.end() || !visible->is_boolean() || visible->get<bool>();
+}
+
+Json* multiline_with_id(Json& document, std::string_view id) {
+    auto items = document.find("multilines");
+    if (items == document.end() || !items->is_array()) return nullptr;
+    for (Json& item : *items)
+        if (item.is_object())
+            if (auto i = item.find("id"); i != item.end() && i->is_string() && i->get<std::string>() == id) return &item;
+    return nullptr;
+}
+
+bool is_hex_colour(const Json& v) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() != 7 || s[0] != '#') return false;
+    for (std::size_t i = 1; i < 7; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+// The message for a value the key does not take; empty when it takes it.
+std::string style_value_problem(const TextStyleEdit& e) {
+    auto one_of = [&](std::string_view a, std::string_view b) {
+        return e.value.is_string() && (e.value == a || e.value == b);
+    };
+    if (e.key == "fontFamily") return e.value.is_string() && !e.value.get_ref<const std::string&>().empty() ? "" : "fontFamily takes a font name";
+    if (e.key == "fontSize") return e.value.is_number() && e.value.get<double>() > 0 ? "" : "fontSize takes a number above 0";
+    if (e.key == "fontWeight") return one_of("bold", "normal") ? "" : "fontWeight takes \"bold\" or \"normal\"";
+    if (e.key == "fontStyle") return one_of("italic", "normal") ? "" : "fontStyle takes \"italic\" or \"normal\"";
+    if (e.key == "textDecoration") return one_of("underline", "none") ? "" : "textDecoration takes \"underline\" or \"none\"";
+    if (e.key == "fontColor") return is_hex_colour(e.value) ? "" : "fontColor takes a colour such as #1F4E79";
+    return e.key + " is not a text style";
+}
+
+std::string escape_markup(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> list_chart_text_elements(const Json& document) {
+    std::vector<std::string> out;
+    if (!document.is_object()) return out;
+    for (const char* key : {"title", "subtitle", "footnote"})
+        if (auto it = document.find(key); it != document.end() && shown(*it)) out.emplace_back(key);
+    if (auto axes = document.find("axes"); axes != document.end() && axes->is_object())
+        for (const auto& [side, axis] : axes->items())
+            if (axis.is_object())
+                if (auto t = axis.find("axisTitle"); t != axis.end() && shown(*t)) out.push_back(std::string(kAxisTitle) + side);
+    if (auto items = document.find("multilines"); items != document.end() && items->is_array())
+        for (const Json& item : *items)
+            if (item.is_object())
+                if (auto id = item.find("id"); id != item.end() && id->is_string())
+                    out.push_back(std::string(kTextBox) + id->get<std::string>());
+    return out;
+}
+
+Json* text_element_object(Json& document, std::string_view element_id) {
+    if (!document.is_object()) return nullptr;
+    if (element_id == "title" || element_id == "subtitle" || element_id == "footnote") {
+        auto it = document.find(std::string(element_id));
+        return it != document.end() && it->is_object() ? &*it : nullptr;
+    }
+    if (element_id.starts_with(kAxisTitle)) {
+        auto axes = document.find("axes");
+        if (axes == document.end() || !axes->is_object()) return nullptr;
+        auto axis = axes->find(std::string(element_id.substr(kAxisTitle.size())));
+        if (axis == axes->end() || !axis->is_object()) return nullptr;
+        auto t = axis->find("axisTitle");
+        return t != axis->end() && t->is_object() ? &*t : nullptr;
+    }
+    if (element_id.starts_with(kTextBox)) return multiline_with_id(document, element_id.substr(kTextBox.size()));
+    return nullptr;
+}
+
+std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target) {
+    if (target == "title" || target == "subtitle" || target == "footnote") return std::string(target);
+    constexpr std::string_view axes = "axes.", axis_title = ".axisTitle", lines = "multilines.", text = ".text";
+    if (target.starts_with(axes) && target.ends_with(axis_title) && target.size() > axes.size() + axis_title.size())
+        return std::string(kAxisTitle) +
+               std::string(target.substr(axes.size(), target.size() - axes.size() - axis_title.size()));
+    if (target.starts_with(lines) && target.ends_with(text) && target.size() > lines.size() + text.size()) {
+        const std::string_view digits = target.substr(lines.size(), target.size() - lines.size() - text.size());
+        std::size_t i = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+        auto items = document.find("multilines");
+        if (items == document.end() || !items->is_array() || i >= items->size()) return std::nullopt;
+        const Json& item = (*items)[i];
+        if (!item.is_object()) return std::nullopt;
+        auto id = item.find("id");
+        if (id == item.end() || !id->is_string()) return std::nullopt;
+        return std::string(kTextBox) + id->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+OpResult<void> apply_text_style_edits(Json& document, std::string_view element_id,
+                                      const std::vector<TextStyleEdit>& edits) {
+    if (edits.empty()) return {};
+    Json* object = text_element_object(document, element_id);
+    if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
+    for (const TextStyleEdit& e : edits)
+        if (std::string problem = style_value_problem(e); !problem.empty()) return op_error_new("invalid_property", problem);
+    for (const TextStyleEdit& e : edits) (*object)[e.key] = e.value;
+    return {};
+}
+
+OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text) {
+    Json* object = text_element_object(document, element_id);
+    if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
+    std::string fresh = escape_markup(text);
+    if (auto old = object->find("text"); old != object->end() && old->is_string()) {
+        const std::string& s = old->get_ref<const std::string&>();
+        const std::size_t open_end = s.find('>');
+        if (s.starts_with("<font") && s.ends_with("</font>") && open_end != std::string::npos &&
+            s.find("<font", 1) == std::string::npos)
+            fresh = s.substr(0, open_end + 1) + fresh + "</font>";
+    }
+    (*object)["text"] = std::move(fresh);
+    return {};
+}
+
+std::string style_edits_text(const std::vector<TextStyleEdit>& edits) {
+    Json list = Json::array();
+    for (const TextStyleEdit& e : edits) list.push_back(e.key + "=" + e.value.dump());
+    return list.dump();
+}
+
+}  // namespace kg::addin

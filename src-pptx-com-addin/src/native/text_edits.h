@@ -1,0 +1,53 @@
+// Chart texts in the document: which elements carry editable text, the
+// document object of each, style edits on it and new texts for it.
+//
+// Element ids are the drawing's ("title", "subtitle", "footnote",
+// "axisTitle-<side>", "textBox-<id>"); targets are the text editor's names
+// ("title", "subtitle", "footnote", "axes.<side>.axisTitle",
+// "multilines.<i>.text").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src/native/op_error.h"
+
+namespace kg::addin {
+
+// One style edit of a text: "fontFamily" (text), "fontSize" (number above
+// 0), "fontWeight" ("bold" or "normal"), "fontStyle" ("italic" or
+// "normal"), "textDecoration" ("underline" or "none"), "fontColor"
+// ("#RRGGBB").
+struct TextStyleEdit {
+    std::string key;
+    Json value;
+    friend bool operator==(const TextStyleEdit&, const TextStyleEdit&) = default;
+};
+
+// The text elements the document shows, in this order: title, subtitle,
+// footnote (each unless "visible" is false), the axis titles of the axes
+// in key order (unless hidden), the entries of "multilines" with an id.
+std::vector<std::string> list_chart_text_elements(const Json& document);
+
+// The element's object in the document, or null when it has none.
+Json* text_element_object(Json& document, std::string_view element_id);
+
+// The element id a text target names, or nothing for an unknown target.
+std::optional<std::string> element_id_of_text_target(const Json& document, std::string_view target);
+
+// Applies the edits in order to the element's object; the first bad edit
+// gives "invalid_property" and leaves the document as it was.
+OpResult<void> apply_text_style_edits(Json& document, std::string_view element_id,
+                                      const std::vector<TextStyleEdit>& edits);
+
+// Writes a plain text into the element's "text" (markup characters
+// escaped); a stored text wrapped in one <font …> element keeps its wrapper.
+OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text);
+
+// The style edits as the log shows them: ["fontWeight=\"bold\"", …].
+std::string style_edits_text(const std::vector<TextStyleEdit>& edits);
+
+}  // namespace kg::addin

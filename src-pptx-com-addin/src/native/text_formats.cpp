@@ -1,0 +1,251 @@
+#include "src/native/text_formats.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "base/number_text.h"
+#include "base/numbers.h"
+#include "src/com/om_args.h"
+#include "src/host/log.h"
+#include "src/native/chart_ref.h"
+#include "src/native/native_tags.h"
+#include "src/native/text_edits.h"
+#include "src/render/chart_build.h"
+#include "src/render/drawing_specs.h"
+
+namespace kg::addin {
+
+using namespace kg::com;
+
+namespace {
+
+struct DrawnTextFormats {
+    std::uint64_t document_hash = 0;
+    std::vector<std::string> signatures;
+};
+
+std::map<std::int64_t, DrawnTextFormats>& drawn_table() {
+    thread_local std::map<std::int64_t, DrawnTextFormats> table;
+    return table;
+}
+
+std::string hex_of_rgb(std::int32_t rgb) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto v = static_cast<std::uint32_t>(rgb);
+    std::string out = "#";
+    for (std::uint32_t byte : {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xF];
+    }
+    return out;
+}
+
+bool same_ascii_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A tri-state read: -1 true, 0 false, msoTriStateMixed (-2) none.
+std::optional<bool> tri_state(double v) {
+    const auto i = saturating_cast<std::int32_t>(v);
+    if (i == -2) return std::nullopt;
+    return i != 0;
+}
+
+template <class T, class F>
+std::string part(const std::optional<T>& v, F text) {
+    return v ? text(*v) : std::string("~");
+}
+
+// The shown format against the spec: the style edits of properties shown
+// whole but different, and the names of the mixed ones.
+struct FormatDifference {
+    std::vector<TextStyleEdit> edits;
+    std::vector<std::string> mixed;
+};
+
+FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeSpec& drawn, double base_size) {
+    FormatDifference d;
+    if (!shown.font) d.mixed.emplace_back("font");
+    else if (!same_ascii_name(*shown.font, drawn.font_name)) d.edits.push_back({"fontFamily", *shown.font});
+    if (!shown.size) d.mixed.emplace_back("size");
+    else if (drawn.font_size > 0 && std::fabs(*shown.size - drawn.font_size) > 0.3)
+        d.edits.push_back({"fontSize", std::round(*shown.size * base_size / drawn.font_size * 100) / 100});
+    if (!shown.bold) d.mixed.emplace_back("bold");
+    else if (*shown.bold != drawn.bold) d.edits.push_back({"fontWeight", *shown.bold ? "bold" : "normal"});
+    if (!shown.italic) d.mixed.emplace_back("italic");
+    else if (*shown.italic != drawn.italic) d.edits.push_back({"fontStyle", *shown.italic ? "italic" : "normal"});
+    if (!shown.underline) d.mixed.emplace_back("underline");
+    else if (*shown.underline != drawn.underline)
+        d.edits.push_back({"textDecoration", *shown.underline ? "underline" : "none"});
+    if (!shown.rgb) d.mixed.emplace_back("colour");
+    else if (*shown.rgb != drawn.font_rgb) d.edits.push_back({"fontColor", hex_of_rgb(*shown.rgb)});
+    return d;
+}
+
+// Gives the whole text the drawn value of each mixed property; the first
+// refused call ends it for this shape.
+void give_one_format(const TextShapeFormat& t, const ShapeSpec& drawn, const std::vector<std::string>& mixed) {
+    auto fail = [&](const ComError& e) {
+        write_log("WARN", "text format: " + t.element_id + " could not be given one format: " + e.message);
+    };
+    auto font = dispatch_get_path(t.shape.get(), "TextFrame.TextRange.Font");
+    if (!font) return fail(font.error());
+    for (const std::string& m : mixed) {
+        ComResult<bool> done = true;
+        if (m == "font") done = dispatch_put(font->get(), "Name", *Variant(make_bstr(drawn.font_name)));
+        else if (m == "size") done = dispatch_put(font->get(), "Size", *Variant(make_r4(float(drawn.font_size))));
+        else if (m == "bold") done = dispatch_put(font->get(), "Bold", *Variant(make_i4(drawn.bold ? -1 : 0)));
+        else if (m == "italic") done = dispatch_put(font->get(), "Italic", *Variant(make_i4(drawn.italic ? -1 : 0)));
+        else if (m == "underline") done = dispatch_put(font->get(), "Underline", *Variant(make_i4(drawn.underline ? -1 : 0)));
+        else if (m == "colour") {
+            auto color = dispatch_get_object(font->get(), "Color");
+            done = color ? dispatch_put(color->get(), "RGB", *Variant(make_i4(drawn.font_rgb))) : ComResult<bool>(color.error());
+        }
+        if (!done) return fail(done.error());
+    }
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? std::string(sep) : std::string()) + parts[i];
+    return out;
+}
+
+}  // namespace
+
+ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
+    auto font = dispatch_get_path(shape, "TextFrame.TextRange.Font");
+    if (!font) return std::move(font).error();
+    ShownTextFormat f;
+    auto name = dispatch_get_string(font->get(), "Name");
+    if (!name) return std::move(name).error();
+    if (!name->empty()) f.font = std::move(*name);
+    auto size = dispatch_get_f64(font->get(), "Size");
+    if (!size) return std::move(size).error();
+    if (*size > 0) f.size = *size;  // a mixed size reads negative
+    for (auto [member, field] : {std::pair{"Bold", &ShownTextFormat::bold}, std::pair{"Italic", &ShownTextFormat::italic},
+                                 std::pair{"Underline", &ShownTextFormat::underline}}) {
+        auto v = dispatch_get_f64(font->get(), member);
+        if (!v) return std::move(v).error();
+        f.*field = tri_state(*v);
+    }
+    auto color = dispatch_get_object(font->get(), "Color");
+    if (!color) return std::move(color).error();
+    auto rgb = dispatch_get_f64(color->get(), "RGB");
+    if (!rgb) return std::move(rgb).error();
+    if (*rgb >= 0) f.rgb = saturating_cast<std::int32_t>(*rgb);  // a mixed colour reads negative
+    return f;
+}
+
+std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids) {
+    std::vector<TextShapeFormat> out;
+    auto items = dispatch_get_object(group, "GroupItems");
+    if (!items) return out;
+    for (const std::string& id : element_ids) {
+        Variant key(make_bstr(id));
+        auto shape = dispatch_call_object(items->get(), "Item", {*key});
+        if (!shape) continue;
+        auto shown = read_shown_text_format(shape->get());
+        if (!shown) continue;
+        out.push_back({id, std::move(*shape), std::move(*shown)});
+    }
+    return out;
+}
+
+std::string shown_format_signature(std::string_view element_id, const ShownTextFormat& s) {
+    auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+    return std::string(element_id) + ":" + part(s.font, [](const std::string& f) { return f; }) + "|" +
+           part(s.size, [](double v) { return fixed_decimals(v, 2); }) + "|" + part(s.bold, flag) + "|" +
+           part(s.italic, flag) + "|" + part(s.underline, flag) + "|" + part(s.rgb, hex_of_rgb);
+}
+
+std::string drawn_format_signature(const ShapeSpec& spec) {
+    ShownTextFormat as_drawn{spec.font_name, double(float(spec.font_size)), spec.bold, spec.italic, spec.underline, spec.font_rgb};
+    return shown_format_signature(spec.element_id, as_drawn);
+}
+
+std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs) {
+    std::vector<std::string> out;
+    for (const std::string& id : list_chart_text_elements(document))
+        for (const ShapeSpec& s : specs)
+            if (s.element_id == id) {
+                if (s.text) out.push_back(drawn_format_signature(s));
+                break;
+            }
+    return out;
+}
+
+std::uint64_t stored_text_hash(std::string_view document_text) { return std::hash<std::string_view>{}(document_text); }
+
+bool drawn_text_formats_match(std::int64_t group_id, std::uint64_t document_hash, const std::vector<std::string>& signatures) {
+    auto it = drawn_table().find(group_id);
+    return it != drawn_table().end() && it->second.document_hash == document_hash && it->second.signatures == signatures;
+}
+
+void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash, std::vector<std::string> signatures) {
+    auto& table = drawn_table();
+    if (table.size() > 64) table.clear();
+    table[group_id] = {document_hash, std::move(signatures)};
+}
+
+std::size_t drawn_text_format_records() { return drawn_table().size(); }
+void clear_drawn_text_formats() { drawn_table().clear(); }
+
+TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply) {
+    TextFormatOutcome outcome;
+    auto id = dispatch_get_f64(group, "Id");
+    if (!id) return outcome;
+    const std::int64_t group_id = om_id(*id);
+    const std::uint64_t hash = stored_text_hash(document_to_json_text(document));
+    const std::vector<TextShapeFormat> shown = read_text_shape_formats(group, list_chart_text_elements(document));
+    std::vector<std::string> signatures;
+    for (const TextShapeFormat& t : shown) signatures.push_back(shown_format_signature(t.element_id, t.shown));
+    if (drawn_text_formats_match(group_id, hash, signatures)) return outcome;
+
+    auto drawing = build_chart_drawing(document);
+    if (!drawing) return outcome;
+    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*drawing, 0, 0);
+    std::vector<std::string> partial_notes;
+    for (const TextShapeFormat& t : shown) {
+        auto spec = std::find_if(specs.begin(), specs.end(), [&](const ShapeSpec& s) { return s.element_id == t.element_id; });
+        if (spec == specs.end() || !spec->text) continue;
+        double base = spec->font_size;
+        if (const Json* object = text_element_object(document, t.element_id))
+            if (auto size = object->find("fontSize"); size != object->end() && size->is_number()) base = size->get<double>();
+        FormatDifference d = compare_formats(t.shown, *spec, base);
+        if (!d.mixed.empty()) {
+            partial_notes.push_back(t.element_id + " (" + join(d.mixed, ", ") + ")");
+            if (apply) give_one_format(t, *spec, d.mixed);
+        }
+        if (d.edits.empty()) continue;
+        if (!apply_text_style_edits(document, t.element_id, d.edits)) continue;
+        auto name = dispatch_get_string(group, "Name");
+        write_log("INFO", "text format: " + t.element_id + " of " + (name ? *name : std::string()) + " takes PowerPoint's " +
+                              style_edits_text(d.edits));
+        outcome.taken.push_back(t.element_id);
+    }
+    if (!partial_notes.empty()) {
+        outcome.partial = true;
+        // The notice on the chart belongs to the overlay; the log keeps the note.
+        write_log("INFO", "text format: formatted in part, not kept: " + join(partial_notes, "; "));
+    }
+    if (outcome.taken.empty() && !outcome.partial) store_drawn_text_formats(group_id, hash, std::move(signatures));
+    return outcome;
+}
+
+bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref) {
+    auto chart = resolve_chart_ref(application, chart_ref);
+    if (!chart) return false;
+    auto doc = parse_stored_document(chart->tags.document);
+    if (!doc) return false;
+    const TextFormatOutcome outcome = reconcile_text_formats(chart->group.get(), *doc, true);
+    return !outcome.taken.empty() || outcome.partial;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,81 @@
+// The text formats of a chart's text shapes against its document. Users
+// format chart texts with the host's own tools; before a stored document is
+// used, a format given to a whole text is taken into the document, and a
+// text formatted only in part is reported (and, on request, given one
+// format again).
+//
+// A per-thread table (DrawnTextFormats, keyed by group Id) remembers the
+// formats of the last redraw or of the last check that found nothing to do,
+// so that the common case stops after reading the shapes, without a layout.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src/com/dispatch_call.h"
+#include "src/render/shape_spec.h"
+
+namespace kg::addin {
+
+// A text shape's format as the host shows it; each property holds one value
+// for the whole text, or none when parts of the text differ ("mixed").
+struct ShownTextFormat {
+    std::optional<std::string> font;
+    std::optional<double> size;
+    std::optional<bool> bold, italic, underline;
+    std::optional<std::int32_t> rgb;  // red in the low byte
+};
+
+struct TextShapeFormat {
+    std::string element_id;
+    ComPtr<IDispatch> shape;
+    ShownTextFormat shown;
+};
+
+// TextFrame.TextRange.Font of the shape: Name, Size, Bold, Italic,
+// Underline, Color.RGB.
+ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape);
+
+// The group's shapes of those elements with their shown formats; an element
+// whose shape cannot be found or read is left out.
+std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std::vector<std::string>& element_ids);
+
+// "<id>:<font>|<size>|<bold>|<italic>|<underline>|<#RRGGBB>", "~" for a
+// mixed property. A shown and a drawn format that agree give one text.
+std::string shown_format_signature(std::string_view element_id, const ShownTextFormat& shown);
+std::string drawn_format_signature(const ShapeSpec& spec);
+
+// The signatures of the document's text elements that have a spec with
+// text, in the order of list_chart_text_elements.
+std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs);
+
+// The hash of a stored document text kept in DrawnTextFormats.
+std::uint64_t stored_text_hash(std::string_view document_text);
+
+bool drawn_text_formats_match(std::int64_t group_id, std::uint64_t document_hash,
+                              const std::vector<std::string>& signatures);
+// Stores the record; a table of more than 64 records is emptied first.
+void store_drawn_text_formats(std::int64_t group_id, std::uint64_t document_hash, std::vector<std::string> signatures);
+// Tests: the records on this thread; forgetting them all.
+std::size_t drawn_text_format_records();
+void clear_drawn_text_formats();
+
+struct TextFormatOutcome {
+    std::vector<std::string> taken;  // element ids whose whole-text format was taken
+    bool partial = false;            // some text is formatted in part
+};
+
+// Compares the shown with the drawn formats and takes whole-text formats
+// into `document`. With `apply`, texts formatted in part get the drawn
+// format again in the host. Never fails: what cannot be read is skipped.
+TextFormatOutcome reconcile_text_formats(IDispatch* group, Json& document, bool apply);
+
+// Whether the chart's texts were formatted in the host since it was drawn
+// (the texts formatted in part are given one format again).
+bool text_formats_need_reconcile(IDispatch* application, std::string_view chart_ref);
+
+}  // namespace kg::addin

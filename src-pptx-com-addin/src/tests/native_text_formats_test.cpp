@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/document/default_documents.h"
+#include "native_fixture.h"
+#include "src/native/chart_read.h"
+#include "src/native/insert_chart.h"
+#include "src/native/redraw.h"
+#include "src/native/text_formats.h"
+#include "src/render/chart_build.h"
+#include "src/render/prop_batches.h"
+
+namespace kg::addin {
+namespace {
+
+// A stacked bar with its title shown, inserted on slide 1.
+class TextFormats : public testing::NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        refused_range_phases().clear();
+        clear_drawn_text_formats();
+        doc = *engine::default_document_for_type("stackedBar");
+        doc["title"]["visible"] = true;
+        InsertOptions options;
+        options.document = doc;
+        auto r = insert_native_chart(app_obj.get(), options);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        ref = r->chart_ref;
+        doc["id"] = ref.substr(7);
+    }
+    void TearDown() override {
+        set_drawing_measuring(nullptr);
+        NativeDeck::TearDown();
+    }
+    ppt::Shape& title_shape() {
+        auto& items = slide1->shapes[0]->items;
+        auto it = std::find_if(items.begin(), items.end(), [](const auto& s) { return s->name == "title"; });
+        EXPECT_NE(it, items.end());
+        return **it;
+    }
+    // The title's one run split in two, the second formatted by `touch`.
+    template <class F>
+    void format_second_half(F touch) {
+        auto& runs = title_shape().text->runs;
+        ASSERT_EQ(runs.size(), 1u);
+        ppt::TextRun second = runs[0];
+        const std::size_t half = runs[0].text.size() / 2;
+        second.text = runs[0].text.substr(half);
+        runs[0].text.resize(half);
+        touch(second.font);
+        runs.push_back(second);
+    }
+    Json read_document() {
+        auto record = read_native_chart_record(app_obj.get(), ref);
+        EXPECT_TRUE(record.ok());
+        return record.ok() ? (*record)["document"] : Json();
+    }
+    // Counts the chart builds from here on.
+    int* count_builds() {
+        static thread_local int builds = 0;
+        builds = 0;
+        set_drawing_measuring([] {
+            ++builds;
+            return DrawingMeasuring{};
+        });
+        return &builds;
+    }
+    bool logged(const std::string& text) {
+        auto lines = log_lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    Json doc;
+    std::string ref;
+};
+
+TEST_F(TextFormats, UntouchedChartReadsAsStored) {
+    EXPECT_EQ(read_document(), doc);
+    EXPECT_FALSE(text_formats_need_reconcile(app_obj.get(), ref));
+}
+
+TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
+    struct Case {
+        const char* what;
+        void (*touch)(ppt::FontFormat&);
+        const char* key;
+        Json want;  // null: no edit
+    };
+    const Case cases[] = {
+        {"bold", [](ppt::FontFormat& f) { f.bold = true; }, "fontWeight", "bold"},
+        {"italic", [](ppt::FontFormat& f) { f.italic = true; }, "fontStyle", "italic"},
+        {"underline", [](ppt::FontFormat& f) { f.underline = true; }, "textDecoration", "underline"},
+        {"colour", [](ppt::FontFormat& f) { f.color = {0x00563412, 0}; }, "fontColor", "#123456"},
+        {"font", [](ppt::FontFormat& f) { f.name = "Georgia"; }, "fontFamily", "Georgia"},
+        {"font in other case", [](ppt::FontFormat& f) { f.name = "ARIAL"; }, "fontFamily", nullptr},
+        {"size within 0.3 pt", [](ppt::FontFormat& f) { f.size += 0.25f; }, "fontSize", 11},
+        {"size", [](ppt::FontFormat& f) { f.size = 16.5f; }, "fontSize", 16.5},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        for (auto& run : title_shape().text->runs) c.touch(run.font);
+        const Json read = read_document();
+        Json want = doc;
+        if (!c.want.is_null()) want["title"][c.key] = c.want;
+        EXPECT_EQ(read, want) << c.what;
+        EXPECT_EQ(logged("text format: title of Korvagraph chart takes PowerPoint's"), c.want != doc["title"].value(c.key, Json()))
+            << c.what;
+        // The stored tag keeps the old format until the chart is changed.
+        EXPECT_EQ(parse_stored_document(slide1->shapes[0]->tags.get("KGNATIVEDOC")).value(), doc) << c.what;
+    }
+}
+
+TEST_F(TextFormats, TextFormattedInPartIsReportedAndGivenOneFormatOnRequest) {
+    format_second_half([](ppt::FontFormat& f) { f.bold = true; });
+    EXPECT_EQ(read_document(), doc);  // nothing taken
+    EXPECT_TRUE(logged("INFO text format: formatted in part, not kept: title (bold)"));
+    EXPECT_TRUE(title_shape().text->runs[1].font.bold) << "a read writes nothing";
+    EXPECT_TRUE(text_formats_need_reconcile(app_obj.get(), ref));
+    for (const auto& run : title_shape().text->runs) EXPECT_FALSE(run.font.bold);
+    EXPECT_FALSE(text_formats_need_reconcile(app_obj.get(), ref));
+}
+
+TEST_F(TextFormats, ARefusedFixIsLoggedAndTheCheckGoesOn) {
+    format_second_half([](ppt::FontFormat& f) { f.italic = true; });
+    ppt::FaultRule f;
+    f.member = "Italic";
+    f.when = [](const com::Args& a) { return a.size() == 1; };  // the write only
+    f.description = "injected";
+    app->faults.push_back(f);
+    EXPECT_TRUE(text_formats_need_reconcile(app_obj.get(), ref));
+    EXPECT_TRUE(logged("WARN text format: title could not be given one format: Italic: "));
+}
+
+TEST_F(TextFormats, AnUnchangedChartIsCheckedWithoutALayout) {
+    int* builds = count_builds();
+    read_document();
+    EXPECT_EQ(*builds, 1) << "the first check lays the chart out";
+    read_document();
+    EXPECT_EQ(*builds, 1) << "the second stops at the drawn formats";
+    // A redraw records what it drew: the next read lays nothing out either.
+    clear_drawn_text_formats();
+    doc["title"]["fontSize"] = 14;
+    ASSERT_TRUE(redraw_native_chart(app_obj.get(), ref, doc).ok());
+    EXPECT_EQ(drawn_text_format_records(), 1u);
+    *builds = 0;
+    EXPECT_EQ(read_document(), doc);
+    EXPECT_EQ(*builds, 0);
+    // A format given in the host since is noticed.
+    title_shape().text->runs[0].font.bold = true;
+    EXPECT_EQ(read_document()["title"]["fontWeight"], "bold");
+    EXPECT_EQ(*builds, 1);
+}
+
+TEST_F(TextFormats, TheTableIsEmptiedPastSixtyFourRecords) {
+    for (std::int64_t id = 1; id <= 65; ++id) store_drawn_text_formats(id, 0, {});
+    EXPECT_EQ(drawn_text_format_records(), 65u);
+    store_drawn_text_formats(1000, 0, {});
+    EXPECT_EQ(drawn_text_format_records(), 1u);
+}
+
+TEST(TextPreview, BoxOfTheEditedTextAndTheDocumentUntouched) {
+    Json doc = *engine::default_document_for_type("stackedBar");
+    doc["title"]["visible"] = true;
+    doc["title"]["width"] = nullptr;  // a box as wide as its text
+    const Json before = doc;
+    auto short_box = preview_text_box(doc, "title", "Q", {});
+    auto long_box = preview_text_box(doc, "title", "Quarterly revenue by region", {});
+    ASSERT_TRUE(short_box && long_box);
+    EXPECT_GT(long_box->width, short_box->width);
+    auto big = preview_text_box(doc, "title", "Q", {{"fontSize", 30}});
+    ASSERT_TRUE(big);
+    EXPECT_GT(big->height, short_box->height);
+    EXPECT_EQ(doc, before);
+    EXPECT_FALSE(preview_text_box(doc, "subtitle", "x", {})) << "not drawn";
+    EXPECT_FALSE(preview_text_box(doc, "legend", "x", {})) << "no text target";
+    EXPECT_FALSE(preview_text_box(doc, "title", "x", {{"fontWeight", "heavy"}})) << "refused edit";
+}
+
+TEST(TextEdits, TargetsStylesAndTexts) {
+    Json doc = {{"title", {{"text", "<font face=\"Arial\" color=\"#333333\">Old</font>"}}},
+                {"axes", {{"left", {{"axisTitle", {{"text", "Units"}}}}}, {"bottom", {{"axisTitle", {{"visible", false}}}}}}},
+                {"multilines", Json::array({{{"id", "n1"}, {"text", "a"}}})}};
+    EXPECT_EQ(list_chart_text_elements(doc), (std::vector<std::string>{"title", "axisTitle-left", "textBox-n1"}));
+    EXPECT_EQ(element_id_of_text_target(doc, "axes.left.axisTitle"), "axisTitle-left");
+    EXPECT_EQ(element_id_of_text_target(doc, "multilines.0.text"), "textBox-n1");
+    EXPECT_FALSE(element_id_of_text_target(doc, "multilines.1.text"));
+    ASSERT_TRUE(write_editable_text(doc, "title", "A < B").ok());
+    EXPECT_EQ(doc["title"]["text"], "<font face=\"Arial\" color=\"#333333\">A &lt; B</font>");
+    ASSERT_TRUE(write_editable_text(doc, "textBox-n1", "b").ok());
+    EXPECT_EQ(doc["multilines"][0]["text"], "b");
+    const Json before = doc;
+    auto bad = apply_text_style_edits(doc, "title", {{"fontWeight", "bold"}, {"fontColor", "red"}});
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().code, "invalid_property");
+    EXPECT_EQ(doc, before) << "a refused batch changes nothing";
+}
+
+TEST_F(TextFormats, OverlayLoadsOnlyEditableCharts) {
+    auto loaded = load_chart_for_overlay(app_obj.get(), ref);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    EXPECT_EQ(loaded->document, doc);
+    EXPECT_EQ(loaded->chart_id, ref.substr(7));
+    add_chart(slide2, "newer", "2");
+    EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:newer").error(),
+              (OpError{"not_editable", "the chart has no editable document"}));
+    add_chart(slide2, "broken", "1", "{");
+    EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:broken").error().code, "damaged_document");
+    add_chart(slide2, "odd", "1", R"({"chartType":"radar"})");
+    EXPECT_EQ(load_chart_for_overlay(app_obj.get(), "pptcom:odd").error().code, "unsupported_chart");
+}
+
+}  // namespace
+}  // namespace kg::addin
