@@ -169,19 +169,29 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
 
 OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::string_view chart_ref,
                                                const std::optional<Json>& document) {
+    auto replace = [&](Json& doc, IDispatch*) -> OpResult<std::vector<std::string>> {
+        if (document) doc = *document;
+        return std::vector<std::string>{};
+    };
+    // A given document replaces the stored one unread, so a damaged one can be replaced.
+    return redraw_changed_chart(application, chart_ref, replace, !document.has_value());
+}
+
+OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
+                                                const DocumentChange& change, bool read_stored) {
     const auto start = RenderClock::now();
     auto chart = resolve_chart_ref(application, chart_ref);
     if (!chart) return std::move(chart).error();
     if (auto f = check_stored_format(chart->tags, chart->tags.id); !f) return std::move(f).error();
     if (auto e = check_presentation_editable(application, chart->presentation.get()); !e) return std::move(e).error();
     Json doc;
-    if (document) {
-        doc = *document;
-    } else {
+    if (read_stored) {
         auto parsed = parse_native_chart_document(*chart);
         if (!parsed) return std::move(parsed).error();
         doc = std::move(*parsed);
     }
+    auto notes = change(doc, chart->group.get());
+    if (!notes) return std::move(notes).error();
     if (!doc.is_object()) return op_error_new("invalid_value", "the chart document is not a JSON object");
     doc["id"] = chart->tags.id;
     const auto layout_start = RenderClock::now();
@@ -208,6 +218,7 @@ OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::stri
     report.slide_index = om_id(*sindex);
     report.shape_id = om_id(*gid);
     report.draw_ms = ms_since(start) - report.layout_ms;
+    report.notes = std::move(*notes);
     return report;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,9 +46,18 @@ void forget_cached_shapes(IDispatch* group);
 // Tests: the number of cache entries on this thread.
 std::size_t cached_shape_entries();
 
-// The whole road of a redraw from the stored document: resolve, check,
-// parse, build, one undo entry, redraw in place. `document` replaces the
-// stored one when given.
+// The change of a chart's document on its way to the slide: changes the
+// parsed document in place and gives the report's notes, or refuses.
+using DocumentChange = std::function<OpResult<std::vector<std::string>>(Json& document, IDispatch* group)>;
+
+// The road of a change: resolve, check format and presentation, parse the
+// stored document (host text formats taken in), the change, the build, one
+// undo entry, the redraw in place. A refused change or build writes nothing.
+// Without `read_stored` the change starts from null (it replaces the document).
+OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
+                                                const DocumentChange& change, bool read_stored = true);
+
+// A redraw from the stored document, or with `document` in its place.
 OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::string_view chart_ref,
                                                          const std::optional<Json>& document);
 

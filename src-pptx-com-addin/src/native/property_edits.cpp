@@ -1,0 +1,76 @@
+#include "src/native/property_edits.h"
+
+#include <cmath>
+
+#include "engine/document/checked_write.h"
+#include "engine/document/document_path.h"
+#include "engine/style/color.h"
+#include "src/native/outside_labels.h"
+#include "src/native/redraw.h"
+
+namespace kg::addin {
+
+namespace {
+
+std::string kind_name(const Json& v) {
+    if (v.is_boolean()) return "boolean";
+    if (v.is_number()) return "number";
+    if (v.is_string()) return "string";
+    if (v.is_array()) return "list";
+    if (v.is_object()) return "object";
+    return "null";
+}
+
+bool ends_with(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.ends_with(tail); }
+
+}  // namespace
+
+OpResult<void> check_value_for_path(std::string_view path, const Json& current, const Json& value) {
+    const std::string p(path);
+    if (!current.is_null() && (current.is_boolean() || current.is_number() || current.is_string()) &&
+        kind_name(current) != kind_name(value))
+        return op_error_new("invalid_value", p + " takes a " + kind_name(current) + ", not " + value.dump());
+    if (path == "bar.padding") {
+        const bool fraction = value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1;
+        if (!fraction) return op_error_new("invalid_value", "bar.padding is a fraction of the band, from 0 up to (not including) 1");
+    }
+    if (current.is_string() && value.is_string() && engine::normalize_color(current.get_ref<const std::string&>()) &&
+        !engine::normalize_color(value.get_ref<const std::string&>()))
+        return op_error_new("invalid_value", p + " takes a colour such as #1F4E79, not " + value.dump());
+    return {};
+}
+
+OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits) {
+    for (const PropertyEdit& e : edits) {
+        const Json* current = engine::get_document_path(std::as_const(document), e.path);
+        if (!current) {
+            if (auto w = engine::check_document_value(document, e.path, e.value); !w)
+                return op_error_new("invalid_property", w.error().message);
+            continue;
+        }
+        if (current->is_array() || current->is_object())
+            return op_error_new("invalid_property", e.path + " is a " + kind_name(*current) + "; set one of its values");
+        const bool clears_bound = current->is_number() && e.value.is_null() &&
+                                  (ends_with(e.path, ".customMin") || ends_with(e.path, ".customMax"));
+        if (!clears_bound)
+            if (auto c = check_value_for_path(e.path, *current, e.value); !c) return std::move(c).error();
+        if (auto w = engine::set_document_path(document, e.path, e.value); !w)
+            return op_error_new("invalid_property", w.error().message);
+    }
+    return {};
+}
+
+OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
+                                                       const std::vector<PropertyEdit>& edits) {
+    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) -> OpResult<std::vector<std::string>> {
+        Json copy = document;
+        if (auto a = apply_property_edits(copy, edits); !a) return std::move(a).error();
+        std::vector<std::string> paths;
+        for (const PropertyEdit& e : edits) paths.push_back(e.path);
+        std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
+        document = std::move(copy);
+        return notes;
+    });
+}
+
+}  // namespace kg::addin

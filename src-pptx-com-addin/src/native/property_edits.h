@@ -1,0 +1,38 @@
+// Changing chart properties: a batch of writes at dotted document paths,
+// all or nothing. Each edit is checked against what the document holds at
+// its path (a path it does not hold yet goes through the chart schema and
+// creates what is missing); then the legend and size key placed outside the
+// chart are kept consistent with what the batch wrote, and the chart is
+// redrawn in place in one undo entry.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src/native/draw_report.h"
+#include "src/native/op_error.h"
+
+namespace kg::addin {
+
+struct PropertyEdit {
+    std::string path;
+    Json value;
+};
+
+// The kind of the new value must match a current boolean, number or string;
+// "bar.padding" is a fraction from 0 up to 1; a colour stays a colour.
+OpResult<void> check_value_for_path(std::string_view path, const Json& current, const Json& value);
+
+// Applies the batch to the document in list order; the first failing edit
+// decides the error and the document keeps the edits before it (callers
+// work on a copy).
+OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits);
+
+// The batch on a stored chart; the outside-chart notes become the report's
+// notes. Nothing is written into the slide when an edit fails.
+OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
+                                                       const std::vector<PropertyEdit>& edits);
+
+}  // namespace kg::addin
