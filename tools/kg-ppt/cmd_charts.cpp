@@ -3,6 +3,7 @@
 // kg-ppt insert DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H]
 // kg-ppt charts DECK.pptx: every stored chart's record and element list.
 // kg-ppt redraw DECK.pptx REF [--doc DOC.json]: the chart drawn again in place.
+// kg-ppt set DECK.pptx REF PATH=JSON...: a batch of property writes, redrawn in place.
 // kg-ppt chart-deck DECK.pptx: a new deck, one slide per default chart type.
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/document/default_documents.h"
 #include "src/native/chart_read.h"
 #include "src/native/insert_chart.h"
+#include "src/native/property_edits.h"
 #include "src/native/redraw.h"
 
 namespace kg::cli {
@@ -149,6 +151,25 @@ int cmd_redraw(Args args) {
     return print_json(addin::native_draw_report_json(*report));
 }
 
+int cmd_set(Args args) {
+    if (args.size() < 3) return usage_error("set needs DECK.pptx, a chart ref and PATH=JSON edits");
+    std::vector<addin::PropertyEdit> edits;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::size_t eq = args[i].find('=');
+        if (eq == std::string::npos || eq == 0) return usage_error("set: '" + args[i] + "' is not PATH=JSON");
+        auto value = parse_json(std::string_view(args[i]).substr(eq + 1));
+        if (!value) return usage_error("set: the value of " + args[i].substr(0, eq) + " is not JSON: " + value.error().message);
+        edits.push_back({args[i].substr(0, eq), std::move(*value)});
+    }
+    auto deck = open_deck(args[0]);
+    if (!deck) return fail(deck.error());
+    auto app = deck->app->application();
+    auto report = addin::set_native_chart_properties(app.get(), args[1], edits);
+    if (!report) return fail(op_failure(report.error()));
+    if (auto saved = save_deck(*deck->presentation, args[0]); !saved) return fail(saved.error());
+    return print_json(addin::native_draw_report_json(*report));
+}
+
 int cmd_chart_deck(Args args) {
     if (args.size() != 1) return usage_error("chart-deck needs one file name");
     Deck deck{ppt::SimApp::create(), nullptr};
@@ -184,5 +205,9 @@ KG_TOOL_COMMAND("charts", "DECK.pptx", "the stored native charts: records, docum
                 kg::cli::cmd_charts)
 KG_TOOL_COMMAND("redraw", "DECK.pptx REF [--doc DOC.json]",
                 "draw a native chart again in place (from DOC when given); prints the draw report", kg::cli::cmd_redraw)
+KG_TOOL_COMMAND("set", "DECK.pptx REF PATH=JSON...",
+                "write values at document paths of a native chart (all or nothing) and draw it again in place; prints "
+                "the draw report with its notes",
+                kg::cli::cmd_set)
 KG_TOOL_COMMAND("chart-deck", "DECK.pptx", "a new deck with one native chart of each default type, one a slide",
                 kg::cli::cmd_chart_deck)

@@ -1,4 +1,4 @@
-# kg-ppt insert, charts and redraw: a chart stored in a deck, read back
+# kg-ppt insert, charts, redraw and set: a chart stored in a deck, read back
 # with its document unchanged, drawn again in place from a changed document.
 expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
 expect_run(ARGS insert deck.pptx --slide 2 --type stackedBar --at 40,30,480,270 EXIT 0
@@ -25,6 +25,19 @@ execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE again)
 string(JSON name GET "${again}" charts 0 document seriesData 1 0)
 if(NOT name STREQUAL "Renamed")
   message(FATAL_ERROR "the redrawn chart stores ${name}")
+endif()
+
+# A batch of property writes: a slide place takes the legend outside the
+# chart, with a note; a refused batch changes nothing and fails.
+expect_run(ARGS set deck.pptx ${ref} legend.slideLeft=12 bar.padding=0.4 EXIT 0
+           STDOUT "\"notes\": \\[\n *\"legend.outsideChart set to true: a slide place")
+expect_run(ARGS set deck.pptx ${ref} bar.padding=1 EXIT 1 STDERR "invalid_value: bar.padding is a fraction")
+expect_run(ARGS set deck.pptx ${ref} bar.padding EXIT 2 STDERR "is not PATH=JSON")
+execute_process(COMMAND ${KG_TOOL} charts deck.pptx OUTPUT_VARIABLE after_set)
+string(JSON padding GET "${after_set}" charts 0 document bar padding)
+string(JSON outside GET "${after_set}" charts 0 document legend outsideChart)
+if(NOT padding EQUAL 0.4 OR NOT outside STREQUAL "ON")
+  message(FATAL_ERROR "after set: bar.padding ${padding}, legend.outsideChart ${outside}")
 endif()
 
 # Errors.
