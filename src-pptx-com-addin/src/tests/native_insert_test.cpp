@@ -239,34 +239,66 @@ TEST_F(RedrawChart, MoreCategoriesAddShapesAndKeepTheOthers) {
     EXPECT_EQ(g->name, "Korvagraph chart");
 }
 
-// A fault at any object-model step of a redraw that adds shapes: the
-// chart stays one tagged group whose stored document still reads.
+// A fault at any object-model step of a redraw, for a redraw that writes
+// in place, one that adds shapes (and regroups) and one that deletes some:
+// the chart stays one tagged group whose stored document is the old one or
+// the new one and reads, and the next redraw without a fault completes it.
 TEST_F(RedrawChart, FaultAtEveryStepKeepsTheChartReadable) {
-    Json doc = bar_document();
-    Json row = doc["seriesData"][1];
-    doc["seriesData"].push_back(row);
-    insert_bar();
-    app->clear_calls();
-    auto first = redraw_native_chart(app_obj.get(), "pptcom:" + slide1->shapes[0]->tags.get("KGNATIVEID"), doc);
-    ASSERT_TRUE(first.ok());
-    std::set<std::pair<std::string, std::string>> steps;
-    for (const auto& c : app->calls) steps.emplace(c.object, c.member);
-    for (const auto& [object, member] : steps) {
+    struct Case {
+        const char* what;
+        Json doc;
+    };
+    std::vector<Case> cases;
+    {
+        Json recoloured = bar_document();
+        recoloured["bar"]["seriesColors"] = Json::array({"#00FF00", "#0000FF"});
+        Json more = bar_document();
+        more["seriesData"].push_back(more["seriesData"][1]);
+        Json fewer = bar_document();
+        fewer["seriesData"].erase(fewer["seriesData"].size() - 1);
+        cases = {{"recoloured", recoloured}, {"one category more", more}, {"one category fewer", fewer}};
+    }
+    std::set<std::pair<std::string, std::string>> tried;  // a step is tried on the first road that calls it
+    for (const Case& c : cases) {
         TearDown();
         SetUp();
-        const std::string ref = insert_bar();
-        ppt::FaultRule f;
-        f.object = object;
-        f.member = member;
-        f.description = "injected";
-        f.times = 1;
-        app->faults.push_back(f);
-        auto r = redraw_native_chart(app_obj.get(), ref, doc);
-        app->faults.clear();
-        ASSERT_EQ(slide1->shapes.size(), 1u) << object << "." << member;
-        EXPECT_EQ(slide1->shapes[0]->type, ppt::msoGroup) << object << "." << member;
-        auto record = read_native_chart_record(app_obj.get(), ref);
-        EXPECT_TRUE(record.ok()) << object << "." << member;
+        insert_bar();
+        app->clear_calls();
+        auto first = redraw_native_chart(app_obj.get(), "pptcom:" + slide1->shapes[0]->tags.get("KGNATIVEID"), c.doc);
+        ASSERT_TRUE(first.ok()) << c.what;
+        std::set<std::pair<std::string, std::string>> steps;
+        for (const auto& call : app->calls)
+            if (tried.emplace(call.object, call.member).second) steps.emplace(call.object, call.member);
+        for (const auto& [object, member] : steps) {
+            const std::string at = std::string(c.what) + ": " + object + "." + member;
+            TearDown();
+            SetUp();
+            const std::string ref = insert_bar();
+            Json want_old = bar_document(), want_new = c.doc;
+            want_old["id"] = want_new["id"] = ref.substr(7);
+            ppt::FaultRule f;
+            f.object = object;
+            f.member = member;
+            f.description = "injected";
+            f.times = 1;
+            app->faults.push_back(f);
+            auto r = redraw_native_chart(app_obj.get(), ref, c.doc);
+            app->faults.clear();
+            if (!r.ok()) {
+                EXPECT_EQ(r.error().code, "powerpoint") << at;
+            }
+            ASSERT_EQ(slide1->shapes.size(), 1u) << at;
+            const auto& g = slide1->shapes[0];
+            EXPECT_EQ(g->type, ppt::msoGroup) << at;
+            EXPECT_EQ(g->tags.get("KGNATIVE"), "1") << at;
+            auto stored = parse_stored_document(g->tags.get("KGNATIVEDOC"));
+            ASSERT_TRUE(stored.ok()) << at;
+            EXPECT_TRUE(*stored == want_old || *stored == want_new) << at;
+            ASSERT_TRUE(read_native_chart_record(app_obj.get(), ref).ok()) << at;
+            auto again = redraw_native_chart(app_obj.get(), ref, c.doc);
+            ASSERT_TRUE(again.ok()) << at << ": " << again.error().message;
+            EXPECT_EQ((*read_native_chart_record(app_obj.get(), ref))["document"], want_new) << at;
+        }
     }
 }
 
