@@ -1,6 +1,9 @@
 #include "src/render/chart_build.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "engine/build/chart_build.h"
@@ -31,7 +34,50 @@ DrawingMeasuring stand_in_measuring() {
     return {&recorded, &estimate};
 }
 
+bool fitted_text_id(std::string_view id) {
+    return id == "title" || id == "subtitle" || id == "footnote" || id.starts_with("textBox-") ||
+           id.starts_with("axisTitle-");
+}
+
+// The widest line of the text in points; none when a line cannot be measured.
+std::optional<double> widest_line(engine::text::TextMeasurer& measurer, const engine::TextStyle& t) {
+    const engine::text::FontSpec font{t.font_family.value_or("Arial"), t.font_size.value_or(12.0),
+                                      std::uint8_t(t.bold ? 1 : 0), std::uint8_t(t.italic ? 1 : 0)};
+    double widest = 0;
+    std::size_t at = 0;
+    while (at <= t.text.size()) {
+        const std::size_t end = std::min(t.text.find('\n', at), t.text.size());
+        auto w = measurer.measure(std::string_view(t.text).substr(at, end - at), font);
+        if (!w || !std::isfinite(*w)) return std::nullopt;
+        widest = std::fmax(widest, *w);
+        at = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
+
+void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer) {
+    for (engine::DrawElement& e : drawing.elements) {
+        if (!e.text || e.text->box_size || e.kind == engine::ElementKind::TotalLabel || !fitted_text_id(e.id)) continue;
+        const std::optional<double> measured = widest_line(measurer, *e.text);
+        if (!measured || !(*measured > 0)) continue;
+        if (e.text->wrap_width && *measured > *e.text->wrap_width) continue;  // it wraps: the engine's box holds
+        const std::string_view align = e.text->align.value_or("left");
+        const double anchor = align == "right" ? 1.0 : align == "center" ? 0.5 : 0.0;
+        double turn = std::fmod(e.text->rotation.value_or(0.0), 360.0);
+        if (turn < 0) turn += 360.0;
+        if (std::fabs(turn - 90) <= 1 || std::fabs(turn - 270) <= 1) {
+            const double a = std::fabs(turn - 90) <= 1 ? anchor : 1 - anchor;
+            e.y += (e.height - *measured) * a;
+            e.height = *measured;
+            if (e.text->wrap_width) e.text->wrap_width = *measured;
+        } else {
+            e.x += (e.width - *measured) * anchor;
+            e.width = *measured;
+        }
+    }
+}
 
 Result<double> EstimateTextMeasurer::measure(std::string_view text, const engine::text::FontSpec& font) {
     const double size_px = font.size_pt / engine::kPointsPerPixel;
@@ -61,6 +107,8 @@ Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& docume
     auto drawing = engine::build_chart(document, measuring.measurements ? *measuring.measurements : kNoMeasurements,
                                        measuring.measurer);
     if (!drawing) return drawing.error().message;
+    EstimateTextMeasurer estimate;
+    fit_text_boxes(*drawing, measuring.measurer ? *measuring.measurer : static_cast<engine::text::TextMeasurer&>(estimate));
     return std::move(*drawing);
 }
 

@@ -44,7 +44,16 @@ public:
     bool has_font(const engine::text::FontSpec&) override { return true; }
 };
 
-// The engine's drawing of a document, or the engine's message.
+// Fits the chart texts' boxes ("title", "subtitle", "footnote", "textBox-…",
+// "axisTitle-…") to their widths as the host draws them: the box takes the
+// widest line's measured width, anchored by the text's alignment; a text
+// turned by 90 or 270 degrees changes its height instead (and its wrap
+// width). A text in a fixed box, one that wraps wider than its wrap width,
+// or one the measurer cannot measure keeps the engine's box.
+void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer);
+
+// The engine's drawing of a document with its text boxes fitted, or the
+// engine's message.
 Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document);
 
 // The drawing for a native chart; "unsupported_chart" with the engine's

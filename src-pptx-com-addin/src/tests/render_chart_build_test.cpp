@@ -53,5 +53,46 @@ TEST(DrawingMeasuring, AnInstalledMeasurerIsAskedAndNullRestoresTheStandIn) {
     EXPECT_NE(*with_host, *stand_in);
 }
 
+// Every character is 0.5 em wide: "abcd" at 10 pt measures 20 pt.
+TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
+    struct Case {
+        const char* id;
+        const char* align;
+        double rotation;
+        std::optional<double> wrap;
+        engine::ElementKind kind;
+        engine::Rect want;  // from a 50 x 30 box at (100, 200)
+    };
+    using K = engine::ElementKind;
+    const Case cases[] = {
+        {"title", "left", 0, std::nullopt, K::Title, {100, 200, 20, 30}},
+        {"footnote", "right", 0, std::nullopt, K::Footnote, {130, 200, 20, 30}},
+        {"textBox-n1", "center", 0, std::nullopt, K::TextBox, {115, 200, 20, 30}},
+        {"axisTitle-left", "left", -270, std::nullopt, K::AxisTitle, {100, 200, 50, 20}},   // turned 90
+        {"axisTitle-right", "left", -90, std::nullopt, K::AxisTitle, {100, 210, 50, 20}},   // turned 270: mirrored
+        {"subtitle", "left", 0, 15.0, K::Subtitle, {100, 200, 50, 30}},                   // wraps: kept
+        {"title", "left", 0, std::nullopt, K::TotalLabel, {100, 200, 50, 30}},            // not a chart text
+        {"axisLabel-left-0", "left", 0, std::nullopt, K::AxisLabel, {100, 200, 50, 30}},  // not a chart text
+    };
+    engine::text::FakeTextMeasurer measurer;
+    for (const Case& c : cases) {
+        engine::ChartDrawing drawing;
+        engine::DrawElement e;
+        e.id = c.id;
+        e.kind = c.kind;
+        e.x = 100, e.y = 200, e.width = 50, e.height = 30;
+        e.text = engine::TextStyle{};
+        e.text->text = "abcd\nab";  // the widest line counts
+        e.text->font_size = 10;
+        e.text->align = c.align;
+        if (c.rotation != 0) e.text->rotation = c.rotation;
+        e.text->wrap_width = c.wrap;
+        drawing.elements.push_back(e);
+        fit_text_boxes(drawing, measurer);
+        const auto& f = drawing.elements[0];
+        EXPECT_EQ((engine::Rect{f.x, f.y, f.width, f.height}), c.want) << c.id << " " << c.align;
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin
