@@ -11,6 +11,7 @@
 #include "engine/text/default_oracle.h"
 #include "engine/text/text_estimate.h"
 #include "engine/text/text_metrics.h"
+#include "src/render/drawing_specs.h"
 
 namespace kg::addin {
 
@@ -65,10 +66,8 @@ void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& m
         if (e.text->wrap_width && *measured > *e.text->wrap_width) continue;  // it wraps: the engine's box holds
         const std::string_view align = e.text->align.value_or("left");
         const double anchor = align == "right" ? 1.0 : align == "center" ? 0.5 : 0.0;
-        double turn = std::fmod(e.text->rotation.value_or(0.0), 360.0);
-        if (turn < 0) turn += 360.0;
-        if (std::fabs(turn - 90) <= 1 || std::fabs(turn - 270) <= 1) {
-            const double a = std::fabs(turn - 90) <= 1 ? anchor : 1 - anchor;
+        if (const std::optional<int> turn = upright_turn(e.text->rotation.value_or(0.0))) {
+            const double a = *turn == 90 ? anchor : 1 - anchor;
             e.y += (e.height - *measured) * a;
             e.height = *measured;
             if (e.text->wrap_width) e.text->wrap_width = *measured;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kg::addin {
 
@@ -20,6 +21,15 @@ std::int32_t rgb_of_hex(std::string_view hex) {
     }
     const std::uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
     return static_cast<std::int32_t>(r | (g << 8) | (b << 16));
+}
+
+std::optional<int> upright_turn(double degrees) {
+    if (!std::isfinite(degrees)) return std::nullopt;
+    double turn = std::fmod(degrees, 360.0);
+    if (turn < 0) turn += 360.0;
+    if (std::fabs(turn - 90) <= 1) return 90;
+    if (std::fabs(turn - 270) <= 1) return 270;
+    return std::nullopt;
 }
 
 namespace {
@@ -56,7 +66,9 @@ void set_text(ShapeSpec& s, const engine::TextStyle& t) {
     s.font_name = t.font_family.value_or("Arial");
     s.font_size = t.font_size.value_or(12.0);
     s.font_rgb = rgb_of_hex(t.font_color.value_or("#000000"));
-    s.text_rotation = t.rotation.value_or(0.0);
+    // The host keeps a rotation as 0 up to 360 degrees; -90 reads back as 270.
+    s.text_rotation = std::fmod(t.rotation.value_or(0.0), 360.0);
+    if (s.text_rotation < 0) s.text_rotation += 360.0;
     s.alignment = t.align == "center" ? 2 : t.align == "right" ? 3 : 1;
     s.bold = t.bold;
     s.italic = t.italic;
@@ -156,6 +168,13 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
                     s.top += (e.height - e.text->box_size->second) / 2;
                     s.width = e.text->box_size->first;
                     s.height = e.text->box_size->second;
+                } else if (upright_turn(s.text_rotation)) {
+                    // The element's bounds are the turned text's extent; the
+                    // host's frame is the unturned box, turned about its centre.
+                    const double cx = s.left + s.width / 2, cy = s.top + s.height / 2;
+                    std::swap(s.width, s.height);
+                    s.left = cx - s.width / 2;
+                    s.top = cy - s.height / 2;
                 }
                 s.line_present = false;
                 break;

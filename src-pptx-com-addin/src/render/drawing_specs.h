@@ -3,6 +3,7 @@
 // placed with the canvas's top-left corner at (left, top).
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,10 @@
 namespace kg::addin {
 
 std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawing, double left, double top);
+
+// 90 or 270 for a text turned by that much (within 1 degree, after reducing
+// the angle into 0-360), else nothing.
+std::optional<int> upright_turn(double degrees);
 
 // "#RRGGBB" as the host's RGB value (red in the low byte); 0 for other text.
 std::int32_t rgb_of_hex(std::string_view hex);

@@ -219,6 +219,20 @@ TEST_F(RedrawChart, ChangedDocumentUpdatesShapesInPlace) {
     EXPECT_EQ((*record)["document"]["seriesData"][1][0], "Renamed");
 }
 
+// Turned and fitted texts read back as drawn: drawing the chart again
+// writes nothing.
+TEST_F(RedrawChart, TitlesAndTurnedAxisTitlesReadBackAsDrawn) {
+    InsertOptions options;
+    options.document = bar_document();
+    (*options.document)["title"]["visible"] = true;
+    (*options.document)["axes"]["left"]["axisTitle"]["visible"] = true;
+    auto r = insert_native_chart(app_obj.get(), options);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    auto again = redraw_native_chart(app_obj.get(), r->chart_ref, std::nullopt);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ(again->writes + again->created + again->deleted, 0u);
+}
+
 TEST_F(RedrawChart, MoreCategoriesAddShapesAndKeepTheOthers) {
     const std::string ref = insert_bar();
     Json doc = bar_document();

@@ -132,5 +132,28 @@ TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
     EXPECT_EQ(items[1]->width, 10);
 }
 
+// A text turned upright fills its element's bounds as the host frames it:
+// the unturned box, turned about the same centre.
+TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
+    for (double rotation : {-90.0, 90.0, 270.0}) {
+        engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
+        engine::DrawElement title;
+        title.id = "axisTitle-left";
+        title.kind = engine::ElementKind::AxisTitle;
+        title.x = 10, title.y = 20, title.width = 12, title.height = 40;
+        title.text = engine::TextStyle{};
+        title.text->text = "Values";
+        title.text->rotation = rotation;
+        d.elements.push_back(title);
+        const auto specs = shape_specs_of_drawing(d, 100, 200);
+        ASSERT_EQ(specs.size(), 1u);
+        EXPECT_EQ(specs[0].left, 100 + 16 - 20) << rotation;
+        EXPECT_EQ(specs[0].top, 200 + 40 - 6) << rotation;
+        EXPECT_EQ(specs[0].width, 40) << rotation;
+        EXPECT_EQ(specs[0].height, 12) << rotation;
+        EXPECT_EQ(specs[0].text_rotation, rotation < 0 ? rotation + 360 : rotation) << "as the host reads it back";
+    }
+}
+
 }  // namespace
 }  // namespace kg::addin
