@@ -11,6 +11,9 @@
 #include "engine/text/default_oracle.h"
 #include "engine/text/text_estimate.h"
 #include "engine/text/text_metrics.h"
+#include "base/number_text.h"
+#include "src/host/host_clock.h"
+#include "src/host/log.h"
 #include "src/render/drawing_specs.h"
 
 namespace kg::addin {
@@ -32,7 +35,7 @@ DrawingMeasuringSource& installed_source() {
 DrawingMeasuring stand_in_measuring() {
     thread_local const engine::text::OracleMeasurements recorded = engine::text::load_oracle_measurements();
     thread_local EstimateTextMeasurer estimate;
-    return {&recorded, &estimate};
+    return {.measurements = &recorded, .measurer = &estimate, .take_font_substitutions = {}};
 }
 
 bool fitted_text_id(std::string_view id) {
@@ -58,10 +61,12 @@ std::optional<double> widest_line(engine::text::TextMeasurer& measurer, const en
 
 }  // namespace
 
-void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer) {
+std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer) {
+    std::vector<std::string> unmeasured;
     for (engine::DrawElement& e : drawing.elements) {
         if (!e.text || e.text->box_size || e.kind == engine::ElementKind::TotalLabel || !fitted_text_id(e.id)) continue;
         const std::optional<double> measured = widest_line(measurer, *e.text);
+        if (!measured) unmeasured.push_back(e.text->text);
         if (!measured || !(*measured > 0)) continue;
         if (e.text->wrap_width && *measured > *e.text->wrap_width) continue;  // it wraps: the engine's box holds
         const std::string_view align = e.text->align.value_or("left");
@@ -76,6 +81,7 @@ void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& m
             e.width = *measured;
         }
     }
+    return unmeasured;
 }
 
 Result<double> EstimateTextMeasurer::measure(std::string_view text, const engine::text::FontSpec& font) {
@@ -98,23 +104,55 @@ DrawingMeasuring drawing_measuring() {
     return source ? source() : stand_in_measuring();
 }
 
-Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
+namespace {
+
+// A build with what its measuring noticed, for the log of a drawing.
+struct MeasuredBuild {
+    engine::ChartDrawing drawing;
+    double measurer_ms = 0;  // taking this thread's measuring
+    std::vector<std::pair<std::string, std::string>> substitutions;
+    std::vector<std::string> unmeasured;
+};
+
+Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     if (!document.is_object()) return std::string("the chart document is not an object");
     if (auto size = engine::check_chart_data_size(document); !size) return size.error().message;
+    MeasuredBuild out;
+    const double taking = host_clock().now_ms();
     const DrawingMeasuring measuring = drawing_measuring();
+    out.measurer_ms = host_clock().now_ms() - taking;
     static const engine::text::OracleMeasurements kNoMeasurements{};
     auto drawing = engine::build_chart(document, measuring.measurements ? *measuring.measurements : kNoMeasurements,
                                        measuring.measurer);
     if (!drawing) return drawing.error().message;
     EstimateTextMeasurer estimate;
-    fit_text_boxes(*drawing, measuring.measurer ? *measuring.measurer : static_cast<engine::text::TextMeasurer&>(estimate));
-    return std::move(*drawing);
+    out.unmeasured = fit_text_boxes(*drawing, measuring.measurer ? *measuring.measurer
+                                                                  : static_cast<engine::text::TextMeasurer&>(estimate));
+    if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
+    out.drawing = std::move(*drawing);
+    return out;
+}
+
+}  // namespace
+
+Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
+    auto built = measured_build(document);
+    if (!built) return std::move(built).error();
+    return std::move(built->drawing);
 }
 
 OpResult<engine::ChartDrawing> build_native_chart_drawing(const Json& document) {
-    auto drawing = build_chart_drawing(document);
-    if (!drawing) return op_error_new("unsupported_chart", drawing.error());
-    return std::move(*drawing);
+    auto built = measured_build(document);
+    if (!built) return op_error_new("unsupported_chart", built.error());
+    if (built->measurer_ms > 20) write_log("INFO", "text measurer ready in " + fixed_decimals(built->measurer_ms, 0) + " ms");
+    for (const auto& [face, used] : built->substitutions)
+        write_log("INFO", "font " + face + " is not installed; measured as " + used + ", the face PowerPoint draws instead");
+    if (!built->unmeasured.empty()) {
+        std::string texts;
+        for (const std::string& t : built->unmeasured) texts += (texts.empty() ? "" : ", ") + t;
+        write_log("WARN", "text kept the engine's size, not measurable: " + texts);
+    }
+    return std::move(built->drawing);
 }
 
 }  // namespace kg::addin

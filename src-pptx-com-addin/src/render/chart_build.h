@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "base/result.h"
@@ -23,6 +25,9 @@ namespace kg::addin {
 struct DrawingMeasuring {
     const engine::text::OracleMeasurements* measurements = nullptr;  // none: no recorded widths
     engine::text::TextMeasurer* measurer = nullptr;                   // none: the engine's estimate only
+    // The (missing face, face measured instead) pairs since the last take;
+    // none when the measurer substitutes nothing.
+    std::function<std::vector<std::pair<std::string, std::string>>()> take_font_substitutions;
 };
 
 // Hands out this thread's measuring; asked once per build.
@@ -49,15 +54,18 @@ public:
 // widest line's measured width, anchored by the text's alignment; a text
 // turned by 90 or 270 degrees changes its height instead (and its wrap
 // width). A text in a fixed box, one that wraps wider than its wrap width,
-// or one the measurer cannot measure keeps the engine's box.
-void fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer);
+// or one the measurer cannot measure keeps the engine's box. Answers the
+// texts that could not be measured.
+std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer);
 
 // The engine's drawing of a document with its text boxes fitted, or the
 // engine's message.
 Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document);
 
 // The drawing for a native chart; "unsupported_chart" with the engine's
-// message when it cannot be drawn.
+// message when it cannot be drawn. Logs what the measuring noticed: INFO
+// "text measurer ready in <ms> ms" when taking it took more than 20 ms, INFO
+// for each font measured as another face, WARN for texts not measurable.
 OpResult<engine::ChartDrawing> build_native_chart_drawing(const Json& document);
 
 }  // namespace kg::addin

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/build/chart_build.h"
 #include "engine/document/default_documents.h"
 #include "engine/text/default_oracle.h"
 #include "engine/text/fake_text_measurer.h"
+#include "log_fixture.h"
 #include "src/render/chart_build.h"
 
 namespace kg::addin {
@@ -40,7 +43,7 @@ TEST(DrawingMeasuring, AnInstalledMeasurerIsAskedAndNullRestoresTheStandIn) {
     MeasuringReset reset;
     engine::text::FakeTextMeasurer wide;
     wide.advance_em = 2.0;  // far wider than any estimate
-    set_drawing_measuring([&] { return DrawingMeasuring{nullptr, &wide}; });
+    set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &wide, .take_font_substitutions = {}}; });
     Json doc = *engine::default_document_for_type("stackedBar");
     auto with_host = build_chart_drawing(doc);
     ASSERT_TRUE(with_host.ok()) << with_host.error();
@@ -51,6 +54,44 @@ TEST(DrawingMeasuring, AnInstalledMeasurerIsAskedAndNullRestoresTheStandIn) {
     ASSERT_TRUE(stand_in.ok());
     EXPECT_EQ(wide.requests.size(), asked);
     EXPECT_NE(*with_host, *stand_in);
+}
+
+class DrawingLog : public testing::LogHome {
+protected:
+    void TearDown() override {
+        set_drawing_measuring(nullptr);
+        LogHome::TearDown();
+    }
+};
+
+// What the measuring noticed while a chart was drawn goes to the log.
+TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
+    engine::text::FakeTextMeasurer fake;
+    fake.failing_texts = {"Sales"};
+    for (double ready_ms : {20.0, 20.5}) {
+        set_drawing_measuring([&] {
+            clock_.advance_ms(ready_ms);
+            return DrawingMeasuring{.measurements = nullptr,
+                                    .measurer = &fake,
+                                    .take_font_substitutions = [] {
+                                        return std::vector<std::pair<std::string, std::string>>{{"Segoe UI", "Calibri"}};
+                                    }};
+        });
+        Json doc = *engine::default_document_for_type("stackedBar");
+        doc["title"]["visible"] = true;
+        doc["title"]["text"] = "Sales";
+        ASSERT_TRUE(build_native_chart_drawing(doc).ok());
+    }
+    const std::vector<std::string> lines = log_lines();
+    const std::vector<std::string> want = {
+        "WARN text kept the engine's size, not measurable: Sales",
+        "INFO text measurer ready in 21 ms",  // 20 ms logs nothing
+    };
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "INFO font Segoe UI is not installed; measured as Calibri, the face "
+                                                     "PowerPoint draws instead"),
+              2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), want[0]), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), want[1]), 1);
 }
 
 // Every character is 0.5 em wide: "abcd" at 10 pt measures 20 pt.
