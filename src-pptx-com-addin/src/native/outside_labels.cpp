@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "base/number_text.h"
-#include "engine/model/chart_model.h"
-#include "engine/report/document_layout_json.h"
 #include "src/native/chart_read.h"
+#include "src/render/chart_build.h"
 
 namespace kg::addin {
 
@@ -47,23 +46,18 @@ bool wrote(const std::vector<std::string>& paths, const std::string& box, const 
 }  // namespace
 
 std::optional<PlacementFrame> placement_frame_of(const Json& document, double origin_left, double origin_top) {
-    auto model = engine::build_chart_model(document);
-    if (!model) return std::nullopt;
-    const Json layout = engine::document_layout_json(*model, std::nullopt);
-    auto plot = layout.find("plot");
-    if (plot == layout.end()) return std::nullopt;
-    auto rect = plot->find("rect");
-    if (rect == plot->end() || !rect->is_object()) return std::nullopt;
+    auto layout = cartesian_layout_with_tls(document);
+    if (!layout) return std::nullopt;
+    const engine::Rect plot = layout->plot_frame();
     PlacementFrame f;
     f.origin_left = origin_left;
     f.origin_top = origin_top;
-    const Json canvas = document.value("canvas", Json::object());
-    f.canvas_width = num_field(canvas, "width").value_or(800);
-    f.canvas_height = num_field(canvas, "height").value_or(450);
-    f.plot_left = num_field(*rect, "left").value_or(0);
-    f.plot_top = num_field(*rect, "top").value_or(0);
-    f.plot_width = num_field(*rect, "width").value_or(0);
-    f.plot_height = num_field(*rect, "height").value_or(0);
+    f.canvas_width = layout->context.model.canvas_width > 0 ? layout->context.model.canvas_width : 800;
+    f.canvas_height = layout->context.model.canvas_height > 0 ? layout->context.model.canvas_height : 450;
+    f.plot_left = plot.x;
+    f.plot_top = plot.y;
+    f.plot_width = plot.width;
+    f.plot_height = plot.height;
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/build/build_layout.h"
 #include "engine/build/chart_build.h"
 #include "engine/document/data_size.h"
 #include "engine/text/default_oracle.h"
@@ -134,6 +135,14 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
 }
 
 }  // namespace
+
+std::optional<engine::ChartLayout> cartesian_layout_with_tls(const Json& document) {
+    if (!document.is_object()) return std::nullopt;
+    const DrawingMeasuring measuring = drawing_measuring();
+    auto layout = engine::layout_for_build(document, measuring.measurements, measuring.measurer);
+    if (!layout || layout->context.model.pie_like) return std::nullopt;
+    return layout;
+}
 
 Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
     auto built = measured_build(document);

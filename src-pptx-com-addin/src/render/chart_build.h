@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/json.h"
 #include "base/result.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/edges/chart_layout.h"
 #include "engine/text/oracle_measurements.h"
 #include "engine/text/text_measurer.h"
 #include "src/native/op_error.h"
@@ -57,6 +59,11 @@ public:
 // or one the measurer cannot measure keeps the engine's box. Answers the
 // texts that could not be measured.
 std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer);
+
+// The engine's cartesian layout of the document with this thread's
+// measuring, as the build lays it out; none for a document without a chart
+// model or a pie or donut chart (no cartesian plot).
+std::optional<engine::ChartLayout> cartesian_layout_with_tls(const Json& document);
 
 // The engine's drawing of a document with its text boxes fitted, or the
 // engine's message.
