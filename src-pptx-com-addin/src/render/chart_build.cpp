@@ -70,7 +70,7 @@ std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::t
         if (!measured) unmeasured.push_back(e.text->text);
         if (!measured || !(*measured > 0)) continue;
         if (e.text->wrap_width && *measured > *e.text->wrap_width) continue;  // it wraps: the engine's box holds
-        const std::string_view align = e.text->align.value_or("left");
+        const std::string align = e.text->align.value_or("left");
         const double anchor = align == "right" ? 1.0 : align == "center" ? 0.5 : 0.0;
         if (const std::optional<int> turn = upright_turn(e.text->rotation.value_or(0.0))) {
             const double a = *turn == 90 ? anchor : 1 - anchor;
