@@ -5,8 +5,10 @@
 //
 // insert/stackedBar/12: a stacked bar chart of 12 categories and 3 series.
 // insert/line/1000: a line chart of 1,000 categories and 2 series.
+// redraw/stackedBar/12: the inserted stacked bar drawn again in place with
+// new series colours (every segment written, nothing made or deleted).
 //
-// Counters: the element shapes, the object-model calls per insertion (the
+// Counters: the element shapes (the property writes of a redraw), the object-model calls per insertion (the
 // member lookups of the add-in's call layer) and the calls by kind from the
 // simulated application's call log. Each run checks its answer: one group
 // on the slide holding every element shape, tagged with the chart's id.
@@ -18,6 +20,7 @@
 #include "platform/ppt/model.h"
 #include "src/com/dispatch_call.h"
 #include "src/native/insert_chart.h"
+#include "src/native/redraw.h"
 
 namespace {
 
@@ -71,8 +74,46 @@ void BM_Insert(benchmark::State& state, std::string_view type, int categories, i
     state.counters["logged_calls"] = double(log_calls);
 }
 
+void BM_Redraw(benchmark::State& state, std::string_view type, int categories, int series) {
+    const Json doc = document_of(type, categories, series);
+    Json recoloured = doc;
+    recoloured["legend"]["colors"] = Json::array({"#112233", "#445566", "#778899"});
+    std::uint64_t writes = 0, com_calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = ppt::SimApp::create();
+        auto pres = app->add_presentation();
+        auto slide = app->add_slide(*pres, 1);
+        auto app_obj = app->application();
+        addin::InsertOptions options;
+        options.slide_index = 1;
+        options.document = doc;
+        auto inserted = addin::insert_native_chart(app_obj.get(), options);
+        if (!inserted) {
+            state.SkipWithError(inserted.error().message.c_str());
+            return;
+        }
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        state.ResumeTiming();
+        auto r = addin::redraw_native_chart(app_obj.get(), inserted->chart_ref, recoloured);
+        state.PauseTiming();
+        if (!r || r->writes == 0 || r->created + r->deleted != 0 || slide->shapes.size() != 1) {
+            state.SkipWithError(r ? "the redraw did not write the new colours in place" : r.error().message.c_str());
+            return;
+        }
+        writes = r->writes;
+        com_calls = addin::dispatch_call_stats().count - before;
+        app_obj = nullptr;
+        app.reset();
+        state.ResumeTiming();
+    }
+    state.counters["writes"] = double(writes);
+    state.counters["com_calls"] = double(com_calls);
+}
+
 BENCHMARK_CAPTURE(BM_Insert, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Insert, line/1000, "line", 1000, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Redraw, stackedBar/12, "stackedBar", 12, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
