@@ -207,13 +207,17 @@ TEST_F(RedrawChart, ChangedDocumentUpdatesShapesInPlace) {
     // A new colour of one series: the same shapes, written in place.
     Json doc = bar_document();
     doc["seriesData"][1][0] = "Renamed";
-    doc["bar"]["seriesColors"] = Json::array({"#00FF00"});
+    doc["legend"]["colors"] = Json::array({"#00FF00", "#FF4500"});
     auto changed = redraw_native_chart(app_obj.get(), ref, doc);
     ASSERT_TRUE(changed.ok()) << changed.error().message;
     ASSERT_EQ(slide1->shapes.size(), 1u);
     std::vector<std::int64_t> ids_after;
     for (const auto& s : slide1->shapes[0]->items) ids_after.push_back(s->id);
     EXPECT_EQ(ids_after, ids_before);
+    int recoloured = 0;
+    for (const auto& s : slide1->shapes[0]->items)
+        if (s->name.starts_with("segment-") && s->name.ends_with("-0")) recoloured += s->fill.fore.rgb == 0x00FF00;
+    EXPECT_EQ(recoloured, 3) << "the first series' segments take the new colour";
     auto record = read_native_chart_record(app_obj.get(), ref);
     ASSERT_TRUE(record.ok());
     EXPECT_EQ((*record)["document"]["seriesData"][1][0], "Renamed");
@@ -265,7 +269,7 @@ TEST_F(RedrawChart, FaultAtEveryStepKeepsTheChartReadable) {
     std::vector<Case> cases;
     {
         Json recoloured = bar_document();
-        recoloured["bar"]["seriesColors"] = Json::array({"#00FF00", "#0000FF"});
+        recoloured["legend"]["colors"] = Json::array({"#00FF00", "#0000FF"});
         Json more = bar_document();
         more["seriesData"].push_back(more["seriesData"][1]);
         Json fewer = bar_document();
