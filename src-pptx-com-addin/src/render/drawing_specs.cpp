@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/placement/label_cap.h"
+#include "src/host/log.h"
+
 namespace kg::addin {
 
 using engine::DrawElement;
@@ -132,6 +135,15 @@ void frame_of_points(ShapeSpec& s) {
 }  // namespace
 
 std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawing, double left, double top) {
+    // The engine lists the data labels over its cap unshown.
+    std::size_t labels = 0, shown = 0;
+    for (const DrawElement& e : drawing.elements)
+        if (e.id.starts_with("dataLabel-")) {
+            ++labels;
+            shown += e.visible != 0;
+        }
+    if (labels > engine::kLabelCap && shown < labels)
+        write_log("INFO", "data labels capped: " + std::to_string(shown) + " of " + std::to_string(labels) + " drawn");
     std::vector<ShapeSpec> specs;
     specs.reserve(drawing.elements.size());
     for (const DrawElement& e : drawing.elements) {

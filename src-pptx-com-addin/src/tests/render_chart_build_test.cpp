@@ -8,6 +8,7 @@
 #include "engine/text/fake_text_measurer.h"
 #include "log_fixture.h"
 #include "src/render/chart_build.h"
+#include "src/render/drawing_specs.h"
 
 namespace kg::addin {
 namespace {
@@ -92,6 +93,21 @@ TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
               2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[0]), 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), want[1]), 1);
+}
+
+TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
+    for (std::size_t unshown : {0, 40}) {
+        engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
+        for (std::size_t i = 0; i < 240; ++i) {
+            engine::DrawElement label;
+            label.id = "dataLabel-" + std::to_string(i) + "-0";
+            label.kind = engine::ElementKind::DataLabel;
+            label.visible = i < 240 - unshown ? 1 : 0;
+            d.elements.push_back(label);
+        }
+        shape_specs_of_drawing(d, 0, 0);
+    }
+    EXPECT_EQ(log_lines(), (std::vector<std::string>{"INFO data labels capped: 200 of 240 drawn"}));
 }
 
 // Every character is 0.5 em wide: "abcd" at 10 pt measures 20 pt.
