@@ -1,6 +1,6 @@
 #include "src/native/property_edits.h"
 
-#include <cmath>
+#include <utility>
 
 #include "engine/document/checked_write.h"
 #include "engine/document/document_path.h"

@@ -1,11 +1,13 @@
 #include "src/native/text_formats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "src/com/om_args.h"
 #include "src/host/log.h"
 #include "src/native/chart_ref.h"
@@ -30,26 +32,6 @@ std::map<std::int64_t, DrawnTextFormats>& drawn_table() {
     return table;
 }
 
-std::string hex_of_rgb(std::int32_t rgb) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const auto v = static_cast<std::uint32_t>(rgb);
-    std::string out = "#";
-    for (std::uint32_t byte : {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) {
-        out += kDigits[byte >> 4];
-        out += kDigits[byte & 0xF];
-    }
-    return out;
-}
-
-bool same_ascii_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // A tri-state read: -1 true, 0 false, msoTriStateMixed (-2) none.
 std::optional<bool> tri_state(double v) {
     const auto i = saturating_cast<std::int32_t>(v);
@@ -72,7 +54,7 @@ struct FormatDifference {
 FormatDifference compare_formats(const ShownTextFormat& shown, const ShapeSpec& drawn, double base_size) {
     FormatDifference d;
     if (!shown.font) d.mixed.emplace_back("font");
-    else if (!same_ascii_name(*shown.font, drawn.font_name)) d.edits.push_back({"fontFamily", *shown.font});
+    else if (!ascii_iequals(*shown.font, drawn.font_name)) d.edits.push_back({"fontFamily", *shown.font});
     if (!shown.size) d.mixed.emplace_back("size");
     else if (drawn.font_size > 0 && std::fabs(*shown.size - drawn.font_size) > 0.3)
         d.edits.push_back({"fontSize", std::round(*shown.size * base_size / drawn.font_size * 100) / 100});

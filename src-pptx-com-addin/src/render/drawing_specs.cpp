@@ -35,6 +35,17 @@ std::optional<int> upright_turn(double degrees) {
     return std::nullopt;
 }
 
+std::string hex_of_rgb(std::int32_t rgb) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto v = static_cast<std::uint32_t>(rgb);
+    std::string out = "#";
+    for (std::uint32_t byte : {v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}) {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xF];
+    }
+    return out;
+}
+
 namespace {
 
 bool drawn_as_shape(const DrawElement& e) {

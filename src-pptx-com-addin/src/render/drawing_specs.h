@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,7 @@ std::optional<int> upright_turn(double degrees);
 
 // "#RRGGBB" as the host's RGB value (red in the low byte); 0 for other text.
 std::int32_t rgb_of_hex(std::string_view hex);
+// The host's RGB value (red in the low byte) as "#RRGGBB", upper case.
+std::string hex_of_rgb(std::int32_t rgb);
 
 }  // namespace kg::addin
