@@ -6,13 +6,13 @@
 #include <optional>
 #include <utility>
 
+#include "base/number_text.h"
 #include "engine/build/build_layout.h"
 #include "engine/build/chart_build.h"
 #include "engine/document/data_size.h"
 #include "engine/text/default_oracle.h"
 #include "engine/text/text_estimate.h"
 #include "engine/text/text_metrics.h"
-#include "base/number_text.h"
 #include "src/host/host_clock.h"
 #include "src/host/log.h"
 #include "src/render/drawing_specs.h"
