@@ -1,0 +1,68 @@
+#include "engine/arrows/annotation_layout.h"
+
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "engine/level_lines/cagr_arrow_layout.h"
+#include "engine/level_lines/difference_arrow_layout.h"
+#include "engine/level_lines/level_arrow_layout.h"
+#include "engine/level_lines/level_line_layout.h"
+
+namespace kg::engine {
+
+namespace {
+
+using annotations::AnnotationShape;
+
+void append_shapes(std::vector<AnnotationShape>& out, std::vector<AnnotationShape> more) {
+    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// A line chart standing upright: its columns are points, so no CAGR arrow
+// stands on them.
+bool vertical_line_chart(const ChartModel& model) {
+    return model.line_or_area && !model.is_area && !model.horizontal && !model.scatter_series;
+}
+
+}  // namespace
+
+LayoutLabelExtents::LayoutLabelExtents(const text::TextMetrics& metrics, const ChartLayout& layout)
+    : measure_{metrics, layout.value_scale}, context_(layout.context) {}
+
+double LayoutLabelExtents::value_label_extent(std::size_t category, std::size_t row, bool below) const {
+    return engine::value_label_extent(measure_, category, row, below);
+}
+
+double LayoutLabelExtents::total_label_extent(std::size_t category, bool below) const {
+    return engine::total_label_extent(measure_, category, below);
+}
+
+double LayoutLabelExtents::total_label_reserve(std::size_t category, bool below) const {
+    return engine::total_label_reserve(context_, category, below);
+}
+
+std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics,
+                                                const FeatureSwitches& /*switches*/) {
+    std::vector<AnnotationShape> shapes;
+    if (!(layout.value_scale.min < layout.value_scale.max)) return shapes;
+    std::vector<AnnotationShape> level_lines = layout_level_lines(layout, metrics);
+    const ChartModel& model = layout.context.model;
+    if (model.category_count() == 0 || model.is_area) return level_lines;
+
+    const LayoutLabelExtents extents(metrics, layout);
+    const std::optional<AnnotationContext> context = build_annotation_context(layout, metrics, &extents);
+    if (!context || model.is_mekko) return level_lines;
+
+    append_shapes(shapes, layout_difference_arrows(*context));
+    if (!model.mekko_widths && !vertical_line_chart(model)) append_shapes(shapes, layout_cagr_arrows(*context));
+    append_shapes(shapes, layout_level_arrow_shapes(*context));
+    append_shapes(shapes, std::move(level_lines));
+    return shapes;
+}
+
+std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    return layout_annotations(layout, metrics, current_feature_switches());
+}
+
+}  // namespace kg::engine
