@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/numbers.h"
 #include "engine/annotations/label_lines.h"
@@ -38,6 +39,23 @@ double visible_line_sum(const ChartContext& chart, std::uint64_t column) {
         if (column < values.size() && values[column]) sum += *values[column];
     }
     return sum;
+}
+
+// The highest visible line point of a column (the largest value): where a
+// difference arrow on a line chart stands, so that it points at a drawn
+// point above the lines even when its label counts the sum of several
+// series. The sum when no visible line has a value there.
+double visible_line_top(const ChartContext& chart, std::uint64_t column) {
+    const ChartModel& model = chart.model;
+    if (!model.line_series) return 0;
+    std::optional<double> top;
+    for (std::size_t s = 0; s < model.line_series->line_values.size(); ++s) {
+        if (series_hidden_by_override(chart.document(), s)) continue;
+        const auto& values = model.line_series->line_values[s];
+        if (column < values.size() && values[column] && std::isfinite(*values[column]))
+            top = top ? std::fmax(*top, *values[column]) : *values[column];
+    }
+    return top.value_or(visible_line_sum(chart, column));
 }
 
 // Label lines a difference label shows, at least 1.
@@ -108,8 +126,9 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
 
         const auto outer = [&](double value, std::uint64_t column, const Endpoint& endpoint) {
+            // A line's top point: no bar label to clear.
+            if (line_chart) return value_pixel(visible_line_top(chart, column));
             const double pixel = value_pixel(value);
-            if (line_chart) return pixel;  // the line's point: no bar label to clear
             double extent = 0;
             if (negative && context.extents) {
                 if (const auto row = difference_row(endpoint)) {

@@ -23,8 +23,9 @@ std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<Arrow
 
 // One shape per drawn entry in key order. Arrows that meet are spread by
 // their endpoint offsets; the arrow geometry placement is not wired. On
-// vertical line charts the ends stand at the category's middle, at the sum
-// of the visible line series there. Entries with non-finite ends are skipped.
+// vertical line charts the label counts the sum of the visible line series
+// of each column, and the ends stand at the category's middle at the
+// column's highest visible line point. Entries with non-finite ends are skipped.
 std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context);
 
 }  // namespace kg::engine

@@ -130,3 +130,30 @@ TEST(DifferenceArrowLayout, HostileEntriesGiveNoNonFiniteGeometry) {
 
 }  // namespace
 }  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// A vertical line chart of two series (values 0..200 over 500 px): the
+// bracket stands on each column's highest point, the label counts the sums.
+TEST(DifferenceArrowLayout, LineChartEndsStandOnTheHighestPoint) {
+    Json doc = test::category_doc("line", test::numbered_labels(3),
+                                  {Json::array({"A", 40, 100, 60}), Json::array({"B", 80, 20, 20})});
+    doc["canvas"] = {{"width", 1000}, {"height", 600}};
+    doc["annotations"]["differenceArrows"] = {{"d", difference_entry(0, 1)}};
+    DifferenceChart chart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    test::fix_plot_layout(chart.layout, 0, 200, 50, false);
+    chart.metrics = text::TextMetrics{&chart.layout.context, nullptr, nullptr};
+    const auto shapes = differences_of(chart);
+    ASSERT_EQ(shapes.size(), 1u);
+    const auto line = difference_path(shapes[0], "line");
+    EXPECT_DOUBLE_EQ(line[0].b, 550 - 80 * 2.5);   // column 0: the higher point is B's 80
+    EXPECT_DOUBLE_EQ(difference_path(shapes[0], "head")[0].b, 550 - 100 * 2.5);  // column 1: A's 100
+    std::string percentage;
+    for (const DrawElement& e : shapes[0].elements)
+        if (e.id == "annotation-d-text-percentage") percentage = e.text->text;
+    EXPECT_EQ(percentage, "+0%");  // sums 120 and 120
+}
+
+}  // namespace
+}  // namespace kg::engine
