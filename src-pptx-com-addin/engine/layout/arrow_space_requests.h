@@ -1,14 +1,16 @@
 // The arrow rows of the layout space request table: room above vertical
-// charts for CAGR and difference arrows and their labels.
+// charts and beside horizontal ones for CAGR and difference arrows and their
+// labels.
 //
 //   request                         side: claim id
 //   cagr_arrow_top_request          "top": "cagr-arrows-top-padding"
 //   difference_arrow_top_request    "top": "difference-arrows-top-padding"
 //   difference_arrow_bottom_request "bottom": "difference-arrows-bottom-padding"
+//   arrow_side_request              "right": "h-arrows-right", "left": "h-arrows-left"
 //
-// With the arrow-geometry switch off the top rows estimate how far the arrows
-// reach from the bar ends, the total-label room there and the label sizes;
-// the bottom row has no estimate. With the switch on the rows measure the
+// With the arrow-geometry switch off the top and side rows estimate how far
+// the arrows reach from the bar ends, the total-label room there and the
+// label sizes; the bottom row has no estimate. With the switch on the rows measure the
 // arrows the annotation layout draws; that geometry is not built yet, so
 // they claim nothing then.
 #pragma once
@@ -62,5 +64,10 @@ double difference_label_pill_reach(const Json& font_size);
 void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
 void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
 void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims);
+// Horizontal charts: difference arrows beside the bar ends (right of them,
+// or left when both ends are negative) and CAGR arrows right of them, with
+// half their widest label line; claims "h-arrows-right", then
+// "h-arrows-left", by how far they pass the chart padding's outer edge.
+void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
 }  // namespace kg::engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/annotations/label_lines.h"
 #include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/space_requests.h"
 #include "engine/tests/category_test_documents.h"
@@ -137,6 +138,112 @@ TEST(LayoutArrowRequests, DifferenceArrowsBelowTheBarsClaimNothing) {
                                        {{"annotations", {{"differenceArrows", {{"a", {{"start", 0}, {"end", 1}}}}}}}});
     EXPECT_TRUE(run_arrow_request(difference_arrow_top_request, document).empty());
     EXPECT_TRUE(run_arrow_request(difference_arrow_bottom_request, document).empty());
+}
+
+}  // namespace
+}  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// A horizontal pass on a 650 px wide canvas: the plot starts at x 20, the
+// value axis -100..100 runs 600 px (value v at canvas x 320 + 3 v), the
+// right chart padding starts 4 px from the edge with size 10 (limit W = 646),
+// the left one 4 px from the edge with size 20. Bars stand 200 px apart
+// (400 px high, two categories), 140 px wide.
+ClaimsMap run_side_request(const Json& document) {
+    const ChartContext context = test::context_of(document);
+    const text::TextMetrics metrics{&context, nullptr, nullptr};
+    AxisScale scale;
+    scale.min = -100;
+    scale.max = 100;
+    for (std::size_t c = 0; c < context.model.category_count(); ++c) {
+        double positive = 0, negative = 0;
+        for (std::size_t s = 0; s < context.model.series_values.size(); ++s)
+            (context.model.value_at(s, c) >= 0 ? positive : negative) += context.model.value_at(s, c);
+        scale.positive_totals.push_back(positive);
+        scale.negative_totals.push_back(negative);
+    }
+    PlotEdgeState state;
+    state.left.total = 20;
+    state.left.entries["leftChartPadding"] = {4, 24, 20};
+    state.right.entries["rightChartPadding"] = {4, 14, 10};
+    state.value_axis_start_px = 0;
+    state.value_axis_end_px = 600;
+    ClaimsMap claims;
+    arrow_side_request({metrics, scale, state}, claims);
+    return claims;
+}
+
+Json horizontal_arrow_doc(Json first_row, Json annotations) {
+    annotations["totals"] = {{"visible", false}};  // every bar end reaches 6 px past its value
+    Json document = test::category_doc("stackedBar", test::numbered_labels(first_row.size() - 1), {first_row},
+                                       {{"orientation", "horizontal"}, {"annotations", std::move(annotations)}});
+    document["canvas"] = {{"width", 650}, {"height", 400}};
+    return document;
+}
+
+double widest_label_line(const std::vector<annotations::LabelLine>& lines) {
+    double w = 0;
+    for (const auto& line : lines) w = std::max(w, line.width);
+    return w;
+}
+
+TEST(LayoutArrowRequests, SideEstimateOfDifferenceArrows) {
+    // Right of the bars: values 90 and 100 end at 596 and 626; the
+    // connector stands 18 px further, at 644. Between ends of 80 and 90
+    // (connector at 614) a bar of 100 (its end at 626) pushes it 8 px past
+    // that end.
+    struct Case {
+        const char* name;
+        Json row;
+        double connector;
+    };
+    for (const Case& c : {Case{"plain", {"A", 90, 100}, 644}, Case{"a longer bar between", {"A", 80, 100, 90}, 634}}) {
+        const Json arrow = {{"start", 0}, {"end", c.row.size() - 2}};
+        const Json document = horizontal_arrow_doc(c.row, {{"differenceArrows", {{"a", arrow}}}});
+        const ChartContext context = test::context_of(document);
+        const text::TextMetrics metrics{&context, nullptr, nullptr};
+        const double hw = widest_label_line(annotations::level_label_lines(metrics, arrow, c.row[1], c.row.back())) * 0.5 + 4;
+        const ClaimsMap claims = run_side_request(document);
+        EXPECT_EQ(arrow_claim(claims, "right", "h-arrows-right"), std::floor(10 + hw + c.connector - 646 + 0.5))
+            << c.name;
+        EXPECT_FALSE(arrow_claim(claims, "left", "h-arrows-left")) << c.name;  // left stays unset
+    }
+
+    // Both ends negative: the arrow stands left of the bars (values -70 and
+    // -100 end at 104 and 14, the connector at -4) and claims the left side.
+    const Json negative = {{"start", 0}, {"end", 1}};
+    const Json document = horizontal_arrow_doc({"A", -70, -100}, {{"differenceArrows", {{"a", negative}}}});
+    const ChartContext context = test::context_of(document);
+    const text::TextMetrics metrics{&context, nullptr, nullptr};
+    const double hw = widest_label_line(annotations::level_label_lines(metrics, negative, -70, -100)) * 0.5 + 4;
+    const ClaimsMap claims = run_side_request(document);
+    EXPECT_EQ(arrow_claim(claims, "left", "h-arrows-left"), std::floor(20 + 4 - (-4 - hw) + 0.5));
+    EXPECT_FALSE(arrow_claim(claims, "right", "h-arrows-right"));
+}
+
+TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
+    // From 0 to 100 over one category: the rate cannot be computed, and the
+    // "N/M" label still takes its room beside the far end (x 626). The line
+    // would rise 300 px over a 140 px bar step, so its lower end is raised
+    // outward; the far end stays.
+    const Json arrow = {{"start", 0}, {"end", 1}};
+    const Json document = horizontal_arrow_doc({"A", 0, 100}, {{"cagrs", {{"c", arrow}}}});
+    const ChartContext context = test::context_of(document);
+    const text::TextMetrics metrics{&context, nullptr, nullptr};
+    const auto lines = annotations::annotation_label_font(metrics, arrow, "cagr", "", "N/M", 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].text, "N/M");
+    const double h = widest_label_line(lines) * 0.5;
+    EXPECT_EQ(arrow_claim(run_side_request(document), "right", "h-arrows-right"),
+              std::floor(10 + 626 + h + 4 - 646 + 0.5));
+
+    // `endYOffset` moves the far end further out by as much.
+    Json moved = document;
+    moved["annotations"]["cagrs"]["c"]["endYOffset"] = 30;
+    EXPECT_EQ(arrow_claim(run_side_request(moved), "right", "h-arrows-right"),
+              std::floor(10 + 656 + h + 4 - 646 + 0.5));
 }
 
 }  // namespace
