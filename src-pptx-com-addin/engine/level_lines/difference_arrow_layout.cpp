@@ -155,6 +155,22 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const double connector = k;
         const double offset = json_number(json_member(entry, "horizontalYOffset")).value_or(0);
         k += offset + offsets[i].lane_dy;
+
+        const Json& document = chart.document();
+        const double difference = end_value - start_value;
+        const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
+        const std::string absolute_text =
+            annotations::signed_value_text(difference, annotations::annotation_number_format(document, entry, false));
+        const std::string percentage_text =
+            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, entry, true));
+        // On a horizontal chart the label stands across the connector: it
+        // keeps half its width (and 5 px) from the canvas' side edges, as on
+        // a vertical chart it keeps half its height from the top.
+        const double side_reach =
+            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, entry, "difference",
+                                                                     absolute_text, percentage_text)
+                                               .width * 0.5 + 5)
+                       : 10;
         if (!horizontal && !negative) {
             const double font_size = json_number(json_member(entry, "fontSize")).value_or(8);
             const double half = std::fmax(10, difference_label_line_count(entry) * font_size * 1.3 * 1.333 * 0.5 + 5);
@@ -162,9 +178,9 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         } else if (!horizontal) {
             k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_h - 10);
         } else if (!negative) {
-            k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_w - 10);
+            k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_w - side_reach);
         } else {
-            k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), 10);
+            k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), side_reach);
         }
         if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(e1) || !std::isfinite(e2) || !std::isfinite(k)) continue;
 
@@ -198,13 +214,6 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             builder, "head", {move(p2, e2), line(p2 - half_width, e2 + d), line(p2 + half_width, e2 + d), PathCommand::close()},
             0, std::nullopt, true);
 
-        const Json& document = chart.document();
-        const double difference = end_value - start_value;
-        const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
-        const std::string absolute_text =
-            annotations::signed_value_text(difference, annotations::annotation_number_format(document, entry, false));
-        const std::string percentage_text =
-            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, entry, true));
         const double lo = std::fmin(p1, p2) + 3, hi = std::fmax(p1, p2) - 3;
         const Json& index_value = json_member(entry, "labelPositionIndex");
         const double position = lo + static_cast<double>(difference_label_index(index_value)) * (hi - lo) / 6;

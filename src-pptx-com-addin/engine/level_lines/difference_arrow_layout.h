@@ -1,7 +1,8 @@
 // Difference arrows (`annotations.differenceArrows`) drawn on a laid-out
 // chart: a bracket from the end of one column (or series bar) to another,
 // its connector 18 px beyond the taller end (and 8 px beyond a taller column
-// between them), kept inside the canvas, with an arrow head at the second
+// between them), kept inside the canvas (on horizontal charts far enough
+// from the side edges for its label to stay whole), with an arrow head at the second
 // column and the signed difference and percentage on the connector.
 //
 // Elements: "line", "head", "pill", "text-<part>"; handles: the two arrow
