@@ -46,6 +46,8 @@ std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const
                                                 const FeatureSwitches& /*switches*/) {
     std::vector<AnnotationShape> shapes;
     if (!(layout.value_scale.min < layout.value_scale.max)) return shapes;
+    // A pie has no value axis for a level to stand on.
+    if (layout.context.model.pie_like) return shapes;
     std::vector<AnnotationShape> level_lines = layout_level_lines(layout, metrics);
     const ChartModel& model = layout.context.model;
     if (model.category_count() == 0 || model.is_area) return level_lines;

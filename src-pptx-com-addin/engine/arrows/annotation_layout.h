@@ -4,7 +4,8 @@
 //
 //   chart                                  shapes, in this order
 //   empty value scale (min not below max)  none, not even level lines
-//   no categories, area, pie, scatter      level lines
+//   pie, donut (no value axis)             none
+//   no categories, area, scatter           level lines
 //   Mekko                                  level lines
 //   bar-Mekko, vertical line chart         difference arrows, level arrows, level lines
 //   every other chart                      difference arrows, CAGR arrows, level arrows,
