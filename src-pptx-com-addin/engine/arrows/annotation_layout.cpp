@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/arrows/arrow_geometry_layout.h"
+#include "engine/level_lines/arrow_records.h"
 #include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/level_lines/difference_arrow_layout.h"
 #include "engine/level_lines/level_arrow_layout.h"
@@ -43,7 +45,7 @@ double LayoutLabelExtents::total_label_reserve(std::size_t category, bool below)
 }
 
 std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics,
-                                                const FeatureSwitches& /*switches*/) {
+                                                const FeatureSwitches& switches) {
     std::vector<AnnotationShape> shapes;
     if (!(layout.value_scale.min < layout.value_scale.max)) return shapes;
     // A pie has no value axis for a level to stand on.
@@ -56,9 +58,17 @@ std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const
     const std::optional<AnnotationContext> context = build_annotation_context(layout, metrics, &extents);
     if (!context || model.is_mekko) return level_lines;
 
-    append_shapes(shapes, layout_difference_arrows(*context));
-    if (!model.mekko_widths && !vertical_line_chart(model)) append_shapes(shapes, layout_cagr_arrows(*context));
-    append_shapes(shapes, layout_level_arrow_shapes(*context));
+    // With the arrow geometry on, the arrows are placed on the anchor map of
+    // the laid-out chart (and moved into lanes when that switch is on too).
+    const std::optional<ArrowAnchorMap> map = arrow_geometry_layout(*context, switches);
+    std::optional<ArrowPlacement> placement;
+    if (map) placement = ArrowPlacement{&*map, collect_annotation_arrows(metrics, *map, map->lanes)};
+    const ArrowPlacement* placed = placement ? &*placement : nullptr;
+
+    append_shapes(shapes, layout_difference_arrows(*context, placed));
+    if (!model.mekko_widths && !vertical_line_chart(model))
+        append_shapes(shapes, layout_cagr_arrows(*context, placed));
+    append_shapes(shapes, layout_level_arrow_shapes(*context, placed));
     append_shapes(shapes, std::move(level_lines));
     return shapes;
 }

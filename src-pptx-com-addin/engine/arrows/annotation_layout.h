@@ -13,7 +13,10 @@
 //
 // Each group comes in the key order of its entries. Level lines are laid out
 // first and appended last. The room labels take at the bar ends is measured
-// with the layout's own label measures.
+// with the layout's own label measures. With the arrow geometry switch on,
+// difference and CAGR arrows are placed on the chart's arrow anchor map and
+// level segments cut around its labels; with the lanes switch on as well,
+// the arrows move into free lanes.
 #pragma once
 
 #include <cstddef>

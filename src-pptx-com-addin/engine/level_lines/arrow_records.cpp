@@ -184,6 +184,18 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     return out;
 }
 
+const KeyedDifferenceRecord* ArrowPlacement::difference(std::string_view key) const {
+    for (const KeyedDifferenceRecord& d : arrows.difference)
+        if (d.key == key) return &d;
+    return nullptr;
+}
+
+const KeyedCagrRecord* ArrowPlacement::cagr(std::string_view key) const {
+    for (const KeyedCagrRecord& c : arrows.cagr)
+        if (c.key == key) return &c;
+    return nullptr;
+}
+
 LaneArrow lane_arrow_of(const DifferenceArrowRecord& r, const ArrowEndpointOffsets& offsets) {
     LaneArrow a;
     a.spec.start_by_row = r.start_on_series;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,18 @@ SlopedArrowSpec sloped_arrow_of(const CagrArrowRecord& record);
 // (push, label position) as its lane pair. Results whose id matches no
 // record are dropped.
 void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results);
+
+// The arrow geometry of one build, while its switch is on: the anchor map of
+// the laid-out chart and the arrow records worked out on it (lanes already
+// applied when the map was built with lanes). The arrow layouts place their
+// arrows by it instead of by their own bracket and slope rules.
+struct ArrowPlacement {
+    const ArrowAnchorMap* map = nullptr;  // borrowed
+    AnnotationArrows arrows;
+
+    const KeyedDifferenceRecord* difference(std::string_view key) const;
+    const KeyedCagrRecord* cagr(std::string_view key) const;
+};
 
 // The difference-arrow records (with their shared-end offsets) and the CAGR
 // records of the chart, each in key order. With `lanes` on, the arrows are

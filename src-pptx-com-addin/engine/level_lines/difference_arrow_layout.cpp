@@ -90,7 +90,8 @@ std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<Arrow
     return kept;
 }
 
-std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context) {
+std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context,
+                                                                   const ArrowPlacement* placement) {
     std::vector<annotations::AnnotationShape> shapes;
     if (context.layout == nullptr || context.metrics == nullptr) return shapes;
     const ChartLayout& layout = *context.layout;
@@ -121,9 +122,9 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const Endpoint end_end = pair ? Endpoint{SeriesRowEndpoint{pair->second}} : Endpoint{ColumnTotalEndpoint{}};
         const double start_value = line_chart ? visible_line_sum(chart, a) : endpoint_value(context, a, start_end);
         const double end_value = line_chart ? visible_line_sum(chart, b) : endpoint_value(context, b, end_end);
-        const bool negative = !line_chart && start_value < 0 && end_value < 0;
-        const double p1 = category_anchor_position(context, a, difference_row(start_end)) + offsets[i].start_dx;
-        const double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
+        bool negative = !line_chart && start_value < 0 && end_value < 0;
+        double p1 = category_anchor_position(context, a, difference_row(start_end)) + offsets[i].start_dx;
+        double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
 
         const auto outer = [&](double value, std::uint64_t column, const Endpoint& endpoint) {
             // A line's top point: no bar label to clear.
@@ -142,8 +143,8 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             }
             return horizontal ? pixel - extent : pixel + extent;
         };
-        const double e1 = outer(start_value, a, start_end);
-        const double e2 = outer(end_value, b, end_end);
+        double e1 = outer(start_value, a, start_end);
+        double e2 = outer(end_value, b, end_end);
 
         const bool up_or_left = horizontal ? negative : !negative;
         double k = up_or_left ? std::fmin(e1, e2) - 18 : std::fmax(e1, e2) + 18;
@@ -181,6 +182,24 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_w - side_reach);
         } else {
             k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), side_reach);
+        }
+        if (placement && !line_chart) {
+            // The arrow geometry places the bracket instead (its value
+            // coordinates are negated on horizontal charts); an arrow it has
+            // no record or no place for is not drawn.
+            const KeyedDifferenceRecord* record = placement->difference(arrow.key);
+            if (!record) continue;
+            const LaneArrow lane = lane_arrow_of(record->record, record->offsets);
+            const double lane_dy = std::isfinite(record->offsets.lane_dy) ? record->offsets.lane_dy : 0;
+            const LaneArrowGeometry g = arrow_geometry_between(*placement->map, lane.spec, lane.offsets, lane_dy);
+            if (g.side == kLaneArrowMissing) continue;
+            const double sign = horizontal ? -1 : 1;
+            p1 = g.start_x;
+            p2 = g.end_x;
+            e1 = sign * g.start_attach;
+            e2 = sign * g.end_attach;
+            k = sign * g.lane;
+            negative = g.side == 1;
         }
         if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(e1) || !std::isfinite(e2) || !std::isfinite(k)) continue;
 

@@ -14,6 +14,7 @@
 #include "engine/annotations/annotation_shape.h"
 #include "engine/level_lines/annotation_context.h"
 #include "engine/level_lines/arrow_anchors.h"
+#include "engine/level_lines/arrow_records.h"
 
 namespace kg::engine {
 
@@ -23,10 +24,14 @@ std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<Arrow
                                                          const ChartContext& context);
 
 // One shape per drawn entry in key order. Arrows that meet are spread by
-// their endpoint offsets; the arrow geometry placement is not wired. On
+// their endpoint offsets. On
 // vertical line charts the label counts the sum of the visible line series
 // of each column, and the ends stand at the category's middle at the
 // column's highest visible line point. Entries with non-finite ends are skipped.
-std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context);
+// With `placement` (the arrow geometry switch on) the arrow geometry places
+// the bracket on bar charts instead; an entry it has no record or no place
+// for is not drawn.
+std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context,
+                                                                   const ArrowPlacement* placement = nullptr);
 
 }  // namespace kg::engine

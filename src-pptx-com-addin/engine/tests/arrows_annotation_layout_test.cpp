@@ -61,10 +61,15 @@ TEST(AnnotationLayout, KindsAndOrderByChartType) {
         {"stackedArea", Json::object(), level_lines},
         {"mekko", Json::object(), level_lines},
     };
+    // The same whether the arrow geometry (and its lanes) place the arrows.
+    const FeatureSwitches switch_sets[] = {{false, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + c.extra.dump());
-        const auto chart = annotated_chart(c.type, 0, 100, c.extra);
-        EXPECT_EQ(shape_keys(layout_annotations(chart->layout, chart->metrics, {})), c.keys);
+        for (const FeatureSwitches& switches : switch_sets) {
+            SCOPED_TRACE(std::string(c.type) + " " + c.extra.dump() + " geometry " +
+                         std::to_string(switches.arrow_geometry) + " lanes " + std::to_string(switches.arrow_lanes));
+            const auto chart = annotated_chart(c.type, 0, 100, c.extra);
+            EXPECT_EQ(shape_keys(layout_annotations(chart->layout, chart->metrics, switches)), c.keys);
+        }
     }
 }
 

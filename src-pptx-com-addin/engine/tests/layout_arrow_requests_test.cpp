@@ -11,6 +11,7 @@
 #include "engine/layout/space_requests.h"
 #include "engine/tests/category_test_documents.h"
 #include "engine/text/text_metrics.h"
+#include "engine/util/feature_switches.h"
 
 namespace kg::engine {
 namespace {
@@ -244,6 +245,75 @@ TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
     moved["annotations"]["cagrs"]["c"]["endYOffset"] = 30;
     EXPECT_EQ(arrow_claim(run_side_request(moved), "right", "h-arrows-right"),
               std::floor(10 + 656 + h + 4 - 646 + 0.5));
+}
+
+}  // namespace
+}  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// The arrow geometry switch on for this thread while in scope.
+class ArrowGeometryOnForThisThread {
+public:
+    ArrowGeometryOnForThisThread() : saved_(engine_tls_flag()) { engine_tls_flag() = 1; }
+    ~ArrowGeometryOnForThisThread() { engine_tls_flag() = saved_; }
+    ArrowGeometryOnForThisThread(const ArrowGeometryOnForThisThread&) = delete;
+    ArrowGeometryOnForThisThread& operator=(const ArrowGeometryOnForThisThread&) = delete;
+
+private:
+    std::uint8_t saved_;
+};
+
+// With the switch on the rows measure the arrows placed on the pass's plot:
+// a difference arrow over tall bars reaches above the plot of a vertical
+// chart (and not below it); beside horizontal bars it reaches past the
+// right side (and not the left).
+TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
+    const ArrowGeometryOnForThisThread geometry;
+    const Json arrows = {{"differenceArrows", {{"a", {{"start", 0}, {"end", 1}}}}}};
+
+    Json vertical = test::category_doc("stackedBar", test::numbered_labels(2), {{"A", 90, 100}},
+                                       {{"annotations", arrows}});
+    vertical["canvas"] = {{"width", 600}, {"height", 450}};
+    {
+        const ChartContext context = test::context_of(vertical);
+        const text::TextMetrics metrics{&context, nullptr, nullptr};
+        AxisScale scale;
+        scale.max = 100;
+        scale.positive_totals = {90, 100};
+        scale.negative_totals = {0, 0};
+        PlotEdgeState state = arrow_pass();  // value axis y 400 (0) up to y 100 (100)
+        state.top.total = 100;
+        state.bottom.total = 50;
+        state.left.total = 50;
+        state.right.total = 50;
+        ClaimsMap claims;
+        difference_arrow_top_request({metrics, scale, state}, claims);
+        difference_arrow_bottom_request({metrics, scale, state}, claims);
+        EXPECT_GT(arrow_claim(claims, "top", "difference-arrows-top-padding").value_or(0), 0);
+        EXPECT_FALSE(arrow_claim(claims, "bottom", "difference-arrows-bottom-padding"));
+    }
+
+    const Json horizontal = horizontal_arrow_doc({"A", 90, 100}, arrows);
+    {
+        const ChartContext context = test::context_of(horizontal);
+        const text::TextMetrics metrics{&context, nullptr, nullptr};
+        AxisScale scale;
+        scale.min = -100;
+        scale.max = 100;
+        scale.positive_totals = {90, 100};
+        scale.negative_totals = {0, 0};
+        PlotEdgeState state;  // value v at canvas x 320 + 3 v, the plot from x 20 to 620
+        state.left.total = 20;
+        state.right.total = 30;
+        state.value_axis_start_px = 0;
+        state.value_axis_end_px = 600;
+        ClaimsMap claims;
+        arrow_side_request({metrics, scale, state}, claims);
+        EXPECT_GT(arrow_claim(claims, "right", "h-arrows-right").value_or(0), 0);
+        EXPECT_FALSE(arrow_claim(claims, "left", "h-arrows-left"));
+    }
 }
 
 }  // namespace
