@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <variant>
 
 #include "engine/annotations/cagr_texts.h"
 #include "engine/annotations/label_lines.h"
@@ -104,18 +105,14 @@ struct ArrowBox {
 std::vector<ArrowBox> arrow_boxes(const text::TextMetrics& metrics, const ArrowAnchorMap& map, bool differences,
                                   bool cagrs) {
     std::vector<ArrowBox> boxes;
-    const AnnotationArrows arrows = collect_annotation_arrows(metrics, map, map.lanes);
-    if (differences) {
-        for (const KeyedDifferenceRecord& d : arrows.difference) {
-            const LaneArrow lane = lane_arrow_of(d.record, d.offsets);
-            const double lane_dy = std::isfinite(d.offsets.lane_dy) ? d.offsets.lane_dy : 0;
+    for (const ArrowShape& shape : arrow_shapes_for_requests(metrics, map, differences, cagrs)) {
+        if (const auto* d = std::get_if<DifferenceArrowShape>(&shape)) {
+            const LaneArrow lane = lane_arrow_of(d->record, d->offsets);
+            const double lane_dy = std::isfinite(d->offsets.lane_dy) ? d->offsets.lane_dy : 0;
             const LaneArrowGeometry g = arrow_geometry_between(map, lane.spec, lane.offsets, lane_dy);
             if (g.side != kLaneArrowMissing) boxes.push_back({g.side, g.bounds});
-        }
-    }
-    if (cagrs) {
-        for (const KeyedCagrRecord& c : arrows.cagr) {
-            const SlopedArrowGeometry g = sloped_arrow_geometry(map, sloped_arrow_of(c.record));
+        } else {
+            const SlopedArrowGeometry g = sloped_arrow_geometry(map, sloped_arrow_of(std::get<CagrArrowRecord>(shape)));
             if (g.side != kSlopedArrowMissing) boxes.push_back({g.side, g.bounds});
         }
     }

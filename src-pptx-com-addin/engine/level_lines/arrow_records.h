@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/geometry/rect.h"
@@ -122,6 +123,19 @@ SlopedArrowSpec sloped_arrow_of(const CagrArrowRecord& record);
 // (push, label position) as its lane pair. Results whose id matches no
 // record are dropped.
 void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results);
+
+// One arrow of the chart as the space requests measure it, without its id.
+struct DifferenceArrowShape {
+    ArrowEndpointOffsets offsets;
+    DifferenceArrowRecord record;
+};
+using ArrowShape = std::variant<DifferenceArrowShape, CagrArrowRecord>;
+
+// The arrows of `collect_annotation_arrows` (lanes as the map was built):
+// the difference arrows when asked, then the CAGR arrows when asked, each in
+// key order.
+std::vector<ArrowShape> arrow_shapes_for_requests(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
+                                                  bool differences, bool cagrs);
 
 // The arrow geometry of one build, while its switch is on: the anchor map of
 // the laid-out chart and the arrow records worked out on it (lanes already
