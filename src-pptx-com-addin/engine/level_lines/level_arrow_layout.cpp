@@ -318,7 +318,9 @@ double level_anchor_half_width(const AnnotationContext& context, const Json& anc
     if (json_text(json_member(anchor, "kind")) == "levelLine") return 0;
     const ChartModel& model = context.chart().model;
     const std::string_view type = json_text(json_member(model.document, "chartType")).value_or("");
-    const bool keeps_bar_width = type == "line" || (type == "combo" && model.stacking_mode == StackingMode::Clustered);
+    // A line chart has points, no bars: its segments start at the point.
+    if (type == "line") return 0;
+    const bool keeps_bar_width = type == "combo" && model.stacking_mode == StackingMode::Clustered;
     if (!keeps_bar_width && model.line_series) {
         if (const auto series = whole_index(json_member(anchor, "seriesIndex"))) {
             if (*series < model.line_series->is_line.size() && model.line_series->is_line[*series]) return 0;

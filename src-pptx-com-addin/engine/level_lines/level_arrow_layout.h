@@ -25,8 +25,8 @@
 namespace kg::engine {
 
 // How far a level segment stops short of its anchor's centre: 0 for level
-// lines and line series, half a bar (half a series slot when clustered, half
-// the column on Mekko charts) otherwise.
+// lines, line charts and line series, half a bar (half a series slot when
+// clustered, half the column on Mekko charts) otherwise.
 double level_anchor_half_width(const AnnotationContext& context, const Json& anchor);
 annotations::LevelAnchorId level_anchor_id(const Json& anchor);
 

@@ -227,3 +227,28 @@ TEST(LevelArrowLayout, SegmentsAreCutAroundPlacedLabels) {
 
 }  // namespace
 }  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// A line chart has points, not bars: a level segment starts at the point
+// itself; a stacked bar's starts at the bar's edge (half of 140 px).
+TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
+    const auto bars = level_arrow_chart(kLevelArrowRows, Json::object());
+    const auto bar_context = build_annotation_context(bars->layout, bars->metrics);
+    ASSERT_TRUE(bar_context);
+    EXPECT_DOUBLE_EQ(level_anchor_half_width(*bar_context, column(0)), 70);
+
+    Json doc = test::category_doc("line", test::numbered_labels(4), kLevelArrowRows);
+    doc["canvas"] = {{"width", 1000}, {"height", 600}};
+    test::FixedPlotChart line{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    test::fix_plot_layout(line.layout, 0, 100, 20);
+    line.metrics = text::TextMetrics{&line.layout.context, nullptr, nullptr};
+    const auto line_context = build_annotation_context(line.layout, line.metrics);
+    ASSERT_TRUE(line_context);
+    EXPECT_EQ(level_anchor_half_width(*line_context, {{"columnIndex", 1}, {"seriesIndex", 0}}), 0);
+    EXPECT_EQ(level_anchor_half_width(*line_context, column(1)), 0);
+}
+
+}  // namespace
+}  // namespace kg::engine
