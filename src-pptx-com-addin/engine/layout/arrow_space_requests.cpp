@@ -5,15 +5,12 @@
 #include <limits>
 #include <string>
 #include <tuple>
-#include <variant>
 
 #include "engine/annotations/cagr_texts.h"
 #include "engine/annotations/label_lines.h"
-#include "engine/category/category_bands.h"
 #include "engine/json/json_read.h"
-#include "engine/layout/arrow_anchor_build.h"
+#include "engine/layout/arrow_geometry_requests.h"
 #include "engine/layout/total_labels.h"
-#include "engine/level_lines/arrow_records.h"
 #include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
@@ -48,11 +45,7 @@ struct ArrowEstimate {
 
     bool waterfall() const { return context.model.stacking_mode == StackingMode::Waterfall; }
 
-    double position(double v) const {
-        const double start = input.state.value_axis_start_px;
-        const double d = input.state.value_axis_end_px - start;
-        return start + d * value_axis_fraction(context, input.scale, v, d);
-    }
+    double position(double v) const { return arrow_value_position(input, v); }
 
     double end_value(std::size_t category, std::optional<std::size_t> series) const {
         return series ? context.model.value_at(*series, category) : category_total_value(measure, category);
@@ -94,50 +87,6 @@ struct ArrowEstimate {
     }
 };
 
-// One box an arrow (with its label) takes, in the map's oriented frame, and
-// which plot edges it counts for: 0 the far one (above), 1 the near one
-// (below), 2 both.
-struct ArrowBox {
-    std::uint8_t side = 2;
-    Rect box;
-};
-
-std::vector<ArrowBox> arrow_boxes(const text::TextMetrics& metrics, const ArrowAnchorMap& map, bool differences,
-                                  bool cagrs) {
-    std::vector<ArrowBox> boxes;
-    for (const ArrowShape& shape : arrow_shapes_for_requests(metrics, map, differences, cagrs)) {
-        if (const auto* d = std::get_if<DifferenceArrowShape>(&shape)) {
-            const LaneArrow lane = lane_arrow_of(d->record, d->offsets);
-            const double lane_dy = std::isfinite(d->offsets.lane_dy) ? d->offsets.lane_dy : 0;
-            const LaneArrowGeometry g = arrow_geometry_between(map, lane.spec, lane.offsets, lane_dy);
-            if (g.side != kLaneArrowMissing) boxes.push_back({g.side, g.bounds});
-        } else {
-            const SlopedArrowGeometry g = sloped_arrow_geometry(map, sloped_arrow_of(std::get<CagrArrowRecord>(shape)));
-            if (g.side != kSlopedArrowMissing) boxes.push_back({g.side, g.bounds});
-        }
-    }
-    return boxes;
-}
-
-// How far the boxes reach past the plot's far edge (smallest value
-// coordinate, `top`) and its near edge (`bottom`); -inf when no box counts.
-std::pair<double, double> arrow_box_overhangs(const std::vector<ArrowBox>& boxes, double top, double bottom) {
-    double m = std::numeric_limits<double>::infinity();
-    double big = -std::numeric_limits<double>::infinity();
-    for (const ArrowBox& b : boxes) {
-        if (b.side != 1) m = std::fmin(m, b.box.y);
-        if (b.side != 0) big = std::fmax(big, b.box.bottom());
-    }
-    return {std::isfinite(m) ? top - m : -std::numeric_limits<double>::infinity(),
-            std::isfinite(big) ? big - bottom : -std::numeric_limits<double>::infinity()};
-}
-
-// ceil(padding + overhang), at least 0; 0 when no box counts.
-double overhang_claim(double padding, double overhang) {
-    if (!std::isfinite(overhang)) return 0;
-    return std::max(std::ceil(padding + overhang), 0.0);
-}
-
 bool has_text(const Json& value) {
     const std::optional<std::string_view> text = json_text(json_member(value, "text"));
     return text && !text->empty();
@@ -145,46 +94,10 @@ bool has_text(const Json& value) {
 
 }  // namespace
 
-std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInput& input) {
-    if (!arrow_geometry_enabled()) return std::nullopt;
-    const ChartContext& context = *input.metrics.context;
-    const ChartModel& model = context.model;
-    const PlotEdgeState& state = input.state;
-    const double span_start = model.horizontal ? state.top.total : state.left.total;
-    const double span_end = model.horizontal ? model.canvas_height - state.bottom.total
-                                             : model.canvas_width - state.right.total;
-
-    ArrowAnchorInputs inputs;
-    if (model.is_mekko || model.mekko_widths) {
-        inputs.category_width = std::numeric_limits<double>::infinity();
-        for (const CategoryBand& band : category_bands_px(model, span_start, span_end)) {
-            inputs.positions.push_back(band.start);
-            inputs.widths.push_back(band.width);
-            inputs.category_width = std::fmin(inputs.category_width, band.width);
-        }
-    } else {
-        const double n = static_cast<double>(model.category_count());
-        const double g = model.bar_padding;
-        const double step = (span_end - span_start) / std::max(g * 0.5 * 2 + (n - g), 1.0);
-        const double first = span_start + ((span_end - span_start) - (n - g) * step) * 0.5;
-        for (std::size_t i = 0; i < model.category_count(); ++i)
-            inputs.positions.push_back(first + static_cast<double>(i) * step);
-        inputs.category_width = (1 - g) * step;
-    }
-    const ArrowEstimate est(input);
-    // The value's canvas pixel: p(v) is a canvas y on vertical charts and is
-    // measured from the plot's left end on horizontal ones.
-    const double offset = model.horizontal ? state.left.total : 0;
-    inputs.value_pixel = [est, offset](double v) { return offset + est.position(v); };
-    inputs.top_padding = state.top.total;
-    inputs.bottom_padding = state.bottom.total;
-    inputs.left_padding = state.left.total;
-    inputs.right_padding = state.right.total;
-    inputs.obstacles = state.rectangles;
-    Result<ArrowAnchorMap> map = build_arrow_anchor_map(input.metrics, input.scale.positive_totals,
-                                                        input.scale.negative_totals, inputs, arrow_lanes_enabled());
-    if (!map) return std::nullopt;
-    return std::move(map).value();
+double arrow_value_position(const SpaceRequestInput& input, double v) {
+    const double start = input.state.value_axis_start_px;
+    const double d = input.state.value_axis_end_px - start;
+    return start + d * value_axis_fraction(*input.metrics.context, input.scale, v, d);
 }
 
 std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key) {
@@ -239,24 +152,9 @@ double difference_label_pill_reach(const Json& font_size) {
     return std::max(c1, c2);
 }
 
-namespace {
-
-// Rows 10 and 11 with the arrow geometry: the room the arrows' boxes take
-// past the plot's top.
-void arrow_top_claim_from_geometry(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map,
-                                   bool differences) {
-    const double s = padding_entry(input.state.top, "topChartPadding").size;
-    const auto [above, below] =
-        arrow_box_overhangs(arrow_boxes(input.metrics, map, differences, !differences), map.plot_near, map.plot_far);
-    push_space_claim(claims, "top", overhang_claim(s, above),
-                     differences ? "difference-arrows-top-padding" : "cagr-arrows-top-padding");
-}
-
-}  // namespace
-
 void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
-        arrow_top_claim_from_geometry(input, claims, *map, false);
+        measured_arrow_top_claim(input, claims, *map, false);
         return;
     }
     const ArrowEstimate est(input);
@@ -303,7 +201,7 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
 
 void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
-        arrow_top_claim_from_geometry(input, claims, *map, true);
+        measured_arrow_top_claim(input, claims, *map, true);
         return;
     }
     const ArrowEstimate est(input);
@@ -405,14 +303,7 @@ double horizontal_bar_step(const SpaceRequestInput& input) {
 
 void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
-        // The map's value coordinate is the negated canvas x: its far edge
-        // is the plot's right side, its near edge the left side.
-        const auto [right, left] =
-            arrow_box_overhangs(arrow_boxes(input.metrics, *map, true, true), map->plot_near, map->plot_far);
-        push_space_claim(claims, "right", overhang_claim(padding_entry(input.state.right, "rightChartPadding").size, right),
-                         "h-arrows-right");
-        push_space_claim(claims, "left", overhang_claim(padding_entry(input.state.left, "leftChartPadding").size, left),
-                         "h-arrows-left");
+        measured_arrow_side_claims(input, claims, *map);
         return;
     }
     const ArrowEstimate est(input);
@@ -480,12 +371,8 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
 // Only measured geometry reaches below the axis; the estimate has no bottom
 // claim.
 void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input);
-    if (!map) return;
-    const double s = padding_entry(input.state.bottom, "bottomChartPadding").size;
-    const auto [above, below] =
-        arrow_box_overhangs(arrow_boxes(input.metrics, *map, true, false), map->plot_near, map->plot_far);
-    push_space_claim(claims, "bottom", overhang_claim(s, below), "difference-arrows-bottom-padding");
+    if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input))
+        measured_arrow_bottom_claim(input, claims, *map);
 }
 
 }  // namespace kg::engine

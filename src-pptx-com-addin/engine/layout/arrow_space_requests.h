@@ -11,9 +11,7 @@
 // With the arrow-geometry switch off the top and side rows estimate how far
 // the arrows reach from the bar ends, the total-label room there and the
 // label sizes; the bottom row has no estimate. With the switch on the rows
-// build the arrow anchor map on the pass's plot (bars from the bar padding,
-// the pass's detail text boxes as obstacles), place the arrows on it as the
-// annotation layout does, and claim how far their boxes reach past the plot.
+// measure the arrows placed on the pass's plot (arrow_geometry_requests.h).
 #pragma once
 
 #include <cstddef>
@@ -24,7 +22,6 @@
 
 #include "base/json.h"
 #include "engine/edges/plot_edge_state.h"
-#include "engine/level_lines/arrow_anchor_map.h"
 
 namespace kg::engine {
 
@@ -45,9 +42,9 @@ std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::st
 std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
                                                                      const Json& value);
 
-// The arrow anchor map of the pass's plot; none while the arrow geometry
-// switch is off or when the map cannot be built.
-std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInput& input);
+// The pixel of a value along the pass's value axis: a canvas y on vertical
+// charts, measured from the plot's left end on horizontal ones.
+double arrow_value_position(const SpaceRequestInput& input, double v);
 
 // Adds floor(start + size - top + 0.5) of the top "topChartPadding" entry
 // under `id` on "top" when some arrow gave an estimate.
