@@ -136,13 +136,6 @@ double arrow_top_claim_amount(double chart_padding_size, double far_limit, doubl
     return std::max(std::ceil(chart_padding_size + (far_limit - smallest_y)), 0.0);
 }
 
-std::pair<double, double> limit_arrow_slope(double ya, double yb, double d) {
-    const double angle = std::atan((ya - yb) / d) * kDegreesPerRadian;
-    if (angle < -30) yb = ya + d * kTan30;
-    else if (angle > 30) ya = yb + d * kTan30;
-    return {ya, yb};
-}
-
 double difference_label_pill_reach(const Json& font_size) {
     const double f = json_number(font_size).value_or(11) * 1.333;
     const double k = std::max(f, std::floor(f * 1.1 + 0.5));
@@ -175,7 +168,9 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         double yb = est.bar_end(entry.end, vb, sb);
         if (entry.start != entry.end) {
             const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
-            std::tie(ya, yb) = limit_arrow_slope(ya, yb, d);
+            // The lower end is raised, as the arrow is drawn, whichever way
+            // the arrow runs.
+            std::tie(ya, yb) = limit_cagr_slope(ya, yb, d, false);
         }
         if (const std::optional<double> q = est.highest_between(entry.start, entry.end, pair)) {
             ya = std::min(ya, *q);

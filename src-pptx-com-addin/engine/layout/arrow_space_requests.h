@@ -55,10 +55,6 @@ void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool an
 // smallest box y)), at least 0.
 double arrow_top_claim_amount(double chart_padding_size, double far_limit, double smallest_y);
 
-// A CAGR arrow steeper than 30 degrees over `d` px (signed) along the axis:
-// the lower end is raised so that the slope is 30 degrees. Returns (ya, yb).
-std::pair<double, double> limit_arrow_slope(double ya, double yb, double d);
-
 // How far a difference arrow's label pill reaches above the arrow, past the
 // 15 px gap, at a `fontSize` in points (11 when not a number): the larger of
 // the pill's two half heights.

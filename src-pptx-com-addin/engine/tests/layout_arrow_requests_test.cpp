@@ -9,6 +9,7 @@
 #include "engine/annotations/label_lines.h"
 #include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/space_requests.h"
+#include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/tests/category_test_documents.h"
 #include "engine/text/text_metrics.h"
 #include "engine/util/feature_switches.h"
@@ -68,14 +69,18 @@ TEST(LayoutArrowRequests, ClaimPieces) {
     EXPECT_EQ(arrow_top_claim_amount(10, 40, INFINITY), 0);
     EXPECT_EQ(arrow_top_claim_amount(0, 40, 90), 0);
 
-    // 200 px over one category of 50 px: the lower end comes within 28.87 px.
-    const auto [ya, yb] = limit_arrow_slope(300, 100, 50);
+    // 200 px over one category of 50 px: the lower end comes within 28.87 px,
+    // whichever way the arrow runs (start 3, end 1 gives d = -100 over two).
+    const auto [ya, yb] = limit_cagr_slope(300, 100, 50, false);
     EXPECT_NEAR(ya - yb, 28.87, 0.005);
     EXPECT_EQ(yb, 100);
-    const auto [down_a, down_b] = limit_arrow_slope(100, 300, 50);
+    const auto [down_a, down_b] = limit_cagr_slope(100, 300, 50, false);
     EXPECT_EQ(down_a, 100);
     EXPECT_NEAR(down_b - down_a, 28.87, 0.005);
-    const auto [flat_a, flat_b] = limit_arrow_slope(110, 100, 50);
+    const auto [back_a, back_b] = limit_cagr_slope(300, 100, -100, false);
+    EXPECT_NEAR(back_a - back_b, 57.735, 0.001);
+    EXPECT_EQ(back_b, 100);
+    const auto [flat_a, flat_b] = limit_cagr_slope(110, 100, 50, false);
     EXPECT_EQ(flat_a, 110);
     EXPECT_EQ(flat_b, 100);
 
@@ -124,6 +129,10 @@ TEST(LayoutArrowRequests, CagrLabelRoomOnlyWithAGrowthOrAText) {
         {"a growth", {"A", 100, 50, 50, 150}, {{"start", 0}, {"end", 3}}, 80},
         // A bar in between above both ends lifts them to its own end.
         {"a higher bar between", {"A", 150, 50, 160, 150}, {{"start", 0}, {"end", 3}}, 102},
+        // Too steep: the lower end is raised, the top end (-56) stays, in
+        // either direction of the arrow.
+        {"a steep fall", {"A", 150, 20, 50, 50}, {{"start", 0}, {"end", 1}}, 80},
+        {"the same fall drawn backwards", {"A", 20, 150, 50, 50}, {{"start", 1}, {"end", 0}}, 80},
     };
     for (const Case& c : cases) {
         const Json document = test::category_doc(
