@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/arrows/arrow_anchor_build.h"
+#include "engine/layout/arrow_anchor_build.h"
 #include "engine/details/chart_details.h"
 #include "engine/layout/detail_text_boxes.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <utility>
 
-#include "engine/level_lines/level_line_layout.h"
+#include "engine/arrows/annotation_layout.h"
 #include "engine/shaded_regions/shaded_region_drawing.h"
 
 namespace kg::engine {
@@ -14,7 +14,7 @@ std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const
 
 std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
     std::vector<DrawElement> out;
-    for (annotations::AnnotationShape& shape : layout_level_lines(layout, metrics)) {
+    for (annotations::AnnotationShape& shape : layout_annotations(layout, metrics)) {
         out.insert(out.end(), std::make_move_iterator(shape.elements.begin()),
                    std::make_move_iterator(shape.elements.end()));
     }

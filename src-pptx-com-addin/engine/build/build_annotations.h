@@ -14,8 +14,9 @@ namespace kg::engine {
 // Shaded regions (body, border, label) of `annotations.shadedRegions`.
 std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-// The elements of every annotation, annotation by annotation: today the level
-// lines (their lines, label pills and texts).
+// The elements of every annotation, annotation by annotation, in the order
+// of `layout_annotations`: difference arrows, CAGR arrows, level arrows,
+// level lines.
 std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
 
 }  // namespace kg::engine

@@ -1,5 +1,6 @@
 #include "engine/build/build_layout.h"
 
+#include "engine/details/chart_details.h"
 #include "engine/layout/cartesian_layout.h"
 
 namespace kg::engine {
@@ -16,6 +17,9 @@ std::optional<ChartLayout> layout_for_build(const Json& document, const text::Or
         inputs.measurements = &measurements->measurements;
         inputs.recorded_widths = &measurements->lookup;
     }
+    // The padding passes lay the details out on their provisional plot, so
+    // that the arrows' measured room keeps clear of the data and total labels.
+    inputs.hints.detail_elements = detail_elements_builder();
     return layout_cartesian_chart(document, inputs);
 }
 

@@ -12,9 +12,10 @@
 namespace kg::engine {
 
 // The cartesian layout of the document (`layout_cartesian_chart`) with the
-// recorded measurements and the host; none when the document has no chart
-// model. `measurements` and
-// `measurer` are borrowed for the call (either may be null).
+// recorded measurements, the host and the details of each padding pass
+// (`detail_elements_builder`); none when the document has no chart model.
+// `measurements` and `measurer` are borrowed for the call (either may be
+// null).
 std::optional<ChartLayout> layout_for_build(const Json& document, const text::OracleMeasurements* measurements,
                                             text::TextMeasurer* measurer);
 

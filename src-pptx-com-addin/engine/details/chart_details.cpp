@@ -50,8 +50,9 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     return details_final_pass(build, std::move(build.elements));
 }
 
-DetailElementsBuilder detail_elements_builder(const ChartContext& context, const text::TextMetrics& metrics) {
-    return [&context, &metrics](const PlotEdgeState& edges, const AxisScale& axis) {
+std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
+                                              const PlotEdgeState& edges, const AxisScale& axis) {
+    {
         ChartLayout layout{context, axis, {}, {}};
         ChartPaddings& paddings = layout.paddings;
         paddings.value_scale = axis;
@@ -64,7 +65,9 @@ DetailElementsBuilder detail_elements_builder(const ChartContext& context, const
         paddings.plot_width = context.model.canvas_width - edges.left.total - edges.right.total;
         paddings.plot_height = context.model.canvas_height - edges.top.total - edges.bottom.total;
         return build_chart_details(layout, metrics);
-    };
+    }
 }
+
+DetailElementsBuilder detail_elements_builder() { return pass_detail_elements; }
 
 }  // namespace kg::engine

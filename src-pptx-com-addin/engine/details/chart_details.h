@@ -43,9 +43,13 @@ namespace kg::engine {
 
 std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-// The hook of the plot-edge passes (`LayoutHints::detail_elements`): the
-// details laid out on a pass's provisional plot with that pass's value axis.
-// `context` and `metrics` must outlive the returned callback.
-DetailElementsBuilder detail_elements_builder(const ChartContext& context, const text::TextMetrics& metrics);
+// The details laid out on a padding pass's provisional plot with that pass's
+// value axis.
+std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
+                                              const PlotEdgeState& edges, const AxisScale& axis);
+
+// The hook of the plot-edge passes (`LayoutHints::detail_elements`):
+// `pass_detail_elements`.
+DetailElementsBuilder detail_elements_builder();
 
 }  // namespace kg::engine

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <tuple>
 
+#include "engine/annotations/cagr_texts.h"
+#include "engine/annotations/label_lines.h"
 #include "engine/json/json_read.h"
+#include "engine/layout/arrow_geometry_requests.h"
 #include "engine/layout/total_labels.h"
+#include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 #include "engine/util/feature_switches.h"
@@ -40,11 +45,7 @@ struct ArrowEstimate {
 
     bool waterfall() const { return context.model.stacking_mode == StackingMode::Waterfall; }
 
-    double position(double v) const {
-        const double start = input.state.value_axis_start_px;
-        const double d = input.state.value_axis_end_px - start;
-        return start + d * value_axis_fraction(context, input.scale, v, d);
-    }
+    double position(double v) const { return arrow_value_position(input, v); }
 
     double end_value(std::size_t category, std::optional<std::size_t> series) const {
         return series ? context.model.value_at(*series, category) : category_total_value(measure, category);
@@ -93,6 +94,12 @@ bool has_text(const Json& value) {
 
 }  // namespace
 
+double arrow_value_position(const SpaceRequestInput& input, double v) {
+    const double start = input.state.value_axis_start_px;
+    const double d = input.state.value_axis_end_px - start;
+    return start + d * value_axis_fraction(*input.metrics.context, input.scale, v, d);
+}
+
 std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key) {
     std::vector<ArrowColumnRange> out;
     const Json& member = json_path(context.document(), {"annotations", key});
@@ -129,13 +136,6 @@ double arrow_top_claim_amount(double chart_padding_size, double far_limit, doubl
     return std::max(std::ceil(chart_padding_size + (far_limit - smallest_y)), 0.0);
 }
 
-std::pair<double, double> limit_arrow_slope(double ya, double yb, double d) {
-    const double angle = std::atan((ya - yb) / d) * kDegreesPerRadian;
-    if (angle < -30) yb = ya + d * kTan30;
-    else if (angle > 30) ya = yb + d * kTan30;
-    return {ya, yb};
-}
-
 double difference_label_pill_reach(const Json& font_size) {
     const double f = json_number(font_size).value_or(11) * 1.333;
     const double k = std::max(f, std::floor(f * 1.1 + 0.5));
@@ -146,7 +146,10 @@ double difference_label_pill_reach(const Json& font_size) {
 }
 
 void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    if (arrow_geometry_enabled()) return;  // measured geometry: not built yet
+    if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
+        measured_arrow_top_claim(input, claims, *map, false);
+        return;
+    }
     const ArrowEstimate est(input);
     const ChartModel& model = est.context.model;
     const std::vector<ArrowColumnRange> entries = arrow_entries(est.context, "cagrs");
@@ -165,7 +168,9 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         double yb = est.bar_end(entry.end, vb, sb);
         if (entry.start != entry.end) {
             const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
-            std::tie(ya, yb) = limit_arrow_slope(ya, yb, d);
+            // The lower end is raised, as the arrow is drawn, whichever way
+            // the arrow runs.
+            std::tie(ya, yb) = limit_cagr_slope(ya, yb, d, false);
         }
         if (const std::optional<double> q = est.highest_between(entry.start, entry.end, pair)) {
             ya = std::min(ya, *q);
@@ -190,7 +195,10 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
 }
 
 void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    if (arrow_geometry_enabled()) return;  // measured geometry: not built yet
+    if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
+        measured_arrow_top_claim(input, claims, *map, true);
+        return;
+    }
     const ArrowEstimate est(input);
     bool any = false;
     double best = std::numeric_limits<double>::infinity();
@@ -209,8 +217,157 @@ void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& cla
     push_top_arrow_claim(input.state, claims, any, best, "difference-arrows-top-padding");
 }
 
-// Only measured geometry reaches below the axis; it is not built yet, and the
-// estimate has no bottom claim.
-void difference_arrow_bottom_request(const SpaceRequestInput&, ClaimsMap&) {}
+namespace {
+
+// The estimate of arrows beside the bars of a horizontal chart, in canvas x:
+// bar ends moved past their labels, and the outermost label-topped bar end
+// between two arrow ends.
+struct SideArrowEstimate {
+    const ArrowEstimate& est;
+    double x0 = 0;  // the plot's left edge: canvas x of p(v) is x0 + p(v)
+
+    using Pair = std::optional<std::pair<std::size_t, std::size_t>>;
+
+    double x_of(double v) const { return x0 + est.position(v); }
+
+    // The room of the label beyond a bar end, never negative.
+    double extent(std::size_t category, std::optional<std::size_t> series, bool negative) const {
+        return series ? std::fabs(value_label_extent(est.measure, category, *series, negative))
+                      : total_label_extent(est.measure, category, negative);
+    }
+
+    // The outer x of a bar end: left of a negative bar (not in waterfalls),
+    // else right of it.
+    double end_x(double v, std::size_t category, std::optional<std::size_t> series) const {
+        if (est.negative_side(v)) return x_of(v) - extent(category, series, true);
+        return x_of(v) + extent(category, series, false);
+    }
+
+    // Over the categories strictly between a and b whose value reaches the
+    // side: the largest right edge (positive side) or the smallest left edge.
+    std::optional<double> outermost_between(std::size_t a, std::size_t b, const Pair& pair, bool negative) const {
+        const ChartModel& model = est.context.model;
+        std::optional<double> q;
+        for (std::size_t l = std::min(a, b) + 1; l < std::max(a, b); ++l) {
+            double v = 0;
+            if (pair) {
+                const double sv = model.value_at(pair->first, l), ev = model.value_at(pair->second, l);
+                v = negative ? std::min(sv, ev) : std::max(sv, ev);
+            } else if (negative) {
+                v = est.waterfall() ? category_total_value(est.measure, l)
+                                    : (l < est.input.scale.negative_totals.size() ? est.input.scale.negative_totals[l]
+                                                                                  : 0);
+            } else if (est.waterfall()) {
+                for (std::size_t s = 0; s < model.series_values.size(); ++s) v += model.value_at(s, l);
+            } else {
+                v = category_total_value(est.measure, l);
+            }
+            const std::optional<std::size_t> series = pair ? std::optional(pair->first) : std::nullopt;
+            if (negative && v < 0) {
+                const double x = x_of(v) - extent(l, series, true);
+                q = q ? std::min(*q, x) : x;
+            } else if (!negative && v > 0) {
+                const double x = x_of(v) + extent(l, series, false);
+                q = q ? std::max(*q, x) : x;
+            }
+        }
+        return q;
+    }
+};
+
+double widest_part(const std::vector<annotations::LabelLine>& lines) {
+    double w = 0;
+    for (const annotations::LabelLine& line : lines) w = std::max(w, line.width);
+    return w;
+}
+
+// The step between bars along a horizontal chart's category axis.
+double horizontal_bar_step(const SpaceRequestInput& input) {
+    const ChartModel& model = input.metrics.context->model;
+    const double n = static_cast<double>(model.category_count());
+    const double g = model.bar_padding;
+    const double span = model.canvas_height - input.state.bottom.total - input.state.top.total;
+    const double step = span / std::max(g * 0.5 * 2 + (n - g), 1.0);
+    // Waterfall bars stand one step apart whatever their padding.
+    const double bar = model.stacking_mode == StackingMode::Waterfall && model.category_count() >= 2 ? step
+                                                                                                     : (1 - g) * step;
+    return bar > 0 ? bar : 1;
+}
+
+}  // namespace
+
+void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input)) {
+        measured_arrow_side_claims(input, claims, *map);
+        return;
+    }
+    const ArrowEstimate est(input);
+    const ChartContext& context = est.context;
+    const EntrySpan right_pad = padding_entry(input.state.right, "rightChartPadding");
+    const EntrySpan left_pad = padding_entry(input.state.left, "leftChartPadding");
+    const double limit = context.model.canvas_width - right_pad.start;
+    const SideArrowEstimate side{est, input.state.left.total};
+    constexpr double kUnset = -999;
+    double right = kUnset, left = kUnset;
+
+    for (const ArrowColumnRange& entry : arrow_entries(context, "differenceArrows")) {
+        const auto pair = arrow_series_pair(context, *entry.value);
+        const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
+        const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
+        const double va = est.end_value(entry.start, sa);
+        const double vb = est.end_value(entry.end, sb);
+        const double hw =
+            widest_part(annotations::level_label_lines(input.metrics, *entry.value, va, vb)) * 0.5 + 4;
+        if (va < 0 && vb < 0) {  // the arrow stands left of the bars
+            double low = std::min(side.x_of(va) - side.extent(entry.start, sa, true),
+                                  side.x_of(vb) - side.extent(entry.end, sb, true)) - 18;
+            if (const auto q = side.outermost_between(entry.start, entry.end, pair, true); q && *q < low) low = *q - 8;
+            left = std::max(left, left_pad.start - (low - hw));
+        } else {
+            double high = std::max(side.end_x(va, entry.start, sa), side.end_x(vb, entry.end, sb)) + 18;
+            if (const auto q = side.outermost_between(entry.start, entry.end, pair, false); q && *q > high)
+                high = *q + 8;
+            right = std::max(right, hw + high - limit);
+        }
+    }
+
+    const double k = horizontal_bar_step(input);
+    for (const ArrowColumnRange& entry : arrow_entries(context, "cagrs")) {
+        const auto pair = arrow_series_pair(context, *entry.value);
+        const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
+        const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
+        const double va = est.end_value(entry.start, sa);
+        const double vb = est.end_value(entry.end, sb);
+        double xa = side.end_x(va, entry.start, sa);
+        double xb = side.end_x(vb, entry.end, sb);
+        if (entry.start != entry.end) {
+            const double d = (static_cast<double>(entry.end) - static_cast<double>(entry.start)) * k;
+            // The lower end is raised outward (to the right), as the arrow
+            // is drawn; the vertical rule would pull the far end inward.
+            std::tie(xa, xb) = limit_cagr_slope(xa, xb, d, true);
+        }
+        if (const auto q = side.outermost_between(entry.start, entry.end, pair, false)) {
+            xa = std::max(xa, *q);
+            xb = std::max(xb, *q);
+        }
+        const double periods = std::fabs(static_cast<double>(entry.end) - static_cast<double>(entry.start));
+        const std::string rate = annotations::cagr_label_text(context, *entry.value, va, vb, periods);
+        const double h =
+            widest_part(annotations::annotation_label_font(input.metrics, *entry.value, "cagr", "", rate, 0)) * 0.5;
+        xa += json_number(json_member(*entry.value, "startYOffset")).value_or(0);
+        xb += json_number(json_member(*entry.value, "endYOffset")).value_or(0);
+        right = std::max(right, std::max(xa, xb) + h + 4 - limit);
+    }
+
+    if (right > kUnset) push_space_claim(claims, "right", std::floor(right_pad.size + right + 0.5), "h-arrows-right");
+    if (left > kUnset) push_space_claim(claims, "left", std::floor(left_pad.size + left + 0.5), "h-arrows-left");
+}
+
+// Only measured geometry reaches below the axis; the estimate has no bottom
+// claim.
+void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    if (const std::optional<ArrowAnchorMap> map = arrow_geometry_for_requests(input))
+        measured_arrow_bottom_claim(input, claims, *map);
+}
 
 }  // namespace kg::engine

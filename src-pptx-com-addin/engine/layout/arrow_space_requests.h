@@ -1,16 +1,17 @@
 // The arrow rows of the layout space request table: room above vertical
-// charts for CAGR and difference arrows and their labels.
+// charts and beside horizontal ones for CAGR and difference arrows and their
+// labels.
 //
 //   request                         side: claim id
 //   cagr_arrow_top_request          "top": "cagr-arrows-top-padding"
 //   difference_arrow_top_request    "top": "difference-arrows-top-padding"
 //   difference_arrow_bottom_request "bottom": "difference-arrows-bottom-padding"
+//   arrow_side_request              "right": "h-arrows-right", "left": "h-arrows-left"
 //
-// With the arrow-geometry switch off the top rows estimate how far the arrows
-// reach from the bar ends, the total-label room there and the label sizes;
-// the bottom row has no estimate. With the switch on the rows measure the
-// arrows the annotation layout draws; that geometry is not built yet, so
-// they claim nothing then.
+// With the arrow-geometry switch off the top and side rows estimate how far
+// the arrows reach from the bar ends, the total-label room there and the
+// label sizes; the bottom row has no estimate. With the switch on the rows
+// measure the arrows placed on the pass's plot (arrow_geometry_requests.h).
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,10 @@ std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::st
 std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
                                                                      const Json& value);
 
+// The pixel of a value along the pass's value axis: a canvas y on vertical
+// charts, measured from the plot's left end on horizontal ones.
+double arrow_value_position(const SpaceRequestInput& input, double v);
+
 // Adds floor(start + size - top + 0.5) of the top "topChartPadding" entry
 // under `id` on "top" when some arrow gave an estimate.
 void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
@@ -50,10 +55,6 @@ void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool an
 // smallest box y)), at least 0.
 double arrow_top_claim_amount(double chart_padding_size, double far_limit, double smallest_y);
 
-// A CAGR arrow steeper than 30 degrees over `d` px (signed) along the axis:
-// the lower end is raised so that the slope is 30 degrees. Returns (ya, yb).
-std::pair<double, double> limit_arrow_slope(double ya, double yb, double d);
-
 // How far a difference arrow's label pill reaches above the arrow, past the
 // 15 px gap, at a `fontSize` in points (11 when not a number): the larger of
 // the pill's two half heights.
@@ -62,5 +63,10 @@ double difference_label_pill_reach(const Json& font_size);
 void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
 void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
 void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims);
+// Horizontal charts: difference arrows beside the bar ends (right of them,
+// or left when both ends are negative) and CAGR arrows right of them, with
+// half their widest label line; claims "h-arrows-right", then
+// "h-arrows-left", by how far they pass the chart padding's outer edge.
+void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
 }  // namespace kg::engine

@@ -2,6 +2,7 @@
 
 #include "base/unicode_text.h"
 #include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
 
 namespace kg::engine {
 
@@ -26,11 +27,11 @@ std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements) {
     return out;
 }
 
-std::vector<Rect> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
-                                              const DetailElementsBuilder& details, const PlotEdgeState& edges,
-                                              const AxisScale& axis) {
-    if (!arrow_geometry || !details || !has_arrow_annotations(document)) return {};
-    return text_element_rects(details(edges, axis));
+std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const text::TextMetrics& metrics,
+                                            bool arrow_geometry, const DetailElementsBuilder& details,
+                                            const PlotEdgeState& edges, const AxisScale& axis) {
+    if (!arrow_geometry || !details || !has_arrow_annotations(context.document())) return {};
+    return text_element_rects(details(context, metrics, edges, axis));
 }
 
 }  // namespace kg::engine

@@ -12,13 +12,19 @@
 #include "engine/axis/axis_scale.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/edges/plot_edge_state.h"
+#include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 
-// Lays out the chart's detail elements on the provisional plot that `edges`
-// describes (bands, value span) with the value axis `axis`. The chart build
-// supplies it; a layout without one has no detail boxes.
-using DetailElementsBuilder = std::function<std::vector<DrawElement>(const PlotEdgeState& edges, const AxisScale& axis)>;
+struct ChartContext;
+
+// Lays out the details of the chart `context` (texts measured with
+// `metrics`) on the provisional plot that `edges` describes (bands, value
+// span) with the value axis `axis`. The chart build supplies it; a layout
+// without one has no detail boxes.
+using DetailElementsBuilder =
+    std::function<std::vector<DrawElement>(const ChartContext& context, const text::TextMetrics& metrics,
+                                           const PlotEdgeState& edges, const AxisScale& axis)>;
 
 // The document has difference arrows, or else CAGR arrows: an object with at
 // least one entry under `annotations.differenceArrows` or `annotations.cagrs`.
@@ -29,10 +35,10 @@ bool has_arrow_annotations(const Json& document);
 // are in points and come back divided by 0.75. Order kept.
 std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements);
 
-// The detail text boxes of one pass: empty unless the document has arrow
+// The detail text boxes of one pass: empty unless the chart has arrow
 // annotations, `arrow_geometry` is on and a builder is given.
-std::vector<Rect> collect_detail_text_boxes(const Json& document, bool arrow_geometry,
-                                              const DetailElementsBuilder& details, const PlotEdgeState& edges,
-                                              const AxisScale& axis);
+std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const text::TextMetrics& metrics,
+                                            bool arrow_geometry, const DetailElementsBuilder& details,
+                                            const PlotEdgeState& edges, const AxisScale& axis);
 
 }  // namespace kg::engine

@@ -250,7 +250,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     if (hints.detail_elements && has_arrow_annotations(context.document())) {
         const AxisScale final_axis =
             layout_value_axis_with_breaks(model, state.tick_step.has_value(), state.tick_step.value_or(0));
-        state.rectangles = collect_detail_text_boxes(context.document(), hints.features.arrow_geometry,
+        state.rectangles = collect_detail_text_boxes(context, metrics, hints.features.arrow_geometry,
                                                      hints.detail_elements, state, final_axis);
     }
     result.all_claims = std::move(all_claims);

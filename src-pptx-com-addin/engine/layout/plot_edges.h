@@ -40,8 +40,8 @@ struct LayoutHints {
     std::uint64_t initial_passes = 1;  // passes before the first stability test; 0 counts as 1
     bool include_arrow_requests = true;
     bool choose_ticks_from_plot = true;  // pick the tick step for the fitted plot in each pass
-    // Lays out the chart's details on a provisional plot; absent until the
-    // chart build supplies it, and then the detail text boxes stay empty.
+    // Lays out the chart's details on a provisional plot, for the boxes the
+    // arrows keep clear of; the chart build supplies it (absent: no boxes).
     DetailElementsBuilder detail_elements;
     // Read when the hints are made, at the start of the layout.
     FeatureSwitches features = current_feature_switches();

@@ -80,8 +80,6 @@ void adds_nothing(const SpaceRequestInput&, ClaimsMap&) {}
 
 // Rows whose measuring is not built yet; they take part in the run and claim
 // nothing.
-// FIXME(arrow-requests): the side estimate of arrows on horizontal charts and
-// the measured arrow geometry.
 // FIXME(label-requests): pie series labels (the pie's label placement sits
 // above the layout).
 void no_claim_yet(const SpaceRequestInput&, ClaimsMap&) {}
@@ -100,7 +98,7 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"CAGR arrow top padding", cagr_top, cagr_arrow_top_request},
     {"difference arrow top padding", difference_vertical, difference_arrow_top_request},
     {"difference arrow bottom padding", difference_vertical, difference_arrow_bottom_request},
-    {"difference arrow side padding", arrows_horizontal, no_claim_yet},
+    {"difference arrow side padding", arrows_horizontal, arrow_side_request},
     {"level line side padding", level_lines, adds_nothing},
     {"pie series labels", pie_chart, no_claim_yet},
     {"vertical category edge labels", vertical, vertical_category_edge_labels_request},

@@ -6,7 +6,7 @@
 //   rows     what                                 request
 //   0-9      total labels                         totals_requests.h
 //   10-12    CAGR and difference arrows, vertical arrow_space_requests.h (estimates)
-//   13       arrows beside horizontal bars        none yet: answer no claim
+//   13       arrows beside horizontal bars        arrow_space_requests.h (estimates)
 //   14       level lines                          adds nothing (the level-line edges take the room)
 //   15       pie series labels (pie and donut)    none yet: answer no claim
 //   16       vertical category edge labels        category_edge_paddings.h

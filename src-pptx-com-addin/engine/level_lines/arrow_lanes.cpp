@@ -100,7 +100,45 @@ double need_against(const ArrowLaneItem& item, const std::vector<PlacedLaneArrow
     return need;
 }
 
+// A CAGR arrow whose label collides at this distance: the first best of its
+// label places along the same line that are free of every placed arrow (and
+// inside the lane band).
+std::optional<ArrowLaneItem> free_cagr_label(const ArrowAnchorMap& map, const SlopedArrowSpec& spec,
+                                             const ArrowLaneItem& current, double distance,
+                                             const std::vector<PlacedLaneArrow>& placed, double margin,
+                                             bool labels_only, const LaneBand& band) {
+    const auto& g = std::get<SlopedArrowGeometry>(current.geometry);
+    std::vector<ArrowLaneItem> free;
+    for (const double f : cagr_label_fractions(g.end_x - g.start_x, spec.label_width)) {
+        std::optional<ArrowLaneItem> candidate = sloped_arrow_item(map, spec, distance, f);
+        if (!candidate || need_against(*candidate, placed, margin, labels_only) != 0) continue;
+        if (map.lanes && band.outside(*candidate)) continue;
+        free.push_back(std::move(*candidate));
+    }
+    if (free.empty()) return std::nullopt;
+    return std::move(free[best_lane_candidate(free)]);
+}
+
 }  // namespace
+
+std::vector<double> cagr_label_fractions(double span, double label_length) {
+    std::vector<double> out;
+    for (const double f : {0.42, 0.58, 0.34, 0.66, 0.26, 0.74})
+        if (std::fabs((f - 0.5) * span) + label_length / 2 <= std::fabs(span) / 2 - 8) out.push_back(f);
+    return out;
+}
+
+std::size_t best_lane_candidate(const std::vector<ArrowLaneItem>& candidates) {
+    const auto score = [](const ArrowLaneItem& item) {
+        const ArrowSegment& s = item.segments.front();
+        const double middle = 0.5 * (s.y0 + s.y1);
+        return item.side == 0 ? middle : -middle;
+    };
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (score(candidates[i]) < score(candidates[best]) - 0.5) best = i;
+    return best;
+}
 
 std::pair<std::uint8_t, double> lane_push_distance(const ArrowLaneItem& item, const PlacedLaneArrow& placed,
                                                    double margin, bool labels_only) {
@@ -190,6 +228,13 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
             for (int round = 0; round < kMaxLaneRounds && !placed.empty(); ++round) {
                 const double need = need_against(current, placed, margin, labels_only);
                 if (!(need > 0)) break;
+                if (e.sloped) {
+                    if (std::optional<ArrowLaneItem> moved =
+                            free_cagr_label(map, *e.sloped, current, distance, placed, margin, labels_only, band)) {
+                        current = std::move(*moved);
+                        break;
+                    }
+                }
                 std::optional<ArrowLaneItem> candidate = e.item(map, distance + need);
                 if (!candidate) break;
                 if (map.lanes && band.outside(*candidate) && !band.outside(current) && !labels_only) {

@@ -6,7 +6,9 @@
 // sloped arrow with a start or end offset other than 0 or with ends of mixed
 // signs; fixed arrows are never pushed), then lane arrows before sloped ones,
 // then the narrowest first, ties by id bytes. Each arrow is pushed at most 24
-// times; a sloped arrow's label moves to the middle of its line once pushed.
+// times; before each push a sloped arrow's label tries the other places
+// along its line (`cagr_label_fractions`) and stays where one is free; once
+// pushed, its label moves to the middle of its line.
 //
 // Lane band (when the map was built with lanes on): pushes should stay within
 // 0.25 x the plot extent of the outermost arrow of a side (0.2 when arrows
@@ -15,6 +17,7 @@
 // `overlap_remains` then tells whether lines still cross labels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -61,6 +64,18 @@ struct ArrowLaneResults {
 // positive distance is at least 1.
 std::pair<std::uint8_t, double> lane_push_distance(const ArrowLaneItem& item, const PlacedLaneArrow& placed,
                                                    double margin, bool labels_only);
+
+// The label positions (fractions along the arrow) a CAGR label may try when
+// its place is taken, in the order tried: 0.42, 0.58, 0.34, 0.66, 0.26,
+// 0.74, each only when a label `label_length` long centred there keeps 8 px
+// from both ends of an arrow spanning `span`.
+std::vector<double> cagr_label_fractions(double span, double label_length);
+
+// The index of the chosen candidate: by the middle of its first segment
+// along the value axis, outermost first (smallest for arrows above their
+// anchors, largest for the others); a later candidate must be better by more
+// than half a pixel. `candidates` must not be empty.
+std::size_t best_lane_candidate(const std::vector<ArrowLaneItem>& candidates);
 
 // Arrows whose anchors are missing get no result.
 ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector<LaneArrowInput>& lane_arrows,

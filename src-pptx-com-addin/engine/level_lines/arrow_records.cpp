@@ -184,6 +184,29 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     return out;
 }
 
+std::vector<ArrowShape> arrow_shapes_for_requests(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
+                                                  bool differences, bool cagrs) {
+    AnnotationArrows arrows = collect_annotation_arrows(metrics, map, map.lanes);
+    std::vector<ArrowShape> shapes;
+    if (differences)
+        for (KeyedDifferenceRecord& d : arrows.difference) shapes.emplace_back(DifferenceArrowShape{d.offsets, d.record});
+    if (cagrs)
+        for (KeyedCagrRecord& c : arrows.cagr) shapes.emplace_back(c.record);
+    return shapes;
+}
+
+const KeyedDifferenceRecord* ArrowPlacement::difference(std::string_view key) const {
+    for (const KeyedDifferenceRecord& d : arrows.difference)
+        if (d.key == key) return &d;
+    return nullptr;
+}
+
+const KeyedCagrRecord* ArrowPlacement::cagr(std::string_view key) const {
+    for (const KeyedCagrRecord& c : arrows.cagr)
+        if (c.key == key) return &c;
+    return nullptr;
+}
+
 LaneArrow lane_arrow_of(const DifferenceArrowRecord& r, const ArrowEndpointOffsets& offsets) {
     LaneArrow a;
     a.spec.start_by_row = r.start_on_series;

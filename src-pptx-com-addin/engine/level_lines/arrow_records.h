@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/geometry/rect.h"
@@ -121,6 +123,31 @@ SlopedArrowSpec sloped_arrow_of(const CagrArrowRecord& record);
 // (push, label position) as its lane pair. Results whose id matches no
 // record are dropped.
 void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results);
+
+// One arrow of the chart as the space requests measure it, without its id.
+struct DifferenceArrowShape {
+    ArrowEndpointOffsets offsets;
+    DifferenceArrowRecord record;
+};
+using ArrowShape = std::variant<DifferenceArrowShape, CagrArrowRecord>;
+
+// The arrows of `collect_annotation_arrows` (lanes as the map was built):
+// the difference arrows when asked, then the CAGR arrows when asked, each in
+// key order.
+std::vector<ArrowShape> arrow_shapes_for_requests(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
+                                                  bool differences, bool cagrs);
+
+// The arrow geometry of one build, while its switch is on: the anchor map of
+// the laid-out chart and the arrow records worked out on it (lanes already
+// applied when the map was built with lanes). The arrow layouts place their
+// arrows by it instead of by their own bracket and slope rules.
+struct ArrowPlacement {
+    const ArrowAnchorMap* map = nullptr;  // borrowed
+    AnnotationArrows arrows;
+
+    const KeyedDifferenceRecord* difference(std::string_view key) const;
+    const KeyedCagrRecord* cagr(std::string_view key) const;
+};
 
 // The difference-arrow records (with their shared-end offsets) and the CAGR
 // records of the chart, each in key order. With `lanes` on, the arrows are

@@ -68,7 +68,8 @@ std::pair<double, double> limit_cagr_slope(double e, double f, double h, bool ho
     return {e, f};
 }
 
-std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationContext& context) {
+std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationContext& context,
+                                                             const ArrowPlacement* placement) {
     std::vector<annotations::AnnotationShape> shapes;
     if (context.layout == nullptr || context.metrics == nullptr) return shapes;
     const ChartLayout& layout = *context.layout;
@@ -105,14 +106,27 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
             e = horizontal ? std::fmax(e, *v) : std::fmin(e, *v);
             f = horizontal ? std::fmax(f, *v) : std::fmin(f, *v);
         }
-        const double e2 = cagr_offset(e, json_member(entry, "startYOffset"), horizontal, model.canvas_width);
-        const double f2 = cagr_offset(f, json_member(entry, "endYOffset"), horizontal, model.canvas_width);
-        const double pa = category_anchor_position(context, a, cagr_series_row(start_end));
-        const double pb = category_anchor_position(context, b, cagr_series_row(end_end));
+        double e2 = cagr_offset(e, json_member(entry, "startYOffset"), horizontal, model.canvas_width);
+        double f2 = cagr_offset(f, json_member(entry, "endYOffset"), horizontal, model.canvas_width);
+        double pa = category_anchor_position(context, a, cagr_series_row(start_end));
+        double pb = category_anchor_position(context, b, cagr_series_row(end_end));
+        double q = 0.5;
+        if (placement) {
+            // The geometry's ends and label place the arrow; its value
+            // coordinates are negated on horizontal charts.
+            const KeyedCagrRecord* record = placement->cagr(arrow.key);
+            if (!record) continue;
+            const SlopedArrowGeometry g = sloped_arrow_geometry(*placement->map, sloped_arrow_of(record->record));
+            if (g.side == kSlopedArrowMissing) continue;
+            pa = g.start_x;
+            pb = g.end_x;
+            e2 = horizontal ? -g.start_y : g.start_y;
+            f2 = horizontal ? -g.end_y : g.end_y;
+            q = g.label_position;
+        }
         if (!std::isfinite(e2) || !std::isfinite(f2) || !std::isfinite(pa) || !std::isfinite(pb)) continue;
         const std::string rate = annotations::cagr_label_text(chart, entry, start_value, end_value,
                                                               std::fabs(static_cast<double>(b) - static_cast<double>(a)));
-        const double q = 0.5;
 
         annotations::AnnotationBuilder builder = annotations::new_annotation_builder(chart, arrow.key, entry);
         const double lw = builder.line_width;

@@ -13,6 +13,7 @@
 
 #include "engine/annotations/annotation_shape.h"
 #include "engine/level_lines/annotation_context.h"
+#include "engine/level_lines/arrow_records.h"
 
 namespace kg::engine {
 
@@ -25,8 +26,12 @@ inline constexpr double kCagrSlopeLimit = 0.5773502691896257;
 std::pair<double, double> limit_cagr_slope(double e, double f, double h, bool horizontal);
 
 // One shape per drawn entry of `annotations.cagrs`, in key order. The label
-// stands at the middle of the arrow (the arrow geometry placement is not
-// wired); entries whose ends are not finite pixels are skipped.
-std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationContext& context);
+// stands at the middle of the arrow; entries whose ends are not finite
+// pixels are skipped.
+// With `placement` (the arrow geometry switch on) the arrow geometry places
+// each arrow and its label instead; an entry it has no record or no place
+// for is not drawn.
+std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationContext& context,
+                                                             const ArrowPlacement* placement = nullptr);
 
 }  // namespace kg::engine

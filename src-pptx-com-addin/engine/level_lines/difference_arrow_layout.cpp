@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/numbers.h"
 #include "engine/annotations/label_lines.h"
@@ -40,6 +41,23 @@ double visible_line_sum(const ChartContext& chart, std::uint64_t column) {
     return sum;
 }
 
+// The highest visible line point of a column (the largest value): where a
+// difference arrow on a line chart stands, so that it points at a drawn
+// point above the lines even when its label counts the sum of several
+// series. The sum when no visible line has a value there.
+double visible_line_top(const ChartContext& chart, std::uint64_t column) {
+    const ChartModel& model = chart.model;
+    if (!model.line_series) return 0;
+    std::optional<double> top;
+    for (std::size_t s = 0; s < model.line_series->line_values.size(); ++s) {
+        if (series_hidden_by_override(chart.document(), s)) continue;
+        const auto& values = model.line_series->line_values[s];
+        if (column < values.size() && values[column] && std::isfinite(*values[column]))
+            top = top ? std::fmax(*top, *values[column]) : *values[column];
+    }
+    return top.value_or(visible_line_sum(chart, column));
+}
+
 // Label lines a difference label shows, at least 1.
 double difference_label_line_count(const Json& entry) {
     double lines = 0;
@@ -72,7 +90,8 @@ std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<Arrow
     return kept;
 }
 
-std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context) {
+std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context,
+                                                                   const ArrowPlacement* placement) {
     std::vector<annotations::AnnotationShape> shapes;
     if (context.layout == nullptr || context.metrics == nullptr) return shapes;
     const ChartLayout& layout = *context.layout;
@@ -103,13 +122,14 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const Endpoint end_end = pair ? Endpoint{SeriesRowEndpoint{pair->second}} : Endpoint{ColumnTotalEndpoint{}};
         const double start_value = line_chart ? visible_line_sum(chart, a) : endpoint_value(context, a, start_end);
         const double end_value = line_chart ? visible_line_sum(chart, b) : endpoint_value(context, b, end_end);
-        const bool negative = !line_chart && start_value < 0 && end_value < 0;
-        const double p1 = category_anchor_position(context, a, difference_row(start_end)) + offsets[i].start_dx;
-        const double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
+        bool negative = !line_chart && start_value < 0 && end_value < 0;
+        double p1 = category_anchor_position(context, a, difference_row(start_end)) + offsets[i].start_dx;
+        double p2 = category_anchor_position(context, b, difference_row(end_end)) + offsets[i].end_dx;
 
         const auto outer = [&](double value, std::uint64_t column, const Endpoint& endpoint) {
+            // A line's top point: no bar label to clear.
+            if (line_chart) return value_pixel(visible_line_top(chart, column));
             const double pixel = value_pixel(value);
-            if (line_chart) return pixel;  // the line's point: no bar label to clear
             double extent = 0;
             if (negative && context.extents) {
                 if (const auto row = difference_row(endpoint)) {
@@ -123,8 +143,8 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             }
             return horizontal ? pixel - extent : pixel + extent;
         };
-        const double e1 = outer(start_value, a, start_end);
-        const double e2 = outer(end_value, b, end_end);
+        double e1 = outer(start_value, a, start_end);
+        double e2 = outer(end_value, b, end_end);
 
         const bool up_or_left = horizontal ? negative : !negative;
         double k = up_or_left ? std::fmin(e1, e2) - 18 : std::fmax(e1, e2) + 18;
@@ -136,6 +156,22 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const double connector = k;
         const double offset = json_number(json_member(entry, "horizontalYOffset")).value_or(0);
         k += offset + offsets[i].lane_dy;
+
+        const Json& document = chart.document();
+        const double difference = end_value - start_value;
+        const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
+        const std::string absolute_text =
+            annotations::signed_value_text(difference, annotations::annotation_number_format(document, entry, false));
+        const std::string percentage_text =
+            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, entry, true));
+        // On a horizontal chart the label stands across the connector: it
+        // keeps half its width (and 5 px) from the canvas' side edges, as on
+        // a vertical chart it keeps half its height from the top.
+        const double side_reach =
+            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, entry, "difference",
+                                                                     absolute_text, percentage_text)
+                                               .width * 0.5 + 5)
+                       : 10;
         if (!horizontal && !negative) {
             const double font_size = json_number(json_member(entry, "fontSize")).value_or(8);
             const double half = std::fmax(10, difference_label_line_count(entry) * font_size * 1.3 * 1.333 * 0.5 + 5);
@@ -143,9 +179,27 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         } else if (!horizontal) {
             k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_h - 10);
         } else if (!negative) {
-            k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_w - 10);
+            k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_w - side_reach);
         } else {
-            k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), 10);
+            k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), side_reach);
+        }
+        if (placement && !line_chart) {
+            // The arrow geometry places the bracket instead (its value
+            // coordinates are negated on horizontal charts); an arrow it has
+            // no record or no place for is not drawn.
+            const KeyedDifferenceRecord* record = placement->difference(arrow.key);
+            if (!record) continue;
+            const LaneArrow lane = lane_arrow_of(record->record, record->offsets);
+            const double lane_dy = std::isfinite(record->offsets.lane_dy) ? record->offsets.lane_dy : 0;
+            const LaneArrowGeometry g = arrow_geometry_between(*placement->map, lane.spec, lane.offsets, lane_dy);
+            if (g.side == kLaneArrowMissing) continue;
+            const double sign = horizontal ? -1 : 1;
+            p1 = g.start_x;
+            p2 = g.end_x;
+            e1 = sign * g.start_attach;
+            e2 = sign * g.end_attach;
+            k = sign * g.lane;
+            negative = g.side == 1;
         }
         if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(e1) || !std::isfinite(e2) || !std::isfinite(k)) continue;
 
@@ -179,13 +233,6 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             builder, "head", {move(p2, e2), line(p2 - half_width, e2 + d), line(p2 + half_width, e2 + d), PathCommand::close()},
             0, std::nullopt, true);
 
-        const Json& document = chart.document();
-        const double difference = end_value - start_value;
-        const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
-        const std::string absolute_text =
-            annotations::signed_value_text(difference, annotations::annotation_number_format(document, entry, false));
-        const std::string percentage_text =
-            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, entry, true));
         const double lo = std::fmin(p1, p2) + 3, hi = std::fmax(p1, p2) - 3;
         const Json& index_value = json_member(entry, "labelPositionIndex");
         const double position = lo + static_cast<double>(difference_label_index(index_value)) * (hi - lo) / 6;

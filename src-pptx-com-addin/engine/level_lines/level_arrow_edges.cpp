@@ -107,6 +107,17 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
         return span_start + (level - value_min) / (value_max - value_min) * (span_end - span_start);
     };
 
+    const double extent = vertical ? model.canvas_width : model.canvas_height;
+    const double from = start_band.total;
+    const double to = extent - end_band.total;
+    const double bar_width = (to - from) / static_cast<double>(std::max<std::uint64_t>(n, 1)) * (1 - model.bar_padding);
+    const VerticalLinePositions positions = vertical_line_positions(
+        context, from, to, start_band, end_band, drawn_bar_starts(model, from, to), bar_width);
+    // The far end: the last slot, or the last position when the list is
+    // shorter (line charts count bar slots but have 2n + 1 positions; their
+    // arrows are drawn at the last position and need their room there).
+    const std::uint64_t far_end = positions.empty() ? total : std::min<std::uint64_t>(total, positions.size() - 1);
+
     std::vector<EndArrow> arrows;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const Json& entry = it.value();
@@ -119,8 +130,8 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
         EndArrow arrow;
         const auto index = json_number(json_member(entry, "verticalLinePositionIndex"));
         const std::uint64_t p = index ? saturating_cast<std::uint64_t>(std::fmax(*index, 0.0)) : total;
-        if (p >= total) {
-            arrow.position = total;
+        if (p >= far_end) {
+            arrow.position = far_end;
             arrow.at_far_end = true;
         } else if (p != 0) {
             continue;  // arrows between the ends stay inside the plot
@@ -140,13 +151,6 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     for (EndArrow& arrow : arrows) (arrow.at_far_end ? at_far : at_start).push_back(&arrow);
     spread_clusters(at_start);
     spread_clusters(at_far);
-
-    const double extent = vertical ? model.canvas_width : model.canvas_height;
-    const double from = start_band.total;
-    const double to = extent - end_band.total;
-    const double bar_width = (to - from) / static_cast<double>(std::max<std::uint64_t>(n, 1)) * (1 - model.bar_padding);
-    const VerticalLinePositions positions = vertical_line_positions(
-        context, from, to, start_band, end_band, drawn_bar_starts(model, from, to), bar_width);
 
     double start_need = 0, far_need = 0;
     for (const EndArrow& arrow : arrows) {

@@ -4,7 +4,8 @@
 // "levelArrowRightEdge", "levelArrowTopEdge" and "levelArrowBottomEdge".
 //
 //   1. per arrow with two usable anchors at position 0 (start end) or at or
-//      past the last slot (far end): its two levels as pixels along the
+//      past the last slot or the last position, whichever comes first (far
+//      end, measured at the last position): its two levels as pixels along the
 //      value axis, lo and hi, and its label box (P along the category axis,
 //      Q along the value axis)
 //   2. arrows at one end whose level spans lie within 60 px of each other

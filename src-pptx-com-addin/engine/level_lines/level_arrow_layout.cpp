@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "base/numbers.h"
 #include "engine/annotations/label_box.h"
@@ -10,6 +12,7 @@
 #include "engine/annotations/line_styles.h"
 #include "engine/json/json_read.h"
 #include "engine/level_lines/arrow_anchors.h"
+#include "engine/level_lines/vertical_difference_arrows.h"
 
 namespace kg::engine {
 namespace {
@@ -146,8 +149,101 @@ LevelArrowLabel level_arrow_label(const AnnotationContext& context, const LevelA
     return label;
 }
 
+// The position kind of a spine: the first or the last of the chart's
+// positions, or any other.
+VerticalShiftMode level_arrow_shift_mode(std::size_t index, std::size_t count) {
+    if (count > 1 && index == 0) return VerticalShiftMode::Smaller;
+    if (count > 1 && index + 1 == count) return VerticalShiftMode::Larger;
+    return VerticalShiftMode::Both;
+}
+
+// The start distance of a band part, at least 2 (2 when absent).
+double band_part_start(const EdgeBand& band, const char* part) {
+    const auto it = band.entries.find(part);
+    return std::fmax(it == band.entries.end() ? 2 : it->second.start, 2);
+}
+
+// Lane placement: each spine shifts sideways (2 px steps, up to 160 px,
+// outward only at the first and last positions) until its label and band
+// clear the bars, labels, the difference and CAGR arrows' labels and the
+// level arrows placed before it; arrows at the first or last position then
+// keep their label inside the canvas.
+void place_level_arrows_in_lanes(const AnnotationContext& context, const ArrowPlacement& placement,
+                                 const std::vector<LevelArrowRecord>& records, std::vector<LevelArrowLabel>& labels,
+                                 const VerticalLinePositions& positions) {
+    const ChartModel& model = context.chart().model;
+    const bool horizontal = model.horizontal;
+    const ArrowAnchorMap& map = *placement.map;
+    const double sign = horizontal ? -1 : 1;  // the map's value coordinate
+
+    std::vector<Rect> obstacles;
+    for (const KeyedDifferenceRecord& d : placement.arrows.difference) {
+        const LaneArrow lane = lane_arrow_of(d.record, d.offsets);
+        const double lane_dy = std::isfinite(d.offsets.lane_dy) ? d.offsets.lane_dy : 0;
+        const LaneArrowGeometry g = arrow_geometry_between(map, lane.spec, lane.offsets, lane_dy);
+        if (g.side != kLaneArrowMissing) obstacles.push_back(g.label);
+    }
+    for (const KeyedCagrRecord& c : placement.arrows.cagr) {
+        const SlopedArrowGeometry g = sloped_arrow_geometry(map, sloped_arrow_of(c.record));
+        if (g.side != kSlopedArrowMissing) obstacles.push_back(g.label);
+    }
+
+    std::vector<VerticalDifferenceArrow> requests;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const LevelArrowRecord& r = records[i];
+        VerticalDifferenceArrow a;
+        a.start_connector = r.first.along;
+        a.end_connector = r.second.along;
+        a.id = r.key;
+        a.x = labels[i].spine;
+        a.start_level = sign * r.first.across;
+        a.end_level = sign * r.second.across;
+        a.label_width = horizontal ? labels[i].height : labels[i].width;
+        a.label_height = horizontal ? labels[i].width : labels[i].height;
+        a.label_gap = kLevelArrowLabelGap;
+        const auto width = json_number(json_member(*r.entry, "lineWidth"));
+        a.width = width ? *width : 1.5;
+        a.label_side = static_cast<VerticalLabelSide>(labels[i].side);
+        a.shift_mode = level_arrow_shift_mode(r.position_index, positions.size());
+        requests.push_back(std::move(a));
+    }
+    const std::vector<PlacedVerticalArrow> placed = place_vertical_difference_arrows(map, requests, obstacles);
+
+    const ChartPaddings& paddings = context.layout->paddings;
+    const double canvas = horizontal ? model.canvas_height : model.canvas_width;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        LevelArrowLabel& label = labels[i];
+        for (const PlacedVerticalArrow& p : placed) {
+            if (p.id != records[i].key) continue;
+            if (std::isfinite(p.shift)) label.spine += p.shift;
+            break;
+        }
+        const VerticalShiftMode kind = level_arrow_shift_mode(records[i].position_index, positions.size());
+        if (kind == VerticalShiftMode::Both) continue;
+        const double w = horizontal ? label.height : label.width;
+        double start = label.spine + kLevelArrowLabelGap, end = label.spine + kLevelArrowLabelGap + w;
+        if (label.side == LabelSide::Before) {
+            start = label.spine - kLevelArrowLabelGap - w;
+            end = label.spine - kLevelArrowLabelGap;
+        } else if (label.side == LabelSide::OnSpine) {
+            start = label.spine - w / 2;
+            end = label.spine + w / 2;
+        }
+        if (kind == VerticalShiftMode::Smaller) {
+            const double m = band_part_start(horizontal ? paddings.top : paddings.left,
+                                             horizontal ? "levelArrowTopEdge" : "levelArrowLeftEdge");
+            label.spine += std::fmax(0, m - start);
+        } else {
+            const double m = band_part_start(horizontal ? paddings.bottom : paddings.right,
+                                             horizontal ? "levelArrowBottomEdge" : "levelArrowRightEdge");
+            label.spine += std::fmin(0, (canvas - m) - end);
+        }
+    }
+}
+
 AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelArrowRecord& record,
-                                 const LevelArrowLabel& label, const VerticalLinePositions& positions) {
+                                 const LevelArrowLabel& label, const VerticalLinePositions& positions,
+                                 const ArrowAnchorMap* map) {
     const ChartContext& chart = context.chart();
     const bool horizontal = chart.model.horizontal;
     AnnotationBuilder builder = annotations::new_annotation_builder(chart, record.key, *record.entry);
@@ -157,7 +253,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
     const auto level = [&](const char* name, const AnchorPoint& anchor, double half_width) {
         if (!(std::fabs(spine - anchor.along) >= 2)) return;
         const double toward = spine > anchor.along ? 1 : -1;
-        draw_level_segment(builder, name, anchor.along + toward * half_width, spine, anchor.across, lw, horizontal);
+        draw_level_segment(builder, name, anchor.along + toward * half_width, spine, anchor.across, lw, horizontal, map);
         set_level_segment_points(builder, name, anchor.along, spine, anchor.across, horizontal);
         const auto [x0, y0] = level_point(anchor.along, anchor.across, horizontal);
         const auto [x1, y1] = level_point(spine, anchor.across, horizontal);
@@ -222,7 +318,9 @@ double level_anchor_half_width(const AnnotationContext& context, const Json& anc
     if (json_text(json_member(anchor, "kind")) == "levelLine") return 0;
     const ChartModel& model = context.chart().model;
     const std::string_view type = json_text(json_member(model.document, "chartType")).value_or("");
-    const bool keeps_bar_width = type == "line" || (type == "combo" && model.stacking_mode == StackingMode::Clustered);
+    // A line chart has points, no bars: its segments start at the point.
+    if (type == "line") return 0;
+    const bool keeps_bar_width = type == "combo" && model.stacking_mode == StackingMode::Clustered;
     if (!keeps_bar_width && model.line_series) {
         if (const auto series = whole_index(json_member(anchor, "seriesIndex"))) {
             if (*series < model.line_series->is_line.size() && model.line_series->is_line[*series]) return 0;
@@ -254,9 +352,26 @@ annotations::LevelAnchorId level_anchor_id(const Json& anchor) {
 }
 
 void draw_level_segment(AnnotationBuilder& builder, std::string_view name, double from, double to, double level,
-                        double lw, bool horizontal) {
-    annotations::add_annotation_path(builder, name, {level_move(from, level, horizontal), level_line(to, level, horizontal)},
-                                     lw * 0.7, std::vector<double>{40.0 / 7, 30.0 / 7}, false);
+                        double lw, bool horizontal, const ArrowAnchorMap* map) {
+    const auto piece = [&](std::string_view piece_name, double a, double b) {
+        annotations::add_annotation_path(builder, piece_name, {level_move(a, level, horizontal), level_line(b, level, horizontal)},
+                                         lw * 0.7, std::vector<double>{40.0 / 7, 30.0 / 7}, false);
+    };
+    if (!map) {
+        piece(name, from, to);
+        return;
+    }
+    // The stretches clear of the placed labels, walked from `from` to `to`;
+    // the map's value coordinate is negated on horizontal charts.
+    std::vector<std::pair<double, double>> pieces = free_line_segments(*map, from, to, horizontal ? -level : level);
+    if (from > to) {
+        std::reverse(pieces.begin(), pieces.end());
+        for (auto& [a, b] : pieces) std::swap(a, b);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string piece_name = i == 0 ? std::string(name) : std::string(name) + "-" + std::to_string(i);
+        piece(piece_name, pieces[i].first, pieces[i].second);
+    }
 }
 
 void set_level_segment_points(AnnotationBuilder& builder, std::string_view name, double from, double to, double level,
@@ -324,22 +439,31 @@ std::vector<double> level_arrow_fan_out(const std::vector<double>& spines,
     return offsets;
 }
 
-std::vector<AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context) {
+std::vector<AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context,
+                                                      const ArrowPlacement* placement) {
     std::vector<AnnotationShape> shapes;
     if (context.layout == nullptr || context.metrics == nullptr) return shapes;
     const VerticalLinePositions positions = chart_vertical_line_positions(context);
     const std::vector<LevelArrowRecord> records = level_arrow_records(context, positions);
-    std::vector<double> spines;
-    std::vector<std::pair<double, double>> spans;
-    for (const LevelArrowRecord& r : records) {
-        spines.push_back(r.spine);
-        spans.emplace_back(std::fmin(r.first.across, r.second.across), std::fmax(r.first.across, r.second.across));
+    const bool lanes = placement && placement->map && placement->map->lanes;
+    std::vector<double> offsets(records.size(), 0);
+    if (!lanes) {
+        std::vector<double> spines;
+        std::vector<std::pair<double, double>> spans;
+        for (const LevelArrowRecord& r : records) {
+            spines.push_back(r.spine);
+            spans.emplace_back(std::fmin(r.first.across, r.second.across), std::fmax(r.first.across, r.second.across));
+        }
+        offsets = level_arrow_fan_out(spines, spans);
     }
-    const std::vector<double> offsets = level_arrow_fan_out(spines, spans);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const LevelArrowLabel label = level_arrow_label(context, records[i], records[i].spine + offsets[i], positions);
-        shapes.push_back(draw_level_arrow(context, records[i], label, positions));
-    }
+    std::vector<LevelArrowLabel> labels;
+    labels.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        labels.push_back(level_arrow_label(context, records[i], records[i].spine + offsets[i], positions));
+    if (lanes) place_level_arrows_in_lanes(context, *placement, records, labels, positions);
+    const ArrowAnchorMap* map = placement ? placement->map : nullptr;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        shapes.push_back(draw_level_arrow(context, records[i], labels[i], positions, map));
     return shapes;
 }
 

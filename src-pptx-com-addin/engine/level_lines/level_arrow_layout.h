@@ -20,19 +20,22 @@
 
 #include "engine/annotations/annotation_shape.h"
 #include "engine/level_lines/anchor_points.h"
+#include "engine/level_lines/arrow_records.h"
 
 namespace kg::engine {
 
 // How far a level segment stops short of its anchor's centre: 0 for level
-// lines and line series, half a bar (half a series slot when clustered, half
-// the column on Mekko charts) otherwise.
+// lines, line charts and line series, half a bar (half a series slot when
+// clustered, half the column on Mekko charts) otherwise.
 double level_anchor_half_width(const AnnotationContext& context, const Json& anchor);
 annotations::LevelAnchorId level_anchor_id(const Json& anchor);
 
 // The dashed segment (width lw x 0.7, dashes 40/7, 30/7) along the category
-// axis from `from` to `to` at the value position `level`.
+// axis from `from` to `to` at the value position `level`. With `map` (the
+// arrow geometry on) only the stretches clear of its labels are drawn, as
+// `name`, `name`-1, `name`-2, ... from `from` on.
 void draw_level_segment(annotations::AnnotationBuilder& builder, std::string_view name, double from, double to,
-                        double level, double lw, bool horizontal);
+                        double level, double lw, bool horizontal, const ArrowAnchorMap* map = nullptr);
 // Gives the builder's element "annotation-<key>-<name>" the points (from,
 // level) -> (to, level) in canvas pixels as its spare path; nothing without it.
 void set_level_segment_points(annotations::AnnotationBuilder& builder, std::string_view name, double from, double to,
@@ -52,7 +55,10 @@ std::vector<double> level_arrow_fan_out(const std::vector<double>& spines,
 
 // One shape per drawable entry, in key order. Entries without exactly two
 // usable anchors, with an anchor that does not resolve or with non-finite
-// points are skipped.
-std::vector<annotations::AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context);
+// points are skipped. With `placement` (the arrow geometry on) the level
+// segments are cut around the placed labels, and when its map was built with
+// lanes the spines move into free lanes instead of fanning out.
+std::vector<annotations::AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context,
+                                                                    const ArrowPlacement* placement = nullptr);
 
 }  // namespace kg::engine

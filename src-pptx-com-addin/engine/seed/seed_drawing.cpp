@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/arrows/annotation_layout.h"
 #include "engine/category/bar_rects.h"
 #include "engine/details/chart_details.h"
 #include "engine/direct_labels/direct_label_elements.h"
@@ -173,10 +174,10 @@ std::vector<DrawElement> seed_detail_elements(const ChartLayout& layout, const t
     return build_chart_details(layout, metrics);
 }
 
-// Step 11, one frame per annotation shape of `layout_annotations`
-// ("annotation:{id}", kind 13, key = the shape's id): not built yet, so it
-// adds nothing.
-std::vector<DrawElement> seed_annotation_frames(const ChartLayout&, const text::TextMetrics&) { return {}; }
+// Step 11, one frame per annotation shape of `layout_annotations`.
+std::vector<DrawElement> seed_annotation_frames(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    return annotation_shape_elements(layout_annotations(layout, metrics));
+}
 
 // Step 12, the direct series labels.
 std::vector<DrawElement> seed_direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
@@ -206,6 +207,23 @@ std::vector<PaddingPassSummary> seed_pass_summaries(const ChartPaddings& padding
 }
 
 }  // namespace
+
+std::vector<DrawElement> annotation_shape_elements(const std::vector<annotations::AnnotationShape>& shapes) {
+    std::vector<DrawElement> out;
+    out.reserve(shapes.size());
+    for (const annotations::AnnotationShape& shape : shapes) {
+        // A shape that drew nothing has no box to stand for it.
+        if (!std::isfinite(shape.x0) || !std::isfinite(shape.y0) || !std::isfinite(shape.x1) ||
+            !std::isfinite(shape.y1))
+            continue;
+        DrawElement e = seed_element("annotation:" + shape.key, ElementKind::Annotation, shape.x0, shape.y0,
+                                     shape.x1 - shape.x0, shape.y1 - shape.y0);
+        e.key = shape.key;
+        e.visible = 1;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
 
 void rename_leadline_ids(std::vector<DrawElement>& elements) {
     constexpr std::string_view kPrefix = "leadline-";

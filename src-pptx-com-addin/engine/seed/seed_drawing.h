@@ -22,6 +22,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "engine/annotations/annotation_shape.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/edges/chart_layout.h"
 #include "engine/text/oracle_measurements.h"
@@ -34,6 +35,12 @@ inline constexpr std::string_view kSeedGeneratorName = "engine-seed (E8 port)";
 // `recorded` and `host` may be null; they measure texts as the layout did.
 ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& document, const ChartLayout& layout,
                                 const text::OracleLookup* recorded, text::TextMeasurer* host);
+
+// One frame per annotation shape, standing for the whole annotation:
+// "annotation:{key}", group key = the key, kind 13, marked, the shape's
+// rounded bounds (px) as its frame in points, nothing else. Shapes that drew
+// nothing (unbounded) get no frame.
+std::vector<DrawElement> annotation_shape_elements(const std::vector<annotations::AnnotationShape>& shapes);
 
 // Leadline ids as the seed carries them: every leading "leadline-" dropped,
 // then "leadline-dataLabel-" put in front ("leadline-3-0" becomes

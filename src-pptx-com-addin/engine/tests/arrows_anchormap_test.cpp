@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/arrows/arrow_anchor_build.h"
+#include "engine/layout/arrow_anchor_build.h"
 #include "engine/arrows/arrow_geometry_layout.h"
 #include "engine/layout/chart_paddings.h"
 #include "engine/level_lines/annotation_context.h"

@@ -70,7 +70,8 @@ TEST(LayoutAnnotationRoom, ArrowsBetweenTheEndsAndHiddenLabelsOfInteriorSlotsTak
 TEST(LayoutAnnotationRoom, DetailBoxesAreLaidOutOnlyForArrowChartsWithGeometryOn) {
     int calls = 0;
     LayoutHints hints;
-    hints.detail_elements = [&calls](const PlotEdgeState& edges, const AxisScale&) {
+    hints.detail_elements = [&calls](const ChartContext&, const text::TextMetrics&, const PlotEdgeState& edges,
+                                     const AxisScale&) {
         ++calls;
         EXPECT_TRUE(edges.edges_known);
         DrawElement label;

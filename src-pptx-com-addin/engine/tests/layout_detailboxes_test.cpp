@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/layout/detail_text_boxes.h"
+#include "engine/model/chart_context.h"
+#include "engine/tests/category_test_documents.h"
 
 namespace kg::engine {
 namespace {
@@ -39,18 +41,23 @@ TEST(LayoutDetailTextBoxes, OnlyDrawnDataLabelsWithTextCount) {
 
 TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
     int calls = 0;
-    const DetailElementsBuilder details = [&calls](const PlotEdgeState&, const AxisScale&) {
+    const DetailElementsBuilder details = [&calls](const ChartContext&, const text::TextMetrics&,
+                                                   const PlotEdgeState&, const AxisScale&) {
         ++calls;
         return std::vector<DrawElement>{text_element(ElementKind::DataLabel, "5")};
     };
-    const Json difference = Json::parse(R"({"annotations": {"differenceArrows": {"0": {"start": 0, "end": 1}}}})");
-    const Json cagr_only = Json::parse(R"({"annotations": {"differenceArrows": {}, "cagrs": {"a": {}}}})");
-    const Json empty = Json::parse(R"({"annotations": {"differenceArrows": {}, "cagrs": []}})");
+    const auto chart = [](const char* annotations) {
+        return test::context_of(test::category_doc("stackedBar", test::numbered_labels(2), {{"A", 1, 2}},
+                                                   {{"annotations", Json::parse(annotations)}}));
+    };
+    const ChartContext difference = chart(R"({"differenceArrows": {"0": {"start": 0, "end": 1}}})");
+    const ChartContext cagr_only = chart(R"({"differenceArrows": {}, "cagrs": {"a": {}}})");
+    const ChartContext empty = chart(R"({"differenceArrows": {}, "cagrs": []})");
     const PlotEdgeState edges;
     const AxisScale axis;
 
     struct Case {
-        const Json* document;
+        const ChartContext* context;
         bool geometry;
         bool with_builder;
         std::size_t boxes;
@@ -64,10 +71,11 @@ TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
     };
     for (const Case& c : cases) {
         calls = 0;
+        const text::TextMetrics metrics{c.context, nullptr, nullptr};
         const std::vector<Rect> boxes = collect_detail_text_boxes(
-            *c.document, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis);
-        EXPECT_EQ(boxes.size(), c.boxes) << c.document->dump() << " geometry " << c.geometry;
-        EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.document->dump();
+            *c.context, metrics, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis);
+        EXPECT_EQ(boxes.size(), c.boxes) << c.context->document().dump() << " geometry " << c.geometry;
+        EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.context->document().dump();
     }
 }
 

@@ -116,6 +116,34 @@ TEST(DifferenceArrowLayout, ConnectorsStayInsideTheCanvas) {
     EXPECT_EQ(difference_path(differences_of(*over)[0], "line")[3].b, 92);
 }
 
+// Beside horizontal bars the label stands across the connector: pushed to
+// either side edge, the whole label box stays on the canvas.
+TEST(DifferenceArrowLayout, HorizontalLabelsStayOnTheCanvas) {
+    for (const double push : {1000.0, -1000.0}) {
+        const bool right = push > 0;
+        Json doc = test::category_doc("stackedBar", test::numbered_labels(3),
+                                      {right ? Json::array({"A", 100, 50, 121}) : Json::array({"A", -100, -50, -121})},
+                                      {{"orientation", "horizontal"}});
+        doc["canvas"] = {{"width", 1000}, {"height", 600}};
+        doc["annotations"]["differenceArrows"] = {{"d", difference_entry(0, 2, {{"horizontalYOffset", push}})}};
+        DifferenceChart chart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+        test::fix_plot_layout(chart.layout, right ? 0 : -200, right ? 200 : 0, 50, false);
+        test::stack_totals_from_model(chart.layout);
+        chart.metrics = text::TextMetrics{&chart.layout.context, nullptr, nullptr};
+        const auto shapes = differences_of(chart);
+        ASSERT_EQ(shapes.size(), 1u);
+        bool pill = false;
+        for (const DrawElement& e : shapes[0].elements) {
+            if (e.id != "annotation-d-pill") continue;
+            pill = true;
+            EXPECT_GE(e.x / 0.75, 0) << push;
+            EXPECT_LE((e.x + e.width) / 0.75, 1000) << push;
+            EXPECT_GT(e.width / 0.75, 20) << push;  // wider than the 10 px edge distance
+        }
+        EXPECT_TRUE(pill) << push;
+    }
+}
+
 TEST(DifferenceArrowLayout, HostileEntriesGiveNoNonFiniteGeometry) {
     const Json arrows = {{"far", difference_entry(0, 99)}, {"back", difference_entry(3, 0, {{"lineWidth", 1e300}})},
                          {"big", difference_entry(0, 1, {{"horizontalYOffset", 1e308}, {"fontSize", 1e308}})}};
@@ -126,6 +154,33 @@ TEST(DifferenceArrowLayout, HostileEntriesGiveNoNonFiniteGeometry) {
             EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.width) && std::isfinite(e.height)) << e.id;
         }
     }
+}
+
+}  // namespace
+}  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// A vertical line chart of two series (values 0..200 over 500 px): the
+// bracket stands on each column's highest point, the label counts the sums.
+TEST(DifferenceArrowLayout, LineChartEndsStandOnTheHighestPoint) {
+    Json doc = test::category_doc("line", test::numbered_labels(3),
+                                  {Json::array({"A", 40, 100, 60}), Json::array({"B", 80, 20, 20})});
+    doc["canvas"] = {{"width", 1000}, {"height", 600}};
+    doc["annotations"]["differenceArrows"] = {{"d", difference_entry(0, 1)}};
+    DifferenceChart chart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    test::fix_plot_layout(chart.layout, 0, 200, 50, false);
+    chart.metrics = text::TextMetrics{&chart.layout.context, nullptr, nullptr};
+    const auto shapes = differences_of(chart);
+    ASSERT_EQ(shapes.size(), 1u);
+    const auto line = difference_path(shapes[0], "line");
+    EXPECT_DOUBLE_EQ(line[0].b, 550 - 80 * 2.5);   // column 0: the higher point is B's 80
+    EXPECT_DOUBLE_EQ(difference_path(shapes[0], "head")[0].b, 550 - 100 * 2.5);  // column 1: A's 100
+    std::string percentage;
+    for (const DrawElement& e : shapes[0].elements)
+        if (e.id == "annotation-d-text-percentage") percentage = e.text->text;
+    EXPECT_EQ(percentage, "+0%");  // sums 120 and 120
 }
 
 }  // namespace

@@ -196,3 +196,59 @@ TEST(LevelArrowLayout, UnusableEntriesAreSkippedWithoutNonFiniteGeometry) {
 
 }  // namespace
 }  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// With the arrow geometry on, a level segment is drawn only where it clears
+// the placed labels: walked from its start, pieces "level1", "level1-1".
+TEST(LevelArrowLayout, SegmentsAreCutAroundPlacedLabels) {
+    const auto chart = level_arrow_chart(kLevelArrowRows, Json::object());
+    annotations::AnnotationBuilder builder =
+        annotations::new_annotation_builder(chart->layout.context, "k", Json::object());
+    ArrowAnchorMap map;
+    ArrowAnchor label;
+    label.category = kObstacleCategory;
+    label.obstacle_only = 1;
+    label.has_label = true;
+    label.label = {200, 90, 40, 20};  // blocks 198 to 242 at the level 100
+    map.anchors.push_back(label);
+    draw_level_segment(builder, "level1", 400, 100, 100, 1.5, false, &map);
+    ASSERT_EQ(builder.elements.size(), 2u);
+    EXPECT_EQ(builder.elements[0].id, "annotation-k-level1");
+    EXPECT_EQ(builder.elements[1].id, "annotation-k-level1-1");
+    const std::vector<PathCommand> first = points_of(builder.elements[0]);
+    const std::vector<PathCommand> second = points_of(builder.elements[1]);
+    EXPECT_DOUBLE_EQ(first[0].a, 400);
+    EXPECT_DOUBLE_EQ(first[1].a, 242);
+    EXPECT_DOUBLE_EQ(second[0].a, 198);
+    EXPECT_DOUBLE_EQ(second[1].a, 100);
+}
+
+}  // namespace
+}  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+// A line chart has points, not bars: a level segment starts at the point
+// itself; a stacked bar's starts at the bar's edge (half of 140 px).
+TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
+    const auto bars = level_arrow_chart(kLevelArrowRows, Json::object());
+    const auto bar_context = build_annotation_context(bars->layout, bars->metrics);
+    ASSERT_TRUE(bar_context);
+    EXPECT_DOUBLE_EQ(level_anchor_half_width(*bar_context, column(0)), 70);
+
+    Json doc = test::category_doc("line", test::numbered_labels(4), kLevelArrowRows);
+    doc["canvas"] = {{"width", 1000}, {"height", 600}};
+    test::FixedPlotChart line{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    test::fix_plot_layout(line.layout, 0, 100, 20);
+    line.metrics = text::TextMetrics{&line.layout.context, nullptr, nullptr};
+    const auto line_context = build_annotation_context(line.layout, line.metrics);
+    ASSERT_TRUE(line_context);
+    EXPECT_EQ(level_anchor_half_width(*line_context, {{"columnIndex", 1}, {"seriesIndex", 0}}), 0);
+    EXPECT_EQ(level_anchor_half_width(*line_context, column(1)), 0);
+}
+
+}  // namespace
+}  // namespace kg::engine

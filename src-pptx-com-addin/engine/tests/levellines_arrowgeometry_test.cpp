@@ -250,3 +250,37 @@ TEST(ArrowLanes, BandLimitRetriesThenAcceptsOutside) {
 
 }  // namespace
 }  // namespace kg::engine
+
+namespace kg::engine {
+namespace {
+
+TEST(ArrowLanes, CagrLabelPlacesAlongTheLine) {
+    // 100 px with a 40 px label: 0.42 and 0.58 keep 8 px from the ends
+    // (|0.08 x 100| + 20 = 28 <= 42), 0.34 and 0.66 too (36), 0.26 and 0.74
+    // not (44). The span's direction does not matter.
+    const std::vector<double> usable = {0.42, 0.58, 0.34, 0.66};
+    EXPECT_EQ(cagr_label_fractions(100, 40), usable);
+    EXPECT_EQ(cagr_label_fractions(-100, 40), usable);
+    EXPECT_TRUE(cagr_label_fractions(30, 40).empty());
+}
+
+TEST(ArrowLanes, BestCandidateMustWinByMoreThanHalfAPixel) {
+    const auto candidate = [](double y, std::uint8_t side) {
+        ArrowLaneItem item;
+        item.segments = {{0, y, 100, y}};
+        item.side = side;
+        return item;
+    };
+    struct Case {
+        double first, second;
+        std::uint8_t side;
+        std::size_t best;
+    };
+    // Above the anchors (side 0) the outermost is the smallest y; below, the largest.
+    for (const Case& c : {Case{100, 99.6, 0, 0}, Case{100, 99.4, 0, 1}, Case{100, 100.4, 1, 0}, Case{100, 100.6, 1, 1}})
+        EXPECT_EQ(best_lane_candidate({candidate(c.first, c.side), candidate(c.second, c.side)}), c.best)
+            << c.first << " " << c.second << " side " << int(c.side);
+}
+
+}  // namespace
+}  // namespace kg::engine

@@ -97,9 +97,14 @@ TEST(LevelArrowEdges, SlotsPerCategoryFollowTheChart) {
     const auto clustered = context_of(chart("clusteredBar", {{"A", 10, 50, 80}, {"B", 1, 2, 3}}, {{"a", arrow(columns)}}));
     EXPECT_GT(room(clustered).right, 0);
     // A line chart with two series counts 3 slots per category but has only
-    // 2n + 1 = 7 positions: the default index 9 lies beyond them.
+    // 2n + 1 = 7 positions: the default index 9 lies beyond them, and the
+    // arrow, drawn at the last position, takes its room there; so does one
+    // at index 6, the last position.
     const auto line = context_of(chart("line", {{"A", 10, 50, 80}, {"B", 1, 2, 3}}, {{"a", arrow(columns)}}));
-    EXPECT_EQ(room(line), LevelArrowEdges{});
+    EXPECT_GT(room(line).right, 0);
+    EXPECT_EQ(room(line).left, 0);
+    const auto line_last = context_of(chart("line", {{"A", 10, 50, 80}, {"B", 1, 2, 3}}, {{"a", arrow(columns, 6)}}));
+    EXPECT_EQ(room(line_last), room(line));
     const auto line_start = context_of(chart("line", {{"A", 10, 50, 80}, {"B", 1, 2, 3}}, {{"a", arrow(columns, 0)}}));
     EXPECT_GT(room(line_start).left, 0);
     EXPECT_EQ(room(line_start).right, 0);

@@ -203,6 +203,15 @@ TEST(ArrowRecords, CollectFromTheDocumentAndTheSites) {
     EXPECT_EQ(arrow_anchor_value(stacked, scene, 2, 1), 50);  // the column's first site
     EXPECT_EQ(arrow_anchor_value(stacked, scene, 7, 0), 0);
 
+    // The requests' view: CAGR shapes only, or both kinds, differences first.
+    const std::vector<ArrowShape> cagr_only = arrow_shapes_for_requests(records_metrics(clustered), scene, false, true);
+    ASSERT_EQ(cagr_only.size(), 1u);
+    EXPECT_EQ(std::get<CagrArrowRecord>(cagr_only[0]), c.cagr[0].record);
+    const std::vector<ArrowShape> both = arrow_shapes_for_requests(records_metrics(clustered), scene, true, true);
+    ASSERT_EQ(both.size(), 3u);
+    EXPECT_EQ(std::get<DifferenceArrowShape>(both[1]).record, c.difference[1].record);
+    EXPECT_TRUE(std::holds_alternative<CagrArrowRecord>(both[2]));
+
     const AnnotationArrows s = collect_annotation_arrows(records_metrics(stacked), scene);
     ASSERT_EQ(s.difference.size(), 1u);
     EXPECT_EQ(s.difference[0].key, "across");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +210,43 @@ TEST(SeedDrawing, EndsWithTheDirectSeriesLabels) {
         if (e.id.rfind("directLabel-", 0) == 0) labels.push_back(e.id);
     EXPECT_EQ(labels, (std::vector<std::string>{"directLabel-0", "directLabel-1"}));
     EXPECT_EQ(drawing.elements.back().id.rfind("directLabel", 0), 0u);
+}
+
+// One frame per annotation shape, in the annotation layout's order
+// (difference, CAGR, level arrows, level lines), each the shape's box.
+TEST(SeedDrawing, OneFramePerAnnotationShape) {
+    Json document = default_of("stackedBar");
+    document["annotations"]["differenceArrows"] = {{"d", {{"start", 0}, {"end", 2}}}};
+    document["annotations"]["cagrs"] = {{"c", {{"start", 0}, {"end", 2}}}};
+    document["annotations"]["levelLines"] = {{"h", {{"value", 12}}}};
+    const std::optional<ChartLayout> layout = layout_with_estimates(document);
+    ASSERT_TRUE(layout);
+    const ChartDrawing drawing = build_seed_drawing("d", document, *layout, nullptr, nullptr);
+    std::vector<std::string> frames;
+    for (const DrawElement& e : drawing.elements) {
+        if (e.id.rfind("annotation:", 0) != 0 || e.id.rfind("annotation:waterfall", 0) == 0) continue;
+        frames.push_back(e.id);
+        EXPECT_EQ(e.kind, ElementKind::Annotation);
+        EXPECT_EQ(e.key, e.id.substr(11));
+        EXPECT_GT(e.width, 0) << e.id;
+        EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y)) << e.id;
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"annotation:d", "annotation:c", "annotation:hll-line-h",
+                                                "annotation:hll-label-h"}));
+
+    // A shape that drew nothing gets no frame.
+    annotations::AnnotationShape empty;
+    empty.key = "x";
+    empty.x0 = empty.y0 = INFINITY;
+    empty.x1 = empty.y1 = -INFINITY;
+    annotations::AnnotationShape box;
+    box.key = "b";
+    box.x0 = 10, box.y0 = 20, box.x1 = 50, box.y1 = 40;
+    const std::vector<DrawElement> out = annotation_shape_elements({empty, box});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, "annotation:b");
+    EXPECT_DOUBLE_EQ(out[0].x, 7.5);
+    EXPECT_DOUBLE_EQ(out[0].height, 15);
 }
 
 }  // namespace

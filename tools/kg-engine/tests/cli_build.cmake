@@ -23,3 +23,19 @@ expect_run(ARGS build ${_build_dir}/untyped.json EXIT 1 STDERR "chart type null 
 file(WRITE "${_build_dir}/empty.json" [=[{"chartType": "clusteredBar", "seriesData": [[""], ["S"]]}]=])
 expect_run(ARGS build ${_build_dir}/empty.json EXIT 1 STDERR "the chart has no values to draw")
 expect_run(ARGS build EXIT 2 STDERR "build takes DOC.json")
+
+# Every kind of annotation on a horizontal bar chart: arrows, level arrow,
+# level line and shaded region all drawn, the picture written.
+file(WRITE "${_build_dir}/annotated.json" [=[
+{"chartType": "stackedBar", "orientation": "horizontal", "canvas": {"width": 800, "height": 450},
+ "seriesData": [["", "A", "B", "C"], ["North", 37, 20, 45], ["South", 12, 8, 5]],
+ "annotations": {"differenceArrows": {"d": {"start": 0, "end": 2}}, "cagrs": {"c": {"start": 0, "end": 2}},
+                 "levelArrows": {"l": {"anchorPoints": [{"columnIndex": 0}, {"columnIndex": 1}]}},
+                 "levelLines": {"h": {"value": 30}}, "shadedRegions": {"s": {"y": {"from": 10, "to": 20}}}}}
+]=])
+expect_run(ARGS build ${_build_dir}/annotated.json --svg ${_build_dir}/annotated.svg EXIT 0
+           STDOUT "shaded-region-s-body.*annotation-d-line.*annotation-c-line.*annotation-l-line.*annotation-hll-line-h-line")
+file(READ "${_build_dir}/annotated.svg" _annotated_svg)
+if(NOT _annotated_svg MATCHES "<svg ")
+  message(FATAL_ERROR "build --svg wrote no SVG picture of the annotated chart")
+endif()

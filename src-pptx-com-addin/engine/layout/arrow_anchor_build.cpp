@@ -1,4 +1,4 @@
-#include "engine/arrows/arrow_anchor_build.h"
+#include "engine/layout/arrow_anchor_build.h"
 
 #include <algorithm>
 #include <cmath>
