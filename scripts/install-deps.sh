@@ -18,6 +18,8 @@ packages=(
   # the office suite that opens the .pptx files we write (the consumer test
   # converts them to PDF), and the PDF tools that count and render its pages
   libreoffice-impress-nogui poppler-utils
+  # rsvg-convert, to look at the engine's SVG drawings as PNG pictures
+  librsvg2-bin
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
