@@ -49,15 +49,9 @@ double line_height_with_gap(std::string_view family, double g) {
     return round_half_up(r.ascent * g) + round_half_up(r.descent * g) + round_half_up(r.line_gap * g);
 }
 
-bool text_shown(const Json& options) {
-    const std::optional<std::string_view> text = json_text(json_member(options, "text"));
-    return json_is_true(json_member(options, "visible")) && text && !text->empty();
-}
-
 // `fontSize` x 4/3, or 44/3 (11 pt) when it is not a number.
-double block_pixel_size(const Json& options) {
-    const std::optional<double> size = json_number(json_member(options, "fontSize"));
-    return size ? *size * 4 / 3 : 44.0 / 3;
+double block_pixel_size(const TextBlockOptions& options) {
+    return options.font_size ? *options.font_size * 4 / 3 : 44.0 / 3;
 }
 
 std::vector<std::string> wrap_at_limit(std::string_view text, const std::optional<LegendWrapLimit>& limit,
@@ -73,13 +67,15 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     std::optional<double>& height_field = name == "title"      ? regions.title_height
                                           : name == "subtitle" ? regions.subtitle_height
                                                                : regions.footnote_height;
-    const Json& block = json_member(context.document(), name);
-    if (!text_shown(block)) {
+    const TextBlockOptions& block = name == "title"      ? context.model.title
+                                    : name == "subtitle" ? context.model.subtitle
+                                                         : context.model.footnote;
+    if (!block.shown()) {
         box.reset();
         height_field.reset();
         return;
     }
-    const std::string_view text = *json_text(json_member(block, "text"));
+    const std::string_view text = *block.text;
     const double g = block_pixel_size(block);
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
@@ -91,7 +87,7 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));
-    const std::string_view family = json_text(json_member(block, "fontFamily")).value_or("");
+    const std::string_view family = block.font_family ? std::string_view(*block.font_family) : std::string_view();
     const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
     const double height = static_cast<double>(lines.size()) * line_height;
     height_field = height;
@@ -250,14 +246,14 @@ void build_chart_context(ChartContext& context, const CartesianLayoutParams& opt
     for (std::string_view name : {"title", "subtitle", "footnote"}) measure_title_block(context, options, measure, name);
 
     regions.axis_title_heights.clear();
-    for (std::string_view side : {"left", "right", "top", "bottom"}) {
-        const Json& title = json_path(context.document(), {"axes", side, "axisTitle"});
-        if (!text_shown(title)) continue;
+    for (Side side : kAllSides) {
+        const TextBlockOptions& title = context.model.axes.sides[side].title;
+        if (!title.shown()) continue;
         const double g = block_pixel_size(title);
-        const std::size_t lines =
-            std::max<std::size_t>(html_text_to_lines(*json_text(json_member(title, "text"))).size(), 1);
-        const std::string_view family = json_text(json_member(title, "fontFamily")).value_or("Arial");
-        regions.axis_title_heights[std::string(side)] = static_cast<double>(lines) * line_height_with_gap(family, g);
+        const std::size_t lines = std::max<std::size_t>(html_text_to_lines(*title.text).size(), 1);
+        const std::string family = title.font_family.value_or("Arial");
+        regions.axis_title_heights[std::string(side_name(side))] =
+            static_cast<double>(lines) * line_height_with_gap(family, g);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/axis_labels/label_options.h"
+#include "engine/model/category_label_options.h"
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/category_positions.h"
 #include "engine/json/json_read.h"
@@ -54,7 +54,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const bool positioned = model.is_mekko || model.mekko_widths || model.line_or_area;
     const std::vector<double> positions = positioned ? category_positions(model) : std::vector<double>{};
     const CategoryLabelOptions options = category_label_options(context);
-    const std::size_t max_lines = wrap_max_lines_of(labels);
+    const std::size_t max_lines = options.wrap_max_lines;
 
     std::vector<PaddingNeed> left_needs;
     std::vector<PaddingNeed> right_needs;

@@ -98,7 +98,7 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
         const std::optional<double> size = json_number(json_member(labels, "fontSize"));
         h = size ? std::ceil(*size * 1.4) : 17;
     }
-    push_space_claim(claims, "top", std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
+    push_space_claim(claims, "top", std::ceil(axis_label_offset(model.axes.sides[Side::Bottom].labels, nullptr) + h), "above-axis-labels-top");
 }
 
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {

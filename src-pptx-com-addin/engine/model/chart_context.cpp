@@ -12,19 +12,6 @@ namespace kg::engine {
 
 namespace {
 
-const Json& axes_of(const ChartContext& context) { return json_member(context.document(), "axes"); }
-
-// The first `axes.<side>` among `sides` whose id is `id`, or nullptr.
-const Json* first_axis_with_id(const ChartContext& context, std::initializer_list<std::string_view> sides,
-                               std::string_view id) {
-    const Json& axes = axes_of(context);
-    for (std::string_view side : sides) {
-        const Json& axis = json_member(axes, side);
-        if (json_text(json_member(axis, "id")) == id) return &axis;
-    }
-    return nullptr;
-}
-
 const Json& totals_overrides(const ChartContext& context) {
     return json_member(totals_options(context), "overrides");
 }
@@ -78,7 +65,7 @@ std::string legend_visible(const ChartContext& context) {
 }
 
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side) {
-    return json_member(axes_of(context), side);
+    return json_path(context.document(), {"axes", side});
 }
 
 const Json& totals_options(const ChartContext& context) {
@@ -86,21 +73,11 @@ const Json& totals_options(const ChartContext& context) {
 }
 
 const Json& category_axis_options(const ChartContext& context) {
-    if (const Json* axis = first_axis_with_id(context, {"bottom", "left", "top", "right"}, "domain")) return *axis;
-    return json_member(axes_of(context), "bottom");
+    return axis_options_by_side(context, side_name(context.model.axes.category));
 }
 
 double largest_axis_label_font_size(const ChartContext& context) {
-    std::optional<double> largest;
-    for (std::string_view side : {"left", "right", "bottom", "top"}) {
-        const Json& axis = json_member(axes_of(context), side);
-        const Json& labels = json_member(axis, "labels");
-        if (!json_is_true(json_member(axis, "visible")) || json_is_false(json_member(labels, "visible")))
-            continue;
-        const std::optional<double> size = json_number(json_member(labels, "fontSize"));
-        if (size && *size > 0 && (!largest || *size > *largest)) largest = *size;
-    }
-    return largest.value_or(12.0);
+    return context.model.axes.largest_label_font_size();
 }
 
 double axis_label_edge_margin(const ChartContext& context) {

@@ -33,8 +33,8 @@ struct ChartContext {
 std::string legend_visible(const ChartContext& context);
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side);
 const Json& totals_options(const ChartContext& context);
-// The axis whose id is "domain" (tried bottom, left, top, right), else
-// `axes.bottom`.
+// The category axis as written (`ChartAxes::category`), for the steps that
+// still read its label style from the document.
 const Json& category_axis_options(const ChartContext& context);
 // Largest `labels.fontSize` of the visible axes with visible labels; 12.
 double largest_axis_label_font_size(const ChartContext& context);
