@@ -70,11 +70,11 @@ std::string_view size_key_position(const Json& document) {
 void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
     const ChartContext& context = *state.context;
     if (!legend_visible(context).starts_with(side)) return;
-    if (json_number(json_path(context.document(), {"legend", "spacing", "edge"})))
-        parts.push_back(docked_part("legendEdgePadding", legend_spacing(context, "edge")));
+    if (context.model.legend.spacing_edge)
+        parts.push_back(docked_part("legendEdgePadding", legend_spacing(context, SpacingSide::Edge)));
     const auto [width, height] = legend_extent(state);
     parts.push_back(docked_part("legend", side == "bottom" ? height : width));
-    parts.push_back(docked_part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, "inner")));
+    parts.push_back(docked_part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, SpacingSide::Inner)));
 }
 
 void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
@@ -89,9 +89,9 @@ void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, s
 void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts) {
     const ChartContext& context = *state.context;
     const bool present = legend_visible(context).starts_with("top");
-    parts.push_back(docked_part("legendTopPadding", legend_spacing(context, "edge"), present));
+    parts.push_back(docked_part("legendTopPadding", legend_spacing(context, SpacingSide::Edge), present));
     parts.push_back(docked_part("legend", legend_extent(state).second, present));
-    parts.push_back(docked_part("legendBottomPadding", legend_spacing(context, "inner"), present));
+    parts.push_back(docked_part("legendBottomPadding", legend_spacing(context, SpacingSide::Inner), present));
 }
 
 void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts) {

@@ -32,8 +32,8 @@ std::pair<double, double> legend_box(const ChartContext& context) {
 
 double dock_order_value(const ChartContext& context, DockKind kind) {
     const bool legend = kind == DockKind::Legend;
-    const std::optional<double> value =
-        json_number(json_path(context.document(), {legend ? "legend" : "sizeKey", "dockOrder"}));
+    const std::optional<double> value = legend ? context.model.legend.dock_order
+                                               : json_number(json_path(context.document(), {"sizeKey", "dockOrder"}));
     if (!value || !std::isfinite(*value)) return legend ? 0.0 : 1.0;
     return *value;
 }
@@ -97,8 +97,8 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std:
         DockedBlock block;
         block.size_along = vertical ? h : w;
         block.size_across = vertical ? w : h;
-        block.edge_gap = legend_spacing(context, "edge");
-        block.inner_gap = legend_spacing(context, "inner");
+        block.edge_gap = legend_spacing(context, SpacingSide::Edge);
+        block.inner_gap = legend_spacing(context, SpacingSide::Inner);
         block.alignment = dock_alignment_of(legend_position);
         block.kind = DockKind::Legend;
         blocks.push_back(block);
@@ -125,7 +125,7 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std:
 
 DockGeometry dock_geometry(const ChartContext& context, std::string_view side, double a, double b) {
     const double g = axis_label_edge_margin(context);
-    const std::optional<double> legend_font = json_number(json_path(context.document(), {"legend", "text", "fontSize"}));
+    const std::optional<double> legend_font = context.model.legend.font_size;
     const bool horizontal_side = side == "top" || side == "bottom";
     const double extent = horizontal_side ? context.model.canvas_width : context.model.canvas_height;
     DockGeometry geometry;

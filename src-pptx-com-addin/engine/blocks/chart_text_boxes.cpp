@@ -10,7 +10,6 @@
 #include "base/rounding.h"
 #include "base/unicode_text.h"
 #include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/series_entries.h"
@@ -25,16 +24,16 @@ namespace {
 
 constexpr std::size_t kNoLineLimit = SIZE_MAX;
 
-const Json& legend_of(const ChartContext& context) { return json_member(context.document(), "legend"); }
+const LegendOptions& legend_of(const ChartContext& context) { return context.model.legend; }
 
 // `legend.text.fontSize` when a positive number, else 11.
-double legend_font_size(const Json& legend) {
-    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
+double legend_font_size(const LegendOptions& legend) {
+    const std::optional<double> size = legend.font_size;
     return size && *size > 0 ? *size : 11.0;
 }
 
-std::string legend_family(const Json& legend) {
-    return std::string(json_text(json_path(legend, {"text", "fontFamily"})).value_or("Arial"));
+std::string legend_family(const LegendOptions& legend) {
+    return legend.font_family.value_or("Arial");
 }
 
 text::WidthCallback bind(const SizedWidth& measure, double size_px, std::string family) {
@@ -104,14 +103,14 @@ SizedWidth host_or_estimate_width(text::TextMeasurer* measurer) {
     };
 }
 
-LegendGap legend_marker_gaps(const Json& legend) {
+LegendGap legend_marker_gaps(const LegendOptions& legend) {
     const double s = legend_font_size(legend);
     LegendGap gaps;
-    if (const std::optional<double> marker = json_number(json_member(legend, "markerGap")))
+    if (const std::optional<double> marker = legend.marker_gap)
         gaps.marker = std::max(*marker, 0.0) * s * 1.333;
     else
         gaps.marker = std::max(std::floor(s * 4.5 / 11 * 2 + 0.5) * 0.5, 1.0);
-    if (const std::optional<double> entry = json_number(json_member(legend, "entryGap")))
+    if (const std::optional<double> entry = legend.entry_gap)
         gaps.entry = s * std::max(*entry, 0.0) * 1.333;
     else
         gaps.entry = spacing_for_key(SpacingToken::LegendItemGap, s);
@@ -119,10 +118,10 @@ LegendGap legend_marker_gaps(const Json& legend) {
 }
 
 std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
-    const std::optional<std::string_view> orientation = json_text(json_member(legend, "orientation"));
+    const LegendOptions& legend = legend_of(context);
+    const std::optional<std::string>& orientation = legend.orientation;
     if (orientation && *orientation != "vertical") return std::nullopt;
-    const std::optional<double> given = json_number(json_path(legend, {"text", "fontSize"}));
+    const std::optional<double> given = legend.font_size;
     const double m = given && *given > 0 ? *given : 11.0;
     const double marker_width = context.model.scatter_series ? m : 1.3 * m;
     const double w1 = context.model.canvas_width * 0.25 - (legend_marker_gaps(legend).marker + marker_width);
@@ -149,7 +148,7 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
 
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
                                           const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
+    const LegendOptions& legend = legend_of(context);
     return wrap_at_limit(text, legend_wrap_limit(context, measure),
                          bind(measure, 1.333 * legend_font_size(legend), legend_family(legend)));
 }
@@ -178,7 +177,7 @@ std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entr
 }
 
 std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
+    const LegendOptions& legend = legend_of(context);
     const double s = legend_font_size(legend);
     const double px = 1.333 * s;
     const LegendGap gaps = legend_marker_gaps(legend);

@@ -98,20 +98,20 @@ double bottom_axis_label_offset(const AxisOptions& axis) {
     return std::max(std::max(trim / 2, gap - trim), tick_extent(labels, axis.visible_tick_marks()));
 }
 
-double legend_spacing(const ChartContext& context, std::string_view key) {
-    const Json& legend = json_member(context.document(), "legend");
-    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
-    if (const std::optional<double> em = json_number(json_path(legend, {"spacing", key})))
-        return size.value_or(12.0) * *em * 4 / 3;
-    if (key == "inner") return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
-    if (legend_visible(context).starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
+double legend_spacing(const ChartContext& context, SpacingSide gap) {
+    const LegendOptions& legend = context.model.legend;
+    const std::optional<double> size = legend.font_size;
+    const std::optional<double>& em = gap == SpacingSide::Inner ? legend.spacing_inner : legend.spacing_edge;
+    if (em) return size.value_or(12.0) * *em * 4 / 3;
+    if (gap == SpacingSide::Inner) return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
+    if (legend.shown_position().starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
     return 0;
 }
 
 std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side) {
     const Json& document = context.document();
     if (side == "top") {
-        const std::optional<double> size = json_number(json_path(document, {"legend", "text", "fontSize"}));
+        const std::optional<double> size = context.model.legend.font_size;
         return {spacing_for_key(SpacingToken::LegendTopAbove, size),
                 size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
     }

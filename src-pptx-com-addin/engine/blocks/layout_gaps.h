@@ -80,9 +80,10 @@ double axis_label_gap(const AxisLabelOptions& labels);
 // max(max(trim / 2, gap - trim), tick extent), trim = 4 scaled at 12.
 double bottom_axis_label_offset(const AxisOptions& axis);
 
-// The legend's gap toward the canvas edge ("edge") or toward the plot
-// ("inner"). `legend.spacing.<key>` is in em and not capped.
-double legend_spacing(const ChartContext& context, std::string_view key);
+// The legend's gap toward the canvas edge (`legend.spacing.edge`) or toward
+// the plot (`legend.spacing.inner`); the spacing is in em and not capped.
+enum class SpacingSide : std::uint8_t { Edge, Inner };
+double legend_spacing(const ChartContext& context, SpacingSide gap);
 
 // The size key's (edge gap, inner gap) on a side; at the top the legend's top
 // pair.

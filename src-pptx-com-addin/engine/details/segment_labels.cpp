@@ -88,7 +88,7 @@ SegmentLabel bar_segment_label(const DetailsBuild& build, std::size_t c, std::si
     if (!label.shown) return label;
     if (!model.is_area) {
         label.color = series_fill_color(model, c, s);
-        if (label.color.empty()) label.color = option_text(json_element(build.legend_colors, s), "#333333");
+        if (label.color.empty()) label.color = build.model().legend.color(s).value_or("#333333");
     }
     label.lines = segment_label_texts(build.context, c, s);
     return label;

@@ -70,10 +70,10 @@ std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& e
                                     : plot.x + plot.width - lw;
         x = std::max(0.0, clamp_upper_first(x, bp, W - lw - bp) - 5);
     } else if (p == "free") {
-        const Json& legend = json_member(state.context->document(), "legend");
-        x = plot.x + plot.width * json_number(json_member(legend, "x")).value_or(0.0);
-        y = plot.y + plot.height * json_number(json_member(legend, "y")).value_or(0.0);
-        if (!json_is_true(json_member(legend, "outsideChart"))) {
+        const LegendOptions& legend = state.context->model.legend;
+        x = plot.x + plot.width * legend.free_x.value_or(0.0);
+        y = plot.y + plot.height * legend.free_y.value_or(0.0);
+        if (!legend.outside_chart) {
             x = clamp_upper_first(x, bp, W - lw - bp);
             y = clamp_upper_first(y, bp, H - lh - bp);
         }

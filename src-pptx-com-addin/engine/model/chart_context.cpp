@@ -45,24 +45,7 @@ bool ChartContext::total_label_shown(std::size_t category, std::size_t row) cons
     return total_label_enabled(category);
 }
 
-bool direct_labels_allowed(const Json& document) {
-    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
-    if (!type) return false;
-    if (json_text(json_member(document, "orientation")) == "horizontal")
-        return *type == "stackedBar" || *type == "stackedBar100";
-    static constexpr std::array<std::string_view, 8> kVertical{
-        "line", "combo", "mekko", "barMekko", "stackedBar", "stackedArea", "stackedBar100", "stackedArea100"};
-    return std::find(kVertical.begin(), kVertical.end(), *type) != kVertical.end();
-}
-
-std::string legend_visible(const ChartContext& context) {
-    const Json& document = context.document();
-    const Json& legend = json_member(document, "legend");
-    if (!json_is_true(json_member(legend, "visible"))) return {};
-    if (json_is_true(json_path(document, {"directLabels", "visible"})) && direct_labels_allowed(document))
-        return {};
-    return std::string(json_text(json_member(legend, "position")).value_or(""));
-}
+std::string legend_visible(const ChartContext& context) { return context.model.legend.shown_position(); }
 
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side) {
     return json_path(context.document(), {"axes", side});
@@ -91,8 +74,7 @@ double title_block_width(const ChartContext& context) {
     double e = 0;
     const std::optional<std::pair<double, double>>& legend = context.text_boxes.legend_size;
     if (legend && legend_visible(context).starts_with("right")) {
-        const std::optional<double> size =
-            json_number(json_path(context.document(), {"legend", "text", "fontSize"}));
+        const std::optional<double> size = context.model.legend.font_size;
         const double gap = size && *size > 0 ? std::max(round_to_half(*size * 8 / 11), 1.0) : 8.0;
         e = legend->first + gap;
     }

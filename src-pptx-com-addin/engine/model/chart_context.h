@@ -45,7 +45,4 @@ double title_block_width(const ChartContext& context);
 // Visible bar series (not hidden, not lines), in stacking order.
 std::vector<std::size_t> bar_series_order(const ChartContext& context);
 
-// Direct series labels apply to the chart type and orientation.
-bool direct_labels_allowed(const Json& document);
-
 }  // namespace kg::engine

@@ -126,6 +126,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.title = read_text_block_options(json_member(document, "title"));
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
+    model.legend = read_legend_options(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;

@@ -24,6 +24,7 @@
 
 #include "base/json.h"
 #include "engine/model/axis_options.h"
+#include "engine/model/legend_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/text_block_options.h"
 
@@ -58,6 +59,7 @@ struct ChartModel {
     Json document;                                    // deep copy of the chart document
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
+    LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

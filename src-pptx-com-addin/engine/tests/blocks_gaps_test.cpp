@@ -105,7 +105,8 @@ TEST(BottomAxisLabelOffset, TrimmedGapOrTickExtent) {
 
 TEST(LegendSpacing, EmValuesAndDefaults) {
     const auto spacing = [](Json legend, std::string_view key) {
-        return legend_spacing(blocks_context({{"legend", std::move(legend)}}), key);
+        return legend_spacing(blocks_context({{"legend", std::move(legend)}}),
+                              key == "inner" ? SpacingSide::Inner : SpacingSide::Edge);
     };
     // legend.spacing in em is not capped.
     EXPECT_DOUBLE_EQ(spacing({{"spacing", {{"inner", 10}}}, {"text", {{"fontSize", 11}}}}, "inner"), 11 * 10 * 4.0 / 3);

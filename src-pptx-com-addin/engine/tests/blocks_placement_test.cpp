@@ -83,7 +83,7 @@ TEST(BlockPlacement, FreeLegendIsKeptOnTheCanvas) {
 TEST(BlockPlacement, HiddenOrUnplacedLegends) {
     const PlotEdges edges = edges_with_legend_spans();
     ChartContext hidden = legend_at("right");
-    hidden.model.document["legend"]["visible"] = false;
+    hidden.model.legend.visible = false;
     EXPECT_EQ(legend_rect(hidden, band_state_of(hidden), edges), std::nullopt);
     for (const char* position : {"to", "bot", "center"}) {
         const ChartContext context = legend_at(position);
