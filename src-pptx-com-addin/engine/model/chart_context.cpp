@@ -12,36 +12,17 @@ namespace kg::engine {
 
 namespace {
 
-const Json& totals_overrides(const ChartContext& context) {
-    return json_member(totals_options(context), "overrides");
-}
-
 // Nearest half, halves up: floor(2x + 0.5) / 2.
 double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
 
 }  // namespace
 
 bool ChartContext::total_label_enabled(std::size_t category) const {
-    if (model.pie_like) return false;
-    const Json& totals = totals_options(*this);
-    const Json& own = json_member(json_member(totals_overrides(*this), index_key(category)), "visible");
-    if (own.is_boolean()) return own.get<bool>();
-    const Json& visible = json_member(totals, "visible");
-    if (visible.is_boolean()) return visible.get<bool>();
-    if (visible.is_array()) {
-        const Json& entry = json_element(visible, category);
-        return entry.is_boolean() && entry.get<bool>();
-    }
-    return !totals.is_null();
+    return !model.pie_like && model.totals.category_enabled(category);
 }
 
 bool ChartContext::total_label_shown(std::size_t category, std::size_t row) const {
-    const Json& overrides = totals_overrides(*this);
-    const Json& nested =
-        json_member(json_member(json_member(overrides, index_key(category)), index_key(row)), "visible");
-    if (nested.is_boolean()) return nested.get<bool>();
-    const Json& flat = json_member(json_member(overrides, index_key(category) + "-" + index_key(row)), "visible");
-    if (flat.is_boolean()) return flat.get<bool>();
+    if (const std::optional<bool> own = model.totals.row_override(category, row)) return *own;
     return total_label_enabled(category);
 }
 

@@ -127,6 +127,8 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
+    model.totals = read_totals_options(document);
+    model.data_labels = read_data_label_options(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;

@@ -24,9 +24,11 @@
 
 #include "base/json.h"
 #include "engine/model/axis_options.h"
+#include "engine/model/data_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/text_block_options.h"
+#include "engine/model/totals_options.h"
 
 namespace kg::engine {
 
@@ -60,6 +62,8 @@ struct ChartModel {
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
+    TotalsOptions totals;                             // `annotations.totals`
+    DataLabelOptions data_labels;                     // `annotations.dataLabels`
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)
