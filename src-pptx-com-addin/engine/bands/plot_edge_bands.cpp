@@ -32,7 +32,7 @@ double largest_claim(SpaceClaims claims) {
     return largest;
 }
 
-void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, Side side) {
     if (!state.hooks.direct_labels) return;
     if (const auto labels = state.hooks.direct_labels(side)) {
         parts.push_back(part("directLabels", labels->first));
@@ -40,10 +40,10 @@ void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, st
     }
 }
 
-void push_level_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side,
-                      std::string_view arrow_name, std::string_view line_name) {
-    if (const double arrow = state.level_arrow_edges.on(side); arrow > 0) parts.push_back(part(arrow_name, arrow));
-    if (const double line = state.level_line_edges.on(side); line > 0) parts.push_back(part(line_name, line));
+void push_level_parts(const BandState& state, std::vector<BandPart>& parts, Side side, std::string_view arrow_name,
+                      std::string_view line_name) {
+    if (const double arrow = state.level_arrow_edges[side]; arrow > 0) parts.push_back(part(arrow_name, arrow));
+    if (const double line = state.level_line_edges[side]; line > 0) parts.push_back(part(line_name, line));
 }
 
 double value_label_extent(const BandState& state, Side side) {
@@ -88,14 +88,6 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 
 }  // namespace
 
-double SideValues::on(std::string_view side) const {
-    if (side == "left") return left;
-    if (side == "right") return right;
-    if (side == "top") return top;
-    if (side == "bottom") return bottom;
-    return 0;
-}
-
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
 
 std::optional<double> axis_title_extent(const BandState& state, Side side) {
@@ -136,9 +128,9 @@ void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts,
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width) {
     const AxisOptions& left = axis(state, Side::Left);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
-    push_docked_block_parts(state, parts, "left");
-    push_direct_labels(state, parts, "left");
-    push_level_parts(state, parts, "left", "levelArrowLeftEdge", "levelLineLeftEdge");
+    push_docked_block_parts(state, parts, Side::Left);
+    push_direct_labels(state, parts, Side::Left);
+    push_level_parts(state, parts, Side::Left, "levelArrowLeftEdge", "levelLineLeftEdge");
     push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
     if (left.labels_shown()) {
         const bool domain = left.id == "domain";
@@ -154,9 +146,9 @@ EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelE
 EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
     const AxisOptions& right = axis(state, Side::Right);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
-    push_docked_block_parts(state, parts, "right");
-    push_direct_labels(state, parts, "right");
-    push_level_parts(state, parts, "right", "levelArrowRightEdge", "levelLineRightEdge");
+    push_docked_block_parts(state, parts, Side::Right);
+    push_direct_labels(state, parts, Side::Right);
+    push_level_parts(state, parts, Side::Right, "levelArrowRightEdge", "levelLineRightEdge");
     push_axis_title_parts(state, parts, Side::Right, "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
     if (right.labels_shown() && right.is_value_axis())
         parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
@@ -179,9 +171,9 @@ EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const Labe
                                                        .value_or(spacing_for_key(SpacingToken::FootnoteAbove,
                                                                                  footnote.font_size))));
     }
-    push_docked_block_parts(state, parts, "bottom");
-    push_direct_labels(state, parts, "bottom");
-    push_level_parts(state, parts, "bottom", "levelArrowBottomEdge", "levelLineBottomEdge");
+    push_docked_block_parts(state, parts, Side::Bottom);
+    push_direct_labels(state, parts, Side::Bottom);
+    push_level_parts(state, parts, Side::Bottom, "levelArrowBottomEdge", "levelLineBottomEdge");
     push_axis_title_parts(state, parts, Side::Bottom, "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset");
     double labels = 0;
     if (bottom.labels_shown() && !bottom_labels_on_top(context) && label_height) labels = label_height();
@@ -218,9 +210,9 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
         const double f = largest_axis_label_font_size(context);
         parts.push_back(part("topOffsetIfNoTitle", f > 0 ? half_pixel_scale(8, 12, f) : 8.0));
     }
-    push_docked_block_parts(state, parts, "top");
-    push_direct_labels(state, parts, "top");
-    push_level_parts(state, parts, "top", "levelArrowTopEdge", "levelLineTopEdge");
+    push_docked_block_parts(state, parts, Side::Top);
+    push_direct_labels(state, parts, Side::Top);
+    push_level_parts(state, parts, Side::Top, "levelArrowTopEdge", "levelLineTopEdge");
     const AxisOptions& top = axis(state, Side::Top);
     if (top.shown() && top.is_value_axis() && context.model.axes.is_secondary(Side::Top)) {
         if (top.labels_shown())

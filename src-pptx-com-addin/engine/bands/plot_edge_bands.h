@@ -76,13 +76,15 @@ double band_bound_padding(const BandState& state);
 // Where the size key docks: "top" when `sizeKey.position` is not a text; the
 // side a position begins with; "free" for anything else.
 std::string_view size_key_position(const Json& document);
+// The side the size key docks on; none when it is "free".
+std::optional<Side> size_key_dock_side(const Json& document);
 
 // The parts of one side's docked blocks (left, right, bottom or top), taken
 // in the docking's block order (`docked_blocks_on_side`, with the size key
 // laid out as `BandState::size_key`).
-void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
-void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
-void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
+void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
+void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
+void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
 void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts);
 void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts);
 // Outer gap, title and inner gap of an axis title, under the three names.

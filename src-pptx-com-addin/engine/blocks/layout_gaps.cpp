@@ -108,9 +108,9 @@ double legend_spacing(const ChartContext& context, SpacingSide gap) {
     return 0;
 }
 
-std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side) {
+std::pair<double, double> size_key_spacing(const ChartContext& context, Side side) {
     const Json& document = context.document();
-    if (side == "top") {
+    if (side == Side::Top) {
         const std::optional<double> size = context.model.legend.font_size;
         return {spacing_for_key(SpacingToken::LegendTopAbove, size),
                 size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};

@@ -87,6 +87,6 @@ double legend_spacing(const ChartContext& context, SpacingSide gap);
 
 // The size key's (edge gap, inner gap) on a side; at the top the legend's top
 // pair.
-std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side);
+std::pair<double, double> size_key_spacing(const ChartContext& context, Side side);
 
 }  // namespace kg::engine

@@ -52,7 +52,7 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
         position.ends_with("Left"))
         return axis_label_edge_margin(build.context);
     if (position.starts_with("left")) {
-        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, "left",
+        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, Side::Left,
                                                        DockKind::Legend, std::nullopt);
         if (dock.block.kind == DockKind::None) {
             const auto& entries = build.layout.paddings.left.entries;

@@ -121,11 +121,11 @@ TEST(LegendSpacing, EmValuesAndDefaults) {
 TEST(SizeKeySpacing, TopTakesTheLegendPair) {
     const ChartContext context = blocks_context({{"legend", {{"text", {{"fontSize", 22}}}}},
                                              {"sizeKey", {{"spacing", {{"edge", 1}}}, {"text", {{"fontSize", 22}}}}}});
-    EXPECT_EQ(size_key_spacing(context, "top"), (std::pair{4.0, 16.0}));
-    EXPECT_EQ(size_key_spacing(context, "left"), (std::pair{22 * 4.0 / 3, 16.0}));
+    EXPECT_EQ(size_key_spacing(context, Side::Top), (std::pair{4.0, 16.0}));
+    EXPECT_EQ(size_key_spacing(context, Side::Left), (std::pair{22 * 4.0 / 3, 16.0}));
     const ChartContext plain = blocks_context({{"sizeKey", {{"spacing", {{"edge", -1}, {"inner", 9}}}}}});
-    EXPECT_EQ(size_key_spacing(plain, "right"), (std::pair{0.0, 6 * 12 * 4.0 / 3}));
-    EXPECT_EQ(size_key_spacing(blocks_context({}), "bottom"), (std::pair{0.0, 8.0}));
+    EXPECT_EQ(size_key_spacing(plain, Side::Right), (std::pair{0.0, 6 * 12 * 4.0 / 3}));
+    EXPECT_EQ(size_key_spacing(blocks_context({}), Side::Bottom), (std::pair{0.0, 8.0}));
 }
 
 }  // namespace
