@@ -30,14 +30,14 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
-    const Json& labels = json_member(category_axis_options(context), "labels");
+    const AxisLabelOptions& labels = model.axes.category_axis().labels;
     const std::size_t n = model.category_count();
-    if (json_is_false(json_member(labels, "visible")) || n == 0) return;
+    if (labels.visible == false || n == 0) return;
 
-    const std::optional<double> font = json_number(json_member(labels, "fontSize"));
+    const std::optional<double> font = labels.font_size;
     const double s = font ? *font * 1.333 : 15.996;
-    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
-    const bool wrap = json_text(json_member(labels, "fitMechanism")) == "wrap";
+    const std::string family = labels.family();
+    const bool wrap = labels.category.fit_mechanism == "wrap";
 
     const double span = model.canvas_width - left.total - right.total;
     const double ls = padding_entry(left, "leftChartPadding").start;
