@@ -5,7 +5,6 @@
 #include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -22,7 +21,7 @@ bool has_scatter_series(const ChartContext& context) {
 
 // The size key takes part on this side.
 bool size_key_on(const BandState& state, Side side) {
-    return has_scatter_series(*state.context) && size_key_dock_side(state.context->document()) == side &&
+    return has_scatter_series(*state.context) && size_key_dock_side(state.context->model.size_key) == side &&
            state.size_key.has_value();
 }
 
@@ -59,15 +58,17 @@ void push_block_parts(const BandState& state, std::vector<BandPart>& parts, Side
 
 }  // namespace
 
-std::string_view size_key_position(const Json& document) {
-    const std::optional<std::string_view> position = json_text(json_path(document, {"sizeKey", "position"}));
+std::string_view size_key_position(const SizeKeyOptions& size_key) {
+    const std::optional<std::string>& position = size_key.position;
     if (!position) return "top";
     for (std::string_view side : {"top", "bottom", "left", "right"})
         if (position->starts_with(side)) return side;
     return "free";
 }
 
-std::optional<Side> size_key_dock_side(const Json& document) { return side_from_name(size_key_position(document)); }
+std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key) {
+    return side_from_name(size_key_position(size_key));
+}
 
 void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {
     const ChartContext& context = *state.context;
@@ -83,7 +84,7 @@ void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Sid
 void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {
     if (!size_key_on(state, side)) return;
     const auto [edge, inner] = size_key_spacing(*state.context, side);
-    if (json_number(json_path(state.context->document(), {"sizeKey", "spacing", "edge"})))
+    if (state.context->model.size_key.spacing_edge)
         parts.push_back(docked_part("sizeKeyEdgePadding", edge));
     parts.push_back(docked_part("sizeKey", side == Side::Bottom ? state.size_key->second : state.size_key->first));
     parts.push_back(docked_part("sizeKeyPadding", inner));

@@ -8,7 +8,6 @@
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
 #include "engine/geometry/edge_band.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -28,8 +27,7 @@ std::pair<double, double> legend_box(const ChartContext& context) {
 
 double dock_order_value(const ChartContext& context, DockKind kind) {
     const bool legend = kind == DockKind::Legend;
-    const std::optional<double> value = legend ? context.model.legend.dock_order
-                                               : json_number(json_path(context.document(), {"sizeKey", "dockOrder"}));
+    const std::optional<double> value = legend ? context.model.legend.dock_order : context.model.size_key.dock_order;
     if (!value || !std::isfinite(*value)) return legend ? 0.0 : 1.0;
     return *value;
 }
@@ -98,10 +96,10 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side
         block.kind = DockKind::Legend;
         blocks.push_back(block);
     }
-    const Json& position = json_path(context.document(), {"sizeKey", "position"});
-    const std::string_view key_position = json_text(position).value_or("topLeft");
+    const std::string_view key_position =
+        context.model.size_key.position ? std::string_view(*context.model.size_key.position) : "topLeft";
     const bool scatter_series = context.model.scatter_series && !context.model.scatter_series->categories.empty();
-    if (scatter_series && size_key && size_key_dock_side(context.document()) == side) {
+    if (scatter_series && size_key && size_key_dock_side(context.model.size_key) == side) {
         const auto [edge, inner] = size_key_spacing(context, side);
         DockedBlock block;
         block.size_along = vertical ? size_key->second : size_key->first;

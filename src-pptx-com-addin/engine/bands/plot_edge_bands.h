@@ -34,6 +34,7 @@
 #include "engine/geometry/edge_band.h"
 #include "engine/geometry/rect.h"
 #include "engine/geometry/side.h"
+#include "engine/model/size_key_options.h"
 
 namespace kg::engine {
 
@@ -75,9 +76,9 @@ double band_bound_padding(const BandState& state);
 
 // Where the size key docks: "top" when `sizeKey.position` is not a text; the
 // side a position begins with; "free" for anything else.
-std::string_view size_key_position(const Json& document);
+std::string_view size_key_position(const SizeKeyOptions& size_key);
 // The side the size key docks on; none when it is "free".
-std::optional<Side> size_key_dock_side(const Json& document);
+std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key);
 
 // The parts of one side's docked blocks (left, right, bottom or top), taken
 // in the docking's block order (`docked_blocks_on_side`, with the size key

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -109,17 +108,16 @@ double legend_spacing(const ChartContext& context, SpacingSide gap) {
 }
 
 std::pair<double, double> size_key_spacing(const ChartContext& context, Side side) {
-    const Json& document = context.document();
     if (side == Side::Top) {
         const std::optional<double> size = context.model.legend.font_size;
         return {spacing_for_key(SpacingToken::LegendTopAbove, size),
                 size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
     }
-    const Json& key = json_member(document, "sizeKey");
-    const std::optional<double> given = json_number(json_path(key, {"text", "fontSize"}));
+    const SizeKeyOptions& key = context.model.size_key;
+    const std::optional<double> given = key.font_size;
     const double size = given.value_or(12.0);
-    const double edge = em_spacing(json_number(json_path(key, {"spacing", "edge"})), size).value_or(0.0);
-    const double inner = em_spacing(json_number(json_path(key, {"spacing", "inner"})), size)
+    const double edge = em_spacing(key.spacing_edge, size).value_or(0.0);
+    const double inner = em_spacing(key.spacing_inner, size)
                              .value_or(given && *given > 0 ? half_pixel_scale(8, 11, *given) : 8.0);
     return {edge, inner};
 }

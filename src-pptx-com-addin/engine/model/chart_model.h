@@ -27,6 +27,7 @@
 #include "engine/model/data_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
 
@@ -64,6 +65,7 @@ struct ChartModel {
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

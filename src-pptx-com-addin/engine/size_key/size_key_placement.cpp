@@ -47,7 +47,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const double kw = block->width;
     const double kh = block->height;
     const Json& key = json_member(context.document(), "sizeKey");
-    const std::string_view side = size_key_position(context.document());
+    const std::string_view side = size_key_position(context.model.size_key);
     const std::string pos(json_text(json_member(key, "position")).value_or("topLeft"));
     const double fx = paddings.plot_left, fy = paddings.plot_top;
     const double fw = paddings.plot_width, fh = paddings.plot_height;
@@ -58,7 +58,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const Rect plot{fx, fy, fw, fh};
     DockPlacement slot;
     slot.block.kind = DockKind::None;
-    if (const std::optional<Side> dock = size_key_dock_side(context.document()))
+    if (const std::optional<Side> dock = size_key_dock_side(context.model.size_key))
         slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), *dock, DockKind::SizeKey,
                                    std::pair{kw, kh});
     if (slot.block.kind == DockKind::SizeKey) {
