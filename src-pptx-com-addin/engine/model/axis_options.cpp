@@ -30,6 +30,29 @@ AxisLabelOptions read_axis_label_options(const Json& labels) {
     return o;
 }
 
+namespace {
+
+GridlineStyle read_gridline_style(const Json& style) {
+    GridlineStyle o;
+    if (const Json& visible = json_member(style, "visible"); !visible.is_null()) o.visible = json_is_true(visible);
+    if (auto color = json_text(json_member(style, "color"))) o.color = std::string(*color);
+    o.width = json_number(json_member(style, "width"));
+    const Json& dash = json_member(style, "dashArray");
+    o.dash_given = !dash.is_null();
+    if (auto text = json_text(dash)) o.dash_array = std::string(*text);
+    return o;
+}
+
+}  // namespace
+
+GridlineOptions read_gridline_options(const Json& gridlines) {
+    GridlineOptions o;
+    o.axis = read_gridline_style(gridlines);
+    if (const Json& overrides = json_member(gridlines, "overrides"); overrides.is_object())
+        for (const auto& [key, patch] : overrides.items()) o.overrides.emplace(key, read_gridline_style(patch));
+    return o;
+}
+
 AxisOptions read_axis_options(const Json& axis) {
     AxisOptions o;
     o.id = std::string(json_text(json_member(axis, "id")).value_or(""));
@@ -39,6 +62,7 @@ AxisOptions read_axis_options(const Json& axis) {
     const Json& marks = json_member(axis, "tickMarks");
     o.tick_marks.visible = json_is_true(json_member(marks, "visible"));
     o.tick_marks.length = json_number(json_member(marks, "length"));
+    o.gridlines = read_gridline_options(json_member(axis, "gridlines"));
     o.title = read_text_block_options(json_member(axis, "axisTitle"));
     if (auto alignment = json_text(json_member(axis, "categoryAlignment")))
         o.category_alignment = std::string(*alignment);

@@ -13,6 +13,8 @@
 //              else bottom
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -46,6 +48,21 @@ struct AxisLabelOptions {
     std::string family() const { return font_family.value_or("Arial"); }
 };
 
+// `axes.<side>.gridlines`, or one tick's patch of it in its `overrides`.
+struct GridlineStyle {
+    std::optional<bool> visible;            // `visible` when present and not null: whether it is exactly true
+    std::optional<std::string> color;       // `color` when a text
+    std::optional<double> width;            // `width` when a number
+    bool dash_given = false;                // `dashArray` present and not null
+    std::optional<std::string> dash_array;  // `dashArray` when a text
+};
+
+struct GridlineOptions {
+    GridlineStyle axis;
+    // Per tick, keyed by the tick value's shortest plain decimal ("0", "2.5").
+    std::map<std::string, GridlineStyle, std::less<>> overrides;
+};
+
 // `axes.<side>.tickMarks`.
 struct TickMarkOptions {
     bool visible = false;          // `visible` is exactly true
@@ -59,6 +76,7 @@ struct AxisOptions {
     std::optional<bool> enabled;   // `enabled` when a boolean
     AxisLabelOptions labels;
     TickMarkOptions tick_marks;
+    GridlineOptions gridlines;
     TextBlockOptions title;                         // `axisTitle`
     std::optional<std::string> category_alignment;  // `categoryAlignment` when a text
     Json breaks;                   // `breaks` as written (the value axis reads an array)
@@ -96,6 +114,7 @@ struct ChartAxes {
 // every default.
 AxisOptions read_axis_options(const Json& axis);
 AxisLabelOptions read_axis_label_options(const Json& labels);
+GridlineOptions read_gridline_options(const Json& gridlines);
 
 // The axes of a document; `horizontal` and `has_secondary_line` decide the
 // primary and secondary sides.

@@ -27,7 +27,7 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const AxisOptions& bottom = layout.context.model.axes.sides[Side::Bottom];
     if (!bottom.shown()) return;
     std::vector<DrawElement> gridlines =
-        build_gridlines(json_member(axis, "gridlines"), ticks, ElementSide::Bottom, plot.y, plot.height);
+        build_gridlines(bottom.gridlines, ticks, ElementSide::Bottom, plot.y, plot.height);
     for (DrawElement& line : gridlines) elements.push_back(std::move(line));
     if (!bottom.labels_shown()) return;
 
