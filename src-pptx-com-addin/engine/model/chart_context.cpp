@@ -1,7 +1,6 @@
 #include "engine/model/chart_context.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "base/unicode_text.h"

@@ -1,8 +1,8 @@
 // The per-build context of a cartesian chart: the chart model with the text
-// regions around the plot, read through small accessors that fix the option
-// paths, their fall-backs and the order in which alternative axes are tried.
-// Created per build, read-only afterwards (except the model's cached
-// secondary tick step).
+// regions around the plot, read through small accessors over the model's
+// option records (the fall-backs and the order in which alternative axes are
+// tried are settled when the model reads them). Created per build, read-only
+// afterwards (except the model's cached secondary tick step).
 #pragma once
 
 #include <cstddef>
