@@ -198,13 +198,12 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
         const bool present = options.shown();
         any_title = any_title || present;
         const double em_size = options.em_font_size();
-        parts.push_back(part(block.top,
-                             em_spacing(options.spacing_edge, em_size).value_or(spacing_for_key(block.above, options.font_size)),
-                             present));
+        const std::optional<double> size = options.font_size;
+        const double above = em_spacing(options.spacing_edge, em_size).value_or(spacing_for_key(block.above, size));
+        const double below = em_spacing(options.spacing_inner, em_size).value_or(spacing_for_key(block.below, size));
+        parts.push_back(part(block.top, above, present));
         parts.push_back(part(block.name, title_block_extent(state, block.name), present));
-        parts.push_back(part(block.bottom,
-                             em_spacing(options.spacing_inner, em_size).value_or(spacing_for_key(block.below, options.font_size)),
-                             present));
+        parts.push_back(part(block.bottom, below, present));
     }
     if (!any_title) {
         const double f = largest_axis_label_font_size(context);
