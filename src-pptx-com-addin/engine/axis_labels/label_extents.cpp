@@ -11,15 +11,14 @@
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/mekko_columns.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/scatter_domain.h"
 
 namespace kg::engine {
 namespace {
 
-const Json& left_labels(const ChartModel& model) {
-    return json_path(model.document, {"axes", "left", "labels"});
+const CategoryLabelOptions& left_labels(const ChartModel& model) {
+    return model.axes.sides[Side::Left].labels.category;
 }
 
 // The larger of the recorded heights of two texts (else round(1.07 x size)).
@@ -43,7 +42,7 @@ std::vector<double> label_widths(const text::TextMetrics& metrics, const std::ve
 
 std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics) {
     const ChartModel& model = metrics.context->model;
-    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    const CategoryLabelOptions& labels = left_labels(model);
     std::vector<std::string> lines;
     for (const std::string& label : model.category_labels)
         for (std::string& line : wrap_text_lines(metrics, label, 0.2 * model.canvas_width, labels.px, labels.family,
@@ -54,7 +53,7 @@ std::vector<std::string> wrapped_label_lines(const text::TextMetrics& metrics) {
 
 std::string truncated_wide_label(const text::TextMetrics& metrics, const std::string& label) {
     const ChartModel& model = metrics.context->model;
-    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    const CategoryLabelOptions& labels = left_labels(model);
     const double half = model.canvas_width / 2;
     if (model.canvas_width > 0 && metrics.measure_width(label, labels.px, labels.family) > half)
         return ellipsize_text(metrics, label, half, labels.px, labels.family);
@@ -70,7 +69,7 @@ std::vector<std::string> truncated_wide_labels(const text::TextMetrics& metrics)
 
 double left_category_label_width(const text::TextMetrics& metrics, const LabelFit& fit) {
     const ChartModel& model = metrics.context->model;
-    const CategoryLabelOptions labels = read_category_label_options(left_labels(model));
+    const CategoryLabelOptions& labels = left_labels(model);
     std::vector<std::string> texts;
     if (fit.kind == LabelFitKind::Wrap) texts = wrapped_label_lines(metrics);
     else if (fit.kind == LabelFitKind::Cut) texts = truncated_wide_labels(metrics);
@@ -91,25 +90,23 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                       const LabelFit& fit, std::optional<std::pair<double, double>> value_range) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
-    const Json& bottom = json_path(model.document, {"axes", "bottom"});
-    const Json& labels_json = json_member(bottom, "labels");
-    const CategoryLabelOptions labels = read_category_label_options(labels_json);
-    const std::optional<double> points = json_number(json_member(labels_json, "fontSize"));
+    const AxisOptions& bottom = model.axes.sides[Side::Bottom];
+    const CategoryLabelOptions& labels = bottom.labels.category;
+    const std::optional<double> points = bottom.labels.font_size;
     const double box_size = points ? *points * 4 / 3 : 16;
 
     // A continuous category axis (scatter points): the end labels of its range,
     // the low end widened down to 0.
     if (model.scatter_series) {
         const auto [low, high] = scatter_axis_domain(model, true);
-        const Json& format = json_member(labels_json, "numberFormat");
+        const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(std::fmin(low, 0.0), format),
                                 format_number(high, format), box_size, true);
     }
 
     // The bottom axis is a value axis: its end labels.
-    const std::optional<std::string_view> id = json_text(json_member(bottom, "id"));
-    if (value_range && (id == "primaryRange" || id == "secondaryRange")) {
-        const Json format = json_member(labels_json, "numberFormat");
+    if (value_range && bottom.is_value_axis()) {
+        const Json& format = bottom.labels.number_format;
         return end_label_height(context.text_boxes, format_number(value_range->first, format),
                                 format_number(value_range->second, format), box_size, false);
     }
@@ -157,9 +154,8 @@ double secondary_top_axis_label_height(const text::TextMetrics& metrics) {
     const ChartContext& context = *metrics.context;
     const std::optional<AxisScale> scale = compute_secondary_axis_scale(context.model, std::nullopt);
     if (!scale) return 0;
-    const Json& top = json_path(context.document(), {"axes", "top"});
-    const std::optional<double> points = json_number(json_path(top, {"labels", "fontSize"}));
-    const double px = points ? *points * 4 / 3 : 16;
+    const AxisLabelOptions& top = context.model.axes.sides[Side::Top].labels;
+    const double px = top.font_size ? *top.font_size * 4 / 3 : 16;
     const Json format = number_format_for_value(axis_number_format(top), scale->step);
     return end_label_height(context.text_boxes, format_number(scale->min, format), format_number(scale->max, format),
                             px, false);

@@ -68,7 +68,7 @@ const char* label_fit_name(LabelFitKind kind) {
 }
 
 CategoryLabelOptions category_label_options(const ChartContext& context) {
-    return read_category_label_options(json_member(category_axis_of(context.document()), "labels"));
+    return context.model.axes.category_axis().labels.category;
 }
 
 double axis_label_width_budget(const ChartContext& context, const CategoryLabelOptions& labels, double length,

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/axis_labels/label_options.h"
+#include "engine/model/category_label_options.h"
 #include "engine/edges/plot_edge_state.h"
 #include "engine/text/text_metrics.h"
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/geometry/side.h"
 #include "engine/model/plot_regions.h"
 #include "engine/text/text_metrics.h"
 
@@ -22,12 +23,6 @@ struct ChartContext;
 struct BandSpanAlong {
     double start = 0;
     double length = 0;
-};
-
-// One value per side, in pixels; 0 for a side that has none.
-struct SideValues {
-    double left = 0, right = 0, top = 0, bottom = 0;
-    double on(std::string_view side) const;
 };
 
 enum class RowAlignment : std::uint8_t { Start, Centre, End };
@@ -44,12 +39,12 @@ struct BandHooks {
     // Two or more blocks docked on a side wrapped into rows along the span:
     // the thickness of the first row that holds two or more; none otherwise.
     // Absent: no row ever holds two blocks.
-    std::function<std::optional<double>(std::string_view side, BandSpanAlong span)> docked_row;
+    std::function<std::optional<double>(Side side, BandSpanAlong span)> docked_row;
     // (width, gap) of the direct series labels placed on a side. Absent: none.
-    std::function<std::optional<std::pair<double, double>>(std::string_view side)> direct_labels;
+    std::function<std::optional<std::pair<double, double>>(Side side)> direct_labels;
     // The legend's place in its docked row on a side; none when the docking
     // does not place it. Absent: never placed by docking.
-    std::function<std::optional<DockGuide>(std::string_view side)> legend_dock_guide;
+    std::function<std::optional<DockGuide>(Side side)> legend_dock_guide;
     // Height of the secondary top axis' labels of a horizontal chart.
     // Absent: 0.
     std::function<double()> secondary_top_label_height;
@@ -64,8 +59,8 @@ struct BandState {
     BandSpanAlong horizontal_span;     // docking along the top and bottom
     double value_max = 0;              // the primary value axis range
     double value_min = 0;
-    SideValues level_arrow_edges;
-    SideValues level_line_edges;
+    PerSide<double> level_arrow_edges;  // pixels; 0 for a side that has none
+    PerSide<double> level_line_edges;
     // The laid-out size key (width, height) of a scatter or bubble chart.
     std::optional<std::pair<double, double>> size_key;
     BandHooks hooks;

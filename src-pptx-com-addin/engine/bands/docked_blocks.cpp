@@ -5,7 +5,6 @@
 #include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -21,8 +20,8 @@ bool has_scatter_series(const ChartContext& context) {
 }
 
 // The size key takes part on this side.
-bool size_key_on(const BandState& state, std::string_view side) {
-    return has_scatter_series(*state.context) && size_key_position(state.context->document()) == side &&
+bool size_key_on(const BandState& state, Side side) {
+    return has_scatter_series(*state.context) && size_key_dock_side(state.context->model.size_key) == side &&
            state.size_key.has_value();
 }
 
@@ -34,20 +33,20 @@ std::pair<double, double> legend_extent(const BandState& state) {
     return {0, 0};
 }
 
-BandSpanAlong docking_span(const BandState& state, std::string_view side) {
-    const bool vertical = side == "left" || side == "right";
+BandSpanAlong docking_span(const BandState& state, Side side) {
+    const bool vertical = side == Side::Left || side == Side::Right;
     if (state.docking_spans) return vertical ? state.vertical_span : state.horizontal_span;
     const ChartModel& model = state.context->model;
     return {0, vertical ? model.canvas_height : model.canvas_width};
 }
 
-std::optional<double> docked_row(const BandState& state, std::string_view side) {
+std::optional<double> docked_row(const BandState& state, Side side) {
     if (!state.hooks.docked_row) return std::nullopt;
     return state.hooks.docked_row(side, docking_span(state, side));
 }
 
-void push_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side, DockKind kind) {
-    const bool top = side == "top";
+void push_block_parts(const BandState& state, std::vector<BandPart>& parts, Side side, DockKind kind) {
+    const bool top = side == Side::Top;
     if (kind == DockKind::Legend) {
         if (top) push_top_legend_parts(state, parts);
         else push_legend_parts(state, parts, side);
@@ -59,50 +58,55 @@ void push_block_parts(const BandState& state, std::vector<BandPart>& parts, std:
 
 }  // namespace
 
-std::string_view size_key_position(const Json& document) {
-    const std::optional<std::string_view> position = json_text(json_path(document, {"sizeKey", "position"}));
+std::string_view size_key_position(const SizeKeyOptions& size_key) {
+    const std::optional<std::string>& position = size_key.position;
     if (!position) return "top";
     for (std::string_view side : {"top", "bottom", "left", "right"})
         if (position->starts_with(side)) return side;
     return "free";
 }
 
-void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
-    const ChartContext& context = *state.context;
-    if (!legend_visible(context).starts_with(side)) return;
-    if (json_number(json_path(context.document(), {"legend", "spacing", "edge"})))
-        parts.push_back(docked_part("legendEdgePadding", legend_spacing(context, "edge")));
-    const auto [width, height] = legend_extent(state);
-    parts.push_back(docked_part("legend", side == "bottom" ? height : width));
-    parts.push_back(docked_part(side == "right" ? "PaddingLeftOfRHSLegend" : "legendPadding", legend_spacing(context, "inner")));
+std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key) {
+    return side_from_name(size_key_position(size_key));
 }
 
-void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {
+    const ChartContext& context = *state.context;
+    if (!legend_visible(context).starts_with(side_name(side))) return;
+    if (context.model.legend.spacing_edge)
+        parts.push_back(docked_part("legendEdgePadding", legend_spacing(context, SpacingSide::Edge)));
+    const auto [width, height] = legend_extent(state);
+    parts.push_back(docked_part("legend", side == Side::Bottom ? height : width));
+    parts.push_back(docked_part(side == Side::Right ? "PaddingLeftOfRHSLegend" : "legendPadding",
+                                legend_spacing(context, SpacingSide::Inner)));
+}
+
+void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {
     if (!size_key_on(state, side)) return;
     const auto [edge, inner] = size_key_spacing(*state.context, side);
-    if (json_number(json_path(state.context->document(), {"sizeKey", "spacing", "edge"})))
+    if (state.context->model.size_key.spacing_edge)
         parts.push_back(docked_part("sizeKeyEdgePadding", edge));
-    parts.push_back(docked_part("sizeKey", side == "bottom" ? state.size_key->second : state.size_key->first));
+    parts.push_back(docked_part("sizeKey", side == Side::Bottom ? state.size_key->second : state.size_key->first));
     parts.push_back(docked_part("sizeKeyPadding", inner));
 }
 
 void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts) {
     const ChartContext& context = *state.context;
     const bool present = legend_visible(context).starts_with("top");
-    parts.push_back(docked_part("legendTopPadding", legend_spacing(context, "edge"), present));
+    parts.push_back(docked_part("legendTopPadding", legend_spacing(context, SpacingSide::Edge), present));
     parts.push_back(docked_part("legend", legend_extent(state).second, present));
-    parts.push_back(docked_part("legendBottomPadding", legend_spacing(context, "inner"), present));
+    parts.push_back(docked_part("legendBottomPadding", legend_spacing(context, SpacingSide::Inner), present));
 }
 
 void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts) {
-    if (!size_key_on(state, "top")) return;
-    const auto [edge, inner] = size_key_spacing(*state.context, "top");
+    if (!size_key_on(state, Side::Top)) return;
+    const auto [edge, inner] = size_key_spacing(*state.context, Side::Top);
     parts.push_back(docked_part("sizeKeyTopPadding", edge));
     parts.push_back(docked_part("sizeKey", state.size_key->second));
     parts.push_back(docked_part("sizeKeyBottomPadding", inner));
 }
 
-void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {
     const std::vector<DockedBlock> blocks = docked_blocks_on_side(*state.context, side, state.size_key);
     if (blocks.size() < 2) {
         // The legend's parts (at the top even when it docks elsewhere, as
@@ -112,7 +116,7 @@ void push_docked_block_parts(const BandState& state, std::vector<BandPart>& part
         return;
     }
     if (const std::optional<double> row = docked_row(state, side)) {
-        parts.push_back(docked_part("guides:" + std::string(side) + ":0", *row));
+        parts.push_back(docked_part("guides:" + std::string(side_name(side)) + ":0", *row));
         return;
     }
     for (const DockedBlock& block : blocks) push_block_parts(state, parts, side, block.kind);

@@ -8,7 +8,6 @@
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/blocks/layout_gaps.h"
 #include "engine/geometry/edge_band.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -17,11 +16,7 @@ namespace {
 
 constexpr double kTolerance = 0.000001;
 
-bool vertical_side(std::string_view side) { return side == "left" || side == "right"; }
-
-bool known_side(std::string_view side) {
-    return side == "top" || side == "bottom" || side == "left" || side == "right";
-}
+bool vertical_side(Side side) { return side == Side::Left || side == Side::Right; }
 
 std::pair<double, double> legend_box(const ChartContext& context) {
     const ChartTextBoxes& regions = context.text_boxes;
@@ -32,8 +27,7 @@ std::pair<double, double> legend_box(const ChartContext& context) {
 
 double dock_order_value(const ChartContext& context, DockKind kind) {
     const bool legend = kind == DockKind::Legend;
-    const std::optional<double> value =
-        json_number(json_path(context.document(), {legend ? "legend" : "sizeKey", "dockOrder"}));
+    const std::optional<double> value = legend ? context.model.legend.dock_order : context.model.size_key.dock_order;
     if (!value || !std::isfinite(*value)) return legend ? 0.0 : 1.0;
     return *value;
 }
@@ -86,27 +80,26 @@ bool dock_order_less(const ChartContext& context, DockKind a, DockKind b) {
     return total_order_less(dock_order_value(context, a), dock_order_value(context, b));
 }
 
-std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std::string_view side,
+std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side side,
                                                std::optional<std::pair<double, double>> size_key) {
     std::vector<DockedBlock> blocks;
-    if (!known_side(side)) return blocks;
     const bool vertical = vertical_side(side);
     const std::string legend_position = legend_visible(context);
-    if (legend_position.starts_with(side)) {
+    if (legend_position.starts_with(side_name(side))) {
         const auto [w, h] = legend_box(context);
         DockedBlock block;
         block.size_along = vertical ? h : w;
         block.size_across = vertical ? w : h;
-        block.edge_gap = legend_spacing(context, "edge");
-        block.inner_gap = legend_spacing(context, "inner");
+        block.edge_gap = legend_spacing(context, SpacingSide::Edge);
+        block.inner_gap = legend_spacing(context, SpacingSide::Inner);
         block.alignment = dock_alignment_of(legend_position);
         block.kind = DockKind::Legend;
         blocks.push_back(block);
     }
-    const Json& position = json_path(context.document(), {"sizeKey", "position"});
-    const std::string_view key_position = json_text(position).value_or("topLeft");
+    const std::string_view key_position =
+        context.model.size_key.position ? std::string_view(*context.model.size_key.position) : "topLeft";
     const bool scatter_series = context.model.scatter_series && !context.model.scatter_series->categories.empty();
-    if (scatter_series && size_key && size_key_position(context.document()) == side) {
+    if (scatter_series && size_key && size_key_dock_side(context.model.size_key) == side) {
         const auto [edge, inner] = size_key_spacing(context, side);
         DockedBlock block;
         block.size_along = vertical ? size_key->second : size_key->first;
@@ -123,10 +116,10 @@ std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std:
     return blocks;
 }
 
-DockGeometry dock_geometry(const ChartContext& context, std::string_view side, double a, double b) {
+DockGeometry dock_geometry(const ChartContext& context, Side side, double a, double b) {
     const double g = axis_label_edge_margin(context);
-    const std::optional<double> legend_font = json_number(json_path(context.document(), {"legend", "text", "fontSize"}));
-    const bool horizontal_side = side == "top" || side == "bottom";
+    const std::optional<double> legend_font = context.model.legend.font_size;
+    const bool horizontal_side = !vertical_side(side);
     const double extent = horizontal_side ? context.model.canvas_width : context.model.canvas_height;
     DockGeometry geometry;
     geometry.min = g;
@@ -176,7 +169,7 @@ double place_dock_band(std::vector<DockedBlock>& blocks, double gap) {
     return depth;
 }
 
-std::optional<DockBand> dock_legend_blocks(const ChartContext& context, std::string_view side, double a, double b,
+std::optional<DockBand> dock_legend_blocks(const ChartContext& context, Side side, double a, double b,
                                            std::optional<std::pair<double, double>> size_key) {
     const std::vector<DockedBlock> blocks = docked_blocks_on_side(context, side, size_key);
     if (blocks.size() < 2) return std::nullopt;
@@ -190,7 +183,7 @@ std::optional<DockBand> dock_legend_blocks(const ChartContext& context, std::str
 }
 
 DockPlacement dock_guide_position(const ChartContext& context, const Rect& plot, const EdgeBand& side_padding,
-                                  std::string_view side, DockKind kind,
+                                  Side side, DockKind kind,
                                   std::optional<std::pair<double, double>> size_key) {
     DockPlacement none;
     none.block.kind = DockKind::None;
@@ -202,10 +195,7 @@ DockPlacement dock_guide_position(const ChartContext& context, const Rect& plot,
     const auto block = std::find_if(band->blocks.begin(), band->blocks.end(),
                                     [&](const DockedBlock& x) { return x.kind == kind; });
     if (block == band->blocks.end()) return none;
-    const std::string name = side == "top"     ? "guides:top:0"
-                             : side == "left"  ? "guides:left:0"
-                             : side == "right" ? "guides:right:0"
-                                               : "guides:bottom:0";
+    const std::string name = "guides:" + std::string(side_name(side)) + ":0";
     const auto entry = side_padding.entries.find(name);
     if (entry == side_padding.entries.end()) return none;
     return DockPlacement{entry->second.start + block->across_offset, *block};

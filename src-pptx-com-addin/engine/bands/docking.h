@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
 
 namespace kg::engine {
 
@@ -68,10 +69,10 @@ bool dock_order_less(const ChartContext& context, DockKind a, DockKind b);
 // starts with the side, the size key (given its laid-out (width, height))
 // when the chart has scatter series (a category or more) and docks on the
 // side (`size_key_position`). The edge bands take their block order from here.
-std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, std::string_view side,
+std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side side,
                                                std::optional<std::pair<double, double>> size_key);
 
-DockGeometry dock_geometry(const ChartContext& context, std::string_view side, double a, double b);
+DockGeometry dock_geometry(const ChartContext& context, Side side, double a, double b);
 
 // Bands in order; a later block joins the last band when every run still
 // fits between min and max with the gap between runs (1e-6 tolerance).
@@ -82,7 +83,7 @@ double place_dock_band(std::vector<DockedBlock>& blocks, double gap);
 
 // The first band holding two or more blocks, placed; none when the side has
 // fewer than two blocks or each band holds one.
-std::optional<DockBand> dock_legend_blocks(const ChartContext& context, std::string_view side, double a, double b,
+std::optional<DockBand> dock_legend_blocks(const ChartContext& context, Side side, double a, double b,
                                            std::optional<std::pair<double, double>> size_key);
 
 struct DockPlacement {
@@ -93,7 +94,7 @@ struct DockPlacement {
 // Where a block of a shared band sits once the paddings are known: the band
 // along the plot's extent on that side, the side's "guides:<side>:0" part.
 DockPlacement dock_guide_position(const ChartContext& context, const Rect& plot, const EdgeBand& side_padding,
-                                  std::string_view side, DockKind kind,
+                                  Side side, DockKind kind,
                                   std::optional<std::pair<double, double>> size_key);
 
 }  // namespace kg::engine

@@ -7,7 +7,6 @@
 #include "engine/axis/secondary_axis.h"
 #include "engine/blocks/layout_gaps.h"
 #include "engine/gridlines/axis_label_geometry.h"
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_wrap.h"
@@ -20,8 +19,11 @@ BandPart part(std::string_view name, double size, bool present = true) {
     return BandPart{std::string(name), size, present ? std::uint8_t{1} : std::uint8_t{0}};
 }
 
-const Json& axis(const BandState& state, std::string_view side) {
-    return axis_options_by_side(*state.context, side);
+const AxisOptions& axis(const BandState& state, Side side) { return state.context->model.axes.sides[side]; }
+
+// The title, subtitle or footnote block of the model.
+const TextBlockOptions& text_block(const ChartModel& model, std::string_view block) {
+    return block == "title" ? model.title : block == "subtitle" ? model.subtitle : model.footnote;
 }
 
 double largest_claim(SpaceClaims claims) {
@@ -30,16 +32,7 @@ double largest_claim(SpaceClaims claims) {
     return largest;
 }
 
-// A `visible` block (title, subtitle, footnote) with a non-empty text.
-bool block_shown(const Json& block) {
-    const std::optional<std::string_view> text = json_text(json_member(block, "text"));
-    return json_is_true(json_member(block, "visible")) && text && !text->empty();
-}
-
-// `fontSize` when a number, else 12: the size em spacing is counted in.
-double em_font_size(const Json& block) { return json_number(json_member(block, "fontSize")).value_or(12.0); }
-
-void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, std::string_view side) {
+void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, Side side) {
     if (!state.hooks.direct_labels) return;
     if (const auto labels = state.hooks.direct_labels(side)) {
         parts.push_back(part("directLabels", labels->first));
@@ -47,10 +40,10 @@ void push_direct_labels(const BandState& state, std::vector<BandPart>& parts, st
     }
 }
 
-void push_level_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side,
-                      std::string_view arrow_name, std::string_view line_name) {
-    if (const double arrow = state.level_arrow_edges.on(side); arrow > 0) parts.push_back(part(arrow_name, arrow));
-    if (const double line = state.level_line_edges.on(side); line > 0) parts.push_back(part(line_name, line));
+void push_level_parts(const BandState& state, std::vector<BandPart>& parts, Side side, std::string_view arrow_name,
+                      std::string_view line_name) {
+    if (const double arrow = state.level_arrow_edges[side]; arrow > 0) parts.push_back(part(arrow_name, arrow));
+    if (const double line = state.level_line_edges[side]; line > 0) parts.push_back(part(line_name, line));
 }
 
 double value_label_extent(const BandState& state, Side side) {
@@ -79,13 +72,12 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
     for (const auto& [width, height] : pairs)
         if (std::fabs(width - available) <= 0.01) return height;
 
-    const Json& options = json_member(state.context->document(), block);
-    const std::optional<std::string_view> text = json_text(json_member(options, "text"));
-    if (!text) return std::nullopt;
-    const std::optional<double> font_size = json_number(json_member(options, "fontSize"));
+    const TextBlockOptions& options = text_block(state.context->model, block);
+    if (!options.text) return std::nullopt;
+    const std::optional<double> font_size = options.font_size;
     const double size_px = font_size ? *font_size * 4 / 3 : 44.0 / 3;
-    const std::string family = markup_font_face(*text);
-    const std::string plain = html_to_plain_text(*text);
+    const std::string family = markup_font_face(*options.text);
+    const std::string plain = html_to_plain_text(*options.text);
     const std::pair<double, double>* nearest = &pairs.front();
     for (const auto& pair : pairs)
         if (std::fabs(pair.first - available) < std::fabs(nearest->first - available)) nearest = &pair;
@@ -96,30 +88,14 @@ std::optional<double> title_extent_from_recorded(const BandState& state, std::st
 
 }  // namespace
 
-double SideValues::on(std::string_view side) const {
-    if (side == "left") return left;
-    if (side == "right") return right;
-    if (side == "top") return top;
-    if (side == "bottom") return bottom;
-    return 0;
-}
-
 double band_bound_padding(const BandState& state) { return axis_label_edge_margin(*state.context); }
 
-bool axis_shown(const Json& axis_options) {
-    return json_is_true(json_member(axis_options, "visible")) && !json_is_false(json_member(axis_options, "enabled"));
-}
-
-bool axis_labels_shown(const Json& axis_options) {
-    return axis_shown(axis_options) && !json_is_false(json_path(axis_options, {"labels", "visible"}));
-}
-
-std::optional<double> axis_title_extent(const BandState& state, std::string_view side) {
-    const Json& title = json_member(axis(state, side), "axisTitle");
-    if (!block_shown(title)) return std::nullopt;
+std::optional<double> axis_title_extent(const BandState& state, Side side) {
+    const TextBlockOptions& title = axis(state, side).title;
+    if (!title.shown()) return std::nullopt;
     const std::map<std::string, double>& measured = state.context->text_boxes.axis_title_heights;
-    if (const auto it = measured.find(std::string(side)); it != measured.end()) return it->second;
-    return json_number(json_member(title, "fontSize")).value_or(11.0) * state.options.axis_title_line_factor;
+    if (const auto it = measured.find(std::string(side_name(side))); it != measured.end()) return it->second;
+    return title.font_size.value_or(11.0) * state.options.axis_title_line_factor;
 }
 
 double title_block_extent(const BandState& state, std::string_view block) {
@@ -135,78 +111,74 @@ double title_block_extent(const BandState& state, std::string_view block) {
     return 0;
 }
 
-void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side,
-                           std::string_view outer, std::string_view title, std::string_view inner) {
+void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, Side side, std::string_view outer,
+                           std::string_view title, std::string_view inner) {
     const std::optional<double> extent = axis_title_extent(state, side);
     if (!extent) return;
-    const Json& options = json_member(axis(state, side), "axisTitle");
-    const std::optional<double> font_size = json_number(json_member(options, "fontSize"));
-    const double em_size = font_size.value_or(12.0);
-    parts.push_back(part(outer, em_spacing(json_path(options, {"spacing", "edge"}), em_size)
+    const TextBlockOptions& options = axis(state, side).title;
+    const std::optional<double> font_size = options.font_size;
+    const double em_size = options.em_font_size();
+    parts.push_back(part(outer, em_spacing(options.spacing_edge, em_size)
                                     .value_or(spacing_for_key(SpacingToken::AxisTitleOuter, font_size))));
     parts.push_back(part(title, *extent));
-    parts.push_back(part(inner, em_spacing(json_path(options, {"spacing", "inner"}), em_size)
+    parts.push_back(part(inner, em_spacing(options.spacing_inner, em_size)
                                     .value_or(font_size ? 0.3 * *font_size * 4 / 3 : 4.8)));
 }
 
 EdgeBand left_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& category_label_width) {
-    const Json& left = axis(state, "left");
+    const AxisOptions& left = axis(state, Side::Left);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
-    push_docked_block_parts(state, parts, "left");
-    push_direct_labels(state, parts, "left");
-    push_level_parts(state, parts, "left", "levelArrowLeftEdge", "levelLineLeftEdge");
-    push_axis_title_parts(state, parts, "left", "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
-    if (axis_labels_shown(left)) {
-        const bool domain = json_text(json_member(left, "id")) == "domain";
+    push_docked_block_parts(state, parts, Side::Left);
+    push_direct_labels(state, parts, Side::Left);
+    push_level_parts(state, parts, Side::Left, "levelArrowLeftEdge", "levelLineLeftEdge");
+    push_axis_title_parts(state, parts, Side::Left, "leftTitleLeftOffset", "leftTitle", "leftTitleRightOffset");
+    if (left.labels_shown()) {
+        const bool domain = left.id == "domain";
         const double width = domain ? (category_label_width ? category_label_width() : 0.0)
                                     : value_label_extent(state, Side::Left);
         parts.push_back(part("leftLabel", width));
     }
-    if (axis_shown(left))
-        parts.push_back(part("axisDistance", axis_label_offset(json_member(left, "labels"), visible_tick_marks(left))));
+    if (left.shown()) parts.push_back(part("axisDistance", axis_label_offset(left.labels, left.visible_tick_marks())));
     parts.push_back(part("leftChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
 
 EdgeBand right_edge_band(const BandState& state, SpaceClaims claims) {
-    const Json& right = axis(state, "right");
+    const AxisOptions& right = axis(state, Side::Right);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
-    push_docked_block_parts(state, parts, "right");
-    push_direct_labels(state, parts, "right");
-    push_level_parts(state, parts, "right", "levelArrowRightEdge", "levelLineRightEdge");
-    push_axis_title_parts(state, parts, "right", "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
-    const std::optional<std::string_view> id = json_text(json_member(right, "id"));
-    if (axis_labels_shown(right) && (id == "primaryRange" || id == "secondaryRange"))
+    push_docked_block_parts(state, parts, Side::Right);
+    push_direct_labels(state, parts, Side::Right);
+    push_level_parts(state, parts, Side::Right, "levelArrowRightEdge", "levelLineRightEdge");
+    push_axis_title_parts(state, parts, Side::Right, "rightTitleRightOffset", "rightTitle", "rightTitleLeftOffset");
+    if (right.labels_shown() && right.is_value_axis())
         parts.push_back(part("rightLabel", value_label_extent(state, Side::Right)));
-    if (axis_shown(right))
-        parts.push_back(
-            part("rightAxisDistance", axis_label_offset(json_member(right, "labels"), visible_tick_marks(right))));
+    if (right.shown())
+        parts.push_back(part("rightAxisDistance", axis_label_offset(right.labels, right.visible_tick_marks())));
     parts.push_back(part("rightChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
 
 EdgeBand bottom_edge_band(const BandState& state, SpaceClaims claims, const LabelExtent& label_height) {
     const ChartContext& context = *state.context;
-    const Json& bottom = axis(state, "bottom");
+    const AxisOptions& bottom = axis(state, Side::Bottom);
     std::vector<BandPart> parts{part("boundPadding", band_bound_padding(state))};
-    const Json& footnote = json_member(context.document(), "footnote");
-    if (block_shown(footnote)) {
-        const double em_size = em_font_size(footnote);
-        const std::optional<double> font_size = json_number(json_member(footnote, "fontSize"));
-        parts.push_back(part("footnoteBottomPadding",
-                             em_spacing(json_path(footnote, {"spacing", "edge"}), em_size).value_or(5.0)));
+    const TextBlockOptions& footnote = context.model.footnote;
+    if (footnote.shown()) {
+        const double em_size = footnote.em_font_size();
+        parts.push_back(part("footnoteBottomPadding", em_spacing(footnote.spacing_edge, em_size).value_or(5.0)));
         parts.push_back(part("footnote", title_block_extent(state, "footnote")));
-        parts.push_back(part("footnoteTopPadding", em_spacing(json_path(footnote, {"spacing", "inner"}), em_size)
-                                                       .value_or(spacing_for_key(SpacingToken::FootnoteAbove, font_size))));
+        parts.push_back(part("footnoteTopPadding", em_spacing(footnote.spacing_inner, em_size)
+                                                       .value_or(spacing_for_key(SpacingToken::FootnoteAbove,
+                                                                                 footnote.font_size))));
     }
-    push_docked_block_parts(state, parts, "bottom");
-    push_direct_labels(state, parts, "bottom");
-    push_level_parts(state, parts, "bottom", "levelArrowBottomEdge", "levelLineBottomEdge");
-    push_axis_title_parts(state, parts, "bottom", "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset");
+    push_docked_block_parts(state, parts, Side::Bottom);
+    push_direct_labels(state, parts, Side::Bottom);
+    push_level_parts(state, parts, Side::Bottom, "levelArrowBottomEdge", "levelLineBottomEdge");
+    push_axis_title_parts(state, parts, Side::Bottom, "bottomTitleBottomOffset", "bottomTitle", "bottomTitleTopOffset");
     double labels = 0;
-    if (axis_labels_shown(bottom) && !bottom_labels_on_top(context) && label_height) labels = label_height();
+    if (bottom.labels_shown() && !bottom_labels_on_top(context) && label_height) labels = label_height();
     parts.push_back(part("bottomLabel", labels, labels > 0));
-    if (axis_shown(bottom)) parts.push_back(part("axisDistance", bottom_axis_label_offset(bottom)));
+    if (bottom.shown()) parts.push_back(part("axisDistance", bottom_axis_label_offset(bottom)));
     parts.push_back(part("bottomChartPadding", largest_claim(claims)));
     return edge_band_from_parts(parts);
 }
@@ -222,37 +194,31 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     };
     bool any_title = false;
     for (const Block& block : kBlocks) {
-        const Json& options = json_member(context.document(), block.name);
-        const bool present = block_shown(options);
+        const TextBlockOptions& options = text_block(context.model, block.name);
+        const bool present = options.shown();
         any_title = any_title || present;
-        const double em_size = em_font_size(options);
-        const std::optional<double> font_size = json_number(json_member(options, "fontSize"));
-        parts.push_back(part(block.top,
-                             em_spacing(json_path(options, {"spacing", "edge"}), em_size)
-                                 .value_or(spacing_for_key(block.above, font_size)),
-                             present));
+        const double em_size = options.em_font_size();
+        const std::optional<double> size = options.font_size;
+        const double above = em_spacing(options.spacing_edge, em_size).value_or(spacing_for_key(block.above, size));
+        const double below = em_spacing(options.spacing_inner, em_size).value_or(spacing_for_key(block.below, size));
+        parts.push_back(part(block.top, above, present));
         parts.push_back(part(block.name, title_block_extent(state, block.name), present));
-        parts.push_back(part(block.bottom,
-                             em_spacing(json_path(options, {"spacing", "inner"}), em_size)
-                                 .value_or(spacing_for_key(block.below, font_size)),
-                             present));
+        parts.push_back(part(block.bottom, below, present));
     }
     if (!any_title) {
         const double f = largest_axis_label_font_size(context);
         parts.push_back(part("topOffsetIfNoTitle", f > 0 ? half_pixel_scale(8, 12, f) : 8.0));
     }
-    push_docked_block_parts(state, parts, "top");
-    push_direct_labels(state, parts, "top");
-    push_level_parts(state, parts, "top", "levelArrowTopEdge", "levelLineTopEdge");
-    const Json& top = axis(state, "top");
-    const std::optional<std::string_view> id = json_text(json_member(top, "id"));
-    if (axis_shown(top) && (id == "primaryRange" || id == "secondaryRange") &&
-        context.model.axes.is_secondary(Side::Top)) {
-        if (axis_labels_shown(top))
+    push_docked_block_parts(state, parts, Side::Top);
+    push_direct_labels(state, parts, Side::Top);
+    push_level_parts(state, parts, Side::Top, "levelArrowTopEdge", "levelLineTopEdge");
+    const AxisOptions& top = axis(state, Side::Top);
+    if (top.shown() && top.is_value_axis() && context.model.axes.is_secondary(Side::Top)) {
+        if (top.labels_shown())
             parts.push_back(part("topLabel", state.hooks.secondary_top_label_height
                                                  ? state.hooks.secondary_top_label_height()
                                                  : 0.0));
-        parts.push_back(part("topAxisDistance", axis_label_offset(json_member(top, "labels"), visible_tick_marks(top))));
+        parts.push_back(part("topAxisDistance", axis_label_offset(top.labels, top.visible_tick_marks())));
     }
     const double claim = largest_claim(claims);
     parts.push_back(part("topChartPadding", claim > 0 ? std::ceil(claim) : claim));

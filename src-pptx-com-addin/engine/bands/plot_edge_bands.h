@@ -33,6 +33,8 @@
 #include "engine/bands/band_state.h"
 #include "engine/geometry/edge_band.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
+#include "engine/model/size_key_options.h"
 
 namespace kg::engine {
 
@@ -61,7 +63,7 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims);
 // The thickness of an axis title: none unless `axes.<side>.axisTitle` is
 // visible with a non-empty text; then its measured height, else
 // fontSize (11) x the line-height factor 1.6.
-std::optional<double> axis_title_extent(const BandState& state, std::string_view side);
+std::optional<double> axis_title_extent(const BandState& state, Side side);
 
 // The height of the title, subtitle or footnote block: from the recorded
 // heights at other widths (scaled by line counts) when the docking spans are
@@ -72,25 +74,22 @@ double title_block_extent(const BandState& state, std::string_view block);
 // The bound padding: the axis label edge margin of the chart.
 double band_bound_padding(const BandState& state);
 
-// An axis is shown when `visible` is true and `enabled` is not false; its
-// labels when, in addition, `labels.visible` is not false.
-bool axis_shown(const Json& axis);
-bool axis_labels_shown(const Json& axis);
-
 // Where the size key docks: "top" when `sizeKey.position` is not a text; the
 // side a position begins with; "free" for anything else.
-std::string_view size_key_position(const Json& document);
+std::string_view size_key_position(const SizeKeyOptions& size_key);
+// The side the size key docks on; none when it is "free".
+std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key);
 
 // The parts of one side's docked blocks (left, right, bottom or top), taken
 // in the docking's block order (`docked_blocks_on_side`, with the size key
 // laid out as `BandState::size_key`).
-void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
-void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
-void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side);
+void push_docked_block_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
+void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
+void push_size_key_parts(const BandState& state, std::vector<BandPart>& parts, Side side);
 void push_top_legend_parts(const BandState& state, std::vector<BandPart>& parts);
 void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& parts);
 // Outer gap, title and inner gap of an axis title, under the three names.
-void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, std::string_view side,
-                           std::string_view outer, std::string_view title, std::string_view inner);
+void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, Side side, std::string_view outer,
+                           std::string_view title, std::string_view inner);
 
 }  // namespace kg::engine

@@ -10,7 +10,6 @@
 #include "base/rounding.h"
 #include "base/unicode_text.h"
 #include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/series_entries.h"
@@ -25,16 +24,16 @@ namespace {
 
 constexpr std::size_t kNoLineLimit = SIZE_MAX;
 
-const Json& legend_of(const ChartContext& context) { return json_member(context.document(), "legend"); }
+const LegendOptions& legend_of(const ChartContext& context) { return context.model.legend; }
 
 // `legend.text.fontSize` when a positive number, else 11.
-double legend_font_size(const Json& legend) {
-    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
+double legend_font_size(const LegendOptions& legend) {
+    const std::optional<double> size = legend.font_size;
     return size && *size > 0 ? *size : 11.0;
 }
 
-std::string legend_family(const Json& legend) {
-    return std::string(json_text(json_path(legend, {"text", "fontFamily"})).value_or("Arial"));
+std::string legend_family(const LegendOptions& legend) {
+    return legend.font_family.value_or("Arial");
 }
 
 text::WidthCallback bind(const SizedWidth& measure, double size_px, std::string family) {
@@ -49,15 +48,9 @@ double line_height_with_gap(std::string_view family, double g) {
     return round_half_up(r.ascent * g) + round_half_up(r.descent * g) + round_half_up(r.line_gap * g);
 }
 
-bool text_shown(const Json& options) {
-    const std::optional<std::string_view> text = json_text(json_member(options, "text"));
-    return json_is_true(json_member(options, "visible")) && text && !text->empty();
-}
-
 // `fontSize` x 4/3, or 44/3 (11 pt) when it is not a number.
-double block_pixel_size(const Json& options) {
-    const std::optional<double> size = json_number(json_member(options, "fontSize"));
-    return size ? *size * 4 / 3 : 44.0 / 3;
+double block_pixel_size(const TextBlockOptions& options) {
+    return options.font_size ? *options.font_size * 4 / 3 : 44.0 / 3;
 }
 
 std::vector<std::string> wrap_at_limit(std::string_view text, const std::optional<LegendWrapLimit>& limit,
@@ -73,13 +66,15 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     std::optional<double>& height_field = name == "title"      ? regions.title_height
                                           : name == "subtitle" ? regions.subtitle_height
                                                                : regions.footnote_height;
-    const Json& block = json_member(context.document(), name);
-    if (!text_shown(block)) {
+    const TextBlockOptions& block = name == "title"      ? context.model.title
+                                    : name == "subtitle" ? context.model.subtitle
+                                                         : context.model.footnote;
+    if (!block.shown()) {
         box.reset();
         height_field.reset();
         return;
     }
-    const std::string_view text = *json_text(json_member(block, "text"));
+    const std::string_view text = *block.text;
     const double g = block_pixel_size(block);
     const std::string face = markup_font_face(text);
     const text::WidthCallback width_of = bind(measure, g, face);
@@ -91,7 +86,7 @@ void measure_title_block(ChartContext& context, const CartesianLayoutParams& opt
     if (lines.empty()) lines.emplace_back();
     double width = 0;
     for (const std::string& line : lines) width = std::max(width, width_of(line));
-    const std::string_view family = json_text(json_member(block, "fontFamily")).value_or("");
+    const std::string_view family = block.font_family ? std::string_view(*block.font_family) : std::string_view();
     const double line_height = std::max(line_height_with_gap(family, g), line_height_with_gap(face, g));
     const double height = static_cast<double>(lines.size()) * line_height;
     height_field = height;
@@ -108,14 +103,14 @@ SizedWidth host_or_estimate_width(text::TextMeasurer* measurer) {
     };
 }
 
-LegendGap legend_marker_gaps(const Json& legend) {
+LegendGap legend_marker_gaps(const LegendOptions& legend) {
     const double s = legend_font_size(legend);
     LegendGap gaps;
-    if (const std::optional<double> marker = json_number(json_member(legend, "markerGap")))
+    if (const std::optional<double> marker = legend.marker_gap)
         gaps.marker = std::max(*marker, 0.0) * s * 1.333;
     else
         gaps.marker = std::max(std::floor(s * 4.5 / 11 * 2 + 0.5) * 0.5, 1.0);
-    if (const std::optional<double> entry = json_number(json_member(legend, "entryGap")))
+    if (const std::optional<double> entry = legend.entry_gap)
         gaps.entry = s * std::max(*entry, 0.0) * 1.333;
     else
         gaps.entry = spacing_for_key(SpacingToken::LegendItemGap, s);
@@ -123,10 +118,10 @@ LegendGap legend_marker_gaps(const Json& legend) {
 }
 
 std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
-    const std::optional<std::string_view> orientation = json_text(json_member(legend, "orientation"));
+    const LegendOptions& legend = legend_of(context);
+    const std::optional<std::string>& orientation = legend.orientation;
     if (orientation && *orientation != "vertical") return std::nullopt;
-    const std::optional<double> given = json_number(json_path(legend, {"text", "fontSize"}));
+    const std::optional<double> given = legend.font_size;
     const double m = given && *given > 0 ? *given : 11.0;
     const double marker_width = context.model.scatter_series ? m : 1.3 * m;
     const double w1 = context.model.canvas_width * 0.25 - (legend_marker_gaps(legend).marker + marker_width);
@@ -153,7 +148,7 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
 
 std::vector<std::string> wrap_legend_item(const ChartContext& context, std::string_view text,
                                           const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
+    const LegendOptions& legend = legend_of(context);
     return wrap_at_limit(text, legend_wrap_limit(context, measure),
                          bind(measure, 1.333 * legend_font_size(legend), legend_family(legend)));
 }
@@ -182,7 +177,7 @@ std::pair<double, double> legend_grid_size(std::span<const LegendEntrySize> entr
 }
 
 std::pair<double, double> legend_dimensions(const ChartContext& context, const SizedWidth& measure) {
-    const Json& legend = legend_of(context);
+    const LegendOptions& legend = legend_of(context);
     const double s = legend_font_size(legend);
     const double px = 1.333 * s;
     const LegendGap gaps = legend_marker_gaps(legend);
@@ -250,14 +245,14 @@ void build_chart_context(ChartContext& context, const CartesianLayoutParams& opt
     for (std::string_view name : {"title", "subtitle", "footnote"}) measure_title_block(context, options, measure, name);
 
     regions.axis_title_heights.clear();
-    for (std::string_view side : {"left", "right", "top", "bottom"}) {
-        const Json& title = json_path(context.document(), {"axes", side, "axisTitle"});
-        if (!text_shown(title)) continue;
+    for (Side side : kAllSides) {
+        const TextBlockOptions& title = context.model.axes.sides[side].title;
+        if (!title.shown()) continue;
         const double g = block_pixel_size(title);
-        const std::size_t lines =
-            std::max<std::size_t>(html_text_to_lines(*json_text(json_member(title, "text"))).size(), 1);
-        const std::string_view family = json_text(json_member(title, "fontFamily")).value_or("Arial");
-        regions.axis_title_heights[std::string(side)] = static_cast<double>(lines) * line_height_with_gap(family, g);
+        const std::size_t lines = std::max<std::size_t>(html_text_to_lines(*title.text).size(), 1);
+        const std::string family = title.font_family.value_or("Arial");
+        regions.axis_title_heights[std::string(side_name(side))] =
+            static_cast<double>(lines) * line_height_with_gap(family, g);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/legend_options.h"
 #include "engine/model/plot_regions.h"
 #include "engine/text/oracle_measurements.h"
 #include "engine/text/text_measurer.h"
@@ -47,7 +48,7 @@ struct LegendGap {
 };
 
 // `markerGap` and `entryGap` are in em of `legend.text.fontSize` (11).
-LegendGap legend_marker_gaps(const Json& legend);
+LegendGap legend_marker_gaps(const LegendOptions& legend);
 
 struct LegendWrapLimit {
     double width = 0;

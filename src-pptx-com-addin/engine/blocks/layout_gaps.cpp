@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
@@ -41,16 +40,13 @@ constexpr std::array<SpacingRow, 21> kSpacingTable{{
 const SpacingRow& row_of(SpacingToken token) { return kSpacingTable[static_cast<std::size_t>(token)]; }
 
 // A number above 0, else none.
-std::optional<double> positive(const Json& value) {
-    const std::optional<double> n = json_number(value);
-    return n && *n > 0 ? n : std::nullopt;
-}
+std::optional<double> positive(std::optional<double> n) { return n && *n > 0 ? n : std::nullopt; }
 
 // The tick marks' length plus the tick-to-label gap; 0 without tick marks.
-double tick_extent(const Json& labels, const Json* tick_marks) {
+double tick_extent(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks) {
     if (!tick_marks) return 0;
-    const double length = positive(json_member(*tick_marks, "length")).value_or(6.0);
-    const std::optional<double> size = positive(json_member(labels, "fontSize"));
+    const double length = positive(tick_marks->length).value_or(6.0);
+    const std::optional<double> size = positive(labels.font_size);
     const double gap = size ? std::max(1.5, half_pixel_scale(2, 12, *size)) : 2.0;
     return length + gap;
 }
@@ -77,62 +73,51 @@ double spacing_for_key(SpacingToken token, std::optional<double> font_size) {
     return half_pixel_scale(row.gap, row.reference_size, *font_size);
 }
 
-std::optional<double> em_spacing(const Json& value, double font_size) {
-    const std::optional<double> em = json_number(value);
+std::optional<double> em_spacing(std::optional<double> em, double font_size) {
     if (!em || !std::isfinite(*em) || *em < 0) return std::nullopt;
     return std::min(*em, 6.0) * font_size * 4 / 3;
 }
 
-const Json* visible_tick_marks(const Json& axis) {
-    const Json& marks = json_member(axis, "tickMarks");
-    if (!json_is_true(json_member(marks, "visible"))) return nullptr;
-    const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
-    if (id != "primaryRange" && id != "secondaryRange") return nullptr;
-    return &marks;
-}
-
-double axis_label_gap(const Json& labels) {
-    const double gap = json_number(json_member(labels, "distanceFromAxis")).value_or(8.0);
+double axis_label_gap(const AxisLabelOptions& labels) {
+    const double gap = labels.distance_from_axis.value_or(8.0);
     if (!(gap > 0)) return 0;
-    if (const std::optional<double> size = positive(json_member(labels, "fontSize")))
-        return half_pixel_scale(gap, 12, *size);
+    if (const std::optional<double> size = positive(labels.font_size)) return half_pixel_scale(gap, 12, *size);
     return gap;
 }
 
-double axis_label_offset(const Json& labels, const Json* tick_marks) {
+double axis_label_offset(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks) {
     return std::max(axis_label_gap(labels), tick_extent(labels, tick_marks));
 }
 
-double bottom_axis_label_offset(const Json& axis) {
-    const Json& labels = json_member(axis, "labels");
-    const std::optional<double> size = positive(json_member(labels, "fontSize"));
+double bottom_axis_label_offset(const AxisOptions& axis) {
+    const AxisLabelOptions& labels = axis.labels;
+    const std::optional<double> size = positive(labels.font_size);
     const double trim = size ? half_pixel_scale(4, 12, *size) : 4.0;
     const double gap = axis_label_gap(labels);
-    return std::max(std::max(trim / 2, gap - trim), tick_extent(labels, visible_tick_marks(axis)));
+    return std::max(std::max(trim / 2, gap - trim), tick_extent(labels, axis.visible_tick_marks()));
 }
 
-double legend_spacing(const ChartContext& context, std::string_view key) {
-    const Json& legend = json_member(context.document(), "legend");
-    const std::optional<double> size = json_number(json_path(legend, {"text", "fontSize"}));
-    if (const std::optional<double> em = json_number(json_path(legend, {"spacing", key})))
-        return size.value_or(12.0) * *em * 4 / 3;
-    if (key == "inner") return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
-    if (legend_visible(context).starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
+double legend_spacing(const ChartContext& context, SpacingSide gap) {
+    const LegendOptions& legend = context.model.legend;
+    const std::optional<double> size = legend.font_size;
+    const std::optional<double>& em = gap == SpacingSide::Inner ? legend.spacing_inner : legend.spacing_edge;
+    if (em) return size.value_or(12.0) * *em * 4 / 3;
+    if (gap == SpacingSide::Inner) return size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0;
+    if (legend.shown_position().starts_with("top")) return spacing_for_key(SpacingToken::LegendTopAbove, size);
     return 0;
 }
 
-std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side) {
-    const Json& document = context.document();
-    if (side == "top") {
-        const std::optional<double> size = json_number(json_path(document, {"legend", "text", "fontSize"}));
+std::pair<double, double> size_key_spacing(const ChartContext& context, Side side) {
+    if (side == Side::Top) {
+        const std::optional<double> size = context.model.legend.font_size;
         return {spacing_for_key(SpacingToken::LegendTopAbove, size),
                 size && *size > 0 ? half_pixel_scale(8, 11, *size) : 8.0};
     }
-    const Json& key = json_member(document, "sizeKey");
-    const std::optional<double> given = json_number(json_path(key, {"text", "fontSize"}));
+    const SizeKeyOptions& key = context.model.size_key;
+    const std::optional<double> given = key.font_size;
     const double size = given.value_or(12.0);
-    const double edge = em_spacing(json_path(key, {"spacing", "edge"}), size).value_or(0.0);
-    const double inner = em_spacing(json_path(key, {"spacing", "inner"}), size)
+    const double edge = em_spacing(key.spacing_edge, size).value_or(0.0);
+    const double inner = em_spacing(key.spacing_inner, size)
                              .value_or(given && *given > 0 ? half_pixel_scale(8, 11, *given) : 8.0);
     return {edge, inner};
 }

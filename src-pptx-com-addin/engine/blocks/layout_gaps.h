@@ -27,8 +27,8 @@
 #include <string_view>
 #include <utility>
 
-#include "base/json.h"
 #include "base/result.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -64,31 +64,29 @@ double spacing_for_key(SpacingToken token, std::optional<double> font_size);
 
 // A document spacing in em: min(value, 6) x font size x 4/3 when the value is
 // a finite number not below 0; none otherwise (the caller's default applies).
-std::optional<double> em_spacing(const Json& value, double font_size);
-
-// The axis' `tickMarks` when they are shown: `tickMarks.visible` true and the
-// axis a value axis (`id` "primaryRange" or "secondaryRange"); else nullptr.
-const Json* visible_tick_marks(const Json& axis);
+std::optional<double> em_spacing(std::optional<double> value, double font_size);
 
 // Distance from an axis line to its labels: the larger of the label gap
 // (`labels.distanceFromAxis`, default 8, 0 when not above 0, scaled by
 // `labels.fontSize` / 12) and the tick extent (tick length, default 6, plus
-// the tick-to-label gap; 0 without tick marks). `labels` may be null.
-double axis_label_offset(const Json& labels, const Json* tick_marks);
+// the tick-to-label gap; 0 without tick marks, see
+// AxisOptions::visible_tick_marks).
+double axis_label_offset(const AxisLabelOptions& labels, const TickMarkOptions* tick_marks);
 
 // The label gap alone (step one of axis_label_offset).
-double axis_label_gap(const Json& labels);
+double axis_label_gap(const AxisLabelOptions& labels);
 
 // Distance from the bottom axis line to its labels:
 // max(max(trim / 2, gap - trim), tick extent), trim = 4 scaled at 12.
-double bottom_axis_label_offset(const Json& axis);
+double bottom_axis_label_offset(const AxisOptions& axis);
 
-// The legend's gap toward the canvas edge ("edge") or toward the plot
-// ("inner"). `legend.spacing.<key>` is in em and not capped.
-double legend_spacing(const ChartContext& context, std::string_view key);
+// The legend's gap toward the canvas edge (`legend.spacing.edge`) or toward
+// the plot (`legend.spacing.inner`); the spacing is in em and not capped.
+enum class SpacingSide : std::uint8_t { Edge, Inner };
+double legend_spacing(const ChartContext& context, SpacingSide gap);
 
 // The size key's (edge gap, inner gap) on a side; at the top the legend's top
 // pair.
-std::pair<double, double> size_key_spacing(const ChartContext& context, std::string_view side);
+std::pair<double, double> size_key_spacing(const ChartContext& context, Side side);
 
 }  // namespace kg::engine

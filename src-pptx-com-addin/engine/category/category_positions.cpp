@@ -7,25 +7,12 @@
 
 #include "base/numbers.h"
 #include "engine/category/mekko_columns.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
 
 namespace kg::engine {
 
-const Json& category_axis_of(const Json& document) {
-    const Json& axes = json_member(document, "axes");
-    for (std::string_view side : {"bottom", "left", "top", "right"}) {
-        const Json& axis = json_member(axes, side);
-        const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
-        if (id && *id == "domain") return axis;
-    }
-    return json_member(axes, "bottom");
-}
-
 bool category_alignment_center(const ChartModel& model) {
-    const std::optional<std::string_view> alignment =
-        json_text(json_member(category_axis_of(model.document), "categoryAlignment"));
-    return alignment && *alignment == "center";
+    return model.axes.category_axis().category_alignment == "center";
 }
 
 std::vector<double> category_positions(const ChartModel& model) {

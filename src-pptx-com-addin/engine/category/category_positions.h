@@ -13,15 +13,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "base/json.h"
-
 namespace kg::engine {
 
 struct ChartModel;
-
-// The category axis options: the first of `axes.bottom`, `axes.left`,
-// `axes.top`, `axes.right` whose `id` is "domain", else `axes.bottom`.
-const Json& category_axis_of(const Json& document);
 
 // True when the category axis' `categoryAlignment` is the text "center".
 bool category_alignment_center(const ChartModel& model);

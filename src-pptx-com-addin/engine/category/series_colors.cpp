@@ -32,7 +32,9 @@ const Json& point_override_color(const ChartModel& model, std::size_t c, std::si
 
 std::string series_fill_color(const ChartModel& model, std::size_t category, std::size_t series) {
     std::optional<std::string_view> chosen = non_empty_text(point_override_color(model, category, series));
-    if (!chosen) chosen = non_empty_text(json_element(json_path(model.document, {"legend", "colors"}), series));
+    if (!chosen)
+        if (const std::optional<std::string>& legend = model.legend.color(series); legend && !legend->empty())
+            chosen = *legend;
     if (!chosen) {
         const bool neutral = model.is_mekko || model.mekko_widths || model.stacking_mode == StackingMode::Clustered ||
                              model.stacking_mode == StackingMode::Waterfall;

@@ -7,29 +7,26 @@
 #include "engine/category/mekko_columns.h"
 #include "engine/details/details_build.h"
 #include "engine/gridlines/gridlines.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine {
 namespace {
 
-const Json& gridline_options(const DetailsBuild& build, std::string_view side) {
-    return json_path(build.document, {"axes", side, "gridlines"});
+const GridlineOptions& gridline_options(const DetailsBuild& build, Side side) {
+    return build.model().axes.sides[side].gridlines;
 }
 
 void append_lines(DetailsBuild& build, std::vector<DrawElement> lines) {
     for (DrawElement& line : lines) build.elements.push_back(std::move(line));
 }
 
-bool bottom_is_category_axis(const DetailsBuild& build) {
-    return json_text(json_path(build.document, {"axes", "bottom", "id"})) == "domain";
-}
+bool bottom_is_category_axis(const DetailsBuild& build) { return build.model().axes.sides[Side::Bottom].id == "domain"; }
 
 }  // namespace
 
 bool is_mekko_chart(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
 
-std::vector<DrawElement> horizontal_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
-                                              double x, double width) {
+std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
+                                              ElementSide side, double x, double width) {
     std::vector<DrawElement> lines = build_gridlines(options, ticks, side, x, width);
     for (DrawElement& line : lines) {
         std::swap(line.x, line.y);
@@ -65,10 +62,10 @@ std::vector<TickPixel> bottom_value_ticks(const DetailsBuild& build) {
 
 void add_value_axis_gridlines(DetailsBuild& build, const ValueAxisLabelSet& set) {
     const ElementSide side = static_cast<ElementSide>(set.side);
-    const std::string_view name = element_side_name(side);
-    if (side != ElementSide::Left && !json_is_true(json_path(build.document, {"axes", name, "enabled"}))) return;
-    append_lines(build, horizontal_gridlines(gridline_options(build, name), set.ticks, side, build.plot.x,
-                                             build.plot.width));
+    const Side axis_side = *side_from_name(element_side_name(side));
+    const AxisOptions& axis = build.model().axes.sides[axis_side];
+    if (side != ElementSide::Left && axis.enabled != true) return;
+    append_lines(build, horizontal_gridlines(axis.gridlines, set.ticks, side, build.plot.x, build.plot.width));
 }
 
 void add_category_gridlines(DetailsBuild& build) {
@@ -76,7 +73,7 @@ void add_category_gridlines(DetailsBuild& build) {
     const std::vector<CategoryBand> bands =
         category_bands_px(build.model(), build.plot.x, build.plot.x + build.plot.width);
     const std::vector<TickPixel> centres = band_centres(bands);
-    append_lines(build, build_gridlines(gridline_options(build, "bottom"), centres, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, ElementSide::Bottom, build.plot.y,
                                         build.plot.height));
 }
 
@@ -89,23 +86,23 @@ void add_mekko_column_gridlines(DetailsBuild& build) {
         const double m = (column.start + column.end) * 0.5;
         centres.push_back({m * 100, build.plot.x + m * build.plot.width});
     }
-    append_lines(build, build_gridlines(gridline_options(build, "bottom"), centres, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, ElementSide::Bottom, build.plot.y,
                                         build.plot.height));
 }
 
 void add_percent_gridlines(DetailsBuild& build) {
     if (!build.horizontal || !is_mekko_chart(build.model())) return;
-    const Json& labels = json_path(build.document, {"axes", "left", "labels"});
-    std::optional<double> step = json_number(json_member(labels, "customTickInterval"));
-    if (!step) step = json_number(json_member(labels, "preferredTickInterval"));
+    const AxisLabelOptions& labels = build.model().axes.sides[Side::Left].labels;
+    std::optional<double> step = labels.custom_tick_interval;
+    if (!step) step = labels.preferred_tick_interval;
     if (!step) return;
     const std::vector<TickPixel> ticks = percent_tick_pixels(*step, build.plot.y, build.plot.height);
-    append_lines(build, horizontal_gridlines(gridline_options(build, "left"), ticks, ElementSide::Left, build.plot.x,
+    append_lines(build, horizontal_gridlines(gridline_options(build, Side::Left), ticks, ElementSide::Left, build.plot.x,
                                              build.plot.width));
 }
 
 void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> ticks) {
-    append_lines(build, build_gridlines(gridline_options(build, "bottom"), ticks, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), ticks, ElementSide::Bottom, build.plot.y,
                                         build.plot.height));
 }
 

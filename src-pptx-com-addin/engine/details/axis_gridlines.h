@@ -21,6 +21,7 @@
 #include "engine/category/category_boundaries.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/gridlines/value_axis_label_sets.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -28,8 +29,8 @@ struct DetailsBuild;
 
 // Gridlines across the plot width at the ticks' pixels (y), from x over
 // `width` pixels: build_gridlines turned on its side.
-std::vector<DrawElement> horizontal_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
-                                              double x, double width);
+std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
+                                              ElementSide side, double x, double width);
 
 // The percentage ticks of a bar-Mekko axis: (i x step, offset + i x step /
 // 100 x length) for i = 0 .. floor(100.00000001 / step). None for a step that

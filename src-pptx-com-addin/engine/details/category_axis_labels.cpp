@@ -24,9 +24,8 @@ struct CategoryFont {
     std::string family;
 };
 
-CategoryFont category_font(const Json& labels) {
-    return {detail_font_px(std::max(option_number(json_member(labels, "fontSize"), 12), 1.0)),
-            option_text(json_member(labels, "fontFamily"), "Arial")};
+CategoryFont category_font(const AxisLabelOptions& labels) {
+    return {detail_font_px(std::max(labels.font_size.value_or(12), 1.0)), labels.family()};
 }
 
 double widest_line(const DetailsBuild& build, const std::vector<std::string>& lines, const CategoryFont& font) {
@@ -43,15 +42,15 @@ std::string joined_lines(const std::vector<std::string>& lines) {
 
 // The line under the bottom labels: the plot bottom, or the zero line kept
 // inside the plot.
-double bottom_label_baseline(const DetailsBuild& build, const Json& labels) {
+double bottom_label_baseline(const DetailsBuild& build, const AxisLabelOptions& labels) {
     const double bottom = build.plot.y + build.plot.height;
-    if (json_text(json_member(labels, "position")) == "bottom" || !build.scale_usable()) return bottom;
+    if (labels.position == "bottom" || !build.scale_usable()) return bottom;
     return std::clamp(build.value_px(0), build.plot.y, std::max(build.plot.y, bottom));
 }
 
 // Room between the plot edge and the labels: from the bottom band's
 // "bottomLabel" span when it has one.
-double bottom_label_distance(const DetailsBuild& build, const Json& axis) {
+double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis) {
     const EdgeBand& band = build.layout.paddings.bottom;
     if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end())
         return band.total - it->second.end;
@@ -61,14 +60,15 @@ double bottom_label_distance(const DetailsBuild& build, const Json& axis) {
 }  // namespace
 
 void add_bottom_category_labels(DetailsBuild& build) {
-    const Json& axis = json_path(build.document, {"axes", "bottom"});
-    if (json_text(json_member(axis, "id")) != "domain" || !axis_labels_shown(axis)) return;
-    const Json& labels = json_member(axis, "labels");
-    const CategoryFont font = category_font(labels);
-    const double base = bottom_label_baseline(build, labels);
+    const AxisOptions& axis = build.model().axes.sides[Side::Bottom];
+    if (axis.id != "domain" || !axis.labels_shown()) return;
+    // The label style and its per-label overrides stay in the document.
+    const Json& labels = json_path(build.document, {"axes", "bottom", "labels"});
+    const CategoryFont font = category_font(axis.labels);
+    const double base = bottom_label_baseline(build, axis.labels);
     const double distance = bottom_label_distance(build, axis);
     const bool on_top = bottom_labels_on_top(build.context);
-    const double top_reference = pick_by_label_position(labels, build.plot.y, base);
+    const double top_reference = pick_by_label_position(axis.labels, build.plot.y, base);
 
     const LabelFit fit = choose_label_rotation(build.metrics, build.plot.width);
     StackedLabels stacked;
@@ -85,7 +85,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         const std::string& label_text = model.category_labels[i];
 
         if (fit.kind == LabelFitKind::Rotate && std::fabs(fit.angle) > 1) {
-            const double offset = on_top ? -axis_label_offset(labels, nullptr) - 0.71 * font.px : distance;
+            const double offset = on_top ? -axis_label_offset(axis.labels, nullptr) - 0.71 * font.px : distance;
             build.elements.push_back(rotated_bottom_axis_label(
                 build.metrics, labels, i, label_text, {centre, on_top ? top_reference : base}, offset,
                 on_top ? -fit.angle : fit.angle, font.px, font.family));
@@ -102,7 +102,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         }
         const std::size_t level = i < stacked.levels.size() ? stacked.levels[i] : 0;
         const double lift = static_cast<double>(level) * stacked.level_offset;
-        const double y = on_top ? label_block_baseline(labels, top_reference, n, lift, font.px, font.family).y
+        const double y = on_top ? label_block_baseline(axis.labels, top_reference, n, lift, font.px, font.family).y
                                 : base + distance + lift;
 
         DrawElement label;
@@ -116,17 +116,16 @@ void add_bottom_category_labels(DetailsBuild& build) {
 }
 
 void add_left_category_labels(DetailsBuild& build) {
-    const Json& axis = json_path(build.document, {"axes", "left"});
-    if (!axis_labels_shown(axis)) return;
-    const Json& labels = json_member(axis, "labels");
-    const CategoryFont font = category_font(labels);
+    const AxisOptions& axis = build.model().axes.sides[Side::Left];
+    if (!axis.labels_shown()) return;
+    const Json& labels = json_path(build.document, {"axes", "left", "labels"});
+    const CategoryFont font = category_font(axis.labels);
     const double ascent = ascent_ratio(font.family);
-    const double right = build.plot.x - axis_label_offset(labels, visible_tick_marks(axis));
+    const double right = build.plot.x - axis_label_offset(axis.labels, axis.visible_tick_marks());
     const ChartModel& model = build.model();
     const std::vector<CategoryBand> bands = category_bands_px(model, build.plot.y, build.plot.y + build.plot.height);
 
-    const Json& fit_mechanism = json_member(labels, "fitMechanism");
-    const std::optional<std::string_view> fit_text = json_text(fit_mechanism);
+    const std::optional<std::string>& fit_text = axis.labels.category.fit_mechanism;
     const bool cut = fit_text == "none";
     const double limit = 0.2 * model.canvas_width;
     bool wrap = (!fit_text || *fit_text == "wrap") && limit > 0;
@@ -134,7 +133,7 @@ void add_left_category_labels(DetailsBuild& build) {
         wrap = std::any_of(model.category_labels.begin(), model.category_labels.end(), [&](const std::string& label) {
             return text_width(build, label, font.px, font.family) > limit;
         });
-    const std::optional<double> factor = json_number(json_member(labels, "lineHeight"));
+    const std::optional<double> factor = axis.labels.line_height;
     const double line_step = (factor && *factor > 0 ? *factor : 1.2) * font.px;
     std::size_t max_lines = 1;
     if (wrap) {

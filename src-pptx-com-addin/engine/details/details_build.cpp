@@ -16,8 +16,7 @@ DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics
       document(layout_in.context.document()),
       plot(layout_in.plot_frame()),
       horizontal(layout_in.context.model.horizontal),
-      mode(layout_in.context.model.stacking_mode),
-      legend_colors(json_path(layout_in.context.document(), {"legend", "colors"})) {
+      mode(layout_in.context.model.stacking_mode) {
     metrics.context = &layout_in.context;
 }
 

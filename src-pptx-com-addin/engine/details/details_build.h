@@ -35,7 +35,6 @@ struct DetailsBuild {
     Rect plot;
     bool horizontal = false;
     StackingMode mode = StackingMode::Clustered;
-    Json legend_colors;  // `legend.colors`, null when missing
 
     std::vector<DrawElement> elements;             // the output, in step order
     std::vector<LabelObstacle> obstacles;          // bar rectangles first, then the placement pass's

@@ -6,7 +6,6 @@
 
 #include "engine/details/details_build.h"
 #include "engine/gridlines/axis_edges.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine {
 namespace {
@@ -18,10 +17,6 @@ bool is_axis_element(const DrawElement& element) {
                        [&](std::string_view prefix) { return element.id.starts_with(prefix); });
 }
 
-bool category_line_shown(const Json& axis) {
-    return json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
-}
-
 }  // namespace
 
 std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vector<DrawElement> elements) {
@@ -30,18 +25,18 @@ std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vect
     const Rect& plot = build.plot;
     const double top = plot.y, bottom = plot.y + plot.height;
     const double left = plot.x, right = plot.x + plot.width;
-    const std::array<AxisEdge, 2> across{AxisEdge{"bottom", bottom}, AxisEdge{"top", top}};
-    const std::array<AxisEdge, 2> along{AxisEdge{"left", left}, AxisEdge{"right", right}};
-    std::vector<double> ys = enabled_axis_edges(build.document, across);
-    std::vector<double> xs = enabled_axis_edges(build.document, along);
+    const ChartAxes& axes = build.model().axes;
+    const std::array<AxisEdge, 2> across{AxisEdge{Side::Bottom, bottom}, AxisEdge{Side::Top, top}};
+    const std::array<AxisEdge, 2> along{AxisEdge{Side::Left, left}, AxisEdge{Side::Right, right}};
+    std::vector<double> ys = enabled_axis_edges(axes, across);
+    std::vector<double> xs = enabled_axis_edges(axes, along);
 
-    const Json& axes = json_member(build.document, "axes");
-    if (category_line_shown(json_member(axes, "bottom"))) {
+    if (axes.sides[Side::Bottom].shown()) {
         double y = bottom;
         if (!build.horizontal && build.scale_usable()) y = std::clamp(build.value_px(0), top, std::max(top, bottom));
         ys.push_back(y);
     }
-    if (category_line_shown(json_member(axes, "left"))) {
+    if (axes.sides[Side::Left].shown()) {
         double x = left;
         if (build.horizontal) x = std::clamp(build.value_px(0), left, std::max(left, right));
         xs.push_back(x);

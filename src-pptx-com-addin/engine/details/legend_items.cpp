@@ -47,12 +47,12 @@ std::optional<Rect> legend_rect(const DetailsBuild& build) {
 }
 
 double legend_start_x(const DetailsBuild& build, const Rect& legend) {
-    const std::string position = legend_visible(build.context);
+    const std::string position = build.model().legend.shown_position();
     if (position.size() > 3 && (position.starts_with("top") || position.starts_with("bottom")) &&
         position.ends_with("Left"))
         return axis_label_edge_margin(build.context);
     if (position.starts_with("left")) {
-        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, "left",
+        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, Side::Left,
                                                        DockKind::Legend, std::nullopt);
         if (dock.block.kind == DockKind::None) {
             const auto& entries = build.layout.paddings.left.entries;
@@ -64,9 +64,7 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
 }
 
 std::optional<std::string> series_color(const DetailsBuild& build, std::size_t series) {
-    const std::optional<std::string_view> text = json_text(json_element(build.legend_colors, series));
-    if (!text) return std::nullopt;
-    return std::string(*text);
+    return build.model().legend.color(series);
 }
 
 DrawElement legend_element(std::string id, ElementKind kind, double x, double y, double w, double h) {
@@ -164,20 +162,20 @@ void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, do
 void add_legend_items(DetailsBuild& build) {
     const std::optional<Rect> rect = legend_rect(build);
     if (!rect) return;
-    const Json& legend = json_member(build.document, "legend");
     const ChartModel& model = build.model();
+    const LegendOptions& legend = model.legend;
     LegendLook look;
-    look.s = option_number(json_path(legend, {"text", "fontSize"}), 11);
+    look.s = legend.font_size.value_or(11);
     look.px = 1.333 * look.s;
-    look.family = option_text(json_path(legend, {"text", "fontFamily"}), "Arial");
+    look.family = legend.font_family.value_or("Arial");
     look.row = 1.4 * look.s;
     look.symbol = model.scatter_series ? look.s : 1.3 * look.s;
     look.stroke = std::max(0.25 * look.s, 2.0);
     look.gaps = legend_marker_gaps(legend);
-    const bool horizontal = json_text(json_member(legend, "orientation")) == "horizontal";
+    const bool horizontal = legend.orientation == "horizontal";
 
     std::vector<SeriesEntry> entries = read_series_entries(build.document);
-    if (json_is_true(json_member(legend, "reverseOrder")) && entries.size() >= 2)
+    if (legend.reverse_order && entries.size() >= 2)
         std::reverse(entries.begin(), entries.end());
     const text::TextMetrics& metrics = build.metrics;
     const SizedWidth measure = [&metrics](std::string_view text, double size, std::string_view family) {
@@ -223,7 +221,7 @@ void add_legend_items(DetailsBuild& build) {
                                           x + look.symbol + look.gaps.marker, y + (look.row - first) / 2, widest,
                                           height);
         text.key = std::move(key);
-        text.text = read_font_style(joined, json_member(legend, "text"), "left");
+        text.text = read_font_style(joined, json_path(build.document, {"legend", "text"}), "left");
         build.elements.push_back(std::move(text));
 
         if (horizontal) x += look.symbol + look.gaps.marker + widest + look.gaps.entry;

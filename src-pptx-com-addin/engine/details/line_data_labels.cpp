@@ -20,10 +20,7 @@ bool line_label_shown(const DetailsBuild& build, const Json& own, std::size_t se
     const Json& visible = json_member(own, "visible");
     if (visible.is_boolean()) return visible.get<bool>();
     if (build.model().pie_like) return false;
-    const Json& all = json_path(build.document, {"annotations", "dataLabels", "visible"});
-    if (all.is_boolean()) return all.get<bool>();
-    const Json& entry = json_element(all, series);
-    return entry.is_boolean() && entry.get<bool>();
+    return build.model().data_labels.shown_for(series);
 }
 
 // The point's own value of a style key when not null, else the series'.

@@ -17,14 +17,6 @@
 namespace kg::engine {
 namespace {
 
-// `annotations.dataLabels.visible`: a boolean for every series, or an array
-// by series index; anything else hides.
-bool labels_visible_for(const Json& visible, std::size_t series) {
-    if (visible.is_boolean()) return visible.get<bool>();
-    const Json& entry = json_element(visible, series);
-    return entry.is_boolean() && entry.get<bool>();
-}
-
 struct SegmentLabel {
     std::vector<std::string> lines;
     std::string color;  // empty: no fill, text colour as styled
@@ -33,13 +25,13 @@ struct SegmentLabel {
 
 SegmentLabel waterfall_segment_label(const DetailsBuild& build, std::size_t c, std::uint64_t s) {
     SegmentLabel label;
-    const Json& visible = json_path(build.document, {"annotations", "dataLabels", "visible"});
+    const DataLabelOptions& labels = build.model().data_labels;
     const bool total_bar = s == TOTAL_BAR_SERIES;
     const std::size_t series = total_bar ? kTotalSeries : static_cast<std::size_t>(s);
     const std::optional<bool> own = waterfall_label_visible(build.context, c, total_bar ? "total" : index_key(series));
     if (own) label.shown = *own;
-    else if (total_bar) label.shown = labels_visible_for(visible, 0);
-    else label.shown = !build.model().pie_like && labels_visible_for(visible, series);
+    else if (total_bar) label.shown = labels.shown_for(0);
+    else label.shown = !build.model().pie_like && labels.shown_for(series);
     if (!label.shown || c >= build.waterfall_columns.size()) {
         label.shown = false;
         return label;
@@ -83,12 +75,11 @@ SegmentLabel bar_segment_label(const DetailsBuild& build, std::size_t c, std::si
     const Json& options = segment_label_override(build.context, c, s);
     const Json& own = json_member(options, "visible");
     if (own.is_boolean()) label.shown = own.get<bool>();
-    else label.shown = !model.pie_like &&
-                       labels_visible_for(json_path(build.document, {"annotations", "dataLabels", "visible"}), s);
+    else label.shown = !model.pie_like && model.data_labels.shown_for(s);
     if (!label.shown) return label;
     if (!model.is_area) {
         label.color = series_fill_color(model, c, s);
-        if (label.color.empty()) label.color = option_text(json_element(build.legend_colors, s), "#333333");
+        if (label.color.empty()) label.color = build.model().legend.color(s).value_or("#333333");
     }
     label.lines = segment_label_texts(build.context, c, s);
     return label;
@@ -103,9 +94,12 @@ std::string joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 void add_segment_labels(DetailsBuild& build) {
-    const Json& options = json_path(build.document, {"annotations", "dataLabels"});
-    const double px = detail_font_px(option_number(json_member(options, "fontSize"), 10));
-    const std::string family = option_text(json_member(options, "fontFamily"), "Arial");
+    const DataLabelOptions& options = build.model().data_labels;
+    const double px = detail_font_px(options.font_size.value_or(10));
+    const std::string family = options.font_family.value_or("Arial");
+    // The text style of the labels, with each point's overrides, stays in the
+    // document.
+    const Json& style_base = json_path(build.document, {"annotations", "dataLabels"});
     const double min_width = std::ceil(1.05 * px);
     const double line_height = std::floor(0.5 + 1.1 * px);
     const double min_height = std::ceil(1.1 * px);
@@ -140,7 +134,7 @@ void add_segment_labels(DetailsBuild& build) {
         request.width = width;
         request.height = height;
 
-        Json style = options;
+        Json style = style_base;
         const Json& point = segment_label_override(build.context, c, total_bar ? kTotalSeries : s);
         for (std::string_view name : {"fontWeight", "fontStyle", "textDecoration"})
             if (json_member(point, name).is_string()) style[std::string(name)] = json_member(point, name);

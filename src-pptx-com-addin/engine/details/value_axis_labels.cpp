@@ -24,13 +24,14 @@ struct ValueLabelRun {
 
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
     const std::string_view side_name = element_side_name(run.side);
-    const Json& axis = json_path(build.document, {"axes", side_name});
-    if (!axis_labels_shown(axis)) return;
-    const Json& labels = json_member(axis, "labels");
-    const double px = detail_font_px(std::max(option_number(json_member(labels, "fontSize"), 12), 1.0));
-    const std::string family = option_text(json_member(labels, "fontFamily"), "Arial");
+    const AxisOptions& axis = build.model().axes.sides[*side_from_name(side_name)];
+    if (!axis.labels_shown()) return;
+    // The label style and its per-label overrides stay in the document.
+    const Json& labels = json_path(build.document, {"axes", side_name, "labels"});
+    const double px = detail_font_px(std::max(axis.labels.font_size.value_or(12), 1.0));
+    const std::string family = axis.labels.family();
     const double ascent = ascent_ratio(family);
-    const double d = axis_label_offset(labels, visible_tick_marks(axis));
+    const double d = axis_label_offset(axis.labels, axis.visible_tick_marks());
     const bool by_value = run.family == ValueLabelFamily::Beside;
     const Rect& plot = build.plot;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
 
 namespace kg::engine {
@@ -34,10 +33,10 @@ bool covered_by_axis_line(const DrawElement& e, std::span<const double> bottom_t
 
 }  // namespace
 
-std::vector<double> enabled_axis_edges(const Json& document, std::span<const AxisEdge> edges) {
+std::vector<double> enabled_axis_edges(const ChartAxes& axes, std::span<const AxisEdge> edges) {
     std::vector<double> enabled;
     for (const AxisEdge& edge : edges)
-        if (json_is_true(json_path(document, {"axes", edge.side, "enabled"}))) enabled.push_back(edge.coordinate);
+        if (axes.sides[edge.side].enabled == true) enabled.push_back(edge.coordinate);
     return enabled;
 }
 

@@ -15,23 +15,22 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
 struct ChartModel;
 
-// An axis side ("bottom", "top", "left", "right") and the pixel coordinate
-// of its line across the plot.
+// An axis side and the pixel coordinate of its line across the plot.
 struct AxisEdge {
-    std::string_view side;
+    Side side = Side::Bottom;
     double coordinate = 0;
 };
 
 // The coordinates, in order, of the edges whose `axes.<side>.enabled` is the
 // boolean true; a missing or non-boolean value counts as not enabled.
-std::vector<double> enabled_axis_edges(const Json& document, std::span<const AxisEdge> edges);
+std::vector<double> enabled_axis_edges(const ChartAxes& axes, std::span<const AxisEdge> edges);
 
 // The elements without the gridlines lying on an enabled axis line (see the
 // table above); every other element keeps its place. Coordinates in pixels.

@@ -34,18 +34,17 @@ double label_height(const text::TextMetrics& metrics, std::string_view text, dou
 
 bool bottom_labels_on_top(const ChartContext& context) {
     if (context.model.horizontal) return false;
-    const std::optional<std::string_view> position =
-        json_text(json_path(context.document(), {"axes", "bottom", "labels", "position"}));
+    const std::optional<std::string>& position = context.model.axes.sides[Side::Bottom].labels.position;
     return position == "chart-top" || position == "top";
 }
 
-double pick_by_label_position(const Json& options, double first, double second) {
-    return json_text(json_member(options, "position")) == "chart-top" ? first : second;
+double pick_by_label_position(const AxisLabelOptions& options, double first, double second) {
+    return options.position == "chart-top" ? first : second;
 }
 
-LabelBaseline label_block_baseline(const Json& options, double a, std::size_t n, double b, double s,
+LabelBaseline label_block_baseline(const AxisLabelOptions& options, double a, std::size_t n, double b, double s,
                                    std::string_view family) {
-    const std::optional<double> given = json_number(json_member(options, "lineHeight"));
+    const std::optional<double> given = options.line_height;
     const double h = given && *given != 0 ? *given : 1.2;
     const double f = axis_label_offset(options, nullptr);
     const double ascent = s * ascent_ratio(family);

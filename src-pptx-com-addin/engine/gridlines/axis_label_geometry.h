@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/axis_options.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -18,8 +19,8 @@ struct ChartContext;
 // or "top" show the category labels above the plot; never horizontal ones.
 bool bottom_labels_on_top(const ChartContext& context);
 
-// `first` when the options' `position` is exactly "chart-top", else `second`.
-double pick_by_label_position(const Json& options, double first, double second);
+// `first` when the labels' `position` is exactly "chart-top", else `second`.
+double pick_by_label_position(const AxisLabelOptions& options, double first, double second);
 
 struct LabelBaseline {
     double y = 0;       // the first line's baseline
@@ -31,7 +32,7 @@ struct LabelBaseline {
 //   y = a - axis_label_offset - (n - 1) x lineHeight x s - b - ascent - 0.15 x s
 // lineHeight is the options' number other than 0, else 1.2; the ascent is
 // 0.969 x s for "inter" (any case), else 0.905 x s.
-LabelBaseline label_block_baseline(const Json& options, double a, std::size_t n, double b, double s,
+LabelBaseline label_block_baseline(const AxisLabelOptions& options, double a, std::size_t n, double b, double s,
                                    std::string_view family);
 
 // A bottom-axis label right-aligned at the anchor and rotated by `angle`

@@ -12,10 +12,8 @@ namespace kg::engine {
 
 std::string gridline_value_key(double value) { return value == 0 ? "0" : plain_number_text(value); }
 
-std::optional<std::vector<double>> read_dash_array(const Json& style) {
-    const std::optional<double> given = json_number(json_member(style, "width"));
+std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>& text, std::optional<double> given) {
     const double width = given && *given > 0 ? *given : 0.5;
-    const std::optional<std::string_view> text = json_text(json_member(style, "dashArray"));
     if (!text) return std::nullopt;
     std::vector<double> dashes = parse_dash_text(*text);
     if (std::none_of(dashes.begin(), dashes.end(), [](double d) { return d > 0; })) return std::nullopt;
@@ -23,27 +21,27 @@ std::optional<std::vector<double>> read_dash_array(const Json& style) {
     return dashes;
 }
 
-std::vector<DrawElement> build_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
-                                         double span_start, double span_length) {
+std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
+                                         ElementSide side, double span_start, double span_length) {
+    static const GridlineStyle kNoPatch;
     std::vector<DrawElement> lines;
-    const Json& overrides = json_member(options, "overrides");
+    const GridlineStyle& base = options.axis;
     for (std::size_t n = 0; n < ticks.size(); ++n) {
         const TickPixel& tick = ticks[n];
-        const Json& patch = json_member(overrides, gridline_value_key(tick.value));
+        const auto found = options.overrides.find(gridline_value_key(tick.value));
+        const GridlineStyle& patch = found == options.overrides.end() ? kNoPatch : found->second;
 
-        const Json& own_visible = json_member(patch, "visible");
-        if (!json_is_true(own_visible.is_null() ? json_member(options, "visible") : own_visible)) continue;
+        if (!(patch.visible ? *patch.visible : base.visible.value_or(false))) continue;
 
         std::string color = "#aaaaaa";
-        if (const auto own = json_text(json_member(patch, "color")); own && !own->empty()) color = *own;
-        else if (const auto base = json_text(json_member(options, "color"))) color = *base;
+        if (patch.color && !patch.color->empty()) color = *patch.color;
+        else if (base.color) color = *base.color;
 
         double width = 0.5;
-        if (const auto own = json_number(json_member(patch, "width")); own && *own != 0) width = *own;
-        else if (const auto base = json_number(json_member(options, "width"))) width = *base;
+        if (patch.width && *patch.width != 0) width = *patch.width;
+        else if (base.width) width = *base.width;
 
-        const Json& own_dash = json_member(patch, "dashArray");
-        const Json& dash = own_dash.is_null() ? json_member(options, "dashArray") : own_dash;
+        const std::optional<std::string>& dash = patch.dash_given ? patch.dash_array : base.dash_array;
 
         DrawElement line;
         line.id = "gridline-" + std::string(element_side_name(side)) + "-" + index_key(n);
@@ -52,7 +50,7 @@ std::vector<DrawElement> build_gridlines(const Json& options, std::span<const Ti
         line.side = side;
         line.stroke = match_palette_color(color);
         line.stroke_width = width * 0.75;
-        line.dash = read_dash_array(Json{{"width", width}, {"dashArray", dash}});
+        line.dash = dash_pattern(dash, width);
         line.x = tick.pixel * 0.75;
         line.y = span_start * 0.75;
         line.width = 0;

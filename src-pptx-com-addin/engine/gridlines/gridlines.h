@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/axis/tick_values.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -28,12 +28,12 @@ std::string gridline_value_key(double value);
 // Vertical gridlines, one per drawn tick, with ids "gridline-<side>-<n>" where
 // n is the tick's index in `ticks` (hidden ticks use up their index). Lines
 // run from `span_start` over `span_length` pixels; geometry in points.
-std::vector<DrawElement> build_gridlines(const Json& options, std::span<const TickPixel> ticks, ElementSide side,
-                                         double span_start, double span_length);
+std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
+                                         ElementSide side, double span_start, double span_length);
 
-// The dash pattern of a style object {width, dashArray} in multiples of the
-// stroke width (width 0.5 when not a number above 0): "5,5" at 0.5 gives
-// (10, 10). None for a solid line: no text, or no number above 0.
-std::optional<std::vector<double>> read_dash_array(const Json& style);
+// A dash text in multiples of the stroke width (0.5 when not a number above
+// 0): "5,5" at 0.5 gives (10, 10). None for a solid line: no text, or no
+// number above 0.
+std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>& dashes, std::optional<double> width);
 
 }  // namespace kg::engine

@@ -17,7 +17,7 @@ double title_value_label_extent(const BandState& state, Side side) {
     return value_axis_label_extent(model, model.axes.sides[side], state.value_min, state.value_max, measure);
 }
 
-double label_offset(const Json& axis) { return axis_label_offset(json_member(axis, "labels"), visible_tick_marks(axis)); }
+double label_offset(const AxisOptions& axis) { return axis_label_offset(axis.labels, axis.visible_tick_marks()); }
 
 }  // namespace
 
@@ -26,15 +26,15 @@ std::vector<AxisTitleBox> layout_axis_titles(const BandState& state, const PlotE
     const double W = state.context->model.canvas_width;
     const double H = state.context->model.canvas_height;
     std::vector<AxisTitleBox> boxes;
-    if (const std::optional<double> e = axis_title_extent(state, "left")) {
+    if (const std::optional<double> e = axis_title_extent(state, Side::Left)) {
         const BandSpan* span = band_span(edges.left, "leftTitle");
         boxes.push_back({"left", span ? span->start : 0.0, plot.y, *e, plot.height});
     }
-    if (const std::optional<double> e = axis_title_extent(state, "right")) {
+    if (const std::optional<double> e = axis_title_extent(state, Side::Right)) {
         const BandSpan* span = band_span(edges.right, "rightTitle");
         boxes.push_back({"right", span ? W - span->end : W, plot.y, *e, plot.height});
     }
-    if (const std::optional<double> e = axis_title_extent(state, "bottom")) {
+    if (const std::optional<double> e = axis_title_extent(state, Side::Bottom)) {
         const BandSpan* span = band_span(edges.bottom, "bottomTitle");
         boxes.push_back({"bottom", plot.x, span ? H - span->end : H, plot.width, *e});
     }
@@ -51,8 +51,8 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
 
     if (regions.axis_left) {
         const Rect& b = *regions.axis_left;
-        const Json& left = axis_options_by_side(context, "left");
-        const bool domain = json_text(json_member(left, "id")) == "domain";
+        const AxisOptions& left = context.model.axes.sides[Side::Left];
+        const bool domain = left.id == "domain";
         const double width = domain ? b.width : label_offset(left) + title_value_label_extent(state, Side::Left);
         double anchor = plot.x;
         const double lo = state.value_min, hi = state.value_max;
@@ -69,7 +69,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
     if (secondary && regions.axis_right) {
         const Rect& b = *regions.axis_right;
         groups["axis:right"] = {plot.x + plot.width, plot.y - (recorded.y - b.y),
-                                label_offset(axis_options_by_side(context, side_name(*secondary))) +
+                                label_offset(context.model.axes.sides[*secondary]) +
                                     title_value_label_extent(state, *secondary),
                                 b.height - recorded.height + plot.height};
     }

@@ -14,16 +14,11 @@ double span_start(const EdgeBand& band, std::string_view name) {
     return span ? span->start : 0.0;
 }
 
-bool placed_block_shown(const Json& block) {
-    const std::optional<std::string_view> text = json_text(json_member(block, "text"));
-    return json_is_true(json_member(block, "visible")) && text && !text->empty();
-}
-
 // Upper bound first, then the lower: a block wider than the room sits at lo.
 double clamp_upper_first(double v, double lo, double hi) { return std::max(std::min(v, hi), lo); }
 
-std::optional<Rect> docked_legend(const BandState& state, const PlotEdges& edges, std::string_view side,
-                                       double lw, double lh, double bp) {
+std::optional<Rect> docked_legend(const BandState& state, const PlotEdges& edges, Side side, double lw, double lh,
+                                  double bp) {
     if (!state.hooks.legend_dock_guide) return std::nullopt;
     const std::optional<DockGuide> guide = state.hooks.legend_dock_guide(side);
     if (!guide) return std::nullopt;
@@ -32,14 +27,14 @@ std::optional<Rect> docked_legend(const BandState& state, const PlotEdges& edges
     const double H = state.context->model.canvas_height;
     const double L = guide->row_length;
     double x = 0, y = 0;
-    if (side == "top" || side == "bottom") {
-        y = side == "top" ? guide->distance : H - guide->distance - lh;
+    if (side == Side::Top || side == Side::Bottom) {
+        y = side == Side::Top ? guide->distance : H - guide->distance - lh;
         const double a = guide->alignment == RowAlignment::Start    ? bp
                          : guide->alignment == RowAlignment::Centre ? plot.x + plot.width / 2 - L / 2
                                                                     : plot.x + plot.width - L;
         x = guide->offset + a - 5;
     } else {
-        x = side == "left" ? guide->distance - 5 : W - guide->distance - lw - 5;
+        x = side == Side::Left ? guide->distance - 5 : W - guide->distance - lw - 5;
         const double b = guide->alignment == RowAlignment::Start    ? plot.y
                          : guide->alignment == RowAlignment::Centre ? plot.y + plot.height / 2 - L / 2
                                                                     : plot.y + plot.height - L;
@@ -70,10 +65,10 @@ std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& e
                                     : plot.x + plot.width - lw;
         x = std::max(0.0, clamp_upper_first(x, bp, W - lw - bp) - 5);
     } else if (p == "free") {
-        const Json& legend = json_member(state.context->document(), "legend");
-        x = plot.x + plot.width * json_number(json_member(legend, "x")).value_or(0.0);
-        y = plot.y + plot.height * json_number(json_member(legend, "y")).value_or(0.0);
-        if (!json_is_true(json_member(legend, "outsideChart"))) {
+        const LegendOptions& legend = state.context->model.legend;
+        x = plot.x + plot.width * legend.free_x.value_or(0.0);
+        y = plot.y + plot.height * legend.free_y.value_or(0.0);
+        if (!legend.outside_chart) {
             x = clamp_upper_first(x, bp, W - lw - bp);
             y = clamp_upper_first(y, bp, H - lh - bp);
         }
@@ -97,10 +92,11 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
 
     for (std::string_view name : {"title", "subtitle"}) {
         const std::optional<Rect>& box = *regions.region(name);
-        if (!box || !placed_block_shown(json_member(context.document(), name))) continue;
+        const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
+        if (!box || !block.shown()) continue;
         rects[std::string(name)] = {cx, span_start(edges.top, name) - half_inset, box->width, box->height};
     }
-    if (regions.footnote && placed_block_shown(json_member(context.document(), "footnote"))) {
+    if (regions.footnote && context.model.footnote.shown()) {
         const BandSpan* span = band_span(edges.bottom, "footnote");
         const double e = span ? span->end : 0.0;
         rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, regions.footnote->height};
@@ -110,11 +106,11 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     const Rect& box = *regions.legend;
     const std::string p = legend_visible(context);
     const auto [lw, lh] = regions.legend_size.value_or(std::pair{box.width, box.height});
-    std::string_view side;
-    for (std::string_view candidate : {"top", "left", "right", "bottom"})
-        if (p.starts_with(candidate)) side = candidate;
+    std::optional<Side> side;
+    for (Side candidate : {Side::Top, Side::Left, Side::Right, Side::Bottom})
+        if (p.starts_with(side_name(candidate))) side = candidate;
     std::optional<Rect> rect;
-    if (!side.empty()) rect = docked_legend(state, edges, side, lw, lh, bp);
+    if (side) rect = docked_legend(state, edges, *side, lw, lh, bp);
     if (!rect) rect = positioned_legend(state, edges, p, lw, lh, bp);
     if (rect) rects["legend"] = {rect->x, rect->y, box.width, box.height};
     return rects;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/axis_labels/label_options.h"
+#include "engine/model/category_label_options.h"
 #include "engine/axis_labels/text_fitting.h"
 #include "engine/category/category_positions.h"
 #include "engine/json/json_read.h"
@@ -30,14 +30,14 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
     const ChartModel& model = context.model;
-    const Json& labels = json_member(category_axis_options(context), "labels");
+    const AxisLabelOptions& labels = model.axes.category_axis().labels;
     const std::size_t n = model.category_count();
-    if (json_is_false(json_member(labels, "visible")) || n == 0) return;
+    if (labels.visible == false || n == 0) return;
 
-    const std::optional<double> font = json_number(json_member(labels, "fontSize"));
+    const std::optional<double> font = labels.font_size;
     const double s = font ? *font * 1.333 : 15.996;
-    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
-    const bool wrap = json_text(json_member(labels, "fitMechanism")) == "wrap";
+    const std::string family = labels.family();
+    const bool wrap = labels.category.fit_mechanism == "wrap";
 
     const double span = model.canvas_width - left.total - right.total;
     const double ls = padding_entry(left, "leftChartPadding").start;
@@ -54,7 +54,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
     const bool positioned = model.is_mekko || model.mekko_widths || model.line_or_area;
     const std::vector<double> positions = positioned ? category_positions(model) : std::vector<double>{};
     const CategoryLabelOptions options = category_label_options(context);
-    const std::size_t max_lines = wrap_max_lines_of(labels);
+    const std::size_t max_lines = options.wrap_max_lines;
 
     std::vector<PaddingNeed> left_needs;
     std::vector<PaddingNeed> right_needs;

@@ -16,10 +16,6 @@ namespace kg::engine {
 
 namespace {
 
-bool same_edges(const SideValues& a, const SideValues& b) {
-    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
-}
-
 constexpr std::array<std::string_view, 5> kArrowClaimIds{
     "h-arrows-left", "h-arrows-right", "cagr-arrows-top-padding", "difference-arrows-top-padding",
     "difference-arrows-bottom-padding"};
@@ -60,7 +56,7 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
                                     const PaddingSolverSteps& steps) {
     PaddingSolverRun run;
     PlotEdgeState current = std::move(initial);
-    SideValues edges_before;
+    PerSide<double> edges_before;
     auto one_pass = [&] {
         edges_before = steps.level_arrows(current);
         PlotEdgesResult result = steps.pass(current);
@@ -72,14 +68,14 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
     while (run.passes.size() < kMaxPaddingPasses) {
         ClaimsMap claims = steps.test_claims(current);
         if (steps.arrow_geometry) carry_applied_arrow_amounts(claims, current.applied_claims);
-        const SideValues edges_after = steps.level_arrows(current);
+        const PerSide<double> edges_after = steps.level_arrows(current);
         bool unchanged = true;
         for (std::string_view side : {"top", "bottom", "left", "right"})
             if (!same_side_claims(claims, current.applied_claims, side)) {
                 unchanged = false;
                 break;
             }
-        if (unchanged && same_edges(edges_after, edges_before)) {
+        if (unchanged && edges_after == edges_before) {
             run.settled = true;
             break;
         }

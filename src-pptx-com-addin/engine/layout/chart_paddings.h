@@ -37,7 +37,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
 struct PaddingSolverSteps {
     std::function<PlotEdgesResult(const PlotEdgeState&)> pass;
     std::function<ClaimsMap(const PlotEdgeState&)> test_claims;  // the requests against a state
-    std::function<SideValues(const PlotEdgeState&)> level_arrows;
+    std::function<PerSide<double>(const PlotEdgeState&)> level_arrows;
     bool arrow_geometry = false;  // measured arrow claims keep their applied amounts in the test
 };
 

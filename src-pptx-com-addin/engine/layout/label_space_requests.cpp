@@ -6,7 +6,6 @@
 #include "engine/axis_labels/label_extents.h"
 #include "engine/blocks/layout_gaps.h"
 #include "engine/category/category_positions.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -17,18 +16,11 @@ namespace {
 double round_half_up_claim(double x) { return std::max(std::floor(x + 0.5), 0.0); }
 
 // Whether a side's value axis shows its top tick label.
-bool value_axis_shows_top_label(const Json& axis) {
-    const std::optional<std::string_view> id = json_text(json_member(axis, "id"));
-    if (id != "primaryRange" && id != "secondaryRange") return false;
-    if (!json_is_true(json_member(axis, "visible"))) return false;
-    if (json_is_false(json_member(axis, "enabled"))) return false;
-    return !json_is_false(json_path(axis, {"labels", "visible"}));
-}
+bool value_axis_shows_top_label(const AxisOptions& axis) { return axis.is_value_axis() && axis.labels_shown(); }
 
 }  // namespace
 
-double category_label_half_height(const Json& font_size) {
-    const std::optional<double> f = json_number(font_size);
+double category_label_half_height(std::optional<double> f) {
     if (!f) return 11;
     return std::ceil(std::floor(*f * 1.333 * 1.1 + 0.5) * 0.5) + 2;
 }
@@ -36,10 +28,10 @@ double category_label_half_height(const Json& font_size) {
 void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    const Json& labels = json_member(category_axis_options(context), "labels");
+    const AxisLabelOptions& labels = model.axes.category_axis().labels;
     const std::size_t n = model.category_count();
-    if (json_is_false(json_member(labels, "visible")) || n == 0) return;
-    const double e = category_label_half_height(json_member(labels, "fontSize"));
+    if (labels.visible == false || n == 0) return;
+    const double e = category_label_half_height(labels.font_size);
 
     double g = 0;
     double l = 0;
@@ -82,9 +74,9 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
 void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
-    const Json& labels = json_path(context.document(), {"axes", "bottom", "labels"});
-    if (json_is_false(json_member(labels, "visible"))) return;
-    if (json_text(json_member(labels, "position")) == "top" && input.scale.max > 0) return;
+    const AxisLabelOptions& labels = model.axes.sides[Side::Bottom].labels;
+    if (labels.visible == false) return;
+    if (labels.position == "top" && input.scale.max > 0) return;
 
     const PlotEdgeState& state = input.state;
     const double w = model.canvas_width - state.left.total - state.right.total;
@@ -95,19 +87,19 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
         h = category_label_height_at_angle(input.metrics, per_category, state.label_fit);
     }
     if (!(h > 0)) {
-        const std::optional<double> size = json_number(json_member(labels, "fontSize"));
+        const std::optional<double> size = labels.font_size;
         h = size ? std::ceil(*size * 1.4) : 17;
     }
     push_space_claim(claims, "top", std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
 }
 
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    const Json& axes = json_member(input.metrics.context->document(), "axes");
+    const ChartAxes& axes = input.metrics.context->model.axes;
     double amount = 0;
-    for (const char* side : {"left", "right"}) {
-        const Json& axis = json_member(axes, side);
+    for (Side side : {Side::Left, Side::Right}) {
+        const AxisOptions& axis = axes.sides[side];
         if (!value_axis_shows_top_label(axis)) continue;
-        const std::optional<double> size = json_number(json_path(axis, {"labels", "fontSize"}));
+        const std::optional<double> size = axis.labels.font_size;
         amount = std::max(amount, size ? std::ceil(*size * 1.333 * 0.5) : 8.0);
     }
     push_space_claim(claims, "top", amount, "value-axis-top-label");

@@ -10,6 +10,8 @@
 // layout; their request is pie_series_labels_request (pie_label_request.h).
 #pragma once
 
+#include <optional>
+
 #include "engine/edges/plot_edge_state.h"
 
 namespace kg::engine {
@@ -29,6 +31,6 @@ void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& cla
 
 // The half height of a category label at a font size given in points: 11
 // without a number.
-double category_label_half_height(const Json& font_size);
+double category_label_half_height(std::optional<double> font_size);
 
 }  // namespace kg::engine

@@ -26,11 +26,11 @@
 
 namespace kg::engine {
 
-SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
-                                 const PlotEdgeState& previous, const AxisScale& axis,
-                                 const EdgeBand& start_band, const EdgeBand& end_band) {
+PerSide<double> level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
+                                      const PlotEdgeState& previous, const AxisScale& axis,
+                                      const EdgeBand& start_band, const EdgeBand& end_band) {
     const LevelArrowEdges e = layout_level_arrows(context, metrics, previous, axis.min, axis.max, start_band, end_band);
-    return {e.left, e.right, e.top, e.bottom};
+    return {.bottom = e.bottom, .left = e.left, .right = e.right, .top = e.top};
 }
 
 namespace {
@@ -41,7 +41,7 @@ struct Edges {
 
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
-                const Edges& edges, const SideValues& level_arrows, const SideValues& level_lines) {
+                const Edges& edges, const PerSide<double>& level_arrows, const PerSide<double>& level_lines) {
     BandState state;
     state.context = &context;
     state.metrics = metrics;
@@ -55,14 +55,14 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     // The bubble size key docks and takes its part of the padding with its
     // laid-out size.
     state.size_key = size_key_extent(metrics);
-    state.hooks.docked_row = [&context, size_key = state.size_key](std::string_view side,
+    state.hooks.docked_row = [&context, size_key = state.size_key](Side side,
                                                                      BandSpanAlong span) -> std::optional<double> {
         const auto band = dock_legend_blocks(context, side, span.start, span.start + span.length, size_key);
         if (!band) return std::nullopt;
         return band->depth;
     };
     state.hooks.secondary_top_label_height = [metrics] { return secondary_top_axis_label_height(metrics); };
-    state.hooks.direct_labels = [metrics](std::string_view side) { return layout_direct_series_labels(metrics, side); };
+    state.hooks.direct_labels = [metrics](Side side) { return layout_direct_series_labels(metrics, side_name(side)); };
     return state;
 }
 
@@ -109,9 +109,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     auto arrows = [&](const EdgeBand& start_band, const EdgeBand& end_band) {
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     };
-    const SideValues a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
+    const PerSide<double> a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
     const LevelLineEdgeSpace line_space = level_line_edge_space(metrics, axis.min, axis.max);
-    const SideValues s0{line_space.left, line_space.right, line_space.top, line_space.bottom};
+    const PerSide<double> s0{
+        .bottom = line_space.bottom, .left = line_space.left, .right = line_space.right, .top = line_space.top};
     const Edges e0{previous.top.total, height - previous.bottom.total, previous.left.total,
                    width - previous.right.total};
     const BandState f0 = frame(context, metrics, axis, e0, a0, s0);

@@ -64,8 +64,8 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 // beyond the plot, per side, with the value axis `axis` of this pass. The
 // bands are the left and right ones of a vertical chart, the top and bottom
 // ones of a horizontal chart. Nothing before the previous edges are known.
-SideValues level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
-                                 const PlotEdgeState& previous, const AxisScale& axis,
-                                 const EdgeBand& start_band, const EdgeBand& end_band);
+PerSide<double> level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
+                                      const PlotEdgeState& previous, const AxisScale& axis,
+                                      const EdgeBand& start_band, const EdgeBand& end_band);
 
 }  // namespace kg::engine

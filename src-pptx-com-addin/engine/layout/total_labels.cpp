@@ -17,15 +17,11 @@ namespace kg::engine {
 
 namespace {
 
-const Json& totals_member(const ChartContext& context, std::string_view key) {
-    return json_member(totals_options(context), key);
-}
-
-bool totals_visible(const ChartContext& context) { return json_is_true(totals_member(context, "visible")); }
+bool totals_visible(const ChartContext& context) { return context.model.totals.visible == true; }
 
 // fontPx x 0.7 + 5 + 1 + 12, evaluated in that order.
 double vertical_reserve(const ChartContext& context) {
-    const std::optional<double> size = json_number(totals_member(context, "fontSize"));
+    const std::optional<double> size = context.model.totals.font_size;
     if (!size) return 27.331;
     return *size * 1.333 * 0.7 + 5 + 1 + 12;
 }
@@ -44,17 +40,17 @@ bool is_inter(std::string_view family) {
 }  // namespace
 
 double totals_font_px(const ChartContext& context) {
-    const std::optional<double> size = json_number(totals_member(context, "fontSize"));
+    const std::optional<double> size = context.model.totals.font_size;
     return size ? *size * 1.333 : 13.33;
 }
 
 std::string totals_font_family(const ChartContext& context) {
-    return std::string(json_text(totals_member(context, "fontFamily")).value_or("Arial"));
+    return context.model.totals.font_family.value_or("Arial");
 }
 
 double totals_label_width(const text::TextMetrics& metrics, double value) {
     const ChartContext& context = *metrics.context;
-    const std::string label = format_number(value, totals_member(context, "numberFormat"));
+    const std::string label = format_number(value, context.model.totals.number_format);
     return metrics.measure_width(label, totals_font_px(context), totals_font_family(context));
 }
 
@@ -126,7 +122,7 @@ std::optional<std::pair<double, double>> waterfall_totals_padding(const text::Te
     const double s = totals_font_px(context);
     const bool inter = is_inter(totals_font_family(context));
     const double t = waterfall_label_value(column, category);
-    const std::string label = format_number(t, totals_member(context, "numberFormat"));
+    const std::string label = format_number(t, context.model.totals.number_format);
     const double h = recorded_label_height(context.text_boxes, label, s).value_or(std::round(1.07 * s));
     double y = 0;
     double k = 0;

@@ -61,7 +61,7 @@ void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, c
 }  // namespace
 
 double vertical_total_label_height(const ChartContext& context) {
-    const std::optional<double> size = json_number(json_member(totals_options(context), "fontSize"));
+    const std::optional<double> size = context.model.totals.font_size;
     return size ? std::floor(*size * 1.333 * 1.1 + 0.5) : 15.0;
 }
 
@@ -99,7 +99,7 @@ void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMa
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
         if (!context.total_label_enabled(c)) continue;
         // Points, not pixels: the label row above a 100 % chart is fixed.
-        const std::optional<double> size = json_number(json_member(totals_options(context), "fontSize"));
+        const std::optional<double> size = context.model.totals.font_size;
         push_space_claim(claims, "top", size ? *size + 6 : 6.0, "stacked-bar-100-percent-totals-top-padding");
         return;
     }

@@ -10,6 +10,8 @@ std::optional<bool> axis_flag(const Json& value) {
     return std::nullopt;
 }
 
+}  // namespace
+
 AxisLabelOptions read_axis_label_options(const Json& labels) {
     AxisLabelOptions o;
     o.visible = axis_flag(json_member(labels, "visible"));
@@ -19,8 +21,35 @@ AxisLabelOptions read_axis_label_options(const Json& labels) {
     o.custom_max = json_number(json_member(labels, "customMax"));
     o.custom_tick_interval = json_number(json_member(labels, "customTickInterval"));
     o.preferred_tick_interval = json_number(json_member(labels, "preferredTickInterval"));
+    o.distance_from_axis = json_number(json_member(labels, "distanceFromAxis"));
+    if (auto position = json_text(json_member(labels, "position"))) o.position = std::string(*position);
+    o.line_height = json_number(json_member(labels, "lineHeight"));
     o.number_format = json_member(labels, "numberFormat");
     o.legacy_format = json_member(labels, "format");
+    o.category = read_category_label_options(labels);
+    return o;
+}
+
+namespace {
+
+GridlineStyle read_gridline_style(const Json& style) {
+    GridlineStyle o;
+    if (const Json& visible = json_member(style, "visible"); !visible.is_null()) o.visible = json_is_true(visible);
+    if (auto color = json_text(json_member(style, "color"))) o.color = std::string(*color);
+    o.width = json_number(json_member(style, "width"));
+    const Json& dash = json_member(style, "dashArray");
+    o.dash_given = !dash.is_null();
+    if (auto text = json_text(dash)) o.dash_array = std::string(*text);
+    return o;
+}
+
+}  // namespace
+
+GridlineOptions read_gridline_options(const Json& gridlines) {
+    GridlineOptions o;
+    o.axis = read_gridline_style(gridlines);
+    if (const Json& overrides = json_member(gridlines, "overrides"); overrides.is_object())
+        for (const auto& [key, patch] : overrides.items()) o.overrides.emplace(key, read_gridline_style(patch));
     return o;
 }
 
@@ -30,11 +59,16 @@ AxisOptions read_axis_options(const Json& axis) {
     o.visible = axis_flag(json_member(axis, "visible"));
     o.enabled = axis_flag(json_member(axis, "enabled"));
     o.labels = read_axis_label_options(json_member(axis, "labels"));
+    const Json& marks = json_member(axis, "tickMarks");
+    o.tick_marks.visible = json_is_true(json_member(marks, "visible"));
+    o.tick_marks.length = json_number(json_member(marks, "length"));
+    o.gridlines = read_gridline_options(json_member(axis, "gridlines"));
+    o.title = read_text_block_options(json_member(axis, "axisTitle"));
+    if (auto alignment = json_text(json_member(axis, "categoryAlignment")))
+        o.category_alignment = std::string(*alignment);
     o.breaks = json_member(axis, "breaks");
     return o;
 }
-
-}  // namespace
 
 ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_secondary_line) {
     ChartAxes axes;
@@ -50,6 +84,12 @@ ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_second
             }
         }
     }
+    for (Side side : {Side::Bottom, Side::Left, Side::Top, Side::Right}) {
+        if (axes.sides[side].id == "domain") {
+            axes.category = side;
+            break;
+        }
+    }
     if (has_secondary_line) {
         for (Side side : {Side::Right, Side::Left, Side::Top, Side::Bottom}) {
             if (axes.sides[side].id == "secondaryRange") {
@@ -59,6 +99,17 @@ ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_second
         }
     }
     return axes;
+}
+
+double ChartAxes::largest_label_font_size() const {
+    std::optional<double> largest;
+    for (Side side : {Side::Left, Side::Right, Side::Bottom, Side::Top}) {
+        const AxisOptions& axis = sides[side];
+        if (axis.visible != true || axis.labels.visible == false) continue;
+        const std::optional<double> size = axis.labels.font_size;
+        if (size && *size > 0 && (!largest || *size > *largest)) largest = *size;
+    }
+    return largest.value_or(12.0);
 }
 
 }  // namespace kg::engine

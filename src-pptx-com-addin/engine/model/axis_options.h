@@ -9,13 +9,19 @@
 //   secondary  only when some line series is bound to the secondary axis:
 //              the first of right, left, top, bottom whose `id` is
 //              "secondaryRange"; else none
+//   category   the first of bottom, left, top, right with the id "domain";
+//              else bottom
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "base/json.h"
 #include "engine/geometry/side.h"
+#include "engine/model/category_label_options.h"
+#include "engine/model/text_block_options.h"
 
 namespace kg::engine {
 
@@ -28,8 +34,12 @@ struct AxisLabelOptions {
     std::optional<double> custom_max;               // `customMax` when a number
     std::optional<double> custom_tick_interval;     // `customTickInterval` when a number
     std::optional<double> preferred_tick_interval;  // `preferredTickInterval` when a number
+    std::optional<double> distance_from_axis;       // `distanceFromAxis` when a number (pixels at 12 pt)
+    std::optional<std::string> position;            // `position` when a text ("chart-top", "top", "bottom")
+    std::optional<double> line_height;              // `lineHeight` when a number (a factor of the font size)
     Json number_format;                             // `numberFormat` as written (null when absent)
     Json legacy_format;                             // `format`, the older custom format object
+    CategoryLabelOptions category;                  // the same object as the category label fitting reads it
 
     // The font size in pixels of a value axis' tick labels: 12 pt without a
     // number.
@@ -38,26 +48,73 @@ struct AxisLabelOptions {
     std::string family() const { return font_family.value_or("Arial"); }
 };
 
+// `axes.<side>.gridlines`, or one tick's patch of it in its `overrides`.
+struct GridlineStyle {
+    std::optional<bool> visible;            // `visible` when present and not null: whether it is exactly true
+    std::optional<std::string> color;       // `color` when a text
+    std::optional<double> width;            // `width` when a number
+    bool dash_given = false;                // `dashArray` present and not null
+    std::optional<std::string> dash_array;  // `dashArray` when a text
+};
+
+struct GridlineOptions {
+    GridlineStyle axis;
+    // Per tick, keyed by the tick value's shortest plain decimal ("0", "2.5").
+    std::map<std::string, GridlineStyle, std::less<>> overrides;
+};
+
+// `axes.<side>.tickMarks`.
+struct TickMarkOptions {
+    bool visible = false;          // `visible` is exactly true
+    std::optional<double> length;  // `length` when a number
+};
+
 // `axes.<side>`.
 struct AxisOptions {
     std::string id;                // `id` when a text, else ""
     std::optional<bool> visible;   // `visible` when a boolean
     std::optional<bool> enabled;   // `enabled` when a boolean
     AxisLabelOptions labels;
+    TickMarkOptions tick_marks;
+    GridlineOptions gridlines;
+    TextBlockOptions title;                         // `axisTitle`
+    std::optional<std::string> category_alignment;  // `categoryAlignment` when a text
     Json breaks;                   // `breaks` as written (the value axis reads an array)
 
     bool is_value_axis() const { return id == "primaryRange" || id == "secondaryRange"; }
+    // Drawn: `visible` true and `enabled` not false.
+    bool shown() const { return visible == true && enabled != false; }
+    // Its labels drawn: the axis shown and `labels.visible` not false.
+    bool labels_shown() const { return shown() && labels.visible != false; }
+    // The tick marks when they are drawn: visible, on a value axis only.
+    const TickMarkOptions* visible_tick_marks() const {
+        return tick_marks.visible && is_value_axis() ? &tick_marks : nullptr;
+    }
 };
 
 struct ChartAxes {
     PerSide<AxisOptions> sides;
     Side primary = Side::Left;
     std::optional<Side> secondary;
+    // The first of bottom, left, top, right whose `id` is "domain"; else
+    // bottom.
+    Side category = Side::Bottom;
 
     const AxisOptions& primary_axis() const { return sides[primary]; }
+    const AxisOptions& category_axis() const { return sides[category]; }
     const AxisOptions* secondary_axis() const { return secondary ? &sides[*secondary] : nullptr; }
     bool is_secondary(Side side) const { return secondary == side; }
+    // The largest `labels.fontSize` above 0 of the axes whose `visible` is
+    // true and whose `labels.visible` is not false (tried left, right,
+    // bottom, top); 12 when none qualifies. (`enabled` is not asked.)
+    double largest_label_font_size() const;
 };
+
+// Read an `axes.<side>` object and its `labels`; null or a non-object gives
+// every default.
+AxisOptions read_axis_options(const Json& axis);
+AxisLabelOptions read_axis_label_options(const Json& labels);
+GridlineOptions read_gridline_options(const Json& gridlines);
 
 // The axes of a document; `horizontal` and `has_secondary_line` decide the
 // primary and secondary sides.

@@ -1,7 +1,6 @@
 #include "engine/model/chart_context.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "base/unicode_text.h"
@@ -12,73 +11,24 @@ namespace kg::engine {
 
 namespace {
 
-const Json& axes_of(const ChartContext& context) { return json_member(context.document(), "axes"); }
-
-// The first `axes.<side>` among `sides` whose id is `id`, or nullptr.
-const Json* first_axis_with_id(const ChartContext& context, std::initializer_list<std::string_view> sides,
-                               std::string_view id) {
-    const Json& axes = axes_of(context);
-    for (std::string_view side : sides) {
-        const Json& axis = json_member(axes, side);
-        if (json_text(json_member(axis, "id")) == id) return &axis;
-    }
-    return nullptr;
-}
-
-const Json& totals_overrides(const ChartContext& context) {
-    return json_member(totals_options(context), "overrides");
-}
-
 // Nearest half, halves up: floor(2x + 0.5) / 2.
 double round_to_half(double x) { return std::floor(2 * x + 0.5) / 2; }
 
 }  // namespace
 
 bool ChartContext::total_label_enabled(std::size_t category) const {
-    if (model.pie_like) return false;
-    const Json& totals = totals_options(*this);
-    const Json& own = json_member(json_member(totals_overrides(*this), index_key(category)), "visible");
-    if (own.is_boolean()) return own.get<bool>();
-    const Json& visible = json_member(totals, "visible");
-    if (visible.is_boolean()) return visible.get<bool>();
-    if (visible.is_array()) {
-        const Json& entry = json_element(visible, category);
-        return entry.is_boolean() && entry.get<bool>();
-    }
-    return !totals.is_null();
+    return !model.pie_like && model.totals.category_enabled(category);
 }
 
 bool ChartContext::total_label_shown(std::size_t category, std::size_t row) const {
-    const Json& overrides = totals_overrides(*this);
-    const Json& nested =
-        json_member(json_member(json_member(overrides, index_key(category)), index_key(row)), "visible");
-    if (nested.is_boolean()) return nested.get<bool>();
-    const Json& flat = json_member(json_member(overrides, index_key(category) + "-" + index_key(row)), "visible");
-    if (flat.is_boolean()) return flat.get<bool>();
+    if (const std::optional<bool> own = model.totals.row_override(category, row)) return *own;
     return total_label_enabled(category);
 }
 
-bool direct_labels_allowed(const Json& document) {
-    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
-    if (!type) return false;
-    if (json_text(json_member(document, "orientation")) == "horizontal")
-        return *type == "stackedBar" || *type == "stackedBar100";
-    static constexpr std::array<std::string_view, 8> kVertical{
-        "line", "combo", "mekko", "barMekko", "stackedBar", "stackedArea", "stackedBar100", "stackedArea100"};
-    return std::find(kVertical.begin(), kVertical.end(), *type) != kVertical.end();
-}
-
-std::string legend_visible(const ChartContext& context) {
-    const Json& document = context.document();
-    const Json& legend = json_member(document, "legend");
-    if (!json_is_true(json_member(legend, "visible"))) return {};
-    if (json_is_true(json_path(document, {"directLabels", "visible"})) && direct_labels_allowed(document))
-        return {};
-    return std::string(json_text(json_member(legend, "position")).value_or(""));
-}
+std::string legend_visible(const ChartContext& context) { return context.model.legend.shown_position(); }
 
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side) {
-    return json_member(axes_of(context), side);
+    return json_path(context.document(), {"axes", side});
 }
 
 const Json& totals_options(const ChartContext& context) {
@@ -86,21 +36,11 @@ const Json& totals_options(const ChartContext& context) {
 }
 
 const Json& category_axis_options(const ChartContext& context) {
-    if (const Json* axis = first_axis_with_id(context, {"bottom", "left", "top", "right"}, "domain")) return *axis;
-    return json_member(axes_of(context), "bottom");
+    return axis_options_by_side(context, side_name(context.model.axes.category));
 }
 
 double largest_axis_label_font_size(const ChartContext& context) {
-    std::optional<double> largest;
-    for (std::string_view side : {"left", "right", "bottom", "top"}) {
-        const Json& axis = json_member(axes_of(context), side);
-        const Json& labels = json_member(axis, "labels");
-        if (!json_is_true(json_member(axis, "visible")) || json_is_false(json_member(labels, "visible")))
-            continue;
-        const std::optional<double> size = json_number(json_member(labels, "fontSize"));
-        if (size && *size > 0 && (!largest || *size > *largest)) largest = *size;
-    }
-    return largest.value_or(12.0);
+    return context.model.axes.largest_label_font_size();
 }
 
 double axis_label_edge_margin(const ChartContext& context) {
@@ -114,8 +54,7 @@ double title_block_width(const ChartContext& context) {
     double e = 0;
     const std::optional<std::pair<double, double>>& legend = context.text_boxes.legend_size;
     if (legend && legend_visible(context).starts_with("right")) {
-        const std::optional<double> size =
-            json_number(json_path(context.document(), {"legend", "text", "fontSize"}));
+        const std::optional<double> size = context.model.legend.font_size;
         const double gap = size && *size > 0 ? std::max(round_to_half(*size * 8 / 11), 1.0) : 8.0;
         e = legend->first + gap;
     }

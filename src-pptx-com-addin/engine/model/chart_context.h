@@ -1,8 +1,8 @@
 // The per-build context of a cartesian chart: the chart model with the text
-// regions around the plot, read through small accessors that fix the option
-// paths, their fall-backs and the order in which alternative axes are tried.
-// Created per build, read-only afterwards (except the model's cached
-// secondary tick step).
+// regions around the plot, read through small accessors over the model's
+// option records (the fall-backs and the order in which alternative axes are
+// tried are settled when the model reads them). Created per build, read-only
+// afterwards (except the model's cached secondary tick step).
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,8 @@ struct ChartContext {
 std::string legend_visible(const ChartContext& context);
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side);
 const Json& totals_options(const ChartContext& context);
-// The axis whose id is "domain" (tried bottom, left, top, right), else
-// `axes.bottom`.
+// The category axis as written (`ChartAxes::category`), for the steps that
+// still read its label style from the document.
 const Json& category_axis_options(const ChartContext& context);
 // Largest `labels.fontSize` of the visible axes with visible labels; 12.
 double largest_axis_label_font_size(const ChartContext& context);
@@ -44,8 +44,5 @@ double axis_label_edge_margin(const ChartContext& context);
 double title_block_width(const ChartContext& context);
 // Visible bar series (not hidden, not lines), in stacking order.
 std::vector<std::size_t> bar_series_order(const ChartContext& context);
-
-// Direct series labels apply to the chart type and orientation.
-bool direct_labels_allowed(const Json& document);
 
 }  // namespace kg::engine

@@ -24,7 +24,12 @@
 
 #include "base/json.h"
 #include "engine/model/axis_options.h"
+#include "engine/model/data_label_options.h"
+#include "engine/model/legend_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/size_key_options.h"
+#include "engine/model/text_block_options.h"
+#include "engine/model/totals_options.h"
 
 namespace kg::engine {
 
@@ -56,6 +61,11 @@ struct ChartModel {
     std::optional<ScatterData> scatter_series;        // "scatter" only
     Json document;                                    // deep copy of the chart document
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
+    TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
+    LegendOptions legend;                             // `legend` (and whether direct labels replace it)
+    TotalsOptions totals;                             // `annotations.totals`
+    DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

@@ -23,11 +23,6 @@ std::optional<std::string> refusal_for(const std::optional<ChartModel>& model) {
     return std::nullopt;
 }
 
-bool axis_has_id(const Json& document, const char* side, std::string_view id) {
-    auto text = json_text(json_path(document, {"axes", side, "id"}));
-    return text && *text == id;
-}
-
 }  // namespace
 
 std::optional<std::string> scale_link_refusal(const Json& document) {
@@ -43,14 +38,11 @@ std::uint8_t scale_link_orientation(const Json& document) {
 std::optional<std::string> primary_value_axis_side(const Json& document) {
     auto model = build_chart_model(document);
     if (!model) return std::nullopt;
-    const char* fallback = model->horizontal ? "bottom" : "left";
-    if (axis_has_id(document, fallback, "primaryRange")) return fallback;
-    for (const char* side : {"left", "bottom", "top", "right"}) {
-        if (axis_has_id(document, side, "primaryRange")) return side;
-    }
-    return fallback;
+    return std::string(side_name(model->axes.primary));
 }
 
+// Compares the settings as written, with their number kind (1 and 1.0
+// differ), which the typed axis options do not keep.
 bool value_axis_settings_differ(const Json& a, const Json& b) {
     auto side = primary_value_axis_side(b);
     if (!side) return false;

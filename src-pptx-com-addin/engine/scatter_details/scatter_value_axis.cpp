@@ -24,11 +24,12 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
 
     const Json& document = layout.context.document();
     const Json& axis = json_path(document, {"axes", "bottom"});
-    if (!axis_shown(axis)) return;
+    const AxisOptions& bottom = layout.context.model.axes.sides[Side::Bottom];
+    if (!bottom.shown()) return;
     std::vector<DrawElement> gridlines =
-        build_gridlines(json_member(axis, "gridlines"), ticks, ElementSide::Bottom, plot.y, plot.height);
+        build_gridlines(bottom.gridlines, ticks, ElementSide::Bottom, plot.y, plot.height);
     for (DrawElement& line : gridlines) elements.push_back(std::move(line));
-    if (!axis_labels_shown(axis)) return;
+    if (!bottom.labels_shown()) return;
 
     const Json& labels = json_member(axis, "labels");
     const std::optional<double> size = json_number(json_member(labels, "fontSize"));
@@ -37,10 +38,10 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const std::string family(family_text ? *family_text : "Arial");
     const double line_height = std::floor(1.1 * px + 0.5);
 
-    double top = plot.y + plot.height + axis_label_gap(labels);
+    double top = plot.y + plot.height + axis_label_gap(bottom.labels);
     if (bottom_labels_on_top(layout.context)) {
-        const double base = pick_by_label_position(labels, plot.y, plot.y + plot.height);
-        top = label_block_baseline(labels, base, 1, 0, px, family).y;
+        const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
+        top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     }
     const Json format = number_format_for_value(json_member(labels, "numberFormat"), scale.step);
 

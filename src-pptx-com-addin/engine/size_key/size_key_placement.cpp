@@ -36,7 +36,7 @@ double keep_size_key_inside(double v, double lo, double hi) { return std::fmax(s
 double size_key_canvas_edge_gap(const ChartContext& context) { return axis_label_edge_margin(context); }
 
 std::pair<double, double> legend_spacing_above(const ChartContext& context) {
-    return size_key_spacing(context, "top");
+    return size_key_spacing(context, Side::Top);
 }
 
 std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
@@ -47,7 +47,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const double kw = block->width;
     const double kh = block->height;
     const Json& key = json_member(context.document(), "sizeKey");
-    const std::string_view side = size_key_position(context.document());
+    const std::string_view side = size_key_position(context.model.size_key);
     const std::string pos(json_text(json_member(key, "position")).value_or("topLeft"));
     const double fx = paddings.plot_left, fy = paddings.plot_top;
     const double fw = paddings.plot_width, fh = paddings.plot_height;
@@ -56,8 +56,11 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
 
     double x = 0, y = 0;
     const Rect plot{fx, fy, fw, fh};
-    const DockPlacement slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), side, DockKind::SizeKey,
-                                                   std::pair{kw, kh});
+    DockPlacement slot;
+    slot.block.kind = DockKind::None;
+    if (const std::optional<Side> dock = size_key_dock_side(context.model.size_key))
+        slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), *dock, DockKind::SizeKey,
+                                   std::pair{kw, kh});
     if (slot.block.kind == DockKind::SizeKey) {
         const double t = slot.position_across;
         const double n = slot.block.class_span;

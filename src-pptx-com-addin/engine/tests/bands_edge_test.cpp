@@ -183,7 +183,7 @@ TEST(EdgeBands, BlocksSharingARowGiveOneGuidesPart) {
     const ChartContext context = docked_pair("left");
     BandState state = with_size_key(context);
     BandSpanAlong asked;
-    state.hooks.docked_row = [&asked](std::string_view, BandSpanAlong span) {
+    state.hooks.docked_row = [&asked](Side, BandSpanAlong span) {
         asked = span;
         return std::optional<double>(120);
     };
@@ -269,8 +269,8 @@ TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
     BandState state = band_state_of(context);
     state.level_arrow_edges.right = 7;
     state.level_line_edges.left = 3;
-    state.hooks.direct_labels = [](std::string_view side) {
-        return side == "right" ? std::optional(std::pair{50.0, 6.0}) : std::nullopt;
+    state.hooks.direct_labels = [](Side side) {
+        return side == Side::Right ? std::optional(std::pair{50.0, 6.0}) : std::nullopt;
     };
     const EdgeBand right = right_edge_band(state, {});
     EXPECT_EQ(names(right), (Names{"boundPadding", "directLabels", "directLabelsGap", "levelArrowRightEdge",

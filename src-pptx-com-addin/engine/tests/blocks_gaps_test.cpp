@@ -47,13 +47,17 @@ TEST(SpacingForKey, ScalesToHalfPixelsNeverBelowOne) {
 }
 
 TEST(EmSpacing, FiniteNonNegativeCappedAtSixEm) {
-    EXPECT_EQ(em_spacing(Json(1), 12), 16);
-    EXPECT_EQ(em_spacing(Json(10), 12), 6 * 12 * 4.0 / 3);
-    EXPECT_EQ(em_spacing(Json(0), 12), 0);
-    EXPECT_EQ(em_spacing(Json(-1), 12), std::nullopt);
-    EXPECT_EQ(em_spacing(Json(std::numeric_limits<double>::infinity()), 12), std::nullopt);
-    EXPECT_EQ(em_spacing(Json("2"), 12), std::nullopt);
-    EXPECT_EQ(em_spacing(Json(), 12), std::nullopt);
+    // The spacing as the block reader takes it from `spacing.edge`.
+    const auto em = [](Json value) {
+        return em_spacing(read_text_block_options({{"spacing", {{"edge", std::move(value)}}}}).spacing_edge, 12);
+    };
+    EXPECT_EQ(em(Json(1)), 16);
+    EXPECT_EQ(em(Json(10)), 6 * 12 * 4.0 / 3);
+    EXPECT_EQ(em(Json(0)), 0);
+    EXPECT_EQ(em(Json(-1)), std::nullopt);
+    EXPECT_EQ(em_spacing(std::numeric_limits<double>::infinity(), 12), std::nullopt);
+    EXPECT_EQ(em(Json("2")), std::nullopt);
+    EXPECT_EQ(em(Json()), std::nullopt);
 }
 
 TEST(AxisLabelOffset, LargerOfLabelGapAndTickExtent) {
@@ -72,29 +76,37 @@ TEST(AxisLabelOffset, LargerOfLabelGapAndTickExtent) {
         {{{"fontSize", 6}, {"distanceFromAxis", 20}}, &ticks, 10},  // 20 x 6 / 12
         {{{"distanceFromAxis", 3}, {"fontSize", "big"}}, nullptr, 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(axis_label_offset(c.labels, c.ticks), c.offset) << c.labels.dump();
+    for (const Case& c : cases) {
+        Json axis = {{"id", "primaryRange"}, {"labels", c.labels}};
+        if (c.ticks) axis["tickMarks"] = *c.ticks;
+        const AxisOptions options = read_axis_options(axis);
+        EXPECT_EQ(axis_label_offset(options.labels, options.visible_tick_marks()), c.offset) << c.labels.dump();
+    }
 }
 
 TEST(AxisLabelOffset, TickMarksOnlyOnValueAxes) {
     const Json marks = {{"visible", true}, {"length", 9}};
-    EXPECT_NE(visible_tick_marks({{"id", "primaryRange"}, {"tickMarks", marks}}), nullptr);
-    EXPECT_NE(visible_tick_marks({{"id", "secondaryRange"}, {"tickMarks", marks}}), nullptr);
-    EXPECT_EQ(visible_tick_marks({{"id", "domain"}, {"tickMarks", marks}}), nullptr);
-    EXPECT_EQ(visible_tick_marks({{"tickMarks", marks}}), nullptr);
-    EXPECT_EQ(visible_tick_marks({{"id", "primaryRange"}, {"tickMarks", {{"visible", 1}}}}), nullptr);
+    const auto ticks = [](const Json& axis) { return read_axis_options(axis).visible_tick_marks() != nullptr; };
+    EXPECT_TRUE(ticks({{"id", "primaryRange"}, {"tickMarks", marks}}));
+    EXPECT_TRUE(ticks({{"id", "secondaryRange"}, {"tickMarks", marks}}));
+    EXPECT_FALSE(ticks({{"id", "domain"}, {"tickMarks", marks}}));
+    EXPECT_FALSE(ticks({{"tickMarks", marks}}));
+    EXPECT_FALSE(ticks({{"id", "primaryRange"}, {"tickMarks", {{"visible", 1}}}}));
 }
 
 TEST(BottomAxisLabelOffset, TrimmedGapOrTickExtent) {
     // 12-point labels, default distance 8, no tick marks: trim 4, max(2, 8 - 4).
-    EXPECT_EQ(bottom_axis_label_offset({{"labels", {{"fontSize", 12}}}}), 4);
-    EXPECT_EQ(bottom_axis_label_offset({{"labels", {{"distanceFromAxis", 2}}}}), 2);   // trim / 2
-    EXPECT_EQ(bottom_axis_label_offset({{"labels", {{"fontSize", 24}}}}), 8);          // 16 - 8
-    EXPECT_EQ(bottom_axis_label_offset({{"id", "primaryRange"}, {"tickMarks", {{"visible", true}}}}), 8);
+    const auto offset = [](const Json& axis) { return bottom_axis_label_offset(read_axis_options(axis)); };
+    EXPECT_EQ(offset({{"labels", {{"fontSize", 12}}}}), 4);
+    EXPECT_EQ(offset({{"labels", {{"distanceFromAxis", 2}}}}), 2);   // trim / 2
+    EXPECT_EQ(offset({{"labels", {{"fontSize", 24}}}}), 8);          // 16 - 8
+    EXPECT_EQ(offset({{"id", "primaryRange"}, {"tickMarks", {{"visible", true}}}}), 8);
 }
 
 TEST(LegendSpacing, EmValuesAndDefaults) {
     const auto spacing = [](Json legend, std::string_view key) {
-        return legend_spacing(blocks_context({{"legend", std::move(legend)}}), key);
+        return legend_spacing(blocks_context({{"legend", std::move(legend)}}),
+                              key == "inner" ? SpacingSide::Inner : SpacingSide::Edge);
     };
     // legend.spacing in em is not capped.
     EXPECT_DOUBLE_EQ(spacing({{"spacing", {{"inner", 10}}}, {"text", {{"fontSize", 11}}}}, "inner"), 11 * 10 * 4.0 / 3);
@@ -109,11 +121,11 @@ TEST(LegendSpacing, EmValuesAndDefaults) {
 TEST(SizeKeySpacing, TopTakesTheLegendPair) {
     const ChartContext context = blocks_context({{"legend", {{"text", {{"fontSize", 22}}}}},
                                              {"sizeKey", {{"spacing", {{"edge", 1}}}, {"text", {{"fontSize", 22}}}}}});
-    EXPECT_EQ(size_key_spacing(context, "top"), (std::pair{4.0, 16.0}));
-    EXPECT_EQ(size_key_spacing(context, "left"), (std::pair{22 * 4.0 / 3, 16.0}));
+    EXPECT_EQ(size_key_spacing(context, Side::Top), (std::pair{4.0, 16.0}));
+    EXPECT_EQ(size_key_spacing(context, Side::Left), (std::pair{22 * 4.0 / 3, 16.0}));
     const ChartContext plain = blocks_context({{"sizeKey", {{"spacing", {{"edge", -1}, {"inner", 9}}}}}});
-    EXPECT_EQ(size_key_spacing(plain, "right"), (std::pair{0.0, 6 * 12 * 4.0 / 3}));
-    EXPECT_EQ(size_key_spacing(blocks_context({}), "bottom"), (std::pair{0.0, 8.0}));
+    EXPECT_EQ(size_key_spacing(plain, Side::Right), (std::pair{0.0, 6 * 12 * 4.0 / 3}));
+    EXPECT_EQ(size_key_spacing(blocks_context({}), Side::Bottom), (std::pair{0.0, 8.0}));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(BlockPlacement, FreeLegendIsKeptOnTheCanvas) {
 TEST(BlockPlacement, HiddenOrUnplacedLegends) {
     const PlotEdges edges = edges_with_legend_spans();
     ChartContext hidden = legend_at("right");
-    hidden.model.document["legend"]["visible"] = false;
+    hidden.model.legend.visible = false;
     EXPECT_EQ(legend_rect(hidden, band_state_of(hidden), edges), std::nullopt);
     for (const char* position : {"to", "bot", "center"}) {
         const ChartContext context = legend_at(position);
@@ -104,15 +104,15 @@ TEST(BlockPlacement, DockedLegendFollowsItsRow) {
     for (const auto& a : aligned) {
         const ChartContext context = legend_at("bottomLeft");
         BandState state = band_state_of(context);
-        state.hooks.legend_dock_guide = [&](std::string_view side) {
-            EXPECT_EQ(side, "bottom");
+        state.hooks.legend_dock_guide = [&](Side side) {
+            EXPECT_EQ(side, Side::Bottom);
             return std::optional(DockGuide{12, 200, 7, a.alignment});
         };
         EXPECT_EQ(legend_rect(context, state, edges), (Rect{a.x, 450 - 12 - 40 - 5, 90, 50}));
     }
     const ChartContext right = legend_at("rightTop");
     BandState state = band_state_of(right);
-    state.hooks.legend_dock_guide = [](std::string_view) { return std::optional(DockGuide{12, 100, 3, RowAlignment::Centre}); };
+    state.hooks.legend_dock_guide = [](Side) { return std::optional(DockGuide{12, 100, 3, RowAlignment::Centre}); };
     EXPECT_EQ(legend_rect(right, state, edges), (Rect{800 - 12 - 80 - 5, 3 + 60 + 150 - 50 - 5, 90, 50}));
 }
 

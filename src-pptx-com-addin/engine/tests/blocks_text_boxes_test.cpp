@@ -23,12 +23,14 @@ Json series(int n) {
 }
 
 TEST(LegendMarkerGaps, EmValuesOrScaledDefaults) {
-    EXPECT_DOUBLE_EQ(legend_marker_gaps({{"markerGap", 0.5}}).marker, 0.5 * 11 * 1.333);
-    EXPECT_EQ(legend_marker_gaps(Json::object()).marker, 4.5);
-    EXPECT_EQ(legend_marker_gaps({{"markerGap", -2}}).marker, 0);
-    EXPECT_EQ(legend_marker_gaps({{"text", {{"fontSize", 22}}}}).marker, 9);
-    EXPECT_EQ(legend_marker_gaps(Json::object()).entry, 9.5);
-    EXPECT_DOUBLE_EQ(legend_marker_gaps({{"entryGap", 1}}).entry, 11 * 1.333);
+    const auto gaps = [](Json legend) { return legend_marker_gaps(read_legend_options({{"legend", std::move(legend)}})); };
+    EXPECT_DOUBLE_EQ(gaps({{"markerGap", 0.5}}).marker, 0.5 * 11 * 1.333);
+    EXPECT_EQ(gaps(Json::object()).marker, 4.5);
+    EXPECT_EQ(gaps({{"markerGap", -2}}).marker, 0);
+    EXPECT_EQ(gaps({{"markerGap", "2"}}).marker, 4.5);  // not a number: the scaled default
+    EXPECT_EQ(gaps({{"text", {{"fontSize", 22}}}}).marker, 9);
+    EXPECT_EQ(gaps(Json::object()).entry, 9.5);
+    EXPECT_DOUBLE_EQ(gaps({{"entryGap", 1}}).entry, 11 * 1.333);
 }
 
 TEST(LegendGridSize, FillsColumnByColumn) {

@@ -14,12 +14,13 @@ TEST(EnabledAxisEdges, OnlyBooleanTrueEnablesASide) {
     const Json document = Json::parse(R"({"axes": {
         "bottom": {"enabled": true}, "top": {},
         "left": {"enabled": "true"}, "right": {"enabled": true}}})");
-    const AxisEdge vertical[] = {{"bottom", 300}, {"top", 20}};
-    const AxisEdge horizontal[] = {{"left", 40}, {"right", 440}, {"left", 60}};
-    EXPECT_EQ(enabled_axis_edges(document, vertical), std::vector<double>{300});
-    EXPECT_EQ(enabled_axis_edges(document, horizontal), std::vector<double>{440});
-    EXPECT_TRUE(enabled_axis_edges(Json::parse(R"({"axes": {"bottom": {"enabled": 1}}})"), vertical).empty());
-    EXPECT_TRUE(enabled_axis_edges(Json(), vertical).empty());
+    const auto axes = [](const Json& doc) { return read_chart_axes(doc, false, false); };
+    const AxisEdge vertical[] = {{Side::Bottom, 300}, {Side::Top, 20}};
+    const AxisEdge horizontal[] = {{Side::Left, 40}, {Side::Right, 440}, {Side::Left, 60}};
+    EXPECT_EQ(enabled_axis_edges(axes(document), vertical), std::vector<double>{300});
+    EXPECT_EQ(enabled_axis_edges(axes(document), horizontal), std::vector<double>{440});
+    EXPECT_TRUE(enabled_axis_edges(axes(Json::parse(R"({"axes": {"bottom": {"enabled": 1}}})")), vertical).empty());
+    EXPECT_TRUE(enabled_axis_edges(axes(Json()), vertical).empty());
 }
 
 DrawElement gridline(std::string id, std::optional<ElementSide> side, double x_px, double y_px) {

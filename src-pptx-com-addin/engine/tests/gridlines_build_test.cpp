@@ -24,6 +24,9 @@ std::vector<std::string> ids(const std::vector<DrawElement>& lines) {
     return out;
 }
 
+// The options as the axis reader takes them from `axes.<side>.gridlines`.
+GridlineOptions gridlines_of(const Json& options) { return read_gridline_options(options); }
+
 TEST(ReadDashArray, DashesInStrokeWidths) {
     struct Case { Json style; Dashes dashes; };
     const Case cases[] = {
@@ -37,7 +40,10 @@ TEST(ReadDashArray, DashesInStrokeWidths) {
         {{{"width", 1}, {"dashArray", 5}}, std::nullopt},
         {{{"width", 1}}, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(read_dash_array(c.style), c.dashes) << c.style.dump();
+    for (const Case& c : cases) {
+        const GridlineStyle style = gridlines_of(c.style).axis;
+        EXPECT_EQ(dash_pattern(style.dash_array, style.width), c.dashes) << c.style.dump();
+    }
 }
 
 TEST(GridlineKey, ShortestPlainDecimal) {
@@ -50,7 +56,7 @@ TEST(GridlineKey, ShortestPlainDecimal) {
 
 TEST(BuildGridlines, ElementFromDefaults) {
     const std::vector<DrawElement> lines =
-        build_gridlines({{"visible", true}}, ticks({0}), ElementSide::Bottom, 20, 200);
+        build_gridlines(gridlines_of({{"visible", true}}), ticks({0}), ElementSide::Bottom, 20, 200);
     ASSERT_EQ(lines.size(), 1u);
     const DrawElement& line = lines[0];
     EXPECT_EQ(line.id, "gridline-bottom-0");
@@ -68,9 +74,9 @@ TEST(BuildGridlines, ElementFromDefaults) {
 
 TEST(BuildGridlines, OnlyTheBooleanTrueDraws) {
     for (const Json& visible : {Json(), Json("true"), Json(1), Json(false)})
-        EXPECT_TRUE(build_gridlines({{"visible", visible}}, ticks({0, 10}), ElementSide::Left, 0, 10).empty());
-    EXPECT_TRUE(build_gridlines(nullptr, ticks({0}), ElementSide::Left, 0, 10).empty());
-    EXPECT_TRUE(build_gridlines({{"visible", true}}, {}, ElementSide::Left, 0, 10).empty());
+        EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", visible}}), ticks({0, 10}), ElementSide::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines(gridlines_of(nullptr), ticks({0}), ElementSide::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", true}}), {}, ElementSide::Left, 0, 10).empty());
 }
 
 TEST(BuildGridlines, OverridesByValueText) {
@@ -83,7 +89,8 @@ TEST(BuildGridlines, OverridesByValueText) {
                             {"20", {{"color", ""}, {"width", 0}, {"dashArray", "1,1"}}},
                             {"20.0", {{"visible", false}}},
                             {"30", {{"color", "#1E90FF"}, {"width", 4}, {"dashArray", nullptr}}}}}};
-    const std::vector<DrawElement> lines = build_gridlines(options, ticks({-0.0, 10, 20, 30}), ElementSide::Bottom, 0, 1);
+    const std::vector<DrawElement> lines =
+        build_gridlines(gridlines_of(options), ticks({-0.0, 10, 20, 30}), ElementSide::Bottom, 0, 1);
     // The hidden first tick uses up index 0.
     EXPECT_EQ(ids(lines), (std::vector<std::string>{"gridline-bottom-1", "gridline-bottom-2", "gridline-bottom-3"}));
     ASSERT_EQ(lines.size(), 3u);
@@ -100,7 +107,7 @@ TEST(BuildGridlines, OverridesByValueText) {
 
 TEST(BuildGridlines, OptionFallbacks) {
     const Json options = {{"visible", true}, {"color", 7}, {"width", 0}, {"dashArray", "5,5"}};
-    const std::vector<DrawElement> lines = build_gridlines(options, ticks({-0.0}), ElementSide::Top, 0, 1);
+    const std::vector<DrawElement> lines = build_gridlines(gridlines_of(options), ticks({-0.0}), ElementSide::Top, 0, 1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].stroke->color, "#AAAAAA");
     EXPECT_EQ(lines[0].stroke_width, 0);

@@ -131,20 +131,22 @@ TEST(BottomLabelsOnTop, ExactPositionsOfVerticalCharts) {
     EXPECT_FALSE(on_top("Chart-Top"));
     EXPECT_FALSE(on_top("bottom"));
     EXPECT_FALSE(on_top("chart-top", true));
-    EXPECT_EQ(pick_by_label_position({{"position", "chart-top"}}, 1, 2), 1);
-    EXPECT_EQ(pick_by_label_position({{"position", "top"}}, 1, 2), 2);
+    EXPECT_EQ(pick_by_label_position(read_axis_label_options({{"position", "chart-top"}}), 1, 2), 1);
+    EXPECT_EQ(pick_by_label_position(read_axis_label_options({{"position", "top"}}), 1, 2), 2);
 }
 
 TEST(LabelBlockBaseline, LinesOffsetAndAscent) {
     // offset 8, ascent 0.905 x 10, 0.15 x 10.
-    const LabelBaseline one = label_block_baseline(Json::object(), 100, 1, 0, 10, "Arial");
+    const LabelBaseline one = label_block_baseline(AxisLabelOptions{}, 100, 1, 0, 10, "Arial");
     EXPECT_DOUBLE_EQ(one.y, 100 - 8 - 9.05 - 1.5);
     EXPECT_DOUBLE_EQ(one.ascent, 9.05);
-    EXPECT_EQ(label_block_baseline(Json::object(), 100, 0, 0, 10, "Arial").y, one.y);
-    const LabelBaseline three = label_block_baseline({{"lineHeight", 1.5}}, 100, 3, 4, 10, "INTER");
+    EXPECT_EQ(label_block_baseline(AxisLabelOptions{}, 100, 0, 0, 10, "Arial").y, one.y);
+    const LabelBaseline three =
+        label_block_baseline(read_axis_label_options({{"lineHeight", 1.5}}), 100, 3, 4, 10, "INTER");
     EXPECT_DOUBLE_EQ(three.ascent, 9.69);
     EXPECT_DOUBLE_EQ(three.y, 100 - 8 - 2 * 1.5 * 10 - 4 - 9.69 - 1.5);
-    EXPECT_DOUBLE_EQ(label_block_baseline({{"lineHeight", 0}}, 100, 2, 0, 10, "Arial").y, 100 - 8 - 12 - 9.05 - 1.5);
+    EXPECT_DOUBLE_EQ(label_block_baseline(read_axis_label_options({{"lineHeight", 0}}), 100, 2, 0, 10, "Arial").y,
+                     100 - 8 - 12 - 9.05 - 1.5);
 }
 
 TEST(RotatedBottomAxisLabel, BoxOfTheRotatedText) {

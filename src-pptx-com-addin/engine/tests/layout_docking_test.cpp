@@ -93,20 +93,19 @@ TEST(LayoutDockedBlocksOnSide, LegendByPositionAndNothingOnOtherSides) {
     Json options = {{"legend", {{"visible", true}, {"position", "topLeft"}}}};
     ChartContext context = layout_context("stackedBar", kRowsDocking, options);
     context.text_boxes.legend_size = std::pair{120.0, 30.0};
-    const std::vector<DockedBlock> top = docked_blocks_on_side(context, "top", std::nullopt);
+    const std::vector<DockedBlock> top = docked_blocks_on_side(context, Side::Top, std::nullopt);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].size_along, 120);
     EXPECT_EQ(top[0].size_across, 30);
     EXPECT_EQ(top[0].alignment, DockAlignment::Start);
-    EXPECT_TRUE(docked_blocks_on_side(context, "left", std::nullopt).empty());
-    EXPECT_TRUE(docked_blocks_on_side(context, "topLeft", std::nullopt).empty());
+    EXPECT_TRUE(docked_blocks_on_side(context, Side::Left, std::nullopt).empty());
     // One block only: no shared band.
-    EXPECT_FALSE(dock_legend_blocks(context, "top", 0, 800, std::nullopt));
+    EXPECT_FALSE(dock_legend_blocks(context, Side::Top, 0, 800, std::nullopt));
 
     Json outside = {{"legend", {{"visible", true}, {"position", "outsideChart"}}}};
     const ChartContext nowhere = layout_context("stackedBar", kRowsDocking, outside);
-    for (const char* side : {"top", "bottom", "left", "right"})
-        EXPECT_TRUE(docked_blocks_on_side(nowhere, side, std::nullopt).empty()) << side;
+    for (Side side : kAllSides)
+        EXPECT_TRUE(docked_blocks_on_side(nowhere, side, std::nullopt).empty()) << side_name(side);
 }
 
 TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
@@ -121,7 +120,7 @@ TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
     if (!context.model.scatter_series) GTEST_SKIP() << "no scatter series in this document";
     context.text_boxes.legend_size = std::pair{120.0, 30.0};
     // Along the plot's extent, 60..740 px.
-    const auto band = dock_legend_blocks(context, "top", 60, 740, std::pair{90.0, 50.0});
+    const auto band = dock_legend_blocks(context, Side::Top, 60, 740, std::pair{90.0, 50.0});
     ASSERT_TRUE(band);
     ASSERT_EQ(band->blocks.size(), 2u);
     EXPECT_EQ(band->blocks[0].kind, DockKind::Legend);
@@ -131,10 +130,10 @@ TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
     EdgeBand top;
     top.entries["guides:top:0"] = {6, 6 + band->depth, band->depth};
     const DockPlacement placed =
-        dock_guide_position(context, {60, 100, 680, 300}, top, "top", DockKind::SizeKey, std::pair{90.0, 50.0});
+        dock_guide_position(context, {60, 100, 680, 300}, top, Side::Top, DockKind::SizeKey, std::pair{90.0, 50.0});
     EXPECT_EQ(placed.block.kind, DockKind::SizeKey);
     EXPECT_EQ(placed.position_across, 6 + band->blocks[1].across_offset);
-    EXPECT_EQ(dock_guide_position(context, {60, 100, 680, 300}, EdgeBand{}, "top", DockKind::SizeKey,
+    EXPECT_EQ(dock_guide_position(context, {60, 100, 680, 300}, EdgeBand{}, Side::Top, DockKind::SizeKey,
                                   std::pair{90.0, 50.0})
                   .block.kind,
               DockKind::None);

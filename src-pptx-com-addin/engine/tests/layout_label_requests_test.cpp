@@ -96,11 +96,11 @@ TEST(LayoutLabelRequests, AboveAxisLabels) {
 
 TEST(LayoutLabelRequests, HorizontalCategoryLabels) {
     struct HalfHeight {
-        Json font_size;
+        std::optional<double> font_size;
         double e;
     };
-    for (const HalfHeight& h : {HalfHeight{10, 10}, HalfHeight{12, 11}, HalfHeight{16, 14}, HalfHeight{nullptr, 11}})
-        EXPECT_EQ(category_label_half_height(h.font_size), h.e) << h.font_size.dump();
+    for (const HalfHeight& h : {HalfHeight{10, 10}, HalfHeight{12, 11}, HalfHeight{16, 14}, HalfHeight{std::nullopt, 11}})
+        EXPECT_EQ(category_label_half_height(h.font_size), h.e) << h.font_size.value_or(-1);
 
     PlotEdgeState state;
     state.top.entries["topChartPadding"] = {6, 6, 0};

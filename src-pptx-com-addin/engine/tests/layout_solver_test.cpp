@@ -34,7 +34,7 @@ struct FakeLayout {
             return r;
         };
         s.test_claims = [this](const PlotEdgeState&) { return claims_after(passes); };
-        s.level_arrows = [](const PlotEdgeState&) { return SideValues{}; };
+        s.level_arrows = [](const PlotEdgeState&) { return PerSide<double>{}; };
         return s;
     }
 };
@@ -71,7 +71,7 @@ TEST(LayoutPaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
 TEST(LayoutPaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
     FakeLayout fake{[](int) { return ClaimsMap{}; }};
     PaddingSolverSteps steps = fake.steps();
-    steps.level_arrows = [](const PlotEdgeState& s) { return SideValues{s.edges_known ? 20.0 : 0.0, 0, 0, 0}; };
+    steps.level_arrows = [](const PlotEdgeState& s) { return PerSide<double>{.left = s.edges_known ? 20.0 : 0.0}; };
     const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, steps);
     EXPECT_EQ(run.passes.size(), 2u);
     EXPECT_TRUE(run.settled);

@@ -156,7 +156,7 @@ TEST(ChartContext, TitleBlockWidthLeavesRoomForARightLegend) {
     EXPECT_EQ(title_block_width(context), 800 - 4 - 4);  // no measured legend yet
     context.text_boxes.legend_size = {{80, 40}};
     EXPECT_EQ(title_block_width(context), 800 - 4 - (80 + 8 + 4));
-    context.model.document["legend"]["position"] = "top";
+    context.model.legend.position = "top";
     EXPECT_EQ(title_block_width(context), 792);
 }
 

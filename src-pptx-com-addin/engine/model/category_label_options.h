@@ -1,4 +1,4 @@
-// The `labels` options of the category axis that the label fitting reads.
+// The `labels` options of a category axis that the label fitting reads.
 // A number option counts only when it is a JSON number; anything else takes
 // the default.
 //

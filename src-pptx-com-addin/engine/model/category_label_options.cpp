@@ -1,4 +1,4 @@
-#include "engine/axis_labels/label_options.h"
+#include "engine/model/category_label_options.h"
 
 #include <algorithm>
 #include <cmath>

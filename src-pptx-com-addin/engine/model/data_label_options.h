@@ -1,0 +1,29 @@
+// The data labels' shared options (`annotations.dataLabels`) read once. A
+// value of the wrong type counts as absent. Whether a series shows its data
+// labels: `visible` when a boolean, for every series; when an array, its
+// entry at the series when a boolean; otherwise hidden. Per-point overrides
+// (`<chart type>.overrides`) come first and stay with the label steps.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::engine {
+
+struct DataLabelOptions {
+    std::optional<bool> visible;                                        // `visible` when a boolean
+    std::optional<std::vector<std::optional<bool>>> visible_by_series;  // `visible` when an array
+    std::optional<double> font_size;                                    // `fontSize` when a number (points)
+    std::optional<std::string> font_family;                             // `fontFamily` when a text
+    Json number_format;                                                 // `numberFormat` as written
+
+    bool shown_for(std::size_t series) const;
+};
+
+DataLabelOptions read_data_label_options(const Json& document);
+
+}  // namespace kg::engine

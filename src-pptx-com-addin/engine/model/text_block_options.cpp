@@ -1,0 +1,19 @@
+#include "engine/model/text_block_options.h"
+
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+
+TextBlockOptions read_text_block_options(const Json& block) {
+    TextBlockOptions o;
+    o.visible = json_is_true(json_member(block, "visible"));
+    if (auto text = json_text(json_member(block, "text"))) o.text = std::string(*text);
+    o.font_size = json_number(json_member(block, "fontSize"));
+    if (auto family = json_text(json_member(block, "fontFamily"))) o.font_family = std::string(*family);
+    const Json& spacing = json_member(block, "spacing");
+    o.spacing_edge = json_number(json_member(spacing, "edge"));
+    o.spacing_inner = json_number(json_member(spacing, "inner"));
+    return o;
+}
+
+}  // namespace kg::engine

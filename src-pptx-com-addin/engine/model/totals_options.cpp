@@ -1,0 +1,67 @@
+#include "engine/model/totals_options.h"
+
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+std::optional<bool> flag(const Json& value) {
+    if (value.is_boolean()) return value.get<bool>();
+    return std::nullopt;
+}
+
+const TotalOverride* find_override(const TotalsOptions& totals, const std::string& key) {
+    const auto it = totals.overrides.find(key);
+    return it == totals.overrides.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+bool TotalsOptions::category_enabled(std::size_t category) const {
+    if (const TotalOverride* own = find_override(*this, index_key(category)); own && own->visible) return *own->visible;
+    if (visible) return *visible;
+    if (visible_by_category) {
+        const std::vector<std::optional<bool>>& entries = *visible_by_category;
+        return category < entries.size() && entries[category] == true;
+    }
+    return present;
+}
+
+std::optional<bool> TotalsOptions::row_override(std::size_t category, std::size_t row) const {
+    if (const TotalOverride* own = find_override(*this, index_key(category))) {
+        if (const auto it = own->row_visible.find(index_key(row)); it != own->row_visible.end()) return it->second;
+    }
+    const TotalOverride* flat = find_override(*this, index_key(category) + "-" + index_key(row));
+    return flat ? flat->visible : std::nullopt;
+}
+
+TotalsOptions read_totals_options(const Json& document) {
+    const Json& totals = json_path(document, {"annotations", "totals"});
+    TotalsOptions o;
+    o.present = !totals.is_null();
+    const Json& visible = json_member(totals, "visible");
+    o.visible = flag(visible);
+    if (visible.is_array()) {
+        std::vector<std::optional<bool>> entries;
+        entries.reserve(visible.size());
+        for (const Json& entry : visible) entries.push_back(flag(entry));
+        o.visible_by_category = std::move(entries);
+    }
+    o.font_size = json_number(json_member(totals, "fontSize"));
+    if (auto family = json_text(json_member(totals, "fontFamily"))) o.font_family = std::string(*family);
+    o.number_format = json_member(totals, "numberFormat");
+    if (const Json& overrides = json_member(totals, "overrides"); overrides.is_object()) {
+        for (const auto& [key, entry] : overrides.items()) {
+            TotalOverride own;
+            own.visible = flag(json_member(entry, "visible"));
+            if (entry.is_object())
+                for (const auto& [row, row_entry] : entry.items())
+                    if (const std::optional<bool> shown = flag(json_member(row_entry, "visible")))
+                        own.row_visible.emplace(row, *shown);
+            o.overrides.emplace(key, std::move(own));
+        }
+    }
+    return o;
+}
+
+}  // namespace kg::engine
