@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/numbers.h"
 #include "engine/placement/label_candidates.h"
@@ -15,6 +16,7 @@ namespace kg::engine {
 namespace {
 
 constexpr double kAnchorGridCell = 150;
+constexpr double kAnchorReach = 150;
 constexpr double kCrowdingReach = 120;
 constexpr double kPushReach2 = 22500;  // 150 px, squared
 constexpr double kObstacleGridCell = 64;
@@ -85,12 +87,12 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     LabelNeighbourhood near;
     std::vector<LinePiece> lines;
-    for (std::size_t j : obstacle_grid.query(window)) {
+    obstacle_grid.visit_ascending(window, 0, [&](std::size_t j) {
         const LabelObstacle& o = obstacles[j];
         const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
-        if (pair.ignore && !pair.counted) continue;
+        if (pair.ignore && !pair.counted) return;
         const bool line = o.kind == kSeriesLineObstacleKind;
-        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) continue;
+        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) return;
         double rx = hx + o.rect.width() / 2;
         double ry = hy + o.rect.height() / 2;
         if (line) {
@@ -98,15 +100,15 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
             ry = std::min(ry, 48.0);
         }
         const LabelPoint c = o.rect.centre();
-        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) continue;
-        if (state.own_obstacle && *state.own_obstacle == j) continue;
+        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) return;
+        if (state.own_obstacle && *state.own_obstacle == j) return;
         if (line) {
             const double dx = c.x - a.x, dy = c.y - a.y;
             lines.push_back({j, dx * dx + dy * dy});
         } else {
             near.nearby_indices.push_back(j);
         }
-    }
+    });
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
     if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
@@ -130,6 +132,30 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     return near;
 }
 
+enum class AnchorAxis { X, Y };
+
+// The axis along which the anchors stand in index order (each coordinate
+// finite and never decreasing, or never increasing), X first; none when
+// neither does.
+std::optional<AnchorAxis> monotone_anchor_axis(std::span<const FreeLabelState> states) {
+    const auto monotone = [&](auto coordinate) {
+        bool up = true, down = true;
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            const double v = coordinate(states[k].anchor);
+            if (!std::isfinite(v)) return false;
+            if (k > 0) {
+                const double previous = coordinate(states[k - 1].anchor);
+                up = up && previous <= v;
+                down = down && previous >= v;
+            }
+        }
+        return up || down;
+    };
+    if (monotone([](const LabelPoint& p) { return p.x; })) return AnchorAxis::X;
+    if (monotone([](const LabelPoint& p) { return p.y; })) return AnchorAxis::Y;
+    return std::nullopt;
+}
+
 }  // namespace
 
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
@@ -139,29 +165,41 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     const std::size_t count = states.size();
 
     // Crowding and push from the labels within reach.
-    SpatialGrid anchors(kAnchorGridCell);
-    for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
     std::vector<double> crowding(count, 0.0);
     std::vector<LabelPoint> push(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto add_pair = [&](std::size_t i, std::size_t j) {
         const LabelPoint a = states[i].anchor;
-        for (std::size_t j : anchors.query({a.x - 150, a.y - 150, a.x + 150, a.y + 150})) {
-            if (j <= i) continue;
-            const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
-            const double d2 = vx * vx + vy * vy;
-            const double d = std::sqrt(d2);
-            if (!(d > 0)) continue;
-            if (d < kCrowdingReach) {
-                const double c = 1 - d / kCrowdingReach;
-                crowding[i] += c;
-                crowding[j] += c;
-            }
-            if (d2 < kPushReach2) {
-                push[i].x += vx / d2;
-                push[i].y += vy / d2;
-                push[j].x -= vx / d2;
-                push[j].y -= vy / d2;
-            }
+        const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
+        const double d2 = vx * vx + vy * vy;
+        const double d = std::sqrt(d2);
+        if (!(d > 0)) return;
+        if (d < kCrowdingReach) {
+            const double c = 1 - d / kCrowdingReach;
+            crowding[i] += c;
+            crowding[j] += c;
+        }
+        if (d2 < kPushReach2) {
+            push[i].x += vx / d2;
+            push[i].y += vy / d2;
+            push[j].x -= vx / d2;
+            push[j].y -= vy / d2;
+        }
+    };
+    if (const std::optional<AnchorAxis> axis = monotone_anchor_axis(states)) {
+        // The labels stand in index order along one axis: the later labels
+        // within reach follow each label directly. A pair 150 px apart or
+        // more along that axis adds nothing, and the sums are made in the
+        // same order as through the grid.
+        const auto along = [&](std::size_t k) { return *axis == AnchorAxis::X ? states[k].anchor.x : states[k].anchor.y; };
+        for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t j = i + 1; j < count && std::fabs(along(i) - along(j)) < kAnchorReach; ++j) add_pair(i, j);
+    } else {
+        SpatialGrid anchors(kAnchorGridCell);
+        for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
+        for (std::size_t i = 0; i < count; ++i) {
+            const LabelPoint a = states[i].anchor;
+            anchors.visit_ascending({a.x - kAnchorReach, a.y - kAnchorReach, a.x + kAnchorReach, a.y + kAnchorReach},
+                                    i + 1, [&](std::size_t j) { add_pair(i, j); });
         }
     }
 
