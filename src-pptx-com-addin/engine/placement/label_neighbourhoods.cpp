@@ -76,8 +76,92 @@ NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBo
     return grid;
 }
 
+// Coordinates below this magnitude keep the rounding of the window tests
+// far below the window's 1 px margin.
+constexpr double kSweepCoordinateLimit = 1e12;
+
+bool sweepable(double v) { return std::isfinite(v) && std::fabs(v) < kSweepCoordinateLimit; }
+
+// Finds the obstacles in a label's search window in ascending index order:
+// through a grid, or, when the obstacles stand in index order along an axis
+// (both edges on that axis never decreasing, or both never increasing), as
+// the index range whose boxes reach into the window on that axis. Either way
+// every obstacle that reaches into the window is visited, in index order.
+class ObstacleSearch {
+public:
+    explicit ObstacleSearch(std::span<const LabelObstacle> obstacles) : obstacles_(obstacles) {
+        if (ordered_along(true)) {
+            along_x_ = true;
+        } else if (ordered_along(false)) {
+            along_x_ = false;
+        } else {
+            grid_.emplace(kObstacleGridCell);
+            for (const LabelObstacle& o : obstacles) grid_->insert(o.rect);
+        }
+    }
+
+    template <class Visit>
+    void visit(const LabelBox& window, Visit&& visit) const {
+        if (grid_) {
+            grid_->visit_ascending(window, 0, visit);
+            return;
+        }
+        const double lo = along_x_ ? window.x0 : window.y0;
+        const double hi = along_x_ ? window.x1 : window.y1;
+        std::size_t first = 0, end = obstacles_.size();
+        if (sweepable(lo) && sweepable(hi)) {
+            const auto near_edge = [&](std::size_t j) { return along_x_ ? obstacles_[j].rect.x0 : obstacles_[j].rect.y0; };
+            const auto far_edge = [&](std::size_t j) { return along_x_ ? obstacles_[j].rect.x1 : obstacles_[j].rect.y1; };
+            // The first index for which `holds` is false, `holds` being true
+            // on a prefix of the indices.
+            const auto prefix_end = [&](auto holds) {
+                std::size_t a = 0, b = obstacles_.size();
+                while (a < b) {
+                    const std::size_t m = a + (b - a) / 2;
+                    if (holds(m)) a = m + 1;
+                    else b = m;
+                }
+                return a;
+            };
+            if (ascending_) {
+                first = prefix_end([&](std::size_t j) { return far_edge(j) < lo; });
+                end = prefix_end([&](std::size_t j) { return near_edge(j) <= hi; });
+            } else {
+                first = prefix_end([&](std::size_t j) { return near_edge(j) > hi; });
+                end = prefix_end([&](std::size_t j) { return far_edge(j) >= lo; });
+            }
+        }
+        for (std::size_t j = first; j < end; ++j) visit(j);
+    }
+
+private:
+    // Whether both edges on the axis are finite, moderate and never
+    // decreasing (or never increasing) in index order; sets the direction.
+    bool ordered_along(bool x) {
+        bool up = true, down = true;
+        for (std::size_t j = 0; j < obstacles_.size(); ++j) {
+            const LabelBox& r = obstacles_[j].rect;
+            const double e0 = x ? r.x0 : r.y0, e1 = x ? r.x1 : r.y1;
+            if (!sweepable(e0) || !sweepable(e1)) return false;
+            if (j > 0) {
+                const LabelBox& q = obstacles_[j - 1].rect;
+                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
+                up = up && p0 <= e0 && p1 <= e1;
+                down = down && p0 >= e0 && p1 >= e1;
+            }
+        }
+        ascending_ = up;
+        return up || down;
+    }
+
+    std::span<const LabelObstacle> obstacles_;
+    std::optional<SpatialGrid> grid_;
+    bool along_x_ = true;
+    bool ascending_ = true;
+};
+
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
-                                    const SpatialGrid& obstacle_grid, const PlacementProfile& profile, std::size_t label) {
+                                    const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label) {
     const FreeLabelState& state = states[label];
     const PlacementStage& s = profile.stage_for(state.kind);
     const double hx = state.size.width / 2 + s.max_offset + 12;
@@ -87,7 +171,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     LabelNeighbourhood near;
     std::vector<LinePiece> lines;
-    obstacle_grid.visit_ascending(window, 0, [&](std::size_t j) {
+    search.visit(window, [&](std::size_t j) {
         const LabelObstacle& o = obstacles[j];
         const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
         if (pair.ignore && !pair.counted) return;
@@ -127,6 +211,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
              std::fmax(b.y1, o.rect.y1)};
     }
     near.has_nearby = !near.nearby_boxes.empty();
+    near.boxes_are_all_nearby = near.nearby_boxes.size() == near.nearby_indices.size();
     if (!near.has_nearby) near.nearby_bounds = {};
     near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
     return near;
@@ -203,11 +288,10 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         }
     }
 
-    SpatialGrid obstacle_grid(kObstacleGridCell);
-    for (const LabelObstacle& o : obstacles) obstacle_grid.insert(o.rect);
+    const ObstacleSearch search(obstacles);
     context.neighbourhoods.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        LabelNeighbourhood near = neighbourhood_of(states, obstacles, obstacle_grid, profile, i);
+        LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);
         near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
         near.crowding = crowding[i];
         context.neighbourhoods.push_back(std::move(near));

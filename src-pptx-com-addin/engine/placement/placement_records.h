@@ -189,6 +189,9 @@ struct LabelNeighbourhood {
     std::vector<std::size_t> nearby_indices;  // every nearby obstacle, area-only ones included
     std::vector<NearbyBox> nearby_boxes;  // the nearby obstacles that collide (not area-only)
     NearbyBoxGrid box_grid;               // over `nearby_boxes` when there are many
+    // No area-only obstacle is nearby: `nearby_boxes` lists the boxes of
+    // `nearby_indices`, position by position, and the grid serves both.
+    bool boxes_are_all_nearby = false;
     double crowding = 0;
 };
 
