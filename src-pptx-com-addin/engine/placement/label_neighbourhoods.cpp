@@ -82,19 +82,37 @@ constexpr double kSweepCoordinateLimit = 1e12;
 
 bool sweepable(double v) { return std::isfinite(v) && std::fabs(v) < kSweepCoordinateLimit; }
 
+// Whether the obstacles' boxes stand in index order along one axis (x
+// first): both edges finite, moderate, and never decreasing or never
+// increasing.
+std::optional<ObstacleOrder> obstacle_order_of(std::span<const LabelObstacle> obstacles) {
+    for (const bool x : {true, false}) {
+        bool up = true, down = true, usable = true;
+        for (std::size_t j = 0; j < obstacles.size() && usable && (up || down); ++j) {
+            const LabelBox& r = obstacles[j].rect;
+            const double e0 = x ? r.x0 : r.y0, e1 = x ? r.x1 : r.y1;
+            usable = sweepable(e0) && sweepable(e1);
+            if (j > 0) {
+                const LabelBox& q = obstacles[j - 1].rect;
+                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
+                up = up && p0 <= e0 && p1 <= e1;
+                down = down && p0 >= e0 && p1 >= e1;
+            }
+        }
+        if (usable && (up || down)) return ObstacleOrder{x, up};
+    }
+    return std::nullopt;
+}
+
 // Finds the obstacles in a label's search window in ascending index order:
-// through a grid, or, when the obstacles stand in index order along an axis
-// (both edges on that axis never decreasing, or both never increasing), as
-// the index range whose boxes reach into the window on that axis. Either way
-// every obstacle that reaches into the window is visited, in index order.
+// through a grid, or, when the obstacles stand in index order along an axis,
+// as the index range whose boxes reach into the window on that axis. Either
+// way every obstacle that reaches into the window is visited, in index order.
 class ObstacleSearch {
 public:
-    explicit ObstacleSearch(std::span<const LabelObstacle> obstacles) : obstacles_(obstacles) {
-        if (ordered_along(true)) {
-            along_x_ = true;
-        } else if (ordered_along(false)) {
-            along_x_ = false;
-        } else {
+    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<ObstacleOrder> order)
+        : obstacles_(obstacles), order_(order) {
+        if (!order_) {
             grid_.emplace(kObstacleGridCell);
             for (const LabelObstacle& o : obstacles) grid_->insert(o.rect);
         }
@@ -106,58 +124,18 @@ public:
             grid_->visit_ascending(window, 0, visit);
             return;
         }
-        const double lo = along_x_ ? window.x0 : window.y0;
-        const double hi = along_x_ ? window.x1 : window.y1;
         std::size_t first = 0, end = obstacles_.size();
-        if (sweepable(lo) && sweepable(hi)) {
-            const auto near_edge = [&](std::size_t j) { return along_x_ ? obstacles_[j].rect.x0 : obstacles_[j].rect.y0; };
-            const auto far_edge = [&](std::size_t j) { return along_x_ ? obstacles_[j].rect.x1 : obstacles_[j].rect.y1; };
-            // The first index for which `holds` is false, `holds` being true
-            // on a prefix of the indices.
-            const auto prefix_end = [&](auto holds) {
-                std::size_t a = 0, b = obstacles_.size();
-                while (a < b) {
-                    const std::size_t m = a + (b - a) / 2;
-                    if (holds(m)) a = m + 1;
-                    else b = m;
-                }
-                return a;
-            };
-            if (ascending_) {
-                first = prefix_end([&](std::size_t j) { return far_edge(j) < lo; });
-                end = prefix_end([&](std::size_t j) { return near_edge(j) <= hi; });
-            } else {
-                first = prefix_end([&](std::size_t j) { return near_edge(j) > hi; });
-                end = prefix_end([&](std::size_t j) { return far_edge(j) >= lo; });
-            }
-        }
+        const LabelBox* w = &window;
+        if (sweepable(w->x0) && sweepable(w->x1) && sweepable(w->y0) && sweepable(w->y1))
+            ordered_box_range(*order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; },
+                              window, true, first, end);
         for (std::size_t j = first; j < end; ++j) visit(j);
     }
 
 private:
-    // Whether both edges on the axis are finite, moderate and never
-    // decreasing (or never increasing) in index order; sets the direction.
-    bool ordered_along(bool x) {
-        bool up = true, down = true;
-        for (std::size_t j = 0; j < obstacles_.size(); ++j) {
-            const LabelBox& r = obstacles_[j].rect;
-            const double e0 = x ? r.x0 : r.y0, e1 = x ? r.x1 : r.y1;
-            if (!sweepable(e0) || !sweepable(e1)) return false;
-            if (j > 0) {
-                const LabelBox& q = obstacles_[j - 1].rect;
-                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
-                up = up && p0 <= e0 && p1 <= e1;
-                down = down && p0 >= e0 && p1 >= e1;
-            }
-        }
-        ascending_ = up;
-        return up || down;
-    }
-
     std::span<const LabelObstacle> obstacles_;
+    std::optional<ObstacleOrder> order_;
     std::optional<SpatialGrid> grid_;
-    bool along_x_ = true;
-    bool ascending_ = true;
 };
 
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
@@ -193,6 +171,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
             near.nearby_indices.push_back(j);
         }
     });
+    near.ordered_count = near.nearby_indices.size();
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
     if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
@@ -246,7 +225,7 @@ std::optional<AnchorAxis> monotone_anchor_axis(std::span<const FreeLabelState> s
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
                                          const PlacementProfile& profile) {
-    PlacementContext context{states, obstacles, &profile, bounds, {}};
+    PlacementContext context{states, obstacles, &profile, bounds, {}, std::nullopt};
     const std::size_t count = states.size();
 
     // Crowding and push from the labels within reach.
@@ -288,7 +267,8 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         }
     }
 
-    const ObstacleSearch search(obstacles);
+    context.obstacle_order = obstacle_order_of(obstacles);
+    const ObstacleSearch search(obstacles, context.obstacle_order);
     context.neighbourhoods.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);

@@ -94,6 +94,21 @@ double free_label_overlap_area(const PlacementContext& context, std::size_t labe
         const double a = box_overlap_area(candidate.rect, context.obstacles[index].rect);
         if (a > 0) area += a;
     };
+    const LabelBox& r = candidate.rect;
+    if (context.obstacle_order && std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) &&
+        std::isfinite(r.y1)) {
+        // Obstacles in order along an axis: only the run of boxes that
+        // overlap the candidate on that axis can add area; the series-line
+        // pieces after them are read one by one.
+        std::size_t first = 0, end = 0;
+        ordered_box_range(
+            *context.obstacle_order, near.ordered_count,
+            [&](std::size_t i) -> const LabelBox& { return context.obstacles[near.nearby_indices[i]].rect; }, r, false,
+            first, end);
+        for (std::size_t i = first; i < end; ++i) add(near.nearby_indices[i]);
+        for (std::size_t i = near.ordered_count; i < near.nearby_indices.size(); ++i) add(near.nearby_indices[i]);
+        return area;
+    }
     // The grid over the colliding boxes serves when they are all the nearby
     // obstacles: only the boxes in the candidate's cells can add area.
     const std::vector<std::uint32_t>* hits =

@@ -192,8 +192,54 @@ struct LabelNeighbourhood {
     // No area-only obstacle is nearby: `nearby_boxes` lists the boxes of
     // `nearby_indices`, position by position, and the grid serves both.
     bool boxes_are_all_nearby = false;
+    // How many leading `nearby_indices` stand in ascending obstacle order
+    // (all but the series-line pieces, which follow by distance).
+    std::size_t ordered_count = 0;
     double crowding = 0;
 };
+
+// How the obstacles stand in index order, when they do: along x (else y),
+// both edges of their boxes never decreasing (ascending) or never increasing,
+// every edge finite.
+struct ObstacleOrder {
+    bool along_x = true;
+    bool ascending = true;
+};
+
+// For `n` boxes standing in `order` (`box_at(i)` the box at position i), the
+// positions [first, end) outside which no box reaches into `query` on the
+// order's axis: with `touching`, a box that only touches the query's edge
+// reaches it; without, a box must overlap it with positive length. Found by
+// binary search.
+template <class BoxAt>
+void ordered_box_range(const ObstacleOrder& order, std::size_t n, BoxAt box_at, const LabelBox& query, bool touching,
+                       std::size_t& first, std::size_t& end) {
+    const double lo = order.along_x ? query.x0 : query.y0;
+    const double hi = order.along_x ? query.x1 : query.y1;
+    const auto near_edge = [&](std::size_t i) { const LabelBox& b = box_at(i); return order.along_x ? b.x0 : b.y0; };
+    const auto far_edge = [&](std::size_t i) { const LabelBox& b = box_at(i); return order.along_x ? b.x1 : b.y1; };
+    // The first position where `holds` is false, `holds` being true on a
+    // prefix of the positions.
+    const auto prefix_end = [n](auto holds) {
+        std::size_t a = 0, b = n;
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (holds(m)) a = m + 1;
+            else b = m;
+        }
+        return a;
+    };
+    const auto before = [&](std::size_t i) { return touching ? far_edge(i) < lo : far_edge(i) <= lo; };
+    const auto after = [&](std::size_t i) { return touching ? near_edge(i) > hi : near_edge(i) >= hi; };
+    if (order.ascending) {
+        first = prefix_end(before);
+        end = prefix_end([&](std::size_t i) { return !after(i); });
+    } else {
+        first = prefix_end(after);
+        end = prefix_end([&](std::size_t i) { return !before(i); });
+    }
+    end = std::max(end, first);
+}
 
 // Shared read-only by all attempts of one run.
 struct PlacementContext {
@@ -202,6 +248,7 @@ struct PlacementContext {
     const PlacementProfile* profile = nullptr;
     LabelBox bounds;  // the area labels should stay in
     std::vector<LabelNeighbourhood> neighbourhoods;
+    std::optional<ObstacleOrder> obstacle_order;
 
     const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
 };
