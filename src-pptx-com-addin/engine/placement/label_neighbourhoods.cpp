@@ -254,9 +254,13 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         // within reach follow each label directly. A pair 150 px apart or
         // more along that axis adds nothing, and the sums are made in the
         // same order as through the grid.
-        const auto along = [&](std::size_t k) { return *axis == AnchorAxis::X ? states[k].anchor.x : states[k].anchor.y; };
+        // A pair as far apart across the axis adds nothing either.
+        const bool x = *axis == AnchorAxis::X;
+        const auto along = [&](std::size_t k) { return x ? states[k].anchor.x : states[k].anchor.y; };
+        const auto across = [&](std::size_t k) { return x ? states[k].anchor.y : states[k].anchor.x; };
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t j = i + 1; j < count && std::fabs(along(i) - along(j)) < kAnchorReach; ++j) add_pair(i, j);
+            for (std::size_t j = i + 1; j < count && std::fabs(along(i) - along(j)) < kAnchorReach; ++j)
+                if (std::fabs(across(i) - across(j)) < kAnchorReach) add_pair(i, j);
     } else {
         SpatialGrid anchors(kAnchorGridCell);
         for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});

@@ -158,7 +158,15 @@ struct PlacementProfile {
     std::array<KindPairWeight, 5> kind_pairs;
 
     const PlacementStage& stage_for(std::uint8_t label_kind) const { return stages[label_kind == 1 ? 1 : 0]; }
-    KindPairWeight kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const;
+    // Read for every label and obstacle pair, so kept inline.
+    KindPairWeight kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const {
+        if (label_kind == 0 && other_kind == 0) return kind_pairs[4];
+        if ((label_kind == 0 && other_kind == 1) || (label_kind == 1 && other_kind == 0)) return kind_pairs[0];
+        if (label_kind == 1 && other_kind == 1) return kind_pairs[1];
+        if (label_kind == 0 && other_kind == 2) return kind_pairs[2];
+        if (label_kind == 0 && other_kind == 3) return kind_pairs[3];
+        return {};
+    }
 };
 
 // One nearby obstacle as a label's measures see it: its box, its weight (the
