@@ -76,41 +76,13 @@ NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBo
     return grid;
 }
 
-// Coordinates below this magnitude keep the rounding of the window tests
-// far below the window's 1 px margin.
-constexpr double kSweepCoordinateLimit = 1e12;
-
-bool sweepable(double v) { return std::isfinite(v) && std::fabs(v) < kSweepCoordinateLimit; }
-
-// Whether the obstacles' boxes stand in index order along one axis (x
-// first): both edges finite, moderate, and never decreasing or never
-// increasing.
-std::optional<ObstacleOrder> obstacle_order_of(std::span<const LabelObstacle> obstacles) {
-    for (const bool x : {true, false}) {
-        bool up = true, down = true, usable = true;
-        for (std::size_t j = 0; j < obstacles.size() && usable && (up || down); ++j) {
-            const LabelBox& r = obstacles[j].rect;
-            const double e0 = x ? r.x0 : r.y0, e1 = x ? r.x1 : r.y1;
-            usable = sweepable(e0) && sweepable(e1);
-            if (j > 0) {
-                const LabelBox& q = obstacles[j - 1].rect;
-                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
-                up = up && p0 <= e0 && p1 <= e1;
-                down = down && p0 >= e0 && p1 >= e1;
-            }
-        }
-        if (usable && (up || down)) return ObstacleOrder{x, up};
-    }
-    return std::nullopt;
-}
-
 // Finds the obstacles in a label's search window in ascending index order:
 // through a grid, or, when the obstacles stand in index order along an axis,
 // as the index range whose boxes reach into the window on that axis. Either
 // way every obstacle that reaches into the window is visited, in index order.
 class ObstacleSearch {
 public:
-    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<ObstacleOrder> order)
+    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<AxisOrder> order)
         : obstacles_(obstacles), order_(order) {
         if (!order_) {
             grid_.emplace(kObstacleGridCell);
@@ -124,17 +96,19 @@ public:
             grid_->visit_ascending(window, 0, visit);
             return;
         }
+        // A window beyond the ordered coordinates reads every obstacle.
         std::size_t first = 0, end = obstacles_.size();
-        const LabelBox* w = &window;
-        if (sweepable(w->x0) && sweepable(w->x1) && sweepable(w->y0) && sweepable(w->y1))
-            ordered_box_range(*order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; },
-                              window, true, first, end);
+        if (ordered_coordinate(window.x0) && ordered_coordinate(window.x1) && ordered_coordinate(window.y0) &&
+            ordered_coordinate(window.y1))
+            ordered_box_range(
+                *order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; }, window,
+                true, first, end);
         for (std::size_t j = first; j < end; ++j) visit(j);
     }
 
 private:
     std::span<const LabelObstacle> obstacles_;
-    std::optional<ObstacleOrder> order_;
+    std::optional<AxisOrder> order_;
     std::optional<SpatialGrid> grid_;
 };
 
@@ -196,30 +170,6 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     return near;
 }
 
-enum class AnchorAxis { X, Y };
-
-// The axis along which the anchors stand in index order (each coordinate
-// finite and never decreasing, or never increasing), X first; none when
-// neither does.
-std::optional<AnchorAxis> monotone_anchor_axis(std::span<const FreeLabelState> states) {
-    const auto monotone = [&](auto coordinate) {
-        bool up = true, down = true;
-        for (std::size_t k = 0; k < states.size(); ++k) {
-            const double v = coordinate(states[k].anchor);
-            if (!std::isfinite(v)) return false;
-            if (k > 0) {
-                const double previous = coordinate(states[k - 1].anchor);
-                up = up && previous <= v;
-                down = down && previous >= v;
-            }
-        }
-        return up || down;
-    };
-    if (monotone([](const LabelPoint& p) { return p.x; })) return AnchorAxis::X;
-    if (monotone([](const LabelPoint& p) { return p.y; })) return AnchorAxis::Y;
-    return std::nullopt;
-}
-
 }  // namespace
 
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
@@ -249,13 +199,16 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
             push[j].y -= vy / d2;
         }
     };
-    if (const std::optional<AnchorAxis> axis = monotone_anchor_axis(states)) {
-        // The labels stand in index order along one axis: the later labels
+    std::vector<LabelBox> anchor_points;
+    anchor_points.reserve(count);
+    for (const FreeLabelState& s : states) anchor_points.push_back({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
+    if (const std::optional<AxisOrder> order =
+            axis_order_of(count, [&](std::size_t k) -> const LabelBox& { return anchor_points[k]; })) {
+        // The labels stand in index order along an axis: the later labels
         // within reach follow each label directly. A pair 150 px apart or
-        // more along that axis adds nothing, and the sums are made in the
-        // same order as through the grid.
-        // A pair as far apart across the axis adds nothing either.
-        const bool x = *axis == AnchorAxis::X;
+        // more along the axis, or across it, adds nothing, and the sums are
+        // made in the same order as through the grid.
+        const bool x = order->along_x;
         const auto along = [&](std::size_t k) { return x ? states[k].anchor.x : states[k].anchor.y; };
         const auto across = [&](std::size_t k) { return x ? states[k].anchor.y : states[k].anchor.x; };
         for (std::size_t i = 0; i < count; ++i)
@@ -263,7 +216,7 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                 if (std::fabs(across(i) - across(j)) < kAnchorReach) add_pair(i, j);
     } else {
         SpatialGrid anchors(kAnchorGridCell);
-        for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
+        for (const LabelBox& point : anchor_points) anchors.insert(point);
         for (std::size_t i = 0; i < count; ++i) {
             const LabelPoint a = states[i].anchor;
             anchors.visit_ascending({a.x - kAnchorReach, a.y - kAnchorReach, a.x + kAnchorReach, a.y + kAnchorReach},
@@ -271,7 +224,8 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         }
     }
 
-    context.obstacle_order = obstacle_order_of(obstacles);
+    context.obstacle_order =
+        axis_order_of(obstacles.size(), [&](std::size_t j) -> const LabelBox& { return obstacles[j].rect; });
     const ObstacleSearch search(obstacles, context.obstacle_order);
     context.neighbourhoods.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -206,13 +207,41 @@ struct LabelNeighbourhood {
     double crowding = 0;
 };
 
-// How the obstacles stand in index order, when they do: along x (else y),
-// both edges of their boxes never decreasing (ascending) or never increasing,
-// every edge finite.
-struct ObstacleOrder {
+// How boxes stand in index order along an axis, when they do: along x
+// (else y), both edges of every box never decreasing (ascending) or never
+// increasing, every edge finite and below 1e12 in magnitude (so that the
+// rounding of window tests stays far below a pixel).
+struct AxisOrder {
     bool along_x = true;
     bool ascending = true;
 };
+
+// A coordinate an ordered search may rely on: finite and below 1e12 in
+// magnitude.
+inline bool ordered_coordinate(double v) { return std::isfinite(v) && std::fabs(v) < 1e12; }
+
+// The order of `n` boxes (`box_at(i)` the box at position i), x tried
+// first; none when they stand in order along neither axis.
+template <class BoxAt>
+std::optional<AxisOrder> axis_order_of(std::size_t n, BoxAt box_at) {
+    const auto usable = ordered_coordinate;
+    for (const bool x : {true, false}) {
+        bool up = true, down = true, ok = true;
+        for (std::size_t i = 0; i < n && ok && (up || down); ++i) {
+            const LabelBox& b = box_at(i);
+            const double e0 = x ? b.x0 : b.y0, e1 = x ? b.x1 : b.y1;
+            ok = usable(e0) && usable(e1);
+            if (i > 0) {
+                const LabelBox& q = box_at(i - 1);
+                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
+                up = up && p0 <= e0 && p1 <= e1;
+                down = down && p0 >= e0 && p1 >= e1;
+            }
+        }
+        if (ok && (up || down)) return AxisOrder{x, up};
+    }
+    return std::nullopt;
+}
 
 // For `n` boxes standing in `order` (`box_at(i)` the box at position i), the
 // positions [first, end) outside which no box reaches into `query` on the
@@ -220,7 +249,7 @@ struct ObstacleOrder {
 // reaches it; without, a box must overlap it with positive length. Found by
 // binary search.
 template <class BoxAt>
-void ordered_box_range(const ObstacleOrder& order, std::size_t n, BoxAt box_at, const LabelBox& query, bool touching,
+void ordered_box_range(const AxisOrder& order, std::size_t n, BoxAt box_at, const LabelBox& query, bool touching,
                        std::size_t& first, std::size_t& end) {
     const double lo = order.along_x ? query.x0 : query.y0;
     const double hi = order.along_x ? query.x1 : query.y1;
@@ -256,7 +285,7 @@ struct PlacementContext {
     const PlacementProfile* profile = nullptr;
     LabelBox bounds;  // the area labels should stay in
     std::vector<LabelNeighbourhood> neighbourhoods;
-    std::optional<ObstacleOrder> obstacle_order;
+    std::optional<AxisOrder> obstacle_order;  // the obstacles' order, when they stand in one
 
     const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
 };
