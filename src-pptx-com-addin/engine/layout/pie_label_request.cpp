@@ -1,10 +1,13 @@
 #include "engine/layout/pie_label_request.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/float_text.h"
 #include "base/unicode_text.h"
