@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct BarScene {
 };
 
 // Two series of `categories` bars across 700 px, a total label on each bar
-// top; the bars are area-only obstacles, plus every fifth a colliding one.
-BarScene bar_scene(std::size_t categories) {
+// top; the bars are area-only obstacles, but every fifth (or, with
+// `colliding`, every one) collides.
+BarScene bar_scene(std::size_t categories, bool colliding = false) {
     BarScene scene;
     const double band = 700.0 / static_cast<double>(categories);
     for (std::size_t c = 0; c < categories; ++c)
@@ -38,7 +40,7 @@ BarScene bar_scene(std::size_t categories) {
             label.kind = 1;
             label.group = c;
             scene.labels.push_back(label);
-            scene.bars.push_back(obstacle(x, top, x + 0.3 * band, 400, i % 5 == 0 ? 0 : kAreaOnlyObstacleKind));
+            scene.bars.push_back(obstacle(x, top, x + 0.3 * band, 400, colliding || i % 5 == 0 ? 0 : kAreaOnlyObstacleKind));
         }
     return scene;
 }
@@ -117,17 +119,20 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
         {"in reverse order along x", reversed(base)},
         {"in order along y", transposed(base)},
         {"in no order", shuffled(base)},
+        {"colliding, in no order", shuffled(bar_scene(150, true))},
     };
     for (const auto& [what, scene] : scenes) {
         SCOPED_TRACE(what);
         const PlacementContext context = build_placement_context(scene.labels, scene.bars, bounds, profile);
         const auto [crowding, push] = neighbourhood_reference_push(scene);
         ASSERT_EQ(context.neighbourhoods.size(), scene.labels.size());
+        bool boxes_gridded = false;
         for (std::size_t i = 0; i < scene.labels.size(); ++i) {
             const LabelNeighbourhood& near = context.neighbourhoods[i];
             ASSERT_EQ(near.crowding, crowding[i]) << i;
             ASSERT_EQ(near.angles, label_direction_angles(bounds, scene.labels[i].anchor, push[i])) << i;
             ASSERT_EQ(near.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
+            boxes_gridded = boxes_gridded || (near.boxes_are_all_nearby && !near.box_grid.empty());
             // The obstacle area of candidates around the anchor, against the
             // sum over every nearby obstacle.
             for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}}) {
@@ -139,6 +144,11 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
                 }
                 ASSERT_EQ(free_label_overlap_area(context, i, c), area) << i;
             }
+        }
+        // The colliding scene reads its areas through the grid of each
+        // label's nearby boxes.
+        if (std::string_view(what).starts_with("colliding")) {
+            EXPECT_TRUE(boxes_gridded);
         }
     }
 }
