@@ -5,11 +5,14 @@
 // drawn value, and every iteration gives the same element count.
 //
 // Goals: each default document under 1 ms; 10,000 categories under 50 ms;
-// cost about linear in categories x series. Measured on the shared machine
-// (Release, loaded): the defaults 0.3-0.9 ms, combo 2.2 ms; 100 x 2 13 ms,
-// 1,000 x 2 0.31 s, 10,000 x 2 18 s, 100 x 20 0.11 s. The large charts miss
-// the goal: the free-label placement of their total labels grows faster than
-// linearly.
+// cost about linear in categories x series. Measured on the shared, loaded
+// machine (Release, CPU time): the defaults 0.25-0.6 ms; 100 x 2 4.6 ms,
+// 1,000 x 2 73 ms, 10,000 x 2 2.7 s, 100 x 20 65 ms (before the placement's
+// neighbour searches were reworked: 6.5 ms, 145 ms, 12.3 s and 105 ms). The
+// large charts still miss the goal: their total labels are placed as free
+// labels on a plot that keeps its size, so each label weighs the labels
+// within 150 px and the bars in its search window, and that work grows with
+// the count times the crowding.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "engine/bands/plot_edge_bands.h"
 #include "engine/build/build_annotations.h"
 #include "engine/build/build_layout.h"
+#include "engine/document/data_size.h"
 #include "engine/drawing/draw_layer.h"
 #include "engine/json/json_read.h"
 #include "engine/layout/axis_title_boxes.h"
@@ -151,6 +152,9 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
     const Json& source = upright ? *upright : document;
     std::optional<ChartLayout> layout = layout_for_build(source, &measurements, measurer);
     if (!layout) {
+        // A data grid beyond the chart's bounds is refused as too large, not
+        // as a chart type that is not drawn.
+        if (Result<void> size = check_chart_data_size(document); !size.ok()) return size.error();
         if (json_text(json_member(document, "chartType")) == "scatter" && is_horizontal(document))
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};

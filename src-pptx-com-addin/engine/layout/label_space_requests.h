@@ -6,8 +6,8 @@
 //   above_axis_labels_request            "top": "above-axis-labels-top"
 //   value_axis_top_label_request         "top": "value-axis-top-label"
 //
-// The pie's series labels are placed by the pie layout, which sits above the
-// layout; their request is pie_series_labels_request (pie_label_request.h).
+// The room of a pie's series labels is pie_series_labels_request
+// (pie_label_request.h).
 #pragma once
 
 #include <optional>

@@ -8,6 +8,7 @@
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/edge_label_request.h"
 #include "engine/layout/label_space_requests.h"
+#include "engine/layout/pie_label_request.h"
 #include "engine/layout/totals_requests.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
@@ -78,12 +79,6 @@ bool labels_above_axis_line(const ChartContext& c) {
 // Level lines take their room through the level-line edges of the bands.
 void adds_nothing(const SpaceRequestInput&, ClaimsMap&) {}
 
-// Rows whose measuring is not built yet; they take part in the run and claim
-// nothing.
-// FIXME(label-requests): pie series labels (the pie's label placement sits
-// above the layout).
-void no_claim_yet(const SpaceRequestInput&, ClaimsMap&) {}
-
 const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"stacked totals, top", stacked_vertical, stacked_totals_top_request},
     {"stacked totals, bottom", stacked_vertical, stacked_totals_bottom_request},
@@ -100,7 +95,7 @@ const std::array<LayoutSpaceRequest, kLayoutSpaceRequestCount> kTable{{
     {"difference arrow bottom padding", difference_vertical, difference_arrow_bottom_request},
     {"difference arrow side padding", arrows_horizontal, arrow_side_request},
     {"level line side padding", level_lines, adds_nothing},
-    {"pie series labels", pie_chart, no_claim_yet},
+    {"pie series labels", pie_chart, pie_series_labels_request},
     {"vertical category edge labels", vertical, vertical_category_edge_labels_request},
     {"horizontal category labels", horizontal, horizontal_category_labels_request},
     {"continuous axis edge labels", always, continuous_axis_edge_labels_request},

@@ -8,7 +8,7 @@
 //   10-12    CAGR and difference arrows, vertical arrow_space_requests.h (estimates)
 //   13       arrows beside horizontal bars        arrow_space_requests.h (estimates)
 //   14       level lines                          adds nothing (the level-line edges take the room)
-//   15       pie series labels (pie and donut)    none yet: answer no claim
+//   15       pie series labels (pie and donut)    pie_label_request.h
 //   16       vertical category edge labels        category_edge_paddings.h
 //   17       horizontal category labels           label_space_requests.h
 //   18       continuous axis edge labels          edge_label_request.h

@@ -27,10 +27,6 @@ bool pie_data_labels_on(const Json& document, std::uint32_t index) {
     return json_is_true(visible);
 }
 
-const Json& pie_slice_override(const Json& overrides, std::uint32_t index) {
-    return json_member(overrides, index_key(index));
-}
-
 // A corner of a candidate box lies in the ring and, for a partial slice,
 // inside the slice's angles with the arc margin.
 bool corner_inside_slice(double x, double y, const PieSlice& slice, const PieGeometry& g) {
@@ -113,13 +109,6 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
             if (!part.shortenable) part.value_font = true;
     }
     return parts;
-}
-
-double series_label_angle(const Json& document, std::uint32_t slice_index, double low, double high) {
-    const Json& entry = pie_slice_override(json_path(document, {"seriesLabels", "overrides"}), slice_index);
-    if (const std::optional<double> angle = json_number(json_member(entry, "angle")))
-        return std::min(std::max(*angle, low), high);
-    return (low + high) / 2;
 }
 
 std::optional<std::pair<double, double>> pie_label_manual_offset(const Json& document, std::uint32_t slice_index,

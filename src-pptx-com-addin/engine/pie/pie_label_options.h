@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "engine/pie/pie_records.h"
 #include "engine/pie/pie_value_texts.h"
+#include "engine/pie_stacking/pie_label_angle.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -49,10 +50,6 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
                                                                  const PieOverflowMap& overflow,
                                                                  std::string_view absolute,
                                                                  std::string_view percentage);
-
-// `seriesLabels.overrides.<i>.angle` kept within [low, high], else the
-// middle (low + high) / 2.
-double series_label_angle(const Json& document, std::uint32_t slice_index, double low, double high);
 
 // The stored offset of a series label from `pie.labels.overrides.<i>`:
 // ratios of max(reference, 1) (`dxRatio`, `dyRatio`) or, older, pixels

@@ -12,7 +12,7 @@
 #include "engine/pie/pie_geometry.h"
 #include "engine/pie/pie_label_options.h"
 #include "engine/pie/pie_label_placement.h"
-#include "engine/pie/pie_label_stacking.h"
+#include "engine/pie_stacking/pie_label_stacking.h"
 #include "engine/pie/pie_label_text.h"
 #include "engine/pie/pie_slices.h"
 #include "engine/style/color.h"

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pie_stacking/pie_stack_records.h"
+
 namespace kg::engine {
 
 // One drawn slice, in slice order.
@@ -35,15 +37,6 @@ struct PieLabelExtent {
     double width = 0, height = 0;
     double horizontal_factor = 0.35;  // max(|sin a|, 0.35)
     double vertical_factor = 0;       // |cos a|
-};
-
-// One outside label before stacking.
-struct PieLabelSeed {
-    double dx = 0, dy = 0;  // the slice's explode offset
-    double width = 0, height = 0;
-    std::uint32_t slice = 0;
-    double start = 0, end = 0;
-    double angle = 0;  // the label angle
 };
 
 // One part of a pie label's text.
@@ -72,27 +65,6 @@ struct FittedLabelText {
 using PieOverflowMap = std::map<std::uint32_t, std::string>;
 // Slice index -> the parts of its outside label.
 using PiePartMap = std::map<std::uint32_t, std::vector<LabelTextPart>>;
-
-struct PiePoint {
-    double x = 0, y = 0;
-    friend bool operator==(const PiePoint&, const PiePoint&) = default;
-};
-
-struct PieBox {
-    double left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const PieBox&, const PieBox&) = default;
-};
-
-// An outside label after the quick quadrant stacking.
-struct StackedPieLabel {
-    std::uint32_t slice = 0;
-    PiePoint text_point;        // near edge x, middle y
-    double elbow_length = 20;   // the leader's horizontal run
-    PiePoint anchor, elbow, leader_end;
-    PieBox label_box;
-    PieBox extent;  // bounding box of anchor, elbow, leader end and label box
-    bool right = true;
-};
 
 // An outside label at its final place with its leader.
 struct PlacedPieLabel {

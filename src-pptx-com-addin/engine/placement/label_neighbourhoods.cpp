@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "base/numbers.h"
 #include "engine/placement/label_candidates.h"
@@ -15,6 +16,7 @@ namespace kg::engine {
 namespace {
 
 constexpr double kAnchorGridCell = 150;
+constexpr double kAnchorReach = 150;
 constexpr double kCrowdingReach = 120;
 constexpr double kPushReach2 = 22500;  // 150 px, squared
 constexpr double kObstacleGridCell = 64;
@@ -74,8 +76,44 @@ NearbyBoxGrid nearby_box_grid(const std::vector<NearbyBox>& boxes, const LabelBo
     return grid;
 }
 
+// Finds the obstacles in a label's search window in ascending index order:
+// through a grid, or, when the obstacles stand in index order along an axis,
+// as the index range whose boxes reach into the window on that axis. Either
+// way every obstacle that reaches into the window is visited, in index order.
+class ObstacleSearch {
+public:
+    ObstacleSearch(std::span<const LabelObstacle> obstacles, std::optional<AxisOrder> order)
+        : obstacles_(obstacles), order_(order) {
+        if (!order_) {
+            grid_.emplace(kObstacleGridCell);
+            for (const LabelObstacle& o : obstacles) grid_->insert(o.rect);
+        }
+    }
+
+    template <class Visit>
+    void visit(const LabelBox& window, Visit&& visit) const {
+        if (grid_) {
+            grid_->visit_ascending(window, 0, visit);
+            return;
+        }
+        // A window beyond the ordered coordinates reads every obstacle.
+        std::size_t first = 0, end = obstacles_.size();
+        if (ordered_coordinate(window.x0) && ordered_coordinate(window.x1) && ordered_coordinate(window.y0) &&
+            ordered_coordinate(window.y1))
+            ordered_box_range(
+                *order_, obstacles_.size(), [&](std::size_t j) -> const LabelBox& { return obstacles_[j].rect; }, window,
+                true, first, end);
+        for (std::size_t j = first; j < end; ++j) visit(j);
+    }
+
+private:
+    std::span<const LabelObstacle> obstacles_;
+    std::optional<AxisOrder> order_;
+    std::optional<SpatialGrid> grid_;
+};
+
 LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std::span<const LabelObstacle> obstacles,
-                                    const SpatialGrid& obstacle_grid, const PlacementProfile& profile, std::size_t label) {
+                                    const ObstacleSearch& search, const PlacementProfile& profile, std::size_t label) {
     const FreeLabelState& state = states[label];
     const PlacementStage& s = profile.stage_for(state.kind);
     const double hx = state.size.width / 2 + s.max_offset + 12;
@@ -85,12 +123,12 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     LabelNeighbourhood near;
     std::vector<LinePiece> lines;
-    for (std::size_t j : obstacle_grid.query(window)) {
+    search.visit(window, [&](std::size_t j) {
         const LabelObstacle& o = obstacles[j];
         const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
-        if (pair.ignore && !pair.counted) continue;
+        if (pair.ignore && !pair.counted) return;
         const bool line = o.kind == kSeriesLineObstacleKind;
-        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) continue;
+        if (line && state.group && o.group && group_distance(*state.group, *o.group) > 3) return;
         double rx = hx + o.rect.width() / 2;
         double ry = hy + o.rect.height() / 2;
         if (line) {
@@ -98,15 +136,16 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
             ry = std::min(ry, 48.0);
         }
         const LabelPoint c = o.rect.centre();
-        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) continue;
-        if (state.own_obstacle && *state.own_obstacle == j) continue;
+        if (!(rx >= std::fabs(c.x - a.x) && ry >= std::fabs(c.y - a.y))) return;
+        if (state.own_obstacle && *state.own_obstacle == j) return;
         if (line) {
             const double dx = c.x - a.x, dy = c.y - a.y;
             lines.push_back({j, dx * dx + dy * dy});
         } else {
             near.nearby_indices.push_back(j);
         }
-    }
+    });
+    near.ordered_count = near.nearby_indices.size();
     std::stable_sort(lines.begin(), lines.end(),
                      [](const LinePiece& p, const LinePiece& q) { return total_order_less(p.distance2, q.distance2); });
     if (lines.size() > kMaxNearbyLinePieces) lines.resize(kMaxNearbyLinePieces);
@@ -125,6 +164,7 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
              std::fmax(b.y1, o.rect.y1)};
     }
     near.has_nearby = !near.nearby_boxes.empty();
+    near.boxes_are_all_nearby = near.nearby_boxes.size() == near.nearby_indices.size();
     if (!near.has_nearby) near.nearby_bounds = {};
     near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
     return near;
@@ -135,41 +175,61 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 PlacementContext build_placement_context(std::span<const FreeLabelState> states,
                                          std::span<const LabelObstacle> obstacles, const LabelBox& bounds,
                                          const PlacementProfile& profile) {
-    PlacementContext context{states, obstacles, &profile, bounds, {}};
+    PlacementContext context{states, obstacles, &profile, bounds, {}, std::nullopt};
     const std::size_t count = states.size();
 
     // Crowding and push from the labels within reach.
-    SpatialGrid anchors(kAnchorGridCell);
-    for (const FreeLabelState& s : states) anchors.insert({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
     std::vector<double> crowding(count, 0.0);
     std::vector<LabelPoint> push(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto add_pair = [&](std::size_t i, std::size_t j) {
         const LabelPoint a = states[i].anchor;
-        for (std::size_t j : anchors.query({a.x - 150, a.y - 150, a.x + 150, a.y + 150})) {
-            if (j <= i) continue;
-            const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
-            const double d2 = vx * vx + vy * vy;
-            const double d = std::sqrt(d2);
-            if (!(d > 0)) continue;
-            if (d < kCrowdingReach) {
-                const double c = 1 - d / kCrowdingReach;
-                crowding[i] += c;
-                crowding[j] += c;
-            }
-            if (d2 < kPushReach2) {
-                push[i].x += vx / d2;
-                push[i].y += vy / d2;
-                push[j].x -= vx / d2;
-                push[j].y -= vy / d2;
-            }
+        const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
+        const double d2 = vx * vx + vy * vy;
+        const double d = std::sqrt(d2);
+        if (!(d > 0)) return;
+        if (d < kCrowdingReach) {
+            const double c = 1 - d / kCrowdingReach;
+            crowding[i] += c;
+            crowding[j] += c;
+        }
+        if (d2 < kPushReach2) {
+            push[i].x += vx / d2;
+            push[i].y += vy / d2;
+            push[j].x -= vx / d2;
+            push[j].y -= vy / d2;
+        }
+    };
+    std::vector<LabelBox> anchor_points;
+    anchor_points.reserve(count);
+    for (const FreeLabelState& s : states) anchor_points.push_back({s.anchor.x, s.anchor.y, s.anchor.x, s.anchor.y});
+    if (const std::optional<AxisOrder> order =
+            axis_order_of(count, [&](std::size_t k) -> const LabelBox& { return anchor_points[k]; })) {
+        // The labels stand in index order along an axis: the later labels
+        // within reach follow each label directly. A pair 150 px apart or
+        // more along the axis, or across it, adds nothing, and the sums are
+        // made in the same order as through the grid.
+        const bool x = order->along_x;
+        const auto along = [&](std::size_t k) { return x ? states[k].anchor.x : states[k].anchor.y; };
+        const auto across = [&](std::size_t k) { return x ? states[k].anchor.y : states[k].anchor.x; };
+        for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t j = i + 1; j < count && std::fabs(along(i) - along(j)) < kAnchorReach; ++j)
+                if (std::fabs(across(i) - across(j)) < kAnchorReach) add_pair(i, j);
+    } else {
+        SpatialGrid anchors(kAnchorGridCell);
+        for (const LabelBox& point : anchor_points) anchors.insert(point);
+        for (std::size_t i = 0; i < count; ++i) {
+            const LabelPoint a = states[i].anchor;
+            anchors.visit_ascending({a.x - kAnchorReach, a.y - kAnchorReach, a.x + kAnchorReach, a.y + kAnchorReach},
+                                    i + 1, [&](std::size_t j) { add_pair(i, j); });
         }
     }
 
-    SpatialGrid obstacle_grid(kObstacleGridCell);
-    for (const LabelObstacle& o : obstacles) obstacle_grid.insert(o.rect);
+    context.obstacle_order =
+        axis_order_of(obstacles.size(), [&](std::size_t j) -> const LabelBox& { return obstacles[j].rect; });
+    const ObstacleSearch search(obstacles, context.obstacle_order);
     context.neighbourhoods.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        LabelNeighbourhood near = neighbourhood_of(states, obstacles, obstacle_grid, profile, i);
+        LabelNeighbourhood near = neighbourhood_of(states, obstacles, search, profile, i);
         near.angles = label_direction_angles(bounds, states[i].anchor, push[i]);
         near.crowding = crowding[i];
         context.neighbourhoods.push_back(std::move(near));

@@ -30,6 +30,32 @@ double distance_outside(double p, double lo, double hi) {
     return 0;
 }
 
+// The positions in `nearby_boxes` of the boxes listed in the cells `box`
+// touches, ascending and each once, so that sums over them are those of the
+// whole list; none when the label has no grid or `box` is not finite. The
+// list is this thread's scratch, valid until the next call.
+const std::vector<std::uint32_t>* nearby_grid_hits(const LabelNeighbourhood& near, const LabelBox& box) {
+    const NearbyBoxGrid& grid = near.box_grid;
+    if (grid.empty() ||
+        !(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)))
+        return nullptr;
+    thread_local std::vector<std::uint32_t> found;
+    found.assign(grid.always.begin(), grid.always.end());
+    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
+        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
+    };
+    const std::uint32_t c0 = cell_of(box.x0, grid.x0, grid.columns), c1 = cell_of(box.x1, grid.x0, grid.columns);
+    const std::uint32_t r0 = cell_of(box.y0, grid.y0, grid.rows), r1 = cell_of(box.y1, grid.y0, grid.rows);
+    for (std::uint32_t r = r0; r <= r1; ++r)
+        for (std::uint32_t c = c0; c <= c1; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r) * grid.columns + c;
+            found.insert(found.end(), grid.entries.begin() + grid.starts[k], grid.entries.begin() + grid.starts[k + 1]);
+        }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return &found;
+}
+
 }  // namespace
 
 OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std::size_t label,
@@ -51,39 +77,46 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
             summary.counted_area += a;
         }
     };
-    const NearbyBoxGrid& grid = near.box_grid;
-    if (grid.empty() || !(std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
-                          std::isfinite(box.y1))) {
+    if (const std::vector<std::uint32_t>* hits = nearby_grid_hits(near, box)) {
+        for (std::uint32_t i : *hits) add(near.nearby_boxes[i]);
+    } else {
         for (const NearbyBox& nearby : near.nearby_boxes) add(nearby);
-        return summary;
     }
-    // The boxes in the candidate's cells, in their list order, so that the
-    // sums are those of the whole list.
-    thread_local std::vector<std::uint32_t> found;
-    found.assign(grid.always.begin(), grid.always.end());
-    const auto cell_of = [&](double v, double origin, std::uint32_t count) {
-        return std::min(saturating_cast<std::uint32_t>(std::floor((v - origin) / grid.cell)), count - 1);
-    };
-    const std::uint32_t c0 = cell_of(box.x0, grid.x0, grid.columns), c1 = cell_of(box.x1, grid.x0, grid.columns);
-    const std::uint32_t r0 = cell_of(box.y0, grid.y0, grid.rows), r1 = cell_of(box.y1, grid.y0, grid.rows);
-    for (std::uint32_t r = r0; r <= r1; ++r)
-        for (std::uint32_t c = c0; c <= c1; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r) * grid.columns + c;
-            found.insert(found.end(), grid.entries.begin() + grid.starts[k], grid.entries.begin() + grid.starts[k + 1]);
-        }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (std::uint32_t i : found) add(near.nearby_boxes[i]);
     return summary;
 }
 
 double free_label_overlap_area(const PlacementContext& context, std::size_t label, const LabelCandidate& candidate) {
     const PlacementStage& stage = context.stage_of(label);
     if (stage.obstacle_area_weight_inside == 0 && stage.obstacle_area_weight_outside == 0) return 0;
+    const LabelNeighbourhood& near = context.neighbourhoods[label];
     double area = 0;
-    for (std::size_t index : context.neighbourhoods[label].nearby_indices) {
+    const auto add = [&](std::size_t index) {
         const double a = box_overlap_area(candidate.rect, context.obstacles[index].rect);
         if (a > 0) area += a;
+    };
+    const LabelBox& r = candidate.rect;
+    if (context.obstacle_order && std::isfinite(r.x0) && std::isfinite(r.x1) && std::isfinite(r.y0) &&
+        std::isfinite(r.y1)) {
+        // Obstacles in order along an axis: only the run of boxes that
+        // overlap the candidate on that axis can add area; the series-line
+        // pieces after them are read one by one.
+        std::size_t first = 0, end = 0;
+        ordered_box_range(
+            *context.obstacle_order, near.ordered_count,
+            [&](std::size_t i) -> const LabelBox& { return context.obstacles[near.nearby_indices[i]].rect; }, r, false,
+            first, end);
+        for (std::size_t i = first; i < end; ++i) add(near.nearby_indices[i]);
+        for (std::size_t i = near.ordered_count; i < near.nearby_indices.size(); ++i) add(near.nearby_indices[i]);
+        return area;
+    }
+    // The grid over the colliding boxes serves when they are all the nearby
+    // obstacles: only the boxes in the candidate's cells can add area.
+    const std::vector<std::uint32_t>* hits =
+        near.boxes_are_all_nearby ? nearby_grid_hits(near, candidate.rect) : nullptr;
+    if (hits) {
+        for (std::uint32_t i : *hits) add(near.nearby_indices[i]);
+    } else {
+        for (std::size_t index : near.nearby_indices) add(index);
     }
     return area;
 }

@@ -15,15 +15,6 @@ LabelBox box_of(const Rect& rect) { return {rect.x, rect.y, rect.right(), rect.b
 
 Rect rect_of(const LabelBox& box) { return {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0}; }
 
-KindPairWeight PlacementProfile::kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const {
-    if (label_kind == 0 && other_kind == 0) return kind_pairs[4];
-    if ((label_kind == 0 && other_kind == 1) || (label_kind == 1 && other_kind == 0)) return kind_pairs[0];
-    if (label_kind == 1 && other_kind == 1) return kind_pairs[1];
-    if (label_kind == 0 && other_kind == 2) return kind_pairs[2];
-    if (label_kind == 0 && other_kind == 3) return kind_pairs[3];
-    return {};
-}
-
 LabelCandidate clamp_free_label(const PlacementContext& context, std::size_t label, bool apply, double dx, double dy) {
     const FreeLabelState& state = context.states[label];
     LabelPoint position = state.anchor;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -158,7 +159,15 @@ struct PlacementProfile {
     std::array<KindPairWeight, 5> kind_pairs;
 
     const PlacementStage& stage_for(std::uint8_t label_kind) const { return stages[label_kind == 1 ? 1 : 0]; }
-    KindPairWeight kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const;
+    // Read for every label and obstacle pair, so kept inline.
+    KindPairWeight kind_pair(std::uint8_t label_kind, std::uint8_t other_kind) const {
+        if (label_kind == 0 && other_kind == 0) return kind_pairs[4];
+        if ((label_kind == 0 && other_kind == 1) || (label_kind == 1 && other_kind == 0)) return kind_pairs[0];
+        if (label_kind == 1 && other_kind == 1) return kind_pairs[1];
+        if (label_kind == 0 && other_kind == 2) return kind_pairs[2];
+        if (label_kind == 0 && other_kind == 3) return kind_pairs[3];
+        return {};
+    }
 };
 
 // One nearby obstacle as a label's measures see it: its box, its weight (the
@@ -189,8 +198,85 @@ struct LabelNeighbourhood {
     std::vector<std::size_t> nearby_indices;  // every nearby obstacle, area-only ones included
     std::vector<NearbyBox> nearby_boxes;  // the nearby obstacles that collide (not area-only)
     NearbyBoxGrid box_grid;               // over `nearby_boxes` when there are many
+    // No area-only obstacle is nearby: `nearby_boxes` lists the boxes of
+    // `nearby_indices`, position by position, and the grid serves both.
+    bool boxes_are_all_nearby = false;
+    // How many leading `nearby_indices` stand in ascending obstacle order
+    // (all but the series-line pieces, which follow by distance).
+    std::size_t ordered_count = 0;
     double crowding = 0;
 };
+
+// How boxes stand in index order along an axis, when they do: along x
+// (else y), both edges of every box never decreasing (ascending) or never
+// increasing, every edge finite and below 1e12 in magnitude (so that the
+// rounding of window tests stays far below a pixel).
+struct AxisOrder {
+    bool along_x = true;
+    bool ascending = true;
+};
+
+// A coordinate an ordered search may rely on: finite and below 1e12 in
+// magnitude.
+inline bool ordered_coordinate(double v) { return std::isfinite(v) && std::fabs(v) < 1e12; }
+
+// The order of `n` boxes (`box_at(i)` the box at position i), x tried
+// first; none when they stand in order along neither axis.
+template <class BoxAt>
+std::optional<AxisOrder> axis_order_of(std::size_t n, BoxAt box_at) {
+    const auto usable = ordered_coordinate;
+    for (const bool x : {true, false}) {
+        bool up = true, down = true, ok = true;
+        for (std::size_t i = 0; i < n && ok && (up || down); ++i) {
+            const LabelBox& b = box_at(i);
+            const double e0 = x ? b.x0 : b.y0, e1 = x ? b.x1 : b.y1;
+            ok = usable(e0) && usable(e1);
+            if (i > 0) {
+                const LabelBox& q = box_at(i - 1);
+                const double p0 = x ? q.x0 : q.y0, p1 = x ? q.x1 : q.y1;
+                up = up && p0 <= e0 && p1 <= e1;
+                down = down && p0 >= e0 && p1 >= e1;
+            }
+        }
+        if (ok && (up || down)) return AxisOrder{x, up};
+    }
+    return std::nullopt;
+}
+
+// For `n` boxes standing in `order` (`box_at(i)` the box at position i), the
+// positions [first, end) outside which no box reaches into `query` on the
+// order's axis: with `touching`, a box that only touches the query's edge
+// reaches it; without, a box must overlap it with positive length. Found by
+// binary search.
+template <class BoxAt>
+void ordered_box_range(const AxisOrder& order, std::size_t n, BoxAt box_at, const LabelBox& query, bool touching,
+                       std::size_t& first, std::size_t& end) {
+    const double lo = order.along_x ? query.x0 : query.y0;
+    const double hi = order.along_x ? query.x1 : query.y1;
+    const auto near_edge = [&](std::size_t i) { const LabelBox& b = box_at(i); return order.along_x ? b.x0 : b.y0; };
+    const auto far_edge = [&](std::size_t i) { const LabelBox& b = box_at(i); return order.along_x ? b.x1 : b.y1; };
+    // The first position where `holds` is false, `holds` being true on a
+    // prefix of the positions.
+    const auto prefix_end = [n](auto holds) {
+        std::size_t a = 0, b = n;
+        while (a < b) {
+            const std::size_t m = a + (b - a) / 2;
+            if (holds(m)) a = m + 1;
+            else b = m;
+        }
+        return a;
+    };
+    const auto before = [&](std::size_t i) { return touching ? far_edge(i) < lo : far_edge(i) <= lo; };
+    const auto after = [&](std::size_t i) { return touching ? near_edge(i) > hi : near_edge(i) >= hi; };
+    if (order.ascending) {
+        first = prefix_end(before);
+        end = prefix_end([&](std::size_t i) { return !after(i); });
+    } else {
+        first = prefix_end(after);
+        end = prefix_end([&](std::size_t i) { return !before(i); });
+    }
+    end = std::max(end, first);
+}
 
 // Shared read-only by all attempts of one run.
 struct PlacementContext {
@@ -199,6 +285,7 @@ struct PlacementContext {
     const PlacementProfile* profile = nullptr;
     LabelBox bounds;  // the area labels should stay in
     std::vector<LabelNeighbourhood> neighbourhoods;
+    std::optional<AxisOrder> obstacle_order;  // the obstacles' order, when they stand in one
 
     const PlacementStage& stage_of(std::size_t label) const { return profile->stage_for(states[label].kind); }
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace kg::engine {
 
@@ -38,22 +37,23 @@ void SpatialGrid::insert(const LabelBox& box) {
         for (std::int64_t c = range.c0; c <= range.c1; ++c) cells_[CellKey{c, r}].push_back(index);
 }
 
-std::vector<std::size_t> SpatialGrid::query(const LabelBox& box) const {
-    std::vector<std::size_t> found;
-    CellRange range;
-    if (!cell_range(box, range)) {
-        found.resize(count_);
-        std::iota(found.begin(), found.end(), std::size_t{0});
-        return found;
-    }
-    found = oversized_;
+void SpatialGrid::merge_cursors(const CellRange& range, std::size_t from, std::vector<ListCursor>& cursors) const {
+    const auto add = [&](const std::vector<std::size_t>& list) {
+        const std::size_t* end = list.data() + list.size();
+        const std::size_t* at = std::lower_bound(list.data(), end, from);
+        if (at != end) cursors.push_back({at, end});
+    };
+    add(oversized_);
     for (std::int64_t r = range.r0; r <= range.r1; ++r)
         for (std::int64_t c = range.c0; c <= range.c1; ++c) {
             const auto it = cells_.find(CellKey{c, r});
-            if (it != cells_.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+            if (it != cells_.end()) add(it->second);
         }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+std::vector<std::size_t> SpatialGrid::query(const LabelBox& box) const {
+    std::vector<std::size_t> found;
+    visit_ascending(box, 0, [&found](std::size_t j) { found.push_back(j); });
     return found;
 }
 

@@ -5,6 +5,7 @@
 // more), goes to a list that every query returns.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -26,6 +27,12 @@ public:
     // by the insertion rule.
     std::vector<std::size_t> query(const LabelBox& box) const;
 
+    // Calls `visit(j)` for each index j >= `from` of query(box), in the same
+    // ascending order, without building the list: the cells' lists are
+    // ascending already, so they are merged rather than gathered and sorted.
+    template <class Visit>
+    void visit_ascending(const LabelBox& box, std::size_t from, Visit&& visit) const;
+
     std::size_t size() const { return count_; }
 
 private:
@@ -45,10 +52,47 @@ private:
     // The cell range of a box, or none when it is unusable.
     bool cell_range(const LabelBox& box, CellRange& range) const;
 
+    // The unread part of one ascending index list while lists are merged.
+    struct ListCursor {
+        const std::size_t* at;
+        const std::size_t* end;
+    };
+    // A cursor at the first index >= `from` of the oversized list and of
+    // every non-empty cell of `range`; empty cursors are left out.
+    void merge_cursors(const CellRange& range, std::size_t from, std::vector<ListCursor>& cursors) const;
+
     double cell_size_;
     std::unordered_map<CellKey, std::vector<std::size_t>, CellKeyHash> cells_;
     std::vector<std::size_t> oversized_;
     std::size_t count_ = 0;
 };
+
+template <class Visit>
+void SpatialGrid::visit_ascending(const LabelBox& box, std::size_t from, Visit&& visit) const {
+    CellRange range;
+    if (!cell_range(box, range)) {
+        for (std::size_t j = from; j < count_; ++j) visit(j);
+        return;
+    }
+    std::vector<ListCursor> heap;
+    merge_cursors(range, from, heap);
+    // A min-heap on each cursor's next index; an item listed in several
+    // cells comes out of them one after another and is visited once.
+    const auto later = [](const ListCursor& a, const ListCursor& b) { return *a.at > *b.at; };
+    std::make_heap(heap.begin(), heap.end(), later);
+    bool any = false;
+    std::size_t last = 0;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        ListCursor& next = heap.back();
+        const std::size_t j = *next.at++;
+        if (next.at == next.end) heap.pop_back();
+        else std::push_heap(heap.begin(), heap.end(), later);
+        if (any && j == last) continue;
+        any = true;
+        last = j;
+        visit(j);
+    }
+}
 
 }  // namespace kg::engine

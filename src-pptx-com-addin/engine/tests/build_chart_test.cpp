@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/build/chart_build.h"
+#include "engine/document/data_size.h"
 #include "engine/document/default_documents.h"
 #include "engine/drawing/draw_layer.h"
 
@@ -46,6 +47,9 @@ TEST(BuildChart, ErrorTexts) {
     sideways_scatter["orientation"] = "horizontal";
     Json no_categories = build_default_of("clusteredBar");
     no_categories["seriesData"] = Json::array({Json::array({""}), Json::array({"A"})});
+    Json too_many_points = build_default_of("scatter");
+    const Json point = too_many_points["seriesData"][1];
+    while (too_many_points["seriesData"].size() <= kMaxChartSeries + 1) too_many_points["seriesData"].push_back(point);
     const std::vector<Case> cases{
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
@@ -54,6 +58,7 @@ TEST(BuildChart, ErrorTexts) {
         {"horizontal scatter", sideways_scatter, "chart_not_drawn",
          "a scatter chart is drawn vertically only: remove orientation \"horizontal\""},
         {"no categories", no_categories, "no_values", "the chart has no values to draw"},
+        {"too many points", too_many_points, "data_too_large", check_chart_data_size(too_many_points).error().message},
     };
     for (const Case& c : cases) {
         const Result<ChartDrawing> result = build_plain(c.document);

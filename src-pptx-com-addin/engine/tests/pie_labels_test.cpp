@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/pie/pie_label_placement.h"
-#include "engine/pie/pie_label_stacking.h"
+#include "engine/pie_stacking/pie_label_stacking.h"
 #include "pie_test_support.h"
 
 namespace kg::engine {

@@ -15,6 +15,7 @@
 #include "engine/scatter_details/scatter_label_parts.h"
 #include "engine/scatter_details/scatter_marker.h"
 #include "engine/scatter_details/scatter_value_axis.h"
+#include "engine/tests/layout_test_support.h"
 
 namespace kg::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/pie/pie_label_stacking.h"
+#include "engine/pie_stacking/pie_label_stacking.h"
 
 #include <algorithm>
 #include <array>

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "engine/pie/pie_records.h"
+#include "engine/pie_stacking/pie_stack_records.h"
 
 namespace kg::engine {
 

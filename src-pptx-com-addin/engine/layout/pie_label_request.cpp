@@ -1,0 +1,201 @@
+#include "engine/layout/pie_label_request.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "base/float_text.h"
+#include "base/unicode_text.h"
+#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
+#include "engine/pie_stacking/pie_label_angle.h"
+#include "engine/pie_stacking/pie_label_stacking.h"
+#include "engine/text/text_metrics.h"
+#include "engine/util/js_trig.h"
+
+namespace kg::engine {
+
+namespace {
+
+// Overflows start here, so a side without labels needs less than nothing.
+constexpr double kPieNoOverflow = -9999;
+// Kept free between the two chart paddings of an axis when they are fitted.
+constexpr double kPieLabelRoomReserve = 50;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool starts_with_word(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && ascii_iequals(text.substr(0, word.size()), word);
+}
+
+// The length of the longest leading decimal literal of `text` (sign, digits
+// with an optional fraction and exponent, or inf, infinity, nan); 0 without.
+std::size_t leading_literal_length(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::string_view rest = text.substr(i);
+    if (starts_with_word(rest, "infinity")) return i + 8;
+    if (starts_with_word(rest, "inf") || starts_with_word(rest, "nan")) return i + 3;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t j = i + 1;
+        std::size_t fraction = 0;
+        while (j < text.size() && is_digit(text[j])) ++j, ++fraction;
+        if (digits + fraction > 0) {
+            i = j;
+            digits += fraction;
+        }
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        const std::size_t exponent_start = j;
+        while (j < text.size() && is_digit(text[j])) ++j;
+        if (j > exponent_start) i = j;
+    }
+    return i;
+}
+
+double parse_float_prefix(std::string_view text) {
+    const std::string_view body = trim_unicode_space(text);
+    const std::size_t n = leading_literal_length(body);
+    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+    return parse_float_text(body.substr(0, n)).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+// A row before the first row with data: no name (absent, null, false, "",
+// 0, an array or an object) and no value (absent, null or "").
+bool leading_blank_row(const Json& row) {
+    const Json& first = json_element(row, 0);
+    const Json& second = json_element(row, 1);
+    const bool no_name = first.is_null() || json_is_false(first) || first == "" ||
+                         (first.is_number() && first.get<double>() == 0) || first.is_array() || first.is_object();
+    return no_name && (second.is_null() || second == "");
+}
+
+struct PieLabelNeeds {
+    double top = kPieNoOverflow, bottom = kPieNoOverflow, left = kPieNoOverflow, right = kPieNoOverflow;
+};
+
+// Scales two opposite needs down in proportion when together they exceed
+// the room.
+void fit_pie_label_needs(double& first, double& second, double room) {
+    const double sum = first + second;
+    if (sum > room && sum > 0) {
+        first *= room / sum;
+        second *= room / sum;
+    }
+}
+
+double pie_label_claim(double need) { return std::max(std::floor(need + 0.5), 0.0); }
+
+}  // namespace
+
+std::vector<double> pie_row_values(std::span<const Json* const> rows) {
+    std::vector<double> values;
+    values.reserve(rows.size());
+    for (const Json* row : rows) {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        if (row->is_array() && row->size() >= 2) {
+            const Json& cell = (*row)[1];
+            if (cell.is_number()) value = cell.get<double>();
+            else if (cell.is_string()) value = parse_float_prefix(cell.get_ref<const std::string&>());
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::vector<const Json*> pie_label_rows(const Json& document) {
+    std::vector<const Json*> rows;
+    const Json& data = json_member(document, "seriesData");
+    if (!data.is_array()) return rows;
+    std::size_t i = 1;
+    while (i < data.size() && leading_blank_row(data[i])) ++i;
+    for (; i < data.size(); ++i) rows.push_back(&data[i]);
+    return rows;
+}
+
+std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<const double> values) {
+    constexpr double kFullCircle = 6.283185307179586;
+    double sum = 0;
+    for (double v : values)
+        if (v > 0) sum += v;
+    const double k = sum > 0 ? kFullCircle / sum : 0;
+    const Json& explode = json_path(document, {"pie", "explode"});
+
+    std::vector<PieLabelSeed> items;
+    items.reserve(values.size());
+    double angle = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        PieLabelSeed item;
+        item.slice = static_cast<std::uint32_t>(i);
+        item.start = angle;
+        item.end = values[i] > 0 ? angle + k * values[i] : angle;
+        angle = item.end;
+        const double e = json_number(json_element(explode, i)).value_or(0) * 20;
+        if (e != 0) {
+            const double m = (item.start + item.end) * 0.5 - std::numbers::pi / 2;
+            item.dx = e * js_cos(m);
+            item.dy = e * js_sin(m);
+        }
+        item.angle = series_label_angle(document, item.slice, item.start, item.end);
+        items.push_back(item);
+    }
+    return items;
+}
+
+void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
+    const ChartModel& model = input.metrics.context->model;
+    const Json& document = input.metrics.context->document();
+    if (!json_is_true(json_path(document, {"seriesLabels", "visible"}))) return;
+    const std::vector<double> values = pie_row_values(pie_label_rows(document));
+    if (values.empty()) return;
+
+    const PlotEdgeState& state = input.state;
+    const double cw = model.canvas_width;
+    const double ch = model.canvas_height;
+    const double w = cw - state.left.total - state.right.total;
+    const double h = ch - state.top.total - state.bottom.total;
+    if (!(h > 0) || !(w > 0)) return;
+
+    const std::vector<PieLabelSeed> items = pie_slice_label_items(document, values);
+    const double cx = state.left.total + w * 0.5;
+    const double cy = state.top.total + h * 0.5;
+    const double radius = std::min(w, h) * 0.5;
+    const EntrySpan top = padding_entry(state.top, "topChartPadding");
+    const EntrySpan bottom = padding_entry(state.bottom, "bottomChartPadding");
+    const EntrySpan left = padding_entry(state.left, "leftChartPadding");
+    const EntrySpan right = padding_entry(state.right, "rightChartPadding");
+
+    // How far the labels reach past each chart padding's start; fmax skips
+    // a NaN candidate.
+    PieLabelNeeds over;
+    for (const StackedPieLabel& label : stack_pie_labels(items, cx, cy, radius, PieSideLimit{})) {
+        const PieBox& box = label.label_box;
+        over.top = std::fmax(over.top, top.start - box.top);
+        over.bottom = std::fmax(over.bottom, box.top + box.height - (ch - bottom.start));
+        over.left = std::fmax(over.left, left.start - box.left);
+        over.right = std::fmax(over.right, box.left + box.width - (cw - right.start));
+    }
+    PieLabelNeeds need{top.size + 0.5 * over.top, bottom.size + 0.5 * over.bottom, left.size + 0.5 * over.left,
+                       right.size + 0.5 * over.right};
+    fit_pie_label_needs(need.left, need.right,
+                        cw - (state.left.total - left.size) - (state.right.total - right.size) - kPieLabelRoomReserve);
+    fit_pie_label_needs(need.top, need.bottom,
+                        ch - (state.top.total - top.size) - (state.bottom.total - bottom.size) - kPieLabelRoomReserve);
+
+    push_space_claim(claims, "top", pie_label_claim(need.top), "pie-chart-series-labels-top");
+    push_space_claim(claims, "bottom", pie_label_claim(need.bottom), "pie-chart-series-labels-bottom");
+    push_space_claim(claims, "left", pie_label_claim(need.left), "pie-chart-series-labels-left");
+    push_space_claim(claims, "right", pie_label_claim(need.right), "pie-chart-series-labels-right");
+}
+
+}  // namespace kg::engine

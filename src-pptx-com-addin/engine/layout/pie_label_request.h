@@ -1,0 +1,42 @@
+// Room for the series labels around a pie or donut. The labels are stacked
+// around a circle inscribed in the current plot the way the pie layout
+// stacks them first, and each side claims its chart padding plus half of how
+// far the labels reach past that padding's start.
+//
+//   side     claim id
+//   top      "pie-chart-series-labels-top"
+//   bottom   "pie-chart-series-labels-bottom"
+//   left     "pie-chart-series-labels-left"
+//   right    "pie-chart-series-labels-right"
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/edges/plot_edge_state.h"
+#include "engine/pie_stacking/pie_stack_records.h"
+
+namespace kg::engine {
+
+// The value of each data row, as JavaScript's parseFloat reads its second
+// cell: a number as it is; a text by its longest leading decimal literal
+// after white space ("12.5%" 12.5, "1,234" 1, "$5" NaN); NaN for a row
+// without a second cell or with any other kind of value.
+std::vector<double> pie_row_values(std::span<const Json* const> rows);
+
+// The rows of `seriesData` that give the pie's label slices: after the
+// header and the blank rows before the first row with data, every row.
+std::vector<const Json*> pie_label_rows(const Json& document);
+
+// One seed per slice value, in order: the slice spans its share of the full
+// circle (an empty span for a value that is not positive), the explode
+// offset `pie.explode[i]` x 20 px along its middle, no size, and the label
+// angle of `series_label_angle`.
+std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<const double> values);
+
+// Claims the room of the pie's series labels when `seriesLabels.visible` is
+// true.
+void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims);
+
+}  // namespace kg::engine

@@ -1,0 +1,157 @@
+// The shared context of a placement run is the same whichever way its
+// searches go: labels and bars standing in index order along an axis (a
+// sweep, a binary search) and the same sets out of order (the grids) give
+// exactly the sums of the plain pairwise rules, term by term in index order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/placement/label_candidates.h"
+#include "engine/placement/overlap_measures.h"
+#include "placement_test_support.h"
+
+namespace kg::engine {
+namespace {
+
+using namespace placement_test;
+
+struct BarScene {
+    std::vector<FreeLabelState> labels;
+    std::vector<LabelObstacle> bars;
+};
+
+// Two series of `categories` bars across 700 px, a total label on each bar
+// top; the bars are area-only obstacles, but every fifth (or, with
+// `colliding`, every one) collides.
+BarScene bar_scene(std::size_t categories, bool colliding = false) {
+    BarScene scene;
+    const double band = 700.0 / static_cast<double>(categories);
+    for (std::size_t c = 0; c < categories; ++c)
+        for (std::size_t s = 0; s < 2; ++s) {
+            const double x = 50 + (static_cast<double>(c) + 0.2 + 0.3 * static_cast<double>(s)) * band;
+            const double top = 60 + static_cast<double>((c * 37 + s * 11) % 300);
+            const std::size_t i = scene.labels.size();
+            FreeLabelState label = label_at(x + 0.15 * band, top - 3.5, 14, 10);
+            label.kind = 1;
+            label.group = c;
+            scene.labels.push_back(label);
+            scene.bars.push_back(obstacle(x, top, x + 0.3 * band, 400, colliding || i % 5 == 0 ? 0 : kAreaOnlyObstacleKind));
+        }
+    return scene;
+}
+
+// The scene mirrored and listed backwards, turned a quarter (x and y
+// swapped), or shuffled out of any order.
+BarScene reversed(BarScene scene) {
+    std::reverse(scene.labels.begin(), scene.labels.end());
+    std::reverse(scene.bars.begin(), scene.bars.end());
+    return scene;
+}
+BarScene transposed(BarScene scene) {
+    for (FreeLabelState& l : scene.labels) std::swap(l.anchor.x, l.anchor.y), std::swap(l.size.width, l.size.height);
+    for (LabelObstacle& o : scene.bars) o.rect = {o.rect.y0, o.rect.x0, o.rect.y1, o.rect.x1};
+    return scene;
+}
+BarScene shuffled(BarScene scene) {
+    for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+        const std::size_t j = (i * 7919 + 13) % scene.labels.size();
+        std::swap(scene.labels[i], scene.labels[j]);
+        std::swap(scene.bars[i], scene.bars[j]);
+    }
+    return scene;
+}
+
+// Crowding and push by the pairwise rule over every later label.
+std::pair<std::vector<double>, std::vector<LabelPoint>> neighbourhood_reference_push(const BarScene& scene) {
+    const std::size_t n = scene.labels.size();
+    std::vector<double> crowding(n, 0.0);
+    std::vector<LabelPoint> push(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const LabelPoint a = scene.labels[i].anchor, b = scene.labels[j].anchor;
+            const double vx = a.x - b.x, vy = a.y - b.y;
+            const double d2 = vx * vx + vy * vy;
+            const double d = std::sqrt(d2);
+            if (!(d > 0)) continue;
+            if (d < 120) {
+                crowding[i] += 1 - d / 120;
+                crowding[j] += 1 - d / 120;
+            }
+            if (d2 < 22500) {
+                push[i].x += vx / d2;
+                push[i].y += vy / d2;
+                push[j].x -= vx / d2;
+                push[j].y -= vy / d2;
+            }
+        }
+    return {crowding, push};
+}
+
+// The obstacles whose centres lie within the label's reach, in index order.
+std::vector<std::size_t> neighbourhood_reference_nearby(const BarScene& scene, const PlacementProfile& profile,
+                                                        std::size_t label) {
+    const FreeLabelState& s = scene.labels[label];
+    const PlacementStage& stage = profile.stage_for(s.kind);
+    const double hx = s.size.width / 2 + stage.max_offset + 12, hy = s.size.height / 2 + stage.max_offset + 12;
+    std::vector<std::size_t> found;
+    for (std::size_t j = 0; j < scene.bars.size(); ++j) {
+        const LabelObstacle& o = scene.bars[j];
+        const KindPairWeight pair = profile.kind_pair(s.kind, o.kind);
+        if (pair.ignore && !pair.counted) continue;
+        const LabelPoint c = o.rect.centre();
+        if (hx + o.rect.width() / 2 >= std::fabs(c.x - s.anchor.x) && hy + o.rect.height() / 2 >= std::fabs(c.y - s.anchor.y))
+            found.push_back(j);
+    }
+    return found;
+}
+
+TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
+    const PlacementProfile profile = detail_label_profile();
+    const LabelBox bounds{50, 0, 750, 450};
+    const BarScene base = bar_scene(150);
+    const std::pair<const char*, BarScene> scenes[] = {
+        {"in order along x", base},
+        {"in reverse order along x", reversed(base)},
+        {"in order along y", transposed(base)},
+        {"in no order", shuffled(base)},
+        {"colliding, in no order", shuffled(bar_scene(150, true))},
+    };
+    for (const auto& [what, scene] : scenes) {
+        SCOPED_TRACE(what);
+        const PlacementContext context = build_placement_context(scene.labels, scene.bars, bounds, profile);
+        const auto [crowding, push] = neighbourhood_reference_push(scene);
+        ASSERT_EQ(context.neighbourhoods.size(), scene.labels.size());
+        bool boxes_gridded = false;
+        for (std::size_t i = 0; i < scene.labels.size(); ++i) {
+            const LabelNeighbourhood& near = context.neighbourhoods[i];
+            ASSERT_EQ(near.crowding, crowding[i]) << i;
+            ASSERT_EQ(near.angles, label_direction_angles(bounds, scene.labels[i].anchor, push[i])) << i;
+            ASSERT_EQ(near.nearby_indices, neighbourhood_reference_nearby(scene, profile, i)) << i;
+            boxes_gridded = boxes_gridded || (near.boxes_are_all_nearby && !near.box_grid.empty());
+            // The obstacle area of candidates around the anchor, against the
+            // sum over every nearby obstacle.
+            for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {6.0, -9.0}, {-14.0, 3.0}, {2.5, 17.0}}) {
+                const LabelCandidate c = clamp_free_label(context, i, true, dx, dy);
+                double area = 0;
+                for (std::size_t j : near.nearby_indices) {
+                    const double a = box_overlap_area(c.rect, scene.bars[j].rect);
+                    if (a > 0) area += a;
+                }
+                ASSERT_EQ(free_label_overlap_area(context, i, c), area) << i;
+            }
+        }
+        // The colliding scene reads its areas through the grid of each
+        // label's nearby boxes.
+        if (std::string_view(what).starts_with("colliding")) {
+            EXPECT_TRUE(boxes_gridded);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kg::engine
