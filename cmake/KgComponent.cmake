@@ -59,6 +59,7 @@ function(kg_component)
   endif()
   add_library(${KG_NAME} STATIC)
   _kg_add_sources(${KG_NAME} ${_srcs})
+  kg_library_pch(${KG_NAME})
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
   # For the check that no header path resolves under two include roots.
   set_property(GLOBAL APPEND PROPERTY KG_INCLUDE_ROOT_DIRS "${KG_INCLUDE_ROOT}|${CMAKE_CURRENT_SOURCE_DIR}")
@@ -223,7 +224,7 @@ endfunction()
 # which no test uses: every compilation maps the whole header), the JSON
 # library and the large standard headers, compiled once (in kg_test_pch) and
 # reused by every test binary.
-option(KG_PCH "Precompile the test binaries' common headers" ON)
+option(KG_PCH "Precompile the common headers of libraries, programs and test binaries" ON)
 function(_kg_test_pch bin)
   if(NOT KG_PCH)
     return()
@@ -253,6 +254,32 @@ function(_kg_test_pch bin)
   target_precompile_headers(${bin} REUSE_FROM kg_test_pch)
   target_compile_options(${bin} PRIVATE -pthread -Wno-error=invalid-pch)
   target_link_libraries(${bin} PRIVATE nlohmann_json::nlohmann_json)
+endfunction()
+
+# kg_library_pch(<target>): the libraries' and programs' precompiled header:
+# the JSON library and the large standard headers (about 1.2 s of parsing per
+# translation unit under the sanitizers, 0.1 s to load precompiled), made once
+# (in kg_lib_pch) with the library flags and reused by every library. g++
+# only; -DKG_PCH=OFF turns it off with the test binaries' one.
+function(kg_library_pch target)
+  if(NOT KG_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(NOT TARGET kg_lib_pch)
+    set(_src "${PROJECT_BINARY_DIR}/kg_lib_pch.cpp")
+    file(CONFIGURE OUTPUT "${_src}" CONTENT "// Precompiled library headers only.\n")
+    add_library(kg_lib_pch OBJECT "${_src}")
+    # As for the test header: -pthread on both sides, so that the macros the
+    # header was made under match everywhere.
+    target_compile_options(kg_lib_pch PRIVATE -pthread -Wno-error=invalid-pch)
+    target_link_libraries(kg_lib_pch PRIVATE nlohmann_json::nlohmann_json)
+    target_precompile_headers(kg_lib_pch PRIVATE
+      <nlohmann/json.hpp>
+      <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
+      <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM kg_lib_pch)
+  target_compile_options(${target} PRIVATE -pthread -Wno-error=invalid-pch)
 endfunction()
 
 # Runs at the end of a folder's CMakeLists.txt: every test file must belong to
