@@ -10,6 +10,13 @@
 
 #include "base/result.h"
 
+// The JSON value's member functions are compiled once, in json_instance.cpp,
+// instead of in every translation unit that uses them (under the sanitizers
+// that code generation was a large share of each file's compile time).
+// Member templates (a conversion to or from one type, parse from one input
+// kind) are still generated where they are used.
+extern template class nlohmann::basic_json<>;
+
 namespace kg {
 
 using Json = nlohmann::json;

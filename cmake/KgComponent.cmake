@@ -59,6 +59,7 @@ function(kg_component)
   endif()
   add_library(${KG_NAME} STATIC)
   _kg_add_sources(${KG_NAME} ${_srcs})
+  kg_library_pch(${KG_NAME})
   target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
   # For the check that no header path resolves under two include roots.
   set_property(GLOBAL APPEND PROPERTY KG_INCLUDE_ROOT_DIRS "${KG_INCLUDE_ROOT}|${CMAKE_CURRENT_SOURCE_DIR}")
@@ -165,6 +166,7 @@ function(_kg_test_binary bin lib test_deps here)
   _kg_add_sources(${bin} ${ARGN})
   _kg_test_pch(${bin})
   _kg_test_start_cost(${bin})
+  _kg_test_check_cost(${bin})
   target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
                         GTest::gtest GTest::gmock GTest::gtest_main)
   set(_dir_src "${CMAKE_CURRENT_BINARY_DIR}/${bin}_data_dir.cpp")
@@ -203,11 +205,26 @@ function(_kg_test_start_cost target)
   endif()
 endfunction()
 
+# Under the sanitizers the test files' own code is checked a little less than
+# the libraries': no undefined-behaviour checks of pointer alignment, null
+# member access, pointer arithmetic overflow and dynamic types (the test
+# macros' temporaries and calls make those checks a third of a test batch's
+# compile time). The libraries keep every check, and the test code keeps the
+# address checks and the other undefined-behaviour checks; a null dereference
+# in a test still stops it. Inline library code that a test file also
+# generates may end up as the test file's copy, with those four checks off.
+set(KG_TEST_SANITIZE_OFF vptr,alignment,null,pointer-overflow)
+function(_kg_test_check_cost target)
+  if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-sanitize=${KG_TEST_SANITIZE_OFF})
+  endif()
+endfunction()
+
 # Precompiled headers for the test binaries: the test framework (not gmock,
 # which no test uses: every compilation maps the whole header), the JSON
 # library and the large standard headers, compiled once (in kg_test_pch) and
 # reused by every test binary.
-option(KG_PCH "Precompile the test binaries' common headers" ON)
+option(KG_PCH "Precompile the common headers of libraries, programs and test binaries" ON)
 function(_kg_test_pch bin)
   if(NOT KG_PCH)
     return()
@@ -219,6 +236,7 @@ function(_kg_test_pch bin)
     if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(kg_test_pch PRIVATE --param=asan-globals=0)
     endif()
+    _kg_test_check_cost(kg_test_pch)
     # The compiler takes a precompiled header only where the macros it was
     # made under match: -pthread (_REENTRANT) comes with some test binaries'
     # libraries, so every test compilation has it. A mismatch after all (a
@@ -236,6 +254,32 @@ function(_kg_test_pch bin)
   target_precompile_headers(${bin} REUSE_FROM kg_test_pch)
   target_compile_options(${bin} PRIVATE -pthread -Wno-error=invalid-pch)
   target_link_libraries(${bin} PRIVATE nlohmann_json::nlohmann_json)
+endfunction()
+
+# kg_library_pch(<target>): the libraries' and programs' precompiled header:
+# the JSON library and the large standard headers (about 1.2 s of parsing per
+# translation unit under the sanitizers, 0.1 s to load precompiled), made once
+# (in kg_lib_pch) with the library flags and reused by every library. g++
+# only; -DKG_PCH=OFF turns it off with the test binaries' one.
+function(kg_library_pch target)
+  if(NOT KG_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(NOT TARGET kg_lib_pch)
+    set(_src "${PROJECT_BINARY_DIR}/kg_lib_pch.cpp")
+    file(CONFIGURE OUTPUT "${_src}" CONTENT "// Precompiled library headers only.\n")
+    add_library(kg_lib_pch OBJECT "${_src}")
+    # As for the test header: -pthread on both sides, so that the macros the
+    # header was made under match everywhere.
+    target_compile_options(kg_lib_pch PRIVATE -pthread -Wno-error=invalid-pch)
+    target_link_libraries(kg_lib_pch PRIVATE nlohmann_json::nlohmann_json)
+    target_precompile_headers(kg_lib_pch PRIVATE
+      <nlohmann/json.hpp>
+      <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
+      <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM kg_lib_pch)
+  target_compile_options(${target} PRIVATE -pthread -Wno-error=invalid-pch)
 endfunction()
 
 # Runs at the end of a folder's CMakeLists.txt: every test file must belong to

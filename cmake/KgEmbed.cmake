@@ -96,7 +96,7 @@ std::span<const EmbeddedFile> ${KG_NAME}_files() { return kFiles; }
   # file keeps its own translation unit (its symbols are file-local names).
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_deps})
   set_source_files_properties("${_src}" PROPERTIES OBJECT_DEPENDS "${_deps}"
-                              SKIP_UNITY_BUILD_INCLUSION ON)
+                              SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
   target_sources(${KG_TARGET} PRIVATE "${_src}")
   target_include_directories(${KG_TARGET} PUBLIC "${_out_dir}")
 endfunction()
