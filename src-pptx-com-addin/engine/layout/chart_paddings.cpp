@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/axis/value_axis_layout.h"
+#include "engine/blocks/chart_text_boxes.h"
 #include "engine/geometry/edge_band.h"
 #include "engine/json/json_read.h"
 #include "engine/layout/space_requests.h"
@@ -126,6 +127,13 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     out.settled = run.passes.size() < kMaxPaddingPasses;
     out.passes = std::move(run.passes);
     return out;
+}
+
+ChartPaddings measured_chart_paddings(ChartContext& context) {
+    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
+    text::TextMetrics metrics;
+    metrics.context = &context;
+    return compute_chart_paddings(context, metrics);
 }
 
 }  // namespace kg::engine

@@ -48,17 +48,3 @@ inline EdgeBand padding_with(std::string_view name, double start, double size) {
 }
 
 }  // namespace kg::engine::testing
-
-namespace kg::engine {
-
-// The paddings of a chart context measured with the built-in width estimate:
-// the texts around the plot measured into the context, then the padding
-// passes. For tests that assemble a layout step by step.
-inline ChartPaddings measured_chart_paddings(ChartContext& context) {
-    build_chart_context(context, CartesianLayoutParams{}, host_or_estimate_width(nullptr));
-    text::TextMetrics metrics;
-    metrics.context = &context;
-    return compute_chart_paddings(context, metrics);
-}
-
-}  // namespace kg::engine
