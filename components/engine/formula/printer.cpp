@@ -80,7 +80,8 @@ bool trim_operator_form(const ExprUnary& u);
 char first_char(const Expr& e);
 
 // The node whose word ends the node's text, and the one whose word starts
-// it (a name, a local reference, a number, a table's name); none when the
+// it (a name, a local reference, a number, a table's name, and at the start
+// also a function's name); none when the
 // text ends or starts with something else. `through_trims`: a trim printed
 // as an operator or over an area counts by its range's outer words.
 const Expr* word_at_end(const Expr& e, bool through_trims = false) {
@@ -131,18 +132,22 @@ const Expr* word_at_start(const Expr& e, bool through_trims = false) {
         }
         case ExprKind::Name:
         case ExprKind::Number:
-        case ExprKind::StructRef: return x;
+        case ExprKind::StructRef:
+        case ExprKind::Func: return x;
         case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
         default: return nullptr;
         }
     }
 }
 
+std::string function_name_text(const std::string& name);
+
 std::string word_text(const Expr& e) {
     switch (e.kind()) {
     case ExprKind::Name: return e.as<ExprName>().name;
     case ExprKind::Number: return number_text(e.as<double>());
     case ExprKind::StructRef: return e.as<StructuredRef>().table;
+    case ExprKind::Func: return function_name_text(e.as<ExprFunc>().name);
     case ExprKind::Ref: return reference_to_text(e.as<Reference>());
     default: return "";
     }
@@ -157,6 +162,8 @@ std::string_view without_dollars(std::string_view w) {
 // rows) while one of the two is a name.
 bool words_pair(const Expr& a, const Expr& b) {
     if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
+    // A function's name ends in "(": it never joins a reference.
+    if (a.is<ExprFunc>() || b.is<ExprFunc>()) return false;
     const std::string x = word_text(a), y = word_text(b);
     if (reads_as_cell(x) && reads_as_cell(y)) return true;
     if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
@@ -426,7 +433,17 @@ private:
         const bool dot_name = (first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.')) ||
                               first_char(*b.right) == '.';  // a function ".D.I()"
         if (dot_name || (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left))) out += ' ';
-        print(*b.right);
+        print_apart_from_dot(*b.right);
+    }
+
+    // Prints a node after ":" or ".:", spaced when its text starts with "."
+    // (a trimmed reference on a sheet ".AL", "1:.AL!A:.B"), which would
+    // join the colon into another trim operator. The space is dropped on
+    // reading.
+    void print_apart_from_dot(const Expr& e) {
+        const std::size_t at = out.size();
+        print(e);
+        if (at < out.size() && out[at] == '.' && (at == 0 || out[at - 1] != ' ')) out.insert(at, 1, ' ');
     }
 
     void args(const std::vector<Expr>& list) {
@@ -477,8 +494,10 @@ private:
         if (trim_operator_form(u)) {
             const auto* b = x.get_if<ExprBinary>();
             print(*b->left);
+            // "TRUE.:" would read as the name "TRUE." and a colon.
+            if (b->left->is<bool>() && trim_text(u.op).front() == '.') out += ' ';
             out += trim_text(u.op);
-            print(*b->right);
+            print_apart_from_dot(*b->right);
             return;
         }
         out += "TRIMRANGE(";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -73,13 +74,32 @@ TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {
     EXPECT_GT(parsed, 2000);  // the generator must reach the parser's successful paths
 }
 
+// A formula text, the language it is read in, and the text it prints as
+// (nullptr: the reader refuses it).
+struct RoundTripPrintCase {
+    const char* text;
+    bool localized;
+    const char* printed;
+};
+
+// Each case prints as its table says and reads back as the same tree.
+void check_printed_cases(std::initializer_list<RoundTripPrintCase> cases) {
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, c.localized);
+        if (c.printed == nullptr) {
+            EXPECT_FALSE(r.ok()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message;
+        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
+        int parsed = 0;
+        check_round_trip(c.text, c.localized, parsed);
+    }
+}
+
 // The shapes named above, each once.
 TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
-    const struct {
-        const char* text;
-        bool localized;
-        const char* printed;  // nullptr: refused
-    } cases[] = {
+    check_printed_cases({
         {"=_xlfn.2X(1)", false, "_xlfn.2X(1)"},
         {"=_xlfn._xlws._xlws.F(1)", false, "_xlws._XLWS.F(1)"},
         {"=1E+11:45", false, "1E+11:45"},
@@ -92,18 +112,92 @@ TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
         {"=SINGLE(5%)", false, "_xlfn.SINGLE(5%)"},
         {"='My Sheet'!.0.", true, nullptr},
         {"='My Sheet'!Rate", true, "'My Sheet'!Rate"},
+    });
+}
+
+// The reader trims white space of every kind around a bare column name
+// ("[@ Qty]" is Qty), so a this-row column with space at an edge keeps its
+// inner brackets; an empty column name has no short form at all.
+TEST(FormulaRoundTrip, TableColumnsWithSpaceAtAnEdge) {
+    const struct {
+        const char* text;
+        const char* printed;
+        const char* column;  // nullptr: none
+    } cases[] = {
+        {"=Tbl[@['\nQty]]", "Tbl[@[\nQty]]", "\nQty"},
+        {"=Tbl[@[\tQty]]", "Tbl[@[\tQty]]", "\tQty"},
+        {"=[@[Qty\v\v]]", "[@[Qty\v\v]]", "Qty\v\v"},
+        {"=[@[\r]]", "[@[\r]]", "\r"},
+        {"=[@[\f2]]", "[@[\f2]]", "\f2"},
+        {"=[@[\xC2\xA0Qty]]", "[@[\xC2\xA0Qty]]", "\xC2\xA0Qty"},  // no-break space
+        {"=[@[ Qty ]]", "[@[ Qty ]]", " Qty "},
+        {"=[@ Qty ]", "[@Qty]", "Qty"},
+        {"=[@[Unit Price]]", "[@[Unit Price]]", "Unit Price"},
+        {"=Tbl[[\tQty]]", "Tbl[[\tQty]]", "\tQty"},
+        {"=Tbl[[#This Row],[]]", "Tbl[[#This Row],[]]", ""},
+        {"=Tbl[[]]", "Tbl[[]]", ""},
+        {"=Tbl[@]", "Tbl[@]", nullptr},
+        {"=Tbl[]", "Tbl[]", nullptr},
     };
     for (const auto& c : cases) {
-        auto r = parse_formula(c.text, c.localized);
-        if (c.printed == nullptr) {
-            EXPECT_FALSE(r.ok()) << c.text;
-            continue;
-        }
+        auto r = parse_formula(c.text, false);
         ASSERT_TRUE(r.ok()) << c.text;
-        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
-        int parsed = 0;
-        check_round_trip(c.text, c.localized, parsed);
+        const auto* ref = r.value().get_if<StructuredRef>();
+        ASSERT_NE(ref, nullptr) << c.text;
+        EXPECT_EQ(ref->first_column.has_value(), c.column != nullptr) << c.text;
+        if (c.column != nullptr && ref->first_column) {
+            EXPECT_EQ(*ref->first_column, c.column) << c.text;
+        }
+        const std::string printed = expr_to_formula_text(r.value());
+        EXPECT_EQ(printed, c.printed) << c.text;
+        auto again = parse_formula(printed, false);
+        ASSERT_TRUE(again.ok()) << printed;
+        EXPECT_TRUE(again.value() == r.value()) << c.text << " printed as " << printed;
     }
+}
+
+// Trim operators next to texts that would join them: "TRUE." reads as one
+// name, and a "." right after ":" or ".:" as another trim operator (":." or
+// ".:."), so a space keeps them apart; the reader drops it.
+TEST(FormulaRoundTrip, TrimOperatorsNextToDotsAndBooleans) {
+    check_printed_cases({
+        {"=TRUE .:1:5", false, "TRUE .:1:5"},
+        {"=FALSE .:.B2", false, "FALSE .:.B2"},
+        {"=TRUE:.B2", false, "TRUE:.B2"},
+        {"=A1.:B2", false, "A1.:B2"},
+        {"=x: .PD!A:.B", false, "x: .PD!A:.B"},
+        {"=Sheet1!A1: .S!B:.C", false, "Sheet1!A1: .S!B:.C"},
+        {"=Tbl[x].: .T[y]", false, "Tbl[x].: .T[y]"},
+        {"=Tbl[x].:T[y]", false, "Tbl[x].:T[y]"},
+        {"=Sheet1!A1:Sheet1!B2", false, "Sheet1!A1:Sheet1!B2"},
+    });
+}
+
+// The digits after a sheet name read as a word only before ":" and a row
+// ("Sheet1!1:3"); a name made of them could print nowhere else, so the
+// reader refuses it as it refuses "1:0".
+TEST(FormulaRoundTrip, DigitWordsAfterASheet) {
+    check_printed_cases({
+        {"=Sheet1!1:3", false, "Sheet1!1:3"},
+        {"='My Sheet'!$2:5", false, "'My Sheet'!$2:5"},
+        {"=Sheet1!0:3", false, nullptr},
+        {"=Sheet1!8888:99999999", false, nullptr},
+        {"=Sheet1!1048577:1", false, nullptr},
+        {"=SUM(Sheet1!0:3,1)", false, nullptr},
+    });
+}
+
+// A whole number before ":" prints in its exponent form where the text after
+// the colon would make a row range of it, a function name starting with "$"
+// and a digit included.
+TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
+    check_printed_cases({
+        {"=B:2.0:$9X(1)", false, "B:2E+0:$9X(1)"},
+        {"=B:0.0:$9X(1):C", false, "B:0E+0:$9X(1):C"},
+        {"=B:2.0:X(1)", false, "B:2:X(1)"},
+        {"=1.0:$9X(1)", false, "1E+0:$9X(1)"},
+        {"=A:B(1)", false, "A:B(1)"},
+    });
 }
 
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
