@@ -164,7 +164,12 @@ bool words_pair(const Expr& a, const Expr& b) {
     if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
     // A function's name ends in "(": it never joins a reference.
     if (a.is<ExprFunc>() || b.is<ExprFunc>()) return false;
-    const std::string x = word_text(a), y = word_text(b);
+    // The reader joins words from the left: an area on the left has taken
+    // its last word already, one on the right offers its first ("BA" of
+    // "A:BA:B" reads as the columns A to BA).
+    const std::string x = word_text(a);
+    std::string y = word_text(b);
+    if (b.is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
     if (reads_as_cell(x) && reads_as_cell(y)) return true;
     if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
     const auto digits = [](std::string_view w) {
@@ -349,8 +354,14 @@ public:
                 // rest): names that start with one, or that are no plain word
                 // ("2E" from "_xleta.2E"), keep theirs.
                 const bool prefixed = n.size() > 7 && ascii_iequals(std::string_view(n).substr(0, 7), "_xleta.");
-                if (prefixed || !reads_as_one_word(n) || reads_as_cell(n) || &e == prefixed_name_) out += "_xleta.";
-                out += n;
+                if (prefixed || !reads_as_one_word(n) || reads_as_cell(n) ||
+                    std::find(prefixed_names_.begin(), prefixed_names_.end(), &e) != prefixed_names_.end()) {
+                    // The reader upper-cases what follows the prefix.
+                    out += "_xleta.";
+                    out += ascii_upper(n);
+                } else {
+                    out += n;
+                }
             } else {
                 out += quote_sheet_name(std::string_view(n).substr(0, bang));
                 out += n.substr(bang);
@@ -396,7 +407,7 @@ public:
 
 private:
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
-    const Expr* prefixed_name_ = nullptr;  // a name node printed with "_xleta."
+    std::vector<const Expr*> prefixed_names_;  // name nodes printed with "_xleta."
     std::vector<const Expr*> before_colon_;  // numbers that end the left side of a ":"
 
     // "left:right", spaced where the plain text would read differently: a
@@ -409,7 +420,12 @@ private:
         const Expr* last = word_at_end(*b.left);
         const Expr* first = word_at_start(*b.right);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
-            prefixed_name_ = last->is<ExprName>() ? last : first;
+            // The reader upper-cases a prefixed name: where both are names,
+            // the one that is upper case already takes the prefix.
+            const auto upper_case = [](const Expr& w) {
+                return w.is<ExprName>() && ascii_upper(w.as<ExprName>().name) == w.as<ExprName>().name;
+            };
+            prefixed_names_.push_back(last->is<ExprName>() && (upper_case(*last) || !upper_case(*first)) ? last : first);
         }
         // A whole number on the left must not read as a row number with what
         // follows; inside a chain ("A1:1E+3:2") only where a row could follow.

@@ -200,6 +200,21 @@ TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
     });
 }
 
+// A name next to a word it would join into one reference keeps its "_xleta."
+// prefix: also before an area whose first word it would take ("A:BA:B" reads
+// as the columns A to BA), and the upper-case one of two names takes the
+// prefix, since the reader upper-cases what follows it.
+TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
+    check_printed_cases({
+        {"=_xleta.A:BA:B", false, "_xleta.A:BA:B"},
+        {"=_xleta.A:B", false, "_xleta.A:B"},
+        {"=x.:_xleta.A:B:3", false, "TRIMRANGE(x:_xleta.A,1,1):B:3"},
+        {"=_xleta.X:_xleta.A", false, "_xleta.X:A"},
+        {"=A:B:Tbl", false, "A:B:Tbl"},
+        {"=Tbl:A1", false, "Tbl:A1"},
+    });
+}
+
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
     Lcg g;
     for (int i = 0; i < 5000; ++i) {
