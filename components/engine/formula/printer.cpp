@@ -73,6 +73,13 @@ bool trims_an_area(const Expr& operand) {
     return r != nullptr && !std::holds_alternative<CellAddr>(r->area);
 }
 
+// True for an "@" operand that only the function form carries: an operator
+// or a percentage ("_xlfn.SINGLE(1+2)").
+bool at_over_operator(const Expr& operand) {
+    return operand.is<ExprBinary>() ||
+           (operand.is<ExprUnary>() && operand.as<ExprUnary>().op == UnaryOp::Percent);
+}
+
 // True when a trim prints as the operator between its range's two sides
 // ("A1.:B9"); defined after the printer, which it uses.
 bool trim_operator_form(const ExprUnary& u);
@@ -99,6 +106,7 @@ const Expr* word_at_end(const Expr& e, bool through_trims = false) {
                 continue;
             }
             if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return nullptr;
+            if (u.op == UnaryOp::ImplicitIntersection && at_over_operator(*u.operand)) return nullptr;  // "...)"
             x = u.operand.get();
             continue;
         }
@@ -259,6 +267,31 @@ bool starts_with_at(const Expr& e) {
     }
 }
 
+// The "@" whose operand's prefix "-" or "+" ends the node's text ("a:@-b"):
+// reading on, that operand would take a following ":", " ", "," or "%"
+// into it ("a:@-b:c" reads as "a:@-(b:c)"), so that "@" prints in its
+// function form. None where the text ends otherwise.
+const Expr* open_at_at_end(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* at = nullptr;
+    for (;;) {
+        if (const ExprBinary* b = x->get_if<ExprBinary>()) {
+            x = b->right.get();
+            continue;
+        }
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Neg || u->op == UnaryOp::Plus) return at;
+        if (u->op != UnaryOp::ImplicitIntersection) return nullptr;
+        // An "@" over an operator or a percentage is closed in its function
+        // form already.
+        const Expr& o = *u->operand;
+        if (at_over_operator(o)) return nullptr;
+        at = x;
+        x = &o;
+    }
+}
+
 // True when the node's text starts with a sheet prefix ("Sheet1!A1",
 // "'My Sheet'!Rate", "Sheet1!A1#"): after "word:" it would read as a 3-D
 // sheet span.
@@ -369,13 +402,14 @@ public:
             break;
         }
         case ExprKind::StructRef: out += print_structured_ref(e.as<StructuredRef>(), true); break;
-        case ExprKind::Unary: unary(e.as<ExprUnary>()); break;
+        case ExprKind::Unary: unary(e.as<ExprUnary>(), e); break;
         case ExprKind::Binary: {
             const auto& b = e.as<ExprBinary>();
             if (b.op == BinaryOp::Range) {
                 range(b);
                 break;
             }
+            if (binary_op_strength(b.op) >= 60) close_open_at(*b.left);
             print(*b.left);
             out += binary_op_text(b.op);
             // The intersection's space stays only before a word, a sheet, a
@@ -407,6 +441,7 @@ public:
 
 private:
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
+    std::vector<const Expr*> single_nodes_;  // "@" nodes printed as _xlfn.SINGLE(...)
     std::vector<const Expr*> prefixed_names_;  // name nodes printed with "_xleta."
     std::vector<const Expr*> before_colon_;  // numbers that end the left side of a ":"
 
@@ -414,10 +449,14 @@ private:
     // left side ending in "." before ":" would make a trim operator, a right
     // side with a sheet prefix a 3-D sheet span.
     void range(const ExprBinary& b) {
+        // A left side ending in "@-x" prints that "@" in its function form,
+        // so it ends in ")" and in no word.
+        const Expr* open_at = open_at_at_end(*b.left);
+        if (open_at != nullptr) single_nodes_.push_back(open_at);
         // The words either side of ":" must not pair into one reference
         // ("_xleta.A:B" is two names, "A:B" the columns A to B): the name
         // among them keeps its "_xleta." prefix.
-        const Expr* last = word_at_end(*b.left);
+        const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
         const Expr* first = word_at_start(*b.right);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
@@ -436,7 +475,7 @@ private:
         };
         // A trim's operand counts here ("D88.:88:2" and "1:8.:7" would read
         // rows), though not for the pairing above, which the trim text breaks.
-        const Expr* last_number = word_at_end(*b.left, true);
+        const Expr* last_number = open_at != nullptr ? nullptr : word_at_end(*b.left, true);
         const Expr* next_word = word_at_start(*b.right, true);
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
         else if (last_number != nullptr && last_number->is<double>() && next_word != nullptr && digit_first(*next_word))
@@ -462,6 +501,12 @@ private:
         if (at < out.size() && out[at] == '.' && (at == 0 || out[at - 1] != ' ')) out.insert(at, 1, ' ');
     }
 
+    // Before an operator that a prefix "-" or "+" would take into its
+    // operand (strength 60 and up: "%", ",", " ", ":").
+    void close_open_at(const Expr& left) {
+        if (const Expr* at = open_at_at_end(left)) single_nodes_.push_back(at);
+    }
+
     void args(const std::vector<Expr>& list) {
         out += '(';
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -471,7 +516,7 @@ private:
         out += ')';
     }
 
-    void unary(const ExprUnary& u) {
+    void unary(const ExprUnary& u, const Expr& node) {
         const Expr& x = *u.operand;
         switch (u.op) {
         case UnaryOp::Neg: out += '-'; print(x); return;
@@ -479,8 +524,8 @@ private:
         case UnaryOp::ImplicitIntersection:
             // "@" takes one operand of the strongest level: a binary or
             // percent operand keeps its node only in the function form.
-            if (single_form_ || x.is<ExprBinary>() ||
-                (x.is<ExprUnary>() && x.as<ExprUnary>().op == UnaryOp::Percent)) {
+            if (single_form_ || at_over_operator(x) ||
+                std::find(single_nodes_.begin(), single_nodes_.end(), &node) != single_nodes_.end()) {
                 single_form_ = false;
                 out += "_xlfn.SINGLE(";
                 print(x);
@@ -490,7 +535,11 @@ private:
             out += '@';
             print(x);
             return;
-        case UnaryOp::Percent: print(x); out += '%'; return;
+        case UnaryOp::Percent:
+            close_open_at(x);
+            print(x);
+            out += '%';
+            return;
         case UnaryOp::Spill:
             print(x);
             if (!x.is<CellError>()) out += '#';

@@ -215,6 +215,24 @@ TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
     });
 }
 
+// "@-x" ends in the operand of the prefix minus, which would take a
+// following ":", " ", "," or "%" into it ("@-b:1" is "@-(b:1)"): such an "@"
+// prints in its function form, and a text ending in ")" pairs no word with
+// the next one.
+TEST(FormulaRoundTrip, AtOverASignBeforeStrongerOperators) {
+    check_printed_cases({
+        {"=SINGLE(-b):1", false, "_xlfn.SINGLE(-b):1"},
+        {"=a:SINGLE(-b):c", false, "a:_xlfn.SINGLE(-b):c"},
+        {"=(a,SINGLE(-b),c)", false, "(a,_xlfn.SINGLE(-b),c)"},
+        {"=SINGLE(+b)%", false, "_xlfn.SINGLE(+b)%"},
+        {"=SINGLE(-x) y", false, "_xlfn.SINGLE(-x) y"},
+        {"=SINGLE(SINGLE(-x)):1", false, "@_xlfn.SINGLE(-x):1"},
+        {"=SINGLE(1+b):c", false, "_xlfn.SINGLE(1+b):c"},
+        {"=SINGLE(-b)^2", false, "@-b^2"},
+        {"=@-A1:B2", false, "@-A1:B2"},
+    });
+}
+
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
     Lcg g;
     for (int i = 0; i < 5000; ++i) {
