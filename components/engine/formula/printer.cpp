@@ -73,23 +73,27 @@ bool trims_an_area(const Expr& operand) {
     return r != nullptr && !std::holds_alternative<CellAddr>(r->area);
 }
 
-// True for an "@" operand that only the function form carries: an operator
-// or a percentage ("_xlfn.SINGLE(1+2)").
-bool at_over_operator(const Expr& operand) {
-    return operand.is<ExprBinary>() ||
-           (operand.is<ExprUnary>() && operand.as<ExprUnary>().op == UnaryOp::Percent);
-}
-
 // True when a trim prints as the operator between its range's two sides
 // ("A1.:B9"); defined after the printer, which it uses.
 bool trim_operator_form(const ExprUnary& u);
 // The first character of a node's printed text, or '\0'; defined there too.
 char first_char(const Expr& e);
 
+// True for an "@" operand that only the function form carries: an operator,
+// a percentage or a trim written as an operator ("_xlfn.SINGLE(1+2)").
+bool at_over_operator(const Expr& operand) {
+    if (operand.is<ExprBinary>()) return true;
+    const ExprUnary* u = operand.get_if<ExprUnary>();
+    if (u == nullptr) return false;
+    // A trim written as an operator between its range's sides ("[@x].:.1").
+    return u->op == UnaryOp::Percent || (is_trim(u->op) && !u->operand->is<CellError>() &&
+                                         !trims_an_area(*u->operand) && trim_operator_form(*u));
+}
+
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name, and at the start
-// also a function's name); none when the
-// text ends or starts with something else. `through_trims`: a trim printed
+// also a function's name); none when the text ends or starts with something
+// else. `through_trims`: a trim printed
 // as an operator or over an area counts by its range's outer words.
 const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
@@ -168,6 +172,17 @@ std::string_view without_dollars(std::string_view w) {
 
 // True when "a:b" would read as one reference (two cells, two columns, two
 // rows) while one of the two is a name.
+// True when "x:y" reads as one reference: two cells, two columns, two rows.
+bool words_join(std::string_view x, std::string_view y) {
+    if (reads_as_cell(x) && reads_as_cell(y)) return true;
+    if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
+    const auto digits = [](std::string_view w) {
+        w = without_dollars(w);
+        return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(x) && digits(y);
+}
+
 bool words_pair(const Expr& a, const Expr& b) {
     if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
     // A function's name ends in "(": it never joins a reference.
@@ -178,13 +193,67 @@ bool words_pair(const Expr& a, const Expr& b) {
     const std::string x = word_text(a);
     std::string y = word_text(b);
     if (b.is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
-    if (reads_as_cell(x) && reads_as_cell(y)) return true;
-    if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
-    const auto digits = [](std::string_view w) {
-        w = without_dollars(w);
-        return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    return digits(x) && digits(y);
+    return words_join(x, y);
+}
+
+// The first word of a node's text as the reader meets it after ":" (an
+// area's first side), or "".
+std::string first_word_text(const Expr& e) {
+    const Expr* w = word_at_start(e, true);
+    if (w == nullptr) return "";
+    std::string y = word_text(*w);
+    if (w->is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
+    return y;
+}
+
+// Before ":", the node whose operand ends the text in a word that the
+// reader would join with the word after the colon, and which has a function
+// form that ends in ")": an "@" ("@A1:B2" reads as "@(A1:B2)") or a trim
+// written as an operator ("T[x].:B2:C3" reads as "T[x].:(B2:C3)"). None
+// otherwise.
+const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
+    if (next_word.empty()) return nullptr;
+    const Expr* x = &e;
+    const Expr* node = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            if (u.op == UnaryOp::Neg || u.op == UnaryOp::Plus) {
+                x = &o;
+                continue;
+            }
+            if (u.op == UnaryOp::ImplicitIntersection) {
+                if (at_over_operator(o)) return nullptr;
+                node = x;
+                x = &o;
+                continue;
+            }
+            if (is_trim(u.op) && !o.is<CellError>() && !trims_an_area(o) && trim_operator_form(u)) {
+                node = x;
+                x = o.as<ExprBinary>().right.get();
+                continue;
+            }
+            return nullptr;
+        }
+        case ExprKind::Name:
+        case ExprKind::Number:
+        case ExprKind::Ref: {
+            if (node == nullptr) return nullptr;
+            if (const Reference* r = x->get_if<Reference>(); r && !std::holds_alternative<SheetLocal>(r->sheet)) {
+                // After a sheet prefix the word is the reference's own.
+                if (!std::holds_alternative<CellAddr>(r->area)) return nullptr;
+                std::string t = reference_to_text(*r);
+                return words_join(t.substr(t.rfind('!') + 1), next_word) ? node : nullptr;
+            }
+            const std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            return words_join(t, next_word) ? node : nullptr;
+        }
+        default: return nullptr;
+        }
+    }
 }
 
 // True when `text` followed by "(" reads back as a call of exactly `name`.
@@ -289,6 +358,88 @@ const Expr* open_at_at_end(const Expr& e) {
         if (at_over_operator(o)) return nullptr;
         at = x;
         x = &o;
+    }
+}
+
+// The reader keeps the intersection's space only after a word, an error, a
+// table's brackets or ")", and before a word, an error, a sheet, a function
+// or "(". Where a side's text would end or start otherwise ("@1 x" from
+// "_xlfn.SINGLE(1) x", "A1# x" from "ANCHORARRAY(A1) x"), the node nearest
+// that edge with a function form takes it: an "@", a spill, or a trim in
+// operator form (TRIMRANGE). None where the edge is fine or nothing can
+// close it.
+const Expr* closer_at_end(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* closer = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            switch (u.op) {
+            case UnaryOp::Neg:
+            case UnaryOp::Plus: x = &o; continue;
+            case UnaryOp::ImplicitIntersection:
+                if (at_over_operator(o)) return nullptr;  // "...)"
+                closer = x;
+                x = &o;
+                continue;
+            case UnaryOp::Percent: return closer;
+            case UnaryOp::Spill: {
+                if (o.is<CellError>()) return nullptr;
+                const Reference* r = o.get_if<Reference>();
+                return r != nullptr && std::holds_alternative<CellAddr>(r->area) ? x : closer;
+            }
+            case UnaryOp::TrimLeading:
+            case UnaryOp::TrimTrailing:
+            case UnaryOp::TrimAll:
+                if (o.is<CellError>() || trims_an_area(o) || !trim_operator_form(u)) return nullptr;
+                closer = x;
+                x = o.as<ExprBinary>().right.get();
+                continue;
+            }
+            return nullptr;
+        }
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::ArrayConst: return closer;
+        default: return nullptr;
+        }
+    }
+}
+
+const Expr* closer_at_start(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* closer = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            switch (u.op) {
+            case UnaryOp::Percent:
+            case UnaryOp::Spill: x = &o; continue;
+            case UnaryOp::TrimLeading:
+            case UnaryOp::TrimTrailing:
+            case UnaryOp::TrimAll:
+                if (o.is<CellError>() || trims_an_area(o) || !trim_operator_form(u)) return nullptr;
+                closer = x;
+                x = o.as<ExprBinary>().left.get();
+                continue;
+            default: return nullptr;  // "@" has its own rule; a sign reads as an operator
+            }
+        }
+        case ExprKind::StructRef: return x->as<StructuredRef>().table.empty() ? closer : nullptr;
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::ArrayConst: return closer;
+        default: return nullptr;
+        }
     }
 }
 
@@ -410,6 +561,10 @@ public:
                 break;
             }
             if (binary_op_strength(b.op) >= 60) close_open_at(*b.left);
+            if (b.op == BinaryOp::Intersect) {
+                close_node(closer_at_end(*b.left));
+                close_node(closer_at_start(*b.right));
+            }
             print(*b.left);
             out += binary_op_text(b.op);
             // The intersection's space stays only before a word, a sheet, a
@@ -442,6 +597,7 @@ public:
 private:
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
     std::vector<const Expr*> single_nodes_;  // "@" nodes printed as _xlfn.SINGLE(...)
+    std::vector<const Expr*> closed_nodes_;  // spills and trims printed as ANCHORARRAY(...), TRIMRANGE(...)
     std::vector<const Expr*> prefixed_names_;  // name nodes printed with "_xleta."
     std::vector<const Expr*> before_colon_;  // numbers that end the left side of a ":"
 
@@ -453,11 +609,20 @@ private:
         // so it ends in ")" and in no word.
         const Expr* open_at = open_at_at_end(*b.left);
         if (open_at != nullptr) single_nodes_.push_back(open_at);
+        if (open_at == nullptr) {
+            if (const Expr* joining = joining_node_at_end(*b.left, first_word_text(*b.right))) {
+                close_node(joining);
+                open_at = joining;  // the left now ends in ")"
+            }
+        }
         // The words either side of ":" must not pair into one reference
         // ("_xleta.A:B" is two names, "A:B" the columns A to B): the name
         // among them keeps its "_xleta." prefix.
+        // A trimmed area on the right offers its first word too ("B.:.B"
+        // after "_xleta.B:" would read as the columns B to B); on the left
+        // the trim text ends the pairing.
         const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
-        const Expr* first = word_at_start(*b.right);
+        const Expr* first = word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
             // the one that is upper case already takes the prefix.
@@ -473,8 +638,8 @@ private:
             const std::string_view t = without_dollars(text);
             return !t.empty() && t[0] >= '0' && t[0] <= '9';
         };
-        // A trim's operand counts here ("D88.:88:2" and "1:8.:7" would read
-        // rows), though not for the pairing above, which the trim text breaks.
+        // A trim's operand counts here on both sides ("D88.:88:2" and
+        // "1:8.:7" would read rows).
         const Expr* last_number = open_at != nullptr ? nullptr : word_at_end(*b.left, true);
         const Expr* next_word = word_at_start(*b.right, true);
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
@@ -505,6 +670,17 @@ private:
     // operand (strength 60 and up: "%", ",", " ", ":").
     void close_open_at(const Expr& left) {
         if (const Expr* at = open_at_at_end(left)) single_nodes_.push_back(at);
+    }
+
+    // Prints an "@", a spill or a trim in its function form.
+    void close_node(const Expr* node) {
+        if (node == nullptr) return;
+        if (node->as<ExprUnary>().op == UnaryOp::ImplicitIntersection) single_nodes_.push_back(node);
+        else closed_nodes_.push_back(node);
+    }
+
+    bool is_closed(const Expr& node) const {
+        return std::find(closed_nodes_.begin(), closed_nodes_.end(), &node) != closed_nodes_.end();
     }
 
     void args(const std::vector<Expr>& list) {
@@ -541,6 +717,13 @@ private:
             out += '%';
             return;
         case UnaryOp::Spill:
+            if (is_closed(node)) {
+                out += function_name_text("ANCHORARRAY");
+                out += '(';
+                print(x);
+                out += ')';
+                return;
+            }
             print(x);
             if (!x.is<CellError>()) out += '#';
             return;
@@ -556,7 +739,7 @@ private:
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
-        if (trim_operator_form(u)) {
+        if (trim_operator_form(u) && !is_closed(node)) {
             const auto* b = x.get_if<ExprBinary>();
             print(*b->left);
             // "TRUE.:" would read as the name "TRUE." and a colon.

@@ -233,6 +233,44 @@ TEST(FormulaRoundTrip, AtOverASignBeforeStrongerOperators) {
     });
 }
 
+// The reader keeps an intersection's space only between words, errors,
+// brackets and parentheses: an "@", a spill or a trim whose text would put
+// a number, a "#" or a bare bracket next to the space prints in its
+// function form.
+TEST(FormulaRoundTrip, IntersectionSpacesNextToFunctionForms) {
+    check_printed_cases({
+        {"=_xlfn.SINGLE(A1#) x", false, "@ANCHORARRAY(A1) x"},
+        {"=_xlfn.ANCHORARRAY(A1) x", false, "ANCHORARRAY(A1) x"},
+        {"=Tbl[x]-_xlfn.SINGLE(0.5) C3", false, "Tbl[x]-_xlfn.SINGLE(0.5) C3"},
+        {"=_xlfn._TRO_ALL(A1:1) x", false, "TRIMRANGE(A1:1,3,3) x"},
+        {"=x _xlfn._TRO_ALL([@y]:A1)", false, "x TRIMRANGE([@y]:A1,3,3)"},
+        {"=A1:B9 B2:C3", false, "A1:B9 B2:C3"},
+        {"=Tbl[Qty] Tbl[#This Row]", false, "Tbl[Qty] Tbl[@]"},
+        {"=A1# ", false, "A1#"},
+    });
+}
+
+// Before ":", an "@" or a trim operator whose last word would join the word
+// after the colon ("@A1:B2" reads as "@(A1:B2)", "T[x].:B2:C3" as
+// "T[x].:(B2:C3)") prints in its function form; a trimmed area after a name
+// offers its first word to it ("_xleta.B:B.:.B"); an "@" over a trim
+// operator is a function form too ("@[@x].:.1" reads as a trim of "@[@x]").
+TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
+    check_printed_cases({
+        {"=SINGLE(A1):B2", false, "_xlfn.SINGLE(A1):B2"},
+        {"=SINGLE(Sheet1!A1):B2", false, "_xlfn.SINGLE(Sheet1!A1):B2"},
+        {"=x=_xlfn.SINGLE(A1).:A1#", false, "x=TRIMRANGE(_xlfn.SINGLE(A1):A1#,1,1)"},
+        {"=_xlfn._TRO_LEADING(T[x]:B2):C3", false, "TRIMRANGE(T[x]:B2,1,1):C3"},
+        {"=T[x].:_xleta.B:B", false, "TRIMRANGE(T[x]:B,1,1):B"},
+        {"=SINGLE(A1):C", false, "@A1:C"},
+        {"=@A1:B2", false, "@A1:B2"},
+        {"=T[x].:B2", false, "T[x].:B2"},
+        {"=_xleta.B:B.:.B:B", false, "_xleta.B:B.:.B:B"},
+        {"=1^SINGLE([@x].:.1)", false, "1^_xlfn.SINGLE([@x].:.1)"},
+        {"=@A1.:.B2", false, "@A1.:.B2"},
+    });
+}
+
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
     Lcg g;
     for (int i = 0; i < 5000; ++i) {
