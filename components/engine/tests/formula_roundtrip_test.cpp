@@ -31,7 +31,9 @@ struct Lcg {
 // ":" ("1E+11:45" would print as a row range), names ending in "." before ":",
 // a sheet-qualified name after "word:" ("a: b!c" is no 3-D reference), the
 // trim operators over chains ("_xlfn._TRO_ALL(A1:11:C9)"), "_xleta." names,
-// "@" over operators, and localized names the plain language cannot spell.
+// "@" over operators, and localized names the plain language cannot spell;
+// also white space at the edge of a table column, sheets and functions whose
+// names start with "." or "$" and a digit, and "@" over a sign or a spill.
 // The one accepted change: a trim whose operand the operator form cannot
 // carry prints as TRIMRANGE, which trims the same cells, and a trim over an
 // error literal as the error; both then stay put.
@@ -60,6 +62,7 @@ TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {
         "LAMBDA(", "x", "1:2", "A:B", "'", "[", "]", "!", "\\", "$", "1e999", "ä",
         "_xlfn.2X(", "_xlfn._xlws.", "_xlws.", "_xlfn._TRO_ALL(", "_xlfn._TRO_LEADING(", "_xleta.", "name.",
         "b!", "a", "11", "45", "1E+11", "0.", ".0.", "A1.", "_xludf.",
+        "\t", "\r", ".S!", "$9X(", "[@[\tx]]", "Tbl[[]]", "SINGLE(-", "_xlfn.ANCHORARRAY(A1)", "BA", "FALSE",
     };
     constexpr std::uint32_t kCount = sizeof kFragments / sizeof kFragments[0];
     Lcg g;
