@@ -93,8 +93,8 @@ bool at_over_operator(const Expr& operand) {
 // The node whose word ends the node's text, and the one whose word starts
 // it (a name, a local reference, a number, a table's name, and at the start
 // also a function's name); none when the text ends or starts with something
-// else. `through_trims`: a trim printed
-// as an operator or over an area counts by its range's outer words.
+// else. `through_trims`: a trim printed as an operator or over an area
+// counts by its range's outer words.
 const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
@@ -170,8 +170,6 @@ std::string_view without_dollars(std::string_view w) {
     return w;
 }
 
-// True when "a:b" would read as one reference (two cells, two columns, two
-// rows) while one of the two is a name.
 // True when "x:y" reads as one reference: two cells, two columns, two rows.
 bool words_join(std::string_view x, std::string_view y) {
     if (reads_as_cell(x) && reads_as_cell(y)) return true;
@@ -183,6 +181,8 @@ bool words_join(std::string_view x, std::string_view y) {
     return digits(x) && digits(y);
 }
 
+// True when "a:b" would read as one reference while one of the two is a
+// name.
 bool words_pair(const Expr& a, const Expr& b) {
     if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
     // A function's name ends in "(": it never joins a reference.
@@ -443,6 +443,23 @@ const Expr* closer_at_start(const Expr& e) {
     }
 }
 
+// The trim written as an operator that starts a range's right side, behind
+// any "%" or "#" ("a:T[x].:.1" reads as a trim of "a:T[x]"): it prints as
+// TRIMRANGE there. None otherwise.
+const Expr* trim_operator_at_start(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Percent || u->op == UnaryOp::Spill) {
+            x = u->operand.get();
+            continue;
+        }
+        const Expr& o = *u->operand;
+        return is_trim(u->op) && !o.is<CellError>() && !trims_an_area(o) && trim_operator_form(*u) ? x : nullptr;
+    }
+}
+
 // True when the node's text starts with a sheet prefix ("Sheet1!A1",
 // "'My Sheet'!Rate", "Sheet1!A1#"): after "word:" it would read as a 3-D
 // sheet span.
@@ -605,24 +622,28 @@ private:
     // left side ending in "." before ":" would make a trim operator, a right
     // side with a sheet prefix a 3-D sheet span.
     void range(const ExprBinary& b) {
+        const Expr* right_trim = trim_operator_at_start(*b.right);
+        close_node(right_trim);  // the right side then starts with "TRIMRANGE("
         // A left side ending in "@-x" prints that "@" in its function form,
         // so it ends in ")" and in no word.
         const Expr* open_at = open_at_at_end(*b.left);
         if (open_at != nullptr) single_nodes_.push_back(open_at);
+        // An "@" or a trim operator whose last word would join the next one
+        // prints in its function form, ending in ")" too.
         if (open_at == nullptr) {
-            if (const Expr* joining = joining_node_at_end(*b.left, first_word_text(*b.right))) {
+            const std::string next = right_trim != nullptr ? std::string() : first_word_text(*b.right);
+            if (const Expr* joining = joining_node_at_end(*b.left, next)) {
                 close_node(joining);
-                open_at = joining;  // the left now ends in ")"
+                open_at = joining;
             }
         }
         // The words either side of ":" must not pair into one reference
         // ("_xleta.A:B" is two names, "A:B" the columns A to B): the name
-        // among them keeps its "_xleta." prefix.
-        // A trimmed area on the right offers its first word too ("B.:.B"
-        // after "_xleta.B:" would read as the columns B to B); on the left
-        // the trim text ends the pairing.
+        // among them keeps its "_xleta." prefix. A trimmed area on the right
+        // offers its first word too ("B.:.B" after "_xleta.B:" would read as
+        // the columns B to B); one on the left has taken its last word.
         const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
-        const Expr* first = word_at_start(*b.right, true);
+        const Expr* first = right_trim != nullptr ? nullptr : word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
             // the one that is upper case already takes the prefix.
@@ -641,7 +662,7 @@ private:
         // A trim's operand counts here on both sides ("D88.:88:2" and
         // "1:8.:7" would read rows).
         const Expr* last_number = open_at != nullptr ? nullptr : word_at_end(*b.left, true);
-        const Expr* next_word = word_at_start(*b.right, true);
+        const Expr* next_word = first;
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
         else if (last_number != nullptr && last_number->is<double>() && next_word != nullptr && digit_first(*next_word))
             before_colon_.push_back(last_number);

@@ -274,6 +274,19 @@ TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
     });
 }
 
+// A trim operator right after ":" would take the whole range before it as
+// its left side ("a:T[x].:.1" is a trim of "a:T[x]"): it prints as
+// TRIMRANGE there; before ":" and after other operators it keeps its form.
+TEST(FormulaRoundTrip, TrimOperatorsOnTheRightOfAColon) {
+    check_printed_cases({
+        {"=_xlfn._TRO_ALL(T[x]:_xlfn._TRO_ALL(T[x]:1))", false, "TRIMRANGE(T[x]:TRIMRANGE(T[x]:1,3,3),3,3)"},
+        {"=a:_xlfn._TRO_LEADING(T[x]:1)%", false, "a:TRIMRANGE(T[x]:1,1,1)%"},
+        {"=_xlfn._TRO_LEADING(T[x]:1):a", false, "T[x].:1:a"},
+        {"=a+T[x].:1", false, "a+T[x].:1"},
+        {"=a:A1.:B2", false, "a:A1.:B2"},
+    });
+}
+
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
     Lcg g;
     for (int i = 0; i < 5000; ++i) {
