@@ -190,8 +190,12 @@ bool words_pair(const Expr& a, const Expr& b) {
     // The reader joins words from the left: an area on the left has taken
     // its last word already, one on the right offers its first ("BA" of
     // "A:BA:B" reads as the columns A to BA).
-    const std::string x = word_text(a);
+    // A name on a sheet offers the word after its "!" ("'s t'!B:A" reads
+    // as the columns B to A); after ":" the sheet prefix keeps words apart.
+    std::string x = word_text(a);
     std::string y = word_text(b);
+    if (a.is<ExprName>()) x.erase(0, x.rfind('!') + 1);
+    if (b.is<ExprName>() && y.find('!') != std::string::npos) return false;
     if (b.is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
     return words_join(x, y);
 }
@@ -646,11 +650,15 @@ private:
         const Expr* first = right_trim != nullptr ? nullptr : word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
-            // the one that is upper case already takes the prefix.
+            // the one that is upper case already takes the prefix. A name
+            // on a sheet takes none.
             const auto upper_case = [](const Expr& w) {
                 return w.is<ExprName>() && ascii_upper(w.as<ExprName>().name) == w.as<ExprName>().name;
             };
-            prefixed_names_.push_back(last->is<ExprName>() && (upper_case(*last) || !upper_case(*first)) ? last : first);
+            const bool last_takes_it = last->is<ExprName>() && last->as<ExprName>().name.find('!') == std::string::npos;
+            prefixed_names_.push_back(last_takes_it && (upper_case(*last) || !first->is<ExprName>() || !upper_case(*first))
+                                          ? last
+                                          : first);
         }
         // A whole number on the left must not read as a row number with what
         // follows; inside a chain ("A1:1E+3:2") only where a row could follow.

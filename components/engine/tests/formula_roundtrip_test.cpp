@@ -205,8 +205,9 @@ TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
 
 // A name next to a word it would join into one reference keeps its "_xleta."
 // prefix: also before an area whose first word it would take ("A:BA:B" reads
-// as the columns A to BA), and the upper-case one of two names takes the
-// prefix, since the reader upper-cases what follows it.
+// as the columns A to BA) and after a name on a sheet, whose word after "!"
+// joins too; the upper-case one of two names takes the prefix, since the
+// reader upper-cases what follows it.
 TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
     check_printed_cases({
         {"=_xleta.A:BA:B", false, "_xleta.A:BA:B"},
@@ -214,6 +215,9 @@ TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
         {"=x.:_xleta.A:B:3", false, "TRIMRANGE(x:_xleta.A,1,1):B:3"},
         {"=_xleta.X:_xleta.A", false, "_xleta.X:A"},
         {"=A:B:Tbl", false, "A:B:Tbl"},
+        {"='s t'!B:_xleta.A", false, "'s t'!B:_xleta.A"},
+        {"=Sheet1!x:_xleta.A", false, "Sheet1!x:_xleta.A"},
+        {"=x:'s t'!B", false, "x: 's t'!B"},
         {"=Tbl:A1", false, "Tbl:A1"},
     });
 }
