@@ -352,9 +352,13 @@ private:
         // A name read in the localized language must have a canonical
         // spelling: ".0." is a word there but a number in formula text.
         if (localized_ && !reads_as_one_word(w)) return fail("unexpected `" + w + "`", start_of(ci));
+        // A name never starts with a digit, on a sheet or not: the digits
+        // read as a word only before ":" ("Sheet1!0:3") and as a number
+        // anywhere else, so no text could carry such a name.
+        const bool digit_first = !w.empty() && w.front() >= '0' && w.front() <= '9';
+        if (digit_first && !std::holds_alternative<SheetSpan>(sheet)) return fail("unexpected `" + w + "`", start_of(ci));
         if (const auto* s = std::get_if<SheetSingle>(&sheet)) return Expr::name(s->name + "!" + w);
         if (std::holds_alternative<SheetSpan>(sheet)) return fail("invalid 3-D reference", start_of(ci));
-        if (!w.empty() && w.front() >= '0' && w.front() <= '9') return fail("unexpected `" + w + "`", start_of(ci));
         if (w.size() > 7 && ascii_iequals(std::string_view(w).substr(0, 7), "_xleta.")) {
             return Expr::name(ascii_upper(std::string_view(w).substr(7)));
         }

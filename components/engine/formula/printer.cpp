@@ -79,10 +79,22 @@ bool trim_operator_form(const ExprUnary& u);
 // The first character of a node's printed text, or '\0'; defined there too.
 char first_char(const Expr& e);
 
+// True for an "@" operand that only the function form carries: an operator,
+// a percentage or a trim written as an operator ("_xlfn.SINGLE(1+2)").
+bool at_over_operator(const Expr& operand) {
+    if (operand.is<ExprBinary>()) return true;
+    const ExprUnary* u = operand.get_if<ExprUnary>();
+    if (u == nullptr) return false;
+    // A trim written as an operator between its range's sides ("[@x].:.1").
+    return u->op == UnaryOp::Percent || (is_trim(u->op) && !u->operand->is<CellError>() &&
+                                         !trims_an_area(*u->operand) && trim_operator_form(*u));
+}
+
 // The node whose word ends the node's text, and the one whose word starts
-// it (a name, a local reference, a number, a table's name); none when the
-// text ends or starts with something else. `through_trims`: a trim printed
-// as an operator or over an area counts by its range's outer words.
+// it (a name, a local reference, a number, a table's name, and at the start
+// also a function's name); none when the text ends or starts with something
+// else. `through_trims`: a trim printed as an operator or over an area
+// counts by its range's outer words.
 const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
@@ -98,6 +110,7 @@ const Expr* word_at_end(const Expr& e, bool through_trims = false) {
                 continue;
             }
             if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return nullptr;
+            if (u.op == UnaryOp::ImplicitIntersection && at_over_operator(*u.operand)) return nullptr;  // "...)"
             x = u.operand.get();
             continue;
         }
@@ -131,18 +144,22 @@ const Expr* word_at_start(const Expr& e, bool through_trims = false) {
         }
         case ExprKind::Name:
         case ExprKind::Number:
-        case ExprKind::StructRef: return x;
+        case ExprKind::StructRef:
+        case ExprKind::Func: return x;
         case ExprKind::Ref: return std::holds_alternative<SheetLocal>(x->as<Reference>().sheet) ? x : nullptr;
         default: return nullptr;
         }
     }
 }
 
+std::string function_name_text(const std::string& name);
+
 std::string word_text(const Expr& e) {
     switch (e.kind()) {
     case ExprKind::Name: return e.as<ExprName>().name;
     case ExprKind::Number: return number_text(e.as<double>());
     case ExprKind::StructRef: return e.as<StructuredRef>().table;
+    case ExprKind::Func: return function_name_text(e.as<ExprFunc>().name);
     case ExprKind::Ref: return reference_to_text(e.as<Reference>());
     default: return "";
     }
@@ -153,11 +170,8 @@ std::string_view without_dollars(std::string_view w) {
     return w;
 }
 
-// True when "a:b" would read as one reference (two cells, two columns, two
-// rows) while one of the two is a name.
-bool words_pair(const Expr& a, const Expr& b) {
-    if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
-    const std::string x = word_text(a), y = word_text(b);
+// True when "x:y" reads as one reference: two cells, two columns, two rows.
+bool words_join(std::string_view x, std::string_view y) {
     if (reads_as_cell(x) && reads_as_cell(y)) return true;
     if (parse_column_letters(without_dollars(x)) && parse_column_letters(without_dollars(y))) return true;
     const auto digits = [](std::string_view w) {
@@ -165,6 +179,85 @@ bool words_pair(const Expr& a, const Expr& b) {
         return !w.empty() && w.find_first_not_of("0123456789") == std::string_view::npos;
     };
     return digits(x) && digits(y);
+}
+
+// True when "a:b" would read as one reference while one of the two is a
+// name.
+bool words_pair(const Expr& a, const Expr& b) {
+    if (!a.is<ExprName>() && !b.is<ExprName>()) return false;
+    // A function's name ends in "(": it never joins a reference.
+    if (a.is<ExprFunc>() || b.is<ExprFunc>()) return false;
+    // The reader joins words from the left: an area on the left has taken
+    // its last word already, one on the right offers its first ("BA" of
+    // "A:BA:B" reads as the columns A to BA).
+    // A name on a sheet offers the word after its "!" ("'s t'!B:A" reads
+    // as the columns B to A); after ":" the sheet prefix keeps words apart.
+    std::string x = word_text(a);
+    std::string y = word_text(b);
+    if (a.is<ExprName>()) x.erase(0, x.rfind('!') + 1);
+    if (b.is<ExprName>() && y.find('!') != std::string::npos) return false;
+    if (b.is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
+    return words_join(x, y);
+}
+
+// The first word of a node's text as the reader meets it after ":" (an
+// area's first side), or "".
+std::string first_word_text(const Expr& e) {
+    const Expr* w = word_at_start(e, true);
+    if (w == nullptr) return "";
+    std::string y = word_text(*w);
+    if (w->is<Reference>()) y.erase(std::min(y.find(':'), y.size()));
+    return y;
+}
+
+// Before ":", the node whose operand ends the text in a word that the
+// reader would join with the word after the colon, and which has a function
+// form that ends in ")": an "@" ("@A1:B2" reads as "@(A1:B2)") or a trim
+// written as an operator ("T[x].:B2:C3" reads as "T[x].:(B2:C3)"). None
+// otherwise.
+const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
+    if (next_word.empty()) return nullptr;
+    const Expr* x = &e;
+    const Expr* node = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            if (u.op == UnaryOp::Neg || u.op == UnaryOp::Plus) {
+                x = &o;
+                continue;
+            }
+            if (u.op == UnaryOp::ImplicitIntersection) {
+                if (at_over_operator(o)) return nullptr;
+                node = x;
+                x = &o;
+                continue;
+            }
+            if (is_trim(u.op) && !o.is<CellError>() && !trims_an_area(o) && trim_operator_form(u)) {
+                node = x;
+                x = o.as<ExprBinary>().right.get();
+                continue;
+            }
+            return nullptr;
+        }
+        case ExprKind::Name:
+        case ExprKind::Number:
+        case ExprKind::Ref: {
+            if (node == nullptr) return nullptr;
+            if (const Reference* r = x->get_if<Reference>(); r && !std::holds_alternative<SheetLocal>(r->sheet)) {
+                // After a sheet prefix the word is the reference's own.
+                if (!std::holds_alternative<CellAddr>(r->area)) return nullptr;
+                std::string t = reference_to_text(*r);
+                return words_join(t.substr(t.rfind('!') + 1), next_word) ? node : nullptr;
+            }
+            const std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            return words_join(t, next_word) ? node : nullptr;
+        }
+        default: return nullptr;
+        }
+    }
 }
 
 // True when `text` followed by "(" reads back as a call of exactly `name`.
@@ -244,6 +337,130 @@ bool starts_with_at(const Expr& e) {
         }
         default: return false;
         }
+    }
+}
+
+// The "@" whose operand's prefix "-" or "+" ends the node's text ("a:@-b"):
+// reading on, that operand would take a following ":", " ", "," or "%"
+// into it ("a:@-b:c" reads as "a:@-(b:c)"), so that "@" prints in its
+// function form. None where the text ends otherwise.
+const Expr* open_at_at_end(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* at = nullptr;
+    for (;;) {
+        if (const ExprBinary* b = x->get_if<ExprBinary>()) {
+            x = b->right.get();
+            continue;
+        }
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Neg || u->op == UnaryOp::Plus) return at;
+        if (u->op != UnaryOp::ImplicitIntersection) return nullptr;
+        // An "@" over an operator or a percentage is closed in its function
+        // form already.
+        const Expr& o = *u->operand;
+        if (at_over_operator(o)) return nullptr;
+        at = x;
+        x = &o;
+    }
+}
+
+// The reader keeps the intersection's space only after a word, an error, a
+// table's brackets or ")", and before a word, an error, a sheet, a function
+// or "(". Where a side's text would end or start otherwise ("@1 x" from
+// "_xlfn.SINGLE(1) x", "A1# x" from "ANCHORARRAY(A1) x"), the node nearest
+// that edge with a function form takes it: an "@", a spill, or a trim in
+// operator form (TRIMRANGE). None where the edge is fine or nothing can
+// close it.
+const Expr* closer_at_end(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* closer = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            switch (u.op) {
+            case UnaryOp::Neg:
+            case UnaryOp::Plus: x = &o; continue;
+            case UnaryOp::ImplicitIntersection:
+                if (at_over_operator(o)) return nullptr;  // "...)"
+                closer = x;
+                x = &o;
+                continue;
+            case UnaryOp::Percent: return closer;
+            case UnaryOp::Spill: {
+                if (o.is<CellError>()) return nullptr;
+                const Reference* r = o.get_if<Reference>();
+                return r != nullptr && std::holds_alternative<CellAddr>(r->area) ? x : closer;
+            }
+            case UnaryOp::TrimLeading:
+            case UnaryOp::TrimTrailing:
+            case UnaryOp::TrimAll:
+                if (o.is<CellError>() || trims_an_area(o) || !trim_operator_form(u)) return nullptr;
+                closer = x;
+                x = o.as<ExprBinary>().right.get();
+                continue;
+            }
+            return nullptr;
+        }
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::ArrayConst: return closer;
+        default: return nullptr;
+        }
+    }
+}
+
+const Expr* closer_at_start(const Expr& e) {
+    const Expr* x = &e;
+    const Expr* closer = nullptr;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().left.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            const Expr& o = *u.operand;
+            switch (u.op) {
+            case UnaryOp::Percent:
+            case UnaryOp::Spill: x = &o; continue;
+            case UnaryOp::TrimLeading:
+            case UnaryOp::TrimTrailing:
+            case UnaryOp::TrimAll:
+                if (o.is<CellError>() || trims_an_area(o) || !trim_operator_form(u)) return nullptr;
+                closer = x;
+                x = o.as<ExprBinary>().left.get();
+                continue;
+            default: return nullptr;  // "@" has its own rule; a sign reads as an operator
+            }
+        }
+        case ExprKind::StructRef: return x->as<StructuredRef>().table.empty() ? closer : nullptr;
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::ArrayConst: return closer;
+        default: return nullptr;
+        }
+    }
+}
+
+// The trim written as an operator that starts a range's right side, behind
+// any "%" or "#" ("a:T[x].:.1" reads as a trim of "a:T[x]"): it prints as
+// TRIMRANGE there. None otherwise.
+const Expr* trim_operator_at_start(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Percent || u->op == UnaryOp::Spill) {
+            x = u->operand.get();
+            continue;
+        }
+        const Expr& o = *u->operand;
+        return is_trim(u->op) && !o.is<CellError>() && !trims_an_area(o) && trim_operator_form(*u) ? x : nullptr;
     }
 }
 
@@ -342,8 +559,14 @@ public:
                 // rest): names that start with one, or that are no plain word
                 // ("2E" from "_xleta.2E"), keep theirs.
                 const bool prefixed = n.size() > 7 && ascii_iequals(std::string_view(n).substr(0, 7), "_xleta.");
-                if (prefixed || !reads_as_one_word(n) || reads_as_cell(n) || &e == prefixed_name_) out += "_xleta.";
-                out += n;
+                if (prefixed || !reads_as_one_word(n) || reads_as_cell(n) ||
+                    std::find(prefixed_names_.begin(), prefixed_names_.end(), &e) != prefixed_names_.end()) {
+                    // The reader upper-cases what follows the prefix.
+                    out += "_xleta.";
+                    out += ascii_upper(n);
+                } else {
+                    out += n;
+                }
             } else {
                 out += quote_sheet_name(std::string_view(n).substr(0, bang));
                 out += n.substr(bang);
@@ -351,12 +574,17 @@ public:
             break;
         }
         case ExprKind::StructRef: out += print_structured_ref(e.as<StructuredRef>(), true); break;
-        case ExprKind::Unary: unary(e.as<ExprUnary>()); break;
+        case ExprKind::Unary: unary(e.as<ExprUnary>(), e); break;
         case ExprKind::Binary: {
             const auto& b = e.as<ExprBinary>();
             if (b.op == BinaryOp::Range) {
                 range(b);
                 break;
+            }
+            if (binary_op_strength(b.op) >= 60) close_open_at(*b.left);
+            if (b.op == BinaryOp::Intersect) {
+                close_node(closer_at_end(*b.left));
+                close_node(closer_at_start(*b.right));
             }
             print(*b.left);
             out += binary_op_text(b.op);
@@ -389,20 +617,48 @@ public:
 
 private:
     bool single_form_ = false;            // print the next "@" as _xlfn.SINGLE(...)
-    const Expr* prefixed_name_ = nullptr;  // a name node printed with "_xleta."
+    std::vector<const Expr*> single_nodes_;  // "@" nodes printed as _xlfn.SINGLE(...)
+    std::vector<const Expr*> closed_nodes_;  // spills and trims printed as ANCHORARRAY(...), TRIMRANGE(...)
+    std::vector<const Expr*> prefixed_names_;  // name nodes printed with "_xleta."
     std::vector<const Expr*> before_colon_;  // numbers that end the left side of a ":"
 
     // "left:right", spaced where the plain text would read differently: a
     // left side ending in "." before ":" would make a trim operator, a right
     // side with a sheet prefix a 3-D sheet span.
     void range(const ExprBinary& b) {
+        const Expr* right_trim = trim_operator_at_start(*b.right);
+        close_node(right_trim);  // the right side then starts with "TRIMRANGE("
+        // A left side ending in "@-x" prints that "@" in its function form,
+        // so it ends in ")" and in no word.
+        const Expr* open_at = open_at_at_end(*b.left);
+        if (open_at != nullptr) single_nodes_.push_back(open_at);
+        // An "@" or a trim operator whose last word would join the next one
+        // prints in its function form, ending in ")" too.
+        if (open_at == nullptr) {
+            const std::string next = right_trim != nullptr ? std::string() : first_word_text(*b.right);
+            if (const Expr* joining = joining_node_at_end(*b.left, next)) {
+                close_node(joining);
+                open_at = joining;
+            }
+        }
         // The words either side of ":" must not pair into one reference
         // ("_xleta.A:B" is two names, "A:B" the columns A to B): the name
-        // among them keeps its "_xleta." prefix.
-        const Expr* last = word_at_end(*b.left);
-        const Expr* first = word_at_start(*b.right);
+        // among them keeps its "_xleta." prefix. A trimmed area on the right
+        // offers its first word too ("B.:.B" after "_xleta.B:" would read as
+        // the columns B to B); one on the left has taken its last word.
+        const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
+        const Expr* first = right_trim != nullptr ? nullptr : word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
-            prefixed_name_ = last->is<ExprName>() ? last : first;
+            // The reader upper-cases a prefixed name: where both are names,
+            // the one that is upper case already takes the prefix. A name
+            // on a sheet takes none.
+            const auto upper_case = [](const Expr& w) {
+                return w.is<ExprName>() && ascii_upper(w.as<ExprName>().name) == w.as<ExprName>().name;
+            };
+            const bool last_takes_it = last->is<ExprName>() && last->as<ExprName>().name.find('!') == std::string::npos;
+            prefixed_names_.push_back(last_takes_it && (upper_case(*last) || !first->is<ExprName>() || !upper_case(*first))
+                                          ? last
+                                          : first);
         }
         // A whole number on the left must not read as a row number with what
         // follows; inside a chain ("A1:1E+3:2") only where a row could follow.
@@ -411,10 +667,10 @@ private:
             const std::string_view t = without_dollars(text);
             return !t.empty() && t[0] >= '0' && t[0] <= '9';
         };
-        // A trim's operand counts here ("D88.:88:2" and "1:8.:7" would read
-        // rows), though not for the pairing above, which the trim text breaks.
-        const Expr* last_number = word_at_end(*b.left, true);
-        const Expr* next_word = word_at_start(*b.right, true);
+        // A trim's operand counts here on both sides ("D88.:88:2" and
+        // "1:8.:7" would read rows).
+        const Expr* last_number = open_at != nullptr ? nullptr : word_at_end(*b.left, true);
+        const Expr* next_word = first;
         if (b.left->is<double>()) before_colon_.push_back(b.left.get());
         else if (last_number != nullptr && last_number->is<double>() && next_word != nullptr && digit_first(*next_word))
             before_colon_.push_back(last_number);
@@ -426,7 +682,34 @@ private:
         const bool dot_name = (first != nullptr && first->is<ExprName>() && first->as<ExprName>().name.starts_with('.')) ||
                               first_char(*b.right) == '.';  // a function ".D.I()"
         if (dot_name || (starts_with_sheet(*b.right) && !ends_right_after_sheet(*b.left))) out += ' ';
-        print(*b.right);
+        print_apart_from_dot(*b.right);
+    }
+
+    // Prints a node after ":" or ".:", spaced when its text starts with "."
+    // (a trimmed reference on a sheet ".AL", "1:.AL!A:.B"), which would
+    // join the colon into another trim operator. The space is dropped on
+    // reading.
+    void print_apart_from_dot(const Expr& e) {
+        const std::size_t at = out.size();
+        print(e);
+        if (at < out.size() && out[at] == '.' && (at == 0 || out[at - 1] != ' ')) out.insert(at, 1, ' ');
+    }
+
+    // Before an operator that a prefix "-" or "+" would take into its
+    // operand (strength 60 and up: "%", ",", " ", ":").
+    void close_open_at(const Expr& left) {
+        if (const Expr* at = open_at_at_end(left)) single_nodes_.push_back(at);
+    }
+
+    // Prints an "@", a spill or a trim in its function form.
+    void close_node(const Expr* node) {
+        if (node == nullptr) return;
+        if (node->as<ExprUnary>().op == UnaryOp::ImplicitIntersection) single_nodes_.push_back(node);
+        else closed_nodes_.push_back(node);
+    }
+
+    bool is_closed(const Expr& node) const {
+        return std::find(closed_nodes_.begin(), closed_nodes_.end(), &node) != closed_nodes_.end();
     }
 
     void args(const std::vector<Expr>& list) {
@@ -438,7 +721,7 @@ private:
         out += ')';
     }
 
-    void unary(const ExprUnary& u) {
+    void unary(const ExprUnary& u, const Expr& node) {
         const Expr& x = *u.operand;
         switch (u.op) {
         case UnaryOp::Neg: out += '-'; print(x); return;
@@ -446,8 +729,8 @@ private:
         case UnaryOp::ImplicitIntersection:
             // "@" takes one operand of the strongest level: a binary or
             // percent operand keeps its node only in the function form.
-            if (single_form_ || x.is<ExprBinary>() ||
-                (x.is<ExprUnary>() && x.as<ExprUnary>().op == UnaryOp::Percent)) {
+            if (single_form_ || at_over_operator(x) ||
+                std::find(single_nodes_.begin(), single_nodes_.end(), &node) != single_nodes_.end()) {
                 single_form_ = false;
                 out += "_xlfn.SINGLE(";
                 print(x);
@@ -457,8 +740,19 @@ private:
             out += '@';
             print(x);
             return;
-        case UnaryOp::Percent: print(x); out += '%'; return;
+        case UnaryOp::Percent:
+            close_open_at(x);
+            print(x);
+            out += '%';
+            return;
         case UnaryOp::Spill:
+            if (is_closed(node)) {
+                out += function_name_text("ANCHORARRAY");
+                out += '(';
+                print(x);
+                out += ')';
+                return;
+            }
             print(x);
             if (!x.is<CellError>()) out += '#';
             return;
@@ -474,11 +768,13 @@ private:
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
-        if (trim_operator_form(u)) {
+        if (trim_operator_form(u) && !is_closed(node)) {
             const auto* b = x.get_if<ExprBinary>();
             print(*b->left);
+            // "TRUE.:" would read as the name "TRUE." and a colon.
+            if (b->left->is<bool>() && trim_text(u.op).front() == '.') out += ' ';
             out += trim_text(u.op);
-            print(*b->right);
+            print_apart_from_dot(*b->right);
             return;
         }
         out += "TRIMRANGE(";

@@ -184,16 +184,22 @@ std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand) {
         return out + "]";
     }
     const std::string first = escape_struct_column(*ref.first_column);
+    const std::string& raw = *ref.first_column;
+    // The reader trims white space (tabs, line breaks, Unicode spaces too)
+    // around a bare column: one with space at an edge keeps its brackets.
+    const bool edge_space = trim_ws(raw).size() != raw.size();
     if (!ref.last_column) {
-        if (shorthand) {
-            bool bracket = ref.first_column->find_first_of(" #',:[]") != std::string::npos;
+        // An empty column name has no shorthand ("[@[]]" reads as "[@]"):
+        // it takes the long form below.
+        if (shorthand && !raw.empty()) {
+            bool bracket = edge_space || raw.find_first_of(" #',:[]") != std::string::npos;
             return out + (bracket ? "[@[" + first + "]]" : "[@" + first + "]");
         }
         if (ref.items.empty()) {
-            const std::string& raw = *ref.first_column;
-            // A bare name with space at an edge, or starting with "@"
-            // (which would read as this row), keeps its inner brackets.
-            bool bracket = !raw.empty() && (trim_ws(raw).size() != raw.size() || raw.front() == '@');
+            // A bare name that is empty, has space at an edge, or starts
+            // with "@" (which would read as this row) keeps its inner
+            // brackets.
+            bool bracket = raw.empty() || edge_space || raw.front() == '@';
             return out + (bracket ? "[[" + first + "]]" : "[" + first + "]");
         }
     }

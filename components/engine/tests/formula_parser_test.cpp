@@ -140,6 +140,7 @@ TEST(Parser, Errors) {
         {"=Sheet1!1", "error: expected a reference after the sheet name, found Number(1.0) @8"},
         {"=123abc", "error: unexpected Word(\"abc\") @3"},
         {"=1:0", "error: unexpected `1` @1"},
+        {"=Sheet1!0:3", "error: unexpected `0` @8"},
         {"={1,2;3}", "error: array rows must have the same length @7"},
         {"={A1}", "error: array constants may only contain constants, found Word(\"A1\") @3"},
         {"={}", "error: array constants may only contain constants, found RBrace @2"},

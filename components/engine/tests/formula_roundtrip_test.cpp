@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ struct Lcg {
 // ":" ("1E+11:45" would print as a row range), names ending in "." before ":",
 // a sheet-qualified name after "word:" ("a: b!c" is no 3-D reference), the
 // trim operators over chains ("_xlfn._TRO_ALL(A1:11:C9)"), "_xleta." names,
-// "@" over operators, and localized names the plain language cannot spell.
+// "@" over operators, and localized names the plain language cannot spell;
+// also white space at the edge of a table column, sheets and functions whose
+// names start with "." or "$" and a digit, and "@" over a sign or a spill.
 // The one accepted change: a trim whose operand the operator form cannot
 // carry prints as TRIMRANGE, which trims the same cells, and a trim over an
 // error literal as the error; both then stay put.
@@ -59,6 +62,7 @@ TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {
         "LAMBDA(", "x", "1:2", "A:B", "'", "[", "]", "!", "\\", "$", "1e999", "ä",
         "_xlfn.2X(", "_xlfn._xlws.", "_xlws.", "_xlfn._TRO_ALL(", "_xlfn._TRO_LEADING(", "_xleta.", "name.",
         "b!", "a", "11", "45", "1E+11", "0.", ".0.", "A1.", "_xludf.",
+        "\t", "\r", ".S!", "$9X(", "[@[\tx]]", "Tbl[[]]", "SINGLE(-", "_xlfn.ANCHORARRAY(A1)", "BA", "FALSE",
     };
     constexpr std::uint32_t kCount = sizeof kFragments / sizeof kFragments[0];
     Lcg g;
@@ -73,13 +77,32 @@ TEST(FormulaRoundTrip, RandomFragmentsPrintCanonically) {
     EXPECT_GT(parsed, 2000);  // the generator must reach the parser's successful paths
 }
 
+// A formula text, the language it is read in, and the text it prints as
+// (nullptr: the reader refuses it).
+struct RoundTripPrintCase {
+    const char* text;
+    bool localized;
+    const char* printed;
+};
+
+// Each case prints as its table says and reads back as the same tree.
+void check_printed_cases(std::initializer_list<RoundTripPrintCase> cases) {
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, c.localized);
+        if (c.printed == nullptr) {
+            EXPECT_FALSE(r.ok()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << c.text << ": " << r.error().message;
+        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
+        int parsed = 0;
+        check_round_trip(c.text, c.localized, parsed);
+    }
+}
+
 // The shapes named above, each once.
 TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
-    const struct {
-        const char* text;
-        bool localized;
-        const char* printed;  // nullptr: refused
-    } cases[] = {
+    check_printed_cases({
         {"=_xlfn.2X(1)", false, "_xlfn.2X(1)"},
         {"=_xlfn._xlws._xlws.F(1)", false, "_xlws._XLWS.F(1)"},
         {"=1E+11:45", false, "1E+11:45"},
@@ -92,18 +115,180 @@ TEST(FormulaRoundTrip, ShapesThatOnceReadBackDifferently) {
         {"=SINGLE(5%)", false, "_xlfn.SINGLE(5%)"},
         {"='My Sheet'!.0.", true, nullptr},
         {"='My Sheet'!Rate", true, "'My Sheet'!Rate"},
+    });
+}
+
+// The reader trims white space of every kind around a bare column name
+// ("[@ Qty]" is Qty), so a this-row column with space at an edge keeps its
+// inner brackets; an empty column name has no short form at all.
+TEST(FormulaRoundTrip, TableColumnsWithSpaceAtAnEdge) {
+    const struct {
+        const char* text;
+        const char* printed;
+        const char* column;  // nullptr: none
+    } cases[] = {
+        {"=Tbl[@['\nQty]]", "Tbl[@[\nQty]]", "\nQty"},
+        {"=Tbl[@[\tQty]]", "Tbl[@[\tQty]]", "\tQty"},
+        {"=[@[Qty\v\v]]", "[@[Qty\v\v]]", "Qty\v\v"},
+        {"=[@[\r]]", "[@[\r]]", "\r"},
+        {"=[@[\f2]]", "[@[\f2]]", "\f2"},
+        {"=[@[\xC2\xA0Qty]]", "[@[\xC2\xA0Qty]]", "\xC2\xA0Qty"},  // no-break space
+        {"=[@[ Qty ]]", "[@[ Qty ]]", " Qty "},
+        {"=[@ Qty ]", "[@Qty]", "Qty"},
+        {"=[@[Unit Price]]", "[@[Unit Price]]", "Unit Price"},
+        {"=Tbl[[\tQty]]", "Tbl[[\tQty]]", "\tQty"},
+        {"=Tbl[[#This Row],[]]", "Tbl[[#This Row],[]]", ""},
+        {"=Tbl[[]]", "Tbl[[]]", ""},
+        {"=Tbl[@]", "Tbl[@]", nullptr},
+        {"=Tbl[]", "Tbl[]", nullptr},
     };
     for (const auto& c : cases) {
-        auto r = parse_formula(c.text, c.localized);
-        if (c.printed == nullptr) {
-            EXPECT_FALSE(r.ok()) << c.text;
-            continue;
-        }
+        auto r = parse_formula(c.text, false);
         ASSERT_TRUE(r.ok()) << c.text;
-        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
-        int parsed = 0;
-        check_round_trip(c.text, c.localized, parsed);
+        const auto* ref = r.value().get_if<StructuredRef>();
+        ASSERT_NE(ref, nullptr) << c.text;
+        EXPECT_EQ(ref->first_column.has_value(), c.column != nullptr) << c.text;
+        if (c.column != nullptr && ref->first_column) {
+            EXPECT_EQ(*ref->first_column, c.column) << c.text;
+        }
+        const std::string printed = expr_to_formula_text(r.value());
+        EXPECT_EQ(printed, c.printed) << c.text;
+        auto again = parse_formula(printed, false);
+        ASSERT_TRUE(again.ok()) << printed;
+        EXPECT_TRUE(again.value() == r.value()) << c.text << " printed as " << printed;
     }
+}
+
+// Trim operators next to texts that would join them: "TRUE." reads as one
+// name, and a "." right after ":" or ".:" as another trim operator (":." or
+// ".:."), so a space keeps them apart; the reader drops it.
+TEST(FormulaRoundTrip, TrimOperatorsNextToDotsAndBooleans) {
+    check_printed_cases({
+        {"=TRUE .:1:5", false, "TRUE .:1:5"},
+        {"=FALSE .:.B2", false, "FALSE .:.B2"},
+        {"=TRUE:.B2", false, "TRUE:.B2"},
+        {"=A1.:B2", false, "A1.:B2"},
+        {"=x: .PD!A:.B", false, "x: .PD!A:.B"},
+        {"=Sheet1!A1: .S!B:.C", false, "Sheet1!A1: .S!B:.C"},
+        {"=Tbl[x].: .T[y]", false, "Tbl[x].: .T[y]"},
+        {"=Tbl[x].:T[y]", false, "Tbl[x].:T[y]"},
+        {"=Sheet1!A1:Sheet1!B2", false, "Sheet1!A1:Sheet1!B2"},
+    });
+}
+
+// The digits after a sheet name read as a word only before ":" and a row
+// ("Sheet1!1:3"); a name made of them could print nowhere else, so the
+// reader refuses it as it refuses "1:0".
+TEST(FormulaRoundTrip, DigitWordsAfterASheet) {
+    check_printed_cases({
+        {"=Sheet1!1:3", false, "Sheet1!1:3"},
+        {"='My Sheet'!$2:5", false, "'My Sheet'!$2:5"},
+        {"=Sheet1!0:3", false, nullptr},
+        {"=Sheet1!8888:99999999", false, nullptr},
+        {"=Sheet1!1048577:1", false, nullptr},
+        {"=SUM(Sheet1!0:3,1)", false, nullptr},
+    });
+}
+
+// A whole number before ":" prints in its exponent form where the text after
+// the colon would make a row range of it, a function name starting with "$"
+// and a digit included.
+TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
+    check_printed_cases({
+        {"=B:2.0:$9X(1)", false, "B:2E+0:$9X(1)"},
+        {"=B:0.0:$9X(1):C", false, "B:0E+0:$9X(1):C"},
+        {"=B:2.0:X(1)", false, "B:2:X(1)"},
+        {"=1.0:$9X(1)", false, "1E+0:$9X(1)"},
+        {"=A:B(1)", false, "A:B(1)"},
+    });
+}
+
+// A name next to a word it would join into one reference keeps its "_xleta."
+// prefix: also before an area whose first word it would take ("A:BA:B" reads
+// as the columns A to BA) and after a name on a sheet, whose word after "!"
+// joins too; the upper-case one of two names takes the prefix, since the
+// reader upper-cases what follows it.
+TEST(FormulaRoundTrip, NamesThatWouldJoinTheNextWord) {
+    check_printed_cases({
+        {"=_xleta.A:BA:B", false, "_xleta.A:BA:B"},
+        {"=_xleta.A:B", false, "_xleta.A:B"},
+        {"=x.:_xleta.A:B:3", false, "TRIMRANGE(x:_xleta.A,1,1):B:3"},
+        {"=_xleta.X:_xleta.A", false, "_xleta.X:A"},
+        {"=A:B:Tbl", false, "A:B:Tbl"},
+        {"='s t'!B:_xleta.A", false, "'s t'!B:_xleta.A"},
+        {"=Sheet1!x:_xleta.A", false, "Sheet1!x:_xleta.A"},
+        {"=x:'s t'!B", false, "x: 's t'!B"},
+        {"=Tbl:A1", false, "Tbl:A1"},
+    });
+}
+
+// "@-x" ends in the operand of the prefix minus, which would take a
+// following ":", " ", "," or "%" into it ("@-b:1" is "@-(b:1)"): such an "@"
+// prints in its function form, and a text ending in ")" pairs no word with
+// the next one.
+TEST(FormulaRoundTrip, AtOverASignBeforeStrongerOperators) {
+    check_printed_cases({
+        {"=SINGLE(-b):1", false, "_xlfn.SINGLE(-b):1"},
+        {"=a:SINGLE(-b):c", false, "a:_xlfn.SINGLE(-b):c"},
+        {"=(a,SINGLE(-b),c)", false, "(a,_xlfn.SINGLE(-b),c)"},
+        {"=SINGLE(+b)%", false, "_xlfn.SINGLE(+b)%"},
+        {"=SINGLE(-x) y", false, "_xlfn.SINGLE(-x) y"},
+        {"=SINGLE(SINGLE(-x)):1", false, "@_xlfn.SINGLE(-x):1"},
+        {"=SINGLE(1+b):c", false, "_xlfn.SINGLE(1+b):c"},
+        {"=SINGLE(-b)^2", false, "@-b^2"},
+        {"=@-A1:B2", false, "@-A1:B2"},
+    });
+}
+
+// The reader keeps an intersection's space only between words, errors,
+// brackets and parentheses: an "@", a spill or a trim whose text would put
+// a number, a "#" or a bare bracket next to the space prints in its
+// function form.
+TEST(FormulaRoundTrip, IntersectionSpacesNextToFunctionForms) {
+    check_printed_cases({
+        {"=_xlfn.SINGLE(A1#) x", false, "@ANCHORARRAY(A1) x"},
+        {"=_xlfn.ANCHORARRAY(A1) x", false, "ANCHORARRAY(A1) x"},
+        {"=Tbl[x]-_xlfn.SINGLE(0.5) C3", false, "Tbl[x]-_xlfn.SINGLE(0.5) C3"},
+        {"=_xlfn._TRO_ALL(A1:1) x", false, "TRIMRANGE(A1:1,3,3) x"},
+        {"=x _xlfn._TRO_ALL([@y]:A1)", false, "x TRIMRANGE([@y]:A1,3,3)"},
+        {"=A1:B9 B2:C3", false, "A1:B9 B2:C3"},
+        {"=Tbl[Qty] Tbl[#This Row]", false, "Tbl[Qty] Tbl[@]"},
+        {"=A1# ", false, "A1#"},
+    });
+}
+
+// Before ":", an "@" or a trim operator whose last word would join the word
+// after the colon ("@A1:B2" reads as "@(A1:B2)", "T[x].:B2:C3" as
+// "T[x].:(B2:C3)") prints in its function form; a trimmed area after a name
+// offers its first word to it ("_xleta.B:B.:.B"); an "@" over a trim
+// operator is a function form too ("@[@x].:.1" reads as a trim of "@[@x]").
+TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
+    check_printed_cases({
+        {"=SINGLE(A1):B2", false, "_xlfn.SINGLE(A1):B2"},
+        {"=SINGLE(Sheet1!A1):B2", false, "_xlfn.SINGLE(Sheet1!A1):B2"},
+        {"=x=_xlfn.SINGLE(A1).:A1#", false, "x=TRIMRANGE(_xlfn.SINGLE(A1):A1#,1,1)"},
+        {"=_xlfn._TRO_LEADING(T[x]:B2):C3", false, "TRIMRANGE(T[x]:B2,1,1):C3"},
+        {"=T[x].:_xleta.B:B", false, "TRIMRANGE(T[x]:B,1,1):B"},
+        {"=SINGLE(A1):C", false, "@A1:C"},
+        {"=@A1:B2", false, "@A1:B2"},
+        {"=T[x].:B2", false, "T[x].:B2"},
+        {"=_xleta.B:B.:.B:B", false, "_xleta.B:B.:.B:B"},
+        {"=1^SINGLE([@x].:.1)", false, "1^_xlfn.SINGLE([@x].:.1)"},
+        {"=@A1.:.B2", false, "@A1.:.B2"},
+    });
+}
+
+// A trim operator right after ":" would take the whole range before it as
+// its left side ("a:T[x].:.1" is a trim of "a:T[x]"): it prints as
+// TRIMRANGE there; before ":" and after other operators it keeps its form.
+TEST(FormulaRoundTrip, TrimOperatorsOnTheRightOfAColon) {
+    check_printed_cases({
+        {"=_xlfn._TRO_ALL(T[x]:_xlfn._TRO_ALL(T[x]:1))", false, "TRIMRANGE(T[x]:TRIMRANGE(T[x]:1,3,3),3,3)"},
+        {"=a:_xlfn._TRO_LEADING(T[x]:1)%", false, "a:TRIMRANGE(T[x]:1,1,1)%"},
+        {"=_xlfn._TRO_LEADING(T[x]:1):a", false, "T[x].:1:a"},
+        {"=a+T[x].:1", false, "a+T[x].:1"},
+        {"=a:A1.:B2", false, "a:A1.:B2"},
+    });
 }
 
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
