@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include <unicode/locid.h>
@@ -56,15 +57,38 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     return levenshtein(lower_scalars(a), lower_scalars(b));
 }
 
-bool near_key_match(std::string_view unknown_key, std::string_view candidate) {
+namespace {
+
+// An unknown key lowered once, with its distance limit, for matching many
+// candidates against it.
+struct LoweredKey {
+    std::u32string text;
+    std::size_t limit = 2;
+};
+
+LoweredKey lowered_key(std::string_view unknown_key) {
     const std::size_t n = static_cast<std::size_t>(from_utf8(unknown_key).countChar32());
-    const std::size_t limit = std::max<std::size_t>(n / 3, 2);
-    const std::u32string key = lower_scalars(unknown_key);
-    const std::u32string cand = lower_scalars(candidate);
+    return {lower_scalars(unknown_key), std::max<std::size_t>(n / 3, 2)};
+}
+
+// The candidate's edit distance to the key when it is worth suggesting.
+std::optional<std::size_t> near_distance(const LoweredKey& key, const std::u32string& cand) {
     // The distance is at least the difference in length; skip the table then.
-    const std::size_t length_gap = key.size() > cand.size() ? key.size() - cand.size() : cand.size() - key.size();
-    if (length_gap <= limit && levenshtein(key, cand) <= limit) return true;
-    return cand.find(key) != std::u32string::npos || key.find(cand) != std::u32string::npos;
+    const std::size_t length_gap =
+        key.text.size() > cand.size() ? key.text.size() - cand.size() : cand.size() - key.text.size();
+    if (length_gap <= key.limit) {
+        const std::size_t distance = levenshtein(key.text, cand);
+        if (distance <= key.limit) return distance;
+    }
+    if (cand.find(key.text) != std::u32string::npos || key.text.find(cand) != std::u32string::npos)
+        return levenshtein(key.text, cand);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool near_key_match(std::string_view unknown_key, std::string_view candidate) {
+    return near_distance(lowered_key(unknown_key), lower_scalars(candidate)).has_value();
 }
 
 std::vector<std::string> nearest_key_order(std::vector<std::string> candidates, std::string_view unknown_key) {
@@ -80,13 +104,20 @@ std::vector<std::string> nearest_key_order(std::vector<std::string> candidates, 
     return out;
 }
 
+// The key is lowered once and each candidate's distance computed once: an
+// outside document may hold many unknown keys, each of any length.
 std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::string_view unknown_key,
                                       std::size_t limit) {
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::erase_if(candidates, [&](const std::string& c) { return !near_key_match(unknown_key, c); });
-    std::vector<std::string> ordered = nearest_key_order(std::move(candidates), unknown_key);
-    if (ordered.size() > limit) ordered.resize(limit);
+    const LoweredKey key = lowered_key(unknown_key);
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (auto& c : candidates)
+        if (const auto distance = near_distance(key, lower_scalars(c))) ranked.emplace_back(*distance, std::move(c));
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> ordered;
+    for (std::size_t i = 0; i < ranked.size() && i < limit; ++i) ordered.push_back(std::move(ranked[i].second));
     return ordered;
 }
 
