@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/float_text.h"
-#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
+#include "engine/model/scatter_data.h"
 #include "engine/pie_stacking/pie_label_angle.h"
 #include "engine/pie_stacking/pie_label_stacking.h"
 #include "engine/text/text_metrics.h"
@@ -26,49 +25,6 @@ namespace {
 constexpr double kPieNoOverflow = -9999;
 // Kept free between the two chart paddings of an axis when they are fitted.
 constexpr double kPieLabelRoomReserve = 50;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool starts_with_word(std::string_view text, std::string_view word) {
-    return text.size() >= word.size() && ascii_iequals(text.substr(0, word.size()), word);
-}
-
-// The length of the longest leading decimal literal of `text` (sign, digits
-// with an optional fraction and exponent, or inf, infinity, nan); 0 without.
-std::size_t leading_literal_length(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::string_view rest = text.substr(i);
-    if (starts_with_word(rest, "infinity")) return i + 8;
-    if (starts_with_word(rest, "inf") || starts_with_word(rest, "nan")) return i + 3;
-    std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        std::size_t j = i + 1;
-        std::size_t fraction = 0;
-        while (j < text.size() && is_digit(text[j])) ++j, ++fraction;
-        if (digits + fraction > 0) {
-            i = j;
-            digits += fraction;
-        }
-    }
-    if (digits == 0) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        const std::size_t exponent_start = j;
-        while (j < text.size() && is_digit(text[j])) ++j;
-        if (j > exponent_start) i = j;
-    }
-    return i;
-}
-
-double parse_float_prefix(std::string_view text) {
-    const std::string_view body = trim_unicode_space(text);
-    const std::size_t n = leading_literal_length(body);
-    if (n == 0) return std::numeric_limits<double>::quiet_NaN();
-    return parse_float_text(body.substr(0, n)).value_or(std::numeric_limits<double>::quiet_NaN());
-}
 
 // A row before the first row with data: no name (absent, null, false, "",
 // 0, an array or an object) and no value (absent, null or "").
@@ -102,13 +58,8 @@ std::vector<double> pie_row_values(std::span<const Json* const> rows) {
     std::vector<double> values;
     values.reserve(rows.size());
     for (const Json* row : rows) {
-        double value = std::numeric_limits<double>::quiet_NaN();
-        if (row->is_array() && row->size() >= 2) {
-            const Json& cell = (*row)[1];
-            if (cell.is_number()) value = cell.get<double>();
-            else if (cell.is_string()) value = parse_float_prefix(cell.get_ref<const std::string&>());
-        }
-        values.push_back(value);
+        values.push_back(row->is_array() && row->size() >= 2 ? parse_number_cell((*row)[1])
+                                                            : std::numeric_limits<double>::quiet_NaN());
     }
     return values;
 }
