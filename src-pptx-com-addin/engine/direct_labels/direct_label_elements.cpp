@@ -80,7 +80,7 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
 }
 
 std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    const std::string_view placement = direct_labels_placement(layout.context.document());
+    const std::string_view placement = direct_labels_placement(layout.context.model.direct_labels);
     std::vector<DrawElement> elements;
     for (const PlacedDirectLabel& placed : place_direct_labels(layout, metrics)) {
         std::vector<DrawElement> parts = placed_label_elements(placed, placement);

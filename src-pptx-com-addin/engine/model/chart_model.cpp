@@ -122,6 +122,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     ChartModel model;
     model.canvas_width = number_or(json_path(document, {"canvas", "width"}), 0);
     model.canvas_height = number_or(json_path(document, {"canvas", "height"}), 0);
+    model.chart_type = std::string(*type);
     model.stacking_mode = *mode;
     model.title = read_text_block_options(json_member(document, "title"));
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
@@ -129,6 +130,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.legend = read_legend_options(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
+    model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
 
     if (*type == "scatter") {

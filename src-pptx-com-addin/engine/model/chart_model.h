@@ -25,6 +25,7 @@
 #include "base/json.h"
 #include "engine/model/axis_options.h"
 #include "engine/model/data_label_options.h"
+#include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/size_key_options.h"
@@ -49,6 +50,7 @@ struct LineSeriesBlock {
 };
 
 struct ChartModel {
+    std::string chart_type;                    // `chartType`
     std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
@@ -65,6 +67,7 @@ struct ChartModel {
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
