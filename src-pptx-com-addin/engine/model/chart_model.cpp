@@ -53,6 +53,16 @@ std::optional<StackingMode> stacking_mode_for(const Json& document, std::string_
     return std::nullopt;
 }
 
+MekkoSort read_mekko_sort(const Json& document) {
+    const std::optional<std::string_view> text = json_text(json_path(document, {"barMekko", "sort"}));
+    if (!text) return MekkoSort::HeightDesc;
+    if (*text == "widthAsc") return MekkoSort::WidthAsc;
+    if (*text == "widthDesc") return MekkoSort::WidthDesc;
+    if (*text == "asc" || *text == "heightAsc") return MekkoSort::HeightAsc;
+    if (*text == "dataOrder") return MekkoSort::DataOrder;
+    return MekkoSort::HeightDesc;
+}
+
 double number_or(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
 
 void blank_series(std::vector<double>& values, std::vector<bool>& missing, std::size_t count) {
@@ -178,6 +188,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
 
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
+    model.mekko_sort = read_mekko_sort(document);
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

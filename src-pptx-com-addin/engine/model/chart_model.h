@@ -41,6 +41,11 @@ enum class StackingMode : std::uint8_t {
     Waterfall = 3,
 };
 
+// The bar-Mekko's column order (`barMekko.sort`): "widthAsc", "widthDesc",
+// "asc" or "heightAsc", "dataOrder"; any other text, a missing key or a
+// non-text sorts by height descending ("heightDesc" and "desc" included).
+enum class MekkoSort : std::uint8_t { WidthAsc, WidthDesc, HeightAsc, HeightDesc, DataOrder };
+
 // Which series of a "combo" or "line" chart are lines; one entry per series.
 struct LineSeriesBlock {
     std::vector<bool> is_line;
@@ -59,6 +64,7 @@ struct ChartModel {
     std::vector<std::vector<double>> series_values;
     std::vector<std::vector<bool>> series_missing;
     std::optional<std::vector<double>> mekko_widths;  // "barMekko" only
+    MekkoSort mekko_sort = MekkoSort::HeightDesc;     // `barMekko.sort`
     std::optional<LineSeriesBlock> line_series;       // "combo" and "line" only
     std::optional<ScatterData> scatter_series;        // "scatter" only
     Json document;                                    // deep copy of the chart document
