@@ -142,6 +142,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.data_labels = read_data_label_options(document);
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
+    model.pie = read_pie_options(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;

@@ -27,6 +27,7 @@
 #include "engine/model/data_label_options.h"
 #include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
+#include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
@@ -74,6 +75,7 @@ struct ChartModel {
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
+    PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
