@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -29,6 +30,7 @@
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
@@ -76,6 +78,8 @@ struct ChartModel {
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
+    // `annotations.shadedRegions`: the readable regions in key order.
+    std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
