@@ -131,7 +131,7 @@ void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i,
 
 void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
                   const std::optional<std::string>& color, std::size_t icon) {
-    const std::string_view chart_type = json_text(json_member(build.document, "chartType")).value_or("");
+    const std::string_view chart_type = build.context.model.chart_type;
     const bool pie = chart_type == "pie";
     const Json& options = json_member(build.document, chart_type == "waterfall" ? "waterfall" : pie ? "pie" : "bar");
     static const Json kNoLine = Json::object();
