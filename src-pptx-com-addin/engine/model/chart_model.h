@@ -30,6 +30,7 @@
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/scatter_style_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
@@ -83,6 +84,7 @@ struct ChartModel {
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
+    ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
