@@ -143,6 +143,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);
+    model.waterfall_connectors = read_waterfall_connector_options(document);
     model.scatter_style = read_scatter_series_style(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.area_style = read_series_type_style(json_member(document, "area"));

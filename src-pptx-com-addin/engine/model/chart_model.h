@@ -36,6 +36,7 @@
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
+#include "engine/model/waterfall_connector_options.h"
 
 namespace kg::engine {
 
@@ -85,6 +86,7 @@ struct ChartModel {
     SeriesTypeStyle line_style;                       // `line`: curves of line series
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
+    WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
