@@ -7,25 +7,10 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
 
 namespace kg::engine {
 namespace {
-
-enum class MekkoSort { WidthAsc, WidthDesc, HeightAsc, HeightDesc, DataOrder };
-
-// Any text other than the named ones, a missing key or a non-text sorts by
-// height descending ("heightDesc" and "desc" included).
-MekkoSort read_mekko_sort(const Json& document) {
-    const std::optional<std::string_view> text = json_text(json_path(document, {"barMekko", "sort"}));
-    if (!text) return MekkoSort::HeightDesc;
-    if (*text == "widthAsc") return MekkoSort::WidthAsc;
-    if (*text == "widthDesc") return MekkoSort::WidthDesc;
-    if (*text == "asc" || *text == "heightAsc") return MekkoSort::HeightAsc;
-    if (*text == "dataOrder") return MekkoSort::DataOrder;
-    return MekkoSort::HeightDesc;
-}
 
 // The category indices in display order: a stable sort by the key under the
 // IEEE totalOrder predicate, so that -0 sorts before +0 and equal keys keep
@@ -50,7 +35,7 @@ std::optional<std::vector<MekkoColumn>> bar_mekko_columns(const ChartModel& mode
     if (widths.empty() || !(total > 0)) return std::nullopt;
 
     const std::size_t n = widths.size();
-    const MekkoSort sort = read_mekko_sort(model.document);
+    const MekkoSort sort = model.mekko_sort;
     std::vector<std::size_t> order;
     if (sort == MekkoSort::WidthAsc || sort == MekkoSort::WidthDesc) {
         order = display_order(widths, sort == MekkoSort::WidthDesc);

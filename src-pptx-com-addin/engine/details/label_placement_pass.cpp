@@ -163,7 +163,7 @@ void run_label_placement_pass(DetailsBuild& build) {
                                     ? LabelBox{0, plot.y, model.canvas_width, plot.bottom()}
                                     : LabelBox{plot.x, 0, plot.right(), model.canvas_height};
         const PlacedGroup group = place_group(build, totals, offsets, bounds, bar_profile);
-        const std::string_view chart_type = json_text(json_member(build.document, "chartType")).value_or("");
+        const std::string_view chart_type = build.context.model.chart_type;
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;
         defaults.route = area ? "horizontal-first" : "auto";

@@ -131,7 +131,7 @@ void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i,
 
 void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
                   const std::optional<std::string>& color, std::size_t icon) {
-    const std::string_view chart_type = json_text(json_member(build.document, "chartType")).value_or("");
+    const std::string_view chart_type = build.context.model.chart_type;
     const bool pie = chart_type == "pie";
     const Json& options = json_member(build.document, chart_type == "waterfall" ? "waterfall" : pie ? "pie" : "bar");
     static const Json kNoLine = Json::object();
@@ -205,7 +205,7 @@ void add_legend_items(DetailsBuild& build) {
             add_area_symbol(build, look, i, x, y, color, icons++);
         } else if (model.scatter_series) {
             DrawElement icon =
-                scatter_legend_icon(build.document, i, x, y, look.symbol, look.row, legend_color_at(build.document, i));
+                scatter_legend_icon(build.context.model.scatter_style, i, x, y, look.symbol, look.row, legend_color_at(build.document, i));
             icon.key = "icon:" + std::to_string(icons++);
             build.elements.push_back(std::move(icon));
         } else {

@@ -67,7 +67,9 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
     double cx = placed.position_x;
     if (placement == "right") cx = placed.position_x + label.width / 2;
     else if (placement == "left") cx = placed.position_x - label.width / 2;
-    const Json stroke{{"color", label.color}, {"opacity", 0.7}};
+    LeadlineOptions stroke;
+    stroke.color = label.color;
+    stroke.opacity = 0.7;
     std::optional<DrawElement> leader = read_line_stroke(
         stroke, "directLabelLeader-" + std::to_string(label.series), LabelPoint{cx, placed.position_y},
         label.width + 4, label.height + (across ? 2 : 0), leader_end(placed, placement), kLeaderMinLength,
@@ -80,7 +82,7 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
 }
 
 std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    const std::string_view placement = direct_labels_placement(layout.context.document());
+    const std::string_view placement = direct_labels_placement(layout.context.model.direct_labels);
     std::vector<DrawElement> elements;
     for (const PlacedDirectLabel& placed : place_direct_labels(layout, metrics)) {
         std::vector<DrawElement> parts = placed_label_elements(placed, placement);

@@ -53,15 +53,15 @@ double widest_label(const std::vector<DirectLabel>& labels) {
 
 std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, const text::TextMetrics& metrics) {
     const ChartContext& chart = layout.context;
-    const Json& document = chart.document();
+    const DirectLabelOptions& options = chart.model.direct_labels;
     std::vector<PlacedDirectLabel> placed;
-    if (!direct_labels_shown(document)) return placed;
-    const std::string_view placement = direct_labels_placement(document);
-    const std::string_view side = direct_labels_side(document);
+    if (!options.shown) return placed;
+    const std::string_view placement = direct_labels_placement(options);
+    const std::string_view side = direct_labels_side(options);
     const bool across = is_horizontal_placement(placement);
     std::optional<double> line = label_line(layout, placement);
     if (!line) return placed;
-    const bool axis_drawn = value_axis_drawn_on(document, placement);
+    const bool axis_drawn = value_axis_drawn_on(chart.model.axes, placement);
 
     const Rect plot = layout.plot_frame();
     const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, layout.value_scale, plot, side);
@@ -69,7 +69,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
     for (DirectLabel& label : build_direct_labels(metrics, chart.model.canvas_width / 4)) {
         const auto end = ends.find(label.series);
         if (end == ends.end()) continue;
-        PendingLabel pending{std::move(label), end->second, direct_label_manual_offset(document, end->first)};
+        PendingLabel pending{std::move(label), end->second, direct_label_manual_offset(options, end->first)};
         (pending.end.beside && !across ? beside : spread).push_back(std::move(pending));
     }
 
@@ -136,8 +136,8 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
 std::optional<std::pair<double, double>> layout_direct_series_labels(const text::TextMetrics& metrics,
                                                                      std::string_view placement) {
     const ChartContext& chart = *metrics.context;
-    const Json& document = chart.document();
-    if (!direct_labels_shown(document) || direct_labels_placement(document) != placement) return std::nullopt;
+    const DirectLabelOptions& options = chart.model.direct_labels;
+    if (!options.shown || direct_labels_placement(options) != placement) return std::nullopt;
     const std::vector<DirectLabel> labels = build_direct_labels(metrics, chart.model.canvas_width / 4);
     if (labels.empty()) return std::nullopt;
     double most = 0;
@@ -154,8 +154,7 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
                                                  const Rect& plot) {
     const ChartContext& chart = *metrics.context;
     if (!direct_labels_without_axis(chart)) return std::nullopt;
-    const Json& document = chart.document();
-    const std::string_view side = direct_labels_side(document);
+    const std::string_view side = direct_labels_side(chart.model.direct_labels);
     const std::vector<DirectLabel> labels = build_direct_labels(metrics, chart.model.canvas_width / 4);
     const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, paddings.value_scale, plot, side);
     std::vector<double> xs;
@@ -169,7 +168,7 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
                                         : *std::min_element(xs.begin(), xs.end()) - plot.x;
     const double widest = std::ceil(widest_label(labels));
     const double gap = direct_label_gap(chart);
-    const auto reserved = layout_direct_series_labels(metrics, direct_labels_placement(document));
+    const auto reserved = layout_direct_series_labels(metrics, direct_labels_placement(chart.model.direct_labels));
     const double k = reserved ? reserved->first : 0;
     const double share = std::fmin(0.9, std::fmax(0.0, free / w));
     return std::fmax(0.0, std::ceil((widest + gap - (w + k) * share) / (1 - share)));

@@ -15,33 +15,26 @@ std::optional<double> shared_font_size(const Json& document) {
 
 }  // namespace
 
-std::string_view direct_labels_side(const Json& document) {
-    return json_text(json_path(document, {"directLabels", "side"})) == "left" ? "left" : "right";
-}
+std::string_view direct_labels_side(const DirectLabelOptions& options) { return options.left ? "left" : "right"; }
 
-std::string_view direct_labels_placement(const Json& document) {
-    const bool left = direct_labels_side(document) == "left";
-    if (json_text(json_member(document, "orientation")) == "horizontal") return left ? "top" : "bottom";
-    return left ? "left" : "right";
+std::string_view direct_labels_placement(const DirectLabelOptions& options) {
+    if (options.horizontal) return options.left ? "top" : "bottom";
+    return options.left ? "left" : "right";
 }
 
 bool is_horizontal_placement(std::string_view placement) { return placement == "top" || placement == "bottom"; }
 
-bool direct_labels_shown(const Json& document) {
-    return json_is_true(json_path(document, {"directLabels", "visible"})) && direct_labels_allowed(document);
-}
-
-bool value_axis_drawn_on(const Json& document, std::string_view side) {
-    const Json& axis = json_member(json_member(document, "axes"), side);
-    return json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
+bool value_axis_drawn_on(const ChartAxes& axes, std::string_view side) {
+    const std::optional<Side> s = side_from_name(side);
+    return s && axes.sides[*s].shown();
 }
 
 bool direct_labels_without_axis(const ChartContext& chart) {
-    const Json& document = chart.document();
-    if (!direct_labels_shown(document)) return false;
-    const std::string_view placement = direct_labels_placement(document);
+    const DirectLabelOptions& options = chart.model.direct_labels;
+    if (!options.shown) return false;
+    const std::string_view placement = direct_labels_placement(options);
     if (is_horizontal_placement(placement)) return false;
-    return !value_axis_drawn_on(document, placement);
+    return !value_axis_drawn_on(chart.model.axes, placement);
 }
 
 double direct_label_gap(const ChartContext& chart) {
@@ -62,11 +55,10 @@ CanvasPoint box_anchor_for_side(std::string_view side, const Rect& box) {
     return {box.x + box.width, box.y + box.height / 2};
 }
 
-std::optional<CanvasPoint> direct_label_manual_offset(const Json& document, std::size_t series) {
-    const Json& manual = json_path(document, {"directLabels", "overrides", index_key(series), "manualPlacement"});
-    if (!manual.is_object()) return std::nullopt;
-    const CanvasPoint offset{json_number(json_member(manual, "dx")).value_or(0),
-                             json_number(json_member(manual, "dy")).value_or(0)};
+std::optional<CanvasPoint> direct_label_manual_offset(const DirectLabelOptions& options, std::size_t series) {
+    const DirectLabelOverride* own = options.override_for(series);
+    if (!own || !own->manual) return std::nullopt;
+    const CanvasPoint offset{own->manual_dx, own->manual_dy};
     if (offset.x == 0 && offset.y == 0) return std::nullopt;
     return offset;
 }

@@ -6,8 +6,7 @@
 //   "left"              horizontal     "left"   "top"     (row above the plot)
 //   other / none        horizontal     "right"  "bottom"  (row below the plot)
 //
-// Direct labels exist only when `directLabels.visible` is the boolean true
-// and the chart type takes them (`direct_labels_allowed`).
+// Direct labels exist only when `DirectLabelOptions::shown`.
 #pragma once
 
 #include <cstddef>
@@ -16,21 +15,20 @@
 
 #include "base/json.h"
 #include "engine/geometry/rect.h"
+#include "engine/model/axis_options.h"
+#include "engine/model/direct_label_options.h"
 
 namespace kg::engine {
 
 struct ChartContext;
 
-std::string_view direct_labels_side(const Json& document);
-std::string_view direct_labels_placement(const Json& document);
+std::string_view direct_labels_side(const DirectLabelOptions& options);
+std::string_view direct_labels_placement(const DirectLabelOptions& options);
 bool is_horizontal_placement(std::string_view placement);  // "top" or "bottom"
 
-// `directLabels.visible` is true and the chart type takes direct labels.
-bool direct_labels_shown(const Json& document);
-
-// A value axis is drawn on a side: `axes.<side>.visible` is true and
-// `axes.<side>.enabled` is not false.
-bool value_axis_drawn_on(const Json& document, std::string_view side);
+// A value axis is drawn on a side (named as the placement): `axes.<side>`
+// is shown.
+bool value_axis_drawn_on(const ChartAxes& axes, std::string_view side);
 
 // The labels are shown on "left" or "right" and no value axis is drawn on
 // that side: they sit at the plot's edge and take room from the plot.
@@ -59,6 +57,6 @@ CanvasPoint box_anchor_for_side(std::string_view side, const Rect& box);
 // The user's offset (dx, dy) from `directLabels.overrides.<series>.manualPlacement`
 // (a missing or non-numeric member reads 0); none when both are 0 or there
 // is no such object.
-std::optional<CanvasPoint> direct_label_manual_offset(const Json& document, std::size_t series);
+std::optional<CanvasPoint> direct_label_manual_offset(const DirectLabelOptions& options, std::size_t series);
 
 }  // namespace kg::engine

@@ -42,9 +42,9 @@ Json direct_label_style(const Json& document, std::optional<std::size_t> series)
                 {"colorBySeries", by_series.is_boolean() ? by_series.get<bool>() : true}};
 }
 
-bool direct_label_visible(const Json& document, std::size_t series) {
-    const Json& visible = json_path(document, {"directLabels", "overrides", index_key(series), "visible"});
-    return !strict_equal(visible, Json(false));
+bool direct_label_visible(const DirectLabelOptions& options, std::size_t series) {
+    const DirectLabelOverride* own = options.override_for(series);
+    return !own || !own->hidden;
 }
 
 }  // namespace kg::engine

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "base/json.h"
+#include "engine/model/direct_label_options.h"
 
 namespace kg::engine {
 
@@ -26,6 +27,6 @@ Json direct_label_style(const Json& document, std::optional<std::size_t> series)
 // Whether series `series` gets a direct label: false only when
 // `directLabels.overrides.<series>.visible` is the JSON boolean false (the
 // number 0, null or a text leave it shown).
-bool direct_label_visible(const Json& document, std::size_t series);
+bool direct_label_visible(const DirectLabelOptions& options, std::size_t series);
 
 }  // namespace kg::engine

@@ -35,21 +35,19 @@ std::vector<std::string_view> white_space_words(std::string_view text) {
     return words;
 }
 
-std::string label_color(const Json& document, const Json& style, std::size_t series) {
-    if (json_is_true(json_member(style, "colorBySeries"))) {
-        const auto color = json_text(json_element(json_path(document, {"legend", "colors"}), series));
-        return std::string(color.value_or("#333333"));
-    }
+std::string label_color(const LegendOptions& legend, const Json& style, std::size_t series) {
+    if (json_is_true(json_member(style, "colorBySeries"))) return legend.color(series).value_or("#333333");
     return std::string(json_text(json_member(style, "fontColor")).value_or("#333333"));
 }
 
 }  // namespace
 
 std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width) {
-    const Json& document = metrics.context->document();
+    const ChartModel& model = metrics.context->model;
+    const Json& document = model.document;
     std::vector<DirectLabel> labels;
     for (const SeriesEntry& entry : read_series_entries(document)) {
-        if (!direct_label_visible(document, entry.index)) continue;
+        if (!direct_label_visible(model.direct_labels, entry.index)) continue;
         Json style = direct_label_style(document, entry.index);
         const std::optional<double> size = json_number(json_member(style, "fontSize"));
         const double px = size ? *size * 1.333 : 14.663;
@@ -71,7 +69,7 @@ std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, d
             lines = text::wrap_text_to_width(entry.name, limit, kDirectLabelMaxLines, width_of);
         }
         DirectLabel label;
-        label.color = label_color(document, style, entry.index);
+        label.color = label_color(model.legend, style, entry.index);
         label.width = widest(lines);
         label.height = px * static_cast<double>(lines.size()) * 1.15;
         label.lines = std::move(lines);

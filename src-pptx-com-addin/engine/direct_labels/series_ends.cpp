@@ -39,12 +39,10 @@ bool drawn_as_line(const ChartModel& model, std::size_t series) {
 
 // The outermost bar segment of each series, by the bar word's measure.
 void bar_ends(const ChartContext& chart, const BarRectMap& rects, bool right, std::map<std::size_t, SeriesEnd>& ends) {
-    const Json& document = chart.document();
     BarWord word = BarWord::Stacked;
     if (chart.model.horizontal)
         word = BarWord::Row;
-    else if (json_text(json_member(document, "chartType")) == "combo" &&
-             json_text(json_path(document, {"combo", "barLayout"})) == "clustered")
+    else if (chart.model.chart_type == "combo" && chart.model.stacking_mode == StackingMode::Clustered)
         word = BarWord::Clustered;
     auto measure = [word, right](const Rect& r) {
         if (word == BarWord::Row) return r.y + r.height / 2;
@@ -55,7 +53,7 @@ void bar_ends(const ChartContext& chart, const BarRectMap& rects, bool right, st
         const std::size_t series = key.second;
         if (series == TOTAL_BAR_SERIES) continue;
         if (!(rect.width > 0) || !(rect.height > 0)) continue;
-        if (drawn_as_line(chart.model, series) || series_hidden_by_override(document, series)) continue;
+        if (drawn_as_line(chart.model, series) || series_hidden_by_override(chart.document(), series)) continue;
         const auto it = kept.find(series);
         if (it == kept.end()) {
             kept.emplace(series, rect);
@@ -90,7 +88,7 @@ void line_ends(const ChartContext& chart, const AxisScale& scale, const Rect& pl
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
                                                     const Rect& plot, std::string_view side) {
     const bool right = side == "right";
-    const std::string_view type = json_text(json_member(chart.document(), "chartType")).value_or("");
+    const std::string_view type = chart.model.chart_type;
     std::map<std::size_t, SeriesEnd> ends;
     if (type == "line") {
         line_ends(chart, scale, plot, right, ends);

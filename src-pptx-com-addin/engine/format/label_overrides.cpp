@@ -38,9 +38,9 @@ int hex_pair(std::string_view text, std::size_t at) {
 
 const Json& segment_label_override(const ChartContext& context, std::size_t category, std::size_t series) {
     const Json& document = context.document();
-    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    const std::string_view type = context.model.chart_type;
     if (type == "mekko" || type == "barMekko" || type == "waterfall") {
-        const Json& overrides = json_member(json_member(document, *type), "overrides");
+        const Json& overrides = json_member(json_member(document, type), "overrides");
         return json_member(json_member(json_member(overrides, index_key(category)), series_key(series)), "dataLabel");
     }
     if (type == "stackedArea" || type == "stackedArea100") {

@@ -46,7 +46,7 @@ std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const Ca
     DirectLabelRoomSteps steps;
     steps.needed = [&] { return direct_labels_needed_space(metrics, layout.paddings, layout.plot_frame()); };
     steps.reserved = [&] {
-        const auto reserved = layout_direct_series_labels(metrics, direct_labels_placement(context.document()));
+        const auto reserved = layout_direct_series_labels(metrics, direct_labels_placement(context.model.direct_labels));
         return reserved ? reserved->first : 0.0;
     };
     steps.rerun = [&](double room) {

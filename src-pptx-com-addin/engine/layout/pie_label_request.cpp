@@ -74,13 +74,12 @@ std::vector<const Json*> pie_label_rows(const Json& document) {
     return rows;
 }
 
-std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<const double> values) {
+std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values) {
     constexpr double kFullCircle = 6.283185307179586;
     double sum = 0;
     for (double v : values)
         if (v > 0) sum += v;
     const double k = sum > 0 ? kFullCircle / sum : 0;
-    const Json& explode = json_path(document, {"pie", "explode"});
 
     std::vector<PieLabelSeed> items;
     items.reserve(values.size());
@@ -91,13 +90,13 @@ std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<
         item.start = angle;
         item.end = values[i] > 0 ? angle + k * values[i] : angle;
         angle = item.end;
-        const double e = json_number(json_element(explode, i)).value_or(0) * 20;
+        const double e = PieOptions::entry(pie.explode, static_cast<std::uint32_t>(i)).value_or(0) * 20;
         if (e != 0) {
             const double m = (item.start + item.end) * 0.5 - std::numbers::pi / 2;
             item.dx = e * js_cos(m);
             item.dy = e * js_sin(m);
         }
-        item.angle = series_label_angle(document, item.slice, item.start, item.end);
+        item.angle = series_label_angle(pie, item.slice, item.start, item.end);
         items.push_back(item);
     }
     return items;
@@ -106,7 +105,7 @@ std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<
 void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartModel& model = input.metrics.context->model;
     const Json& document = input.metrics.context->document();
-    if (!json_is_true(json_path(document, {"seriesLabels", "visible"}))) return;
+    if (!model.pie.series_labels_visible) return;
     const std::vector<double> values = pie_row_values(pie_label_rows(document));
     if (values.empty()) return;
 
@@ -117,7 +116,7 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     const double h = ch - state.top.total - state.bottom.total;
     if (!(h > 0) || !(w > 0)) return;
 
-    const std::vector<PieLabelSeed> items = pie_slice_label_items(document, values);
+    const std::vector<PieLabelSeed> items = pie_slice_label_items(model.pie, values);
     const double cx = state.left.total + w * 0.5;
     const double cy = state.top.total + h * 0.5;
     const double radius = std::min(w, h) * 0.5;

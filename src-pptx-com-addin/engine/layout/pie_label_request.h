@@ -15,6 +15,7 @@
 
 #include "base/json.h"
 #include "engine/edges/plot_edge_state.h"
+#include "engine/model/pie_options.h"
 #include "engine/pie_stacking/pie_stack_records.h"
 
 namespace kg::engine {
@@ -33,7 +34,7 @@ std::vector<const Json*> pie_label_rows(const Json& document);
 // circle (an empty span for a value that is not positive), the explode
 // offset `pie.explode[i]` x 20 px along its middle, no size, and the label
 // angle of `series_label_angle`.
-std::vector<PieLabelSeed> pie_slice_label_items(const Json& document, std::span<const double> values);
+std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values);
 
 // Claims the room of the pie's series labels when `seriesLabels.visible` is
 // true.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "engine/json/json_read.h"
 #include "engine/leadlines/line_stroke.h"
 #include "engine/model/chart_context.h"
 
@@ -15,18 +14,15 @@ std::vector<DrawElement> build_leadlines(const ChartContext& context, bool total
                                          const std::vector<LabelRequest>& requests,
                                          const std::vector<LabelPoint>& positions,
                                          const std::vector<DrawElement>& elements) {
-    const Json& options =
-        json_path(context.document(), {"annotations", totals ? "totals" : "dataLabels", "leadline"});
-    const auto mode = json_text(json_member(options, "mode"));
-    if (json_is_false(json_member(options, "enabled")) || mode == "never") return {};
-    const bool always = mode == "always";
+    const LeadlineOptions& options =
+        totals ? context.model.totals.leadline : context.model.data_labels.leadline;
+    if (options.off) return {};
+    const bool always = options.always;
 
-    const auto attach = json_text(json_member(options, "attachTo"));
-    const bool to_anchor = attach ? *attach == "anchor" : defaults.attach_to_anchor;
-    const auto min_value = json_number(json_member(options, "minLength"));
+    const bool to_anchor = options.attach_to ? options.to_anchor() : defaults.attach_to_anchor;
+    const std::optional<double> min_value = options.min_length;
     const double min_length = min_value && std::isfinite(*min_value) ? *min_value : defaults.min_length;
-    const auto route_text = json_text(json_member(options, "route"));
-    const std::string_view route = route_text ? *route_text : std::string_view(defaults.route);
+    const std::string_view route = options.route ? std::string_view(*options.route) : std::string_view(defaults.route);
 
     std::vector<DrawElement> result;
     const std::size_t n = std::min({requests.size(), positions.size(), elements.size()});

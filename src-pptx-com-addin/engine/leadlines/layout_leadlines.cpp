@@ -57,14 +57,13 @@ std::vector<DrawElement> layout_leadlines(const ChartContext& context, const Axi
                                           const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics) {
     const Json& document = context.document();
-    const Json& options = json_path(document, {"annotations", "dataLabels", "leadline"});
-    const auto mode = json_text(json_member(options, "mode"));
-    if (json_is_false(json_member(options, "enabled")) || mode == "never") return {};
-    const bool always = mode == "always";
-    const double min_length = json_number(json_member(options, "minLength")).value_or(kLeadlineMinLength);
-    const double elbow = json_number(json_member(options, "elbowOffset")).value_or(kLeadlineElbowOffset);
-    const std::string_view route = json_text(json_member(options, "route")).value_or("auto");
-    const bool to_anchor = json_text(json_member(options, "attachTo")) == "anchor";
+    const LeadlineOptions& options = context.model.data_labels.leadline;
+    if (options.off) return {};
+    const bool always = options.always;
+    const double min_length = options.min_length.value_or(kLeadlineMinLength);
+    const double elbow = options.elbow_offset.value_or(kLeadlineElbowOffset);
+    const std::string_view route = options.route ? std::string_view(*options.route) : std::string_view("auto");
+    const bool to_anchor = options.to_anchor();
     // Recorded text offsets come from the layout the metrics measure for.
     const ChartContext& recorded = metrics.context ? *metrics.context : context;
 

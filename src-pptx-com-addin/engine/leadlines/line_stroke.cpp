@@ -18,7 +18,7 @@ double toward(double difference, double elbow) {
 
 }  // namespace
 
-std::optional<DrawElement> read_line_stroke(const Json& options, std::string id, LabelPoint label,
+std::optional<DrawElement> read_line_stroke(const LeadlineOptions& options, std::string id, LabelPoint label,
                                             double label_width, double label_height, LabelPoint end,
                                             double min_length, double elbow, std::string_view route) {
     const double dx = end.x - label.x;
@@ -58,13 +58,11 @@ std::optional<DrawElement> read_line_stroke(const Json& options, std::string id,
     element.width = (right - left) * 0.75;
     element.height = (bottom - top) * 0.75;
 
-    const auto color = json_text(json_member(options, "color"));
-    const double opacity = json_number(json_member(options, "opacity")).value_or(0.9);
-    if (const auto blended = parse_color_with_opacity(color ? *color : std::string_view("#666666"), opacity)) {
+    const std::string_view color = options.color ? std::string_view(*options.color) : std::string_view("#666666");
+    if (const auto blended = parse_color_with_opacity(color, options.opacity.value_or(0.9))) {
         element.stroke = match_palette_color(*blended);
     }
-    const auto width = json_number(json_member(options, "width"));
-    element.stroke_width = width ? *width * 0.75 : 0.6375;
+    element.stroke_width = options.width ? *options.width * 0.75 : 0.6375;
     return element;
 }
 

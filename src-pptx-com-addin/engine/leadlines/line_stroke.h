@@ -20,6 +20,7 @@
 #include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/leadlines/label_request.h"
+#include "engine/model/leadline_options.h"
 
 namespace kg::engine {
 
@@ -33,7 +34,7 @@ inline constexpr double kLeadlineElbowOffset = 12;  // pixels
 //   width    number in pixels, else 0.85
 // An unusable colour leaves the stroke paint absent. Series and category stay
 // for the caller to set. `label` is the label's centre point in pixels.
-std::optional<DrawElement> read_line_stroke(const Json& options, std::string id, LabelPoint label,
+std::optional<DrawElement> read_line_stroke(const LeadlineOptions& options, std::string id, LabelPoint label,
                                             double label_width, double label_height, LabelPoint end,
                                             double min_length, double elbow, std::string_view route);
 

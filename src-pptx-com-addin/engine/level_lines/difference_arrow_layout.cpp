@@ -98,7 +98,7 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
     const ChartContext& chart = layout.context;
     const ChartModel& model = chart.model;
     const bool horizontal = model.horizontal;
-    const bool line_chart = !horizontal && json_text(json_member(chart.document(), "chartType")) == "line";
+    const bool line_chart = !horizontal && model.chart_type == "line";
     const Rect plot = layout.plot_frame();
     const double canvas_w = model.canvas_width, canvas_h = model.canvas_height;
     const auto value_pixel = [&](double v) {

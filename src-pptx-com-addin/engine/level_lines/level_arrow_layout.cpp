@@ -317,7 +317,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
 double level_anchor_half_width(const AnnotationContext& context, const Json& anchor) {
     if (json_text(json_member(anchor, "kind")) == "levelLine") return 0;
     const ChartModel& model = context.chart().model;
-    const std::string_view type = json_text(json_member(model.document, "chartType")).value_or("");
+    const std::string_view type = model.chart_type;
     // A line chart has points, no bars: its segments start at the point.
     if (type == "line") return 0;
     const bool keeps_bar_width = type == "combo" && model.stacking_mode == StackingMode::Clustered;

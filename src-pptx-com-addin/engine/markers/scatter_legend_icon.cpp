@@ -4,19 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/json/json_read.h"
 #include "engine/markers/marker_shapes.h"
 #include "engine/style/color.h"
 #include "engine/style/fill_style.h"
 
 namespace kg::engine {
 
-DrawElement scatter_legend_icon(const Json& document, std::size_t series, double x, double y, double w, double h,
+DrawElement scatter_legend_icon(const ScatterSeriesStyle& style, std::size_t series, double x, double y, double w, double h,
                                 std::string_view color) {
-    const Json& scatter = json_member(document, "scatter");
-    std::string shape = "circle";
-    if (const auto s = json_text(json_element(json_member(scatter, "shapes"), series))) shape = std::string(*s);
-    else if (const auto s2 = json_text(json_member(scatter, "shape"))) shape = std::string(*s2);
+    const std::string shape = style.shape_of(series);
 
     const double cx = x + w / 2;
     const double cy = y + h / 2;
@@ -32,14 +28,14 @@ DrawElement scatter_legend_icon(const Json& document, std::size_t series, double
     if (const std::optional<std::string> faded = parse_color_with_opacity(color, 0.9))
         element.fill = match_palette_color(*faded);
 
-    const std::optional<double> width = json_number(json_element(json_member(scatter, "seriesStrokeWidths"), series));
+    const std::optional<double>& width = series < style.stroke_widths.size() ? style.stroke_widths[series] : std::nullopt;
     const double s = width ? std::sqrt(*width) : 0.0;
-    const std::optional<std::string_view> stroke = json_text(json_element(json_member(scatter, "seriesStrokes"), series));
+    const std::optional<std::string> stroke = series < style.strokes.size() ? style.strokes[series] : std::nullopt;
     if (s > 0 && stroke) {
         element.stroke = match_palette_color(*stroke);
         element.stroke_width = 0.75 * s;
-        element.dash =
-            parse_dash_array(json_text(json_element(json_member(scatter, "seriesStrokeDashArrays"), series)), s);
+        const std::optional<std::string> dash = series < style.dash_arrays.size() ? style.dash_arrays[series] : std::nullopt;
+        element.dash = parse_dash_array(dash ? std::optional<std::string_view>(*dash) : std::nullopt, s);
     }
 
     if (auto outline = marker_shape_points(shape, cx, cy, r)) {

@@ -15,12 +15,13 @@
 
 #include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/scatter_style_options.h"
 
 namespace kg::engine {
 
 // The element "legendIcon-{i}" (kind LegendItem) for the box (x, y, w, h) in
 // canvas pixels; geometry in points.
-DrawElement scatter_legend_icon(const Json& document, std::size_t series, double x, double y, double w, double h,
+DrawElement scatter_legend_icon(const ScatterSeriesStyle& style, std::size_t series, double x, double y, double w, double h,
                                 std::string_view color);
 
 }  // namespace kg::engine

@@ -53,6 +53,16 @@ std::optional<StackingMode> stacking_mode_for(const Json& document, std::string_
     return std::nullopt;
 }
 
+MekkoSort read_mekko_sort(const Json& document) {
+    const std::optional<std::string_view> text = json_text(json_path(document, {"barMekko", "sort"}));
+    if (!text) return MekkoSort::HeightDesc;
+    if (*text == "widthAsc") return MekkoSort::WidthAsc;
+    if (*text == "widthDesc") return MekkoSort::WidthDesc;
+    if (*text == "asc" || *text == "heightAsc") return MekkoSort::HeightAsc;
+    if (*text == "dataOrder") return MekkoSort::DataOrder;
+    return MekkoSort::HeightDesc;
+}
+
 double number_or(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
 
 void blank_series(std::vector<double>& values, std::vector<bool>& missing, std::size_t count) {
@@ -122,6 +132,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     ChartModel model;
     model.canvas_width = number_or(json_path(document, {"canvas", "width"}), 0);
     model.canvas_height = number_or(json_path(document, {"canvas", "height"}), 0);
+    model.chart_type = std::string(*type);
     model.stacking_mode = *mode;
     model.title = read_text_block_options(json_member(document, "title"));
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
@@ -129,7 +140,14 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.legend = read_legend_options(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
+    model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
+    model.pie = read_pie_options(document);
+    model.waterfall_connectors = read_waterfall_connector_options(document);
+    model.scatter_style = read_scatter_series_style(document);
+    model.line_style = read_series_type_style(json_member(document, "line"));
+    model.area_style = read_series_type_style(json_member(document, "area"));
+    model.shaded_regions = shaded_regions::shaded_regions_list(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
@@ -176,6 +194,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
 
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
+    model.mekko_sort = read_mekko_sort(document);
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

@@ -20,16 +20,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
 #include "engine/model/axis_options.h"
 #include "engine/model/data_label_options.h"
+#include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
+#include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/scatter_style_options.h"
+#include "engine/model/series_style_options.h"
+#include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
+#include "engine/model/waterfall_connector_options.h"
 
 namespace kg::engine {
 
@@ -40,6 +47,11 @@ enum class StackingMode : std::uint8_t {
     Waterfall = 3,
 };
 
+// The bar-Mekko's column order (`barMekko.sort`): "widthAsc", "widthDesc",
+// "asc" or "heightAsc", "dataOrder"; any other text, a missing key or a
+// non-text sorts by height descending ("heightDesc" and "desc" included).
+enum class MekkoSort : std::uint8_t { WidthAsc, WidthDesc, HeightAsc, HeightDesc, DataOrder };
+
 // Which series of a "combo" or "line" chart are lines; one entry per series.
 struct LineSeriesBlock {
     std::vector<bool> is_line;
@@ -49,6 +61,7 @@ struct LineSeriesBlock {
 };
 
 struct ChartModel {
+    std::string chart_type;                    // `chartType`
     std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
@@ -57,6 +70,7 @@ struct ChartModel {
     std::vector<std::vector<double>> series_values;
     std::vector<std::vector<bool>> series_missing;
     std::optional<std::vector<double>> mekko_widths;  // "barMekko" only
+    MekkoSort mekko_sort = MekkoSort::HeightDesc;     // `barMekko.sort`
     std::optional<LineSeriesBlock> line_series;       // "combo" and "line" only
     std::optional<ScatterData> scatter_series;        // "scatter" only
     Json document;                                    // deep copy of the chart document
@@ -65,6 +79,14 @@ struct ChartModel {
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
+    PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
+    // `annotations.shadedRegions`: the readable regions in key order.
+    std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
+    SeriesTypeStyle line_style;                       // `line`: curves of line series
+    SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
+    ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
+    WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/leadline_options.h"
 
 namespace kg::engine {
 
@@ -20,6 +21,7 @@ struct DataLabelOptions {
     std::optional<double> font_size;                                    // `fontSize` when a number (points)
     std::optional<std::string> font_family;                             // `fontFamily` when a text
     Json number_format;                                                 // `numberFormat` as written
+    LeadlineOptions leadline;                                           // `leadline`
 
     bool shown_for(std::size_t series) const;
 };

@@ -3,16 +3,49 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+namespace {
+
+std::optional<std::string> key_text(const Json& value) {
+    if (auto text = json_text(value)) return std::string(*text);
+    return std::nullopt;
+}
+
+Json size_key_number_format(const Json& document, const Json& key) {
+    const Json& own = json_member(key, "numberFormat");
+    const Json& chosen = json_text(json_member(own, "mode")) == "custom" && json_member(own, "customFormat").is_object()
+                             ? json_member(own, "customFormat")
+                             : json_path(document, {"annotations", "dataLabels", "numberFormat", "customFormat"});
+    return Json{{"mode", "custom"}, {"customFormat", chosen.is_object() ? chosen : Json::object()}};
+}
+
+}  // namespace
 
 SizeKeyOptions read_size_key_options(const Json& document) {
     const Json& key = json_member(document, "sizeKey");
     SizeKeyOptions o;
-    if (auto position = json_text(json_member(key, "position"))) o.position = std::string(*position);
+    o.visible = json_is_true(json_member(key, "visible"));
+    o.position = key_text(json_member(key, "position"));
     o.dock_order = json_number(json_member(key, "dockOrder"));
     o.font_size = json_number(json_path(key, {"text", "fontSize"}));
     const Json& spacing = json_member(key, "spacing");
     o.spacing_edge = json_number(json_member(spacing, "edge"));
     o.spacing_inner = json_number(json_member(spacing, "inner"));
+    o.free_x = json_number(json_member(key, "x"));
+    o.free_y = json_number(json_member(key, "y"));
+    o.outside_chart = json_is_true(json_member(key, "outsideChart"));
+    o.values = json_member(key, "values");
+    o.number_format = size_key_number_format(document, key);
+    o.title = key_text(json_member(key, "title"));
+    o.title_hidden = json_is_false(json_member(key, "titleVisible"));
+    o.title_position = key_text(json_member(key, "titlePosition"));
+    o.gap = json_number(json_member(key, "gap"));
+    o.compact = json_text(json_member(key, "mode")) == "compact";
+    o.vertical = json_text(json_member(key, "orientation")) == "vertical";
+    o.labels_below = json_text(json_member(key, "labelPosition")) == "below";
+    const Json& circles = json_member(key, "circles");
+    o.circle_fill = key_text(json_member(circles, "fill"));
+    o.circle_stroke = key_text(json_member(circles, "stroke"));
+    o.circle_stroke_width = json_number(json_member(circles, "strokeWidth"));
     return o;
 }
 

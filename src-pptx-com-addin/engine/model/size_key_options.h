@@ -1,11 +1,24 @@
-// Where the bubble size key docks and the gaps around it (`sizeKey`), read
-// once. A value of the wrong type counts as absent.
+// The bubble size key's options (`sizeKey`), read once. A value of the wrong
+// type counts as absent.
 //
-//   key                 field                       when absent
-//   position            position                    docks at the top ("topLeft" aligns)
-//   dockOrder           dock_order                  1: after the legend
-//   text.fontSize       font_size                   12 pt for em spacing
-//   spacing.edge/inner  spacing_edge, spacing_inner table gaps
+//   key                  field                        when absent (at the use)
+//   visible              visible                      hidden (only true shows it)
+//   position             position                     docks at the top ("topLeft" aligns)
+//   dockOrder            dock_order                   1: after the legend
+//   text.fontSize        font_size                    12 pt for em spacing
+//   spacing.edge/inner   spacing_edge, spacing_inner  table gaps
+//   x, y, outsideChart   free_x, free_y, outside_chart  0, 0, kept inside: a "free" key
+//   values               values (as written)          chosen from the data
+//   numberFormat         number_format                the data labels' custom format
+//   title, titleVisible  title, title_hidden          the size column's header
+//   titlePosition        title_position               above when compact or vertical
+//   gap                  gap                          0.9 em
+//   mode, orientation    compact, vertical            a row
+//   labelPosition        labels_below                 beside the circles
+//   circles.*            circle_fill, ...             "none", "#7f7f7f", 1 px
+//
+// The text styles (`text`, `labelText`, `titleText`) stay in the document and
+// are merged where the key is measured.
 #pragma once
 
 #include <optional>
@@ -16,11 +29,30 @@
 namespace kg::engine {
 
 struct SizeKeyOptions {
+    bool visible = false;
     std::optional<std::string> position;
     std::optional<double> dock_order;
     std::optional<double> font_size;
     std::optional<double> spacing_edge;
     std::optional<double> spacing_inner;
+    std::optional<double> free_x;
+    std::optional<double> free_y;
+    bool outside_chart = false;
+    Json values;  // `values` as written
+    // {"mode": "custom", "customFormat": F}: the key's own custom format when
+    // its `numberFormat.mode` is "custom", else the data labels' custom format
+    // whatever its mode; {} when neither is an object.
+    Json number_format;
+    std::optional<std::string> title;
+    bool title_hidden = false;  // `titleVisible` is false
+    std::optional<std::string> title_position;
+    std::optional<double> gap;
+    bool compact = false;       // `mode` is "compact"
+    bool vertical = false;      // `orientation` is "vertical"
+    bool labels_below = false;  // `labelPosition` is "below"
+    std::optional<std::string> circle_fill;
+    std::optional<std::string> circle_stroke;
+    std::optional<double> circle_stroke_width;
 };
 
 SizeKeyOptions read_size_key_options(const Json& document);

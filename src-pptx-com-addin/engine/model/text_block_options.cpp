@@ -13,6 +13,7 @@ TextBlockOptions read_text_block_options(const Json& block) {
     const Json& spacing = json_member(block, "spacing");
     o.spacing_edge = json_number(json_member(spacing, "edge"));
     o.spacing_inner = json_number(json_member(spacing, "inner"));
+    o.rotation = json_number(json_member(block, "rotation"));
     return o;
 }
 

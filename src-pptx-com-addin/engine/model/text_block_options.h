@@ -17,6 +17,7 @@ struct TextBlockOptions {
     std::optional<std::string> font_family;  // `fontFamily` when a text
     std::optional<double> spacing_edge;      // `spacing.edge` when a number (em, toward the canvas edge)
     std::optional<double> spacing_inner;     // `spacing.inner` when a number (em, toward the plot)
+    std::optional<double> rotation;          // `rotation` when a number (degrees; axis titles)
 
     // Visible with a non-empty text.
     bool shown() const { return visible && text && !text->empty(); }

@@ -50,6 +50,7 @@ TotalsOptions read_totals_options(const Json& document) {
     o.font_size = json_number(json_member(totals, "fontSize"));
     if (auto family = json_text(json_member(totals, "fontFamily"))) o.font_family = std::string(*family);
     o.number_format = json_member(totals, "numberFormat");
+    o.leadline = read_leadline_options(json_member(totals, "leadline"));
     if (const Json& overrides = json_member(totals, "overrides"); overrides.is_object()) {
         for (const auto& [key, entry] : overrides.items()) {
             TotalOverride own;

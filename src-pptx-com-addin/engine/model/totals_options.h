@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/leadline_options.h"
 
 namespace kg::engine {
 
@@ -36,6 +37,7 @@ struct TotalsOptions {
     std::optional<double> font_size;          // `fontSize` when a number (points)
     std::optional<std::string> font_family;   // `fontFamily` when a text
     Json number_format;                       // `numberFormat` as written
+    LeadlineOptions leadline;                 // `leadline`
     std::map<std::string, TotalOverride, std::less<>> overrides;
 
     // The rules above, without the chart type (pie charts have no totals).

@@ -30,14 +30,14 @@ double pie_parts_length(const std::vector<LabelTextPart>& parts) {
 std::optional<PieLabelExtent> measure_pie_series_label(const text::TextMetrics& metrics,
                                                        const PieOverflowMap& overflow, const PieLabelFonts& fonts,
                                                        double max_width, const PieSlice& slice) {
-    const Json& document = metrics.context->document();
-    const auto [absolute, percentage] = pie_value_texts(document, slice.value, slice.share);
+    const ChartModel& model = metrics.context->model;
+    const auto [absolute, percentage] = pie_value_texts(model.document, slice.value, slice.share);
     const std::optional<std::vector<LabelTextPart>> parts =
-        pie_series_label_parts(document, slice, overflow, absolute, percentage);
+        pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!parts || pie_parts_length(*parts) == 0) return std::nullopt;
     const FittedLabelText fitted =
         fit_label_text(metrics, *parts, std::numeric_limits<double>::infinity(), fonts);
-    const double angle = series_label_angle(document, slice.index, slice.start, slice.end);
+    const double angle = series_label_angle(model.pie, slice.index, slice.start, slice.end);
     PieLabelExtent extent;
     extent.side = angle < std::numbers::pi ? 1 : -1;
     extent.width = std::fmin(fitted.width, max_width);
@@ -50,7 +50,6 @@ std::optional<PieLabelExtent> measure_pie_series_label(const text::TextMetrics& 
 PieGeometry pie_geometry(const text::TextMetrics& metrics, const ChartPaddings& paddings,
                          const std::vector<PieSlice>& slices, const PieOverflowMap& overflow) {
     const ChartContext& context = *metrics.context;
-    const Json& document = context.document();
     const double W = context.model.canvas_width;
     const double H = context.model.canvas_height;
     const Rect box = named_padding_box(W, H, paddings);
@@ -58,14 +57,15 @@ PieGeometry pie_geometry(const text::TextMetrics& metrics, const ChartPaddings& 
     const double pw = box.width;
     const double ph = box.height;
 
-    const std::optional<double> factor = json_number(json_path(document, {"pie", "scaleFactor"}));
+    const PieOptions& pie = context.model.pie;
+    const std::optional<double> factor = pie.scale_factor;
     const double scale = factor && *factor != 0 ? *factor : 0.9;
     double R = std::min(pw, ph) * 0.5 * scale;
     double cx = left + pw * 0.5;
     const double cy = box.y + ph * 0.5;
 
-    if (json_is_true(json_path(document, {"seriesLabels", "visible"})) || !overflow.empty()) {
-        const PieLabelFonts fonts = pie_label_fonts(document);
+    if (pie.series_labels_visible || !overflow.empty()) {
+        const PieLabelFonts fonts = pie_label_fonts(pie, context.model.data_labels);
         std::vector<PieLabelExtent> extents;
         for (const PieSlice& slice : slices)
             if (std::optional<PieLabelExtent> e = measure_pie_series_label(metrics, overflow, fonts, kPieLabelWidthShare * W, slice))
@@ -91,7 +91,7 @@ PieGeometry pie_geometry(const text::TextMetrics& metrics, const ChartPaddings& 
             cx = std::min(std::max(cx - shift, left + R), left + pw - R);
         }
     }
-    const double ratio = json_number(json_path(document, {"pie", "innerRadiusRatio"})).value_or(0);
+    const double ratio = pie.inner_radius_ratio.value_or(0);
     return {cx, cy, R, R * ratio};
 }
 
@@ -123,20 +123,20 @@ PieSlicesAndLabels pie_slices_and_labels(const text::TextMetrics& metrics, const
 std::optional<PieLabelSeed> pie_label_seed(const text::TextMetrics& metrics, const PieOverflowMap& overflow,
                                            double max_width, const PieLabelFonts& fonts, PiePartMap& parts,
                                            const PieSlice& slice) {
-    const Json& document = metrics.context->document();
-    const auto [absolute, percentage] = pie_value_texts(document, slice.value, slice.share);
-    std::optional<std::vector<LabelTextPart>> label = pie_series_label_parts(document, slice, overflow, absolute, percentage);
+    const ChartModel& model = metrics.context->model;
+    const auto [absolute, percentage] = pie_value_texts(model.document, slice.value, slice.share);
+    std::optional<std::vector<LabelTextPart>> label = pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!label) return std::nullopt;
     const FittedLabelText fitted = fit_label_text(metrics, *label, max_width, fonts);
     parts[slice.index] = std::move(*label);
     PieLabelSeed seed;
-    std::tie(seed.dx, seed.dy) = pie_explode_offset(document, slice.index, slice.start, slice.end);
+    std::tie(seed.dx, seed.dy) = pie_explode_offset(model.pie, slice.index, slice.start, slice.end);
     seed.width = fitted.width;
     seed.height = fitted.height;
     seed.slice = slice.index;
     seed.start = slice.start;
     seed.end = slice.end;
-    seed.angle = series_label_angle(document, slice.index, slice.start, slice.end);
+    seed.angle = series_label_angle(model.pie, slice.index, slice.start, slice.end);
     return seed;
 }
 

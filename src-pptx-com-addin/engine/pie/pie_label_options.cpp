@@ -17,15 +17,7 @@ namespace {
 constexpr double kPieWholeCircleSpan = 6.283184307179586;
 constexpr double kPieRingMargin = 1.5;
 
-double pie_label_threshold(const Json& document) {
-    return json_number(json_path(document, {"pie", "labelVisibilityThreshold"})).value_or(0);
-}
-
-bool pie_data_labels_on(const Json& document, std::uint32_t index) {
-    const Json& visible = json_path(document, {"annotations", "dataLabels", "visible"});
-    if (visible.is_array()) return json_is_true(json_element(visible, index));
-    return json_is_true(visible);
-}
+double pie_label_threshold(const PieOptions& pie) { return pie.label_threshold.value_or(0); }
 
 // A corner of a candidate box lies in the ring and, for a partial slice,
 // inside the slice's angles with the arc margin.
@@ -41,29 +33,30 @@ bool corner_inside_slice(double x, double y, const PieSlice& slice, const PieGeo
 
 }  // namespace
 
-std::optional<std::string> pie_data_label_text(const Json& document, const PieNumberFormats& formats,
-                                               const PieSlice& slice) {
-    if (!pie_data_labels_on(document, slice.index) || !(pie_label_threshold(document) <= slice.share)) return std::nullopt;
-    const Json& override_entry = pie_slice_override(json_path(document, {"pie", "dataLabels", "overrides"}), slice.index);
-    if (json_is_false(json_member(override_entry, "visible"))) return std::nullopt;
+std::optional<std::string> pie_data_label_text(const PieOptions& pie, const DataLabelOptions& data_labels,
+                                               const PieNumberFormats& formats, const PieSlice& slice) {
+    if (!data_labels.shown_for(slice.index) || !(pie_label_threshold(pie) <= slice.share)) return std::nullopt;
+    if (pie.slice(slice.index).data_label_hidden) return std::nullopt;
     const auto [absolute, percentage] = pie_value_texts(formats, slice.value, slice.share);
-    const std::vector<std::string> names = label_parts(json_path(document, {"annotations", "dataLabels"}), false);
     std::string text;
-    for (const LabelTextPart& part : label_text_parts(names, slice.name, absolute, percentage)) text += part.text;
+    for (const LabelTextPart& part : label_text_parts(pie.data_label_parts, slice.name, absolute, percentage))
+        text += part.text;
     if (text.empty()) return std::nullopt;
     return text;
 }
 
 std::optional<std::string> pie_data_label_text(const Json& document, const PieSlice& slice) {
-    return pie_data_label_text(document, pie_number_formats(document), slice);
+    return pie_data_label_text(read_pie_options(document), read_data_label_options(document),
+                               pie_number_formats(document), slice);
 }
 
 PieDataLabelFit fit_pie_data_label(const text::TextMetrics& metrics, const PieSlice& slice,
                                    const PieGeometry& geometry) {
-    const Json& document = metrics.context->document();
-    std::optional<std::string> text = pie_data_label_text(document, slice);
+    const ChartModel& model = metrics.context->model;
+    std::optional<std::string> text =
+        pie_data_label_text(model.pie, model.data_labels, pie_number_formats(model.document), slice);
     if (!text) return {};
-    const PieLabelFonts fonts = pie_label_fonts(document);
+    const PieLabelFonts fonts = pie_label_fonts(model.pie, model.data_labels);
     const auto [text_width, text_height] = measure_text_box(metrics, *text, fonts.data_size, fonts.data_family);
     const double width = text_width + 2;
     const double height = text_height + 1;
@@ -84,24 +77,20 @@ PieDataLabelFit fit_pie_data_label(const text::TextMetrics& metrics, const PieSl
     return {PieDataLabelFitKind::DoesNotFit, std::move(*text), {}};
 }
 
-std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& document, const PieSlice& slice,
+std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const PieOptions& pie, const PieSlice& slice,
                                                                  const PieOverflowMap& overflow,
                                                                  std::string_view absolute,
                                                                  std::string_view percentage) {
-    const Json& series_labels = json_member(document, "seriesLabels");
-    bool shown = json_is_true(json_member(series_labels, "visible")) && pie_label_threshold(document) <= slice.share;
-    if (shown) {
-        const Json& visible = json_member(pie_slice_override(json_member(series_labels, "overrides"), slice.index), "visible");
-        if (json_is_false(visible)) shown = false;
-    }
+    bool shown = pie.series_labels_visible && pie_label_threshold(pie) <= slice.share;
+    if (shown && pie.slice(slice.index).series_label_hidden) shown = false;
     const bool overflowed = overflow.contains(slice.index);
     if (!shown && !overflowed) return std::nullopt;
 
     std::vector<std::string> names;
-    if (shown) names = label_parts(series_labels, true);
+    if (shown) names = pie.series_label_parts;
     if (overflowed) {
-        for (std::string& name : label_parts(json_path(document, {"annotations", "dataLabels"}), false))
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        for (const std::string& name : pie.data_label_parts)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::vector<LabelTextPart> parts = label_text_parts(names, slice.name, absolute, percentage);
     if (overflowed && !shown) {
@@ -111,18 +100,18 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
     return parts;
 }
 
-std::optional<std::pair<double, double>> pie_label_manual_offset(const Json& document, std::uint32_t slice_index,
+std::optional<std::pair<double, double>> pie_label_manual_offset(const PieOptions& pie, std::uint32_t slice_index,
                                                                  double width_reference, double height_reference) {
-    const Json& entry = pie_slice_override(json_path(document, {"pie", "labels", "overrides"}), slice_index);
+    const PieSliceOverride& entry = pie.slice(slice_index);
     // NaN references fall back to 1 as well.
     const double w = std::fmax(width_reference, 1);
     const double h = std::fmax(height_reference, 1);
-    const std::optional<double> dx_ratio = json_number(json_member(entry, "dxRatio"));
-    const std::optional<double> dy_ratio = json_number(json_member(entry, "dyRatio"));
+    const std::optional<double> dx_ratio = entry.dx_ratio;
+    const std::optional<double> dy_ratio = entry.dy_ratio;
     if (dx_ratio) return std::pair{*dx_ratio * w, dy_ratio.value_or(0) * h};
     if (dy_ratio) return std::pair{0.0, *dy_ratio * h};
-    const std::optional<double> dx = json_number(json_member(entry, "dx"));
-    const std::optional<double> dy = json_number(json_member(entry, "dy"));
+    const std::optional<double> dx = entry.dx;
+    const std::optional<double> dy = entry.dy;
     if (dx && dy) return std::pair{*dx, *dy};
     return std::nullopt;
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/data_label_options.h"
+#include "engine/model/pie_options.h"
 #include "engine/pie/pie_records.h"
 #include "engine/pie/pie_value_texts.h"
 #include "engine/pie_stacking/pie_label_angle.h"
@@ -23,8 +25,9 @@ namespace kg::engine {
 // true, or its element at the slice index true), the share at least
 // `pie.labelVisibilityThreshold`, not hidden by `pie.dataLabels.overrides`,
 // and a non-empty text. None otherwise.
-std::optional<std::string> pie_data_label_text(const Json& document, const PieNumberFormats& formats,
-                                               const PieSlice& slice);
+std::optional<std::string> pie_data_label_text(const PieOptions& pie, const DataLabelOptions& data_labels,
+                                               const PieNumberFormats& formats, const PieSlice& slice);
+// The same for a document, its options and number formats read first.
 std::optional<std::string> pie_data_label_text(const Json& document, const PieSlice& slice);
 
 enum class PieDataLabelFitKind { None, DoesNotFit, Fits };
@@ -46,7 +49,7 @@ PieDataLabelFit fit_pie_data_label(const text::TextMetrics& metrics, const PieSl
 // when series labels are shown for it, with the data-label parts appended
 // when its data label overflowed (in the value font when the label exists
 // only because of the overflow).
-std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& document, const PieSlice& slice,
+std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const PieOptions& pie, const PieSlice& slice,
                                                                  const PieOverflowMap& overflow,
                                                                  std::string_view absolute,
                                                                  std::string_view percentage);
@@ -54,7 +57,7 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const Json& doc
 // The stored offset of a series label from `pie.labels.overrides.<i>`:
 // ratios of max(reference, 1) (`dxRatio`, `dyRatio`) or, older, pixels
 // (`dx` with `dy`). None without one.
-std::optional<std::pair<double, double>> pie_label_manual_offset(const Json& document, std::uint32_t slice_index,
+std::optional<std::pair<double, double>> pie_label_manual_offset(const PieOptions& pie, std::uint32_t slice_index,
                                                                  double width_reference, double height_reference);
 
 }  // namespace kg::engine

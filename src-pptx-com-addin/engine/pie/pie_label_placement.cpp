@@ -100,7 +100,6 @@ void space_pie_column(std::vector<double>& ys, const std::vector<double>& hh, do
 Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& metrics,
                                                      const PieLabelPlacementInput& input) {
     KG_VERIFY(input.seeds && input.parts && input.stacked && metrics.context, "pie label placement without its inputs");
-    const Json& document = metrics.context->document();
     const double W = metrics.context->model.canvas_width;
     const PieGeometry& g = input.geometry;
     const double cx = g.cx, cy = g.cy, r = g.outer_radius;
@@ -161,7 +160,7 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
 
     // Step 3: stored offsets.
     for (PieLabelWork& w : work)
-        w.stored = pie_label_manual_offset(document, w.seed->slice, input.offset_width, input.offset_height);
+        w.stored = pie_label_manual_offset(metrics.context->model.pie, w.seed->slice, input.offset_width, input.offset_height);
 
     // Step 4: one column a side.
     for (const double side : {1.0, -1.0}) {
@@ -242,7 +241,7 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
 
         double phi = 0;
         const std::optional<double> override_angle =
-            json_number(json_member(json_member(json_path(document, {"seriesLabels", "overrides"}), index_key(s.slice)), "angle"));
+            metrics.context->model.pie.slice(s.slice).series_label_angle;
         if (override_angle && s.start < *override_angle && *override_angle < s.end) {
             phi = s.angle;
         } else {

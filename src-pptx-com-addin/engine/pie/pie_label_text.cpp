@@ -15,14 +15,8 @@ namespace kg::engine {
 
 namespace {
 
-constexpr std::string_view kPieLabelPartNames[] = {"text", "absolute", "percentage"};
 constexpr std::string_view kPieValueSeparator = " - ";
 constexpr std::size_t kPieMaxShortenings = 10;
-
-bool known_pie_part(std::string_view name) {
-    return std::find(std::begin(kPieLabelPartNames), std::end(kPieLabelPartNames), name) !=
-           std::end(kPieLabelPartNames);
-}
 
 double pie_part_width(const text::TextMetrics& metrics, std::string_view text, double size, std::string_view family) {
     if (text.empty()) return 0;
@@ -67,43 +61,12 @@ std::string shortened_pie_name(const text::TextMetrics& metrics, std::string_vie
 
 }  // namespace
 
-std::vector<std::string> label_parts(const Json& options, bool series_label) {
-    std::vector<std::string> parts;
-    const Json& listed = json_member(options, "labelParts");
-    if (listed.is_array()) {
-        for (const Json& item : listed) {
-            const std::optional<std::string_view> name = json_text(item);
-            if (!name || !known_pie_part(*name)) continue;
-            if (std::find(parts.begin(), parts.end(), *name) == parts.end()) parts.emplace_back(*name);
-        }
-        if (!parts.empty()) return parts;
-    }
-    const std::string_view type = json_text(json_member(options, "displayType")).value_or("");
-    if (type == "absolute") return {"absolute"};
-    if (type == "percentage") return {"percentage"};
-    if (type == "label_absolute") return series_label ? std::vector<std::string>{"text", "absolute"}
-                                                      : std::vector<std::string>{"absolute"};
-    if (type == "label_percentage") return series_label ? std::vector<std::string>{"text", "percentage"}
-                                                        : std::vector<std::string>{"absolute"};
-    if (type == "absolute_percentage" || type == "absoluteWithPercentage")
-        return series_label ? std::vector<std::string>{"text"}
-                            : std::vector<std::string>{"absolute", "percentage"};
-    if (type == "percentage_absolute" || type == "percentageWithAbsolute")
-        return series_label ? std::vector<std::string>{"text"}
-                            : std::vector<std::string>{"percentage", "absolute"};
-    return series_label ? std::vector<std::string>{"text"} : std::vector<std::string>{"absolute"};
-}
-
-PieLabelFonts pie_label_fonts(const Json& document) {
+PieLabelFonts pie_label_fonts(const PieOptions& pie, const DataLabelOptions& data) {
     PieLabelFonts fonts;
-    const Json& series = json_member(document, "seriesLabels");
-    const Json& data = json_path(document, {"annotations", "dataLabels"});
-    if (const std::optional<double> size = json_number(json_member(series, "fontSize"))) fonts.series_size = *size * 1.333;
-    if (const std::optional<std::string_view> family = json_text(json_member(series, "fontFamily")))
-        fonts.series_family = std::string(*family);
-    if (const std::optional<double> size = json_number(json_member(data, "fontSize"))) fonts.data_size = *size * 1.333;
-    if (const std::optional<std::string_view> family = json_text(json_member(data, "fontFamily")))
-        fonts.data_family = std::string(*family);
+    if (pie.series_label_font_size) fonts.series_size = *pie.series_label_font_size * 1.333;
+    if (pie.series_label_font_family) fonts.series_family = *pie.series_label_font_family;
+    if (data.font_size) fonts.data_size = *data.font_size * 1.333;
+    if (data.font_family) fonts.data_family = *data.font_family;
     return fonts;
 }
 

@@ -9,19 +9,17 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/data_label_options.h"
+#include "engine/model/pie_options.h"
 #include "engine/pie/pie_records.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
 
-// The part names a label shows ("text", "absolute", "percentage"), in
-// order: the distinct known names of `labelParts` when that gives any, else
-// by `displayType`, whose defaults differ for series labels and data labels.
-std::vector<std::string> label_parts(const Json& options, bool series_label);
-
 // `seriesLabels` and `annotations.dataLabels` fonts (sizes points x 1.333;
-// 12 pt and 10 pt, "Arial" when absent).
-PieLabelFonts pie_label_fonts(const Json& document);
+// 12 pt and 10 pt, "Arial" when absent). `label_parts` (which parts a label
+// shows) is read with the pie options.
+PieLabelFonts pie_label_fonts(const PieOptions& pie, const DataLabelOptions& data);
 
 // (width, height) of a text in one font: the metrics' width chain, the
 // recorded height of that text and size, else the family's line height.

@@ -32,24 +32,22 @@ PiePoint pie_point_at(double cx, double cy, double radius, double angle) {
 }
 
 // Outline width and colour of one slice, from the most specific source.
-std::optional<std::pair<double, std::string>> pie_slice_outline(const Json& document, std::uint32_t index) {
-    const Json& pie = json_member(document, "pie");
-    const Json& entry = json_member(json_member(pie, "overrides"), index_key(index));
-    const Json& line = json_member(pie, "line");
+std::optional<std::pair<double, std::string>> pie_slice_outline(const PieOptions& pie, std::uint32_t index) {
+    const PieSliceOverride& entry = pie.slice(index);
     double width = 1;
-    if (auto v = json_number(json_member(entry, "strokeWidth"))) width = *v;
-    else if (auto v2 = json_number(json_element(json_member(pie, "seriesStrokeWidths"), index))) width = *v2;
-    else if (auto v3 = json_number(json_member(line, "width"))) width = *v3;
+    if (entry.stroke_width) width = *entry.stroke_width;
+    else if (const auto& v2 = PieOptions::entry(pie.series_stroke_widths, index)) width = *v2;
+    else if (pie.line_width) width = *pie.line_width;
     if (!(width > 0)) return std::nullopt;
     std::string color = "#ffffff";
-    if (auto c = json_text(json_member(entry, "stroke"))) color = *c;
-    else if (auto c2 = json_text(json_element(json_member(pie, "seriesStrokes"), index))) color = *c2;
-    else if (auto c3 = json_text(json_member(line, "color"))) color = *c3;
+    if (entry.stroke) color = *entry.stroke;
+    else if (const auto& c2 = PieOptions::entry(pie.series_strokes, index)) color = *c2;
+    else if (pie.line_color) color = *pie.line_color;
     return std::pair{width, std::move(color)};
 }
 
-DrawElement pie_slice_element(const Json& document, const PieSlice& slice, const PieGeometry& g) {
-    const auto [dx, dy] = pie_explode_offset(document, slice.index, slice.start, slice.end);
+DrawElement pie_slice_element(const ChartModel& model, const PieSlice& slice, const PieGeometry& g) {
+    const auto [dx, dy] = pie_explode_offset(model.pie, slice.index, slice.start, slice.end);
     const double cx = g.cx + dx, cy = g.cy + dy;
     const double R = g.outer_radius, r = g.inner_radius;
     std::vector<PathCommand> path;
@@ -83,8 +81,8 @@ DrawElement pie_slice_element(const Json& document, const PieSlice& slice, const
     element.width = 2 * R * kPointsPerPixel;
     element.height = 2 * R * kPointsPerPixel;
     element.path = std::move(path);
-    if (auto fill = match_palette_color(pie_slice_color(document, slice.index))) element.fill = *fill;
-    if (auto outline = pie_slice_outline(document, slice.index)) {
+    if (auto fill = match_palette_color(pie_slice_color(model.legend, slice.index))) element.fill = *fill;
+    if (auto outline = pie_slice_outline(model.pie, slice.index)) {
         if (auto stroke = match_palette_color(outline->second)) element.stroke = *stroke;
         element.stroke_width = outline->first * kPointsPerPixel;
     }
@@ -94,11 +92,12 @@ DrawElement pie_slice_element(const Json& document, const PieSlice& slice, const
 
 std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metrics, const PieSlice& slice,
                                               const PieGeometry& g) {
-    const Json& document = metrics.context->document();
+    const ChartModel& model = metrics.context->model;
+    const Json& document = model.document;
     PieDataLabelFit fit = fit_pie_data_label(metrics, slice, g);
     if (fit.kind != PieDataLabelFitKind::Fits) return std::nullopt;
-    const auto [dx, dy] = pie_explode_offset(document, slice.index, slice.start, slice.end);
-    const std::string color = pie_slice_color(document, slice.index);
+    const auto [dx, dy] = pie_explode_offset(model.pie, slice.index, slice.start, slice.end);
+    const std::string color = pie_slice_color(model.legend, slice.index);
     DrawElement element;
     element.id = "dataLabel-0-" + index_key(slice.index);
     element.kind = ElementKind::DataLabel;
@@ -118,9 +117,8 @@ std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metri
 void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPaddings& paddings,
                            const PieSlicesAndLabels& pie, std::vector<DrawElement>& elements) {
     const ChartContext& context = *metrics.context;
-    const Json& document = context.document();
     const double W = context.model.canvas_width, H = context.model.canvas_height;
-    const PieLabelFonts fonts = pie_label_fonts(document);
+    const PieLabelFonts fonts = pie_label_fonts(context.model.pie, context.model.data_labels);
     const double max_width = kPieLabelWidthFactor * W;
 
     std::vector<PieLabelSeed> seeds;
@@ -143,11 +141,11 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
     const Result<std::vector<PlacedPieLabel>> placed = place_pie_labels(metrics, input);
     if (!placed) return;
 
-    const Json& series_labels = json_member(document, "seriesLabels");
-    const Json& connector = json_member(series_labels, "connector");
-    const std::string connector_color(json_text(json_member(connector, "color")).value_or("#555555"));
-    const double connector_width = kPointsPerPixel * json_number(json_member(connector, "width")).value_or(1);
-    const bool leaders_shown = !json_is_false(json_member(connector, "visible"));
+    const PieOptions& options = context.model.pie;
+    const Json& series_labels = json_member(context.document(), "seriesLabels");  // the label text style
+    const std::string connector_color = options.connector_color.value_or("#555555");
+    const double connector_width = kPointsPerPixel * options.connector_width.value_or(1);
+    const bool leaders_shown = !options.connector_hidden;
 
     for (const PlacedPieLabel& label : *placed) {
         double length = 0;
@@ -212,16 +210,16 @@ void append_arc(std::vector<PathCommand>& path, double start, double end, double
 
 std::vector<DrawElement> layout_pie(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
     if (!metrics.context) return {};
-    const Json& document = metrics.context->document();
+    const ChartModel& model = metrics.context->model;
     const PieSlicesAndLabels pie = pie_slices_and_labels(metrics, paddings);
     if (!(pie.geometry.outer_radius > 0) || pie.slices.empty()) return {};
 
     std::vector<DrawElement> elements;
-    for (const PieSlice& slice : pie.slices) elements.push_back(pie_slice_element(document, slice, pie.geometry));
+    for (const PieSlice& slice : pie.slices) elements.push_back(pie_slice_element(model, slice, pie.geometry));
     for (const PieSlice& slice : pie.slices)
         if (auto label = pie_data_label_element(metrics, slice, pie.geometry)) elements.push_back(std::move(*label));
     for (DrawElement& line : layout_pie_center_label(metrics, pie.slices, pie.geometry)) elements.push_back(std::move(line));
-    if (json_is_true(json_path(document, {"seriesLabels", "visible"})) || !pie.overflow.empty())
+    if (model.pie.series_labels_visible || !pie.overflow.empty())
         append_pie_outside_labels(metrics, paddings, pie, elements);
     return elements;
 }

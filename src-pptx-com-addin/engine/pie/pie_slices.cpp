@@ -82,8 +82,8 @@ std::vector<PieSlice> pie_slices(const Json& document) {
     return pie_slice_records(rows, angles, total);
 }
 
-std::pair<double, double> pie_explode_offset(const Json& document, std::uint32_t index, double start, double end) {
-    const std::optional<double> explode = json_number(json_element(json_path(document, {"pie", "explode"}), index));
+std::pair<double, double> pie_explode_offset(const PieOptions& pie, std::uint32_t index, double start, double end) {
+    const std::optional<double> explode = PieOptions::entry(pie.explode, index);
     if (!explode) return {0, 0};
     const double e = *explode * 20;
     if (e == 0 || !std::isfinite(e)) return {0, 0};
@@ -91,10 +91,8 @@ std::pair<double, double> pie_explode_offset(const Json& document, std::uint32_t
     return {e * js_cos(m), e * js_sin(m)};
 }
 
-std::string pie_slice_color(const Json& document, std::uint32_t index) {
-    if (const std::optional<std::string_view> color = json_text(json_element(json_path(document, {"legend", "colors"}), index)))
-        return std::string(*color);
-    return "#333333";
+std::string pie_slice_color(const LegendOptions& legend, std::uint32_t index) {
+    return legend.color(index).value_or("#333333");
 }
 
 Rect named_padding_box(double width, double height, const ChartPaddings& paddings) {
@@ -112,16 +110,20 @@ Rect named_padding_box(double width, double height, const ChartPaddings& padding
     return {left, top, width - right - left, height - bottom - top};
 }
 
-bool pie_data_label_kept(const Json& document, std::span<const std::string> ids, const PieSlice& slice) {
-    if (!pie_data_label_text(document, slice)) return false;
+bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_labels, const PieNumberFormats& formats,
+                         std::span<const std::string> ids, const PieSlice& slice) {
+    if (!pie_data_label_text(pie, data_labels, formats, slice)) return false;
     const std::string id = "dataLabel-0-" + index_key(slice.index);
     return std::find(ids.begin(), ids.end(), id) == ids.end();
 }
 
 std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::span<const std::string> ids) {
+    const PieOptions pie = read_pie_options(document);
+    const DataLabelOptions data_labels = read_data_label_options(document);
+    const PieNumberFormats formats = pie_number_formats(document);
     std::vector<std::uint32_t> kept;
     for (const PieSlice& slice : pie_slices(document))
-        if (pie_data_label_kept(document, ids, slice)) kept.push_back(slice.index);
+        if (pie_data_label_kept(pie, data_labels, formats, ids, slice)) kept.push_back(slice.index);
     return kept;
 }
 

@@ -21,7 +21,11 @@
 #include "base/json.h"
 #include "engine/edges/chart_layout.h"
 #include "engine/geometry/rect.h"
+#include "engine/model/data_label_options.h"
+#include "engine/model/legend_options.h"
+#include "engine/model/pie_options.h"
 #include "engine/pie/pie_records.h"
+#include "engine/pie/pie_value_texts.h"
 
 namespace kg::engine {
 
@@ -48,10 +52,10 @@ std::vector<PieSlice> pie_slices(const Json& document);
 
 // 20 x `pie.explode`[index] along the slice's middle direction; (0, 0) when
 // that is no finite number other than 0.
-std::pair<double, double> pie_explode_offset(const Json& document, std::uint32_t index, double start, double end);
+std::pair<double, double> pie_explode_offset(const PieOptions& pie, std::uint32_t index, double start, double end);
 
 // `legend.colors`[index] when a text (even empty), else "#333333".
-std::string pie_slice_color(const Json& document, std::uint32_t index);
+std::string pie_slice_color(const LegendOptions& legend, std::uint32_t index);
 
 // The rectangle inside the named chart paddings of a canvas of the given
 // size: each side ends at the inner edge of its "leftChartPadding",
@@ -60,7 +64,8 @@ std::string pie_slice_color(const Json& document, std::uint32_t index);
 Rect named_padding_box(double width, double height, const ChartPaddings& paddings);
 
 // The slice shows a data label whose id "dataLabel-0-<index>" is not in `ids`.
-bool pie_data_label_kept(const Json& document, std::span<const std::string> ids, const PieSlice& slice);
+bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_labels, const PieNumberFormats& formats,
+                         std::span<const std::string> ids, const PieSlice& slice);
 
 // The slice indices, in order, whose data labels remain after the elements
 // `ids` are deleted.

@@ -151,7 +151,7 @@ double clamp_scatter_label_into_plot(double value, double start, double length, 
 void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedScatterLabel& label,
                           const LabelCandidate& candidate, std::span<const FilledMarkerDisc> discs,
                           std::vector<DrawElement>& elements) {
-    const Json& leadline = json_path(layout.context.document(), {"annotations", "dataLabels", "leadline"});
+    const LeadlineOptions& leadline = layout.context.model.data_labels.leadline;
     const double sw = candidate.rect.width(), sh = candidate.rect.height();
     const LabelPoint p{clamp_scatter_label_into_plot(candidate.position.x, plot.x, plot.width, sw),
                        clamp_scatter_label_into_plot(candidate.position.y, plot.y, plot.height, sh)};
@@ -168,19 +168,15 @@ void finish_scatter_label(const ChartLayout& layout, const Rect& plot, CappedSca
 
     const double cx = label.item.px, cy = label.item.py, r2 = label.item.r2;
     const double dx = p.x - cx, dy = p.y - cy;
-    const std::optional<std::string_view> mode = json_text(json_member(leadline, "mode"));
-    const bool lines_on = !json_is_false(json_member(leadline, "enabled")) && mode != "never";
-    if (lines_on && std::hypot(dx, dy) > 0.5 && (std::fabs(dx) > r2 || std::fabs(dy) > r2 || mode == "always")) {
+    if (!leadline.off && std::hypot(dx, dy) > 0.5 && (std::fabs(dx) > r2 || std::fabs(dy) > r2 || leadline.always)) {
         LabelPoint start{cx, cy};
-        if (json_text(json_member(leadline, "attachTo")) != "anchor") {
+        if (!leadline.to_anchor()) {
             const SnappedPoint snapped = snap_to_box_border(cx - r2, cy - r2, cx + r2, cy + r2, p.x, p.y);
             start = {snapped.x, snapped.y};
         }
-        const std::optional<std::string_view> route = json_text(json_member(leadline, "route"));
         std::optional<DrawElement> line = read_line_stroke(
-            leadline, "leadline-" + element.id, p, sw, sh, start,
-            json_number(json_member(leadline, "minLength")).value_or(kLeadlineMinLength), kLeadlineElbowOffset,
-            route ? *route : "auto");
+            leadline, "leadline-" + element.id, p, sw, sh, start, leadline.min_length.value_or(kLeadlineMinLength),
+            kLeadlineElbowOffset, leadline.route ? std::string_view(*leadline.route) : std::string_view("auto"));
         if (line) {
             line->kind = ElementKind::Line;
             line->series = element.series;

@@ -66,7 +66,7 @@ std::vector<DrawElement> build_area_series(const ChartContext& context, const Ax
             points.push_back(p);
         }
         if (points.size() < 2) continue;
-        const AreaSeriesOptions options = read_area_series_options(document, s);
+        const AreaSeriesOptions options = read_area_series_options(model, s);
         const auto series_index = static_cast<std::uint32_t>(s);
 
         std::vector<CurvePoint> top, base;

@@ -42,8 +42,8 @@ DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineO
 // plot with paddings larger than its canvas has a negative extent).
 double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
 
-const Json& furniture_side_options(const ChartLayout& layout, std::string_view side) {
-    return axis_options_by_side(layout.context, side);
+AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
+    return read_axis_line_options(layout.context.model.axes.sides[side], axis_options_by_side(layout.context, side_name(side)));
 }
 
 // Tick pixels of the first value-axis label set on a side.
@@ -61,7 +61,7 @@ std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, s
 void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const ChartModel& model = layout.context.model;
     if (!model.horizontal || model.axes.primary != Side::Top) return;
-    const AxisLineOptions o = read_axis_line_options(furniture_side_options(layout, "top"));
+    const AxisLineOptions o = furniture_side_options(layout, Side::Top);
     if (!o.shown) return;
     const Rect p = layout.plot_frame();
     out.push_back(furniture_axis_line(ElementSide::Top, o, p.x, p.y, p.x + p.width, p.y));
@@ -74,8 +74,8 @@ void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
 void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const ChartContext& context = layout.context;
     const Rect p = layout.plot_frame();
-    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
-    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
+    const AxisLineOptions left = furniture_side_options(layout, Side::Left);
+    const AxisLineOptions bottom = furniture_side_options(layout, Side::Bottom);
     if (left.shown) out.push_back(furniture_axis_line(ElementSide::Left, left, p.x, p.y, p.x, p.y + p.height));
 
     const AxisScale& scale = layout.value_scale;
@@ -113,8 +113,8 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
 
 void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const Rect p = layout.plot_frame();
-    const AxisLineOptions left = read_axis_line_options(furniture_side_options(layout, "left"));
-    const AxisLineOptions bottom = read_axis_line_options(furniture_side_options(layout, "bottom"));
+    const AxisLineOptions left = furniture_side_options(layout, Side::Left);
+    const AxisLineOptions bottom = furniture_side_options(layout, Side::Bottom);
     if (left.shown) {
         const double zero =
             furniture_clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
@@ -139,15 +139,14 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
 
 }  // namespace
 
-AxisLineOptions read_axis_line_options(const Json& axis) {
+AxisLineOptions read_axis_line_options(const AxisOptions& axis, const Json& style) {
     AxisLineOptions o;
-    o.shown = json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
-    const Json& ticks = json_member(axis, "tickMarks");
-    o.ticks_shown = json_is_true(json_member(ticks, "visible"));
-    const auto length = json_number(json_member(ticks, "length"));
+    o.shown = axis.shown();
+    o.ticks_shown = axis.tick_marks.visible;
+    const std::optional<double> length = axis.tick_marks.length;
     o.tick_length = length && *length > 0 ? *length : kDefaultTickLength;
-    o.color = read_axis_color(axis);
-    o.width = read_axis_width(axis);
+    o.color = read_axis_color(style);
+    o.width = read_axis_width(style);
     return o;
 }
 
@@ -164,7 +163,7 @@ std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
     if (layout.context.model.horizontal) return out;
     const auto ys = value_axis_ticks(layout, kValueSetRight);
     if (!ys) return out;
-    const AxisLineOptions right = read_axis_line_options(furniture_side_options(layout, "right"));
+    const AxisLineOptions right = furniture_side_options(layout, Side::Right);
     if (!right.shown) return out;
     const Rect p = layout.plot_frame();
     const double x = p.x + p.width;

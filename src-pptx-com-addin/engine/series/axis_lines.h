@@ -25,6 +25,7 @@
 #include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/edges/chart_layout.h"
+#include "engine/model/axis_options.h"
 
 namespace kg::engine {
 
@@ -36,7 +37,9 @@ struct AxisLineOptions {
     double width = 1;  // pixels
 };
 
-AxisLineOptions read_axis_line_options(const Json& axis);
+// The line of `axes.<side>`: shown and tick marks from the axis record, the
+// colour and width from its style object.
+AxisLineOptions read_axis_line_options(const AxisOptions& axis, const Json& style);
 
 // The top axis and the lines and ticks of the chart's orientation, in that
 // order (the right axis apart, see below).

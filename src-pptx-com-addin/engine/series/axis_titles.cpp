@@ -33,7 +33,10 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
                                            const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics) {
     std::vector<DrawElement> out;
     for (const AxisTitleBox& box : boxes) {
-        const Json& o = json_member(axis_options_by_side(context, box.side), "axisTitle");
+        const Json& o = json_member(axis_options_by_side(context, box.side), "axisTitle");  // the text style
+        const std::optional<Side> axis_side = side_from_name(box.side);
+        const TextBlockOptions title =
+            axis_side ? context.model.axes.sides[*axis_side].title : read_text_block_options(json_null());
         ElementSide side = ElementSide::Bottom;
         double available = kSideTitleShare * plot.height;
         std::optional<double> rotation;
@@ -41,12 +44,12 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
             available = plot.width - kBottomTitleInset;
         } else if (box.side == "left" || box.side == "right") {
             side = box.side == "left" ? ElementSide::Left : ElementSide::Right;
-            rotation = json_number(json_member(o, "rotation")).value_or(box.side == "left" ? -90.0 : 90.0);
+            rotation = title.rotation.value_or(box.side == "left" ? -90.0 : 90.0);
         }
-        const double size_px = json_number(json_member(o, "fontSize")).value_or(kTitleFontPt) * 4 / 3;
-        const std::string family(json_text(json_member(o, "fontFamily")).value_or("Arial"));
+        const double size_px = title.font_size.value_or(kTitleFontPt) * 4 / 3;
+        const std::string family = title.font_family.value_or("Arial");
         const text::WidthCallback measure = text::text_width_callback(metrics, size_px, family);
-        std::string text = joined_lines(html_text_to_lines(json_text(json_member(o, "text")).value_or("")));
+        std::string text = joined_lines(html_text_to_lines(title.text.value_or("")));
         text = text::cap_text_lines(text, json_member(o, "maxLines"), available, measure);
 
         DrawElement e;

@@ -6,7 +6,6 @@
 
 #include "engine/drawing/draw_layer.h"
 #include "engine/drawing/element_ids.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/series_entries.h"
 #include "engine/waterfall/waterfall_connectors.h"
@@ -17,26 +16,18 @@ std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context,
                                                     const Rect& plot) {
     std::vector<DrawElement> out;
     if (context.model.stacking_mode != StackingMode::Waterfall) return out;
-    const Json& w = json_member(context.document(), "waterfall");
-    const Json& overrides = json_member(w, "connectorOverrides");
     for (const WaterfallConnector& c : waterfall_connector_lines(context.model, scale, plot)) {
-        const Json& oc = json_member(overrides, index_key(c.column));
-        auto color = json_text(json_member(oc, "connectorColor"));
-        if (!color) color = json_text(json_member(w, "connectorColor"));
-        auto width = json_number(json_member(oc, "connectorWidth"));
-        if (!width) width = json_number(json_member(w, "connectorWidth"));
-        auto dash_text = json_text(json_member(oc, "connectorDasharray"));
-        if (!dash_text) dash_text = json_text(json_member(w, "connectorDasharray"));
-        const double width_px = width.value_or(1.5);
+        const ConnectorStyle style = context.model.waterfall_connectors.column(c.column);
+        const double width_px = style.width.value_or(1.5);
 
         DrawElement e = make_line_element(element_id::waterfall_connector(c.column), c.x1, c.y1, c.x2, c.y2,
-                                          color.value_or("#777777"), width_px);
+                                          style.color.value_or("#777777"), width_px);
         e.key = element_id::waterfall_connector_key(c.column);
         e.kind = ElementKind::Annotation;
         // A line of no width has no pattern to measure the dashes by; "inf"
         // or "nan" pieces make no dash.
         std::vector<double> dash;
-        for (double n : parse_dash_text(dash_text.value_or("2,2")))
+        for (double n : parse_dash_text(style.dashes.value_or("2,2")))
             if (std::isfinite(n) && width_px > 0) dash.push_back(n / width_px);
         if (!dash.empty()) e.dash = std::move(dash);
         out.push_back(std::move(e));

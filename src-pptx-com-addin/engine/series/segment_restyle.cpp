@@ -155,8 +155,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     const std::size_t s = e.series.value_or(0);
     e.id = "segment-" + segment_index_text(c) + "-" + segment_index_text(s);
     e.fill.reset();
-    if (const auto legend = json_text(json_element(json_path(document, {"legend", "colors"}), s)))
-        e.fill = match_palette_color(*legend);
+    if (const std::optional<std::string>& legend = model.legend.color(s)) e.fill = match_palette_color(*legend);
     if (auto fill = match_palette_color(series_fill_color(model, c, s))) e.fill = std::move(fill);
 
     if (model.is_mekko || model.mekko_widths) {

@@ -11,22 +11,19 @@ constexpr double kLineTension = 0.85;
 
 }  // namespace
 
-std::string series_line_color(const Json& document, std::size_t series) {
-    const auto text = json_text(json_element(json_path(document, {"legend", "colors"}), series));
-    return text ? std::string(*text) : std::string("#333333");
+std::string series_line_color(const LegendOptions& legend, std::size_t series) {
+    return legend.color(series).value_or("#333333");
 }
 
 LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series) {
-    const Json& document = context.document();
-    const Json& line = json_member(document, "line");
-    const Json& own = json_member(json_member(line, "overrides"), index_key(series));
+    const SeriesTypeStyle& line = context.model.line_style;
+    const SeriesCurveStyle& own = line.series(series);
     LineSeriesOptions options;
-    options.color = series_line_color(document, series);
-    auto type = json_text(json_member(own, "curveType"));
-    if (!type) type = json_text(json_member(line, "curveType"));
-    options.curve.kind = curve_kind_from_text(type.value_or("cardinal"));
-    auto parameter = json_number(json_member(own, "curveParameter"));
-    if (!parameter) parameter = json_number(json_member(line, "curveParameter"));
+    options.color = series_line_color(context.model.legend, series);
+    const std::optional<std::string>& type = own.curve_type ? own.curve_type : line.shared.curve_type;
+    options.curve.kind = curve_kind_from_text(type ? std::string_view(*type) : std::string_view("cardinal"));
+    std::optional<double> parameter = own.curve_parameter;
+    if (!parameter) parameter = line.shared.curve_parameter;
     options.curve.parameter = parameter.value_or(kLineTension);
     const SeriesLineStyle style = read_series_line_style(context, series);
     options.width = style.width;
@@ -34,20 +31,21 @@ LineSeriesOptions read_line_series_options(const ChartContext& context, std::siz
     return options;
 }
 
-AreaSeriesOptions read_area_series_options(const Json& document, std::size_t series) {
-    const Json& area = json_member(document, "area");
-    const Json& own = json_member(json_member(area, "overrides"), index_key(series));
+AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t series) {
+    const SeriesTypeStyle& area = model.area_style;
+    const SeriesCurveStyle& own = area.series(series);
     AreaSeriesOptions options;
-    options.color = series_line_color(document, series);
-    options.curve.kind = curve_kind_from_text(json_text(json_member(area, "curveType")));
-    options.curve.parameter = json_number(json_member(area, "curveParameter"));
-    auto opacity = json_number(json_member(own, "fillOpacity"));
-    if (!opacity) opacity = json_number(json_member(area, "fillOpacity"));
+    options.color = series_line_color(model.legend, series);
+    const std::optional<std::string>& type = area.shared.curve_type;
+    options.curve.kind = curve_kind_from_text(type ? std::optional<std::string_view>(*type) : std::nullopt);
+    options.curve.parameter = area.shared.curve_parameter;
+    std::optional<double> opacity = own.fill_opacity;
+    if (!opacity) opacity = area.shared.fill_opacity;
     options.fill_opacity = opacity.value_or(1.0);
-    auto width = json_number(json_member(own, "width"));
-    if (!width) width = json_number(json_member(area, "width"));
+    std::optional<double> width = own.width;
+    if (!width) width = area.shared.width;
     options.width = width.value_or(2.0);
-    options.gradient = fill_style(area, options.color);
+    options.gradient = fill_style(json_member(model.document, "area"), options.color);  // the fill is a style
     return options;
 }
 

@@ -1,4 +1,4 @@
-// The options of one line or area series, read once from the document.
+// The options of one line or area series, from the model's records.
 //
 //   key (override = <type>.overrides["s"])    line                     area
 //   colour       legend.colors[s] (string)    "#333333"                "#333333"
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/chart_model.h"
 #include "engine/series/curve_path.h"
 #include "engine/style/fill_style.h"
 
@@ -39,9 +40,9 @@ struct AreaSeriesOptions {
 };
 
 // `legend.colors[s]` when it is a string, else "#333333".
-std::string series_line_color(const Json& document, std::size_t series);
+std::string series_line_color(const LegendOptions& legend, std::size_t series);
 
 LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series);
-AreaSeriesOptions read_area_series_options(const Json& document, std::size_t series);
+AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t series);
 
 }  // namespace kg::engine

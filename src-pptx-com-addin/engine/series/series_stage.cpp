@@ -21,10 +21,7 @@ void append_stage_list(std::vector<DrawElement>& drawing, std::vector<DrawElemen
     drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
 }
 
-bool axis_side_shown(const ChartContext& context, std::string_view side) {
-    const Json& axis = axis_options_by_side(context, side);
-    return json_is_true(json_member(axis, "visible")) && !json_is_false(json_member(axis, "enabled"));
-}
+bool axis_side_shown(const ChartContext& context, Side side) { return context.model.axes.sides[side].shown(); }
 
 }  // namespace
 
@@ -47,7 +44,7 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
     const bool horizontal = context.model.horizontal;
     if (!horizontal) append_stage_list(drawing, std::move(parts.size_key));
     AxisBreakMarks marks =
-        build_axis_break_marks(context, scale, plot, axis_side_shown(context, horizontal ? "bottom" : "left"));
+        build_axis_break_marks(context, scale, plot, axis_side_shown(context, horizontal ? Side::Bottom : Side::Left));
     insert_before_labels(drawing, std::move(marks.body));
     append_stage_list(drawing, std::move(marks.axis));
 

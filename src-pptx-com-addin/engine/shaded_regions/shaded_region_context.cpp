@@ -106,7 +106,7 @@ double AxisPixelMapping::offset_to_value(double pixel) const {
 
 std::optional<ShadedRegionContext> shaded_region_context(const ChartLayout& layout) {
     const ChartModel& model = layout.context.model;
-    const std::string_view type = json_text(json_member(model.document, "chartType")).value_or("");
+    const std::string_view type = model.chart_type;
     const bool categories = region_category_type(type) && !mekko_column_widths(model);
     const bool scatter = model.scatter_series.has_value();
     if (!categories && !scatter) return std::nullopt;

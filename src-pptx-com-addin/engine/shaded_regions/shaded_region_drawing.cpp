@@ -95,7 +95,7 @@ std::optional<std::vector<double>> region_border_dashes(std::string_view dash_ar
 
 std::vector<DrawElement> layout_shaded_regions(const ChartLayout& layout, const text::TextMetrics& metrics) {
     std::vector<DrawElement> elements;
-    const auto regions = shaded_regions_list(layout.context.document());
+    const auto& regions = layout.context.model.shaded_regions;
     if (regions.empty()) return elements;
     const auto context = shaded_region_context(layout);
     if (!context) return elements;

@@ -34,22 +34,11 @@ double size_key_text_width(const text::TextMetrics& metrics, const std::string& 
                                                                                                    : width;
 }
 
-// {"mode": "custom", "customFormat": F}: the key's own custom format, else the
-// data labels' custom format whatever its mode.
-Json size_key_number_format(const Json& document, const Json& key) {
-    const Json& own = json_member(key, "numberFormat");
-    const Json& chosen = json_text(json_member(own, "mode")) == std::optional<std::string_view>("custom") &&
-                                 json_member(own, "customFormat").is_object()
-                             ? json_member(own, "customFormat")
-                             : json_path(document, {"annotations", "dataLabels", "numberFormat", "customFormat"});
-    return Json{{"mode", "custom"}, {"customFormat", chosen.is_object() ? chosen : Json::object()}};
-}
-
-std::optional<std::string> size_key_title(const Json& document, const Json& key) {
-    if (json_is_false(json_member(key, "titleVisible"))) return std::nullopt;
-    if (const std::optional<std::string_view> given = json_text(json_member(key, "title"))) {
-        if (given->empty()) return std::nullopt;
-        return std::string(*given);
+std::optional<std::string> size_key_title(const Json& document, const SizeKeyOptions& key) {
+    if (key.title_hidden) return std::nullopt;
+    if (key.title) {
+        if (key.title->empty()) return std::nullopt;
+        return *key.title;
     }
     std::string header = category_label_text(json_element(json_element(json_member(document, "seriesData"), 0), 3));
     if (header.empty()) header = "Size";
@@ -232,8 +221,9 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     if (!model.scatter_series) return std::nullopt;
     const ScatterData& data = *model.scatter_series;
     const Json& document = model.document;
-    const Json& key = json_member(document, "sizeKey");
-    if (!json_is_true(json_member(key, "visible")) || !data.sizes_vary) return std::nullopt;
+    const SizeKeyOptions& options = model.size_key;
+    if (!options.visible || !data.sizes_vary) return std::nullopt;
+    const Json& key = json_member(document, "sizeKey");  // the text styles
 
     // Styles.
     const Json base = {{"fontSize", 11},
@@ -249,9 +239,9 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
 
     // Values, their circles and labels.
     const auto radius_of = [&data](double v) { return bubble_radius(data, v); };
-    const std::vector<double> values = size_key_values(json_member(key, "values"), data.largest_size, L, radius_of);
+    const std::vector<double> values = size_key_values(options.values, data.largest_size, L, radius_of);
     if (values.empty()) return std::nullopt;
-    const Json format = size_key_number_format(document, key);
+    const Json& format = options.number_format;
     std::vector<RadiusText> items;
     items.reserve(values.size());
     for (double v : values) {
@@ -259,7 +249,7 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
         item.width = size_key_text_width(metrics, item.text, block.label_style);
         items.push_back(std::move(item));
     }
-    block.title = size_key_title(document, key);
+    block.title = size_key_title(document, options);
     if (block.title) block.title_width = size_key_text_width(metrics, *block.title, block.title_style);
 
     // Common measures.
@@ -272,23 +262,22 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     k.D = 2 * k.V;
     k.h = 1.2 * L;
     k.c = 0.4 * L;
-    const std::optional<double> gap = json_number(json_member(key, "gap"));
+    const std::optional<double> gap = options.gap;
     k.G = gap && std::isfinite(*gap) ? std::fmax(*gap, 0.0) * L : 0.9 * L;
     k.e = k.D + k.c;
 
     // Arrangement.
-    const bool compact = json_text(json_member(key, "mode")) == std::optional<std::string_view>("compact");
-    const bool vertical = json_text(json_member(key, "orientation")) == std::optional<std::string_view>("vertical");
-    const bool below = json_text(json_member(key, "labelPosition")) == std::optional<std::string_view>("below");
+    const bool compact = options.compact;
+    const bool vertical = options.vertical;
+    const bool below = options.labels_below;
     if (compact) arrange_compact(block, std::move(items), k);
     else if (vertical) arrange_column(block, items, k, below);
     else arrange_row(block, items, k, below);
 
     // Title.
     if (block.title) {
-        const std::optional<std::string_view> where = json_text(json_member(key, "titlePosition"));
-        const bool above = where == std::optional<std::string_view>("above") ||
-                           (where != std::optional<std::string_view>("beside") && (compact || vertical));
+        const std::optional<std::string>& where = options.title_position;
+        const bool above = where == "above" || (where != "beside" && (compact || vertical));
         const double H = 1.2 * T;
         if (above) {
             shift_key_block(block, 0, H + 0.3 * T);

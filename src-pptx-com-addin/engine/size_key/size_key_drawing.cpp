@@ -33,8 +33,8 @@ std::set<std::string> visible_bubble_colors_of(const ChartContext& context) {
     return colors;
 }
 
-std::optional<std::string> size_key_circle_fill(const ChartContext& context, const Json& circles) {
-    const std::string_view fill = json_text(json_member(circles, "fill")).value_or("none");
+std::optional<std::string> size_key_circle_fill(const ChartContext& context, const SizeKeyOptions& key) {
+    const std::string_view fill = key.circle_fill ? std::string_view(*key.circle_fill) : std::string_view("none");
     if (fill == "none") return std::nullopt;
     if (fill != "bubbles") return std::string(fill);
     if (context.model.scatter_series) {
@@ -44,8 +44,8 @@ std::optional<std::string> size_key_circle_fill(const ChartContext& context, con
     return parse_color_with_opacity("#bfbfbf", 0.85);
 }
 
-double size_key_circle_stroke_width(const Json& circles) {
-    const std::optional<double> width = json_number(json_member(circles, "strokeWidth"));
+double size_key_circle_stroke_width(const SizeKeyOptions& key) {
+    const std::optional<double> width = key.circle_stroke_width;
     if (!width || !std::isfinite(*width)) return 1;
     return std::fmax(*width, 0.0);
 }
@@ -70,10 +70,10 @@ DrawElement size_key_text_element(double ox, double oy, std::string id, const Si
 std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, double ox, double oy) {
     const std::optional<SizeKeyBlock> block = layout_size_key_block(metrics);
     if (!block) return {};
-    const Json& circles = json_member(block->options, "circles");
-    const std::optional<std::string> fill = size_key_circle_fill(*metrics.context, circles);
-    const std::string stroke(json_text(json_member(circles, "stroke")).value_or("#7f7f7f"));
-    const double stroke_width = size_key_circle_stroke_width(circles);
+    const SizeKeyOptions& key = metrics.context->model.size_key;
+    const std::optional<std::string> fill = size_key_circle_fill(*metrics.context, key);
+    const std::string stroke = key.circle_stroke.value_or("#7f7f7f");
+    const double stroke_width = size_key_circle_stroke_width(key);
 
     std::vector<DrawElement> out;
     std::vector<SizeKeyCircle> sorted = block->circles;

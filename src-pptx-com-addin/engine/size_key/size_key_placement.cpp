@@ -46,9 +46,9 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const ChartContext& context = *metrics.context;
     const double kw = block->width;
     const double kh = block->height;
-    const Json& key = json_member(context.document(), "sizeKey");
-    const std::string_view side = size_key_position(context.model.size_key);
-    const std::string pos(json_text(json_member(key, "position")).value_or("topLeft"));
+    const SizeKeyOptions& key = context.model.size_key;
+    const std::string_view side = size_key_position(key);
+    const std::string pos = key.position.value_or("topLeft");
     const double fx = paddings.plot_left, fy = paddings.plot_top;
     const double fw = paddings.plot_width, fh = paddings.plot_height;
     const double cw = context.model.canvas_width, ch = context.model.canvas_height;
@@ -79,8 +79,8 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
         else x = g;
         y = side == "top" ? size_key_part_distance(paddings, "top") : ch - size_key_part_distance(paddings, "bottom");
     } else if (side == "free") {
-        x = fx + fw * json_number(json_member(key, "x")).value_or(0.0);
-        y = fy + fh * json_number(json_member(key, "y")).value_or(0.0);
+        x = fx + fw * key.free_x.value_or(0.0);
+        y = fy + fh * key.free_y.value_or(0.0);
     } else {
         x = side == "left" ? size_key_part_distance(paddings, "left") : cw - size_key_part_distance(paddings, "right");
         if (pos.size() < 3) y = fy + fh - kh;
@@ -89,7 +89,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
         else y = fy + fh - kh;
     }
 
-    if (pos == "free" && json_is_true(json_member(key, "outsideChart"))) return Rect{x, y, kw, kh};
+    if (pos == "free" && key.outside_chart) return Rect{x, y, kw, kh};
     return Rect{keep_size_key_inside(x, g, cw - kw - g), keep_size_key_inside(y, g, ch - kh - g), kw, kh};
 }
 

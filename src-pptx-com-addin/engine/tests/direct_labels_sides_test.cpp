@@ -31,20 +31,21 @@ TEST(DirectLabelSides, SideAndPlacement) {
         {{{"orientation", "horizontal"}}, "right", "bottom"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(direct_labels_side(c.options), c.side) << c.options.dump();
-        EXPECT_EQ(direct_labels_placement(c.options), c.placement) << c.options.dump();
+        const DirectLabelOptions options = read_direct_label_options(c.options);
+        EXPECT_EQ(direct_labels_side(options), c.side) << c.options.dump();
+        EXPECT_EQ(direct_labels_placement(options), c.placement) << c.options.dump();
     }
 }
 
 TEST(DirectLabelSides, ShownOnlyForTrueOnTypesThatTakeThem) {
     const Json on = {{"visible", true}};
-    EXPECT_TRUE(direct_labels_shown({{"chartType", "line"}, {"directLabels", on}}));
-    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}, {"directLabels", {{"visible", "true"}}}}));
-    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}}));
-    EXPECT_FALSE(direct_labels_shown({{"chartType", "line"}, {"orientation", "horizontal"}, {"directLabels", on}}));
+    EXPECT_TRUE(read_direct_label_options({{"chartType", "line"}, {"directLabels", on}}).shown);
+    EXPECT_FALSE(read_direct_label_options({{"chartType", "line"}, {"directLabels", {{"visible", "true"}}}}).shown);
+    EXPECT_FALSE(read_direct_label_options({{"chartType", "line"}}).shown);
+    EXPECT_FALSE(read_direct_label_options({{"chartType", "line"}, {"orientation", "horizontal"}, {"directLabels", on}}).shown);
     EXPECT_TRUE(
-        direct_labels_shown({{"chartType", "stackedBar"}, {"orientation", "horizontal"}, {"directLabels", on}}));
-    EXPECT_FALSE(direct_labels_shown({{"chartType", "clusteredBar"}, {"directLabels", on}}));
+        read_direct_label_options({{"chartType", "stackedBar"}, {"orientation", "horizontal"}, {"directLabels", on}}).shown);
+    EXPECT_FALSE(read_direct_label_options({{"chartType", "clusteredBar"}, {"directLabels", on}}).shown);
 }
 
 TEST(DirectLabelSides, WithoutAxisOnlyWhenNoValueAxisIsDrawnBesideThem) {
@@ -93,7 +94,8 @@ TEST(DirectLabelSides, BoxAnchors) {
 
 TEST(DirectLabelSides, ManualOffsets) {
     auto offset = [](Json manual) {
-        return direct_label_manual_offset({{"directLabels", {{"overrides", {{"1", {{"manualPlacement", manual}}}}}}}}, 1);
+        return direct_label_manual_offset(
+            read_direct_label_options({{"directLabels", {{"overrides", {{"1", {{"manualPlacement", manual}}}}}}}}), 1);
     };
     EXPECT_EQ(offset({{"dx", 3}}), (CanvasPoint{3, 0}));
     EXPECT_EQ(offset({{"dx", "a"}, {"dy", -2.5}}), (CanvasPoint{0, -2.5}));

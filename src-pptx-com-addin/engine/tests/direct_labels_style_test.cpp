@@ -61,10 +61,10 @@ TEST(DirectLabelVisible, OnlyTheBooleanFalseUnderTheSeriesKeyHides) {
     };
     for (const Case& c : cases) {
         const Json doc = {{"directLabels", {{"overrides", c.overrides}}}};
-        EXPECT_EQ(direct_label_visible(doc, 2), c.series_2_visible) << c.overrides.dump();
-        EXPECT_TRUE(direct_label_visible(doc, 1)) << c.overrides.dump();
+        EXPECT_EQ(direct_label_visible(read_direct_label_options(doc), 2), c.series_2_visible) << c.overrides.dump();
+        EXPECT_TRUE(direct_label_visible(read_direct_label_options(doc), 1)) << c.overrides.dump();
     }
-    EXPECT_TRUE(direct_label_visible(Json::object(), 0));
+    EXPECT_TRUE(direct_label_visible(read_direct_label_options(Json::object()), 0));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(PieLabelRequest, RowsSkipOnlyTheBlankRowsBeforeTheFirstData) {
 
 TEST(PieLabelRequest, SlicesShareTheCircleAndExplodeAlongTheirMiddle) {
     const Json document = {{"pie", {{"explode", {0.5, "far", 0}}}}};
-    const std::vector<PieLabelSeed> items = pie_slice_label_items(document, std::vector<double>{1, -2, 3});
+    const std::vector<PieLabelSeed> items = pie_slice_label_items(read_pie_options(document), std::vector<double>{1, -2, 3});
     ASSERT_EQ(items.size(), 3u);
     const double quarter = 6.283185307179586 / 4;
     EXPECT_EQ(items[0].start, 0);
@@ -105,7 +105,7 @@ TEST(PieLabelRequest, SlicesShareTheCircleAndExplodeAlongTheirMiddle) {
     EXPECT_EQ(items[2].slice, 2u);
     EXPECT_EQ(items[0].width, 0);
 
-    for (const PieLabelSeed& item : pie_slice_label_items(Json::object(), std::vector<double>{0, 0}))
+    for (const PieLabelSeed& item : pie_slice_label_items(read_pie_options(Json::object()), std::vector<double>{0, 0}))
         EXPECT_EQ(item.angle, 0);
 }
 

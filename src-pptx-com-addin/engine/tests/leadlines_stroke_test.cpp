@@ -20,7 +20,7 @@ std::vector<P> path_px(LabelPoint s, LabelPoint b, LabelPoint e) {
 std::optional<DrawElement> stroke(LabelPoint label, LabelPoint end, std::string_view route = "auto",
                                   double min_length = 18, const Json& options = Json::object()) {
     // A label 40 x 20 pixels.
-    return read_line_stroke(options, "leadline-x", label, 40, 20, end, min_length, 12, route);
+    return read_line_stroke(read_leadline_options(options), "leadline-x", label, 40, 20, end, min_length, 12, route);
 }
 
 TEST(LeadlinesStroke, Geometry) {

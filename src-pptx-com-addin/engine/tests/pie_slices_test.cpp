@@ -70,14 +70,14 @@ TEST(PieSlices, SharesAndAngles) {
 TEST(PieSlices, ExplodeOffsetColourAndRemainingLabels) {
     const Json d = Json::parse(R"({"pie": {"explode": [0.5, 0, "1", 1e308]}, "legend": {"colors": ["", 3]}})");
     // Half a unit is 10 px along the middle of a slice from 0 to pi/2 (up and right).
-    const auto [dx, dy] = pie_explode_offset(d, 0, 0, kSlicesPi / 2);
+    const auto [dx, dy] = pie_explode_offset(read_pie_options(d), 0, 0, kSlicesPi / 2);
     EXPECT_NEAR(dx, 7.0710678118654755, 1e-12);
     EXPECT_NEAR(dy, -7.0710678118654755, 1e-12);
-    for (std::uint32_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(pie_explode_offset(d, i, 0, 1), (std::pair<double, double>{0, 0})) << i;
+    for (std::uint32_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(pie_explode_offset(read_pie_options(d), i, 0, 1), (std::pair<double, double>{0, 0})) << i;
 
-    EXPECT_EQ(pie_slice_color(d, 0), "");
-    EXPECT_EQ(pie_slice_color(d, 1), "#333333");
-    EXPECT_EQ(pie_slice_color(d, 2), "#333333");
+    EXPECT_EQ(pie_slice_color(read_legend_options(d), 0), "");
+    EXPECT_EQ(pie_slice_color(read_legend_options(d), 1), "#333333");
+    EXPECT_EQ(pie_slice_color(read_legend_options(d), 2), "#333333");
 
     const Json labelled = pie_document({{"annotations", {{"dataLabels", {{"visible", true}}}}},
                                         {"seriesData", Json::parse(R"([["", ""], ["a", 1], ["b", 2], ["c", 3]])")}});
@@ -110,17 +110,17 @@ TEST(PieLabelOptions, AngleAndStoredOffset) {
     const Json d = Json::parse(R"({"seriesLabels": {"overrides": {"0": {"angle": 10}, "1": {"angle": "1"}}},
         "pie": {"labels": {"overrides": {"0": {"dyRatio": 0.1}, "1": {"dx": 5}, "2": {"dxRatio": 0.5},
                                          "3": {"dx": 5, "dy": -4}, "4": {"dxRatio": 0.5, "dyRatio": "x"}}}}})");
-    EXPECT_EQ(series_label_angle(d, 0, 1, 2), 2);
-    EXPECT_EQ(series_label_angle(d, 1, 1, 2), 1.5);
-    EXPECT_EQ(series_label_angle(d, 9, 1, 2), 1.5);
+    EXPECT_EQ(series_label_angle(read_pie_options(d), 0, 1, 2), 2);
+    EXPECT_EQ(series_label_angle(read_pie_options(d), 1, 1, 2), 1.5);
+    EXPECT_EQ(series_label_angle(read_pie_options(d), 9, 1, 2), 1.5);
 
     using Offset = std::optional<std::pair<double, double>>;
-    EXPECT_EQ(pie_label_manual_offset(d, 0, 200, 300), (Offset{{0, 30}}));
-    EXPECT_EQ(pie_label_manual_offset(d, 1, 200, 300), Offset{});
-    EXPECT_EQ(pie_label_manual_offset(d, 2, 0, 300), (Offset{{0.5, 0}}));
-    EXPECT_EQ(pie_label_manual_offset(d, 3, 200, 300), (Offset{{5, -4}}));
-    EXPECT_EQ(pie_label_manual_offset(d, 4, 200, 300), (Offset{{100, 0}}));
-    EXPECT_EQ(pie_label_manual_offset(d, 5, 200, 300), Offset{});
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 0, 200, 300), (Offset{{0, 30}}));
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 1, 200, 300), Offset{});
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 2, 0, 300), (Offset{{0.5, 0}}));
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 3, 200, 300), (Offset{{5, -4}}));
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 4, 200, 300), (Offset{{100, 0}}));
+    EXPECT_EQ(pie_label_manual_offset(read_pie_options(d), 5, 200, 300), Offset{});
 }
 
 TEST(PieDataLabelFit, RingAndSliceMargins) {
@@ -147,10 +147,10 @@ TEST(PieSeriesLabelParts, ShownOverflowedOrNone) {
     const Json d = pie_document({{"seriesLabels", {{"visible", false}}},
                                  {"annotations", {{"dataLabels", {{"labelParts", {"absolute", "percentage"}}}}}}});
     const PieSlice slice{"North", 0, 1200, 25, 0, kSlicesPi / 2};
-    EXPECT_FALSE(pie_series_label_parts(d, slice, {}, "1,200", "25%"));
+    EXPECT_FALSE(pie_series_label_parts(read_pie_options(d), slice, {}, "1,200", "25%"));
 
     // Only there because the data label overflowed: the value parts take the value font.
-    const auto overflowed = pie_series_label_parts(d, slice, {{0, "1,200 (25%)"}}, "1,200", "25%");
+    const auto overflowed = pie_series_label_parts(read_pie_options(d), slice, {{0, "1,200 (25%)"}}, "1,200", "25%");
     ASSERT_TRUE(overflowed);
     ASSERT_EQ(overflowed->size(), 2u);
     EXPECT_EQ((*overflowed)[0], (LabelTextPart{"1,200", false, true}));
@@ -159,17 +159,17 @@ TEST(PieSeriesLabelParts, ShownOverflowedOrNone) {
     // Shown as a series label, with the overflowed data-label parts appended.
     Json shown = d;
     shown["seriesLabels"]["visible"] = true;
-    const auto both = pie_series_label_parts(shown, slice, {{0, "x"}}, "1,200", "25%");
+    const auto both = pie_series_label_parts(read_pie_options(shown), slice, {{0, "x"}}, "1,200", "25%");
     ASSERT_TRUE(both);
     ASSERT_EQ(both->size(), 3u);
     EXPECT_EQ((*both)[0], (LabelTextPart{"North", true, false}));
     EXPECT_EQ((*both)[1], (LabelTextPart{" - 1,200", false, false}));
 
     shown["seriesLabels"]["overrides"] = {{"0", {{"visible", false}}}};
-    EXPECT_FALSE(pie_series_label_parts(shown, slice, {}, "1,200", "25%"));
+    EXPECT_FALSE(pie_series_label_parts(read_pie_options(shown), slice, {}, "1,200", "25%"));
     shown["seriesLabels"]["overrides"] = Json::object();
     shown["pie"]["labelVisibilityThreshold"] = 30;
-    EXPECT_FALSE(pie_series_label_parts(shown, slice, {}, "1,200", "25%"));
+    EXPECT_FALSE(pie_series_label_parts(read_pie_options(shown), slice, {}, "1,200", "25%"));
 }
 
 TEST(PieGeometry, SizeAndCentreWithoutLabels) {

@@ -94,12 +94,13 @@ TEST(PieCellReaders, NonblankRowsSkipTheHeader) {
 }
 
 TEST(PieLabelFonts, SizesInPixels) {
-    const PieLabelFonts defaults = pie_label_fonts(Json::object());
+    const PieLabelFonts defaults = pie_label_fonts(read_pie_options(Json::object()), read_data_label_options(Json::object()));
     EXPECT_DOUBLE_EQ(defaults.series_size, 15.996);
     EXPECT_DOUBLE_EQ(defaults.data_size, 13.33);
     EXPECT_EQ(defaults.series_family, "Arial");
-    const PieLabelFonts set = pie_label_fonts(Json::parse(
-        R"({"seriesLabels": {"fontSize": 9, "fontFamily": "Inter"}, "annotations": {"dataLabels": {"fontSize": "12"}}})"));
+    const Json fonts_document = Json::parse(
+        R"({"seriesLabels": {"fontSize": 9, "fontFamily": "Inter"}, "annotations": {"dataLabels": {"fontSize": "12"}}})");
+    const PieLabelFonts set = pie_label_fonts(read_pie_options(fonts_document), read_data_label_options(fonts_document));
     EXPECT_DOUBLE_EQ(set.series_size, 11.997);
     EXPECT_EQ(set.series_family, "Inter");
     EXPECT_DOUBLE_EQ(set.data_size, 13.33);

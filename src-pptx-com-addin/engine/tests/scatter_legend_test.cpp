@@ -23,7 +23,7 @@ TEST(ScatterLegendColor, LegendColoursThenThePalette) {
 
 TEST(ScatterLegendIcon, ShapesFillsAndStrokes) {
     // Box (10, 20, 20, 10): centre (20, 25), r = 8.
-    const DrawElement circle = scatter_legend_icon(Json::object(), 3, 10, 20, 20, 10, "#8B0000");
+    const DrawElement circle = scatter_legend_icon(read_scatter_series_style(Json::object()), 3, 10, 20, 20, 10, "#8B0000");
     EXPECT_EQ(circle.id, "legendIcon-3");
     EXPECT_EQ(circle.kind, ElementKind::LegendItem);
     EXPECT_EQ(circle.x, 12 * 0.75);
@@ -41,7 +41,7 @@ TEST(ScatterLegendIcon, ShapesFillsAndStrokes) {
                             {"seriesStrokeWidths", {4, 4}},
                             {"seriesStrokes", {"#0000FF", "#0000FF"}},
                             {"seriesStrokeDashArrays", {"4,2", "4,2"}}}}};
-    const DrawElement square = scatter_legend_icon(stroked, 0, 10, 20, 20, 10, "#8B0000");
+    const DrawElement square = scatter_legend_icon(read_scatter_series_style(stroked), 0, 10, 20, 20, 10, "#8B0000");
     ASSERT_TRUE(square.path);
     EXPECT_EQ((*square.path)[0], PathCommand::move_to((20 - 5.6) * 0.75, (25 - 5.6) * 0.75));
     EXPECT_FALSE(square.corner_radius);
@@ -49,14 +49,14 @@ TEST(ScatterLegendIcon, ShapesFillsAndStrokes) {
     EXPECT_EQ(square.stroke_width, 1.5);  // sqrt(4) x 0.75
     EXPECT_EQ(square.dash, (std::vector<double>{2, 1}));
 
-    const DrawElement cross = scatter_legend_icon(stroked, 1, 10, 20, 20, 10, "#8B0000");
+    const DrawElement cross = scatter_legend_icon(read_scatter_series_style(stroked), 1, 10, 20, 20, 10, "#8B0000");
     ASSERT_TRUE(cross.path);
     EXPECT_FALSE(cross.fill);
     EXPECT_EQ(cross.stroke, (PaletteColor{"#8B0000", 1, 0}));
     EXPECT_DOUBLE_EQ(*cross.stroke_width, 0.3 * 8 * 0.75);
     EXPECT_EQ(cross.dash, (std::vector<double>{2, 1}));
 
-    EXPECT_FALSE(scatter_legend_icon(Json::object(), 0, 0, 0, 10, 10, "not a colour").fill);
+    EXPECT_FALSE(scatter_legend_icon(read_scatter_series_style(Json::object()), 0, 0, 0, 10, 10, "not a colour").fill);
 }
 
 TEST(ScatterBoxBorderSnap, OutsideClampsInsideMovesToTheNearestEdge) {

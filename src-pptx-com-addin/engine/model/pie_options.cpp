@@ -1,0 +1,116 @@
+#include "engine/model/pie_options.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+namespace {
+
+constexpr std::string_view kPieLabelPartNames[] = {"text", "absolute", "percentage"};
+
+bool known_pie_part(std::string_view name) {
+    return std::find(std::begin(kPieLabelPartNames), std::end(kPieLabelPartNames), name) !=
+           std::end(kPieLabelPartNames);
+}
+
+std::optional<std::string> pie_text(const Json& value) {
+    if (auto text = json_text(value)) return std::string(*text);
+    return std::nullopt;
+}
+
+// Calls `read` with each member of an object of per-slice overrides.
+template <class F>
+void each_slice_override(const Json& overrides, F&& read) {
+    if (!overrides.is_object()) return;
+    for (const auto& [key, entry] : overrides.items()) read(key, entry);
+}
+
+}  // namespace
+
+const PieSliceOverride& PieOptions::slice(std::uint32_t index) const {
+    static const PieSliceOverride kNone;
+    const auto it = slices.find(index_key(index));
+    return it == slices.end() ? kNone : it->second;
+}
+
+std::vector<std::string> label_parts(const Json& options, bool series_label) {
+    std::vector<std::string> parts;
+    const Json& listed = json_member(options, "labelParts");
+    if (listed.is_array()) {
+        for (const Json& item : listed) {
+            const std::optional<std::string_view> name = json_text(item);
+            if (!name || !known_pie_part(*name)) continue;
+            if (std::find(parts.begin(), parts.end(), *name) == parts.end()) parts.emplace_back(*name);
+        }
+        if (!parts.empty()) return parts;
+    }
+    const std::string_view type = json_text(json_member(options, "displayType")).value_or("");
+    if (type == "absolute") return {"absolute"};
+    if (type == "percentage") return {"percentage"};
+    if (type == "label_absolute") return series_label ? std::vector<std::string>{"text", "absolute"}
+                                                      : std::vector<std::string>{"absolute"};
+    if (type == "label_percentage") return series_label ? std::vector<std::string>{"text", "percentage"}
+                                                        : std::vector<std::string>{"absolute"};
+    if (type == "absolute_percentage" || type == "absoluteWithPercentage")
+        return series_label ? std::vector<std::string>{"text"}
+                            : std::vector<std::string>{"absolute", "percentage"};
+    if (type == "percentage_absolute" || type == "percentageWithAbsolute")
+        return series_label ? std::vector<std::string>{"text"}
+                            : std::vector<std::string>{"percentage", "absolute"};
+    return series_label ? std::vector<std::string>{"text"} : std::vector<std::string>{"absolute"};
+}
+
+PieOptions read_pie_options(const Json& document) {
+    const Json& pie = json_member(document, "pie");
+    PieOptions o;
+    o.scale_factor = json_number(json_member(pie, "scaleFactor"));
+    o.inner_radius_ratio = json_number(json_member(pie, "innerRadiusRatio"));
+    o.label_threshold = json_number(json_member(pie, "labelVisibilityThreshold"));
+    if (const Json& explode = json_member(pie, "explode"); explode.is_array())
+        for (const Json& e : explode) o.explode.push_back(json_number(e));
+    if (const Json& widths = json_member(pie, "seriesStrokeWidths"); widths.is_array())
+        for (const Json& w : widths) o.series_stroke_widths.push_back(json_number(w));
+    if (const Json& strokes = json_member(pie, "seriesStrokes"); strokes.is_array())
+        for (const Json& s : strokes) o.series_strokes.push_back(pie_text(s));
+    const Json& line = json_member(pie, "line");
+    o.line_width = json_number(json_member(line, "width"));
+    o.line_color = pie_text(json_member(line, "color"));
+
+    each_slice_override(json_member(pie, "overrides"), [&o](const std::string& key, const Json& entry) {
+        PieSliceOverride& own = o.slices[key];
+        own.stroke_width = json_number(json_member(entry, "strokeWidth"));
+        own.stroke = pie_text(json_member(entry, "stroke"));
+    });
+    each_slice_override(json_path(pie, {"dataLabels", "overrides"}), [&o](const std::string& key, const Json& entry) {
+        o.slices[key].data_label_hidden = json_is_false(json_member(entry, "visible"));
+    });
+    each_slice_override(json_path(pie, {"labels", "overrides"}), [&o](const std::string& key, const Json& entry) {
+        PieSliceOverride& own = o.slices[key];
+        own.dx_ratio = json_number(json_member(entry, "dxRatio"));
+        own.dy_ratio = json_number(json_member(entry, "dyRatio"));
+        own.dx = json_number(json_member(entry, "dx"));
+        own.dy = json_number(json_member(entry, "dy"));
+    });
+
+    const Json& series_labels = json_member(document, "seriesLabels");
+    o.series_labels_visible = json_is_true(json_member(series_labels, "visible"));
+    o.series_label_font_size = json_number(json_member(series_labels, "fontSize"));
+    o.series_label_font_family = pie_text(json_member(series_labels, "fontFamily"));
+    each_slice_override(json_member(series_labels, "overrides"), [&o](const std::string& key, const Json& entry) {
+        PieSliceOverride& own = o.slices[key];
+        own.series_label_hidden = json_is_false(json_member(entry, "visible"));
+        own.series_label_angle = json_number(json_member(entry, "angle"));
+    });
+    o.series_label_parts = label_parts(series_labels, true);
+    o.data_label_parts = label_parts(json_path(document, {"annotations", "dataLabels"}), false);
+    const Json& connector = json_member(series_labels, "connector");
+    o.connector_color = pie_text(json_member(connector, "color"));
+    o.connector_width = json_number(json_member(connector, "width"));
+    o.connector_hidden = json_is_false(json_member(connector, "visible"));
+    return o;
+}
+
+}  // namespace kg::engine
