@@ -5,21 +5,21 @@
 
 namespace kg::engine {
 
-void push_space_claim(ClaimsMap& claims, std::string_view side, double amount, std::string_view id) {
+void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_view id) {
     if (!(amount > 0) || !std::isfinite(amount)) return;
     auto it = claims.find(side);
-    if (it == claims.end()) it = claims.emplace(std::string(side), std::vector<SpaceClaim>{}).first;
+    if (it == claims.end()) it = claims.emplace(side, std::vector<SpaceClaim>{}).first;
     it->second.push_back(SpaceClaim{id, amount});
 }
 
-double largest_claim(const ClaimsMap& claims, std::string_view side) {
+double largest_claim(const ClaimsMap& claims, Side side) {
     double largest = 0;
     if (auto it = claims.find(side); it != claims.end())
         for (const SpaceClaim& c : it->second) largest = std::max(largest, c.amount);
     return largest;
 }
 
-std::vector<double> claim_amounts(const ClaimsMap& claims, std::string_view side) {
+std::vector<double> claim_amounts(const ClaimsMap& claims, Side side) {
     std::vector<double> amounts;
     if (auto it = claims.find(side); it != claims.end())
         for (const SpaceClaim& c : it->second) amounts.push_back(c.amount);
@@ -28,7 +28,7 @@ std::vector<double> claim_amounts(const ClaimsMap& claims, std::string_view side
 
 namespace {
 
-std::vector<SpaceClaim> sorted_by_id(const ClaimsMap& claims, std::string_view side) {
+std::vector<SpaceClaim> sorted_by_id(const ClaimsMap& claims, Side side) {
     std::vector<SpaceClaim> out;
     if (auto it = claims.find(side); it != claims.end()) out = it->second;
     std::stable_sort(out.begin(), out.end(), [](const SpaceClaim& a, const SpaceClaim& b) { return a.id < b.id; });
@@ -37,7 +37,7 @@ std::vector<SpaceClaim> sorted_by_id(const ClaimsMap& claims, std::string_view s
 
 }  // namespace
 
-bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, std::string_view side) {
+bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side) {
     const std::vector<SpaceClaim> x = sorted_by_id(a, side);
     const std::vector<SpaceClaim> y = sorted_by_id(b, side);
     if (x.size() != y.size()) return false;

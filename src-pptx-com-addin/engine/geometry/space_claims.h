@@ -7,9 +7,10 @@
 #pragma once
 
 #include <map>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/geometry/side.h"
 
 namespace kg::engine {
 
@@ -20,23 +21,27 @@ struct SpaceClaim {
     friend bool operator==(const SpaceClaim&, const SpaceClaim&) = default;
 };
 
-// Side key ("bottom", "left", "right", "top", visited in that byte order) ->
-// claims in the order they were added. A side nobody claimed has no entry.
-using ClaimsMap = std::map<std::string, std::vector<SpaceClaim>, std::less<>>;
+// Side -> claims in the order they were added, visited bottom, left, right,
+// top (the byte order of the side names, which the reports keep). A side
+// nobody claimed has no entry.
+using ClaimsMap = std::map<Side, std::vector<SpaceClaim>>;
+static_assert(side_name(Side::Bottom) < side_name(Side::Left) && side_name(Side::Left) < side_name(Side::Right) &&
+                  side_name(Side::Right) < side_name(Side::Top),
+              "claims are visited in the byte order of the side names");
 
 // Appends (id, amount) to the side's claims; an amount that is not > 0 or not
 // finite adds nothing (and creates no entry). Claims are never merged.
-void push_space_claim(ClaimsMap& claims, std::string_view side, double amount, std::string_view id);
+void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_view id);
 
 // The largest amount of a side's claims; 0 when it has none.
-double largest_claim(const ClaimsMap& claims, std::string_view side);
+double largest_claim(const ClaimsMap& claims, Side side);
 
 // The amounts of one side in order (what an edge band takes); empty when the
 // side has no entry.
-std::vector<double> claim_amounts(const ClaimsMap& claims, std::string_view side);
+std::vector<double> claim_amounts(const ClaimsMap& claims, Side side);
 
 // Whether one side holds the same claims in both maps once each is sorted
 // stably by id: same count, equal ids, exactly equal amounts (NaN never is).
-bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, std::string_view side);
+bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side);
 
 }  // namespace kg::engine

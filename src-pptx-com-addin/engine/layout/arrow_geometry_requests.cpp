@@ -112,25 +112,25 @@ void measured_arrow_top_claim(const SpaceRequestInput& input, ClaimsMap& claims,
     const double s = padding_entry(input.state.top, "topChartPadding").size;
     const auto [top, bottom] = arrow_box_extremes(arrow_boxes(input.metrics, map, differences, !differences));
     // The map's smallest value coordinate (`plot_near`) is the plot's top.
-    push_space_claim(claims, "top", arrow_top_claim_amount(s, map.plot_near, top),
+    push_space_claim(claims, Side::Top, arrow_top_claim_amount(s, map.plot_near, top),
                      differences ? "difference-arrows-top-padding" : "cagr-arrows-top-padding");
 }
 
 void measured_arrow_bottom_claim(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map) {
     const double s = padding_entry(input.state.bottom, "bottomChartPadding").size;
     const auto [top, bottom] = arrow_box_extremes(arrow_boxes(input.metrics, map, true, false));
-    push_space_claim(claims, "bottom", near_edge_claim(s, map.plot_far, bottom), "difference-arrows-bottom-padding");
+    push_space_claim(claims, Side::Bottom, near_edge_claim(s, map.plot_far, bottom), "difference-arrows-bottom-padding");
 }
 
 void measured_arrow_side_claims(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map) {
     // The map's value coordinate is the negated canvas x: its smallest end is
     // the plot's right side, its largest the left side.
     const auto [right_most, left_most] = arrow_box_extremes(arrow_boxes(input.metrics, map, true, true));
-    push_space_claim(claims, "right",
+    push_space_claim(claims, Side::Right,
                      arrow_top_claim_amount(padding_entry(input.state.right, "rightChartPadding").size, map.plot_near,
                                             right_most),
                      "h-arrows-right");
-    push_space_claim(claims, "left",
+    push_space_claim(claims, Side::Left,
                      near_edge_claim(padding_entry(input.state.left, "leftChartPadding").size, map.plot_far, left_most),
                      "h-arrows-left");
 }

@@ -128,7 +128,7 @@ void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool an
                           std::string_view id) {
     if (!any_arrow) return;
     const EntrySpan entry = padding_entry(state.top, "topChartPadding");
-    push_space_claim(claims, "top", std::floor(entry.start + entry.size - top + 0.5), id);
+    push_space_claim(claims, Side::Top, std::floor(entry.start + entry.size - top + 0.5), id);
 }
 
 double arrow_top_claim_amount(double chart_padding_size, double far_limit, double smallest_y) {
@@ -359,8 +359,8 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         right = std::max(right, std::max(xa, xb) + h + 4 - limit);
     }
 
-    if (right > kUnset) push_space_claim(claims, "right", std::floor(right_pad.size + right + 0.5), "h-arrows-right");
-    if (left > kUnset) push_space_claim(claims, "left", std::floor(left_pad.size + left + 0.5), "h-arrows-left");
+    if (right > kUnset) push_space_claim(claims, Side::Right, std::floor(right_pad.size + right + 0.5), "h-arrows-right");
+    if (left > kUnset) push_space_claim(claims, Side::Left, std::floor(left_pad.size + left + 0.5), "h-arrows-left");
 }
 
 // Only measured geometry reaches below the axis; the estimate has no bottom

@@ -103,8 +103,8 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
             pad_right = std::max(pad_right, p.end);
         }
     }
-    push_space_claim(claims, "left", pad_left, "first-x-label");
-    push_space_claim(claims, "right", pad_right, "final-x-label");
+    push_space_claim(claims, Side::Left, pad_left, "first-x-label");
+    push_space_claim(claims, Side::Right, pad_right, "final-x-label");
 }
 
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {

@@ -71,7 +71,7 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
         if (steps.arrow_geometry) carry_applied_arrow_amounts(claims, current.applied_claims);
         const PerSide<double> edges_after = steps.level_arrows(current);
         bool unchanged = true;
-        for (std::string_view side : {"top", "bottom", "left", "right"})
+        for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
             if (!same_side_claims(claims, current.applied_claims, side)) {
                 unchanged = false;
                 break;

@@ -83,8 +83,8 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     if (left == 0 && right == 0) return;
     const double ls = padding_entry(input.state.left, "leftChartPadding").start;
     const double rs = padding_entry(input.state.right, "rightChartPadding").start;
-    push_space_claim(claims, "left", std::floor(std::max(0.0, left - ls) + 0.5), "continuous-edge-label-left");
-    push_space_claim(claims, "right", std::floor(std::max(0.0, right - rs) + 0.5), "continuous-edge-label-right");
+    push_space_claim(claims, Side::Left, std::floor(std::max(0.0, left - ls) + 0.5), "continuous-edge-label-left");
+    push_space_claim(claims, Side::Right, std::floor(std::max(0.0, right - rs) + 0.5), "continuous-edge-label-right");
 }
 
 }  // namespace kg::engine

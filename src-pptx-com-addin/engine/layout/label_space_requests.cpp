@@ -67,8 +67,8 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
             top = round_half_up_claim((e - g * v) / (1 - g));
         }
     }
-    push_space_claim(claims, "top", top, "h-category-top");
-    push_space_claim(claims, "bottom", bottom, "h-category-bottom");
+    push_space_claim(claims, Side::Top, top, "h-category-top");
+    push_space_claim(claims, Side::Bottom, bottom, "h-category-bottom");
 }
 
 void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -90,7 +90,7 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
         const std::optional<double> size = labels.font_size;
         h = size ? std::ceil(*size * 1.4) : 17;
     }
-    push_space_claim(claims, "top", std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
+    push_space_claim(claims, Side::Top, std::ceil(axis_label_offset(labels, nullptr) + h), "above-axis-labels-top");
 }
 
 void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -102,7 +102,7 @@ void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& cla
         const std::optional<double> size = axis.labels.font_size;
         amount = std::max(amount, size ? std::ceil(*size * 1.333 * 0.5) : 8.0);
     }
-    push_space_claim(claims, "top", amount, "value-axis-top-label");
+    push_space_claim(claims, Side::Top, amount, "value-axis-top-label");
 }
 
 }  // namespace kg::engine

@@ -142,10 +142,10 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     fit_pie_label_needs(need.top, need.bottom,
                         ch - (state.top.total - top.size) - (state.bottom.total - bottom.size) - kPieLabelRoomReserve);
 
-    push_space_claim(claims, "top", pie_label_claim(need.top), "pie-chart-series-labels-top");
-    push_space_claim(claims, "bottom", pie_label_claim(need.bottom), "pie-chart-series-labels-bottom");
-    push_space_claim(claims, "left", pie_label_claim(need.left), "pie-chart-series-labels-left");
-    push_space_claim(claims, "right", pie_label_claim(need.right), "pie-chart-series-labels-right");
+    push_space_claim(claims, Side::Top, pie_label_claim(need.top), "pie-chart-series-labels-top");
+    push_space_claim(claims, Side::Bottom, pie_label_claim(need.bottom), "pie-chart-series-labels-bottom");
+    push_space_claim(claims, Side::Left, pie_label_claim(need.left), "pie-chart-series-labels-left");
+    push_space_claim(claims, Side::Right, pie_label_claim(need.right), "pie-chart-series-labels-right");
 }
 
 }  // namespace kg::engine

@@ -67,7 +67,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
 }
 
 // Takes a side's claims out of the map; empty when it has none.
-std::vector<SpaceClaim> take_claims(ClaimsMap& claims, std::string_view side) {
+std::vector<SpaceClaim> take_claims(ClaimsMap& claims, Side side) {
     std::vector<SpaceClaim> out;
     if (auto it = claims.find(side); it != claims.end()) {
         out = std::move(it->second);
@@ -83,8 +83,8 @@ std::vector<double> amounts(const std::vector<SpaceClaim>& claims) {
     return out;
 }
 
-void put_applied(ClaimsMap& applied, std::string_view side, std::vector<SpaceClaim> claims) {
-    applied[std::string(side)] = std::move(claims);
+void put_applied(ClaimsMap& applied, Side side, std::vector<SpaceClaim> claims) {
+    applied[side] = std::move(claims);
 }
 
 double chart_padding_start(const EdgeBand& band, std::string_view name) {
@@ -139,10 +139,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         // 2. Left and right from the requests, then from the label overhang.
         BandState g = f0;
         g.level_arrow_edges = a0;  // the previous left and right bands, as in the preparation
-        const std::vector<SpaceClaim> ql = take_claims(requests, "left");
+        const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
         const EdgeBand l1 = left_edge_band(g, amounts(ql), left_label_width(LabelFit{}));
         g.level_arrow_edges = arrows(l1, previous.right);
-        const std::vector<SpaceClaim> qr = take_claims(requests, "right");
+        const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
         const EdgeBand r1 = right_edge_band(g, amounts(qr));
         const double plot_width = width - l1.total - r1.total;
         fit = choose_label_rotation(metrics, plot_width);
@@ -158,16 +158,16 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
             std::vector<SpaceClaim>& into = all_claims[side];
             into.insert(into.end(), claims.begin(), claims.end());
         }
-        const std::vector<SpaceClaim> xl = take_claims(extras, "left");
-        const std::vector<SpaceClaim> xr = take_claims(extras, "right");
+        const std::vector<SpaceClaim> xl = take_claims(extras, Side::Left);
+        const std::vector<SpaceClaim> xr = take_claims(extras, Side::Right);
         g.level_arrow_edges = arrows(l1, r1);
         EdgeBand l2 = left_edge_band(g, amounts(xl), left_label_width(fit));
         g.level_arrow_edges = arrows(l2, r1);
         EdgeBand r2 = right_edge_band(g, amounts(xr));
 
         // 3. Bottom and top.
-        const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
-        const std::vector<SpaceClaim> qt = take_claims(requests, "top");
+        const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
+        const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
         const BandState g2 = frame(context, metrics, axis, {e0.top, e0.bottom, l2.total, width - r2.total}, a0, s0);
         bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
         top = top_edge_band(g2, amounts(qt));
@@ -185,28 +185,28 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
             left = std::move(l2);
             right = std::move(r2);
         }
-        put_applied(applied, "left", xl);
-        put_applied(applied, "right", xr);
-        put_applied(applied, "bottom", qb);
-        put_applied(applied, "top", qt);
+        put_applied(applied, Side::Left, xl);
+        put_applied(applied, Side::Right, xr);
+        put_applied(applied, Side::Bottom, qb);
+        put_applied(applied, Side::Top, qt);
     } else {
         // 5. Horizontal: the category axis is the left one.
         fit = choose_label_rotation(metrics, 0);
-        const std::vector<SpaceClaim> ql = take_claims(requests, "left");
+        const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
         left = left_edge_band(f0, amounts(ql), left_label_width(fit));
-        const std::vector<SpaceClaim> qb = take_claims(requests, "bottom");
-        const std::vector<SpaceClaim> qt = take_claims(requests, "top");
+        const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
+        const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
         const BandState g = frame(context, metrics, axis, {e0.top, e0.bottom, left.total, e0.right}, a0, s0);
         bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
         top = top_edge_band(g, amounts(qt));
-        const std::vector<SpaceClaim> qr = take_claims(requests, "right");
+        const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
         const BandState g2 =
             frame(context, metrics, axis, {top.total, height - bottom.total, left.total, e0.right}, a0, s0);
         right = right_edge_band(g2, amounts(qr));
-        put_applied(applied, "left", ql);
-        put_applied(applied, "bottom", qb);
-        put_applied(applied, "top", qt);
-        put_applied(applied, "right", qr);
+        put_applied(applied, Side::Left, ql);
+        put_applied(applied, Side::Bottom, qb);
+        put_applied(applied, Side::Top, qt);
+        put_applied(applied, Side::Right, qr);
     }
 
     // 6. Keep at least 12 px of plot in each direction.

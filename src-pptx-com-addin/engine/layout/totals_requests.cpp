@@ -54,8 +54,8 @@ void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, c
     const double ls = entry(input, "left", "leftChartPadding").start;
     const double rs = entry(input, "right", "rightChartPadding").start;
     const SidePaddingPair p = solve_side_paddings(c - ls - rs, left, right);
-    push_space_claim(claims, "right", p.end, right_id);
-    push_space_claim(claims, "left", p.start, left_id);
+    push_space_claim(claims, Side::Right, p.end, right_id);
+    push_space_claim(claims, Side::Left, p.start, left_id);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void stacked_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claim
         if (!(p > 0 && p + n >= 0)) continue;
         keep_max(g, ts - (pixel(input, p) - 3.5 - h - 1));
     }
-    push_space_claim(claims, "top", std::floor(tz + g + 0.5), "stacked-bar-totals-top-padding");
+    push_space_claim(claims, Side::Top, std::floor(tz + g + 0.5), "stacked-bar-totals-top-padding");
 }
 
 void stacked_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -91,7 +91,7 @@ void stacked_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& cl
         const double yb = pixel(input, n) + 3.5 + h + 1;
         if (yb > s) keep_max(m, yb - s);
     }
-    push_space_claim(claims, "bottom", m, "stacked-bar-totals-bottom-padding");
+    push_space_claim(claims, Side::Bottom, m, "stacked-bar-totals-bottom-padding");
 }
 
 void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -100,7 +100,7 @@ void hundred_percent_totals_top_request(const SpaceRequestInput& input, ClaimsMa
         if (!context.total_label_enabled(c)) continue;
         // Points, not pixels: the label row above a 100 % chart is fixed.
         const std::optional<double> size = context.model.totals.font_size;
-        push_space_claim(claims, "top", size ? *size + 6 : 6.0, "stacked-bar-100-percent-totals-top-padding");
+        push_space_claim(claims, Side::Top, size ? *size + 6 : 6.0, "stacked-bar-100-percent-totals-top-padding");
         return;
     }
 }
@@ -117,7 +117,7 @@ void clustered_totals_top_request(const SpaceRequestInput& input, ClaimsMap& cla
             const double v = model.value_at(s, c);
             if (v > 0) keep_max(g, ts - (pixel(input, v) - 3.5 - h - 1));
         }
-    push_space_claim(claims, "top", std::floor(tz + g + 0.5), "clustered-bar-totals-top-padding");
+    push_space_claim(claims, Side::Top, std::floor(tz + g + 0.5), "clustered-bar-totals-top-padding");
 }
 
 void clustered_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -134,7 +134,7 @@ void clustered_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& 
             const double yb = pixel(input, v) + 3.5 + h + 1;
             if (yb > bottom) keep_max(m, yb - bottom);
         }
-    push_space_claim(claims, "bottom", m, "clustered-bar-totals-bottom-padding");
+    push_space_claim(claims, Side::Bottom, m, "clustered-bar-totals-bottom-padding");
 }
 
 void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -165,8 +165,8 @@ void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap
             keep_max(gl, ls - (pixel(input, n) + l0 - 3.5 - w));
         }
     }
-    push_space_claim(claims, "right", std::floor(rz + gr + 0.5), "h-stacked-total-right");
-    push_space_claim(claims, "left", std::floor(lz + gl + 0.5), "h-stacked-total-left");
+    push_space_claim(claims, Side::Right, std::floor(rz + gr + 0.5), "h-stacked-total-right");
+    push_space_claim(claims, Side::Left, std::floor(lz + gl + 0.5), "h-stacked-total-left");
 }
 
 void horizontal_clustered_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
@@ -216,7 +216,7 @@ void waterfall_vertical_row(const SpaceRequestInput& input, ClaimsMap& claims, b
     double amount = any ? std::floor(size + g + 0.5) : size;
     amount = std::min(amount, height / 3);
     if (!(amount >= 0)) amount = 0;
-    push_space_claim(claims, top ? "top" : "bottom", amount,
+    push_space_claim(claims, top ? Side::Top : Side::Bottom, amount,
                      top ? "waterfall-totals-top-padding" : "waterfall-totals-bottom-padding");
 }
 

@@ -22,7 +22,7 @@ Json claims_json(const ClaimsMap& claims) {
     for (const auto& [side, list] : claims) {
         Json items = Json::array();
         for (const SpaceClaim& c : list) items.push_back({{"id", std::string(c.id)}, {"amount", c.amount}});
-        out[side] = items;
+        out[std::string(side_name(side))] = items;
     }
     return out;
 }

@@ -68,10 +68,10 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
     }
     const double left_start = padding_entry(left, "leftChartPadding").start;
     const double right_start = padding_entry(right, "rightChartPadding").start;
-    push_space_claim(claims, "left",
+    push_space_claim(claims, Side::Left,
                      round_half_up(std::max(0.0, std::max(0.0, low_width / 2 - left_room) + kLabelMargin - left_start)),
                      "continuous-edge-label-left");
-    push_space_claim(claims, "right",
+    push_space_claim(claims, Side::Right,
                      round_half_up(std::max(0.0, std::max(0.0, high_width / 2 - right_room) + kLabelMargin - right_start)),
                      "continuous-edge-label-right");
 }

@@ -196,7 +196,7 @@ std::vector<PaddingPassSummary> seed_pass_summaries(const ChartPaddings& padding
     for (const PaddingPass& pass : paddings.passes) {
         PaddingPassSummary summary;
         for (const auto& [side, claims] : pass.claims)
-            for (const SpaceClaim& claim : claims) summary.first[side + ":" + std::string(claim.id)] = claim.amount;
+            for (const SpaceClaim& claim : claims) summary.first[std::string(side_name(side)) + ":" + std::string(claim.id)] = claim.amount;
         summary.second = {{"bottom", pass.state.bottom.total},
                           {"left", pass.state.left.total},
                           {"right", pass.state.right.total},

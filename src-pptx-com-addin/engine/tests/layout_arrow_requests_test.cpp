@@ -17,7 +17,7 @@
 namespace kg::engine {
 namespace {
 
-std::optional<double> arrow_claim(const ClaimsMap& claims, const std::string& side, std::string_view id) {
+std::optional<double> arrow_claim(const ClaimsMap& claims, Side side, std::string_view id) {
     const auto found = claims.find(side);
     if (found == claims.end()) return std::nullopt;
     for (const SpaceClaim& claim : found->second)
@@ -63,7 +63,7 @@ TEST(LayoutArrowRequests, ClaimPieces) {
     for (const TopCase& c : {TopCase{true, 15.6, std::nullopt}, TopCase{true, 15.4, 1}, TopCase{false, 0, std::nullopt}}) {
         ClaimsMap claims;
         push_top_arrow_claim(state, claims, c.any, c.top, "cagr-arrows-top-padding");
-        EXPECT_EQ(arrow_claim(claims, "top", "cagr-arrows-top-padding"), c.claim) << c.top;
+        EXPECT_EQ(arrow_claim(claims, Side::Top, "cagr-arrows-top-padding"), c.claim) << c.top;
     }
     EXPECT_EQ(arrow_top_claim_amount(10, 40, 25.2), 25);
     EXPECT_EQ(arrow_top_claim_amount(10, 40, INFINITY), 0);
@@ -139,7 +139,7 @@ TEST(LayoutArrowRequests, CagrLabelRoomOnlyWithAGrowthOrAText) {
             "stackedBar", test::numbered_labels(4), {c.first_row},
             {{"annotations", {{"totals", {{"visible", false}}}, {"cagrs", {{"a", c.arrow}}}}}});
         const ClaimsMap claims = run_arrow_request(cagr_arrow_top_request, document);
-        EXPECT_EQ(arrow_claim(claims, "top", "cagr-arrows-top-padding"), c.claim) << c.name;
+        EXPECT_EQ(arrow_claim(claims, Side::Top, "cagr-arrows-top-padding"), c.claim) << c.name;
     }
 }
 
@@ -216,9 +216,9 @@ TEST(LayoutArrowRequests, SideEstimateOfDifferenceArrows) {
         const text::TextMetrics metrics{&context, nullptr, nullptr};
         const double hw = widest_label_line(annotations::level_label_lines(metrics, arrow, c.row[1], c.row.back())) * 0.5 + 4;
         const ClaimsMap claims = run_side_request(document);
-        EXPECT_EQ(arrow_claim(claims, "right", "h-arrows-right"), std::floor(10 + hw + c.connector - 646 + 0.5))
+        EXPECT_EQ(arrow_claim(claims, Side::Right, "h-arrows-right"), std::floor(10 + hw + c.connector - 646 + 0.5))
             << c.name;
-        EXPECT_FALSE(arrow_claim(claims, "left", "h-arrows-left")) << c.name;  // left stays unset
+        EXPECT_FALSE(arrow_claim(claims, Side::Left, "h-arrows-left")) << c.name;  // left stays unset
     }
 
     // Both ends negative: the arrow stands left of the bars (values -70 and
@@ -229,8 +229,8 @@ TEST(LayoutArrowRequests, SideEstimateOfDifferenceArrows) {
     const text::TextMetrics metrics{&context, nullptr, nullptr};
     const double hw = widest_label_line(annotations::level_label_lines(metrics, negative, -70, -100)) * 0.5 + 4;
     const ClaimsMap claims = run_side_request(document);
-    EXPECT_EQ(arrow_claim(claims, "left", "h-arrows-left"), std::floor(20 + 4 - (-4 - hw) + 0.5));
-    EXPECT_FALSE(arrow_claim(claims, "right", "h-arrows-right"));
+    EXPECT_EQ(arrow_claim(claims, Side::Left, "h-arrows-left"), std::floor(20 + 4 - (-4 - hw) + 0.5));
+    EXPECT_FALSE(arrow_claim(claims, Side::Right, "h-arrows-right"));
 }
 
 TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
@@ -246,13 +246,13 @@ TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].text, "N/M");
     const double h = widest_label_line(lines) * 0.5;
-    EXPECT_EQ(arrow_claim(run_side_request(document), "right", "h-arrows-right"),
+    EXPECT_EQ(arrow_claim(run_side_request(document), Side::Right, "h-arrows-right"),
               std::floor(10 + 626 + h + 4 - 646 + 0.5));
 
     // `endYOffset` moves the far end further out by as much.
     Json moved = document;
     moved["annotations"]["cagrs"]["c"]["endYOffset"] = 30;
-    EXPECT_EQ(arrow_claim(run_side_request(moved), "right", "h-arrows-right"),
+    EXPECT_EQ(arrow_claim(run_side_request(moved), Side::Right, "h-arrows-right"),
               std::floor(10 + 656 + h + 4 - 646 + 0.5));
 }
 
@@ -300,8 +300,8 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         ClaimsMap claims;
         difference_arrow_top_request({metrics, scale, state}, claims);
         difference_arrow_bottom_request({metrics, scale, state}, claims);
-        EXPECT_GT(arrow_claim(claims, "top", "difference-arrows-top-padding").value_or(0), 0);
-        EXPECT_FALSE(arrow_claim(claims, "bottom", "difference-arrows-bottom-padding"));
+        EXPECT_GT(arrow_claim(claims, Side::Top, "difference-arrows-top-padding").value_or(0), 0);
+        EXPECT_FALSE(arrow_claim(claims, Side::Bottom, "difference-arrows-bottom-padding"));
     }
 
     const Json horizontal = horizontal_arrow_doc({"A", 90, 100}, arrows);
@@ -320,8 +320,8 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         state.value_axis_end_px = 600;
         ClaimsMap claims;
         arrow_side_request({metrics, scale, state}, claims);
-        EXPECT_GT(arrow_claim(claims, "right", "h-arrows-right").value_or(0), 0);
-        EXPECT_FALSE(arrow_claim(claims, "left", "h-arrows-left"));
+        EXPECT_GT(arrow_claim(claims, Side::Right, "h-arrows-right").value_or(0), 0);
+        EXPECT_FALSE(arrow_claim(claims, Side::Left, "h-arrows-left"));
     }
 }
 

@@ -54,8 +54,8 @@ TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
     continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
     // At 39.99 px "0" measures 22.23444 and "100" 66.70332: half of each
     // plus 2, to whole pixels.
-    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"continuous-edge-label-left", 13}));
-    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"continuous-edge-label-right", 35}));
+    EXPECT_EQ(claims.at(Side::Left)[0], (SpaceClaim{"continuous-edge-label-left", 13}));
+    EXPECT_EQ(claims.at(Side::Right)[0], (SpaceClaim{"continuous-edge-label-right", 35}));
 }
 
 TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsClaimNothing) {
@@ -95,17 +95,17 @@ const Json kLongNames = Json::parse(R"({"canvas": {"width": 300}, "seriesData": 
 TEST(LayoutCategoryEdgePaddings, LongEndLabelsClaimBothSides) {
     const ChartContext bars = layout_context("stackedBar", kRowsEdges, kLongNames);
     const ClaimsMap claims = edge_claims(bars);
-    ASSERT_TRUE(claims.contains("left"));
-    ASSERT_TRUE(claims.contains("right"));
-    EXPECT_EQ(claims.at("left")[0].id, "first-x-label");
-    EXPECT_EQ(claims.at("right")[0].id, "final-x-label");
+    ASSERT_TRUE(claims.contains(Side::Left));
+    ASSERT_TRUE(claims.contains(Side::Right));
+    EXPECT_EQ(claims.at(Side::Left)[0].id, "first-x-label");
+    EXPECT_EQ(claims.at(Side::Right)[0].id, "final-x-label");
 
     // A line chart puts its end categories on the plot ends: the full half
     // width, rounded half up.
     const ChartContext line = layout_context("line", kRowsEdges, kLongNames);
     // The label measures 220.472868 px at 15.996 px: half of it plus 5 is
     // 115.24, 115 whole pixels.
-    EXPECT_EQ(edge_claims(line).at("left")[0].amount, 115);
+    EXPECT_EQ(edge_claims(line).at(Side::Left)[0].amount, 115);
 }
 
 TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
@@ -115,10 +115,10 @@ TEST(LayoutCategoryEdgePaddings, HiddenLabelsAndRotation) {
 
     const ChartContext bars = layout_context("stackedBar", kRowsEdges, kLongNames);
     const ClaimsMap rotated = edge_claims(bars, {LabelFitKind::Rotate, -45});
-    EXPECT_TRUE(rotated.contains("left"));
-    EXPECT_FALSE(rotated.contains("right"));  // a rotated label hangs to the left
+    EXPECT_TRUE(rotated.contains(Side::Left));
+    EXPECT_FALSE(rotated.contains(Side::Right));  // a rotated label hangs to the left
     const ClaimsMap almost_flat = edge_claims(bars, {LabelFitKind::Rotate, 0.5});
-    EXPECT_TRUE(almost_flat.contains("right"));  // within 1 degree: upright
+    EXPECT_TRUE(almost_flat.contains(Side::Right));  // within 1 degree: upright
 }
 
 TEST(LayoutFitOppositePaddings, KeepsTwelvePixels) {
@@ -142,10 +142,10 @@ TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
     EXPECT_TRUE(r.state.tick_step.has_value());
     EXPECT_EQ(r.state.value_axis_start_px, 450 - r.state.bottom.total);
     EXPECT_EQ(r.state.value_axis_end_px, r.state.top.total);
-    for (const char* side : {"left", "right", "top", "bottom"}) EXPECT_TRUE(r.state.applied_claims.contains(side));
+    for (Side side : kAllSides) EXPECT_TRUE(r.state.applied_claims.contains(side)) << side_name(side);
     // The stack totals ask for room on top; the band's innermost part takes it.
-    ASSERT_TRUE(r.all_claims.contains("top"));
-    EXPECT_EQ(padding_entry(r.state.top, "topChartPadding").size, largest_claim(r.all_claims, "top"));
+    ASSERT_TRUE(r.all_claims.contains(Side::Top));
+    EXPECT_EQ(padding_entry(r.state.top, "topChartPadding").size, largest_claim(r.all_claims, Side::Top));
 }
 
 TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {

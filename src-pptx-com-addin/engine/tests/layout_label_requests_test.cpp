@@ -15,7 +15,7 @@ namespace kg::engine {
 namespace {
 
 // The amount claimed under `id` on `side`; none when there is no such claim.
-std::optional<double> label_claim(const ClaimsMap& claims, const std::string& side, std::string_view id) {
+std::optional<double> label_claim(const ClaimsMap& claims, Side side, std::string_view id) {
     const auto found = claims.find(side);
     if (found == claims.end()) return std::nullopt;
     for (const SpaceClaim& claim : found->second)
@@ -67,7 +67,7 @@ TEST(LayoutLabelRequests, ValueAxisTopLabel) {
         document["axes"]["left"] = c.left;
         if (!c.right.is_null()) document["axes"]["right"] = c.right;
         const ClaimsMap claims = run_label_request(value_axis_top_label_request, document);
-        EXPECT_EQ(label_claim(claims, "top", "value-axis-top-label"), c.claim) << c.name;
+        EXPECT_EQ(label_claim(claims, Side::Top, "value-axis-top-label"), c.claim) << c.name;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(LayoutLabelRequests, AboveAxisLabels) {
         Json document = test::category_doc("clusteredBar", test::numbered_labels(2), {{"A", 1, 2}});
         document["axes"]["bottom"]["labels"] = c.labels;
         const ClaimsMap claims = run_label_request(above_axis_labels_request, document, {}, c.domain_end);
-        EXPECT_EQ(label_claim(claims, "top", "above-axis-labels-top"), c.claim) << c.name;
+        EXPECT_EQ(label_claim(claims, Side::Top, "above-axis-labels-top"), c.claim) << c.name;
     }
 }
 
@@ -115,16 +115,16 @@ TEST(LayoutLabelRequests, HorizontalCategoryLabels) {
                                                   {"canvas", {{"height", 450}}},
                                                   {"axes", {{"left", {{"id", "domain"}}}, {"bottom", {{"id", "primaryRange"}}}}}});
         const ClaimsMap claims = run_label_request(horizontal_category_labels_request, document, state);
-        EXPECT_EQ(label_claim(claims, "top", "h-category-top"), c.top) << c.categories;
-        EXPECT_EQ(label_claim(claims, "bottom", "h-category-bottom"), c.bottom) << c.categories;
+        EXPECT_EQ(label_claim(claims, Side::Top, "h-category-top"), c.top) << c.categories;
+        EXPECT_EQ(label_claim(claims, Side::Bottom, "h-category-bottom"), c.bottom) << c.categories;
     }
     // Line charts: the end labels sit on the plot's ends; the outer bands count.
     const Json line = test::category_doc("line", test::numbered_labels(4), {{"A", 1, 2, 3, 4}},
                                          {{"orientation", "horizontal"},
                                           {"axes", {{"left", {{"id", "domain"}}}, {"bottom", {{"id", "primaryRange"}}}}}});
     const ClaimsMap line_claims = run_label_request(horizontal_category_labels_request, line, state);
-    EXPECT_EQ(label_claim(line_claims, "top", "h-category-top"), 5);        // 11 - 6
-    EXPECT_EQ(label_claim(line_claims, "bottom", "h-category-bottom"), 11);  // 11 - 0
+    EXPECT_EQ(label_claim(line_claims, Side::Top, "h-category-top"), 5);        // 11 - 6
+    EXPECT_EQ(label_claim(line_claims, Side::Bottom, "h-category-bottom"), 11);  // 11 - 0
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ using testing::layout_context;
 using testing::metrics_of;
 using testing::padding_with;
 
-std::optional<double> pie_claim_on(const ClaimsMap& claims, const std::string& side) {
+std::optional<double> pie_claim_on(const ClaimsMap& claims, Side side) {
     const auto found = claims.find(side);
     if (found == claims.end()) return std::nullopt;
     for (const SpaceClaim& claim : found->second)
-        if (claim.id == "pie-chart-series-labels-" + side) return claim.amount;
+        if (claim.id == "pie-chart-series-labels-" + std::string(side_name(side))) return claim.amount;
     return std::nullopt;
 }
 
@@ -118,10 +118,10 @@ TEST(PieLabelRequest, ClaimsHalfOfHowFarTheLabelsReachPastTheChartPadding) {
     state.left = padding_with("leftChartPadding", 184, 0);
     state.right = padding_with("rightChartPadding", 184, 0);
     const ClaimsMap claims = run_pie_request(pie_label_context({1}, label_angles({0})), state);
-    EXPECT_EQ(pie_claim_on(claims, "top"), 12);
-    EXPECT_EQ(pie_claim_on(claims, "bottom"), std::nullopt);
-    EXPECT_EQ(pie_claim_on(claims, "left"), std::nullopt);
-    EXPECT_EQ(pie_claim_on(claims, "right"), std::nullopt);
+    EXPECT_EQ(pie_claim_on(claims, Side::Top), 12);
+    EXPECT_EQ(pie_claim_on(claims, Side::Bottom), std::nullopt);
+    EXPECT_EQ(pie_claim_on(claims, Side::Left), std::nullopt);
+    EXPECT_EQ(pie_claim_on(claims, Side::Right), std::nullopt);
 }
 
 TEST(PieLabelRequest, OppositeNeedsShrinkTogetherToTheRoom) {
@@ -143,8 +143,8 @@ TEST(PieLabelRequest, OppositeNeedsShrinkTogetherToTheRoom) {
         state.left = padding_with("leftChartPadding", c.side_start, 0);
         state.right = padding_with("rightChartPadding", c.side_start, 0);
         const ClaimsMap claims = run_pie_request(context, state);
-        EXPECT_EQ(pie_claim_on(claims, "left"), c.claim) << c.what;
-        EXPECT_EQ(pie_claim_on(claims, "right"), c.claim) << c.what;
+        EXPECT_EQ(pie_claim_on(claims, Side::Left), c.claim) << c.what;
+        EXPECT_EQ(pie_claim_on(claims, Side::Right), c.claim) << c.what;
     }
 }
 
@@ -176,7 +176,7 @@ TEST(PieLabelRequest, TheTableRunsItForPiesAndDonuts) {
             {{"seriesLabels", {{"visible", true}, {"overrides", {{"0", {{"angle", 0}}}}}}}});
         const text::TextMetrics metrics = metrics_of(context);
         const AxisScale scale;
-        EXPECT_EQ(pie_claim_on(apply_layout_space_requests({metrics, scale, state}, true), "top"), 12) << type;
+        EXPECT_EQ(pie_claim_on(apply_layout_space_requests({metrics, scale, state}, true), Side::Top), 12) << type;
     }
 }
 

@@ -20,29 +20,29 @@ const Json kTwoSeries = Json::parse(R"([["S1", 1, 2, 3], ["S2", 4, 5, 6]])");
 TEST(LayoutPushSpaceClaim, DropsAmountsThatAreNotPositiveAndFinite) {
     ClaimsMap claims;
     for (double bad : {0.0, -3.0, std::numeric_limits<double>::infinity(), std::nan("")})
-        push_space_claim(claims, "top", bad, "x");
+        push_space_claim(claims, Side::Top, bad, "x");
     EXPECT_TRUE(claims.empty());  // not even an empty entry
-    push_space_claim(claims, "top", 40, "a");
-    push_space_claim(claims, "top", 25, "b");
-    push_space_claim(claims, "top", 25, "b");  // same id twice: both stay
-    ASSERT_EQ(claims["top"].size(), 3u);
-    EXPECT_EQ(claims["top"][0], (SpaceClaim{"a", 40}));
-    EXPECT_EQ(largest_claim(claims, "top"), 40);
-    EXPECT_EQ(largest_claim(claims, "left"), 0);
+    push_space_claim(claims, Side::Top, 40, "a");
+    push_space_claim(claims, Side::Top, 25, "b");
+    push_space_claim(claims, Side::Top, 25, "b");  // same id twice: both stay
+    ASSERT_EQ(claims[Side::Top].size(), 3u);
+    EXPECT_EQ(claims[Side::Top][0], (SpaceClaim{"a", 40}));
+    EXPECT_EQ(largest_claim(claims, Side::Top), 40);
+    EXPECT_EQ(largest_claim(claims, Side::Left), 0);
 }
 
 TEST(LayoutSameSideClaims, ComparesSortedByIdWithExactAmounts) {
     ClaimsMap a, b;
-    push_space_claim(a, "left", 10, "b-claim");
-    push_space_claim(a, "left", 20, "a-claim");
-    push_space_claim(b, "left", 20, "a-claim");
-    push_space_claim(b, "left", 10, "b-claim");
-    EXPECT_TRUE(same_side_claims(a, b, "left"));  // order does not matter
-    EXPECT_TRUE(same_side_claims(a, b, "top"));   // both missing
-    push_space_claim(b, "top", 1, "t");
-    EXPECT_FALSE(same_side_claims(a, b, "top"));
-    b["left"][0].amount = 20.0000001;
-    EXPECT_FALSE(same_side_claims(a, b, "left"));
+    push_space_claim(a, Side::Left, 10, "b-claim");
+    push_space_claim(a, Side::Left, 20, "a-claim");
+    push_space_claim(b, Side::Left, 20, "a-claim");
+    push_space_claim(b, Side::Left, 10, "b-claim");
+    EXPECT_TRUE(same_side_claims(a, b, Side::Left));  // order does not matter
+    EXPECT_TRUE(same_side_claims(a, b, Side::Top));   // both missing
+    push_space_claim(b, Side::Top, 1, "t");
+    EXPECT_FALSE(same_side_claims(a, b, Side::Top));
+    b[Side::Left][0].amount = 20.0000001;
+    EXPECT_FALSE(same_side_claims(a, b, Side::Left));
 }
 
 TEST(LayoutSpaceRequestTable, NamesAndOrder) {
@@ -102,10 +102,10 @@ TEST(LayoutSpaceRequestRunner, HorizontalLineWithDataLabelsIsUnserved) {
     EXPECT_TRUE(unserved_space_requests(layout_context("stackedBar", kTwoSeries, on)).empty());
 }
 
-void claim_40(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, "top", 40, "first"); }
-void claim_25(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, "top", 25, "second"); }
-void claim_zero(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, "left", 0, "zero"); }
-void claim_arrow(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, "right", 9, "arrow"); }
+void claim_40(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, Side::Top, 40, "first"); }
+void claim_25(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, Side::Top, 25, "second"); }
+void claim_zero(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, Side::Left, 0, "zero"); }
+void claim_arrow(const SpaceRequestInput&, ClaimsMap& claims) { push_space_claim(claims, Side::Right, 9, "arrow"); }
 bool yes(const ChartContext&) { return true; }
 bool no(const ChartContext&) { return false; }
 
@@ -119,14 +119,14 @@ TEST(LayoutSpaceRequestRunner, RunsRowsInOrderAndSkipsArrowRowsOnRequest) {
         {"zero", yes, claim_zero}, {"an arrow row", yes, claim_arrow}, {"no request", yes, nullptr},
     };
     const ClaimsMap with = apply_space_request_table(table, {metrics, scale, state}, true);
-    ASSERT_EQ(with.at("top").size(), 2u);
-    EXPECT_EQ(with.at("top")[0], (SpaceClaim{"first", 40}));
-    EXPECT_EQ(with.at("top")[1], (SpaceClaim{"second", 25}));
-    EXPECT_FALSE(with.contains("left"));
-    EXPECT_TRUE(with.contains("right"));
+    ASSERT_EQ(with.at(Side::Top).size(), 2u);
+    EXPECT_EQ(with.at(Side::Top)[0], (SpaceClaim{"first", 40}));
+    EXPECT_EQ(with.at(Side::Top)[1], (SpaceClaim{"second", 25}));
+    EXPECT_FALSE(with.contains(Side::Left));
+    EXPECT_TRUE(with.contains(Side::Right));
     const ClaimsMap without = apply_space_request_table(table, {metrics, scale, state}, false);
-    EXPECT_FALSE(without.contains("right"));
-    EXPECT_EQ(largest_claim(without, "top"), 40);
+    EXPECT_FALSE(without.contains(Side::Right));
+    EXPECT_EQ(largest_claim(without, Side::Top), 40);
 }
 
 }  // namespace

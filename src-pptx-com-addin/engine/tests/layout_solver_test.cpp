@@ -12,7 +12,7 @@ using testing::layout_context;
 
 ClaimsMap top_claim(double amount, std::string_view id = "feature") {
     ClaimsMap claims;
-    push_space_claim(claims, "top", amount, id);
+    push_space_claim(claims, Side::Top, amount, id);
     return claims;
 }
 

@@ -108,7 +108,7 @@ TEST(LayoutStackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
     VerticalPass pass({100, 50, 0}, {0, 0, 0}, 40, 10);
     ClaimsMap claims;
     stacked_totals_top_request({m, pass.scale, pass.state}, claims);
-    EXPECT_EQ(claims.at("top")[0], (SpaceClaim{"stacked-bar-totals-top-padding", 20}));
+    EXPECT_EQ(claims.at(Side::Top)[0], (SpaceClaim{"stacked-bar-totals-top-padding", 20}));
 
     // Room to spare with no current size: nothing.
     VerticalPass low({10, 10, 10}, {0, 0, 0}, 40, 0);
@@ -125,8 +125,8 @@ TEST(LayoutStackedTotalsBottom, NetNegativeStacksOnly) {
     ClaimsMap claims;
     stacked_totals_bottom_request({m, pass.scale, pass.state}, claims);
     const double y_n = 350 - 300.0 * 2 / 110;  // the value -8
-    ASSERT_TRUE(claims.contains("bottom"));
-    EXPECT_DOUBLE_EQ(claims.at("bottom")[0].amount, y_n + 3.5 + 15 + 1 - 350);
+    ASSERT_TRUE(claims.contains(Side::Bottom));
+    EXPECT_DOUBLE_EQ(claims.at(Side::Bottom)[0].amount, y_n + 3.5 + 15 + 1 - 350);
 }
 
 TEST(LayoutHundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
@@ -138,7 +138,7 @@ TEST(LayoutHundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
         const text::TextMetrics m = metrics_of(*context);
         ClaimsMap claims;
         hundred_percent_totals_top_request({m, pass.scale, pass.state}, claims);
-        EXPECT_EQ(largest_claim(claims, "top"), expected);
+        EXPECT_EQ(largest_claim(claims, Side::Top), expected);
     }
 }
 
@@ -151,8 +151,8 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     ClaimsMap claims;
     waterfall_totals_top_request({m, pass.scale, pass.state}, claims);
     waterfall_totals_bottom_request({m, pass.scale, pass.state}, claims);
-    EXPECT_EQ(claims.at("top")[0].amount, 100);
-    EXPECT_EQ(claims.at("bottom")[0].amount, 100);
+    EXPECT_EQ(claims.at(Side::Top)[0].amount, 100);
+    EXPECT_EQ(claims.at(Side::Bottom)[0].amount, 100);
 
     // Without canvas.height the cap is 0: nothing is claimed.
     Json no_height = context.document();
@@ -216,8 +216,8 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     horizontal_stacked_totals_request({m, scale, state}, claims);
     // The label of 100 ends at 100 + 600 + 3.5 + w, past the right limit 700.
     // "100" and "-100" measure 22.23444 and 26.67333 px; 3.5 before each.
-    EXPECT_EQ(claims.at("right")[0], (SpaceClaim{"h-stacked-total-right", 26}));
-    EXPECT_EQ(claims.at("left")[0], (SpaceClaim{"h-stacked-total-left", 30}));
+    EXPECT_EQ(claims.at(Side::Right)[0], (SpaceClaim{"h-stacked-total-right", 26}));
+    EXPECT_EQ(claims.at(Side::Left)[0], (SpaceClaim{"h-stacked-total-left", 30}));
 }
 
 }  // namespace

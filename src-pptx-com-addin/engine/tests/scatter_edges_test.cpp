@@ -26,7 +26,7 @@ using testing::x_labels;
 
 const Json kRows = Json::parse(R"([["p", 12, 1], ["q", 31, 2]])");
 
-std::optional<double> claim_on(const ClaimsMap& claims, std::string_view side, std::string_view id) {
+std::optional<double> claim_on(const ClaimsMap& claims, Side side, std::string_view id) {
     const auto it = claims.find(side);
     if (it == claims.end()) return std::nullopt;
     for (const SpaceClaim& c : it->second)
@@ -57,8 +57,8 @@ TEST(ScatterEdgeLabelClaims, TwoPixelsBeyondWhatTheOuterPartsGive) {
         continuous_edge_label_claims(m, scale_of(0, 35, 5), PlotEdgeState{},
                                      padding_with("leftChartPadding", c.left_start, 0),
                                      padding_with("rightChartPadding", c.right_start, 0), claims);
-        EXPECT_EQ(claim_on(claims, "left", "continuous-edge-label-left"), c.left) << c.left_start;
-        EXPECT_EQ(claim_on(claims, "right", "continuous-edge-label-right"), c.right) << c.right_start;
+        EXPECT_EQ(claim_on(claims, Side::Left, "continuous-edge-label-left"), c.left) << c.left_start;
+        EXPECT_EQ(claim_on(claims, Side::Right, "continuous-edge-label-right"), c.right) << c.right_start;
     }
 }
 
@@ -77,8 +77,8 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     continuous_edge_label_claims(m, scale_of(0, 100, 25), PlotEdgeState{}, left, right, first);
     // Half an em a character at 15.996 px: "0" is 7.998 px and "100" 23.994;
     // half of each plus 2 is 5.999 and 13.997.
-    EXPECT_EQ(claim_on(first, "left", "continuous-edge-label-left"), 6);
-    EXPECT_EQ(claim_on(first, "right", "continuous-edge-label-right"), 14);
+    EXPECT_EQ(claim_on(first, Side::Left, "continuous-edge-label-left"), 6);
+    EXPECT_EQ(claim_on(first, Side::Right, "continuous-edge-label-right"), 14);
 
     // Later pass: the previous scale (-3, 97) rounds to (-10, 100) over a
     // 700 px plot; the first tick 0 sits 10 / 110 x 700 px inside the left
@@ -90,8 +90,8 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     ClaimsMap later;
     continuous_edge_label_claims(m, scale_of(-3, 97, 25), previous, left, right, later);
     ASSERT_LT(w0 / 2, 10.0 / 110 * 700);
-    EXPECT_EQ(claim_on(later, "left", "continuous-edge-label-left"), 2);
-    EXPECT_EQ(claim_on(later, "right", "continuous-edge-label-right"), 14);
+    EXPECT_EQ(claim_on(later, Side::Left, "continuous-edge-label-left"), 2);
+    EXPECT_EQ(claim_on(later, Side::Right, "continuous-edge-label-right"), 14);
     // ceil(-10 / 25) x 25 is -0: measured as "0".
     EXPECT_EQ(measurer.requests.back().first, "100");
     EXPECT_EQ(measurer.requests[measurer.requests.size() - 2].first, "0");
@@ -122,15 +122,15 @@ TEST(ScatterEdgeLabelClaims, TheSpaceRequestClaimsForScatterCharts) {
     const PlotEdgeState state = initial_plot_edge_state(context);
     ClaimsMap claims;
     continuous_axis_edge_labels_request({m, AxisScale{}, state}, claims);
-    EXPECT_TRUE(claim_on(claims, "right", "continuous-edge-label-right"));
+    EXPECT_TRUE(claim_on(claims, Side::Right, "continuous-edge-label-right"));
     // Half of "0" fits in the 30 px the left side has outside its chart padding.
-    EXPECT_FALSE(claim_on(claims, "left", "continuous-edge-label-left"));
+    EXPECT_FALSE(claim_on(claims, Side::Left, "continuous-edge-label-left"));
 
     // The same pass's plot edges take the claims into the side bands and
     // record the x scale.
     ChartContext pass_context = context;
     const PlotEdgesResult pass = compute_plot_edges(pass_context, m, state, LayoutHints{});
-    EXPECT_TRUE(claim_on(pass.state.applied_claims, "right", "continuous-edge-label-right"));
+    EXPECT_TRUE(claim_on(pass.state.applied_claims, Side::Right, "continuous-edge-label-right"));
     ASSERT_TRUE(pass.state.scatter_scale);
     EXPECT_EQ(pass.state.scatter_scale->min, 0);
     EXPECT_GE(pass.state.scatter_scale->max, 100000);
