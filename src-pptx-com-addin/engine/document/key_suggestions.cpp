@@ -73,15 +73,16 @@ LoweredKey lowered_key(std::string_view unknown_key) {
 
 // The candidate's edit distance to the key when it is worth suggesting.
 std::optional<std::size_t> near_distance(const LoweredKey& key, const std::u32string& cand) {
-    // The distance is at least the difference in length; skip the table then.
+    // The distance is at least the difference in length, and exactly that
+    // when one text contains the other (delete the rest): no table needed.
     const std::size_t length_gap =
         key.text.size() > cand.size() ? key.text.size() - cand.size() : cand.size() - key.text.size();
+    if (cand.find(key.text) != std::u32string::npos || key.text.find(cand) != std::u32string::npos)
+        return length_gap;
     if (length_gap <= key.limit) {
         const std::size_t distance = levenshtein(key.text, cand);
         if (distance <= key.limit) return distance;
     }
-    if (cand.find(key.text) != std::u32string::npos || key.text.find(cand) != std::u32string::npos)
-        return levenshtein(key.text, cand);
     return std::nullopt;
 }
 
