@@ -9,7 +9,7 @@
 #include "src/native/redraw.h"
 #include "src/render/chart_build.h"
 #include "src/render/draw_chart.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 #include "src/render/prop_write.h"
 
 namespace kg::addin {

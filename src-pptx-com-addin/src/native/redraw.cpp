@@ -12,7 +12,7 @@
 #include "src/native/outside_labels.h"
 #include "src/native/text_formats.h"
 #include "src/render/chart_build.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 #include "src/render/prop_write.h"
 #include "src/render/shape_diff.h"
 #include "src/render/update_shapes.h"
@@ -141,7 +141,7 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     if (!out.work.regrouped)
         if (auto w = write_native_tags(tags, out.work.group.get()); !w) return powerpoint_error(std::move(w).error());
 
-    // Keep the cache when every new spec sits on an old shape's place.
+    // Keep the cache when every new shape description sits on an old shape's place.
     IDispatch* now_group = out.work.group.get();
     bool kept = diff.new_specs.empty() && diff.deletes.empty() && specs.size() == records.size();
     std::vector<ShapeSpec> slots(specs.size());

@@ -14,7 +14,7 @@
 #include "src/native/native_tags.h"
 #include "src/native/text_edits.h"
 #include "src/render/chart_build.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 
 namespace kg::addin {
 
@@ -44,7 +44,7 @@ std::string part(const std::optional<T>& v, F text) {
     return v ? text(*v) : std::string("~");
 }
 
-// The shown format against the spec: the style edits of properties shown
+// The shown format against the shape description: the style edits of properties shown
 // whole but different, and the names of the mixed ones.
 struct FormatDifference {
     std::vector<TextStyleEdit> edits;

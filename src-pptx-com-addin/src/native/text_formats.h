@@ -49,7 +49,7 @@ std::vector<TextShapeFormat> read_text_shape_formats(IDispatch* group, const std
 std::string shown_format_signature(std::string_view element_id, const ShownTextFormat& shown);
 std::string drawn_format_signature(const ShapeSpec& spec);
 
-// The signatures of the document's text elements that have a spec with
+// The signatures of the document's text elements that have a shape description with
 // text, in the order of list_chart_text_elements.
 std::vector<std::string> drawn_text_format_signatures(const Json& document, const std::vector<ShapeSpec>& specs);
 

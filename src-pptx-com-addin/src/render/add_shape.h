@@ -11,7 +11,7 @@ namespace kg::addin {
 // Per thread: milliseconds spent inside the creating calls of the current draw.
 double& add_call_ms();
 
-// The creating call of the spec's kind on `shapes` (no name, tag or look).
+// The creating call of the description's kind on `shapes` (no name, tag or look).
 ComResult<ComPtr<IDispatch>> create_spec_shape(IDispatch* shapes, const ShapeSpec& spec);
 
 // AddPolyline when the path has no curve and the host drew the frame its

@@ -15,7 +15,7 @@
 #include "engine/text/text_metrics.h"
 #include "src/host/host_clock.h"
 #include "src/host/log.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 
 namespace kg::addin {
 

@@ -115,7 +115,7 @@ ComResult<RenderReport> draw_chart_shapes(IDispatch* slide, const std::vector<Sh
     edits.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         // Element ids are unique in a drawing; the key of a batch entry is its
-        // record's index so that two specs never share one placed element.
+        // record's index so that two shape descriptions never share one placed element.
         const std::string key = std::to_string(i);
         placed.push_back({key, records[i].shape.get(), (*indices)[i]});
         std::vector<ShapeProp> props = new_shape_props(records[i].spec);

@@ -375,7 +375,7 @@ ComResult<ShapeSpec> read_shape_spec(IDispatch* shape) {
         s.*field = *v;
     }
     if (s.kind == ShapeKind::Line) {
-        // A line is stored with a positive size and flips; its spec runs from
+        // A line is stored with a positive size and flips; its shape description runs from
         // (left, top) by a signed width and height.
         auto h = get_i32(shape, "HorizontalFlip");
         if (!h) return std::move(h).error();

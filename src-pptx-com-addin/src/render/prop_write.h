@@ -1,5 +1,5 @@
 // Property writes on element shapes and shape ranges, the read-then-write
-// members, and reading an element shape back into its spec.
+// members, and reading an element shape back into its shape description.
 #pragma once
 
 #include <cstdint>

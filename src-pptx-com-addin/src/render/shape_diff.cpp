@@ -41,7 +41,7 @@ std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b) {
         if (std::any_of(from.begin(), from.end(), [&](const ShapeProp& q) { return same_prop(p, q); })) continue;
         out.push_back(p);
     }
-    // Values the new spec leaves out but the old one set: turn them back.
+    // Values the new shape description leaves out but the old one set: turn them back.
     if (a.fill_present && !b.fill_present && b.kind == ShapeKind::TextBox) out.push_back(ShapeProp::fill(false, 0, 0));
     if (a.fill_present && a.fill_opacity < 0.995 && b.fill_present && !(b.fill_opacity < 0.995))
         out.push_back(ShapeProp::number(PropKind::Opacity, b.fill_opacity));

@@ -15,8 +15,8 @@ struct ShapeDiff {
     std::vector<std::size_t> deletes;  // 0-based indices into the compared records
     std::vector<PropEdit> edits;
     std::vector<ShapeSpec> new_specs;  // drawing order
-    // One key per planned spec in drawing order: the record index it reuses,
-    // or the record count plus its index among the new specs.
+    // One key per planned shape description in drawing order: the record index it reuses,
+    // or the record count plus its index among the new shape descriptions.
     std::vector<std::size_t> wanted_order;
     std::size_t record_count = 0;
 };
@@ -27,13 +27,13 @@ struct ShapeDiff {
 std::vector<ShapeProp> spec_prop_edits(const ShapeSpec& a, const ShapeSpec& b);
 
 // Matches by element id (the first record of an id; later ones are
-// deleted). A record whose kind differs from its planned spec, or a line
+// deleted). A record whose kind differs from its planned shape description, or a line
 // whose direction flips, is deleted and drawn anew.
 ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::vector<ShapeSpec>& planned);
 
 // Keys of the wanted order below the record count less the deleted ones
 // renumbered to their places among the kept records, sorted, then one key
-// per new spec.
+// per new shape description.
 std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff);
 
 struct ZMove {

@@ -1,6 +1,6 @@
 // Element shapes of a native chart: how one is described (ShapeSpec), the
 // vocabulary of single property writes on it (ShapeProp), and which writes
-// make a shape look like its spec. Lengths are points, angles degrees;
+// make a shape look like its shape description. Lengths are points, angles degrees;
 // colours are (RGB with red in the low byte, theme colour index, 0 = none).
 #pragma once
 
@@ -53,7 +53,7 @@ struct ShapeSpec {
     friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
 };
 
-// An element shape and its spec.
+// An element shape and its shape description.
 struct ElementRecord {
     ComPtr<IDispatch> shape;
     ShapeSpec spec;
@@ -98,11 +98,11 @@ std::string prop_text(const ShapeProp& prop);
 int prop_phase(PropKind kind);
 bool is_frame_prop(PropKind kind);
 
-// The writes that make a shape look like the spec.
+// The writes that make a shape look like the shape description.
 std::vector<ShapeProp> shape_spec_props(const ShapeSpec& spec);
-// The writes for a shape just created from the spec.
+// The writes for a shape just created from the shape description.
 std::vector<ShapeProp> new_shape_props(const ShapeSpec& spec);
-// The text form of a spec (kind, id and frame) for messages.
+// The text form of a shape description (kind, id and frame) for messages.
 std::string spec_text(const ShapeSpec& spec);
 
 }  // namespace kg::addin

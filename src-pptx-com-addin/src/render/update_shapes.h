@@ -25,7 +25,7 @@ ComResult<std::pair<std::uint64_t, std::uint64_t>> update_chart_shapes_ungrouped
     IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records, const ShapeDiff& diff,
     const std::string& shape_name);
 
-// A new element shape copied from `source` (whose spec is `source_spec`)
+// A new element shape copied from `source` (whose shape description is `source_spec`)
 // and turned into `spec`; the copy is deleted again when finishing fails.
 ComResult<ComPtr<IDispatch>> duplicate_element_shape(const ShapeSpec& spec, IDispatch* source, const ShapeSpec& source_spec);
 

@@ -8,7 +8,7 @@
 #include "engine/text/fake_text_measurer.h"
 #include "log_fixture.h"
 #include "src/render/chart_build.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 
 namespace kg::addin {
 namespace {

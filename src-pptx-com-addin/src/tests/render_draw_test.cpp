@@ -2,7 +2,7 @@
 
 #include "render_fixture.h"
 #include "src/render/draw_chart.h"
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 #include "src/render/prop_write.h"
 
 namespace kg::addin {

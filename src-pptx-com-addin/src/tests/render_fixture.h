@@ -1,5 +1,5 @@
 // A simulated application with one blank slide, and hand-made element
-// specs, for the tests of drawing charts into shapes.
+// shape descriptions, for the tests of drawing charts into shapes.
 #pragma once
 
 #include <gtest/gtest.h>

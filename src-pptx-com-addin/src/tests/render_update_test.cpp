@@ -11,7 +11,7 @@ namespace {
 
 class UpdateShapes : public testing::RenderSlide {
 protected:
-    // Draws the specs as a tagged chart group; returns the group's object.
+    // Draws the shape descriptions as a tagged chart group; returns the group's object.
     com::ComPtr<com::IDispatch> draw(const std::vector<ShapeSpec>& specs) {
         auto r = draw_chart_shapes(slide_obj.get(), specs);
         EXPECT_TRUE(r.ok());

@@ -1,4 +1,4 @@
-#include "src/render/drawing_specs.h"
+#include "src/render/drawing_shapes.h"
 
 #include <algorithm>
 #include <cmath>

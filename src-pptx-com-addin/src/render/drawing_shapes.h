@@ -1,4 +1,4 @@
-// A chart drawing turned into element shape specs on the slide: one spec
+// A chart drawing turned into element shape descriptions on the slide: one shape description
 // per drawn element (paths with several outlines give one freeform each),
 // placed with the canvas's top-left corner at (left, top).
 #pragma once
