@@ -52,20 +52,10 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
 
 std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
                                               const PlotEdgeState& edges, const AxisScale& axis) {
-    {
-        ChartLayout layout{context, axis, {}, {}};
-        ChartPaddings& paddings = layout.paddings;
-        paddings.value_scale = axis;
-        paddings.left = edges.left;
-        paddings.right = edges.right;
-        paddings.top = edges.top;
-        paddings.bottom = edges.bottom;
-        paddings.plot_left = edges.left.total;
-        paddings.plot_top = edges.top.total;
-        paddings.plot_width = context.model.canvas_width - edges.left.total - edges.right.total;
-        paddings.plot_height = context.model.canvas_height - edges.top.total - edges.bottom.total;
-        return build_chart_details(layout, metrics);
-    }
+    ChartLayout layout{context, axis, {}, {}};
+    layout.paddings.value_scale = axis;
+    set_plot_edges(layout.paddings, edges, context.model.canvas_width, context.model.canvas_height);
+    return build_chart_details(layout, metrics);
 }
 
 DetailElementsBuilder detail_elements_builder() { return pass_detail_elements; }

@@ -12,4 +12,15 @@ double ChartLayout::value_to_pixel(double value) const {
     return plot.y + plot.height - value_scale.value_to_offset(value, plot.height);
 }
 
+void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height) {
+    paddings.top = edges.top;
+    paddings.bottom = edges.bottom;
+    paddings.left = edges.left;
+    paddings.right = edges.right;
+    paddings.plot_left = edges.left.total;
+    paddings.plot_top = edges.top.total;
+    paddings.plot_width = canvas_width - edges.left.total - edges.right.total;
+    paddings.plot_height = canvas_height - edges.top.total - edges.bottom.total;
+}
+
 }  // namespace kg::engine

@@ -37,6 +37,10 @@ struct ChartPaddings {
     bool settled = false;  // fewer than 6 passes ran
 };
 
+// Takes the four bands of a padding pass and the plot they leave on a canvas
+// of the given size.
+void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height);
+
 // One laid-out cartesian chart. The text boxes (measured and recorded sizes
 // of the texts around the plot) are the context's `text_boxes`.
 struct ChartLayout {

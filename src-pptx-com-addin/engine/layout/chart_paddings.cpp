@@ -114,14 +114,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     out.unserved_requests = unserved_space_requests(context);
     out.value_scale = axis_of(run.final_state);
     const PlotEdgeState& final_state = run.final_state;
-    out.top = final_state.top;
-    out.bottom = final_state.bottom;
-    out.left = final_state.left;
-    out.right = final_state.right;
-    out.plot_left = final_state.left.total;
-    out.plot_top = final_state.top.total;
-    out.plot_width = context.model.canvas_width - final_state.left.total - final_state.right.total;
-    out.plot_height = context.model.canvas_height - final_state.top.total - final_state.bottom.total;
+    set_plot_edges(out, final_state, context.model.canvas_width, context.model.canvas_height);
     out.scatter_scale = final_state.scatter_scale;
     out.passes_computed = run.passes.size();
     out.settled = run.passes.size() < kMaxPaddingPasses;
