@@ -48,6 +48,11 @@ std::optional<std::string_view> json_text(const Json& value) {
     return std::string_view(value.get_ref<const std::string&>());
 }
 
+std::optional<std::string> json_string(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
 bool json_is_true(const Json& value) { return value.is_boolean() && value.get<bool>(); }
 bool json_is_false(const Json& value) { return value.is_boolean() && !value.get<bool>(); }
 

@@ -39,6 +39,8 @@ std::optional<std::uint64_t> json_whole(const Json& value);
 
 // The text of a JSON string; nothing for other kinds.
 std::optional<std::string_view> json_text(const Json& value);
+// The same text, owned (for records that outlive the document).
+std::optional<std::string> json_string(const Json& value);
 
 // True exactly when the value is the boolean true (false for "true", 1, ...).
 bool json_is_true(const Json& value);

@@ -3,25 +3,16 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
-namespace {
-
-std::optional<std::string> leadline_text(const Json& value) {
-    if (auto text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
-
-}  // namespace
-
 LeadlineOptions read_leadline_options(const Json& leadline) {
     LeadlineOptions o;
     const std::optional<std::string_view> mode = json_text(json_member(leadline, "mode"));
     o.off = json_is_false(json_member(leadline, "enabled")) || mode == "never";
     o.always = mode == "always";
-    o.attach_to = leadline_text(json_member(leadline, "attachTo"));
+    o.attach_to = json_string(json_member(leadline, "attachTo"));
     o.min_length = json_number(json_member(leadline, "minLength"));
     o.elbow_offset = json_number(json_member(leadline, "elbowOffset"));
-    o.route = leadline_text(json_member(leadline, "route"));
-    o.color = leadline_text(json_member(leadline, "color"));
+    o.route = json_string(json_member(leadline, "route"));
+    o.color = json_string(json_member(leadline, "color"));
     o.opacity = json_number(json_member(leadline, "opacity"));
     o.width = json_number(json_member(leadline, "width"));
     return o;

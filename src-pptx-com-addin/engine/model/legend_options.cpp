@@ -7,15 +7,6 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
-namespace {
-
-std::optional<std::string> text_of(const Json& value) {
-    if (auto text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
-
-}  // namespace
-
 const std::optional<std::string>& LegendOptions::color(std::size_t series) const {
     static const std::optional<std::string> kNone;
     return series < colors.size() ? colors[series] : kNone;
@@ -37,13 +28,13 @@ LegendOptions read_legend_options(const Json& document) {
     o.visible = json_is_true(json_member(legend, "visible"));
     o.replaced_by_direct_labels =
         json_is_true(json_path(document, {"directLabels", "visible"})) && direct_labels_allowed(document);
-    o.position = text_of(json_member(legend, "position"));
+    o.position = json_string(json_member(legend, "position"));
     const Json& text = json_member(legend, "text");
     o.font_size = json_number(json_member(text, "fontSize"));
-    o.font_family = text_of(json_member(text, "fontFamily"));
+    o.font_family = json_string(json_member(text, "fontFamily"));
     o.marker_gap = json_number(json_member(legend, "markerGap"));
     o.entry_gap = json_number(json_member(legend, "entryGap"));
-    o.orientation = text_of(json_member(legend, "orientation"));
+    o.orientation = json_string(json_member(legend, "orientation"));
     const Json& spacing = json_member(legend, "spacing");
     o.spacing_edge = json_number(json_member(spacing, "edge"));
     o.spacing_inner = json_number(json_member(spacing, "inner"));
@@ -54,7 +45,7 @@ LegendOptions read_legend_options(const Json& document) {
     o.outside_chart = json_is_true(json_member(legend, "outsideChart"));
     if (const Json& colors = json_member(legend, "colors"); colors.is_array()) {
         o.colors.reserve(colors.size());
-        for (const Json& color : colors) o.colors.push_back(text_of(color));
+        for (const Json& color : colors) o.colors.push_back(json_string(color));
     }
     return o;
 }

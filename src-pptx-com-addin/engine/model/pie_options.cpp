@@ -16,11 +16,6 @@ bool known_pie_part(std::string_view name) {
            std::end(kPieLabelPartNames);
 }
 
-std::optional<std::string> pie_text(const Json& value) {
-    if (auto text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
-
 // Calls `read` with each member of an object of per-slice overrides.
 template <class F>
 void each_slice_override(const Json& overrides, F&& read) {
@@ -74,15 +69,15 @@ PieOptions read_pie_options(const Json& document) {
     if (const Json& widths = json_member(pie, "seriesStrokeWidths"); widths.is_array())
         for (const Json& w : widths) o.series_stroke_widths.push_back(json_number(w));
     if (const Json& strokes = json_member(pie, "seriesStrokes"); strokes.is_array())
-        for (const Json& s : strokes) o.series_strokes.push_back(pie_text(s));
+        for (const Json& s : strokes) o.series_strokes.push_back(json_string(s));
     const Json& line = json_member(pie, "line");
     o.line_width = json_number(json_member(line, "width"));
-    o.line_color = pie_text(json_member(line, "color"));
+    o.line_color = json_string(json_member(line, "color"));
 
     each_slice_override(json_member(pie, "overrides"), [&o](const std::string& key, const Json& entry) {
         PieSliceOverride& own = o.slices[key];
         own.stroke_width = json_number(json_member(entry, "strokeWidth"));
-        own.stroke = pie_text(json_member(entry, "stroke"));
+        own.stroke = json_string(json_member(entry, "stroke"));
     });
     each_slice_override(json_path(pie, {"dataLabels", "overrides"}), [&o](const std::string& key, const Json& entry) {
         o.slices[key].data_label_hidden = json_is_false(json_member(entry, "visible"));
@@ -98,7 +93,7 @@ PieOptions read_pie_options(const Json& document) {
     const Json& series_labels = json_member(document, "seriesLabels");
     o.series_labels_visible = json_is_true(json_member(series_labels, "visible"));
     o.series_label_font_size = json_number(json_member(series_labels, "fontSize"));
-    o.series_label_font_family = pie_text(json_member(series_labels, "fontFamily"));
+    o.series_label_font_family = json_string(json_member(series_labels, "fontFamily"));
     each_slice_override(json_member(series_labels, "overrides"), [&o](const std::string& key, const Json& entry) {
         PieSliceOverride& own = o.slices[key];
         own.series_label_hidden = json_is_false(json_member(entry, "visible"));
@@ -107,7 +102,7 @@ PieOptions read_pie_options(const Json& document) {
     o.series_label_parts = label_parts(series_labels, true);
     o.data_label_parts = label_parts(json_path(document, {"annotations", "dataLabels"}), false);
     const Json& connector = json_member(series_labels, "connector");
-    o.connector_color = pie_text(json_member(connector, "color"));
+    o.connector_color = json_string(json_member(connector, "color"));
     o.connector_width = json_number(json_member(connector, "width"));
     o.connector_hidden = json_is_false(json_member(connector, "visible"));
     return o;

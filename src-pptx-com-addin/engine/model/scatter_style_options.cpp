@@ -5,15 +5,10 @@
 namespace kg::engine {
 namespace {
 
-std::optional<std::string> scatter_text(const Json& value) {
-    if (auto text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
-
 std::vector<std::optional<std::string>> scatter_texts(const Json& list) {
     std::vector<std::optional<std::string>> out;
     if (list.is_array())
-        for (const Json& entry : list) out.push_back(scatter_text(entry));
+        for (const Json& entry : list) out.push_back(json_string(entry));
     return out;
 }
 
@@ -28,7 +23,7 @@ ScatterSeriesStyle read_scatter_series_style(const Json& document) {
     const Json& scatter = json_member(document, "scatter");
     ScatterSeriesStyle o;
     o.shapes = scatter_texts(json_member(scatter, "shapes"));
-    o.shape = scatter_text(json_member(scatter, "shape"));
+    o.shape = json_string(json_member(scatter, "shape"));
     if (const Json& widths = json_member(scatter, "seriesStrokeWidths"); widths.is_array())
         for (const Json& w : widths) o.stroke_widths.push_back(json_number(w));
     o.strokes = scatter_texts(json_member(scatter, "seriesStrokes"));

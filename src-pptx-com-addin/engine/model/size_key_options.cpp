@@ -5,11 +5,6 @@
 namespace kg::engine {
 namespace {
 
-std::optional<std::string> key_text(const Json& value) {
-    if (auto text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
-
 Json size_key_number_format(const Json& document, const Json& key) {
     const Json& own = json_member(key, "numberFormat");
     const Json& chosen = json_text(json_member(own, "mode")) == "custom" && json_member(own, "customFormat").is_object()
@@ -24,7 +19,7 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     const Json& key = json_member(document, "sizeKey");
     SizeKeyOptions o;
     o.visible = json_is_true(json_member(key, "visible"));
-    o.position = key_text(json_member(key, "position"));
+    o.position = json_string(json_member(key, "position"));
     o.dock_order = json_number(json_member(key, "dockOrder"));
     o.font_size = json_number(json_path(key, {"text", "fontSize"}));
     const Json& spacing = json_member(key, "spacing");
@@ -35,16 +30,16 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     o.outside_chart = json_is_true(json_member(key, "outsideChart"));
     o.values = json_member(key, "values");
     o.number_format = size_key_number_format(document, key);
-    o.title = key_text(json_member(key, "title"));
+    o.title = json_string(json_member(key, "title"));
     o.title_hidden = json_is_false(json_member(key, "titleVisible"));
-    o.title_position = key_text(json_member(key, "titlePosition"));
+    o.title_position = json_string(json_member(key, "titlePosition"));
     o.gap = json_number(json_member(key, "gap"));
     o.compact = json_text(json_member(key, "mode")) == "compact";
     o.vertical = json_text(json_member(key, "orientation")) == "vertical";
     o.labels_below = json_text(json_member(key, "labelPosition")) == "below";
     const Json& circles = json_member(key, "circles");
-    o.circle_fill = key_text(json_member(circles, "fill"));
-    o.circle_stroke = key_text(json_member(circles, "stroke"));
+    o.circle_fill = json_string(json_member(circles, "fill"));
+    o.circle_stroke = json_string(json_member(circles, "stroke"));
     o.circle_stroke_width = json_number(json_member(circles, "strokeWidth"));
     return o;
 }
