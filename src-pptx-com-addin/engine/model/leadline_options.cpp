@@ -3,6 +3,7 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+
 LeadlineOptions read_leadline_options(const Json& leadline) {
     LeadlineOptions o;
     const std::optional<std::string_view> mode = json_text(json_member(leadline, "mode"));

@@ -7,6 +7,7 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+
 const std::optional<std::string>& LegendOptions::color(std::size_t series) const {
     static const std::optional<std::string> kNone;
     return series < colors.size() ? colors[series] : kNone;

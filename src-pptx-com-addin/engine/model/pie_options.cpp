@@ -7,6 +7,7 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+
 namespace {
 
 constexpr std::string_view kPieLabelPartNames[] = {"text", "absolute", "percentage"};

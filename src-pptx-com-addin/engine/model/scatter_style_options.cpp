@@ -3,6 +3,7 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+
 namespace {
 
 std::vector<std::optional<std::string>> scatter_texts(const Json& list) {

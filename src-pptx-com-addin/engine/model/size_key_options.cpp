@@ -3,6 +3,7 @@
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+
 namespace {
 
 Json size_key_number_format(const Json& document, const Json& key) {
