@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_target.h"
+#include "kg_test_data_dir.h"
 
 namespace kg::fuzz {
 namespace {

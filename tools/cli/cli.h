@@ -53,8 +53,10 @@ int usage_error(std::string_view message);
 #define KG_CLI_CONCAT_(a, b) a##b
 #define KG_CLI_CONCAT(a, b) KG_CLI_CONCAT_(a, b)
 // KG_TOOL_COMMAND("name", "usage", "summary", function)
-#define KG_TOOL_COMMAND(name, usage, summary, fn)                                    \
-    namespace {                                                                        \
-    [[maybe_unused]] const bool KG_CLI_CONCAT(kg_cli_registered_, __LINE__) =          \
-        ::kg::cli::register_command(::kg::cli::Command{name, usage, summary, fn});    \
+// The registration's name is numbered by __COUNTER__, not the line: the tool's
+// files compile in unity batches, where two of them may register on one line.
+#define KG_TOOL_COMMAND(name, usage, summary, fn)                                 \
+    namespace {                                                                     \
+    [[maybe_unused]] const bool KG_CLI_CONCAT(kg_cli_registered_, __COUNTER__) =    \
+        ::kg::cli::register_command(::kg::cli::Command{name, usage, summary, fn}); \
     }

@@ -27,6 +27,7 @@
 #include "engine/workbook/cell.h"
 #include "engine/workbook/sheet_access.h"
 #include "engine/workbook/workbook.h"
+#include "value_json.h"
 
 namespace kg::cli {
 
@@ -34,19 +35,6 @@ namespace {
 
 using cellforge::CellRef;
 using cellforge::Value;
-using cellforge::ValueKind;
-
-constexpr const char* kKindNames[] = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
-
-Json scalar_json(const Value& v) {
-    switch (v.kind()) {
-    case ValueKind::Number: return v.as_number();
-    case ValueKind::Text: return v.as_text();
-    case ValueKind::Bool: return v.as_bool();
-    case ValueKind::Error: return std::string(cellforge::cell_error_text(v.as_error()));
-    default: return nullptr;
-    }
-}
 
 std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -90,7 +78,7 @@ void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb
         buf += r > 0 ? ",\n    [" : "\n    [";
         for (std::uint64_t c = 0; c < a.cols; ++c) {
             buf += c > 0 ? ",\n      " : "\n      ";
-            buf += dump(scalar_json(cellforge::array_get_broadcast(a, r, c)));
+            buf += dump(value_payload_json(cellforge::array_get_broadcast(a, r, c)));
             flush_if_full();
         }
         buf += "\n    ]";
@@ -104,10 +92,10 @@ int print_result(const Value& v, const cellforge::Workbook& wb, const std::strin
         write_array_result(v.as_array(), wb, code);
         return 0;
     }
-    return print_json(Json{{"kind", kKindNames[static_cast<int>(v.kind())]},
+    return print_json(Json{{"kind", value_kind_name(v)},
                            {"display", cellforge::value_display_text(v)},
                            {"text", cellforge::formatted_value_text(wb, v, code)},
-                           {"value", scalar_json(v)}});
+                           {"value", value_payload_json(v)}});
 }
 
 }  // namespace

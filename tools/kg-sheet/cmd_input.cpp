@@ -7,26 +7,16 @@
 
 #include "cli.h"
 #include "core/cell_input.h"
+#include "value_json.h"
 
 namespace kg::cli {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
-
 Json value_json(const cellforge::Value& v) {
-    using cellforge::ValueKind;
-    Json out{{"kind", kKindNames[static_cast<int>(v.kind())]}};
-    switch (v.kind()) {
-    case ValueKind::Empty: out["value"] = nullptr; break;
-    case ValueKind::Number: out["value"] = v.as_number(); break;
-    case ValueKind::Text: out["value"] = v.as_text(); break;
-    case ValueKind::Bool: out["value"] = v.as_bool(); break;
-    case ValueKind::Error: out["value"] = std::string(cellforge::cell_error_text(v.as_error())); break;
-    case ValueKind::Array: out["value"] = nullptr; break;
-    }
-    out["display"] = cellforge::value_display_text(v);
-    return out;
+    return Json{{"kind", value_kind_name(v)},
+                {"value", value_payload_json(v)},
+                {"display", cellforge::value_display_text(v)}};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/io/workbook_file.h"
 #include "engine/workbook/sheet_access.h"
 #include "numfmt/format_render.h"
+#include "value_json.h"
 #include "workbook_calc.h"
 
 namespace kg::cli {
@@ -22,26 +23,14 @@ namespace {
 
 using namespace cellforge;
 
-constexpr const char* kKindNames[] = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
-
-Json value_json(const Value& v) {
-    switch (v.kind()) {
-    case ValueKind::Number: return v.as_number();
-    case ValueKind::Text: return v.as_text();
-    case ValueKind::Bool: return v.as_bool();
-    case ValueKind::Error: return std::string(cell_error_text(v.as_error()));
-    default: return nullptr;
-    }
-}
-
 Json cell_json(const Workbook& wb, std::uint32_t sheet, CellRef at, const Value& v) {
     const Sheet& s = wb.sheet(sheet);
     const Style& style = wb.styles.get(effective_style_id(s, at.row, at.col));
     const FormattedText shown =
         format_value(v, *compile_number_format_cached(style.number_format()), wb.date_system);
     return Json{{"cell", cell_ref_to_a1(at)},
-                {"kind", kKindNames[static_cast<int>(v.kind())]},
-                {"value", value_json(v)},
+                {"kind", value_kind_name(v)},
+                {"value", value_payload_json(v)},
                 {"display", shown.text}};
 }
 

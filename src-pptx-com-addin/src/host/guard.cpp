@@ -2,8 +2,7 @@
 
 #include <atomic>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.h"
 #include "src/host/log.h"
 
 namespace kg::addin {
@@ -85,7 +84,7 @@ void report_guarded_failure(std::exception_ptr failure, std::string_view entry, 
 }  // namespace detail
 
 std::string automation_disabled_reply(std::string_view method) {
-    nlohmann::json reply = {
+    Json reply = {
         {"ok", false},
         {"op", std::string(method)},
         {"error",

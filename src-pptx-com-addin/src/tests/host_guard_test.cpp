@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json.h"
 #include "log_fixture.h"
 #include "src/host/guard.h"
 
@@ -81,8 +80,8 @@ TEST_F(Guard, TheHookAddsItsLineBeforeTheGuards) {
 }
 
 TEST(AutomationDisabledReply, IsTheFixedJson) {
-    auto reply = nlohmann::json::parse(automation_disabled_reply("Ping"));
-    EXPECT_EQ(reply, nlohmann::json::parse(R"({"ok":false,"op":"Ping","error":{"code":"disabled",
+    auto reply = Json::parse(automation_disabled_reply("Ping"));
+    EXPECT_EQ(reply, Json::parse(R"({"ok":false,"op":"Ping","error":{"code":"disabled",
         "message":"automation is off for this session after an internal error; see the add-in log"}})"));
 }
 

@@ -17,7 +17,7 @@ TEST(LiberationWidths, ArialAgreesWithTheFontsOwnAdvances) {
     std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/liberation-sans-widths.json");
     std::stringstream buf;
     buf << in.rdbuf();
-    const nlohmann::json table = nlohmann::json::parse(buf.str());
+    const Json table = Json::parse(buf.str());
 
     platform::MemoryRegistry registry;
     platform::text::seed_font_substitutes(registry, platform::text::system_font_faces());
