@@ -30,15 +30,14 @@ AnchorPoint level_line_anchor_point(const AnnotationContext& context, const Json
     const ChartLayout& layout = *context.layout;
     const auto id = json_text(json_member(anchor, "lineId"));
     if (!id) return {};
-    const Json& line = json_member(json_path(layout.context.document(), {"annotations", "levelLines"}), *id);
-    const auto value = json_number(json_member(line, "value"));
-    if (!value || !std::isfinite(*value) || json_is_false(json_member(line, "visible"))) return {};
+    const LevelLineOptions* line = layout.context.model.annotations.level_line(*id);
+    if (!line || !line->visible) return {};
     const VerticalLinePositions positions = chart_vertical_line_positions(context);
     if (positions.empty()) return {};
     const std::uint64_t last = positions.size() - 1;
     const std::uint64_t index = std::min(anchor_index(json_member(anchor, "positionIndex")).value_or(last), last);
-    const double level = clamped_level_line_value(line, layout.value_scale.min, layout.value_scale.max);
-    return {true, positions[index], level_value_pixel(layout, level), *value};
+    const double level = clamped_level_line_value(*line, layout.value_scale.min, layout.value_scale.max);
+    return {true, positions[index], level_value_pixel(layout, level), line->value};
 }
 
 // A series drawn as a line: its pixel point at the column.

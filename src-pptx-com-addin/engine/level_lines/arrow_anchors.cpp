@@ -108,10 +108,9 @@ LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Jso
     if (is_level_line_anchor(anchor)) {
         const auto id = json_text(json_member(anchor, "lineId"));
         if (!id) return {};
-        const Json& line = json_member(json_path(context.document(), {"annotations", "levelLines"}), *id);
-        const auto value = json_number(json_member(line, "value"));
-        if (!value || !std::isfinite(*value) || json_is_false(json_member(line, "visible"))) return {};
-        return {true, *value, clamped_level_line_value(line, domain_start, domain_end)};
+        const LevelLineOptions* line = model.annotations.level_line(*id);
+        if (!line || !line->visible) return {};
+        return {true, line->value, clamped_level_line_value(*line, domain_start, domain_end)};
     }
     const auto column = lenient_index(json_member(anchor, "columnIndex"));
     if (!column) return {};

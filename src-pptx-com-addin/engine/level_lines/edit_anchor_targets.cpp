@@ -4,7 +4,6 @@
 
 #include "engine/json/json_read.h"
 #include "engine/level_lines/anchor_points.h"
-#include "engine/level_lines/level_line_entries.h"
 
 namespace kg::engine {
 namespace {
@@ -57,11 +56,11 @@ EditAnchorTargets layout_level_lines_for_edit(const ChartLayout& layout, const t
     }
 
     const VerticalLinePositions positions = chart_vertical_line_positions(*context);
-    for (const auto& [key, entry] : level_line_entries(json_path(model.document, {"annotations", "levelLines"}))) {
+    for (const LevelLineOptions& line : model.annotations.level_lines) {
         for (std::size_t p = 0; p < positions.size(); ++p) {
-            const Json anchor = {{"kind", "levelLine"}, {"lineId", key}, {"positionIndex", p}};
+            const Json anchor = {{"kind", "levelLine"}, {"lineId", line.key}, {"positionIndex", p}};
             const ScreenAnchor point = screen_anchor_of(*context, anchor);
-            if (point.found) out.targets.push_back({LevelLineTarget{std::string(key), p}, point.x, point.y});
+            if (point.found) out.targets.push_back({LevelLineTarget{line.key, p}, point.x, point.y});
         }
     }
     return out;
