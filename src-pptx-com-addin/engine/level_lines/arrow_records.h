@@ -1,7 +1,8 @@
 // The records the arrow geometry works on: one per drawable difference arrow
 // and one per CAGR arrow, with the arrow's ends, offsets, label position,
-// line width and label size. They are read from the document and from the
-// arrow anchor map of the laid-out chart, not from the drawing.
+// line width and label size. They are read from the chart model's arrow
+// entries (`ChartModel::annotations`) and from the arrow anchor map of the
+// laid-out chart, not from the drawing.
 //
 //   difference arrow   both ends on series rows (clustered, single) or on
 //                      column totals; label at `labelPositionIndex` / 6
