@@ -88,9 +88,7 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     const ChartModel& model = context.model;
     const std::vector<LevelArrowAnnotation>& entries = model.annotations.level_arrows;
     const std::uint64_t n = model.category_count();
-    if (entries.empty() || !previous.edges_known || model.is_area || model.is_mekko ||
-        n == 0)
-        return {};
+    if (entries.empty() || !previous.edges_known || model.is_area || model.is_mekko || n == 0) return {};
     text::TextMetrics metrics = input_metrics;
     metrics.context = &context;
     const bool vertical = !model.horizontal;
