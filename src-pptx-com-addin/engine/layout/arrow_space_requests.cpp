@@ -22,7 +22,7 @@ namespace {
 constexpr double kTan30 = 0.5773502691896257;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// A JSON number at least 0 as an index (truncated, saturating); none for
+// A number at least 0 as an index (truncated, saturating); none for
 // anything else.
 std::optional<std::size_t> arrow_index(std::optional<double> value) {
     if (!value) return std::nullopt;
