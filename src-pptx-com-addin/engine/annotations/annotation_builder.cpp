@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "base/rounding.h"
-#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine::annotations {
@@ -36,13 +35,13 @@ void AnnotationBounds::widen(double x0, double y0, double x1, double y1) {
     max_y = std::fmax(max_y, y1);
 }
 
-AnnotationBuilder new_annotation_builder(const ChartContext& context, std::string_view key, const Json& entry) {
+AnnotationBuilder new_annotation_builder(const ChartContext& context, std::string_view key, const AnnotationStyle& style) {
     AnnotationBuilder builder;
     builder.key = std::string(key);
-    builder.line_colour = match_palette_color(json_text(json_member(entry, "lineColor")).value_or("#000000"));
-    const auto width = json_number(json_member(entry, "lineWidth"));
+    builder.line_colour = match_palette_color(style.line_color.value_or("#000000"));
+    const std::optional<double> width = style.line_width;
     builder.line_width = width && *width > 0 ? *width : kDefaultLineWidth;
-    builder.font_family = annotation_font_family(context, entry);
+    builder.font_family = annotation_font_family(context, style);
     return builder;
 }
 

@@ -161,7 +161,7 @@ struct AnnotationBuilder {
     AnnotationBounds bounds = AnnotationBounds::empty();
 };
 
-AnnotationBuilder new_annotation_builder(const ChartContext& context, std::string_view key, const Json& entry);
+AnnotationBuilder new_annotation_builder(const ChartContext& context, std::string_view key, const AnnotationStyle& style);
 
 // An element of the annotation on the given bounds (px): id, key, kind and
 // frame set, nothing drawn yet. Neither added to the builder nor widening it.

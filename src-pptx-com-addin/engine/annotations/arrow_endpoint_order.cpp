@@ -4,12 +4,10 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine {
 
-std::uint64_t arrow_series_number(const Json& value) {
-    const auto number = json_number(value);
+std::uint64_t arrow_series_number(std::optional<double> number) {
     if (!number || !(*number >= 0)) return 0;
     return saturating_cast<std::uint64_t>(*number);
 }
@@ -19,7 +17,7 @@ Result<std::string> arrow_endpoint_key(std::span<const ArrowItem> items, std::si
     const ArrowItem& item = items[index];
     const std::uint64_t category = end ? item.end_category : item.start_category;
     const std::uint64_t series =
-        item.arrow ? arrow_series_number(json_member(*item.arrow, end ? "endSeries" : "startSeries")) : 0;
+        item.arrow ? arrow_series_number(end ? item.arrow->end_series : item.arrow->start_series) : 0;
     return std::to_string(category) + ":" + std::to_string(series);
 }
 

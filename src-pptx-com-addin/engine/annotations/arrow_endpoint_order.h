@@ -6,11 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
-#include "base/json.h"
 #include "base/result.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
@@ -19,7 +20,7 @@ struct ArrowItem {
     std::string id;  // the arrow's member name in the document's arrow object
     std::uint64_t start_category = 0;
     std::uint64_t end_category = 0;
-    const Json* arrow = nullptr;  // the arrow object; startSeries / endSeries are read
+    const ArrowAnnotation* arrow = nullptr;  // the arrow entry; its start and end series are read
 };
 
 // An arrow's start (end = false) or end (end = true).
@@ -31,7 +32,7 @@ struct ArrowEndpoint {
 // `startSeries` or `endSeries` as an arrow end reads it: a number >= 0
 // truncated toward zero (1.0 and 1.5 are series 1, as for the series pair of
 // an arrow), anything else 0.
-std::uint64_t arrow_series_number(const Json& value);
+std::uint64_t arrow_series_number(std::optional<double> value);
 
 // "<category>:<series>": the start or end category and the arrow_series_number
 // of startSeries or endSeries. An `index` not below items.size() is an

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "base/json.h"
+#include "engine/model/annotation_options.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine::annotations {
@@ -20,11 +20,11 @@ inline constexpr const char* kCagrNotMeaningful = "N/M";
 
 // A rate given in percent: "-" below 0 (and for NaN), else "+", then its
 // magnitude in the entry's `numberFormatPercentage` format.
-std::string cagr_rate_text(const ChartContext& context, const Json& entry, double rate_percent);
+std::string cagr_rate_text(const ChartContext& context, const AnnotationStyle& style, double rate_percent);
 
 // The label text of the rate between two values over `periods` category
 // steps; "N/M" when it cannot be computed.
-std::string cagr_label_text(const ChartContext& context, const Json& entry, double start_value, double end_value,
+std::string cagr_label_text(const ChartContext& context, const AnnotationStyle& style, double start_value, double end_value,
                             double periods);
 
 }  // namespace kg::engine::annotations

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
+#include "engine/model/annotation_options.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine::annotations {
@@ -29,12 +29,12 @@ BoxSize label_box_size(const std::vector<LabelItem>& items, std::string_view sha
 // for end - start and a percentage line for the change relative to |start|
 // (percentage points on 100 % charts), in the entry's label parts order.
 // `metrics.context` gives the chart and its document.
-std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const Json& entry, double start_value,
+std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value);
 
 // The box size of level_label_items in the entry's `labelShape` (default
 // "pill"); (0, 0) when the label has no line.
-BoxSize level_label_box_extent(const text::TextMetrics& metrics, const Json& entry, double start_value,
+BoxSize level_label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                double end_value);
 
 }  // namespace kg::engine::annotations

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine::annotations {
@@ -15,12 +14,12 @@ namespace {
 constexpr double kPointsToPixels = 1.333;
 constexpr double kDefaultFontSize = 8;
 
-const Json& document_of(const text::TextMetrics& metrics) {
-    return metrics.context ? metrics.context->document() : json_null();
+const std::optional<std::string>& shared_family_of(const text::TextMetrics& metrics) {
+    static const std::optional<std::string> kNone;
+    return metrics.context ? metrics.context->model.annotations.label_font_family : kNone;
 }
 
-std::optional<std::string_view> trimmed_text(const Json& value) {
-    const auto text = json_text(value);
+std::optional<std::string_view> trimmed_text(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     const std::string_view trimmed = trim_unicode_space(*text);
     if (trimmed.empty()) return std::nullopt;
@@ -36,27 +35,22 @@ std::string_view value_line_grey(std::size_t value_lines_before) {
 
 }  // namespace
 
-std::string annotation_label_text(const Json& entry) {
-    if (const auto label = trimmed_text(json_member(entry, "label"))) return std::string(*label);
-    if (const auto text = trimmed_text(json_member(entry, "text"))) return std::string(*text);
+std::string annotation_label_text(const AnnotationStyle& style) {
+    if (const auto label = trimmed_text(style.label)) return std::string(*label);
+    if (const auto text = trimmed_text(style.text)) return std::string(*text);
     return {};
 }
 
-std::string annotation_font_family(const Json& document, const Json& entry) {
-    for (const Json* candidate : {&json_member(entry, "fontFamily"),
-                                  &json_path(document, {"annotations", "differenceArrows", "fontFamily"}),
-                                  &json_path(document, {"annotations", "dataLabels", "fontFamily"}),
-                                  &json_member(document, "fontFamily")}) {
-        if (const auto family = json_text(*candidate)) return std::string(*family);
-    }
-    return "Arial";
+std::string annotation_font_family(const AnnotationStyle& style, const std::optional<std::string>& shared_family) {
+    if (style.font_family) return *style.font_family;
+    return shared_family.value_or("Arial");
 }
 
-std::string annotation_font_family(const ChartContext& context, const Json& entry) {
-    return annotation_font_family(context.document(), entry);
+std::string annotation_font_family(const ChartContext& context, const AnnotationStyle& style) {
+    return annotation_font_family(style, context.model.annotations.label_font_family);
 }
 
-std::vector<std::string> label_parts(const Json& entry, std::string_view kind) {
+std::vector<std::string> label_parts(const AnnotationStyle& style, std::string_view kind) {
     const bool cagr = kind == "cagr";
     auto allowed = [cagr](std::string_view name) {
         return name == "label" || name == "percentage" || (!cagr && name == "absolute");
@@ -64,13 +58,11 @@ std::vector<std::string> label_parts(const Json& entry, std::string_view kind) {
     const std::size_t allowed_count = cagr ? 2 : 3;
 
     std::vector<std::string> parts;
-    const Json& listed = json_member(entry, "labelParts");
-    if (listed.is_array()) {
-        for (const Json& element : listed) {
-            const auto name = json_text(element);
-            if (!name || !allowed(*name)) continue;
-            if (std::find(parts.begin(), parts.end(), *name) != parts.end()) continue;
-            parts.emplace_back(*name);
+    if (style.label_parts) {
+        for (const std::string& name : *style.label_parts) {
+            if (!allowed(name)) continue;
+            if (std::find(parts.begin(), parts.end(), name) != parts.end()) continue;
+            parts.push_back(name);
             if (parts.size() == allowed_count) break;  // nothing more can be kept
         }
         if (!parts.empty()) return parts;
@@ -79,48 +71,50 @@ std::vector<std::string> label_parts(const Json& entry, std::string_view kind) {
     if (cagr) {
         parts = {"percentage"};
     } else {
-        const std::string_view mode = json_text(json_member(entry, "displayMode")).value_or("");
+        const std::string_view mode = style.display_mode ? std::string_view(*style.display_mode) : "";
         if (mode == "absoluteWithPercentage") parts = {"absolute", "percentage"};
         else if (mode == "percentageWithAbsolute") parts = {"percentage", "absolute"};
         else if (mode == "absolute") parts = {"absolute"};
         else parts = {"percentage"};
     }
-    if (!annotation_label_text(entry).empty()) parts.insert(parts.begin(), "label");
+    if (!annotation_label_text(style).empty()) parts.insert(parts.begin(), "label");
     return parts;
 }
 
-std::vector<LabelLine> annotation_label_font(const text::TextMetrics& metrics, const Json& entry,
+std::vector<LabelLine> annotation_label_font(const text::TextMetrics& metrics, const AnnotationStyle& style,
                                              std::string_view kind, std::string_view absolute_text,
                                              std::string_view percentage_text, double centre_y) {
-    const double base_size = json_number(json_member(entry, "fontSize")).value_or(kDefaultFontSize);
-    const std::string family = annotation_font_family(document_of(metrics), entry);
+    const double base_size = style.font_size.value_or(kDefaultFontSize);
+    const std::string family = annotation_font_family(style, shared_family_of(metrics));
 
     std::vector<LabelLine> lines;
     std::size_t value_lines = 0;
-    for (const std::string& part : label_parts(entry, kind)) {
+    for (const std::string& part : label_parts(style, kind)) {
         LabelLine line;
         line.part = part;
-        std::string_view size_key, colour_key, default_colour;
+        const std::optional<double>* size = nullptr;
+        const std::optional<std::string>* colour_text = nullptr;
+        std::string_view default_colour;
         if (part == "label") {
-            line.text = annotation_label_text(entry);
+            line.text = annotation_label_text(style);
             if (line.text.empty()) line.text = "<text>";
-            size_key = "fontSize";
-            colour_key = "fontColor";
+            size = &style.font_size;
+            colour_text = &style.font_color;
             default_colour = "#444444";
         } else {
             const bool absolute = part == "absolute";
             const std::string_view value_text = absolute ? absolute_text : percentage_text;
             line.text = value_lines == 0 ? std::string(value_text) : "(" + std::string(value_text) + ")";
-            size_key = absolute ? "fontSizeAbsolute" : "fontSizePercentage";
-            colour_key = absolute ? "fontColorAbsolute" : "fontColorPercentage";
+            size = absolute ? &style.absolute_font_size : &style.percentage_font_size;
+            colour_text = absolute ? &style.absolute_font_color : &style.percentage_font_color;
             default_colour = value_line_grey(value_lines);
             ++value_lines;
         }
-        line.size = json_number(json_member(entry, size_key)).value_or(base_size);
+        line.size = size->value_or(base_size);
         line.pixel_size = line.size * kPointsToPixels;
         line.width = metrics.measure_width(line.text, line.pixel_size, family);
         std::optional<std::string> colour;
-        if (const auto text = json_text(json_member(entry, colour_key))) colour = normalize_color(*text);
+        if (*colour_text) colour = normalize_color(**colour_text);
         line.colour = colour ? *colour : std::string(default_colour);
         line.height = std::fmax(line.pixel_size, std::floor(line.pixel_size * 1.1 + 0.5));
         lines.push_back(std::move(line));
@@ -144,15 +138,13 @@ std::vector<LabelItem> label_items(const std::vector<LabelLine>& lines) {
     return items;
 }
 
-std::string label_shape(const Json& entry) {
-    return std::string(json_text(json_member(entry, "labelShape")).value_or("pill"));
-}
+std::string label_shape(const AnnotationStyle& style) { return style.label_shape.value_or("pill"); }
 
-BoxSize label_box_extent(const text::TextMetrics& metrics, const Json& entry, std::string_view kind,
+BoxSize label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, std::string_view kind,
                          std::string_view absolute_text, std::string_view percentage_text) {
-    const auto lines = annotation_label_font(metrics, entry, kind, absolute_text, percentage_text, 0);
+    const auto lines = annotation_label_font(metrics, style, kind, absolute_text, percentage_text, 0);
     if (lines.empty()) return {};
-    return label_box_size(label_items(lines), label_shape(entry));
+    return label_box_size(label_items(lines), label_shape(style));
 }
 
 }  // namespace kg::engine::annotations

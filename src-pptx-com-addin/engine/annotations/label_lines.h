@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/annotations/label_box.h"
+#include "engine/model/annotation_options.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
 
@@ -36,24 +36,24 @@ struct LabelLine {
 };
 
 // The entry's `label`, else its `text`, trimmed of Unicode white space; a
-// value that is not a text or is blank is passed over. May be empty.
-std::string annotation_label_text(const Json& entry);
+// blank one is passed over. May be empty.
+std::string annotation_label_text(const AnnotationStyle& style);
 
-// The first text among the entry's `fontFamily`, the document's
-// `annotations.differenceArrows.fontFamily`, `annotations.dataLabels.fontFamily`
-// and `fontFamily`; "Arial" when none is a text (an empty text counts).
-std::string annotation_font_family(const Json& document, const Json& entry);
-std::string annotation_font_family(const ChartContext& context, const Json& entry);
+// The entry's `fontFamily`, else the chart's shared label font family
+// (`AnnotationOptions::label_font_family`), else "Arial" (an empty text
+// counts).
+std::string annotation_font_family(const AnnotationStyle& style, const std::optional<std::string>& shared_family);
+std::string annotation_font_family(const ChartContext& context, const AnnotationStyle& style);
 
 // The parts the label shows, in order. `kind` is "cagr", "difference" or
 // "level"; CAGR labels have no "absolute" line. A `labelParts` array keeps its
 // allowed names once each in its order; without one that names any, the
 // `displayMode` decides, with "label" in front when the entry has a label text.
-std::vector<std::string> label_parts(const Json& entry, std::string_view kind);
+std::vector<std::string> label_parts(const AnnotationStyle& style, std::string_view kind);
 
 // The measured and stacked lines of the label, centred on `centre_y`.
-// `metrics.context` gives the document for the font family (none: defaults).
-std::vector<LabelLine> annotation_label_font(const text::TextMetrics& metrics, const Json& entry,
+// `metrics.context` gives the shared font family (none: defaults).
+std::vector<LabelLine> annotation_label_font(const text::TextMetrics& metrics, const AnnotationStyle& style,
                                              std::string_view kind, std::string_view absolute_text,
                                              std::string_view percentage_text, double centre_y);
 
@@ -61,17 +61,17 @@ std::vector<LabelLine> annotation_label_font(const text::TextMetrics& metrics, c
 std::vector<LabelItem> label_items(const std::vector<LabelLine>& lines);
 
 // The entry's `labelShape` when it is a text, else "pill".
-std::string label_shape(const Json& entry);
+std::string label_shape(const AnnotationStyle& style);
 
 // The lines of a level annotation's label between two values, centred on 0:
 // the absolute text is the signed end - start, the percentage text the signed
 // change relative to |start| (0 from a start of 0; on 100 % charts the
 // difference itself, in percentage points).
-std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const Json& entry, double start_value,
+std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value);
 
 // The box the entry's label would get; (0, 0) when it has no line.
-BoxSize label_box_extent(const text::TextMetrics& metrics, const Json& entry, std::string_view kind,
+BoxSize label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, std::string_view kind,
                          std::string_view absolute_text, std::string_view percentage_text);
 
 }  // namespace kg::engine::annotations

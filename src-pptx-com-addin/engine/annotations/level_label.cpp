@@ -10,7 +10,7 @@
 
 namespace kg::engine::annotations {
 
-std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const Json& entry, double start_value,
+std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value) {
     const Json& document = metrics.context ? metrics.context->document() : json_null();
     const bool hundred_percent =
@@ -21,22 +21,22 @@ std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const
     if (hundred_percent) percentage = difference;  // the values are percentages already
     else if (start_value != 0) percentage = difference / std::fabs(start_value) * 100;  // a NaN start too
 
-    const std::string absolute_text = signed_value_text(difference, annotation_number_format(document, entry, false));
+    const std::string absolute_text = signed_value_text(difference, annotation_number_format(document, style, false));
     const std::string percentage_text =
-        signed_value_text(percentage, annotation_number_format(document, entry, true));
-    return annotation_label_font(metrics, entry, "level", absolute_text, percentage_text, 0);
+        signed_value_text(percentage, annotation_number_format(document, style, true));
+    return annotation_label_font(metrics, style, "level", absolute_text, percentage_text, 0);
 }
 
-std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const Json& entry, double start_value,
+std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value) {
-    return label_items(level_label_lines(metrics, entry, start_value, end_value));
+    return label_items(level_label_lines(metrics, style, start_value, end_value));
 }
 
-BoxSize level_label_box_extent(const text::TextMetrics& metrics, const Json& entry, double start_value,
+BoxSize level_label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                double end_value) {
-    const auto items = level_label_items(metrics, entry, start_value, end_value);
+    const auto items = level_label_items(metrics, style, start_value, end_value);
     if (items.empty()) return {};
-    return label_box_size(items, label_shape(entry));
+    return label_box_size(items, label_shape(style));
 }
 
 }  // namespace kg::engine::annotations

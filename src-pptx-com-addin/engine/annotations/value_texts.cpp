@@ -4,14 +4,14 @@
 
 #include "engine/format/label_formats.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine::annotations {
 
-Json annotation_number_format(const Json& document, const Json& entry, bool percentage) {
-    const Json& spec = json_member(entry, percentage ? "numberFormatPercentage" : "numberFormatAbsolute");
-    if (spec.is_object()) return kg::engine::annotation_number_format(document, spec, percentage ? "%" : "");
-    if (percentage) return kg::engine::annotation_number_format(document, json_null(), "%");
+Json annotation_number_format(const Json& document, const AnnotationStyle& style, bool percentage) {
+    // A format that is not an object is null here.
+    if (percentage) return kg::engine::annotation_number_format(document, style.percentage_format, "%");
+    if (style.absolute_format.is_object())
+        return kg::engine::annotation_number_format(document, style.absolute_format, "");
     // Absolute values show in the data labels' format unless the entry says
     // otherwise.
     static const Json kLinkedToDataLabels{{"mode", "linked"}, {"source", "dataLabels"}};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine::annotations {
 
@@ -16,7 +17,7 @@ namespace kg::engine::annotations {
 //   absolute    `numberFormatAbsolute`; an object is resolved without a
 //               postfix, anything else follows the data labels' format
 // Linked formats are followed as every label format is.
-Json annotation_number_format(const Json& document, const Json& entry, bool percentage);
+Json annotation_number_format(const Json& document, const AnnotationStyle& style, bool percentage);
 
 // "-" for values below 0 and for NaN, else "+", followed by the magnitude in
 // `format`: -2.5 -> "-2.5", 0 -> "+0", NaN -> "-NaN" under a custom format.

@@ -8,7 +8,6 @@
 
 #include "engine/annotations/cagr_texts.h"
 #include "engine/annotations/label_lines.h"
-#include "engine/json/json_read.h"
 #include "engine/layout/arrow_geometry_requests.h"
 #include "engine/layout/total_labels.h"
 #include "engine/level_lines/cagr_arrow_layout.h"
@@ -23,11 +22,11 @@ namespace {
 constexpr double kTan30 = 0.5773502691896257;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-// A JSON number at least 0 as an index (truncated, saturating); none for
+// A number at least 0 as an index (truncated, saturating); none for
 // anything else.
-std::optional<std::size_t> arrow_index(const Json& value) {
-    if (!value.is_number()) return std::nullopt;
-    const double v = value.get<double>();
+std::optional<std::size_t> arrow_index(std::optional<double> value) {
+    if (!value) return std::nullopt;
+    const double v = *value;
     if (!(v >= 0)) return std::nullopt;
     if (v >= 18446744073709551615.0) return std::numeric_limits<std::size_t>::max();
     return static_cast<std::size_t>(v);
@@ -87,8 +86,8 @@ struct ArrowEstimate {
     }
 };
 
-bool has_text(const Json& value) {
-    const std::optional<std::string_view> text = json_text(json_member(value, "text"));
+bool has_text(const ArrowAnnotation& value) {
+    const std::optional<std::string>& text = value.style.text;
     return text && !text->empty();
 }
 
@@ -100,14 +99,12 @@ double arrow_value_position(const SpaceRequestInput& input, double v) {
     return start + d * value_axis_fraction(*input.metrics.context, input.scale, v, d);
 }
 
-std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key) {
+std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, const std::vector<ArrowAnnotation>& entries) {
     std::vector<ArrowColumnRange> out;
-    const Json& member = json_path(context.document(), {"annotations", key});
-    if (!member.is_object()) return out;
     const std::size_t n = context.model.category_count();
-    for (const auto& [name, value] : member.items()) {
-        const std::optional<std::size_t> start = arrow_index(json_member(value, "start"));
-        const std::optional<std::size_t> end = arrow_index(json_member(value, "end"));
+    for (const ArrowAnnotation& value : entries) {
+        const std::optional<std::size_t> start = arrow_index(value.start);
+        const std::optional<std::size_t> end = arrow_index(value.end);
         if (!start || !end || *start >= n || *end >= n) continue;
         out.push_back({*start, *end, &value});
     }
@@ -115,11 +112,11 @@ std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::st
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
-                                                                     const Json& value) {
+                                                                     const ArrowAnnotation& value) {
     if (context.model.stacking_mode != StackingMode::Clustered) return std::nullopt;
     const std::size_t count = context.model.series_values.size();
-    const std::optional<std::size_t> a = arrow_index(json_member(value, "startSeries"));
-    const std::optional<std::size_t> b = arrow_index(json_member(value, "endSeries"));
+    const std::optional<std::size_t> a = arrow_index(value.start_series);
+    const std::optional<std::size_t> b = arrow_index(value.end_series);
     if (!a || !b || *a >= count || *b >= count) return std::nullopt;
     return std::pair{*a, *b};
 }
@@ -136,8 +133,8 @@ double arrow_top_claim_amount(double chart_padding_size, double far_limit, doubl
     return std::max(std::ceil(chart_padding_size + (far_limit - smallest_y)), 0.0);
 }
 
-double difference_label_pill_reach(const Json& font_size) {
-    const double f = json_number(font_size).value_or(11) * 1.333;
+double difference_label_pill_reach(std::optional<double> font_size) {
+    const double f = font_size.value_or(11) * 1.333;
     const double k = std::max(f, std::floor(f * 1.1 + 0.5));
     const double l = std::max(std::floor(std::max(k, 10.0) * 0.12 * 10 + 0.5) / 10, 1.8) + 0.2;
     const double c1 = (l * 2 + k) * 0.5;
@@ -152,7 +149,7 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     }
     const ArrowEstimate est(input);
     const ChartModel& model = est.context.model;
-    const std::vector<ArrowColumnRange> entries = arrow_entries(est.context, "cagrs");
+    const std::vector<ArrowColumnRange> entries = arrow_entries(est.context, est.context.model.annotations.cagrs);
     double k = (model.canvas_width - input.state.left.total - input.state.right.total) /
                static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
     k = std::fmax(k, 1);
@@ -184,7 +181,7 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
         }
         double top = std::min(ya, yb);
         if (valid || has_text(*entry.value)) {
-            const std::optional<double> size = json_number(json_member(*entry.value, "fontSize"));
+            const std::optional<double> size = entry.value->style.font_size;
             const double h = size ? std::floor(*size * 1.333 * 1.1 + 0.5) * 0.5 : 6;
             top = std::min(top, top - h - 2);
         }
@@ -202,7 +199,7 @@ void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& cla
     const ArrowEstimate est(input);
     bool any = false;
     double best = std::numeric_limits<double>::infinity();
-    for (const ArrowColumnRange& entry : arrow_entries(est.context, "differenceArrows")) {
+    for (const ArrowColumnRange& entry : arrow_entries(est.context, est.context.model.annotations.difference_arrows)) {
         const auto pair = arrow_series_pair(est.context, *entry.value);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
@@ -210,7 +207,7 @@ void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& cla
         const double vb = est.end_value(entry.end, sb);
         if (va < 0 && vb < 0) continue;  // the arrow runs below the bars
         double top = std::min(est.bar_end(entry.start, va, sa), est.bar_end(entry.end, vb, sb)) - 15;
-        top -= difference_label_pill_reach(json_member(*entry.value, "fontSize")) + 1;
+        top -= difference_label_pill_reach(entry.value->style.font_size) + 1;
         best = std::min(best, top);
         any = true;
     }
@@ -310,14 +307,14 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     constexpr double kUnset = -999;
     double right = kUnset, left = kUnset;
 
-    for (const ArrowColumnRange& entry : arrow_entries(context, "differenceArrows")) {
+    for (const ArrowColumnRange& entry : arrow_entries(context, context.model.annotations.difference_arrows)) {
         const auto pair = arrow_series_pair(context, *entry.value);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
         const double vb = est.end_value(entry.end, sb);
         const double hw =
-            widest_part(annotations::level_label_lines(input.metrics, *entry.value, va, vb)) * 0.5 + 4;
+            widest_part(annotations::level_label_lines(input.metrics, entry.value->style, va, vb)) * 0.5 + 4;
         if (va < 0 && vb < 0) {  // the arrow stands left of the bars
             double low = std::min(side.x_of(va) - side.extent(entry.start, sa, true),
                                   side.x_of(vb) - side.extent(entry.end, sb, true)) - 18;
@@ -332,7 +329,7 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     }
 
     const double k = horizontal_bar_step(input);
-    for (const ArrowColumnRange& entry : arrow_entries(context, "cagrs")) {
+    for (const ArrowColumnRange& entry : arrow_entries(context, context.model.annotations.cagrs)) {
         const auto pair = arrow_series_pair(context, *entry.value);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
@@ -351,11 +348,11 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
             xb = std::max(xb, *q);
         }
         const double periods = std::fabs(static_cast<double>(entry.end) - static_cast<double>(entry.start));
-        const std::string rate = annotations::cagr_label_text(context, *entry.value, va, vb, periods);
+        const std::string rate = annotations::cagr_label_text(context, entry.value->style, va, vb, periods);
         const double h =
-            widest_part(annotations::annotation_label_font(input.metrics, *entry.value, "cagr", "", rate, 0)) * 0.5;
-        xa += json_number(json_member(*entry.value, "startYOffset")).value_or(0);
-        xb += json_number(json_member(*entry.value, "endYOffset")).value_or(0);
+            widest_part(annotations::annotation_label_font(input.metrics, entry.value->style, "cagr", "", rate, 0)) * 0.5;
+        xa += entry.value->start_y_offset.value_or(0);
+        xb += entry.value->end_y_offset.value_or(0);
         right = std::max(right, std::max(xa, xb) + h + 4 - limit);
     }
 

@@ -22,25 +22,26 @@
 
 #include "base/json.h"
 #include "engine/edges/plot_edge_state.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
 struct ChartContext;
 
-// One member of `annotations.cagrs` or `annotations.differenceArrows` whose
-// `start` and `end` are numbers at least 0 (truncated) below the category
-// count, in key order.
+// One entry of the CAGR or difference arrows (`ChartModel::annotations`)
+// whose `start` and `end` are numbers at least 0 (truncated) below the
+// category count, in key order.
 struct ArrowColumnRange {
     std::size_t start = 0;
     std::size_t end = 0;
-    const Json* value = nullptr;
+    const ArrowAnnotation* value = nullptr;  // borrowed from the chart model
 };
-std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, std::string_view key);
+std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, const std::vector<ArrowAnnotation>& entries);
 
 // Clustered charts only: (`startSeries`, `endSeries`) when both are numbers at
 // least 0 (truncated) below the series count.
 std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
-                                                                     const Json& value);
+                                                                     const ArrowAnnotation& value);
 
 // The pixel of a value along the pass's value axis: a canvas y on vertical
 // charts, measured from the plot's left end on horizontal ones.
@@ -58,7 +59,7 @@ double arrow_top_claim_amount(double chart_padding_size, double far_limit, doubl
 // How far a difference arrow's label pill reaches above the arrow, past the
 // 15 px gap, at a `fontSize` in points (11 when not a number): the larger of
 // the pill's two half heights.
-double difference_label_pill_reach(const Json& font_size);
+double difference_label_pill_reach(std::optional<double> font_size);
 
 void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);
 void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims);

@@ -5,7 +5,6 @@
 
 #include "base/numbers.h"
 #include "engine/category/line_points.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/level_line_entries.h"
 #include "engine/level_lines/level_line_placement.h"
@@ -14,31 +13,22 @@
 namespace kg::engine {
 namespace {
 
-// Any number as an index: fraction dropped, negatives 0, saturating.
-std::optional<std::uint64_t> anchor_index(const Json& value) {
-    const auto number = json_number(value);
-    if (!number) return std::nullopt;
-    return saturating_cast<std::uint64_t>(std::fmax(*number, 0.0));
-}
-
 double span_middle(const AnnotationContext& context, std::uint64_t column) {
     if (column >= context.span_starts.size()) return std::nan("");
     return context.span_starts[column] + context.span_widths[column] / 2;
 }
 
-AnchorPoint level_line_anchor_point(const AnnotationContext& context, const Json& anchor) {
+AnchorPoint level_line_anchor_point(const AnnotationContext& context, const AnnotationAnchor& anchor) {
     const ChartLayout& layout = *context.layout;
-    const auto id = json_text(json_member(anchor, "lineId"));
-    if (!id) return {};
-    const Json& line = json_member(json_path(layout.context.document(), {"annotations", "levelLines"}), *id);
-    const auto value = json_number(json_member(line, "value"));
-    if (!value || !std::isfinite(*value) || json_is_false(json_member(line, "visible"))) return {};
+    if (!anchor.line_id) return {};
+    const LevelLineOptions* line = layout.context.model.annotations.level_line(*anchor.line_id);
+    if (!line || !line->visible) return {};
     const VerticalLinePositions positions = chart_vertical_line_positions(context);
     if (positions.empty()) return {};
     const std::uint64_t last = positions.size() - 1;
-    const std::uint64_t index = std::min(anchor_index(json_member(anchor, "positionIndex")).value_or(last), last);
-    const double level = clamped_level_line_value(line, layout.value_scale.min, layout.value_scale.max);
-    return {true, positions[index], level_value_pixel(layout, level), *value};
+    const std::uint64_t index = std::min(lenient_anchor_index(anchor.position_index).value_or(last), last);
+    const double level = clamped_level_line_value(*line, layout.value_scale.min, layout.value_scale.max);
+    return {true, positions[index], level_value_pixel(layout, level), line->value};
 }
 
 // A series drawn as a line: its pixel point at the column.
@@ -56,17 +46,17 @@ AnchorPoint line_series_anchor_point(const AnnotationContext& context, std::uint
 
 }  // namespace
 
-AnchorPoint resolve_anchor_point(const AnnotationContext& context, const Json& anchor) {
-    if (json_text(json_member(anchor, "kind")) == "levelLine") return level_line_anchor_point(context, anchor);
+AnchorPoint resolve_anchor_point(const AnnotationContext& context, const AnnotationAnchor& anchor) {
+    if (anchor.on_level_line) return level_line_anchor_point(context, anchor);
     const ChartContext& chart = context.chart();
     const ChartModel& model = chart.model;
-    if (!json_number(json_member(anchor, "columnIndex"))) return {};
-    const std::uint64_t column = *anchor_index(json_member(anchor, "columnIndex"));
+    if (!anchor.column_index) return {};
+    const std::uint64_t column = *lenient_anchor_index(anchor.column_index);
     if (column >= model.category_count()) return {};
 
     double value = 0;
     double along = 0;
-    if (const auto series = anchor_index(json_member(anchor, "seriesIndex"))) {
+    if (const auto series = lenient_anchor_index(anchor.series_index)) {
         if (model.line_series && *series < model.line_series->is_line.size() && model.line_series->is_line[*series])
             return line_series_anchor_point(context, column, *series);
         const SegmentValue cell = series_segment_value(chart, column, *series);

@@ -1,11 +1,11 @@
 // Where the anchors and arrow ends of a laid-out chart stand.
 //
-//   anchor                                   along (category axis)       value
-//   {"kind": "levelLine", "lineId": id,      vertical line position      the line's value (drawn
-//    "positionIndex": i}                     i (past the end: the last)  clamped to the axis)
-//   {"columnIndex": c, "seriesIndex": s}     the series' slot (clustered) the cell, or the top of
+//   anchor (`AnnotationAnchor`)              along (category axis)       value
+//   level line `line_id`,                    vertical line position      the line's value (drawn
+//    position_index i                        i (past the end: the last)  clamped to the axis)
+//   column_index c, series_index s           the series' slot (clustered) the cell, or the top of
 //                                            or the category's middle    its stack segment
-//   {"columnIndex": c}                       the category's middle       the category total
+//   column_index c                           the category's middle       the category total
 //
 // `across` is the value's pixel on the value axis. Horizontal charts swap the
 // two for screen coordinates.
@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <variant>
 
-#include "base/json.h"
 #include "engine/level_lines/annotation_context.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
@@ -26,7 +26,7 @@ struct AnchorPoint {
     double value = 0;  // in value-axis units (percent on 100 % charts)
 };
 
-AnchorPoint resolve_anchor_point(const AnnotationContext& context, const Json& anchor);
+AnchorPoint resolve_anchor_point(const AnnotationContext& context, const AnnotationAnchor& anchor);
 
 // Which value an arrow end stands on.
 struct ColumnTotalEndpoint {

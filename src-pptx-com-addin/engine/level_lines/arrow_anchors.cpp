@@ -3,28 +3,11 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/level_line_entries.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
 namespace {
-
-// A number >= 0 truncated toward zero; none for other kinds and negatives.
-std::optional<std::uint64_t> non_negative_index(const Json& value) {
-    const auto number = json_number(value);
-    if (!number || !(*number >= 0)) return std::nullopt;
-    return saturating_cast<std::uint64_t>(*number);
-}
-
-// Any number as an index, negatives reading as 0.
-std::optional<std::uint64_t> lenient_index(const Json& value) {
-    const auto number = json_number(value);
-    if (!number) return std::nullopt;
-    return saturating_cast<std::uint64_t>(std::fmax(*number, 0.0));
-}
-
-bool is_level_line_anchor(const Json& anchor) { return json_text(json_member(anchor, "kind")) == "levelLine"; }
 
 // 100 % charts other than Mekko and bar-Mekko show shares of the column.
 bool shows_shares(const ChartModel& model) {
@@ -38,6 +21,16 @@ double absolute_column_sum(const ChartModel& model, std::uint64_t column) {
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> lenient_anchor_index(std::optional<double> number) {
+    if (!number) return std::nullopt;
+    return saturating_cast<std::uint64_t>(std::fmax(*number, 0.0));
+}
+
+std::optional<std::uint64_t> non_negative_anchor_index(std::optional<double> number) {
+    if (!number || !(*number >= 0)) return std::nullopt;
+    return saturating_cast<std::uint64_t>(*number);
+}
 
 double percent_share_before(const ChartContext& context, std::uint64_t column, std::uint64_t series) {
     const ChartModel& model = context.model;
@@ -61,24 +54,23 @@ double anchor_category_total(const ChartContext& context, std::uint64_t column) 
     return positive == 0 ? negative : positive;
 }
 
-std::vector<ArrowEntry> annotation_entries(const Json& object, std::uint64_t category_count) {
+std::vector<ArrowEntry> annotation_entries(const std::vector<ArrowAnnotation>& entries, std::uint64_t category_count) {
     std::vector<ArrowEntry> out;
-    if (!object.is_object()) return out;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const auto start = non_negative_index(json_member(it.value(), "start"));
-        const auto end = non_negative_index(json_member(it.value(), "end"));
+    for (const ArrowAnnotation& entry : entries) {
+        const auto start = non_negative_anchor_index(entry.start);
+        const auto end = non_negative_anchor_index(entry.end);
         if (!start || !end || *start >= category_count || *end >= category_count) continue;
-        out.push_back({it.key(), *start, *end, &it.value()});
+        out.push_back({entry.key, *start, *end, &entry});
     }
     return out;
 }
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> series_pair(const ChartContext& context,
-                                                                   const Json& entry) {
+                                                                   const ArrowAnnotation& entry) {
     if (context.model.stacking_mode != StackingMode::Clustered) return std::nullopt;
     const std::uint64_t count = context.model.series_count();
-    const auto start = non_negative_index(json_member(entry, "startSeries"));
-    const auto end = non_negative_index(json_member(entry, "endSeries"));
+    const auto start = non_negative_anchor_index(entry.start_series);
+    const auto end = non_negative_anchor_index(entry.end_series);
     if (!start || !end || *start >= count || *end >= count) return std::nullopt;
     return std::pair{*start, *end};
 }
@@ -102,20 +94,18 @@ SegmentValue series_segment_value(const ChartContext& context, std::uint64_t col
     return {true, a, top};
 }
 
-LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Json& anchor, double domain_start,
+LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const AnnotationAnchor& anchor, double domain_start,
                                           double domain_end) {
     const ChartModel& model = context.model;
-    if (is_level_line_anchor(anchor)) {
-        const auto id = json_text(json_member(anchor, "lineId"));
-        if (!id) return {};
-        const Json& line = json_member(json_path(context.document(), {"annotations", "levelLines"}), *id);
-        const auto value = json_number(json_member(line, "value"));
-        if (!value || !std::isfinite(*value) || json_is_false(json_member(line, "visible"))) return {};
-        return {true, *value, clamped_level_line_value(line, domain_start, domain_end)};
+    if (anchor.on_level_line) {
+        if (!anchor.line_id) return {};
+        const LevelLineOptions* line = model.annotations.level_line(*anchor.line_id);
+        if (!line || !line->visible) return {};
+        return {true, line->value, clamped_level_line_value(*line, domain_start, domain_end)};
     }
-    const auto column = lenient_index(json_member(anchor, "columnIndex"));
+    const auto column = lenient_anchor_index(anchor.column_index);
     if (!column) return {};
-    const auto series = lenient_index(json_member(anchor, "seriesIndex"));
+    const auto series = lenient_anchor_index(anchor.series_index);
     if (!series) {
         const double total = anchor_category_total(context, *column);
         return {true, total, total};
@@ -131,9 +121,9 @@ LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Jso
     return {true, cell.top, cell.top};
 }
 
-bool level_arrow_anchor_usable(const ChartContext& context, const Json& anchor) {
-    if (is_level_line_anchor(anchor)) return true;
-    const auto column = non_negative_index(json_member(anchor, "columnIndex"));
+bool level_arrow_anchor_usable(const ChartContext& context, const AnnotationAnchor& anchor) {
+    if (anchor.on_level_line) return true;
+    const auto column = non_negative_anchor_index(anchor.column_index);
     return column && *column < context.model.category_count();
 }
 

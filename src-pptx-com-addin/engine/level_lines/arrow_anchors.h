@@ -1,12 +1,12 @@
 // What the arrow annotations read from the chart data before the chart is
-// laid out: the valid entries of `annotations.cagrs` and
-// `annotations.differenceArrows`, their series pair, the value and stack top
-// of one cell, and the level a level-arrow anchor stands for.
+// laid out: the valid entries of the CAGR and difference arrows
+// (`ChartModel::annotations`), their series pair, the value and stack top of
+// one cell, and the level a level-arrow anchor stands for.
 //
-// A level-arrow anchor is a JSON object:
-//   {"kind": "levelLine", "lineId": "<key of annotations.levelLines>", ...}
-//   {"columnIndex": c}                   the total of category c
-//   {"columnIndex": c, "seriesIndex": s} the cell (c, s)
+// A level-arrow anchor (`AnnotationAnchor`) stands for
+//   a level line                         on_level_line, line_id, position_index
+//   the total of category c              column_index c
+//   the cell (c, s)                      column_index c, series_index s
 // Indexes are numbers of any kind, truncated toward zero; negative values read
 // as 0 and values past the unsigned range saturate.
 #pragma once
@@ -17,30 +17,36 @@
 #include <utility>
 #include <vector>
 
-#include "base/json.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
 struct ChartContext;
 
-// One valid entry of an arrow annotation object.
+// Any number as an index: fraction dropped, negatives and NaN 0, saturating;
+// none without a number.
+std::optional<std::uint64_t> lenient_anchor_index(std::optional<double> number);
+// A number >= 0 truncated toward zero (saturating); none for negatives, NaN
+// and no number.
+std::optional<std::uint64_t> non_negative_anchor_index(std::optional<double> number);
+
+// One valid entry of the difference or CAGR arrows.
 struct ArrowEntry {
-    std::string_view key;  // borrowed from the document
+    std::string_view key;  // borrowed from the entry
     std::uint64_t start = 0;
     std::uint64_t end = 0;
-    const Json* entry = nullptr;
+    const ArrowAnnotation* entry = nullptr;  // borrowed from the chart model
 };
 
 // The entries whose `start` and `end` are numbers >= 0 that truncate to a
-// category index below `category_count`, in key order; empty when the value
-// is not an object.
-std::vector<ArrowEntry> annotation_entries(const Json& object, std::uint64_t category_count);
+// category index below `category_count`, in their order.
+std::vector<ArrowEntry> annotation_entries(const std::vector<ArrowAnnotation>& entries, std::uint64_t category_count);
 
 // (start row, end row) from `startSeries` and `endSeries` on clustered or
 // single charts when both are numbers >= 0 below the series count; none
 // otherwise (both ends then stand on column totals).
 std::optional<std::pair<std::uint64_t, std::uint64_t>> series_pair(const ChartContext& context,
-                                                                   const Json& entry);
+                                                                   const ArrowAnnotation& entry);
 
 struct SegmentValue {
     bool found = false;
@@ -74,11 +80,11 @@ struct LevelArrowAnchor {
 // The level of an anchor with the value axis domain (start, end): a visible
 // level line with a finite value, a category total, a line series' value or
 // the top of a cell's stack segment.
-LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Json& anchor, double domain_start,
+LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const AnnotationAnchor& anchor, double domain_start,
                                           double domain_end);
 
 // A level-line anchor, or a numeric `columnIndex` >= 0 below the category
 // count.
-bool level_arrow_anchor_usable(const ChartContext& context, const Json& anchor);
+bool level_arrow_anchor_usable(const ChartContext& context, const AnnotationAnchor& anchor);
 
 }  // namespace kg::engine

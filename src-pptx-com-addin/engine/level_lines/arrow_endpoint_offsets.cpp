@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/annotations/arrow_endpoint_order.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine {
 namespace {
@@ -24,7 +23,7 @@ std::string shared_end_key(const ArrowEntry& entry, bool is_start, bool clustere
     const std::uint64_t column = is_start ? entry.start : entry.end;
     if (!clustered) return std::to_string(column);
     const std::uint64_t series =
-        entry.entry ? arrow_series_number(json_member(*entry.entry, is_start ? "startSeries" : "endSeries")) : 0;
+        entry.entry ? arrow_series_number(is_start ? entry.entry->start_series : entry.entry->end_series) : 0;
     return std::to_string(column) + ":" + std::to_string(series);
 }
 
@@ -68,8 +67,7 @@ std::vector<ArrowEndpointOffsets> shared_endpoint_offsets(const std::vector<Arro
         ArrowEndpointOffsets& o = out[i];
         if (s != remembered.end()) o.start_dx = s->second.first;
         if (e != remembered.end()) o.end_dx = e->second.first;
-        const auto own = entries[i].entry ? json_number(json_member(*entries[i].entry, "horizontalYOffset"))
-                                          : std::nullopt;
+        const std::optional<double> own = entries[i].entry ? entries[i].entry->horizontal_y_offset : std::nullopt;
         if (own && *own != 0) continue;
         if (s != remembered.end()) o.lane_dy = s->second.second;
         else if (e != remembered.end()) o.lane_dy = e->second.second;

@@ -8,7 +8,6 @@
 #include "engine/annotations/cagr_texts.h"
 #include "engine/annotations/label_lines.h"
 #include "engine/annotations/value_texts.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/annotation_context.h"
 #include "engine/model/chart_context.h"
 
@@ -22,21 +21,20 @@ double finite_or_zero(double v) { return std::isfinite(v) ? v : 0; }
 
 bool clustered(const ChartContext& context) { return context.model.stacking_mode == StackingMode::Clustered; }
 
-double arrow_line_width(const Json& entry) {
-    const auto width = json_number(json_member(entry, "lineWidth"));
+double arrow_line_width(const ArrowAnnotation& entry) {
+    const std::optional<double> width = entry.style.line_width;
     return width && *width > 0 ? *width : kDefaultArrowLineWidth;
 }
 
 // A y offset read for the geometry: present when a number, negated in
 // horizontal charts, where the value axis runs along x.
-std::pair<bool, double> arrow_offset(const Json& entry, const char* key, bool horizontal) {
-    const auto offset = json_number(json_member(entry, key));
+std::pair<bool, double> arrow_offset(std::optional<double> offset, bool horizontal) {
     if (!offset) return {false, 0};
     return {true, horizontal ? -*offset : *offset};
 }
 
-double difference_label_position(const Json& entry) {
-    const auto index = json_number(json_member(entry, "labelPositionIndex"));
+double difference_label_position(const ArrowAnnotation& entry) {
+    const std::optional<double> index = entry.label_position_index;
     if (!index) return 0.5;
     const auto i = saturating_cast<std::uint64_t>(std::isnan(*index) ? 0.0 : std::fmax(*index, 0.0));
     if (i > kLabelPositionSteps) return 0.5;
@@ -45,8 +43,8 @@ double difference_label_position(const Json& entry) {
 
 }  // namespace
 
-std::uint64_t arrow_end_row(const ChartContext& context, const Json& entry, bool is_start) {
-    const auto number = json_number(json_member(entry, is_start ? "startSeries" : "endSeries"));
+std::uint64_t arrow_end_row(const ChartContext& context, const ArrowAnnotation& entry, bool is_start) {
+    const std::optional<double> number = is_start ? entry.start_series : entry.end_series;
     if (!number || !(*number >= 0)) return 0;
     const auto row = saturating_cast<std::uint64_t>(*number);
     return row < context.model.series_count() ? row : 0;
@@ -63,19 +61,19 @@ double arrow_anchor_value(const ChartContext& context, const ArrowAnchorMap& map
     return 0;
 }
 
-std::pair<std::string, std::string> difference_label_texts(const ChartContext& context, const Json& entry,
+std::pair<std::string, std::string> difference_label_texts(const ChartContext& context, const AnnotationStyle& style,
                                                            double start_value, double end_value) {
     const double d = end_value - start_value;
     const double percent = start_value == 0 ? 0 : d / std::fabs(start_value) * 100;
-    return {annotations::signed_value_text(d, annotations::annotation_number_format(context.document(), entry, false)),
+    return {annotations::signed_value_text(d, annotations::annotation_number_format(context.document(), style, false)),
             annotations::signed_value_text(percent,
-                                           annotations::annotation_number_format(context.document(), entry, true))};
+                                           annotations::annotation_number_format(context.document(), style, true))};
 }
 
 DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                               const ArrowEntry& entry, double start_value, double end_value) {
     const ChartContext& context = *metrics.context;
-    const Json& e = *entry.entry;
+    const ArrowAnnotation& e = *entry.entry;
     DifferenceArrowRecord r;
     r.label_position = difference_label_position(e);
     if (clustered(context)) {
@@ -83,13 +81,13 @@ DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, 
         r.start_row = arrow_end_row(context, e, true);
         r.end_row = arrow_end_row(context, e, false);
     }
-    std::tie(r.offset_present, r.connector_offset) = arrow_offset(e, "horizontalYOffset", map.horizontal);
+    std::tie(r.offset_present, r.connector_offset) = arrow_offset(e.horizontal_y_offset, map.horizontal);
     r.start_column = entry.start;
     r.end_column = entry.end;
     r.line_width = arrow_line_width(e);
 
-    const auto [absolute, percentage] = difference_label_texts(context, e, start_value, end_value);
-    const auto box = annotations::label_box_extent(metrics, e, "difference", absolute, percentage);
+    const auto [absolute, percentage] = difference_label_texts(context, e.style, start_value, end_value);
+    const auto box = annotations::label_box_extent(metrics, e.style, "difference", absolute, percentage);
     r.label_across = map.horizontal ? box.height : box.width;
     r.label_along = map.horizontal ? box.width : box.height;
     return r;
@@ -98,22 +96,22 @@ DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, 
 CagrArrowRecord cagr_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                   const ArrowEntry& entry, double start_value, double end_value) {
     const ChartContext& context = *metrics.context;
-    const Json& e = *entry.entry;
+    const ArrowAnnotation& e = *entry.entry;
     CagrArrowRecord r;
     if (clustered(context)) {
         r.start_on_series = r.end_on_series = true;
         r.start_row = arrow_end_row(context, e, true);
         r.end_row = arrow_end_row(context, e, false);
     }
-    std::tie(r.start_offset_present, r.start_offset) = arrow_offset(e, "startYOffset", map.horizontal);
-    std::tie(r.end_offset_present, r.end_offset) = arrow_offset(e, "endYOffset", map.horizontal);
+    std::tie(r.start_offset_present, r.start_offset) = arrow_offset(e.start_y_offset, map.horizontal);
+    std::tie(r.end_offset_present, r.end_offset) = arrow_offset(e.end_y_offset, map.horizontal);
     r.start_column = entry.start;
     r.end_column = entry.end;
     r.line_width = arrow_line_width(e);
     const double periods =
         static_cast<double>(entry.end > entry.start ? entry.end - entry.start : entry.start - entry.end);
-    const std::string text = annotations::cagr_label_text(context, e, start_value, end_value, periods);
-    const auto box = annotations::label_box_extent(metrics, e, "cagr", "", text);
+    const std::string text = annotations::cagr_label_text(context, e.style, start_value, end_value, periods);
+    const auto box = annotations::label_box_extent(metrics, e.style, "cagr", "", text);
     r.label_across = map.horizontal ? box.height : box.width;
     r.label_along = map.horizontal ? box.width : box.height;
     return r;
@@ -152,10 +150,10 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     if (!metrics.context) return out;
     const ChartContext& context = *metrics.context;
     const std::uint64_t categories = context.model.category_count();
-    const Json& annotations = json_member(context.document(), "annotations");
+    const AnnotationOptions& annotations = context.model.annotations;
 
     const std::vector<ArrowEntry> kept = keep_difference_entries_for_records(
-        context, annotation_entries(json_member(annotations, "differenceArrows"), categories));
+        context, annotation_entries(annotations.difference_arrows, categories));
     double group_width = 0;
     for (const ArrowAnchor& anchor : map.anchors) {
         if (anchor.obstacle_only) continue;
@@ -170,7 +168,7 @@ AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, con
     for (std::size_t i = 0; i < kept.size() && i < offsets.size(); ++i)
         out.difference.push_back(difference_arrow_record_step(metrics, map, kept[i], offsets[i]));
 
-    for (const ArrowEntry& entry : annotation_entries(json_member(annotations, "cagrs"), categories))
+    for (const ArrowEntry& entry : annotation_entries(annotations.cagrs, categories))
         out.cagr.push_back(cagr_arrow_record_step(metrics, map, entry));
 
     if (lanes) {

@@ -1,7 +1,8 @@
 // The records the arrow geometry works on: one per drawable difference arrow
 // and one per CAGR arrow, with the arrow's ends, offsets, label position,
-// line width and label size. They are read from the document and from the
-// arrow anchor map of the laid-out chart, not from the drawing.
+// line width and label size. They are read from the chart model's arrow
+// entries (`ChartModel::annotations`) and from the arrow anchor map of the
+// laid-out chart, not from the drawing.
 //
 //   difference arrow   both ends on series rows (clustered, single) or on
 //                      column totals; label at `labelPositionIndex` / 6
@@ -77,7 +78,7 @@ struct KeyedCagrRecord {
 // An end's series row in clustered and single charts: `startSeries` or
 // `endSeries` when it is a number >= 0 whose truncation is below the series
 // count, else 0.
-std::uint64_t arrow_end_row(const ChartContext& context, const Json& entry, bool is_start);
+std::uint64_t arrow_end_row(const ChartContext& context, const ArrowAnnotation& entry, bool is_start);
 
 // The value of the first anchor of the column (in clustered and single charts
 // the first that stands for the row); 0 when there is none.
@@ -87,7 +88,7 @@ double arrow_anchor_value(const ChartContext& context, const ArrowAnchorMap& map
 // The label texts of a difference arrow between two values: the signed
 // difference in the entry's absolute format, and the signed change relative
 // to |start| in its percentage format (0 from a start of 0).
-std::pair<std::string, std::string> difference_label_texts(const ChartContext& context, const Json& entry,
+std::pair<std::string, std::string> difference_label_texts(const ChartContext& context, const AnnotationStyle& style,
                                                            double start_value, double end_value);
 
 // `metrics.context` is the chart.

@@ -6,7 +6,6 @@
 #include "engine/annotations/cagr_texts.h"
 #include "engine/annotations/label_lines.h"
 #include "engine/annotations/line_styles.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/anchor_points.h"
 #include "engine/level_lines/arrow_anchors.h"
 
@@ -45,8 +44,7 @@ double cagr_category_pitch(const AnnotationContext& context, std::uint64_t a, st
     return (model.canvas_width - layout.paddings.left.total - layout.paddings.right.total) / count;
 }
 
-double cagr_offset(double base, const Json& offset, bool horizontal, double canvas_width) {
-    const auto o = json_number(offset);
+double cagr_offset(double base, std::optional<double> o, bool horizontal, double canvas_width) {
     if (!o) return base;
     if (!horizontal) return std::fmin(base + 50, std::fmax(base + *o, 10));
     // A canvas narrower than 20 px leaves no range to clamp into: the end moves freely.
@@ -82,8 +80,9 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
                           : plot.y + plot.height - layout.value_scale.value_to_offset(v, plot.height);
     };
 
-    for (const ArrowEntry& arrow : annotation_entries(json_path(chart.document(), {"annotations", "cagrs"}), model.category_count())) {
-        const Json& entry = *arrow.entry;
+    for (const ArrowEntry& arrow : annotation_entries(model.annotations.cagrs, model.category_count())) {
+        const ArrowAnnotation& entry = *arrow.entry;
+        const AnnotationStyle& style = entry.style;
         const std::uint64_t a = arrow.start, b = arrow.end;
         const auto pair = series_pair(chart, entry);
         const Endpoint start_end = pair ? Endpoint{SeriesRowEndpoint{pair->first}} : Endpoint{ColumnTotalEndpoint{}};
@@ -106,8 +105,8 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
             e = horizontal ? std::fmax(e, *v) : std::fmin(e, *v);
             f = horizontal ? std::fmax(f, *v) : std::fmin(f, *v);
         }
-        double e2 = cagr_offset(e, json_member(entry, "startYOffset"), horizontal, model.canvas_width);
-        double f2 = cagr_offset(f, json_member(entry, "endYOffset"), horizontal, model.canvas_width);
+        double e2 = cagr_offset(e, entry.start_y_offset, horizontal, model.canvas_width);
+        double f2 = cagr_offset(f, entry.end_y_offset, horizontal, model.canvas_width);
         double pa = category_anchor_position(context, a, cagr_series_row(start_end));
         double pb = category_anchor_position(context, b, cagr_series_row(end_end));
         double q = 0.5;
@@ -125,10 +124,10 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
             q = g.label_position;
         }
         if (!std::isfinite(e2) || !std::isfinite(f2) || !std::isfinite(pa) || !std::isfinite(pb)) continue;
-        const std::string rate = annotations::cagr_label_text(chart, entry, start_value, end_value,
+        const std::string rate = annotations::cagr_label_text(chart, style, start_value, end_value,
                                                               std::fabs(static_cast<double>(b) - static_cast<double>(a)));
 
-        annotations::AnnotationBuilder builder = annotations::new_annotation_builder(chart, arrow.key, entry);
+        annotations::AnnotationBuilder builder = annotations::new_annotation_builder(chart, arrow.key, style);
         const double lw = builder.line_width;
         const auto [sx, sy] = cagr_point(pa, e2, horizontal);
         const auto [tx, ty] = cagr_point(pb, f2, horizontal);
@@ -143,17 +142,17 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
         const double px = -uy * w, py = ux * w;
         annotations::add_annotation_path(
             builder, "line", {PathCommand::move_to(sx, sy), PathCommand::line_to(bx, by)}, lw,
-            annotations::dash_pattern_for_line_style(json_text(json_member(entry, "lineStyle")).value_or("solid")), false);
+            annotations::dash_pattern_for_line_style(style.line_style.value_or("solid")), false);
         annotations::add_annotation_path(builder, "head",
                                          {PathCommand::move_to(tx, ty), PathCommand::line_to(bx - px, by - py),
                                           PathCommand::line_to(bx + px, by + py), PathCommand::close()},
                                          0, std::nullopt, true);
-        const auto lines = annotations::annotation_label_font(*context.metrics, entry, "cagr", "", rate, sy + q * dy);
-        annotations::add_label_box(builder, lines, sx + q * dx, "middle", annotations::label_shape(entry));
+        const auto lines = annotations::annotation_label_font(*context.metrics, style, "cagr", "", rate, sy + q * dy);
+        annotations::add_label_box(builder, lines, sx + q * dx, "middle", annotations::label_shape(style));
 
         annotations::AnnotationShape shape = annotations::finish_annotation(std::move(builder));
-        const double start_offset = json_number(json_member(entry, "startYOffset")).value_or(0);
-        const double end_offset = json_number(json_member(entry, "endYOffset")).value_or(0);
+        const double start_offset = entry.start_y_offset.value_or(0);
+        const double end_offset = entry.end_y_offset.value_or(0);
         const annotations::ArrowEndHandle ends{a, cagr_endpoint_ref(start_end), b, cagr_endpoint_ref(end_end), true, true};
         annotations::ArrowEndHandle end_handle = ends;
         end_handle.is_start = false;

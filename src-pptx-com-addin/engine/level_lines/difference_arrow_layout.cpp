@@ -8,7 +8,6 @@
 #include "engine/annotations/label_lines.h"
 #include "engine/annotations/line_styles.h"
 #include "engine/annotations/value_texts.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/anchor_points.h"
 #include "engine/level_lines/arrow_endpoint_offsets.h"
 #include "engine/model/series_entries.h"
@@ -59,16 +58,15 @@ double visible_line_top(const ChartContext& chart, std::uint64_t column) {
 }
 
 // Label lines a difference label shows, at least 1.
-double difference_label_line_count(const Json& entry) {
+double difference_label_line_count(const AnnotationStyle& style) {
     double lines = 0;
-    for (const std::string& part : annotations::label_parts(entry, "difference")) {
-        if (part != "label" || !annotations::annotation_label_text(entry).empty()) lines += 1;
+    for (const std::string& part : annotations::label_parts(style, "difference")) {
+        if (part != "label" || !annotations::annotation_label_text(style).empty()) lines += 1;
     }
     return std::fmax(lines, 1);
 }
 
-std::uint64_t difference_label_index(const Json& value) {
-    const auto number = json_number(value);
+std::uint64_t difference_label_index(std::optional<double> number) {
     if (!number) return 3;
     if (*number < 0) return 0;
     const auto index = saturating_cast<std::uint64_t>(*number);
@@ -110,12 +108,13 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
     };
 
     const auto entries = keep_distinct_difference_entries(
-        annotation_entries(json_path(chart.document(), {"annotations", "differenceArrows"}), model.category_count()), chart);
+        annotation_entries(model.annotations.difference_arrows, model.category_count()), chart);
     const auto offsets = shared_endpoint_offsets(entries, context.bar_width, model.stacking_mode == StackingMode::Clustered);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ArrowEntry& arrow = entries[i];
-        const Json& entry = *arrow.entry;
+        const ArrowAnnotation& entry = *arrow.entry;
+        const AnnotationStyle& style = entry.style;
         const std::uint64_t a = arrow.start, b = arrow.end;
         const auto pair = series_pair(chart, entry);
         const Endpoint start_end = pair ? Endpoint{SeriesRowEndpoint{pair->first}} : Endpoint{ColumnTotalEndpoint{}};
@@ -154,27 +153,27 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             if (!up_or_left && *v > k) k = *v + 8;
         }
         const double connector = k;
-        const double offset = json_number(json_member(entry, "horizontalYOffset")).value_or(0);
+        const double offset = entry.horizontal_y_offset.value_or(0);
         k += offset + offsets[i].lane_dy;
 
         const Json& document = chart.document();
         const double difference = end_value - start_value;
         const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
         const std::string absolute_text =
-            annotations::signed_value_text(difference, annotations::annotation_number_format(document, entry, false));
+            annotations::signed_value_text(difference, annotations::annotation_number_format(document, style, false));
         const std::string percentage_text =
-            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, entry, true));
+            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, style, true));
         // On a horizontal chart the label stands across the connector: it
         // keeps half its width (and 5 px) from the canvas' side edges, as on
         // a vertical chart it keeps half its height from the top.
         const double side_reach =
-            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, entry, "difference",
+            horizontal ? std::fmax(10, annotations::label_box_extent(*context.metrics, style, "difference",
                                                                      absolute_text, percentage_text)
                                                .width * 0.5 + 5)
                        : 10;
         if (!horizontal && !negative) {
-            const double font_size = json_number(json_member(entry, "fontSize")).value_or(8);
-            const double half = std::fmax(10, difference_label_line_count(entry) * font_size * 1.3 * 1.333 * 0.5 + 5);
+            const double font_size = style.font_size.value_or(8);
+            const double half = std::fmax(10, difference_label_line_count(style) * font_size * 1.3 * 1.333 * 0.5 + 5);
             k = std::fmax(std::fmin(k, std::fmin(e1, e2) - 10), half);
         } else if (!horizontal) {
             k = std::fmin(std::fmax(k, std::fmax(e1, e2) + 10), canvas_h - 10);
@@ -203,7 +202,7 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         }
         if (!std::isfinite(p1) || !std::isfinite(p2) || !std::isfinite(e1) || !std::isfinite(e2) || !std::isfinite(k)) continue;
 
-        annotations::AnnotationBuilder builder = annotations::new_annotation_builder(chart, arrow.key, entry);
+        annotations::AnnotationBuilder builder = annotations::new_annotation_builder(chart, arrow.key, style);
         const double lw = builder.line_width;
         const double head = annotations::arrow_head_length(lw);
         const double inset = (0.4 * lw + 0.6 * head) * 1.18;
@@ -226,7 +225,7 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             builder, "line",
             {move(p1, e1), line(p1, k - 3 * s1), quad(p1, k, p1 + 3 * t, k), line(p2 - 3 * t, k),
              quad(p2, k, p2, k - 3 * s2), line(p2, e2 + s2 * inset)},
-            lw, annotations::dash_pattern_for_line_style(json_text(json_member(entry, "lineStyle")).value_or("solid")),
+            lw, annotations::dash_pattern_for_line_style(style.line_style.value_or("solid")),
             false);
         const double d = horizontal ? s2 * inset : (negative ? inset : -inset);
         annotations::add_annotation_path(
@@ -234,12 +233,12 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
             0, std::nullopt, true);
 
         const double lo = std::fmin(p1, p2) + 3, hi = std::fmax(p1, p2) - 3;
-        const Json& index_value = json_member(entry, "labelPositionIndex");
-        const double position = lo + static_cast<double>(difference_label_index(index_value)) * (hi - lo) / 6;
+        const std::optional<double> whole = entry.label_position_index;
+        const double position = lo + static_cast<double>(difference_label_index(whole)) * (hi - lo) / 6;
         const auto [label_x, label_y] = screen(position, k);
         const auto lines =
-            annotations::annotation_label_font(*context.metrics, entry, "difference", absolute_text, percentage_text, label_y);
-        const Rect box = annotations::add_label_box(builder, lines, label_x, "middle", annotations::label_shape(entry));
+            annotations::annotation_label_font(*context.metrics, style, "difference", absolute_text, percentage_text, label_y);
+        const Rect box = annotations::add_label_box(builder, lines, label_x, "middle", annotations::label_shape(style));
 
         annotations::AnnotationShape shape = annotations::finish_annotation(std::move(builder));
         const annotations::ArrowEndHandle start_handle{a, difference_ref(start_end), b, difference_ref(end_end), false, true};
@@ -261,7 +260,6 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
                 label_handle = {box.x + box.width / 2, below > canvas_h - 6 ? box.y - 11 : below};
             }
         }
-        const auto whole = json_number(index_value);
         add(annotations::DifferenceLabelHandle{whole.has_value(),
                                                whole ? saturating_cast<std::uint64_t>(std::fmax(*whole, 0.0)) : 0, lo, hi},
             label_handle);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/json/json_read.h"
 #include "engine/level_lines/anchor_points.h"
-#include "engine/level_lines/level_line_entries.h"
 
 namespace kg::engine {
 namespace {
 
-ScreenAnchor screen_anchor_of(const AnnotationContext& context, const Json& anchor) {
+ScreenAnchor screen_anchor_of(const AnnotationContext& context, const AnnotationAnchor& anchor) {
     const AnchorPoint point = resolve_anchor_point(context, anchor);
     if (!point.found) return {};
     if (context.chart().model.horizontal) return {true, point.across, point.along};
@@ -19,7 +17,10 @@ ScreenAnchor screen_anchor_of(const AnnotationContext& context, const Json& anch
 }  // namespace
 
 ScreenAnchor data_point_screen_anchor(const AnnotationContext& context, std::size_t category, std::size_t series) {
-    return screen_anchor_of(context, Json{{"columnIndex", category}, {"seriesIndex", series}});
+    AnnotationAnchor anchor;
+    anchor.column_index = static_cast<double>(category);
+    anchor.series_index = static_cast<double>(series);
+    return screen_anchor_of(context, anchor);
 }
 
 EditAnchorTargets layout_level_lines_for_edit(const ChartLayout& layout, const text::TextMetrics& metrics,
@@ -57,11 +58,14 @@ EditAnchorTargets layout_level_lines_for_edit(const ChartLayout& layout, const t
     }
 
     const VerticalLinePositions positions = chart_vertical_line_positions(*context);
-    for (const auto& [key, entry] : level_line_entries(json_path(model.document, {"annotations", "levelLines"}))) {
+    for (const LevelLineOptions& line : model.annotations.level_lines) {
         for (std::size_t p = 0; p < positions.size(); ++p) {
-            const Json anchor = {{"kind", "levelLine"}, {"lineId", key}, {"positionIndex", p}};
+            AnnotationAnchor anchor;
+            anchor.on_level_line = true;
+            anchor.line_id = line.key;
+            anchor.position_index = static_cast<double>(p);
             const ScreenAnchor point = screen_anchor_of(*context, anchor);
-            if (point.found) out.targets.push_back({LevelLineTarget{std::string(key), p}, point.x, point.y});
+            if (point.found) out.targets.push_back({LevelLineTarget{line.key, p}, point.x, point.y});
         }
     }
     return out;

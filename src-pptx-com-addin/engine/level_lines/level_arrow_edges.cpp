@@ -12,7 +12,6 @@
 #include "engine/category/category_bands.h"
 #include "engine/edges/plot_edge_state.h"
 #include "engine/geometry/edge_band.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/level_lines/vertical_line_positions.h"
@@ -39,12 +38,10 @@ struct EndArrow {
 };
 
 // The two usable anchors of an entry; none unless exactly two.
-std::optional<std::pair<const Json*, const Json*>> two_usable_anchors(const ChartContext& context,
-                                                                      const Json& entry) {
-    const Json& anchors = json_member(entry, "anchorPoints");
-    if (!anchors.is_array()) return std::nullopt;
-    std::vector<const Json*> usable;
-    for (const Json& anchor : anchors) {
+std::optional<std::pair<const AnnotationAnchor*, const AnnotationAnchor*>> two_usable_anchors(
+    const ChartContext& context, const LevelArrowAnnotation& entry) {
+    std::vector<const AnnotationAnchor*> usable;
+    for (const AnnotationAnchor& anchor : entry.anchor_points) {
         if (!level_arrow_anchor_usable(context, anchor)) continue;
         if (usable.size() == 2) return std::nullopt;  // a third one: the entry is unusable
         usable.push_back(&anchor);
@@ -89,11 +86,9 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
                                     const PlotEdgeState& previous, double value_min, double value_max,
                                     const EdgeBand& start_band, const EdgeBand& end_band) {
     const ChartModel& model = context.model;
-    const Json& entries = json_path(context.document(), {"annotations", "levelArrows"});
+    const std::vector<LevelArrowAnnotation>& entries = model.annotations.level_arrows;
     const std::uint64_t n = model.category_count();
-    if (!entries.is_object() || entries.empty() || !previous.edges_known || model.is_area || model.is_mekko ||
-        n == 0)
-        return {};
+    if (entries.empty() || !previous.edges_known || model.is_area || model.is_mekko || n == 0) return {};
     text::TextMetrics metrics = input_metrics;
     metrics.context = &context;
     const bool vertical = !model.horizontal;
@@ -119,8 +114,7 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     const std::uint64_t far_end = positions.empty() ? total : std::min<std::uint64_t>(total, positions.size() - 1);
 
     std::vector<EndArrow> arrows;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        const Json& entry = it.value();
+    for (const LevelArrowAnnotation& entry : entries) {
         const auto anchors = two_usable_anchors(context, entry);
         if (!anchors) continue;
         const LevelArrowAnchor a = level_arrow_anchor_level(context, *anchors->first, value_min, value_max);
@@ -128,8 +122,7 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
         if (!a.found || !b.found) continue;
 
         EndArrow arrow;
-        const auto index = json_number(json_member(entry, "verticalLinePositionIndex"));
-        const std::uint64_t p = index ? saturating_cast<std::uint64_t>(std::fmax(*index, 0.0)) : total;
+        const std::uint64_t p = lenient_anchor_index(entry.vertical_line_position_index).value_or(total);
         if (p >= far_end) {
             arrow.position = far_end;
             arrow.at_far_end = true;
@@ -140,7 +133,7 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
         const double pb = to_pixel(b.level);
         arrow.lo = nan_min(pa, pb);
         arrow.hi = nan_max(pa, pb);
-        const annotations::BoxSize box = annotations::level_label_box_extent(metrics, entry, a.value, b.value);
+        const annotations::BoxSize box = annotations::level_label_box_extent(metrics, entry.style, a.value, b.value);
         arrow.along = vertical ? box.width : box.height;
         arrow.across = vertical ? box.height : box.width;
         arrows.push_back(arrow);

@@ -10,7 +10,6 @@
 #include "engine/annotations/label_box.h"
 #include "engine/annotations/label_lines.h"
 #include "engine/annotations/line_styles.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/vertical_difference_arrows.h"
 
@@ -27,9 +26,7 @@ constexpr double kLevelArrowLabelGap = 10;
 
 struct LevelArrowRecord {
     std::string key;
-    const Json* entry = nullptr;
-    const Json* first_raw = nullptr;
-    const Json* second_raw = nullptr;
+    const LevelArrowAnnotation* entry = nullptr;  // borrowed from the chart model
     AnchorPoint first, second;
     double first_half_width = 0, second_half_width = 0;
     std::size_t position_index = 0;
@@ -59,12 +56,6 @@ PathCommand level_line(double along, double across, bool horizontal) {
     return PathCommand::line_to(x, y);
 }
 
-std::optional<std::size_t> whole_index(const Json& value) {
-    const auto number = json_number(value);
-    if (!number) return std::nullopt;
-    return saturating_cast<std::size_t>(std::fmax(*number, 0.0));
-}
-
 bool finite_point(const AnchorPoint& p) { return std::isfinite(p.along) && std::isfinite(p.across); }
 
 // The end distance of a band part: `missing` when the band has parts but not
@@ -79,16 +70,10 @@ std::vector<LevelArrowRecord> level_arrow_records(const AnnotationContext& conte
                                                   const VerticalLinePositions& positions) {
     std::vector<LevelArrowRecord> records;
     const ChartContext& chart = context.chart();
-    const Json& arrows = json_path(chart.document(), {"annotations", "levelArrows"});
-    if (!arrows.is_object()) return records;
-    for (const auto& [key, entry] : arrows.items()) {
-        if (!entry.is_object()) continue;
-        const Json& points = json_member(entry, "anchorPoints");
-        std::vector<const Json*> usable;
-        if (points.is_array()) {
-            for (const Json& anchor : points) {
-                if (level_arrow_anchor_usable(chart, anchor)) usable.push_back(&anchor);
-            }
+    for (const LevelArrowAnnotation& entry : chart.model.annotations.level_arrows) {
+        std::vector<const AnnotationAnchor*> usable;
+        for (const AnnotationAnchor& anchor : entry.anchor_points) {
+            if (level_arrow_anchor_usable(chart, anchor)) usable.push_back(&anchor);
         }
         if (usable.size() != 2) continue;
         LevelArrowRecord record;
@@ -96,10 +81,8 @@ std::vector<LevelArrowRecord> level_arrow_records(const AnnotationContext& conte
         record.second = resolve_anchor_point(context, *usable[1]);
         if (!record.first.found || !record.second.found) continue;
         if (!finite_point(record.first) || !finite_point(record.second)) continue;
-        record.key = key;
+        record.key = entry.key;
         record.entry = &entry;
-        record.first_raw = &json_element(points, 0);
-        record.second_raw = &json_element(points, 1);
         record.first_half_width = level_anchor_half_width(context, *usable[0]);
         record.second_half_width = level_anchor_half_width(context, *usable[1]);
         if (positions.empty()) {
@@ -108,7 +91,8 @@ std::vector<LevelArrowRecord> level_arrow_records(const AnnotationContext& conte
             record.spine = (record.first.along + record.second.along) / 2;
         } else {
             const std::size_t last = positions.size() - 1;
-            record.position_index = std::min(whole_index(json_member(entry, "verticalLinePositionIndex")).value_or(last), last);
+            record.position_index = std::min<std::size_t>(
+                lenient_anchor_index(entry.vertical_line_position_index).value_or(last), last);
             record.spine = positions[record.position_index];
         }
         if (!std::isfinite(record.spine)) continue;
@@ -121,7 +105,7 @@ LevelArrowLabel level_arrow_label(const AnnotationContext& context, const LevelA
                                   const VerticalLinePositions& positions) {
     const ChartModel& model = context.chart().model;
     const bool horizontal = model.horizontal;
-    const auto box = annotations::level_label_box_extent(*context.metrics, *record.entry, record.first.value,
+    const auto box = annotations::level_label_box_extent(*context.metrics, record.entry->style, record.first.value,
                                                          record.second.value);
     LevelArrowLabel label{spine, box.width, box.height, LabelSide::OnSpine};
     const double extent = horizontal ? box.width : box.height;
@@ -201,8 +185,7 @@ void place_level_arrows_in_lanes(const AnnotationContext& context, const ArrowPl
         a.label_width = horizontal ? labels[i].height : labels[i].width;
         a.label_height = horizontal ? labels[i].width : labels[i].height;
         a.label_gap = kLevelArrowLabelGap;
-        const auto width = json_number(json_member(*r.entry, "lineWidth"));
-        a.width = width ? *width : 1.5;
+        a.width = r.entry->style.line_width.value_or(1.5);
         a.label_side = static_cast<VerticalLabelSide>(labels[i].side);
         a.shift_mode = level_arrow_shift_mode(r.position_index, positions.size());
         requests.push_back(std::move(a));
@@ -246,7 +229,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
                                  const ArrowAnchorMap* map) {
     const ChartContext& chart = context.chart();
     const bool horizontal = chart.model.horizontal;
-    AnnotationBuilder builder = annotations::new_annotation_builder(chart, record.key, *record.entry);
+    AnnotationBuilder builder = annotations::new_annotation_builder(chart, record.key, record.entry->style);
     const double lw = builder.line_width;
     const double spine = label.spine;
 
@@ -268,7 +251,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
     const double half = (0.5 * lw + 0.8 * head) * 1.18 * 0.5;
     const double s = first < second ? 1 : -1;
     std::optional<std::vector<double>> dash;
-    if (auto pattern = annotations::dash_pattern_for_line_style(json_text(json_member(*record.entry, "lineStyle")).value_or("solid"))) {
+    if (auto pattern = annotations::dash_pattern_for_line_style(record.entry->style.line_style.value_or("solid"))) {
         for (double& d : *pattern) d /= 1.3;
         dash = std::move(pattern);
     }
@@ -282,7 +265,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
                                      0, std::nullopt, true);
 
     std::vector<annotations::LabelLine> lines =
-        annotations::level_label_lines(*context.metrics, *record.entry, record.first.value, record.second.value);
+        annotations::level_label_lines(*context.metrics, record.entry->style, record.first.value, record.second.value);
     const double middle = (first + second) / 2;
     double centre = middle;
     if (horizontal) {
@@ -297,7 +280,7 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
         anchor_x = label.side == LabelSide::Before ? spine - kLevelArrowLabelGap : label.side == LabelSide::After ? spine + kLevelArrowLabelGap : spine;
         text_anchor = label.side == LabelSide::Before ? "end" : label.side == LabelSide::After ? "start" : "middle";
     }
-    const Rect box = annotations::add_label_box(builder, lines, anchor_x, text_anchor, annotations::label_shape(*record.entry));
+    const Rect box = annotations::add_label_box(builder, lines, anchor_x, text_anchor, annotations::label_shape(record.entry->style));
     if (label.side != LabelSide::OnSpine && !lines.empty()) {
         const bool before = label.side == LabelSide::Before;
         const auto [sx, sy] = level_point(spine, middle, horizontal);
@@ -314,19 +297,19 @@ AnnotationShape draw_level_arrow(const AnnotationContext& context, const LevelAr
 
 }  // namespace
 
-double level_anchor_half_width(const AnnotationContext& context, const Json& anchor) {
-    if (json_text(json_member(anchor, "kind")) == "levelLine") return 0;
+double level_anchor_half_width(const AnnotationContext& context, const AnnotationAnchor& anchor) {
+    if (anchor.on_level_line) return 0;
     const ChartModel& model = context.chart().model;
     const std::string_view type = model.chart_type;
     // A line chart has points, no bars: its segments start at the point.
     if (type == "line") return 0;
     const bool keeps_bar_width = type == "combo" && model.stacking_mode == StackingMode::Clustered;
     if (!keeps_bar_width && model.line_series) {
-        if (const auto series = whole_index(json_member(anchor, "seriesIndex"))) {
+        if (const auto series = lenient_anchor_index(anchor.series_index)) {
             if (*series < model.line_series->is_line.size() && model.line_series->is_line[*series]) return 0;
         }
     }
-    const auto column = whole_index(json_member(anchor, "columnIndex"));
+    const auto column = lenient_anchor_index(anchor.column_index);
     const bool mekko = type == "mekko" || type == "barMekko";
     if (!column || !mekko) {
         if (model.stacking_mode == StackingMode::Clustered) {
@@ -338,16 +321,16 @@ double level_anchor_half_width(const AnnotationContext& context, const Json& anc
     return *column < context.span_widths.size() ? context.span_widths[*column] * 0.5 : 0;
 }
 
-annotations::LevelAnchorId level_anchor_id(const Json& anchor) {
+annotations::LevelAnchorId level_anchor_id(const AnnotationAnchor& anchor) {
     annotations::LevelAnchorId id;
-    if (json_text(json_member(anchor, "kind")) == "levelLine") {
+    if (anchor.on_level_line) {
         id.level_line = true;
-        id.line_id = std::string(json_text(json_member(anchor, "lineId")).value_or(""));
-        id.position_index = whole_index(json_member(anchor, "positionIndex"));
+        id.line_id = anchor.line_id.value_or("");
+        id.position_index = lenient_anchor_index(anchor.position_index);
         return id;
     }
-    id.column_index = whole_index(json_member(anchor, "columnIndex")).value_or(0);
-    id.series_index = whole_index(json_member(anchor, "seriesIndex"));
+    id.column_index = lenient_anchor_index(anchor.column_index).value_or(0);
+    id.series_index = lenient_anchor_index(anchor.series_index);
     return id;
 }
 
@@ -384,18 +367,19 @@ void set_level_segment_points(AnnotationBuilder& builder, std::string_view name,
     }
 }
 
-std::vector<AnnotationHandle> level_arrow_handles(const ChartLayout& layout, const Json& entry, const AnchorPoint& first,
-                                                  const AnchorPoint& second, double spine, std::size_t position_index,
-                                                  const std::vector<double>& positions) {
+std::vector<AnnotationHandle> level_arrow_handles(const ChartLayout& layout, const LevelArrowAnnotation& entry,
+                                                  const AnchorPoint& first, const AnchorPoint& second, double spine,
+                                                  std::size_t position_index, const std::vector<double>& positions) {
     const bool horizontal = layout.context.model.horizontal;
-    const Json& points = json_member(entry, "anchorPoints");
+    const std::vector<AnnotationAnchor>& points = entry.anchor_points;
     std::vector<AnnotationHandle> handles;
-    const auto anchor_handle = [&](const Json& raw, const AnchorPoint& point, bool is_first) {
+    const auto anchor_handle = [&](std::size_t index, const AnchorPoint& point, bool is_first) {
+        const AnnotationAnchor raw = index < points.size() ? points[index] : AnnotationAnchor{};
         const auto [x, y] = level_point(point.along, point.across, horizontal);
         handles.push_back({annotations::LevelArrowAnchorHandle{level_anchor_id(raw), is_first}, x, y});
     };
-    anchor_handle(json_element(points, 0), first, true);
-    anchor_handle(json_element(points, 1), second, false);
+    anchor_handle(0, first, true);
+    anchor_handle(1, second, false);
     const double canvas = horizontal ? layout.context.model.canvas_width : layout.context.model.canvas_height;
     const double low = std::fmin(first.across, second.across), high = std::fmax(first.across, second.across);
     double across = (first.across + second.across) / 2;

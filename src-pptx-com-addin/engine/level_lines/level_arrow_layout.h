@@ -27,8 +27,8 @@ namespace kg::engine {
 // How far a level segment stops short of its anchor's centre: 0 for level
 // lines, line charts and line series, half a bar (half a series slot when
 // clustered, half the column on Mekko charts) otherwise.
-double level_anchor_half_width(const AnnotationContext& context, const Json& anchor);
-annotations::LevelAnchorId level_anchor_id(const Json& anchor);
+double level_anchor_half_width(const AnnotationContext& context, const AnnotationAnchor& anchor);
+annotations::LevelAnchorId level_anchor_id(const AnnotationAnchor& anchor);
 
 // The dashed segment (width lw x 0.7, dashes 40/7, 30/7) along the category
 // axis from `from` to `to` at the value position `level`. With `map` (the
@@ -41,9 +41,11 @@ void draw_level_segment(annotations::AnnotationBuilder& builder, std::string_vie
 void set_level_segment_points(annotations::AnnotationBuilder& builder, std::string_view name, double from, double to,
                               double level, bool horizontal);
 
-// The three handles: both anchors (by the raw first two `anchorPoints`),
-// then the spine with the chart's positions.
-std::vector<annotations::AnnotationHandle> level_arrow_handles(const ChartLayout& layout, const Json& entry,
+// The three handles: both anchors (by the first two `anchorPoints`, usable
+// or not; an absent one reads as column 0), then the spine with the chart's
+// positions.
+std::vector<annotations::AnnotationHandle> level_arrow_handles(const ChartLayout& layout,
+                                                               const LevelArrowAnnotation& entry,
                                                                const AnchorPoint& first, const AnchorPoint& second,
                                                                double spine, std::size_t position_index,
                                                                const std::vector<double>& positions);

@@ -6,7 +6,6 @@
 
 #include "base/rounding.h"
 #include "engine/axis_labels/label_extents.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/level_line_entries.h"
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/model/chart_context.h"
@@ -26,11 +25,10 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
     if (!metrics.context) return space;
     const ChartContext& context = *metrics.context;
     const bool horizontal = context.model.horizontal;
-    const Json& lines = json_path(context.document(), {"annotations", "levelLines"});
-    for (const auto& [key, entry] : level_line_entries(lines)) {
-        const LevelLineSlot slot = level_line_label_slot(context, *entry);
+    for (const LevelLineOptions& line : context.model.annotations.level_lines) {
+        const LevelLineSlot slot = level_line_label_slot(context, line);
         if (!slot.is_edge()) continue;
-        const auto [size, family] = level_line_label_font(context, *entry);
+        const auto [size, family] = level_line_label_font(context, line);
         const double size_px = size * 1.333;
         if (horizontal) {
             const double height = recorded_label_height(context.text_boxes, "0", size_px)
@@ -41,11 +39,11 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
             continue;
         }
         double value;
-        if (const auto secondary = secondary_scale_for_line(context, *entry))
-            value = clamped_level_line_value(*entry, secondary->min, secondary->max);
+        if (const auto secondary = secondary_scale_for_line(context, line))
+            value = clamped_level_line_value(line, secondary->min, secondary->max);
         else
-            value = clamped_level_line_value(*entry, value_min, value_max);
-        const std::string text = level_line_label_text(context, *entry, value);
+            value = clamped_level_line_value(line, value_min, value_max);
+        const std::string text = level_line_label_text(context, line, value);
         const double need = std::ceil(metrics.measure_width(text, size_px, family) + kHorizontalExtra);
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);

@@ -6,7 +6,6 @@
 #include "engine/axis/secondary_axis.h"
 #include "engine/format/label_formats.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/vertical_line_positions.h"
 #include "engine/model/chart_context.h"
 
@@ -26,9 +25,9 @@ std::uint64_t level_line_slot_count(const ChartContext& context) {
     return n * per_category;
 }
 
-LevelLineSlot level_line_label_slot(const ChartContext& context, const Json& entry) {
+LevelLineSlot level_line_label_slot(const ChartContext& context, const LevelLineOptions& line) {
     const std::uint64_t count = level_line_slot_count(context);
-    const auto index = json_number(json_member(entry, "labelPositionIndex"));
+    const std::optional<double> index = line.label_position_index;
     if (index && !std::isnan(*index) && *index >= 0) {
         const auto i = saturating_cast<std::uint64_t>(*index);
         if (i <= count) {
@@ -44,26 +43,25 @@ LevelLineSlot level_line_label_slot(const ChartContext& context, const Json& ent
     return LevelLineSlot::edge(!primary_on_right);
 }
 
-std::pair<double, std::string> level_line_label_font(const ChartContext& context, const Json& entry) {
-    const double size = json_number(json_member(entry, "labelFontSize")).value_or(kDefaultLabelFontSize);
-    auto family = json_text(json_member(entry, "labelFontFamily"));
-    if (!family)
-        family = json_text(json_path(context.document(), {"annotations", "levelLines", "fontFamily"}));
-    return {size, std::string(family.value_or("Arial"))};
+std::pair<double, std::string> level_line_label_font(const ChartContext& context, const LevelLineOptions& line) {
+    const double size = line.label_font_size.value_or(kDefaultLabelFontSize);
+    const std::optional<std::string>& family =
+        line.label_font_family ? line.label_font_family : context.model.annotations.level_line_font_family;
+    return {size, family.value_or("Arial")};
 }
 
-std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const Json& entry) {
+std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line) {
     const AxisOptions* options = context.model.axes.secondary_axis();
     if (!options) return std::nullopt;
-    if (json_text(json_member(entry, "rangeAxis")) != "secondaryRange") return std::nullopt;
+    if (!line.secondary_range) return std::nullopt;
     if (options->enabled != true) return std::nullopt;
     return secondary_axis_scale(context);
 }
 
-std::string level_line_label_text(const ChartContext& context, const Json& entry, double value) {
-    const Json& spec = json_member(entry, "labelNumberFormatSpec");
-    if (spec.is_object()) return format_number(value, annotation_number_format(context.document(), spec, ""));
-    if (secondary_scale_for_line(context, entry)) {
+std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value) {
+    if (line.label_number_format.is_object())
+        return format_number(value, annotation_number_format(context.document(), line.label_number_format, ""));
+    if (secondary_scale_for_line(context, line)) {
         if (const AxisOptions* options = context.model.axes.secondary_axis())
             return format_number(value, axis_number_format(options->labels));
     }

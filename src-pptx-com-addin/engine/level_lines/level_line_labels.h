@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "base/json.h"
 #include "engine/axis/axis_scale.h"
+#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
@@ -38,20 +38,20 @@ struct LevelLineSlot {
 // vertical clustered and single charts; 0 without categories.
 std::uint64_t level_line_slot_count(const ChartContext& context);
 
-LevelLineSlot level_line_label_slot(const ChartContext& context, const Json& entry);
+LevelLineSlot level_line_label_slot(const ChartContext& context, const LevelLineOptions& line);
 
 // The label font: `labelFontSize` (points, default 10) and `labelFontFamily`,
 // else `annotations.levelLines.fontFamily`, else "Arial".
-std::pair<double, std::string> level_line_label_font(const ChartContext& context, const Json& entry);
+std::pair<double, std::string> level_line_label_font(const ChartContext& context, const LevelLineOptions& line);
 
 // The secondary value axis scale when the line's `rangeAxis` is
 // "secondaryRange" and the chart has an enabled secondary axis (`enabled` the
 // boolean true); none otherwise.
-std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const Json& entry);
+std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line);
 
 // The label text of `value`: through `labelNumberFormatSpec` when it is an
 // object, else the secondary axis' number format for a line on it, else the
 // primary value axis' `labels.numberFormat` as it stands.
-std::string level_line_label_text(const ChartContext& context, const Json& entry, double value);
+std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value);
 
 }  // namespace kg::engine

@@ -8,7 +8,6 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "engine/axis_labels/label_extents.h"
-#include "engine/json/json_read.h"
 #include "engine/level_lines/level_line_entries.h"
 #include "engine/level_lines/level_line_label_spread.h"
 #include "engine/level_lines/level_line_placement.h"
@@ -74,8 +73,7 @@ AnnotationBuilder level_line_builder(std::string key, const std::string& family,
 
 }  // namespace
 
-std::optional<std::vector<double>> level_line_dashes(const Json& dash_array, double width) {
-    const auto text = json_text(dash_array);
+std::optional<std::vector<double>> level_line_dashes(std::optional<std::string_view> text, double width) {
     if (!text || !(width > 0)) return std::nullopt;
     std::vector<double> dashes;
     bool any_positive = false;
@@ -98,13 +96,12 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
     std::vector<AnnotationShape> shapes;
     const ChartContext& context = layout.context;
     const ChartModel& model = context.model;
-    const std::vector<LevelLineEntry> entries =
-        level_line_entries(json_path(context.document(), {"annotations", "levelLines"}));
-    if (entries.empty()) return shapes;
+    const std::vector<LevelLineOptions>& lines = model.annotations.level_lines;
+    if (lines.empty()) return shapes;
 
     std::vector<PlacedLevelLine> placed;
-    for (const auto& [key, entry] : entries)
-        if (auto line = place_level_line(layout, key, *entry)) placed.push_back(*line);
+    for (const LevelLineOptions& entry : lines)
+        if (auto line = place_level_line(layout, entry)) placed.push_back(*line);
     if (placed.empty()) return shapes;
 
     const VerticalLinePositions slots = level_line_span(layout);
@@ -117,11 +114,10 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
     const ChartPaddings& p = layout.paddings;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const PlacedLevelLine& line = placed[i];
-        const Json& entry = *line.entry;
+        const LevelLineOptions& entry = *line.line;
         const auto [font_size, family] = level_line_label_font(context, entry);
-        const auto colour = match_palette_color(json_text(json_member(entry, "color")).value_or("#000000"));
-        const auto width_value = json_number(json_member(entry, "width"));
-        const double width = width_value.value_or(kDefaultLevelLineWidth);
+        const auto colour = match_palette_color(entry.color.value_or("#000000"));
+        const double width = entry.width.value_or(kDefaultLevelLineWidth);
 
         double extent_start = model.horizontal ? p.top.total : p.left.total;
         double extent_end =
@@ -132,7 +128,7 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
             else extent_start = std::fmin(extent_start, along);
         }
 
-        const std::string key(line.key);
+        const std::string& key = entry.key;
         AnnotationBuilder line_builder = level_line_builder("hll-line-" + key, family, colour, width);
         const bool h = model.horizontal;
         const double x0 = h ? line.pixel : extent_start, y0 = h ? extent_start : line.pixel;
@@ -140,14 +136,14 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
         if (width > 0) {
             annotations::add_annotation_path(line_builder, "line",
                                              {PathCommand::move_to(x0, y0), PathCommand::line_to(x1, y1)}, width,
-                                             level_line_dashes(json_member(entry, "dashArray"), width), false);
+                                             level_line_dashes(entry.dash_array, width), false);
         } else {
             line_builder.bounds.widen(x0, y0, x0, y0);
             line_builder.bounds.widen(x1, y1, x1, y1);
         }
         shapes.push_back(annotations::finish_annotation(std::move(line_builder)));
 
-        if (json_is_false(json_member(entry, "labelVisible"))) continue;
+        if (!entry.label_visible) continue;
         const double across = line.pixel + shifts[i];
         const double cx = h ? across : along, cy = h ? along : across;
         const std::string text = level_line_label_text(context, entry, line.value);
@@ -161,7 +157,7 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
 
         AnnotationBuilder label_builder = level_line_builder("hll-label-" + key, family, colour, width);
         label_builder.bounds.widen(bx0, by0, bx1, by1);
-        if (!json_is_false(json_member(entry, "labelBackground"))) {
+        if (entry.label_background) {
             DrawElement pill = annotations::new_annotation_element(label_builder, "pill", bx0, by0, bx1, by1);
             pill.fill = match_palette_color("#FFFFFF");
             pill.stroke = colour;
@@ -175,7 +171,7 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
         style.text = text;
         style.font_family = family;
         std::optional<std::string> font_colour;
-        if (const auto c = json_text(json_member(entry, "labelFontColor"))) font_colour = normalize_color(*c);
+        if (entry.label_font_color) font_colour = normalize_color(*entry.label_font_color);
         style.font_color = font_colour && !font_colour->empty() ? *font_colour : std::string("#000000");
         style.align = "center";
         label.text = std::move(style);

@@ -17,9 +17,9 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/annotations/annotation_shape.h"
 #include "engine/edges/chart_layout.h"
 #include "engine/text/text_metrics.h"
@@ -29,9 +29,9 @@ namespace kg::engine {
 // `dashArray` as dash lengths in multiples of the line width: pieces split at
 // commas and blanks, trimmed, those that read as finite numbers kept; none
 // unless one of them is above 0 (or the width is not above 0).
-std::optional<std::vector<double>> level_line_dashes(const Json& dash_array, double width);
+std::optional<std::vector<double>> level_line_dashes(std::optional<std::string_view> dash_array, double width);
 
-// Empty when `annotations.levelLines` is not an object or holds no line.
+// Empty when the chart has no level line.
 // `metrics` measures the label texts (its context is not read: the layout's
 // context is the chart).
 std::vector<annotations::AnnotationShape> layout_level_lines(const ChartLayout& layout,

@@ -25,25 +25,25 @@ double level_value_pixel(const ChartLayout& layout, double value) {
     return pixel_on_scale(layout, layout.value_scale, value);
 }
 
-std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, std::string_view key, const Json& entry) {
+std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const LevelLineOptions& line) {
     const ChartContext& context = layout.context;
     const ChartModel& model = context.model;
     const ChartPaddings& bands = layout.paddings;
     double value = 0;
     double pixel = 0;
-    const std::optional<AxisScale> secondary = secondary_scale_for_line(context, entry);
+    const std::optional<AxisScale> secondary = secondary_scale_for_line(context, line);
     if (secondary && !model.horizontal) {
-        value = clamped_level_line_value(entry, secondary->min, secondary->max);
+        value = clamped_level_line_value(line, secondary->min, secondary->max);
         pixel = pixel_on_scale(layout, *secondary, value);
     } else {
-        value = clamped_level_line_value(entry, layout.value_scale.min, layout.value_scale.max);
+        value = clamped_level_line_value(line, layout.value_scale.min, layout.value_scale.max);
         pixel = level_value_pixel(layout, value);
     }
     const double band_start = model.horizontal ? bands.left.total : bands.top.total;
     const double band_end =
         model.horizontal ? model.canvas_width - bands.right.total : model.canvas_height - bands.bottom.total;
     if (!(band_start <= pixel && pixel <= band_end)) return std::nullopt;
-    return PlacedLevelLine{level_line_label_slot(context, entry), key, &entry, pixel, value};
+    return PlacedLevelLine{level_line_label_slot(context, line), &line, pixel, value};
 }
 
 VerticalLinePositions level_line_span(const ChartLayout& layout) {

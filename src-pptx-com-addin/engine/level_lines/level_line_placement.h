@@ -12,21 +12,18 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
-#include "base/json.h"
 #include "engine/edges/chart_layout.h"
 #include "engine/level_lines/level_line_labels.h"
 #include "engine/level_lines/vertical_line_positions.h"
 
 namespace kg::engine {
 
-// One level line that is drawn. Key and entry are borrowed from the
-// document of the layout, which must outlive the record.
+// One level line that is drawn. The line is borrowed from the chart model,
+// which must outlive the record.
 struct PlacedLevelLine {
     LevelLineSlot slot;
-    std::string_view key;
-    const Json* entry = nullptr;
+    const LevelLineOptions* line = nullptr;
     double pixel = 0;  // y in a vertical chart, x in a horizontal one
     double value = 0;  // the level clamped to the axis range
 };
@@ -35,7 +32,7 @@ struct PlacedLevelLine {
 double level_value_pixel(const ChartLayout& layout, double value);
 
 // None when the pixel falls outside the plot band (or is undefined).
-std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, std::string_view key, const Json& entry);
+std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const LevelLineOptions& line);
 
 // The label slot positions along the category axis: the vertical line
 // positions of the chart over the plot, with the category bands of the bar

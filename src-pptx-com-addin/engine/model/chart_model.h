@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/annotation_options.h"
 #include "engine/model/axis_options.h"
 #include "engine/model/data_label_options.h"
 #include "engine/model/direct_label_options.h"
@@ -81,6 +82,8 @@ struct ChartModel {
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
+    // `annotations.levelLines`, `differenceArrows`, `cagrs`, `levelArrows`.
+    AnnotationOptions annotations;
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series

@@ -132,8 +132,7 @@ std::optional<ShadedRegionContext> shaded_region_context(const ChartLayout& layo
     if (scatter && layout.paddings.scatter_scale) {
         out.x_scale = AxisPixelMapping{nice_axis_scale(*layout.paddings.scatter_scale), out.plot_left, out.plot_right};
     }
-    out.level_lines = collect_level_line_anchors(
-        level_line_entries(json_path(model.document, {"annotations", "levelLines"})), model.document);
+    out.level_lines = collect_level_line_anchors(model.annotations.level_lines);
     out.category_labels = model.category_labels;
     if (categories) collect_region_candidates(model, type, out.secondary.has_value(), out);
     if (scatter) {

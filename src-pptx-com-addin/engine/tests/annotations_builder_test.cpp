@@ -39,7 +39,7 @@ TEST_F(AnnotationBuilderTest, EntryValuesAndFallbacks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.dump());
-        const AnnotationBuilder b = new_annotation_builder(context, "k", c.entry);
+        const AnnotationBuilder b = new_annotation_builder(context, "k", read_annotation_style(c.entry));
         EXPECT_EQ(b.line_colour, c.colour);
         EXPECT_EQ(b.line_width, c.width);
         EXPECT_EQ(b.font_family, c.family);
@@ -47,7 +47,7 @@ TEST_F(AnnotationBuilderTest, EntryValuesAndFallbacks) {
 }
 
 TEST_F(AnnotationBuilderTest, NewElementHasIdKeyKindAndScaledFrame) {
-    const AnnotationBuilder b = new_annotation_builder(context, "7", Json::object());
+    const AnnotationBuilder b = new_annotation_builder(context, "7", AnnotationStyle{});
     const DrawElement e = new_annotation_element(b, "line", 10, 20, 50, 40);
     EXPECT_EQ(e.id, "annotation-7-line");
     EXPECT_EQ(e.key, "7");
@@ -62,7 +62,7 @@ TEST_F(AnnotationBuilderTest, NewElementHasIdKeyKindAndScaledFrame) {
 }
 
 TEST_F(AnnotationBuilderTest, StrokedPathScalesEveryPointButBoundsSkipControlPoints) {
-    AnnotationBuilder b = new_annotation_builder(context, "3", Json::object());
+    AnnotationBuilder b = new_annotation_builder(context, "3", AnnotationStyle{});
     add_annotation_path(b, "line",
                         {PathCommand::move_to(10, 20), PathCommand::quad_to(100, 0, 40, 60),
                          PathCommand::line_to(30, 10), PathCommand::close()},
@@ -83,7 +83,7 @@ TEST_F(AnnotationBuilderTest, StrokedPathScalesEveryPointButBoundsSkipControlPoi
 }
 
 TEST_F(AnnotationBuilderTest, FilledPathTakesTheLineColourAndNoStroke) {
-    AnnotationBuilder b = new_annotation_builder(context, "3", {{"lineColor", "#FF4500"}});
+    AnnotationBuilder b = new_annotation_builder(context, "3", read_annotation_style({{"lineColor", "#FF4500"}}));
     add_annotation_path(b, "head", {PathCommand::move_to(0, 0), PathCommand::line_to(8, 4), PathCommand::close()}, 2,
                         std::vector<double>{1}, true);
     const DrawElement& e = b.elements.at(0);
@@ -93,7 +93,7 @@ TEST_F(AnnotationBuilderTest, FilledPathTakesTheLineColourAndNoStroke) {
 
 TEST_F(AnnotationBuilderTest, FinishRoundsBoundsHalfUp) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    AnnotationBuilder b = new_annotation_builder(context, "k", Json::object());
+    AnnotationBuilder b = new_annotation_builder(context, "k", AnnotationStyle{});
     add_annotation_path(b, "line",
                         {PathCommand::move_to(0.5, -0.5), PathCommand::line_to(nan, nan),
                          PathCommand::line_to(2.49, 3.5)},
@@ -106,13 +106,13 @@ TEST_F(AnnotationBuilderTest, FinishRoundsBoundsHalfUp) {
     EXPECT_EQ(shape.x1, 2);   // floor(2.99)
     EXPECT_EQ(shape.y1, 4);   // floor(4.0)
 
-    const AnnotationShape empty = finish_annotation(new_annotation_builder(context, "e", Json::object()));
+    const AnnotationShape empty = finish_annotation(new_annotation_builder(context, "e", AnnotationStyle{}));
     EXPECT_EQ(empty.x0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(empty.x1, -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(AnnotationBuilderTest, CagrElementIdsInOrder) {
-    const Json entry = Json::object();
+    const AnnotationStyle entry;
     AnnotationBuilder b = new_annotation_builder(context, "3", entry);
     add_annotation_path(b, "line", {PathCommand::move_to(0, 50), PathCommand::line_to(100, 20)}, b.line_width,
                         std::nullopt, false);
@@ -128,7 +128,7 @@ TEST_F(AnnotationBuilderTest, CagrElementIdsInOrder) {
 // Two lines, "end"-anchored at x = 200, around y = 50.
 class AnnotationLabelBoxElement : public AnnotationBuilderTest {
 protected:
-    Json entry = {{"displayMode", "absoluteWithPercentage"}, {"lineWidth", 2}};
+    const AnnotationStyle entry = read_annotation_style({{"displayMode", "absoluteWithPercentage"}, {"lineWidth", 2}});
     std::vector<LabelLine> lines = annotation_label_font(metrics, entry, "difference", "+25", "+50%", 50);
 
     std::vector<DrawElement> draw(std::string_view shape, Rect* rect = nullptr) {
@@ -214,7 +214,7 @@ TEST_F(AnnotationLabelBoxElement, CircleIsAnEllipseOfSixteenArcs) {
 }
 
 TEST_F(AnnotationBuilderTest, LabelBoxWithoutLinesAddsNothing) {
-    AnnotationBuilder b = new_annotation_builder(context, "k", Json::object());
+    AnnotationBuilder b = new_annotation_builder(context, "k", AnnotationStyle{});
     const Rect r = add_label_box(b, {}, 42, "start", "pill");
     EXPECT_EQ(r.x, 42);
     EXPECT_EQ(r.width, 0);

@@ -11,9 +11,9 @@ namespace kg::engine {
 namespace {
 
 TEST(ArrowEndpoints, KeysAndOrder) {
-    const Json a = {{"startSeries", 0}, {"endSeries", 1}};
-    const Json odd = {{"startSeries", 1.5}, {"endSeries", 1.0}};
-    const Json neg = {{"startSeries", -1}, {"endSeries", "2"}};
+    const ArrowAnnotation a = read_arrow_annotation("a", {{"startSeries", 0}, {"endSeries", 1}});
+    const ArrowAnnotation odd = read_arrow_annotation("odd", {{"startSeries", 1.5}, {"endSeries", 1.0}});
+    const ArrowAnnotation neg = read_arrow_annotation("neg", {{"startSeries", -1}, {"endSeries", "2"}});
     const std::vector<ArrowItem> items = {
         {"b", 3, 12, &a}, {"a", 3, 2, &a}, {"c", 10, 2, &odd}, {"d", 2, 2, &neg}, {"e", 2, 0, nullptr},
     };

@@ -41,7 +41,7 @@ TEST(AnnotationLabelParts, ListedPartsThenDefaults) {
     };
     for (const PartsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(label_parts(c.entry, c.kind), c.parts);
+        EXPECT_EQ(label_parts(read_annotation_style(c.entry), c.kind), c.parts);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(AnnotationLabelText, LabelThenTextTrimmed) {
         {Json::object(), ""},
         {Json("not an object"), ""},
     };
-    for (const auto& [entry, text] : cases) EXPECT_EQ(annotation_label_text(entry), text) << entry.dump();
+    for (const auto& [entry, text] : cases) EXPECT_EQ(annotation_label_text(read_annotation_style(entry)), text) << entry.dump();
 }
 
 TEST(AnnotationFontFamily, EntryThenDocumentChain) {
@@ -74,7 +74,11 @@ TEST(AnnotationFontFamily, EntryThenDocumentChain) {
         {Json{{"fontFamily", "Root"}}, Json::object(), "Root"},
         {Json::object(), Json::object(), "Arial"},
     };
-    for (const Case& c : cases) EXPECT_EQ(annotation_font_family(c.document, c.entry), c.family) << c.entry.dump();
+    for (const Case& c : cases) {
+        EXPECT_EQ(annotation_font_family(read_annotation_style(c.entry), read_annotation_options(c.document).label_font_family),
+                  c.family)
+            << c.entry.dump();
+    }
 }
 
 class AnnotationLabelFont : public ::testing::Test {
@@ -93,7 +97,7 @@ TEST_F(AnnotationLabelFont, LinesTextsSizesColoursAndStacking) {
                         {"fontSizePercentage", 6},
                         {"fontColorAbsolute", "#abc"},
                         {"fontColorPercentage", "no colour"}};
-    const auto lines = annotation_label_font(metrics, entry, "difference", "+5", "+10%", 100);
+    const auto lines = annotation_label_font(metrics, read_annotation_style(entry), "difference", "+5", "+10%", 100);
     ASSERT_EQ(lines.size(), 3u);
     // Heights: 13.33 px -> floor(14.663 + 0.5) = 15; 7.998 px -> 9. The block
     // is 2 + 15 + 15 + 9 = 41 px tall around y = 100, so it starts at 79.5.
@@ -107,7 +111,7 @@ TEST_F(AnnotationLabelFont, LinesTextsSizesColoursAndStacking) {
 
 TEST_F(AnnotationLabelFont, ParenthesesAndGreysCountOnlyValueLines) {
     const Json entry = {{"labelParts", {"percentage", "label", "absolute"}}, {"label", "Gap"}};
-    const auto lines = annotation_label_font(metrics, entry, "level", "+5", "+10%", 0);
+    const auto lines = annotation_label_font(metrics, read_annotation_style(entry), "level", "+5", "+10%", 0);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "+10%");
     EXPECT_EQ(lines[0].colour, "#444444");
@@ -124,7 +128,7 @@ TEST_F(AnnotationLabelFont, ParenthesesAndGreysCountOnlyValueLines) {
 TEST_F(AnnotationLabelFont, WrongKindsFallBack) {
     const Json entry = {{"fontSize", "12"}, {"fontSizePercentage", true}, {"fontColorPercentage", 255},
                         {"fontFamily", Json::array()}};
-    const auto lines = annotation_label_font(metrics, entry, "cagr", "", "+3%", 0);
+    const auto lines = annotation_label_font(metrics, read_annotation_style(entry), "cagr", "", "+3%", 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].size, 8);
     EXPECT_EQ(lines[0].colour, "#444444");
@@ -135,9 +139,9 @@ TEST_F(AnnotationLabelFont, BoxExtentUsesTheEntryShape) {
     const Json pill = {{"displayMode", "absoluteWithPercentage"}};
     const Json circle = {{"displayMode", "absoluteWithPercentage"}, {"labelShape", "circle"}};
     const Json not_text = {{"displayMode", "absoluteWithPercentage"}, {"labelShape", 1}};
-    const auto items = label_items(annotation_label_font(metrics, pill, "difference", "+5", "+10%", 0));
+    const auto items = label_items(annotation_label_font(metrics, read_annotation_style(pill), "difference", "+5", "+10%", 0));
     const auto extent = [&](const Json& entry) {
-        const BoxSize b = label_box_extent(metrics, entry, "difference", "+5", "+10%");
+        const BoxSize b = label_box_extent(metrics, read_annotation_style(entry), "difference", "+5", "+10%");
         return std::pair(b.width, b.height);
     };
     const auto size = [&](std::string_view shape) {
@@ -151,7 +155,7 @@ TEST_F(AnnotationLabelFont, BoxExtentUsesTheEntryShape) {
 
 TEST(AnnotationLabelFontWithoutContext, MeasuresInArial) {
     const text::TextMetrics metrics;
-    const auto lines = annotation_label_font(metrics, Json::object(), "level", "+1", "+2%", 0);
+    const auto lines = annotation_label_font(metrics, AnnotationStyle{}, "level", "+1", "+2%", 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].width, metrics.measure_width("+2%", 8 * 1.333, "Arial"));
 }

@@ -68,7 +68,7 @@ TEST(AnnotationNumberFormat, EntryFormatsAndDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(annotation_number_format(c.document, c.entry, c.percentage), c.format);
+        EXPECT_EQ(annotation_number_format(c.document, read_annotation_style(c.entry), c.percentage), c.format);
     }
 }
 
@@ -79,7 +79,7 @@ struct LevelCase {
 };
 
 TEST(AnnotationLevelLabel, TextsFromTwoValues) {
-    const Json entry = {{"displayMode", "absoluteWithPercentage"}};
+    const AnnotationStyle entry = read_annotation_style({{"displayMode", "absoluteWithPercentage"}});
     const std::vector<LevelCase> cases = {
         {"stackedBar", 50, 75, "+25", "+50%"},
         {"stackedBar", -50, -75, "-25", "-50%"},  // relative to |start|
@@ -106,7 +106,7 @@ TEST(AnnotationLevelLabel, LinesUseTheLevelKindAndFormats) {
     const ChartContext context = test::annotation_context(
         "stackedBar", {{"annotations", {{"dataLabels", {{"numberFormat", custom({{"decimalPlaces", 1}})}}}}}});
     const text::TextMetrics metrics{&context, nullptr, nullptr};
-    const Json entry = {{"labelParts", {"absolute", "label"}}, {"labelShape", "circle"}};
+    const AnnotationStyle entry = read_annotation_style({{"labelParts", {"absolute", "label"}}, {"labelShape", "circle"}});
     const auto lines = level_label_lines(metrics, entry, 4, 6);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "+2.0");  // the data labels' format

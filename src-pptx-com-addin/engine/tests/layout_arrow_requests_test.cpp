@@ -84,7 +84,7 @@ TEST(LayoutArrowRequests, ClaimPieces) {
     EXPECT_EQ(flat_a, 110);
     EXPECT_EQ(flat_b, 100);
 
-    EXPECT_NEAR(difference_label_pill_reach(nullptr), 10.7641, 1e-9);
+    EXPECT_NEAR(difference_label_pill_reach(std::nullopt), 10.7641, 1e-9);
 }
 
 TEST(LayoutArrowRequests, EntriesAndSeriesPairs) {
@@ -96,7 +96,7 @@ TEST(LayoutArrowRequests, EntriesAndSeriesPairs) {
                                         {"d", {{"start", 0}, {"end", 4}}},
                                         {"e", {{"start", 1}, {"end", 3}, {"startSeries", 0}, {"endSeries", 2}}}};
     const ChartContext clustered = test::context_of(document);
-    const std::vector<ArrowColumnRange> entries = arrow_entries(clustered, "cagrs");
+    const std::vector<ArrowColumnRange> entries = arrow_entries(clustered, clustered.model.annotations.cagrs);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].start, 2u);
     EXPECT_EQ(entries[0].end, 0u);
@@ -105,10 +105,11 @@ TEST(LayoutArrowRequests, EntriesAndSeriesPairs) {
 
     document["chartType"] = "stackedBar";
     const ChartContext stacked = test::context_of(document);
-    EXPECT_FALSE(arrow_series_pair(stacked, *arrow_entries(stacked, "cagrs")[1].value));
+    EXPECT_FALSE(arrow_series_pair(stacked, *arrow_entries(stacked, stacked.model.annotations.cagrs)[1].value));
 
     document["annotations"]["cagrs"] = Json::array({{{"start", 0}, {"end", 1}}});
-    EXPECT_TRUE(arrow_entries(test::context_of(document), "cagrs").empty());
+    const ChartContext listed = test::context_of(document);
+    EXPECT_TRUE(arrow_entries(listed, listed.model.annotations.cagrs).empty());
 }
 
 TEST(LayoutArrowRequests, CagrLabelRoomOnlyWithAGrowthOrAText) {
@@ -214,7 +215,7 @@ TEST(LayoutArrowRequests, SideEstimateOfDifferenceArrows) {
         const Json document = horizontal_arrow_doc(c.row, {{"differenceArrows", {{"a", arrow}}}});
         const ChartContext context = test::context_of(document);
         const text::TextMetrics metrics{&context, nullptr, nullptr};
-        const double hw = widest_label_line(annotations::level_label_lines(metrics, arrow, c.row[1], c.row.back())) * 0.5 + 4;
+        const double hw = widest_label_line(annotations::level_label_lines(metrics, read_annotation_style(arrow), c.row[1], c.row.back())) * 0.5 + 4;
         const ClaimsMap claims = run_side_request(document);
         EXPECT_EQ(arrow_claim(claims, Side::Right, "h-arrows-right"), std::floor(10 + hw + c.connector - 646 + 0.5))
             << c.name;
@@ -227,7 +228,7 @@ TEST(LayoutArrowRequests, SideEstimateOfDifferenceArrows) {
     const Json document = horizontal_arrow_doc({"A", -70, -100}, {{"differenceArrows", {{"a", negative}}}});
     const ChartContext context = test::context_of(document);
     const text::TextMetrics metrics{&context, nullptr, nullptr};
-    const double hw = widest_label_line(annotations::level_label_lines(metrics, negative, -70, -100)) * 0.5 + 4;
+    const double hw = widest_label_line(annotations::level_label_lines(metrics, read_annotation_style(negative), -70, -100)) * 0.5 + 4;
     const ClaimsMap claims = run_side_request(document);
     EXPECT_EQ(arrow_claim(claims, Side::Left, "h-arrows-left"), std::floor(20 + 4 - (-4 - hw) + 0.5));
     EXPECT_FALSE(arrow_claim(claims, Side::Right, "h-arrows-right"));
@@ -242,7 +243,7 @@ TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
     const Json document = horizontal_arrow_doc({"A", 0, 100}, {{"cagrs", {{"c", arrow}}}});
     const ChartContext context = test::context_of(document);
     const text::TextMetrics metrics{&context, nullptr, nullptr};
-    const auto lines = annotations::annotation_label_font(metrics, arrow, "cagr", "", "N/M", 0);
+    const auto lines = annotations::annotation_label_font(metrics, read_annotation_style(arrow), "cagr", "", "N/M", 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].text, "N/M");
     const double h = widest_label_line(lines) * 0.5;

@@ -205,7 +205,7 @@ namespace {
 TEST(LevelArrowLayout, SegmentsAreCutAroundPlacedLabels) {
     const auto chart = level_arrow_chart(kLevelArrowRows, Json::object());
     annotations::AnnotationBuilder builder =
-        annotations::new_annotation_builder(chart->layout.context, "k", Json::object());
+        annotations::new_annotation_builder(chart->layout.context, "k", AnnotationStyle{});
     ArrowAnchorMap map;
     ArrowAnchor label;
     label.category = kObstacleCategory;
@@ -237,7 +237,7 @@ TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
     const auto bars = level_arrow_chart(kLevelArrowRows, Json::object());
     const auto bar_context = build_annotation_context(bars->layout, bars->metrics);
     ASSERT_TRUE(bar_context);
-    EXPECT_DOUBLE_EQ(level_anchor_half_width(*bar_context, column(0)), 70);
+    EXPECT_DOUBLE_EQ(level_anchor_half_width(*bar_context, read_annotation_anchor(column(0))), 70);
 
     Json doc = test::category_doc("line", test::numbered_labels(4), kLevelArrowRows);
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
@@ -246,8 +246,8 @@ TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
     line.metrics = text::TextMetrics{&line.layout.context, nullptr, nullptr};
     const auto line_context = build_annotation_context(line.layout, line.metrics);
     ASSERT_TRUE(line_context);
-    EXPECT_EQ(level_anchor_half_width(*line_context, {{"columnIndex", 1}, {"seriesIndex", 0}}), 0);
-    EXPECT_EQ(level_anchor_half_width(*line_context, column(1)), 0);
+    EXPECT_EQ(level_anchor_half_width(*line_context, read_annotation_anchor({{"columnIndex", 1}, {"seriesIndex", 0}})), 0);
+    EXPECT_EQ(level_anchor_half_width(*line_context, read_annotation_anchor(column(1))), 0);
 }
 
 }  // namespace

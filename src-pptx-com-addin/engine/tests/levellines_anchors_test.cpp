@@ -81,7 +81,7 @@ TEST(ArrowAnchors, LevelOfCategoryTotalsCellsAndLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LevelArrowAnchor got = level_arrow_anchor_level(*c.context, c.anchor, 0, 100);
+        const LevelArrowAnchor got = level_arrow_anchor_level(*c.context, read_annotation_anchor(c.anchor), 0, 100);
         EXPECT_EQ(got.found, c.expected.found);
         EXPECT_DOUBLE_EQ(got.value, c.expected.value);
         EXPECT_DOUBLE_EQ(got.level, c.expected.level);
@@ -92,10 +92,10 @@ TEST(ArrowAnchors, LineSeriesAnchorsReadTheLineValue) {
     const Json extra = {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}}};
     const auto ctx = context_of(
         category_doc("combo", numbered_labels(2), {{"Bars", 1, 2}, Json::array({"Line", 40, nullptr})}, extra));
-    const LevelArrowAnchor point = level_arrow_anchor_level(ctx, {{"columnIndex", 0}, {"seriesIndex", 1}}, 0, 100);
+    const LevelArrowAnchor point = level_arrow_anchor_level(ctx, read_annotation_anchor({{"columnIndex", 0}, {"seriesIndex", 1}}), 0, 100);
     EXPECT_TRUE(point.found);
     EXPECT_EQ(point.level, 40);
-    EXPECT_FALSE(level_arrow_anchor_level(ctx, {{"columnIndex", 1}, {"seriesIndex", 1}}, 0, 100).found);
+    EXPECT_FALSE(level_arrow_anchor_level(ctx, read_annotation_anchor({{"columnIndex", 1}, {"seriesIndex", 1}}), 0, 100).found);
 }
 
 TEST(ArrowAnchors, UsableAnchors) {
@@ -109,7 +109,7 @@ TEST(ArrowAnchors, UsableAnchors) {
         {{{"columnIndex", 3}}, false},           {{{"columnIndex", -1}}, false}, {{{"columnIndex", "1"}}, false},
         {{{"seriesIndex", 0}}, false},           {Json::array({1}), false},     {Json(5), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(level_arrow_anchor_usable(ctx, c.anchor), c.usable) << c.anchor;
+    for (const Case& c : cases) EXPECT_EQ(level_arrow_anchor_usable(ctx, read_annotation_anchor(c.anchor)), c.usable) << c.anchor;
 }
 
 TEST(ArrowAnchors, AnnotationEntriesNeedStartAndEndBelowTheCategoryCount) {
@@ -117,24 +117,25 @@ TEST(ArrowAnchors, AnnotationEntriesNeedStartAndEndBelowTheCategoryCount) {
                          {"far", {{"start", 0}, {"end", 3}}},   {"neg", {{"start", -1}, {"end", 1}}},
                          {"text", {{"start", "0"}, {"end", 1}}}, {"half", {{"start", 1}}},
                          {"10", {{"start", 1}, {"end", 1}}}};
-    const auto entries = annotation_entries(arrows, 3);
+    const std::vector<ArrowAnnotation> read = read_annotation_options({{"annotations", {{"cagrs", arrows}}}}).cagrs;
+    const auto entries = annotation_entries(read, 3);
     std::vector<std::string> keys;
     for (const ArrowEntry& e : entries) keys.emplace_back(e.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"10", "frac", "ok"}));
     EXPECT_EQ(entries[1].start, 2u);
     EXPECT_EQ(entries[1].end, 0u);
-    EXPECT_TRUE(annotation_entries(Json::array(), 3).empty());
+    EXPECT_TRUE(annotation_entries({}, 3).empty());
 }
 
 TEST(ArrowAnchors, SeriesPairOnlyOnClusteredCharts) {
     const auto clustered = context_of(category_doc("clusteredBar", numbered_labels(1), {{"A", 1}, {"B", 2}}));
     const auto stacked = context_of(category_doc("stackedBar", numbered_labels(1), {{"A", 1}, {"B", 2}}));
     using Pair = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
-    EXPECT_EQ(series_pair(clustered, {{"startSeries", 1.5}, {"endSeries", 0}}), (Pair{{1, 0}}));
-    EXPECT_EQ(series_pair(clustered, {{"startSeries", 2}, {"endSeries", 0}}), Pair{});
-    EXPECT_EQ(series_pair(clustered, {{"startSeries", -1}, {"endSeries", 0}}), Pair{});
-    EXPECT_EQ(series_pair(clustered, {{"startSeries", 0}}), Pair{});
-    EXPECT_EQ(series_pair(stacked, {{"startSeries", 0}, {"endSeries", 1}}), Pair{});
+    EXPECT_EQ(series_pair(clustered, read_arrow_annotation("k", {{"startSeries", 1.5}, {"endSeries", 0}})), (Pair{{1, 0}}));
+    EXPECT_EQ(series_pair(clustered, read_arrow_annotation("k", {{"startSeries", 2}, {"endSeries", 0}})), Pair{});
+    EXPECT_EQ(series_pair(clustered, read_arrow_annotation("k", {{"startSeries", -1}, {"endSeries", 0}})), Pair{});
+    EXPECT_EQ(series_pair(clustered, read_arrow_annotation("k", {{"startSeries", 0}})), Pair{});
+    EXPECT_EQ(series_pair(stacked, read_arrow_annotation("k", {{"startSeries", 0}, {"endSeries", 1}})), Pair{});
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ LevelArrowEdges room(const ChartContext& ctx, const PlotEdgeState& previous = se
 annotations::BoxSize box(const ChartContext& ctx, const char* key, double a, double b) {
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    return annotations::level_label_box_extent(metrics, ctx.document()["annotations"]["levelArrows"][key], a, b);
+    return annotations::level_label_box_extent(
+        metrics, read_annotation_style(ctx.document()["annotations"]["levelArrows"][key]), a, b);
 }
 
 TEST(LevelArrowEdges, EndArrowsByPositionIndex) {

@@ -249,7 +249,7 @@ TEST(AnchorPoints, ResolveAnchors) {
     for (const Case& c : cases) {
         const auto context = build_annotation_context(*c.layout, metrics);
         ASSERT_TRUE(context);
-        const AnchorPoint p = resolve_anchor_point(*context, c.anchor);
+        const AnchorPoint p = resolve_anchor_point(*context, read_annotation_anchor(c.anchor));
         EXPECT_EQ(p.found, c.expected.found) << c.what;
         if (!p.found || !c.expected.found) continue;
         EXPECT_DOUBLE_EQ(p.along, c.expected.along) << c.what;

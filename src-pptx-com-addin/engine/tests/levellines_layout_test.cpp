@@ -185,13 +185,14 @@ TEST(LevelLineLayout, LineOnTheSecondaryAxis) {
                                            {"s", {{"value", 5}, {"rangeAxis", "secondaryRange"}}},
                                            {"t", {{"value", 1e6}, {"rangeAxis", "secondaryRange"}}}};
     const ChartLayout layout = level_layout("combo", options);
-    const Json& lines = layout.context.document()["annotations"]["levelLines"];
-    const auto secondary = secondary_scale_for_line(layout.context, lines["s"]);
+    const AnnotationOptions& lines = layout.context.model.annotations;
+    ASSERT_TRUE(lines.level_line("p") && lines.level_line("s") && lines.level_line("t"));
+    const auto secondary = secondary_scale_for_line(layout.context, *lines.level_line("s"));
     ASSERT_TRUE(secondary);
     const Rect plot = layout.plot_frame();
-    const auto on_primary = place_level_line(layout, "p", lines["p"]);
-    const auto on_secondary = place_level_line(layout, "s", lines["s"]);
-    const auto clamped = place_level_line(layout, "t", lines["t"]);
+    const auto on_primary = place_level_line(layout, *lines.level_line("p"));
+    const auto on_secondary = place_level_line(layout, *lines.level_line("s"));
+    const auto clamped = place_level_line(layout, *lines.level_line("t"));
     ASSERT_TRUE(on_primary && on_secondary && clamped);
     EXPECT_DOUBLE_EQ(on_primary->pixel, level_value_pixel(layout, 5));
     EXPECT_DOUBLE_EQ(on_secondary->pixel, plot.y + plot.height - secondary->value_to_offset(5, plot.height));
@@ -228,7 +229,7 @@ TEST(LevelLineLayout, SpreadingWithinGroups) {
 
 TEST(LevelLineLayout, Dashes) {
     struct Case {
-        Json dash;
+        std::optional<std::string_view> dash;  // none: not a text
         double width;
         std::optional<std::vector<double>> expected;
     };
@@ -238,10 +239,10 @@ TEST(LevelLineLayout, Dashes) {
         {" 6  x,3 ", 3, std::vector<double>{2, 1}},
         {"0 0", 2, std::nullopt},
         {"", 2, std::nullopt},
-        {Json::array({4, 2}), 2, std::nullopt},
+        {std::nullopt, 2, std::nullopt},
         {"4 2", 0, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(level_line_dashes(c.dash, c.width), c.expected) << c.dash;
+    for (const Case& c : cases) EXPECT_EQ(level_line_dashes(c.dash, c.width), c.expected) << c.dash.value_or("(none)");
 
     const ChartLayout layout =
         level_layout("stackedBar", with_level_lines({{"0", {{"value", 20}, {"width", 2}, {"dashArray", "4, 2"}}}}));

@@ -27,6 +27,12 @@ Json stacked3(Json extra = Json::object()) {
     return category_doc("stackedBar", numbered_labels(3), {{"A", 10, 20, 30}}, std::move(extra));
 }
 
+// One level line read from its entry; an entry without a value stands at 0.
+LevelLineOptions lines_test_line(Json entry) {
+    if (!entry.contains("value")) entry["value"] = 0;
+    return read_level_lines(Json{{"t", std::move(entry)}}, Json()).at(0);
+}
+
 TEST(LevelLineEntries, FiniteNumericValuesInByteOrder) {
     const Json lines = {{"fontFamily", "Georgia"},
                         {"2", {{"value", 1}}},
@@ -35,23 +41,25 @@ TEST(LevelLineEntries, FiniteNumericValuesInByteOrder) {
                         {"none", {{"label", "x"}}},
                         {"list", Json::array({1})}};
     std::vector<std::string> keys;
-    for (const auto& [key, entry] : level_line_entries(lines)) keys.emplace_back(key);
+    for (const LevelLineOptions& line : read_level_lines(lines, Json())) keys.emplace_back(line.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"10", "2"}));
-    EXPECT_TRUE(level_line_entries(Json::array({Json{{"value", 1}}})).empty());
-    EXPECT_TRUE(level_line_entries(Json()).empty());
+    EXPECT_TRUE(read_level_lines(Json::array({Json{{"value", 1}}}), Json()).empty());
+    EXPECT_TRUE(read_level_lines(Json(), Json()).empty());
 }
 
 TEST(LevelLineEntries, ClampTakesEitherBoundOrder) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
-        Json entry;
-        double a, b, expected;
+        double value, a, b, expected;
     };
     const Case cases[] = {
-        {{{"value", 500}}, 0, 100, 100},  {{{"value", 500}}, 100, 0, 100}, {{{"value", -5}}, 0, 100, 0},
-        {{{"value", 42}}, 0, 100, 42},    {{{"value", "7"}}, -10, 10, 0},  {{{"value", 42}}, nan, 10, 10},
+        {500, 0, 100, 100}, {500, 100, 0, 100}, {-5, 0, 100, 0}, {42, 0, 100, 42}, {42, nan, 10, 10},
     };
-    for (const Case& c : cases) EXPECT_EQ(clamped_level_line_value(c.entry, c.a, c.b), c.expected) << c.entry;
+    for (const Case& c : cases) {
+        LevelLineOptions line;
+        line.value = c.value;
+        EXPECT_EQ(clamped_level_line_value(line, c.a, c.b), c.expected) << c.value;
+    }
 }
 
 TEST(LevelLineEntries, AnchorsFollowAxisPosition) {
@@ -60,8 +68,7 @@ TEST(LevelLineEntries, AnchorsFollowAxisPosition) {
         {{"a", {{"value", 5}, {"label", "Target"}}},
          {"b", {{"value", 6}, {"axisPosition", "right"}, {"label", 3}}},
          {"c", {{"value", 7}, {"axisPosition", "left"}, {"rangeAxis", "secondaryRange"}}}});
-    const auto anchors =
-        collect_level_line_anchors(level_line_entries(doc["annotations"]["levelLines"]), doc);
+    const auto anchors = collect_level_line_anchors(read_level_lines(doc["annotations"]["levelLines"], doc));
     ASSERT_EQ(anchors.size(), 3u);
     EXPECT_EQ(anchors[0], (LevelLineAnchor{"a", "Target", 5, false}));
     EXPECT_EQ(anchors[1], (LevelLineAnchor{"b", "", 6, true}));
@@ -102,21 +109,22 @@ TEST(LevelLineLabels, SlotFromLabelPositionIndex) {
     for (const Case& c : cases) {
         Json entry = {{"value", 1}};
         if (!c.index.is_null()) entry["labelPositionIndex"] = c.index;
-        EXPECT_EQ(level_line_label_slot(*c.context, entry), c.expected) << entry;
+        EXPECT_EQ(level_line_label_slot(*c.context, lines_test_line(entry)), c.expected) << entry;
     }
     // Without categories only index 0 is in range.
     const auto empty = context_of(category_doc("stackedBar", Json::array(), {{"A"}}));
-    EXPECT_EQ(level_line_label_slot(empty, {{"labelPositionIndex", 0}}), start);
-    EXPECT_EQ(level_line_label_slot(empty, {{"labelPositionIndex", 1}}), end);
+    EXPECT_EQ(level_line_label_slot(empty, lines_test_line({{"labelPositionIndex", 0}})), start);
+    EXPECT_EQ(level_line_label_slot(empty, lines_test_line({{"labelPositionIndex", 1}})), end);
 }
 
 TEST(LevelLineLabels, FontFallsBackToTheSharedFamily) {
     const auto shared = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
     const auto plain = context_of(stacked3());
-    EXPECT_EQ(level_line_label_font(shared, {{"value", 1}}), (std::pair<double, std::string>{10, "Georgia"}));
-    EXPECT_EQ(level_line_label_font(shared, {{"labelFontFamily", "Verdana"}, {"labelFontSize", 14}}),
+    EXPECT_EQ(level_line_label_font(shared, lines_test_line({{"value", 1}})),
+              (std::pair<double, std::string>{10, "Georgia"}));
+    EXPECT_EQ(level_line_label_font(shared, lines_test_line({{"labelFontFamily", "Verdana"}, {"labelFontSize", 14}})),
               (std::pair<double, std::string>{14, "Verdana"}));
-    EXPECT_EQ(level_line_label_font(plain, {{"labelFontFamily", 3}, {"labelFontSize", "12"}}),
+    EXPECT_EQ(level_line_label_font(plain, lines_test_line({{"labelFontFamily", 3}, {"labelFontSize", "12"}})),
               (std::pair<double, std::string>{10, "Arial"}));
 }
 
@@ -136,18 +144,20 @@ Json combo_doc(bool enabled) {
 TEST(LevelLineLabels, SecondaryScaleAndTextFormat) {
     const auto enabled = context_of(combo_doc(true));
     const auto disabled = context_of(combo_doc(false));
-    const Json on_secondary = {{"value", 5}, {"rangeAxis", "secondaryRange"}};
+    const LevelLineOptions on_secondary = lines_test_line({{"value", 5}, {"rangeAxis", "secondaryRange"}});
+    const LevelLineOptions plain = lines_test_line({{"value", 5}});
     const auto scale = secondary_scale_for_line(enabled, on_secondary);
     ASSERT_TRUE(scale);
     EXPECT_GE(scale->max, 47);
-    EXPECT_FALSE(secondary_scale_for_line(enabled, {{"value", 5}}));
-    EXPECT_FALSE(secondary_scale_for_line(enabled, {{"value", 5}, {"rangeAxis", "secondaryrange"}}));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, plain));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, lines_test_line({{"value", 5}, {"rangeAxis", "secondaryrange"}})));
     EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary));
 
     EXPECT_EQ(level_line_label_text(enabled, on_secondary, 5), "5 s");
-    EXPECT_EQ(level_line_label_text(enabled, {{"value", 5}}, 5), "5 p");
+    EXPECT_EQ(level_line_label_text(enabled, plain, 5), "5 p");
     EXPECT_EQ(level_line_label_text(disabled, on_secondary, 5), "5 p");
-    const Json own = {{"value", 5}, {"labelNumberFormatSpec", {{"customFormat", {{"postfix", " own"}}}}}};
+    const LevelLineOptions own =
+        lines_test_line({{"value", 5}, {"labelNumberFormatSpec", {{"customFormat", {{"postfix", " own"}}}}}});
     EXPECT_EQ(level_line_label_text(enabled, own, 5), "5 own");
 }
 

@@ -39,21 +39,24 @@ TEST(CagrTexts, RateBetweenTwoValues) {
         {inf, 121, 2, "N/M"},  {100, inf, 2, "N/M"}, {1e-300, 1e300, 1, "N/M"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(annotations::cagr_label_text(context, Json::object(), c.start, c.end, c.periods), c.text)
+        EXPECT_EQ(annotations::cagr_label_text(context, AnnotationStyle{}, c.start, c.end, c.periods), c.text)
             << c.start << " -> " << c.end << " over " << c.periods;
     // The entry's percentage format writes the rate.
-    const Json entry = {{"numberFormatPercentage", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 1}, {"postfix", " pct"}}}}}};
+    const AnnotationStyle entry = read_annotation_style(
+        {{"numberFormatPercentage", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 1}, {"postfix", " pct"}}}}}});
     EXPECT_EQ(annotations::cagr_rate_text(context, entry, -3.25), "-3.3 pct");
 }
 
-ArrowEntry entry_of(const char* key, std::uint64_t start, std::uint64_t end, const Json& json) {
-    return {key, start, end, &json};
+ArrowEntry entry_of(const char* key, std::uint64_t start, std::uint64_t end, const ArrowAnnotation& entry) {
+    return {key, start, end, &entry};
 }
 
+ArrowAnnotation records_entry(const Json& entry) { return read_arrow_annotation("k", entry); }
+
 TEST(ArrowEndpointOffsets, MeetingEndsSpreadAndTakeLanes) {
-    const Json plain = Json::object();
-    const Json own_lane = {{"horizontalYOffset", 10}};
-    const Json zero_lane = {{"horizontalYOffset", 0}};
+    const ArrowAnnotation plain = records_entry(Json::object());
+    const ArrowAnnotation own_lane = records_entry({{"horizontalYOffset", 10}});
+    const ArrowAnnotation zero_lane = records_entry({{"horizontalYOffset", 0}});
     using O = ArrowEndpointOffsets;
     struct Case {
         const char* what;
@@ -85,9 +88,9 @@ TEST(ArrowEndpointOffsets, MeetingEndsSpreadAndTakeLanes) {
     for (const Case& c : cases) EXPECT_EQ(shared_endpoint_offsets(c.entries, c.width, c.clustered), c.expected) << c.what;
 
     // Clustered charts place ends by series too; 1.0 and 1 name the same series.
-    const Json s1 = {{"startSeries", 1}};
-    const Json s1f = {{"startSeries", 1.0}};
-    const Json s0 = {{"startSeries", 0}};
+    const ArrowAnnotation s1 = records_entry({{"startSeries", 1}});
+    const ArrowAnnotation s1f = records_entry({{"startSeries", 1.0}});
+    const ArrowAnnotation s0 = records_entry({{"startSeries", 0}});
     EXPECT_EQ(shared_endpoint_offsets({entry_of("a", 1, 3, s1), entry_of("b", 1, 4, s1f)}, 100, true),
               (std::vector<O>{{-4, 0, -12.5}, {4, 0, 12.5}}));
     EXPECT_EQ(shared_endpoint_offsets({entry_of("a", 1, 3, s1), entry_of("b", 1, 4, s0)}, 100, true),
@@ -104,21 +107,21 @@ TEST(ArrowRecords, DifferenceLabelPositionAndTexts) {
     };
     const Case cases[] = {{3, 0.5}, {6, 1.0}, {7, 0.5}, {-2, 0}, {2.7, 2.0 / 6}, {"2", 0.5}, {Json(), 0.5}};
     for (const Case& c : cases) {
-        const Json entry = {{"labelPositionIndex", c.index}};
+        const ArrowAnnotation entry = records_entry({{"labelPositionIndex", c.index}});
         EXPECT_DOUBLE_EQ(difference_arrow_record(metrics, scene, entry_of("k", 0, 2, entry), 1, 2).label_position,
                          c.position)
             << c.index;
     }
-    EXPECT_EQ(difference_label_texts(context, Json::object(), 80, 60), (std::pair<std::string, std::string>{"-20", "-25%"}));
-    EXPECT_EQ(difference_label_texts(context, Json::object(), 0, 60), (std::pair<std::string, std::string>{"+60", "+0%"}));
-    EXPECT_EQ(difference_label_texts(context, Json::object(), -20, -10), (std::pair<std::string, std::string>{"+10", "+50%"}));
+    EXPECT_EQ(difference_label_texts(context, AnnotationStyle{}, 80, 60), (std::pair<std::string, std::string>{"-20", "-25%"}));
+    EXPECT_EQ(difference_label_texts(context, AnnotationStyle{}, 0, 60), (std::pair<std::string, std::string>{"+60", "+0%"}));
+    EXPECT_EQ(difference_label_texts(context, AnnotationStyle{}, -20, -10), (std::pair<std::string, std::string>{"+10", "+50%"}));
 }
 
 TEST(ArrowRecords, EndsOffsetsAndLabelSize) {
     const ChartContext clustered =
         context_of(category_doc("clusteredBar", numbered_labels(3), {{"A", 1, 2, 3}, {"B", 1, 2, 3}, {"C", 1, 2, 3}}));
     const ChartContext stacked = context_of(category_doc("stackedBar", numbered_labels(3), {{"A", 1, 2, 3}}));
-    const Json entry = {{"startSeries", 2}, {"startYOffset", 5}, {"lineWidth", 3}};
+    const ArrowAnnotation entry = records_entry({{"startSeries", 2}, {"startYOffset", 5}, {"lineWidth", 3}});
     const ArrowAnchorMap vertical;
     ArrowAnchorMap horizontal;
     horizontal.horizontal = true;
@@ -133,7 +136,7 @@ TEST(ArrowRecords, EndsOffsetsAndLabelSize) {
     EXPECT_EQ(c.line_width, 3);
     EXPECT_EQ(c.lane, (std::pair<double, double>{0, 0.5}));
     // The label box of the rate text "+10%", width across a vertical chart.
-    const auto box = annotations::label_box_extent(records_metrics(clustered), entry, "cagr", "", "+10%");
+    const auto box = annotations::label_box_extent(records_metrics(clustered), entry.style, "cagr", "", "+10%");
     EXPECT_GT(box.width, 0);
     EXPECT_EQ(c.label_across, box.width);
     EXPECT_EQ(c.label_along, box.height);
@@ -145,7 +148,7 @@ TEST(ArrowRecords, EndsOffsetsAndLabelSize) {
     EXPECT_EQ(s.label_across, box.height);
     EXPECT_EQ(s.label_along, box.width);
 
-    const Json connector = {{"horizontalYOffset", 7}, {"lineWidth", -1}};
+    const ArrowAnnotation connector = records_entry({{"horizontalYOffset", 7}, {"lineWidth", -1}});
     const DifferenceArrowRecord d =
         difference_arrow_record(records_metrics(stacked), horizontal, entry_of("k", 0, 2, connector), 1, 2);
     EXPECT_TRUE(d.offset_present);
@@ -196,8 +199,8 @@ TEST(ArrowRecords, CollectFromTheDocumentAndTheSites) {
     EXPECT_EQ(c.cagr[0].key, "g");
     // Series 1: 80 -> 121 over 2 periods is +23 %; the label box of that text.
     EXPECT_EQ(c.cagr[0].record.label_across,
-              annotations::label_box_extent(records_metrics(clustered), annotations["cagrs"]["g"], "cagr", "",
-                                            annotations::cagr_label_text(clustered, Json::object(), 80, 121, 2))
+              annotations::label_box_extent(records_metrics(clustered), read_annotation_style(annotations["cagrs"]["g"]), "cagr",
+                                            "", annotations::cagr_label_text(clustered, AnnotationStyle{}, 80, 121, 2))
                   .width);
     EXPECT_EQ(arrow_anchor_value(clustered, scene, 2, 1), 121);
     EXPECT_EQ(arrow_anchor_value(stacked, scene, 2, 1), 50);  // the column's first site
