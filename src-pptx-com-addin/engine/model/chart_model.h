@@ -30,6 +30,7 @@
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
@@ -86,6 +87,7 @@ struct ChartModel {
     SeriesTypeStyle line_style;                       // `line`: curves of line series
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
+    ScatterPointOptions scatter_points;               // `scatter`: per-point markers and labels, label content
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number

@@ -20,6 +20,14 @@ std::string ScatterSeriesStyle::shape_of(std::size_t series) const {
     return shape.value_or("circle");
 }
 
+std::optional<std::string> ScatterSeriesStyle::stroke_of(std::size_t series) const {
+    return series < strokes.size() ? strokes[series] : std::nullopt;
+}
+
+std::optional<double> ScatterSeriesStyle::stroke_width_of(std::size_t series) const {
+    return series < stroke_widths.size() ? stroke_widths[series] : std::nullopt;
+}
+
 ScatterSeriesStyle read_scatter_series_style(const Json& document) {
     const Json& scatter = json_member(document, "scatter");
     ScatterSeriesStyle o;

@@ -1,18 +1,19 @@
 #include "engine/scatter/legend_color.h"
 
 #include <optional>
-#include <string_view>
 
-#include "engine/json/json_read.h"
 #include "engine/style/palette_color.h"
 
 namespace kg::engine {
 
-std::string legend_color_at(const Json& document, std::size_t index) {
-    const std::optional<std::string_view> given =
-        json_text(json_element(json_path(document, {"legend", "colors"}), index));
-    if (given && !given->empty() && *given != "spreadsheet") return std::string(*given);
+std::string legend_color_at(const LegendOptions& legend, std::size_t index) {
+    const std::optional<std::string>& given = legend.color(index);
+    if (given && !given->empty() && *given != "spreadsheet") return *given;
     return std::string(kSeriesPalette[index % kSeriesPalette.size()]);
+}
+
+std::string legend_color_at(const Json& document, std::size_t index) {
+    return legend_color_at(read_legend_options(document), index);
 }
 
 }  // namespace kg::engine
