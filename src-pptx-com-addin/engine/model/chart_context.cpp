@@ -43,6 +43,10 @@ const Json& data_label_style(const ChartContext& context) {
     return json_path(context.document(), {"annotations", "dataLabels"});
 }
 
+const Json& series_label_style(const ChartContext& context) {
+    return json_member(context.document(), "seriesLabels");
+}
+
 const Json& category_axis_options(const ChartContext& context) {
     return axis_options_by_side(context, side_name(context.model.axes.category));
 }

@@ -38,6 +38,8 @@ const Json& totals_options(const ChartContext& context);
 const Json& axis_label_style(const ChartContext& context, Side side);
 // `annotations.dataLabels` as written, for the text style readers.
 const Json& data_label_style(const ChartContext& context);
+// `seriesLabels` as written, for the text style readers.
+const Json& series_label_style(const ChartContext& context);
 // The category axis as written (`ChartAxes::category`), for the steps that
 // still read its label style from the document.
 const Json& category_axis_options(const ChartContext& context);

@@ -29,6 +29,7 @@
 #include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
+#include "engine/model/pie_rows.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
@@ -82,6 +83,7 @@ struct ChartModel {
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
+    std::vector<PieDataRow> pie_rows;                 // "pie", "donut": the data rows that carry data
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
