@@ -99,7 +99,7 @@ void add_segment_labels(DetailsBuild& build) {
     const std::string family = options.font_family.value_or("Arial");
     // The text style of the labels, with each point's overrides, stays in the
     // document.
-    const Json& style_base = json_path(build.document, {"annotations", "dataLabels"});
+    const Json& style_base = data_label_style(build.context);
     const double min_width = std::ceil(1.05 * px);
     const double line_height = std::floor(0.5 + 1.1 * px);
     const double min_height = std::ceil(1.1 * px);

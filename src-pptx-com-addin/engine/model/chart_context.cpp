@@ -43,6 +43,16 @@ const Json& data_label_style(const ChartContext& context) {
     return json_path(context.document(), {"annotations", "dataLabels"});
 }
 
+const Json& legend_text_style(const ChartContext& context) {
+    return json_path(context.document(), {"legend", "text"});
+}
+
+const Json& area_fill_options(const ChartContext& context) { return json_member(context.document(), "area"); }
+
+const Json& data_label_overrides(const ChartContext& context, std::string_view type) {
+    return json_path(context.document(), {type, "dataLabels", "overrides"});
+}
+
 const Json& series_label_style(const ChartContext& context) {
     return json_member(context.document(), "seriesLabels");
 }

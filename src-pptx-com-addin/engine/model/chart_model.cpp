@@ -145,8 +145,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.scatter_style = read_scatter_series_style(document);
+    model.swatch_outlines = read_series_outline_options(document, *type);
     model.scatter_points = read_scatter_point_options(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
+    model.line_labels = read_line_label_options(document);
     model.area_style = read_series_type_style(json_member(document, "area"));
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
 
