@@ -67,12 +67,9 @@ PieOptions read_pie_options(const Json& document) {
     o.scale_factor = json_number(json_member(pie, "scaleFactor"));
     o.inner_radius_ratio = json_number(json_member(pie, "innerRadiusRatio"));
     o.label_threshold = json_number(json_member(pie, "labelVisibilityThreshold"));
-    if (const Json& explode = json_member(pie, "explode"); explode.is_array())
-        for (const Json& e : explode) o.explode.push_back(json_number(e));
-    if (const Json& widths = json_member(pie, "seriesStrokeWidths"); widths.is_array())
-        for (const Json& w : widths) o.series_stroke_widths.push_back(json_number(w));
-    if (const Json& strokes = json_member(pie, "seriesStrokes"); strokes.is_array())
-        for (const Json& s : strokes) o.series_strokes.push_back(json_string(s));
+    o.explode = read_number_list(json_member(pie, "explode"));
+    o.series_stroke_widths = read_number_list(json_member(pie, "seriesStrokeWidths"));
+    o.series_strokes = read_text_list(json_member(pie, "seriesStrokes"));
     const Json& line = json_member(pie, "line");
     o.line_width = json_number(json_member(line, "width"));
     o.line_color = json_string(json_member(line, "color"));

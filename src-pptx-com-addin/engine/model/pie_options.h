@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/option_lists.h"
 
 namespace kg::engine {
 
@@ -97,8 +98,7 @@ struct PieOptions {
     const PieSliceOverride& slice(std::uint32_t index) const;
     template <class T>
     static const std::optional<T>& entry(const std::vector<std::optional<T>>& list, std::uint32_t index) {
-        static const std::optional<T> kNone;
-        return index < list.size() ? list[index] : kNone;
+        return option_at(list, index);
     }
 };
 
