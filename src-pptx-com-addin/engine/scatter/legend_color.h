@@ -13,7 +13,7 @@
 namespace kg::engine {
 
 std::string legend_color_at(const LegendOptions& legend, std::size_t index);
-// The same from a document's `legend`, for the steps without a model.
+// The same read from a document's `legend.colors`.
 std::string legend_color_at(const Json& document, std::size_t index);
 
 }  // namespace kg::engine
