@@ -197,8 +197,8 @@ void add_legend_items(DetailsBuild& build) {
         } else if (model.is_area) {
             add_area_symbol(build, look, i, x, y, color, icons++);
         } else if (model.scatter_series) {
-            DrawElement icon =
-                scatter_legend_icon(build.context.model.scatter_style, i, x, y, look.symbol, look.row, legend_color_at(model.legend, i));
+            DrawElement icon = scatter_legend_icon(model.scatter_style, i, x, y, look.symbol, look.row,
+                                                   legend_color_at(model.legend, i));
             icon.key = "icon:" + std::to_string(icons++);
             build.elements.push_back(std::move(icon));
         } else {

@@ -96,7 +96,8 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
         if (std::optional<std::string> normal = normalize_color(*own.font_color)) style.font_color = std::move(*normal);
     element.text = std::move(style);
 
-    const std::optional<std::string>& background = own.background_color ? own.background_color : labels.background_color;
+    const std::optional<std::string>& background =
+        own.background_color ? own.background_color : labels.background_color;
     if (background)
         if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
             element.fill = fill->color;

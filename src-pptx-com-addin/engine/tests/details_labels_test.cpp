@@ -154,8 +154,8 @@ TEST(DetailsSegmentLabels, PointStyleOverShapelessSharedOptions) {
     // A point's font weight applies whether the shared label options are an
     // object, absent, or of another type (which counts as absent).
     for (const Json& shared : {Json::object(), Json(), Json(5), Json("x")}) {
-        Json options = {{"bar", {{"series", Json::array({{{"overrides", {{"0", {{"dataLabel", {{"visible", true},
-                                                                                               {"fontWeight", "bold"}}}}}}}}})}}}};
+        const Json point = {{"dataLabel", {{"visible", true}, {"fontWeight", "bold"}}}};
+        Json options = {{"bar", {{"series", Json::array({{{"overrides", {{"0", point}}}}})}}}};
         options["annotations"]["dataLabels"] = shared;
         const Json doc = details_document("stackedBar", {"A"}, {Json::array({"S1", 3})}, options);
         const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 5, 1, {3}, {0}));

@@ -178,9 +178,8 @@ TEST(ScatterDetails, LabelTextsFollowTheFixedPartOrder) {
         "annotations": {"dataLabels": {"numberFormat": {"mode": "custom",
             "customFormat": {"decimalPlaces": 2, "prefix": "$"}}}}})");
     point.x = 1.5;
-    EXPECT_EQ(scatter_label_text(read_scatter_point_options(formatted), read_data_label_options(formatted).number_format,
-                                 point),
-              "B ($1.50)");
+    const Json format = read_data_label_options(formatted).number_format;
+    EXPECT_EQ(scatter_label_text(read_scatter_point_options(formatted), format, point), "B ($1.50)");
 }
 
 TEST(ScatterDetails, CandidateDistancesMergeEqualNeighbours) {
