@@ -13,7 +13,6 @@
 #include "engine/category/category_bands.h"
 #include "engine/details/details_build.h"
 #include "engine/gridlines/axis_label_geometry.h"
-#include "engine/json/json_read.h"
 #include "engine/style/text_style.h"
 
 namespace kg::engine {
@@ -62,8 +61,8 @@ double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis)
 void add_bottom_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Bottom];
     if (axis.id != "domain" || !axis.labels_shown()) return;
-    // The label style and its per-label overrides stay in the document.
-    const Json& labels = json_path(build.document, {"axes", "bottom", "labels"});
+    // The label style and its per-label text overrides stay in the document.
+    const Json& labels = axis_label_style(build.context, Side::Bottom);
     const CategoryFont font = category_font(axis.labels);
     const double base = bottom_label_baseline(build, axis.labels);
     const double distance = bottom_label_distance(build, axis);
@@ -80,7 +79,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
     const std::size_t count = std::min(model.category_count(), bands.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t index = i < keys.size() ? keys[i].index : i;
-        if (json_is_false(json_member(style_overrides_for(labels, false, index, ""), "visible"))) continue;
+        if (axis.labels.tick_hidden(false, index, "")) continue;
         const double centre = bands[i].start + bands[i].width * 0.5;
         const std::string& label_text = model.category_labels[i];
 
@@ -118,7 +117,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
 void add_left_category_labels(DetailsBuild& build) {
     const AxisOptions& axis = build.model().axes.sides[Side::Left];
     if (!axis.labels_shown()) return;
-    const Json& labels = json_path(build.document, {"axes", "left", "labels"});
+    const Json& labels = axis_label_style(build.context, Side::Left);
     const CategoryFont font = category_font(axis.labels);
     const double ascent = ascent_ratio(font.family);
     const double right = build.plot.x - axis_label_offset(axis.labels, axis.visible_tick_marks());
@@ -147,7 +146,7 @@ void add_left_category_labels(DetailsBuild& build) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& label_text = model.category_labels[i];
         const std::string key = i < keys.size() ? keys[i].value : label_text;
-        if (json_is_false(json_member(style_overrides_for(labels, true, i, key), "visible"))) continue;
+        if (axis.labels.tick_hidden(true, i, key)) continue;
         std::vector<std::string> lines;
         if (wrap) lines = wrap_text_lines(build.metrics, label_text, limit, font.px, font.family, max_lines);
         else lines = {cut ? truncated_wide_label(build.metrics, label_text) : label_text};

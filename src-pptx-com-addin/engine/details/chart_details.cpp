@@ -12,7 +12,6 @@
 #include "engine/details/total_labels.h"
 #include "engine/details/value_axis_labels.h"
 #include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/json/json_read.h"
 #include "engine/scatter_details/scatter_details.h"
 
 namespace kg::engine {
@@ -28,7 +27,7 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     add_category_gridlines(build);
     add_mekko_column_gridlines(build);
     add_percent_gridlines(build);
-    if (build.horizontal && json_text(json_path(build.document, {"axes", "bottom", "id"})) != "domain") {
+    if (build.horizontal && build.model().axes.sides[Side::Bottom].id != "domain") {
         const std::vector<TickPixel> ticks = bottom_value_ticks(build);
         add_bottom_value_gridlines(build, ticks);
         add_bottom_value_labels(build, ticks);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/axis_labels/label_extents.h"
-#include "engine/json/json_read.h"
 #include "engine/text/line_metrics.h"
 #include "base/unicode_text.h"
 
@@ -43,13 +42,6 @@ std::optional<double> recorded_text_height(const DetailsBuild& build, const std:
 double text_width(const DetailsBuild& build, std::string_view text, double px, std::string_view family) {
     return build.metrics.measure_width(text, px, family);
 }
-
-std::string option_text(const Json& value, std::string_view fallback) {
-    const std::optional<std::string_view> text = json_text(value);
-    return std::string(text ? *text : fallback);
-}
-
-double option_number(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
 
 void set_box_px(DrawElement& element, double x, double y, double width, double height) {
     element.x = x * kPointsPerPixel;

@@ -61,11 +61,6 @@ double default_text_height(double px);              // round(1.07 x px)
 std::optional<double> recorded_text_height(const DetailsBuild& build, const std::string& text, double px);
 double text_width(const DetailsBuild& build, std::string_view text, double px, std::string_view family);
 
-// A text option read leniently: the text, else `fallback`.
-std::string option_text(const Json& value, std::string_view fallback);
-// A number option: the number, else `fallback`.
-double option_number(const Json& value, double fallback);
-
 // Pixels to points.
 // Sets an element's box from a pixel rectangle.
 void set_box_px(DrawElement& element, double x, double y, double width, double height);

@@ -4,7 +4,6 @@
 
 #include "engine/axis_labels/label_offsets.h"
 #include "engine/details/line_data_labels.h"
-#include "engine/json/json_read.h"
 #include "engine/leadlines/build_leadlines.h"
 #include "engine/placement/label_cap.h"
 #include "engine/placement/placement_driver.h"
@@ -90,7 +89,7 @@ std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeL
 void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
-        elements, json_path(build.document, {"line", "dataLabels", "overrides"}), build.plot.width, build.plot.height);
+        elements, data_label_overrides(build.context, "line"), build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
@@ -188,7 +187,7 @@ void run_label_placement_pass(DetailsBuild& build) {
         std::vector<DetailFreeLabel> labels = capped(build, std::move(build.segment_labels));
         const std::vector<DrawElement> elements = elements_of(labels);
         const std::vector<LabelOffset> offsets =
-            area ? series_label_offsets(elements, json_path(build.document, {"area", "dataLabels", "overrides"}),
+            area ? series_label_offsets(elements, data_label_overrides(build.context, "area"),
                                         plot.width, plot.height)
                  : total_label_offsets(elements, build.document, plot.width, plot.height);
         const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), bar_profile);

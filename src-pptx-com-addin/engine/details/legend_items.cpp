@@ -8,7 +8,6 @@
 #include "engine/bands/docking.h"
 #include "engine/blocks/chart_text_boxes.h"
 #include "engine/details/details_build.h"
-#include "engine/json/json_read.h"
 #include "engine/layout/block_placement.h"
 #include "engine/markers/legend_marker.h"
 #include "engine/markers/scatter_legend_icon.h"
@@ -104,24 +103,22 @@ void add_marker(DetailsBuild& build, const LegendLook& look, std::string_view bl
 
 void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
                      const std::optional<std::string>& color, std::size_t icon) {
-    const Json& area = json_member(build.document, "area");
-    const Json& own = json_path(area, {"overrides", index_key(i)});
+    const SeriesTypeStyle& area = build.model().area_style;
+    const SeriesCurveStyle& own = area.series(i);
     DrawElement swatch = legend_element("legendIcon-" + std::to_string(i), ElementKind::LegendItem, x,
                                         y + 0.7 * look.s, look.symbol, 0.7 * look.s);
     swatch.key = "icon:" + std::to_string(icon);
     if (color) {
-        std::optional<double> opacity = json_number(json_member(own, "fillOpacity"));
-        if (!opacity) opacity = json_number(json_member(area, "fillOpacity"));
+        const std::optional<double> opacity = own.fill_opacity ? own.fill_opacity : area.shared.fill_opacity;
         if (const auto faded = parse_color_with_opacity(*color, opacity.value_or(1)))
             swatch.fill = match_palette_color(*faded);
-        if (std::optional<GradientFill> gradient = fill_style(area, *color)) {
+        if (std::optional<GradientFill> gradient = fill_style(area_fill_options(build.context), *color)) {
             swatch.fill = match_palette_color(gradient->first);
             swatch.gradient = std::move(*gradient);
         }
     }
     build.elements.push_back(std::move(swatch));
-    std::optional<std::string_view> dash_text = json_text(json_member(own, "strokeDashArray"));
-    if (!dash_text) dash_text = json_text(json_member(area, "strokeDashArray"));
+    const std::optional<std::string>& dash_text = own.dash_array ? own.dash_array : area.shared.dash_array;
     std::optional<std::vector<double>> dashes;
     if (dash_text)
         if (std::vector<double> numbers = parse_dash_text(*dash_text); !numbers.empty()) dashes = std::move(numbers);
@@ -131,27 +128,23 @@ void add_area_symbol(DetailsBuild& build, const LegendLook& look, std::size_t i,
 
 void add_bar_icon(DetailsBuild& build, const LegendLook& look, std::size_t i, double x, double y,
                   const std::optional<std::string>& color, std::size_t icon) {
-    const std::string_view chart_type = build.context.model.chart_type;
-    const bool pie = chart_type == "pie";
-    const Json& options = json_member(build.document, chart_type == "waterfall" ? "waterfall" : pie ? "pie" : "bar");
-    static const Json kNoLine = Json::object();
-    const Json& line = pie ? json_member(options, "line") : kNoLine;
+    const SeriesOutlineOptions& outlines = build.model().swatch_outlines;
 
     DrawElement swatch = legend_element("legendIcon-" + std::to_string(i), ElementKind::LegendItem, x,
                                         y + 0.2 * look.s, look.symbol, look.s);
     swatch.key = "icon:" + std::to_string(icon);
     if (color) swatch.fill = match_palette_color(*color);
-    std::optional<std::string_view> stroke = json_text(json_element(json_member(options, "seriesStrokes"), i));
-    if (!stroke) stroke = json_text(json_member(line, "color"));
-    std::optional<double> width = json_number(json_element(json_member(options, "seriesStrokeWidths"), i));
-    if (!width) width = pie ? json_number(json_member(line, "width")).value_or(0) : 1.0;
-    std::optional<std::string_view> dash = json_text(json_element(json_member(options, "seriesStrokeDashArrays"), i));
-    if (!dash) dash = json_text(json_member(line, "dashArray"));
+    std::optional<std::string> stroke = outlines.stroke_of(i);
+    if (!stroke) stroke = outlines.line_color;
+    std::optional<double> width = outlines.width_of(i);
+    if (!width) width = outlines.shared_line ? outlines.line_width.value_or(0) : 1.0;
+    std::optional<std::string> dash = outlines.dash_array_of(i);
+    if (!dash) dash = outlines.line_dash_array;
     if (*width > 0) {
         const double root = std::sqrt(*width);
         swatch.stroke = match_palette_color(stroke ? *stroke : "#ffffff");
         swatch.stroke_width = root * kPointsPerPixel;
-        swatch.dash = parse_dash_array(dash, root);
+        swatch.dash = parse_dash_array(dash ? std::optional<std::string_view>(*dash) : std::nullopt, root);
     }
     swatch.corner_radius = 1.5;
     build.elements.push_back(std::move(swatch));
@@ -204,8 +197,8 @@ void add_legend_items(DetailsBuild& build) {
         } else if (model.is_area) {
             add_area_symbol(build, look, i, x, y, color, icons++);
         } else if (model.scatter_series) {
-            DrawElement icon =
-                scatter_legend_icon(build.context.model.scatter_style, i, x, y, look.symbol, look.row, legend_color_at(build.document, i));
+            DrawElement icon = scatter_legend_icon(model.scatter_style, i, x, y, look.symbol, look.row,
+                                                   legend_color_at(model.legend, i));
             icon.key = "icon:" + std::to_string(icons++);
             build.elements.push_back(std::move(icon));
         } else {
@@ -221,7 +214,7 @@ void add_legend_items(DetailsBuild& build) {
                                           x + look.symbol + look.gaps.marker, y + (look.row - first) / 2, widest,
                                           height);
         text.key = std::move(key);
-        text.text = read_font_style(joined, json_path(build.document, {"legend", "text"}), "left");
+        text.text = read_font_style(joined, legend_text_style(build.context), "left");
         build.elements.push_back(std::move(text));
 
         if (horizontal) x += look.symbol + look.gaps.marker + widest + look.gaps.entry;

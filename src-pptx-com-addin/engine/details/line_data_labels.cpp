@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "base/number_text.h"
-#include "base/unicode_text.h"
 #include "engine/category/line_points.h"
 #include "engine/format/label_formats.h"
 #include "engine/format/label_overrides.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/markers/point_marker.h"
 #include "engine/style/color.h"
 #include "engine/style/text_style.h"
@@ -16,36 +13,13 @@
 namespace kg::engine {
 namespace {
 
-bool line_label_shown(const DetailsBuild& build, const Json& own, std::size_t series) {
-    const Json& visible = json_member(own, "visible");
-    if (visible.is_boolean()) return visible.get<bool>();
+bool line_label_shown(const DetailsBuild& build, const LineLabelStyle& own, std::size_t series) {
+    if (own.visible) return *own.visible;
     if (build.model().pie_like) return false;
     return build.model().data_labels.shown_for(series);
 }
 
-// The point's own value of a style key when not null, else the series'.
-const Json& style_value(const Json& own, const Json& series_style, std::string_view key) {
-    const Json& value = json_member(own, key);
-    return value.is_null() ? json_member(series_style, key) : value;
-}
-
-const Json& series_style_of(const Json& document, std::size_t series) {
-    const Json& styles = json_path(document, {"line", "dataLabels", "series"});
-    return styles.is_array() ? json_element(styles, series) : json_member(styles, index_key(series));
-}
-
 }  // namespace
-
-double line_label_font_size(const Json& value) {
-    if (const std::optional<double> number = json_number(value)) return *number;
-    const std::optional<std::string_view> text = json_text(value);
-    if (!text) return 11;
-    std::string_view digits = *text;
-    while (!digits.empty() && ((digits.back() >= 'a' && digits.back() <= 'z') ||
-                               (digits.back() >= 'A' && digits.back() <= 'Z')))
-        digits.remove_suffix(1);
-    return parse_double(trim_unicode_space(digits)).value_or(11);
-}
 
 std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to) {
     const double length = std::hypot(to.x - from.x, to.y - from.y);
@@ -95,13 +69,14 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
             const std::size_t marker_index = result.obstacles.size();
             result.obstacles.push_back({c, marker_box, 2});
 
-            const Json& own = line_label_override(build.context, s, c);
+            const LineLabelStyle own = read_line_label_style(line_label_override(build.context, s, c));
             if (!line_label_shown(build, own, s)) continue;
             const std::string text = format_number(p.value, format);
-            const Json& series_style = series_style_of(document, s);
-            const double size = line_label_font_size(style_value(own, series_style, "fontSize"));
-            const std::string family = option_text(style_value(own, series_style, "fontFamily"), "Arial");
-            const std::string color = option_text(style_value(own, series_style, "fontColor"), "rgba(0,0,0,1)");
+            const LineLabelStyle& series_style = build.model().line_labels.series_style(s);
+            const double size = own.font_size ? *own.font_size : series_style.font_size.value_or(11);
+            const std::string family = own.font_family ? *own.font_family : series_style.font_family.value_or("Arial");
+            const std::string color =
+                own.font_color ? *own.font_color : series_style.font_color.value_or("rgba(0,0,0,1)");
             const double px = size * 4 / 3;
             const double width = text_width(build, text, px, family) + 3;
             const double height = recorded_text_height(build, text, px).value_or(std::floor(px * 1.07 + 0.5));
@@ -127,16 +102,14 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
             element.height = height * kPointsPerPixel;
             element.series = static_cast<std::uint32_t>(s);
             element.category = static_cast<std::uint32_t>(c);
-            for (const Json* source : {&own, &series_style}) {
-                const std::optional<std::string_view> background = json_text(json_member(*source, "backgroundColor"));
-                if (!background) continue;
+            const std::optional<std::string>& background =
+                own.background_color ? own.background_color : series_style.background_color;
+            if (background)
                 if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
                     element.fill = fill->color;
                     element.corner_radius = 2.25;
                     if (fill->alpha < 1) element.fill_opacity = fill->alpha;
                 }
-                break;
-            }
             result.labels.push_back({request, std::move(element)});
         }
     }

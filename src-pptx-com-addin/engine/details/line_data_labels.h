@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/details/details_build.h"
+#include "engine/model/line_label_options.h"
 #include "engine/model/plot_regions.h"
 
 namespace kg::engine {
@@ -41,9 +42,5 @@ std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to);
 // first renderer name that has one.
 std::optional<double> recorded_label_offset(const ChartTextBoxes& boxes, std::span<const std::string_view> names,
                                             const std::string& text);
-
-// A font size option: a number as it is; a text with its trailing letters
-// removed ("12pt" is 12); anything else, or a text that does not parse, 11.
-double line_label_font_size(const Json& value);
 
 }  // namespace kg::engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -11,6 +12,7 @@
 #include "engine/format/label_overrides.h"
 #include "engine/format/label_texts.h"
 #include "engine/json/json_read.h"
+#include "engine/model/point_label_override.h"
 #include "engine/style/color.h"
 #include "engine/style/text_style.h"
 
@@ -61,8 +63,8 @@ SegmentLabel waterfall_segment_label(const DetailsBuild& build, std::size_t c, s
         label.color = waterfall_segment_color(build.document, c, series);
         if (label.color.empty()) label.color = "#333333";
     }
-    const std::optional<std::string_view> text =
-        json_text(json_member(segment_label_override(build.context, c, series), "textLabel"));
+    const std::optional<std::string> text =
+        read_point_label_override(segment_label_override(build.context, c, series)).text_label;
     label.lines = data_label_texts(build.context, value, percentage,
                                    text ? trim_unicode_space(*text) : std::string_view());
     return label;
@@ -72,9 +74,8 @@ SegmentLabel bar_segment_label(const DetailsBuild& build, std::size_t c, std::si
     SegmentLabel label;
     const ChartModel& model = build.model();
     if (!(bar.width > 0) || !(bar.height > 0) || model.missing_at(s, c)) return label;
-    const Json& options = segment_label_override(build.context, c, s);
-    const Json& own = json_member(options, "visible");
-    if (own.is_boolean()) label.shown = own.get<bool>();
+    const PointLabelOverride own = read_point_label_override(segment_label_override(build.context, c, s));
+    if (own.visible) label.shown = *own.visible;
     else label.shown = !model.pie_like && model.data_labels.shown_for(s);
     if (!label.shown) return label;
     if (!model.is_area) {
@@ -99,7 +100,7 @@ void add_segment_labels(DetailsBuild& build) {
     const std::string family = options.font_family.value_or("Arial");
     // The text style of the labels, with each point's overrides, stays in the
     // document.
-    const Json& style_base = json_path(build.document, {"annotations", "dataLabels"});
+    const Json& style_base = data_label_style(build.context);
     const double min_width = std::ceil(1.05 * px);
     const double line_height = std::floor(0.5 + 1.1 * px);
     const double min_height = std::ceil(1.1 * px);
@@ -134,10 +135,15 @@ void add_segment_labels(DetailsBuild& build) {
         request.width = width;
         request.height = height;
 
-        Json style = style_base;
-        const Json& point = segment_label_override(build.context, c, total_bar ? kTotalSeries : s);
-        for (std::string_view name : {"fontWeight", "fontStyle", "textDecoration"})
-            if (json_member(point, name).is_string()) style[std::string(name)] = json_member(point, name);
+        // Shared options of another type count as absent: the point's
+        // style members then go onto an empty style.
+        Json style = style_base.is_object() ? style_base : Json::object();
+        const PointLabelOverride point =
+            read_point_label_override(segment_label_override(build.context, c, total_bar ? kTotalSeries : s));
+        for (const auto& [name, value] : {std::pair{"fontWeight", &point.font_weight},
+                                          std::pair{"fontStyle", &point.font_style},
+                                          std::pair{"textDecoration", &point.text_decoration}})
+            if (*value) style[name] = **value;
 
         DrawElement element;
         const std::string series_key = total_bar ? "total" : std::to_string(s);

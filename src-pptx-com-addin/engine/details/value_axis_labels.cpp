@@ -8,7 +8,6 @@
 #include "engine/details/details_build.h"
 #include "engine/format/number_format.h"
 #include "engine/gridlines/gridlines.h"
-#include "engine/json/json_read.h"
 #include "engine/style/text_style.h"
 
 namespace kg::engine {
@@ -24,10 +23,11 @@ struct ValueLabelRun {
 
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
     const std::string_view side_name = element_side_name(run.side);
-    const AxisOptions& axis = build.model().axes.sides[*side_from_name(side_name)];
+    const Side side = *side_from_name(side_name);
+    const AxisOptions& axis = build.model().axes.sides[side];
     if (!axis.labels_shown()) return;
-    // The label style and its per-label overrides stay in the document.
-    const Json& labels = json_path(build.document, {"axes", side_name, "labels"});
+    // The label style and its per-label text overrides stay in the document.
+    const Json& labels = axis_label_style(build.context, side);
     const double px = detail_font_px(std::max(axis.labels.font_size.value_or(12), 1.0));
     const std::string family = axis.labels.family();
     const double ascent = ascent_ratio(family);
@@ -38,7 +38,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = gridline_value_key(tick.value);
-        if (json_is_false(json_member(style_overrides_for(labels, by_value, i, key), "visible"))) continue;
+        if (axis.labels.tick_hidden(by_value, i, key)) continue;
         const std::string text = format_number(tick.value, *run.number_format);
         const double w = text_width(build, text, px, family);
         std::optional<double> recorded;
@@ -85,8 +85,8 @@ void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
 }
 
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks) {
-    const Json format = number_format_for_value(
-        json_path(build.document, {"axes", "bottom", "labels", "numberFormat"}), build.layout.value_scale.step);
+    const Json format = number_format_for_value(build.model().axes.sides[Side::Bottom].labels.number_format,
+                                                build.layout.value_scale.step);
     add_value_labels(build, ticks, {ElementSide::Bottom, ValueLabelFamily::Below, &format});
 }
 

@@ -1,5 +1,7 @@
 #include "engine/model/axis_options.h"
 
+#include <utility>
+
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
@@ -27,7 +29,18 @@ AxisLabelOptions read_axis_label_options(const Json& labels) {
     o.number_format = json_member(labels, "numberFormat");
     o.legacy_format = json_member(labels, "format");
     o.category = read_category_label_options(labels);
+    o.given = !labels.is_null();
+    const Json& overrides = json_member(labels, "overrides");
+    for (const auto& [name, hidden] :
+         {std::pair{"byValue", &o.hidden_values}, std::pair{"byIndex", &o.hidden_indexes}})
+        if (const Json& patches = json_member(overrides, name); patches.is_object())
+            for (const auto& [key, patch] : patches.items())
+                if (json_is_false(json_member(patch, "visible"))) hidden->insert(key);
     return o;
+}
+
+bool AxisLabelOptions::tick_hidden(bool by_value, std::size_t index, std::string_view key) const {
+    return by_value ? hidden_values.contains(key) : hidden_indexes.contains(index_key(index));
 }
 
 namespace {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 #include "engine/geometry/side.h"
@@ -40,6 +42,13 @@ struct AxisLabelOptions {
     Json number_format;                             // `numberFormat` as written (null when absent)
     Json legacy_format;                             // `format`, the older custom format object
     CategoryLabelOptions category;                  // the same object as the category label fitting reads it
+    bool given = false;                             // `labels` present and not null
+    // The ticks whose `overrides.byValue.<value key>` or
+    // `overrides.byIndex.<index>` sets `visible` false.
+    std::set<std::string, std::less<>> hidden_values, hidden_indexes;
+
+    // Whether a tick's own override hides its label.
+    bool tick_hidden(bool by_value, std::size_t index, std::string_view key) const;
 
     // The font size in pixels of a value axis' tick labels: 12 pt without a
     // number.

@@ -35,6 +35,28 @@ const Json& totals_options(const ChartContext& context) {
     return json_path(context.document(), {"annotations", "totals"});
 }
 
+const Json& axis_label_style(const ChartContext& context, Side side) {
+    return json_path(context.document(), {"axes", side_name(side), "labels"});
+}
+
+const Json& data_label_style(const ChartContext& context) {
+    return json_path(context.document(), {"annotations", "dataLabels"});
+}
+
+const Json& legend_text_style(const ChartContext& context) {
+    return json_path(context.document(), {"legend", "text"});
+}
+
+const Json& area_fill_options(const ChartContext& context) { return json_member(context.document(), "area"); }
+
+const Json& data_label_overrides(const ChartContext& context, std::string_view type) {
+    return json_path(context.document(), {type, "dataLabels", "overrides"});
+}
+
+const Json& series_label_style(const ChartContext& context) {
+    return json_member(context.document(), "seriesLabels");
+}
+
 const Json& category_axis_options(const ChartContext& context) {
     return axis_options_by_side(context, side_name(context.model.axes.category));
 }

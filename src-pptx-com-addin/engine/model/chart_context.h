@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/geometry/side.h"
 #include "engine/model/chart_model.h"
 #include "engine/model/plot_regions.h"
 
@@ -33,6 +34,19 @@ struct ChartContext {
 std::string legend_visible(const ChartContext& context);
 const Json& axis_options_by_side(const ChartContext& context, std::string_view side);
 const Json& totals_options(const ChartContext& context);
+// `axes.<side>.labels` as written, for the text style readers.
+const Json& axis_label_style(const ChartContext& context, Side side);
+// `annotations.dataLabels` as written, for the text style readers.
+const Json& data_label_style(const ChartContext& context);
+// `legend.text` as written, for the text style readers.
+const Json& legend_text_style(const ChartContext& context);
+// `area` as written, for the fill style reader (`fillType` and its gradient).
+const Json& area_fill_options(const ChartContext& context);
+// `<type>.dataLabels.overrides` as written (`type` "line" or "area"): the
+// per-point overrides, for the stored label offsets.
+const Json& data_label_overrides(const ChartContext& context, std::string_view type);
+// `seriesLabels` as written, for the text style readers.
+const Json& series_label_style(const ChartContext& context);
 // The category axis as written (`ChartAxes::category`), for the steps that
 // still read its label style from the document.
 const Json& category_axis_options(const ChartContext& context);

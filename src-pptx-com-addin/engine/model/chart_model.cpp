@@ -145,7 +145,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.scatter_style = read_scatter_series_style(document);
+    model.swatch_outlines = read_series_outline_options(document, *type);
+    model.scatter_points = read_scatter_point_options(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
+    model.line_labels = read_line_label_options(document);
     model.area_style = read_series_type_style(json_member(document, "area"));
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
     model.annotations = read_annotation_options(document);
@@ -192,6 +195,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.is_area = *type == "stackedArea" || *type == "stackedArea100";
     model.line_or_area = *type == "line" || model.is_area;
     model.pie_like = *type == "pie" || *type == "donut";
+    if (model.pie_like) model.pie_rows = read_pie_rows(document);
 
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);

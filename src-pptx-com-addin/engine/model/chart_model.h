@@ -29,9 +29,13 @@
 #include "engine/model/data_label_options.h"
 #include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
+#include "engine/model/line_label_options.h"
 #include "engine/model/pie_options.h"
+#include "engine/model/pie_rows.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
+#include "engine/model/series_outline_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
@@ -84,11 +88,15 @@ struct ChartModel {
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     // `annotations.levelLines`, `differenceArrows`, `cagrs`, `levelArrows`.
     AnnotationOptions annotations;
+    std::vector<PieDataRow> pie_rows;                 // "pie", "donut": the data rows that carry data
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
+    LineLabelOptions line_labels;                     // `line.dataLabels.series`: each series' label style
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
+    SeriesOutlineOptions swatch_outlines;             // `bar`, `waterfall` or `pie`: outlines of the legend swatches
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
+    ScatterPointOptions scatter_points;               // `scatter`: per-point markers and labels, label content
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number

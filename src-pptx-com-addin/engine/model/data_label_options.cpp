@@ -24,6 +24,7 @@ DataLabelOptions read_data_label_options(const Json& document) {
     }
     o.font_size = json_number(json_member(labels, "fontSize"));
     if (auto family = json_text(json_member(labels, "fontFamily"))) o.font_family = std::string(*family);
+    o.background_color = json_string(json_member(labels, "backgroundColor"));
     o.number_format = json_member(labels, "numberFormat");
     o.leadline = read_leadline_options(json_member(labels, "leadline"));
     return o;

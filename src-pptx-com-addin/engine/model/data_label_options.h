@@ -20,6 +20,7 @@ struct DataLabelOptions {
     std::optional<std::vector<std::optional<bool>>> visible_by_series;  // `visible` when an array
     std::optional<double> font_size;                                    // `fontSize` when a number (points)
     std::optional<std::string> font_family;                             // `fontFamily` when a text
+    std::optional<std::string> background_color;                        // `backgroundColor` when a text
     Json number_format;                                                 // `numberFormat` as written
     LeadlineOptions leadline;                                           // `leadline`
 

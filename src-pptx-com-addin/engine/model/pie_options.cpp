@@ -32,6 +32,8 @@ const PieSliceOverride& PieOptions::slice(std::uint32_t index) const {
     return it == slices.end() ? kNone : it->second;
 }
 
+bool PieOptions::row_hidden(std::size_t row) const { return hidden_rows.contains(index_key(row)); }
+
 std::vector<std::string> label_parts(const Json& options, bool series_label) {
     std::vector<std::string> parts;
     const Json& listed = json_member(options, "labelParts");
@@ -65,12 +67,9 @@ PieOptions read_pie_options(const Json& document) {
     o.scale_factor = json_number(json_member(pie, "scaleFactor"));
     o.inner_radius_ratio = json_number(json_member(pie, "innerRadiusRatio"));
     o.label_threshold = json_number(json_member(pie, "labelVisibilityThreshold"));
-    if (const Json& explode = json_member(pie, "explode"); explode.is_array())
-        for (const Json& e : explode) o.explode.push_back(json_number(e));
-    if (const Json& widths = json_member(pie, "seriesStrokeWidths"); widths.is_array())
-        for (const Json& w : widths) o.series_stroke_widths.push_back(json_number(w));
-    if (const Json& strokes = json_member(pie, "seriesStrokes"); strokes.is_array())
-        for (const Json& s : strokes) o.series_strokes.push_back(json_string(s));
+    o.explode = read_number_list(json_member(pie, "explode"));
+    o.series_stroke_widths = read_number_list(json_member(pie, "seriesStrokeWidths"));
+    o.series_strokes = read_text_list(json_member(pie, "seriesStrokes"));
     const Json& line = json_member(pie, "line");
     o.line_width = json_number(json_member(line, "width"));
     o.line_color = json_string(json_member(line, "color"));
@@ -106,6 +105,33 @@ PieOptions read_pie_options(const Json& document) {
     o.connector_color = json_string(json_member(connector, "color"));
     o.connector_width = json_number(json_member(connector, "width"));
     o.connector_hidden = json_is_false(json_member(connector, "visible"));
+    o.series_label_font_color = json_string(json_member(series_labels, "fontColor"));
+
+    const Json& centre = json_member(pie, "centerLabel");
+    PieCenterLabelOptions& c = o.center_label;
+    c.visible = json_is_true(json_member(centre, "visible"));
+    c.content = json_string(json_member(centre, "content"));
+    c.text = json_string(json_member(centre, "text"));
+    c.slice = json_whole(json_member(centre, "slice"));
+    c.slice_metric = json_string(json_member(centre, "sliceMetric"));
+    c.caption = json_string(json_member(centre, "caption"));
+    c.caption_position = json_string(json_member(centre, "captionPosition"));
+    c.font_family = json_string(json_member(centre, "fontFamily"));
+    c.font_color = json_string(json_member(centre, "fontColor"));
+    c.font_weight = json_string(json_member(centre, "fontWeight"));
+    c.font_style = json_string(json_member(centre, "fontStyle"));
+    c.font_size = json_number(json_member(centre, "fontSize"));
+    c.caption_font_color = json_string(json_member(centre, "captionFontColor"));
+    c.caption_font_weight = json_string(json_member(centre, "captionFontWeight"));
+    c.caption_font_style = json_string(json_member(centre, "captionFontStyle"));
+    c.caption_font_size = json_number(json_member(centre, "captionFontSize"));
+
+    if (const Json& rows = json_path(document, {"seriesVisibility", "overrides"}); rows.is_object())
+        for (const auto& [key, shown] : rows.items())
+            if (json_is_false(shown)) o.hidden_rows.insert(key);
+    const Json& data_labels = json_path(document, {"annotations", "dataLabels"});
+    o.absolute_format = json_member(data_labels, "numberFormatAbsolute");
+    o.percentage_format = json_member(data_labels, "numberFormatPercentage");
     return o;
 }
 

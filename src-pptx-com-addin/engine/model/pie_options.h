@@ -16,19 +16,27 @@
 //   seriesLabels.overrides.<i>.visible     series_label_hidden      shown (only false hides)
 //   seriesLabels.overrides.<i>.angle       series_label_angle       the middle of the slice
 //   seriesLabels.connector.*               connector_*              "#555555", 1 px, shown
+//   seriesLabels.fontColor                 series_label_font_color  the centre label's "#333333"
+//   pie.centerLabel.*                      center_label             hidden; the total; 20 pt bold, caption 10 pt
+//   seriesVisibility.overrides.<row>       hidden_rows              drawn (only false hides)
+//   annotations.dataLabels.numberFormat-   absolute_format,         linked to "dataLabels"; no decimals
+//     Absolute, -Percentage                percentage_format          with "%" after
 //
-// The centre label (`pie.centerLabel`) and the number formats stay in the
-// document and are read where they are drawn.
+// The number formats are kept as written: a linked one is followed where the
+// labels are written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/option_lists.h"
 
 namespace kg::engine {
 
@@ -41,6 +49,21 @@ struct PieSliceOverride {
     std::optional<double> dx, dy;
     bool series_label_hidden = false;          // seriesLabels.overrides.<i>.visible is false
     std::optional<double> series_label_angle;  // seriesLabels.overrides.<i>.angle
+};
+
+// `pie.centerLabel`: the text in a donut's hole.
+struct PieCenterLabelOptions {
+    bool visible = false;                       // `visible` is true
+    std::optional<std::string> content;         // "custom", "slice", else the total
+    std::optional<std::string> text;            // the "custom" headline
+    std::optional<std::uint64_t> slice;         // a whole number: the slice row of "slice"
+    std::optional<std::string> slice_metric;    // "share" for the slice's share
+    std::optional<std::string> caption;
+    std::optional<std::string> caption_position;  // "above" puts the caption first
+    std::optional<std::string> font_family, font_color, font_weight, font_style;
+    std::optional<double> font_size;
+    std::optional<std::string> caption_font_color, caption_font_weight, caption_font_style;
+    std::optional<double> caption_font_size;
 };
 
 struct PieOptions {
@@ -62,13 +85,20 @@ struct PieOptions {
     std::optional<std::string> connector_color;
     std::optional<double> connector_width;
     bool connector_hidden = false;  // `seriesLabels.connector.visible` is false
+    std::optional<std::string> series_label_font_color;
+    PieCenterLabelOptions center_label;
+    std::set<std::string, std::less<>> hidden_rows;  // by the row number as text
+    Json absolute_format;    // `numberFormatAbsolute` as written
+    Json percentage_format;  // `numberFormatPercentage` as written
+
+    // `seriesVisibility.overrides.<row>` is false.
+    bool row_hidden(std::size_t row) const;
 
     // The slice's overrides; every default when it has none.
     const PieSliceOverride& slice(std::uint32_t index) const;
     template <class T>
     static const std::optional<T>& entry(const std::vector<std::optional<T>>& list, std::uint32_t index) {
-        static const std::optional<T> kNone;
-        return index < list.size() ? list[index] : kNone;
+        return option_at(list, index);
     }
 };
 

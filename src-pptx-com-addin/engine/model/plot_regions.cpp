@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
@@ -80,6 +82,20 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
         box.height = line_height * static_cast<double>(std::max<std::size_t>(box.lines.size(), 1));
     box.width = json_number(json_member(item, "width")).value_or(720.0);
     return box;
+}
+
+std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame) {
+    std::vector<FreeTextBox> boxes;
+    const Json& items = json_member(context.document(), "multilines");
+    if (!items.is_array()) return boxes;
+    for (const Json& item : items) {
+        if (json_is_false(json_member(item, "visible"))) continue;
+        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
+        if (!text || text->empty()) continue;
+        if (std::optional<FreeTextBox> box = free_text_box_geometry(context, frame, item))
+            boxes.push_back(std::move(*box));
+    }
+    return boxes;
 }
 
 }  // namespace kg::engine

@@ -1,34 +1,31 @@
 #include "engine/model/scatter_style_options.h"
 
 #include "engine/json/json_read.h"
+#include "engine/model/option_lists.h"
 
 namespace kg::engine {
-
-namespace {
-
-std::vector<std::optional<std::string>> scatter_texts(const Json& list) {
-    std::vector<std::optional<std::string>> out;
-    if (list.is_array())
-        for (const Json& entry : list) out.push_back(json_string(entry));
-    return out;
-}
-
-}  // namespace
 
 std::string ScatterSeriesStyle::shape_of(std::size_t series) const {
     if (series < shapes.size() && shapes[series]) return *shapes[series];
     return shape.value_or("circle");
 }
 
+std::optional<std::string> ScatterSeriesStyle::stroke_of(std::size_t series) const {
+    return option_at(strokes, series);
+}
+
+std::optional<double> ScatterSeriesStyle::stroke_width_of(std::size_t series) const {
+    return option_at(stroke_widths, series);
+}
+
 ScatterSeriesStyle read_scatter_series_style(const Json& document) {
     const Json& scatter = json_member(document, "scatter");
     ScatterSeriesStyle o;
-    o.shapes = scatter_texts(json_member(scatter, "shapes"));
+    o.shapes = read_text_list(json_member(scatter, "shapes"));
     o.shape = json_string(json_member(scatter, "shape"));
-    if (const Json& widths = json_member(scatter, "seriesStrokeWidths"); widths.is_array())
-        for (const Json& w : widths) o.stroke_widths.push_back(json_number(w));
-    o.strokes = scatter_texts(json_member(scatter, "seriesStrokes"));
-    o.dash_arrays = scatter_texts(json_member(scatter, "seriesStrokeDashArrays"));
+    o.stroke_widths = read_number_list(json_member(scatter, "seriesStrokeWidths"));
+    o.strokes = read_text_list(json_member(scatter, "seriesStrokes"));
+    o.dash_arrays = read_text_list(json_member(scatter, "seriesStrokeDashArrays"));
     return o;
 }
 

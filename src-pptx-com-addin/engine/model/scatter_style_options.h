@@ -26,6 +26,9 @@ struct ScatterSeriesStyle {
 
     // `shapes[series]`, else `shape`, else "circle".
     std::string shape_of(std::size_t series) const;
+    // `seriesStrokes[series]` and `seriesStrokeWidths[series]`; none past the end.
+    std::optional<std::string> stroke_of(std::size_t series) const;
+    std::optional<double> stroke_width_of(std::size_t series) const;
 };
 
 ScatterSeriesStyle read_scatter_series_style(const Json& document);

@@ -11,6 +11,7 @@ SeriesCurveStyle read_series_curve_style(const Json& options) {
     o.curve_parameter = json_number(json_member(options, "curveParameter"));
     o.fill_opacity = json_number(json_member(options, "fillOpacity"));
     o.width = json_number(json_member(options, "width"));
+    o.dash_array = json_string(json_member(options, "strokeDashArray"));
     return o;
 }
 

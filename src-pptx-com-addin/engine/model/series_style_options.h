@@ -21,6 +21,7 @@ struct SeriesCurveStyle {
     std::optional<double> curve_parameter;  // `curveParameter` when a number
     std::optional<double> fill_opacity;     // `fillOpacity` when a number
     std::optional<double> width;            // `width` when a number (pixels)
+    std::optional<std::string> dash_array;  // `strokeDashArray` when a text
 };
 
 struct SeriesTypeStyle {

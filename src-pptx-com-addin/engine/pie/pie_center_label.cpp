@@ -5,7 +5,6 @@
 
 #include "base/unicode_text.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/pie/pie_label_text.h"
 #include "engine/pie/pie_value_texts.h"
@@ -21,27 +20,26 @@ constexpr double kCenterHoleShare = 0.88;
 constexpr double kCenterLineGap = 0.15;
 constexpr double kPointsToPixels = 1.333;
 
-std::string centre_trimmed_text(const Json& value) {
-    return std::string(trim_unicode_space(json_text(value).value_or("")));
+std::string centre_trimmed_text(const std::optional<std::string>& value) {
+    return value ? std::string(trim_unicode_space(*value)) : std::string();
 }
 
-std::string center_headline(const Json& document, const Json& c, const std::vector<PieSlice>& slices) {
+std::string center_headline(const ChartModel& model, const std::vector<PieSlice>& slices) {
+    const PieCenterLabelOptions& c = model.pie.center_label;
     double total = 0;
     for (const PieSlice& slice : slices) total += slice.value;
-    const PieNumberFormats formats = pie_number_formats(document);
-    const std::string_view content = json_text(json_member(c, "content")).value_or("");
-    if (content == "custom") return centre_trimmed_text(json_member(c, "text"));
+    const PieNumberFormats formats = pie_number_formats(model.document, model.pie);
+    const std::string_view content = c.content ? std::string_view(*c.content) : std::string_view();
+    if (content == "custom") return centre_trimmed_text(c.text);
     if (content == "slice") {
-        const std::uint64_t i = json_whole(json_member(c, "slice")).value_or(0);
-        const std::vector<const Json*> rows = nonblank_series_rows(document);
+        const std::uint64_t i = c.slice.value_or(0);
         std::optional<double> v;
-        if (i < rows.size()) {
-            const Json& row = *rows[static_cast<std::size_t>(i)];
-            const double value = json_number_value(row.is_array() && row.size() >= 2 ? row[1] : json_null());
+        if (i < model.pie_rows.size()) {
+            const double value = model.pie_rows[static_cast<std::size_t>(i)].number;
             if (std::isfinite(value)) v = value;
         }
         if (!v) return {};
-        if (json_text(json_member(c, "sliceMetric")) == "share")
+        if (c.slice_metric == "share")
             return total > 0 ? format_number(*v / total * 100, formats.percentage) : std::string();
         return format_number(*v, formats.absolute);
     }
@@ -58,30 +56,21 @@ bool center_lines_fit(const std::vector<PlacedCenterLine>& placed, double radius
 
 }  // namespace
 
-CenterLabelTexts center_label_texts(const Json& document, const std::vector<PieSlice>& slices) {
-    const Json& c = json_path(document, {"pie", "centerLabel"});
-    const Json& s = json_member(document, "seriesLabels");
+CenterLabelTexts center_label_texts(const ChartModel& model, const std::vector<PieSlice>& slices) {
+    const PieCenterLabelOptions& c = model.pie.center_label;
     CenterLabelTexts texts;
-    texts.family = std::string(json_text(json_member(c, "fontFamily"))
-                                   .value_or(json_text(json_member(s, "fontFamily")).value_or("Arial")));
-    const std::string color(json_text(json_member(c, "fontColor"))
-                                .value_or(json_text(json_member(s, "fontColor")).value_or("#333333")));
-    const std::string headline = center_headline(document, c, slices);
-    const std::string caption = centre_trimmed_text(json_member(c, "caption"));
-    if (!headline.empty()) {
-        const std::optional<std::string_view> weight = json_text(json_member(c, "fontWeight"));
-        texts.lines.push_back({headline, "headline", color, json_number(json_member(c, "fontSize")).value_or(20),
-                               !weight || *weight == "bold", json_text(json_member(c, "fontStyle")) == "italic"});
-    }
-    if (!caption.empty()) {
-        texts.lines.push_back({caption, "caption",
-                               std::string(json_text(json_member(c, "captionFontColor")).value_or(color)),
-                               json_number(json_member(c, "captionFontSize")).value_or(10),
-                               json_text(json_member(c, "captionFontWeight")) == "bold",
-                               json_text(json_member(c, "captionFontStyle")) == "italic"});
-    }
-    if (json_text(json_member(c, "captionPosition")) == "above" && texts.lines.size() == 2)
-        std::swap(texts.lines[0], texts.lines[1]);
+    texts.family = c.font_family.value_or(model.pie.series_label_font_family.value_or("Arial"));
+    const std::string color = c.font_color.value_or(model.pie.series_label_font_color.value_or("#333333"));
+    const std::string headline = center_headline(model, slices);
+    const std::string caption = centre_trimmed_text(c.caption);
+    if (!headline.empty())
+        texts.lines.push_back({headline, "headline", color, c.font_size.value_or(20),
+                               !c.font_weight || *c.font_weight == "bold", c.font_style == "italic"});
+    if (!caption.empty())
+        texts.lines.push_back({caption, "caption", c.caption_font_color.value_or(color),
+                               c.caption_font_size.value_or(10), c.caption_font_weight == "bold",
+                               c.caption_font_style == "italic"});
+    if (c.caption_position == "above" && texts.lines.size() == 2) std::swap(texts.lines[0], texts.lines[1]);
     return texts;
 }
 
@@ -161,9 +150,9 @@ std::vector<DrawElement> build_center_label_elements(const std::vector<PlacedCen
 
 std::vector<DrawElement> layout_pie_center_label(const text::TextMetrics& metrics, const std::vector<PieSlice>& slices,
                                                  const PieGeometry& geometry) {
-    const Json& document = metrics.context->document();
-    if (!json_is_true(json_path(document, {"pie", "centerLabel", "visible"})) || !(geometry.inner_radius > 0)) return {};
-    const CenterLabelTexts texts = center_label_texts(document, slices);
+    const ChartModel& model = metrics.context->model;
+    if (!model.pie.center_label.visible || !(geometry.inner_radius > 0)) return {};
+    const CenterLabelTexts texts = center_label_texts(model, slices);
     if (texts.lines.empty()) return {};
     if (auto placed = fit_center_label(geometry.inner_radius, metrics, texts.family, texts.lines))
         return build_center_label_elements(*placed, texts.lines, geometry.cx, geometry.cy, texts.family);

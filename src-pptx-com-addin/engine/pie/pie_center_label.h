@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/chart_model.h"
 #include "engine/pie/pie_records.h"
 #include "engine/text/text_metrics.h"
 
@@ -23,7 +24,7 @@ struct CenterLabelTexts {
 };
 
 // The lines of `pie.centerLabel` for these slices (none when both texts are empty).
-CenterLabelTexts center_label_texts(const Json& document, const std::vector<PieSlice>& slices);
+CenterLabelTexts center_label_texts(const ChartModel& model, const std::vector<PieSlice>& slices);
 
 // (width, height) of every line at its font size x scale x 1.333 px.
 std::vector<std::pair<double, double>> measure_center_lines(const std::vector<CenterLabelLine>& lines, double scale,

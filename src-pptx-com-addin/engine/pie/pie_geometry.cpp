@@ -31,7 +31,8 @@ std::optional<PieLabelExtent> measure_pie_series_label(const text::TextMetrics& 
                                                        const PieOverflowMap& overflow, const PieLabelFonts& fonts,
                                                        double max_width, const PieSlice& slice) {
     const ChartModel& model = metrics.context->model;
-    const auto [absolute, percentage] = pie_value_texts(model.document, slice.value, slice.share);
+    const auto [absolute, percentage] =
+        pie_value_texts(pie_number_formats(model.document, model.pie), slice.value, slice.share);
     const std::optional<std::vector<LabelTextPart>> parts =
         pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!parts || pie_parts_length(*parts) == 0) return std::nullopt;
@@ -107,7 +108,7 @@ PieOverflowMap pie_overflow_map(const text::TextMetrics& metrics, const std::vec
 
 PieSlicesAndLabels pie_slices_and_labels(const text::TextMetrics& metrics, const ChartPaddings& paddings) {
     PieSlicesAndLabels result;
-    result.slices = pie_slices(metrics.context->document());
+    result.slices = pie_slices(metrics.context->model.pie_rows, metrics.context->model.pie);
     result.geometry = pie_geometry(metrics, paddings, result.slices, {});
     result.overflow = pie_overflow_map(metrics, result.slices, result.geometry);
     if (result.overflow.empty()) return result;
@@ -124,7 +125,8 @@ std::optional<PieLabelSeed> pie_label_seed(const text::TextMetrics& metrics, con
                                            double max_width, const PieLabelFonts& fonts, PiePartMap& parts,
                                            const PieSlice& slice) {
     const ChartModel& model = metrics.context->model;
-    const auto [absolute, percentage] = pie_value_texts(model.document, slice.value, slice.share);
+    const auto [absolute, percentage] =
+        pie_value_texts(pie_number_formats(model.document, model.pie), slice.value, slice.share);
     std::optional<std::vector<LabelTextPart>> label = pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!label) return std::nullopt;
     const FittedLabelText fitted = fit_label_text(metrics, *label, max_width, fonts);

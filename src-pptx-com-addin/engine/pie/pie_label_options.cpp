@@ -46,15 +46,15 @@ std::optional<std::string> pie_data_label_text(const PieOptions& pie, const Data
 }
 
 std::optional<std::string> pie_data_label_text(const Json& document, const PieSlice& slice) {
-    return pie_data_label_text(read_pie_options(document), read_data_label_options(document),
-                               pie_number_formats(document), slice);
+    const PieOptions pie = read_pie_options(document);
+    return pie_data_label_text(pie, read_data_label_options(document), pie_number_formats(document, pie), slice);
 }
 
 PieDataLabelFit fit_pie_data_label(const text::TextMetrics& metrics, const PieSlice& slice,
                                    const PieGeometry& geometry) {
     const ChartModel& model = metrics.context->model;
     std::optional<std::string> text =
-        pie_data_label_text(model.pie, model.data_labels, pie_number_formats(model.document), slice);
+        pie_data_label_text(model.pie, model.data_labels, pie_number_formats(model.document, model.pie), slice);
     if (!text) return {};
     const PieLabelFonts fonts = pie_label_fonts(model.pie, model.data_labels);
     const auto [text_width, text_height] = measure_text_box(metrics, *text, fonts.data_size, fonts.data_family);

@@ -93,7 +93,6 @@ DrawElement pie_slice_element(const ChartModel& model, const PieSlice& slice, co
 std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metrics, const PieSlice& slice,
                                               const PieGeometry& g) {
     const ChartModel& model = metrics.context->model;
-    const Json& document = model.document;
     PieDataLabelFit fit = fit_pie_data_label(metrics, slice, g);
     if (fit.kind != PieDataLabelFitKind::Fits) return std::nullopt;
     const auto [dx, dy] = pie_explode_offset(model.pie, slice.index, slice.start, slice.end);
@@ -108,7 +107,7 @@ std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metri
     element.series = slice.index;
     element.category = 0;
     if (auto fill = match_palette_color(color)) element.fill = *fill;
-    TextStyle style = read_font_style(std::move(fit.text), json_path(document, {"annotations", "dataLabels"}), "center");
+    TextStyle style = read_font_style(std::move(fit.text), data_label_style(*metrics.context), "center");
     style.font_color = contrast_text_color(color);
     element.text = std::move(style);
     return element;
@@ -142,7 +141,7 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
     if (!placed) return;
 
     const PieOptions& options = context.model.pie;
-    const Json& series_labels = json_member(context.document(), "seriesLabels");  // the label text style
+    const Json& series_labels = series_label_style(context);
     const std::string connector_color = options.connector_color.value_or("#555555");
     const double connector_width = kPointsPerPixel * options.connector_width.value_or(1);
     const bool leaders_shown = !options.connector_hidden;

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "base/number_text.h"
-#include "base/unicode_text.h"
-#include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 #include "engine/pie/pie_label_options.h"
 #include "engine/pie/pie_value_texts.h"
@@ -14,33 +11,9 @@
 
 namespace kg::engine {
 
-namespace {
-
-// The value of a row's second cell, when it gives one.
-std::optional<double> pie_cell_value(const Json& cell) {
-    if (cell.is_boolean()) return cell.get<bool>() ? 1.0 : 0.0;
-    std::optional<double> value = json_number(cell);
-    if (!value) {
-        const std::optional<std::string_view> text = json_text(cell);
-        if (!text) return std::nullopt;
-        const std::string_view trimmed = trim_unicode_space(*text);
-        if (trimmed.empty()) return std::nullopt;
-        value = parse_double(trimmed);
-    }
-    // A text such as "1e400" reads as no value; other numbers keep the
-    // document's finite range so that the sum of the slices stays finite.
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return clamp_document_number(*value);
-}
-
-}  // namespace
-
-std::optional<PieRowValue> pie_row_value(const Json& row, std::size_t row_number, const Json& overrides) {
-    if (json_is_false(json_member(overrides, index_key(row_number)))) return std::nullopt;
-    if (!row.is_array() || row.size() < 2) return std::nullopt;
-    const std::optional<double> value = pie_cell_value(row[1]);
-    if (!value || !(*value > 0)) return std::nullopt;
-    return PieRowValue{pie_cell_text(row[0]), *value};
+std::optional<PieRowValue> pie_row_value(const PieDataRow& row, bool hidden) {
+    if (hidden || !row.value || !(*row.value > 0)) return std::nullopt;
+    return PieRowValue{row.name, *row.value};
 }
 
 std::vector<PieSlice> pie_slice_records(const std::vector<PieRowValue>& rows,
@@ -62,11 +35,14 @@ std::vector<PieSlice> pie_slice_records(const std::vector<PieRowValue>& rows,
 }
 
 std::vector<PieSlice> pie_slices(const Json& document) {
-    const Json& overrides = json_path(document, {"seriesVisibility", "overrides"});
+    return pie_slices(read_pie_rows(document), read_pie_options(document));
+}
+
+std::vector<PieSlice> pie_slices(std::span<const PieDataRow> kept, const PieOptions& pie) {
     std::vector<PieRowValue> rows;
-    const std::vector<const Json*> kept = nonblank_series_rows(document);
     for (std::size_t number = 0; number < kept.size() && rows.size() < kMaxPieSlices; ++number)
-        if (std::optional<PieRowValue> row = pie_row_value(*kept[number], number, overrides)) rows.push_back(std::move(*row));
+        if (std::optional<PieRowValue> row = pie_row_value(kept[number], pie.row_hidden(number)))
+            rows.push_back(std::move(*row));
 
     double total = 0;
     for (const PieRowValue& row : rows) total += row.value;
@@ -120,9 +96,9 @@ bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_lab
 std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::span<const std::string> ids) {
     const PieOptions pie = read_pie_options(document);
     const DataLabelOptions data_labels = read_data_label_options(document);
-    const PieNumberFormats formats = pie_number_formats(document);
+    const PieNumberFormats formats = pie_number_formats(document, pie);
     std::vector<std::uint32_t> kept;
-    for (const PieSlice& slice : pie_slices(document))
+    for (const PieSlice& slice : pie_slices(read_pie_rows(document), pie))
         if (pie_data_label_kept(pie, data_labels, formats, ids, slice)) kept.push_back(slice.index);
     return kept;
 }

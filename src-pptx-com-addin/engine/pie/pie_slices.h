@@ -24,6 +24,7 @@
 #include "engine/model/data_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
+#include "engine/model/pie_rows.h"
 #include "engine/pie/pie_records.h"
 #include "engine/pie/pie_value_texts.h"
 
@@ -39,15 +40,16 @@ struct PieRowValue {
     double value = 0;
 };
 
-// The row's value and name when the row is drawn; none for a row that is
-// hidden by `overrides` (the visibility overrides object) or has no value
-// above 0. `row_number` counts the non-blank rows from 0.
-std::optional<PieRowValue> pie_row_value(const Json& row, std::size_t row_number, const Json& overrides);
+// The row's value and name when the row is drawn; none for a hidden row or
+// one without a value above 0.
+std::optional<PieRowValue> pie_row_value(const PieDataRow& row, bool hidden);
 
 // Slice k from row k and its angle pair; percents of `total`.
 std::vector<PieSlice> pie_slice_records(const std::vector<PieRowValue>& rows,
                                         const std::vector<std::pair<double, double>>& angles, double total);
 
+std::vector<PieSlice> pie_slices(std::span<const PieDataRow> rows, const PieOptions& pie);
+// The same from a document's rows and options.
 std::vector<PieSlice> pie_slices(const Json& document);
 
 // 20 x `pie.explode`[index] along the slice's middle direction; (0, 0) when

@@ -1,6 +1,6 @@
-// The texts a pie label is made of: the slice's formatted value and share,
-// the name-value-share pattern of a label's parts, and the readers of the
-// data rows (which rows carry data, a cell's number and its text).
+// The texts a pie label is made of: the slice's formatted value and share and
+// the name-value-share pattern of a label's parts. The data rows are read by
+// the model (`model/pie_rows.h`).
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/model/pie_options.h"
 #include "engine/pie/pie_records.h"
 
 namespace kg::engine {
@@ -16,16 +17,18 @@ namespace kg::engine {
 // The absolute and percentage formats of the pie's labels:
 // `annotations.dataLabels.numberFormatAbsolute` (default: linked to
 // "dataLabels") and `numberFormatPercentage` (default: custom, no decimals,
-// "%" after), each with a linked format followed to the format it names.
+// "%" after), each with a linked format followed to the format it names in
+// the document.
 struct PieNumberFormats {
     Json absolute;
     Json percentage;
 };
-PieNumberFormats pie_number_formats(const Json& document);
+PieNumberFormats pie_number_formats(const Json& document, const PieOptions& pie);
 
 // (value in the absolute format, share in the percentage format); the share
 // is the slice's percent, 0 to 100.
 std::pair<std::string, std::string> pie_value_texts(const PieNumberFormats& formats, double value, double share);
+// The same with the formats of a document.
 std::pair<std::string, std::string> pie_value_texts(const Json& document, double value, double share);
 
 // The parts of a label in the name-value-share pattern: the name first when
@@ -36,20 +39,5 @@ std::pair<std::string, std::string> pie_value_texts(const Json& document, double
 // "25%" join to "North - 1,200 (25%)".
 std::vector<LabelTextPart> label_text_parts(const std::vector<std::string>& part_names, std::string_view name,
                                             std::string_view absolute, std::string_view percentage);
-
-// A data cell as a number: null 0, a boolean 0 or 1, a number its value, a
-// text trimmed of white space (blank 0, unreadable NaN), arrays and objects
-// NaN.
-double json_number_value(const Json& value);
-
-// A name cell as text: a number as the document's JSON writer gives it, a
-// text unchanged, anything else the empty text.
-std::string pie_cell_text(const Json& value);
-
-// The rows of `seriesData` after its header row that carry data: the first
-// cell is true, a non-empty text or a number other than 0, or a second cell
-// exists that is neither null nor the empty text. Rows that are no array
-// are dropped.
-std::vector<const Json*> nonblank_series_rows(const Json& document);
 
 }  // namespace kg::engine

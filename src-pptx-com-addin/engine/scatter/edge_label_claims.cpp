@@ -6,7 +6,6 @@
 
 #include "base/rounding.h"
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/scatter/nice_scale.h"
 #include "engine/text/text_metrics.h"
@@ -25,10 +24,9 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
                                   const PlotEdgeState& previous, const EdgeBand& left, const EdgeBand& right,
                                   ClaimsMap& claims) {
     const ChartContext& context = *metrics.context;
-    const Json& axis = json_path(context.document(), {"axes", "bottom"});
-    const Json& labels = json_member(axis, "labels");
-    if (json_is_false(json_member(axis, "visible")) || labels.is_null() || json_is_false(json_member(labels, "visible")))
-        return;
+    const AxisOptions& axis = context.model.axes.sides[Side::Bottom];
+    const AxisLabelOptions& labels = axis.labels;
+    if (axis.visible == false || !labels.given || labels.visible == false) return;
 
     // The labelled range, and where it sat on the previous pass's plot.
     double lo = scale.min;
@@ -54,9 +52,9 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
         }
     }
 
-    const Json format = number_format_for_value(json_member(labels, "numberFormat"), scale.step);
-    const double px = std::max(json_number(json_member(labels, "fontSize")).value_or(1.0), 1.0) * kClaimFontScale;
-    const std::string family(json_text(json_member(labels, "fontFamily")).value_or("Arial"));
+    const Json format = number_format_for_value(labels.number_format, scale.step);
+    const double px = std::max(labels.font_size.value_or(1.0), 1.0) * kClaimFontScale;
+    const std::string family = labels.family();
     const double low_width = metrics.measure_width(format_number(lo, format), px, family);
     const double high_width = metrics.measure_width(format_number(hi, format), px, family);
 

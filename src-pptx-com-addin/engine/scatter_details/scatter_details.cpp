@@ -8,8 +8,8 @@
 
 #include "engine/axis_labels/label_extents.h"
 #include "engine/axis_labels/label_offsets.h"
-#include "engine/json/json_read.h"
 #include "engine/leadlines/line_stroke.h"
+#include "engine/model/chart_context.h"
 #include "engine/model/plot_regions.h"
 #include "engine/placement/label_cap.h"
 #include "engine/placement/placement_driver.h"
@@ -33,17 +33,10 @@ void set_scatter_box_px(DrawElement& element, double x, double y, double width, 
     element.height = height * kScatterPointsPerPixel;
 }
 
-// The label switch of `annotations.dataLabels.visible` for a series.
-bool scatter_labels_on(const Json& visible, std::size_t series) {
-    if (visible.is_array()) return json_is_true(json_element(visible, series));
-    return json_is_true(visible);
-}
-
 // Whether the text colour of a label follows the marker it sits on.
-bool scatter_label_auto_color(const Json& own, const Json& labels) {
-    const Json* font_color = json_find(own, "fontColor");
-    if (font_color && !font_color->is_null()) return false;
-    const std::optional<std::string_view> background = json_text(json_member(labels, "backgroundColor"));
+bool scatter_label_auto_color(const ScatterLabelOverride& own, const DataLabelOptions& labels) {
+    if (own.font_color_given) return false;
+    const std::optional<std::string>& background = labels.background_color;
     return !background || *background == "transparent" || background->starts_with("rgba(250, 250, 250, 0)");
 }
 
@@ -51,19 +44,16 @@ bool scatter_label_auto_color(const Json& own, const Json& labels) {
 std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layout, const text::TextMetrics& metrics,
                                                         const ScatterPoint& point, const MarkerFootprint& footprint,
                                                         std::size_t own_obstacle, const Rect& plot) {
-    const Json& document = layout.context.document();
-    const Json& labels = json_path(document, {"annotations", "dataLabels"});
-    const Json& own = scatter_label_override(document, point.index);
-    if (json_is_false(json_member(own, "visible"))) return std::nullopt;
-    if (!scatter_labels_on(json_member(labels, "visible"), point.category_index)) return std::nullopt;
-    const std::string text = scatter_label_text(document, point);
+    const ChartModel& model = layout.context.model;
+    const DataLabelOptions& labels = model.data_labels;
+    const ScatterLabelOverride& own = model.scatter_points.label(point.index);
+    if (own.hidden) return std::nullopt;
+    if (!labels.shown_for(point.category_index)) return std::nullopt;
+    const std::string text = scatter_label_text(model.scatter_points, labels.number_format, point);
     if (text.empty()) return std::nullopt;
 
-    const std::optional<double> size = json_number(json_member(own, "fontSize"));
-    const double pt = size ? *size : json_number(json_member(labels, "fontSize")).value_or(11);
-    std::optional<std::string_view> family_text = json_text(json_member(own, "fontFamily"));
-    if (!family_text) family_text = json_text(json_member(labels, "fontFamily"));
-    const std::string family(family_text ? *family_text : "Arial");
+    const double pt = own.font_size ? *own.font_size : labels.font_size.value_or(11);
+    const std::string family = own.font_family ? *own.font_family : labels.font_family.value_or("Arial");
     const double px = pt * 1.333;
 
     const double w = metrics.measure_width(text, px, family);
@@ -91,7 +81,7 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
     state.group = point.index;
     state.distances = scatter_label_distances(width, height, r2);
     state.preferred = PreferredOffset{0, fits ? 0 : -(r2 + height / 2 + 4), !fits};
-    label.stored_offset = apply_label_offset_ratios(json_member(own, "manualPlacement"), plot.width, plot.height);
+    label.stored_offset = apply_label_offset_ratios(own.manual_placement, plot.width, plot.height);
 
     DrawElement& element = label.item.element;
     element.id = "dataLabel-" + std::to_string(point.index) + "-" + std::to_string(point.category_index);
@@ -99,15 +89,15 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
     element.series = static_cast<std::uint32_t>(std::min<std::size_t>(point.category_index, UINT32_MAX));
     element.category = static_cast<std::uint32_t>(std::min<std::size_t>(point.index, UINT32_MAX));
     set_scatter_box_px(element, px0 - width / 2, py0 - height / 2, width, height);
-    TextStyle style = read_font_style(text, labels, "center");
+    TextStyle style = read_font_style(text, data_label_style(layout.context), "center");
     style.font_size = pt;
     style.font_family = family;
-    if (const std::optional<std::string_view> color = json_text(json_member(own, "fontColor")))
-        if (std::optional<std::string> normal = normalize_color(*color)) style.font_color = std::move(*normal);
+    if (own.font_color)
+        if (std::optional<std::string> normal = normalize_color(*own.font_color)) style.font_color = std::move(*normal);
     element.text = std::move(style);
 
-    std::optional<std::string_view> background = json_text(json_member(own, "backgroundColor"));
-    if (!background) background = json_text(json_member(labels, "backgroundColor"));
+    const std::optional<std::string>& background =
+        own.background_color ? own.background_color : labels.background_color;
     if (background)
         if (const std::optional<FillColor> fill = parse_fill_color(*background)) {
             element.fill = fill->color;
@@ -124,17 +114,10 @@ std::optional<CappedScatterLabel> prepare_scatter_label(const ChartLayout& layou
 
 // The free text boxes, widened by 4 px, as obstacles of kind 4.
 void add_scatter_text_box_obstacles(const ChartLayout& layout, const Rect& plot, std::vector<LabelObstacle>& obstacles) {
-    const Json& items = json_member(layout.context.document(), "multilines");
-    if (!items.is_array()) return;
-    for (const Json& item : items) {
-        if (json_is_false(json_member(item, "visible"))) continue;
-        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
-        if (!text || text->empty()) continue;
-        const std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, plot, item);
-        if (!box) continue;
+    for (const FreeTextBox& box : shown_free_text_boxes(layout.context, plot)) {
         LabelObstacle obstacle;
         obstacle.kind = 4;
-        obstacle.rect = LabelBox{box->x - 4, box->y - 4, box->x + box->width + 4, box->y + box->height + 4};
+        obstacle.rect = LabelBox{box.x - 4, box.y - 4, box.x + box.width + 4, box.y + box.height + 4};
         obstacles.push_back(obstacle);
     }
 }

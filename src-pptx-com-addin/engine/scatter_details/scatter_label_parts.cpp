@@ -3,37 +3,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
 namespace kg::engine {
 
-const Json& scatter_label_override(const Json& document, std::size_t index) {
-    const Json& overrides = json_path(document, {"scatter", "dataLabels", "overrides"});
-    if (overrides.is_array()) return json_element(overrides, index);
-    return json_member(overrides, std::to_string(index));
-}
-
-std::string scatter_label_text(const Json& document, const ScatterPoint& point) {
-    const Json& content = json_path(document, {"scatter", "labelContent"});
-    std::vector<std::string_view> keys;
-    if (content.is_array()) {
-        for (const Json& entry : content)
-            if (const std::optional<std::string_view> key = json_text(entry)) keys.push_back(*key);
-    } else {
-        keys.emplace_back("name");
-    }
-    const auto wants = [&keys](std::string_view key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
-
-    const Json& format = json_path(document, {"annotations", "dataLabels", "numberFormat"});
+std::string scatter_label_text(const ScatterPointOptions& options, const Json& number_format,
+                               const ScatterPoint& point) {
     std::string parts;
-    const std::pair<std::string_view, double> values[] = {{"x", point.x}, {"y", point.y}, {"size", point.size}};
-    for (const auto& [key, value] : values) {
-        if (!wants(key) || !std::isfinite(value)) continue;
+    const std::pair<bool, double> values[] = {
+        {options.label_x, point.x}, {options.label_y, point.y}, {options.label_size, point.size}};
+    for (const auto& [wanted, value] : values) {
+        if (!wanted || !std::isfinite(value)) continue;
         if (!parts.empty()) parts += ", ";
-        parts += format_number(value, format);
+        parts += format_number(value, number_format);
     }
     // The name leads whenever the point has one: the content list picks the
     // number parts.

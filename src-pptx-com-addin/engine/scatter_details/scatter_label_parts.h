@@ -9,21 +9,18 @@
 
 #include "base/json.h"
 #include "engine/model/scatter_data.h"
+#include "engine/model/scatter_point_options.h"
 
 namespace kg::engine {
 
-// `scatter.dataLabels.overrides` entry of a point: the element at `index` of
-// an array (null past its end), else the member named by the index in
-// decimal; null when absent.
-const Json& scatter_label_override(const Json& document, std::size_t index);
-
 // The label text of a point: its name, then the number parts named in
 // `scatter.labelContent` (default ["name"]: none) in the fixed order x, y,
-// size, finite values only, through `annotations.dataLabels.numberFormat`:
+// size, finite values only, through the data labels' number format:
 //   name and parts   "A (1, 3)"
 //   name only        "A"
 //   parts only       "1, 3"
-std::string scatter_label_text(const Json& document, const ScatterPoint& point);
+std::string scatter_label_text(const ScatterPointOptions& options, const Json& number_format,
+                               const ScatterPoint& point);
 
 // The distances the placement tries for a label of box W x H on a marker of
 // label radius r2: 0, 24, 32, 40, 50, 62, 78, 96, 112, 128, 148 and D, D + 10,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/json/json_read.h"
 #include "engine/markers/marker_shapes.h"
 #include "engine/scatter/legend_color.h"
 #include "engine/scatter/nice_scale.h"
@@ -14,11 +13,6 @@ namespace kg::engine {
 namespace {
 
 constexpr double kScatterMarkerPointsPerPixel = 0.75;
-
-std::optional<std::string> scatter_marker_text_option(const Json& value) {
-    if (const std::optional<std::string_view> text = json_text(value)) return std::string(*text);
-    return std::nullopt;
-}
 
 // The drawn radius before the shape's factor, and whether the marker is hollow.
 std::pair<double, bool> scatter_marker_radius(const ScatterData& data, const ScatterPoint& point) {
@@ -33,19 +27,13 @@ std::pair<double, bool> scatter_marker_radius(const ScatterData& data, const Sca
 
 }  // namespace
 
-bool scatter_category_shown(const Json& document, const std::string& category) {
-    const Json* shown = json_find(json_path(document, {"scatter", "categoryVisibility"}), category);
-    return !(shown && json_is_false(*shown));
-}
-
 std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, const ScatterPoint& point,
                                                      std::vector<DrawElement>& elements) {
     const ChartModel& model = layout.context.model;
     if (!model.scatter_series || !layout.paddings.scatter_scale) return std::nullopt;
-    const Json& document = layout.context.document();
-    if (!scatter_category_shown(document, point.category)) return std::nullopt;
+    if (!model.scatter_points.category_shown(point.category)) return std::nullopt;
     const ScatterData& data = *model.scatter_series;
-    const Json& scatter = json_member(document, "scatter");
+    const ScatterSeriesStyle& style = model.scatter_style;
     const std::size_t series = point.category_index;
 
     const auto [r, hollow] = scatter_marker_radius(data, point);
@@ -56,22 +44,17 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     // A scale that cannot place the point (an unusable plot) draws nothing for it.
     if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
 
-    const Json& overrides = json_member(scatter, "overrides");
-    const Json& own = overrides.is_object() ? json_member(overrides, std::to_string(point.index)) : json_null();
+    const ScatterMarkerOverride& own = model.scatter_points.marker(point.index);
 
-    const std::string color =
-        scatter_marker_text_option(json_member(own, "color")).value_or(legend_color_at(document, series));
-    std::string shape = "circle";
-    if (auto s = scatter_marker_text_option(json_member(own, "shape"))) shape = *s;
-    else if (auto s2 = scatter_marker_text_option(json_element(json_member(scatter, "shapes"), series))) shape = *s2;
-    else if (auto s3 = scatter_marker_text_option(json_member(scatter, "shape"))) shape = *s3;
+    const std::string color = own.color.value_or(legend_color_at(model.legend, series));
+    const std::string shape = own.shape.value_or(style.shape_of(series));
     const double half = r * marker_shape_factor(shape);
     if (!std::isfinite(half)) return std::nullopt;
 
-    std::optional<std::string> stroke = scatter_marker_text_option(json_member(own, "stroke"));
-    if (!stroke) stroke = scatter_marker_text_option(json_element(json_member(scatter, "seriesStrokes"), series));
-    std::optional<double> width = json_number(json_member(own, "strokeWidth"));
-    if (!width) width = json_number(json_element(json_member(scatter, "seriesStrokeWidths"), series));
+    std::optional<std::string> stroke = own.stroke;
+    if (!stroke) stroke = style.stroke_of(series);
+    std::optional<double> width = own.stroke_width;
+    if (!width) width = style.stroke_width_of(series);
     double stroke_width = width.value_or(0);
     if (data.sizes_vary && !stroke) {
         stroke = "#FFFFFF";

@@ -41,9 +41,6 @@ struct MarkerFootprint {
     std::optional<FilledMarkerDisc> disc;  // filled markers only
 };
 
-// Whether `scatter.categoryVisibility` leaves the category shown.
-bool scatter_category_shown(const Json& document, const std::string& category);
-
 // Appends the point's marker and returns its footprint; none (and nothing
 // appended) for a point of a hidden category, a layout without a
 // horizontal scatter scale, or a point the scales place at no finite pixel.

@@ -9,7 +9,7 @@
 #include "engine/format/number_format.h"
 #include "engine/gridlines/axis_label_geometry.h"
 #include "engine/gridlines/gridlines.h"
-#include "engine/json/json_read.h"
+#include "engine/model/chart_context.h"
 #include "engine/scatter/nice_scale.h"
 #include "engine/style/text_style.h"
 
@@ -22,8 +22,6 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const Rect plot = layout.plot_frame();
     const std::vector<TickPixel> ticks = scatter_axis_ticks(scale, plot);
 
-    const Json& document = layout.context.document();
-    const Json& axis = json_path(document, {"axes", "bottom"});
     const AxisOptions& bottom = layout.context.model.axes.sides[Side::Bottom];
     if (!bottom.shown()) return;
     std::vector<DrawElement> gridlines =
@@ -31,11 +29,10 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     for (DrawElement& line : gridlines) elements.push_back(std::move(line));
     if (!bottom.labels_shown()) return;
 
-    const Json& labels = json_member(axis, "labels");
-    const std::optional<double> size = json_number(json_member(labels, "fontSize"));
+    const Json& labels = axis_label_style(layout.context, Side::Bottom);
+    const std::optional<double>& size = bottom.labels.font_size;
     const double px = size ? std::fmax(*size, 1.0) * 4 / 3 : 16;
-    const std::optional<std::string_view> family_text = json_text(json_member(labels, "fontFamily"));
-    const std::string family(family_text ? *family_text : "Arial");
+    const std::string family = bottom.labels.family();
     const double line_height = std::floor(1.1 * px + 0.5);
 
     double top = plot.y + plot.height + axis_label_gap(bottom.labels);
@@ -43,12 +40,12 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         const double base = pick_by_label_position(bottom.labels, plot.y, plot.y + plot.height);
         top = label_block_baseline(bottom.labels, base, 1, 0, px, family).y;
     }
-    const Json format = number_format_for_value(json_member(labels, "numberFormat"), scale.step);
+    const Json format = number_format_for_value(bottom.labels.number_format, scale.step);
 
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         const TickPixel& tick = ticks[i];
         const std::string key = gridline_value_key(tick.value);
-        if (json_is_false(json_member(style_overrides_for(labels, true, i, key), "visible"))) continue;
+        if (bottom.labels.tick_hidden(true, i, key)) continue;
         const std::string text = format_number(tick.value, format);
         const double w = metrics.measure_width(text, px, family);
 

@@ -150,6 +150,21 @@ TEST(DetailsSegmentLabels, VisibilityBySeriesAndPoint) {
               (std::vector<std::string>{"dataLabel-0-0", "dataLabel-1-0", "dataLabel-1-1"}));
 }
 
+TEST(DetailsSegmentLabels, PointStyleOverShapelessSharedOptions) {
+    // A point's font weight applies whether the shared label options are an
+    // object, absent, or of another type (which counts as absent).
+    for (const Json& shared : {Json::object(), Json(), Json(5), Json("x")}) {
+        const Json point = {{"dataLabel", {{"visible", true}, {"fontWeight", "bold"}}}};
+        Json options = {{"bar", {{"series", Json::array({{{"overrides", {{"0", point}}}}})}}}};
+        options["annotations"]["dataLabels"] = shared;
+        const Json doc = details_document("stackedBar", {"A"}, {Json::array({"S1", 3})}, options);
+        const std::vector<DrawElement> elements = details_of(details_layout(doc, 0, 5, 1, {3}, {0}));
+        const DrawElement* label = element_by_id(elements, "dataLabel-0-0");
+        ASSERT_TRUE(label && label->text) << shared.dump();
+        EXPECT_TRUE(label->text->bold) << shared.dump();
+    }
+}
+
 TEST(DetailsSegmentLabels, WaterfallTotalBarsShowTheRunningTotal) {
     const Json options = {{"annotations", {{"dataLabels", {{"visible", true}}}}},
                           {"waterfall", {{"columns", {{"2", {{"isTotal", true}}}}}}}};

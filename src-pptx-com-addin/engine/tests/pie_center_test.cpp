@@ -20,7 +20,7 @@ Json centre_document(const Json& centre_label) {
 std::vector<std::string> centre_texts(const Json& centre_label) {
     const Json document = centre_document(centre_label);
     std::vector<std::string> out;
-    for (const CenterLabelLine& line : center_label_texts(document, pie_slices(document)).lines)
+    for (const CenterLabelLine& line : center_label_texts(context_of(document).model, pie_slices(document)).lines)
         out.push_back(line.role + ":" + line.text);
     return out;
 }
@@ -48,7 +48,7 @@ TEST(PieCenterLabelTexts, HeadlineByContent) {
 
 TEST(PieCenterLabelTexts, FontsAndWeights) {
     const Json document = centre_document(Json::parse(R"({"caption": "Total", "fontColor": "#123456"})"));
-    const CenterLabelTexts texts = center_label_texts(document, pie_slices(document));
+    const CenterLabelTexts texts = center_label_texts(context_of(document).model, pie_slices(document));
     EXPECT_EQ(texts.family, "Arial");
     ASSERT_EQ(texts.lines.size(), 2u);
     EXPECT_TRUE(texts.lines[0].bold);
@@ -60,7 +60,7 @@ TEST(PieCenterLabelTexts, FontsAndWeights) {
 
     const Json normal = centre_document(Json::parse(
         R"({"caption": "Total", "fontWeight": "normal", "captionFontWeight": "bold", "fontFamily": "Inter"})"));
-    const CenterLabelTexts set = center_label_texts(normal, pie_slices(normal));
+    const CenterLabelTexts set = center_label_texts(context_of(normal).model, pie_slices(normal));
     EXPECT_EQ(set.family, "Inter");
     EXPECT_FALSE(set.lines[0].bold);
     EXPECT_TRUE(set.lines[1].bold);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/pie_rows.h"
 #include "engine/pie/pie_label_text.h"
 #include "engine/pie/pie_value_texts.h"
 #include "pie_test_support.h"

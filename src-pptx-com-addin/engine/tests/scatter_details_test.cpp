@@ -11,6 +11,8 @@
 #include "engine/drawing/svg_writer.h"
 #include "engine/json/json_read.h"
 #include "engine/layout/chart_paddings.h"
+#include "engine/model/data_label_options.h"
+#include "engine/model/scatter_point_options.h"
 #include "engine/scatter_details/scatter_details.h"
 #include "engine/scatter_details/scatter_label_parts.h"
 #include "engine/scatter_details/scatter_marker.h"
@@ -166,16 +168,18 @@ TEST(ScatterDetails, LabelTextsFollowTheFixedPartOrder) {
         Json document = Json::object();
         if (!c.content.is_null()) document["scatter"]["labelContent"] = c.content;
         point.name = c.name;
-        EXPECT_EQ(scatter_label_text(document, point), c.text) << c.content.dump();
+        EXPECT_EQ(scatter_label_text(read_scatter_point_options(document), Json(), point), c.text) << c.content.dump();
     }
     point.name = "B";
     point.size = std::nan("");
-    EXPECT_EQ(scatter_label_text({{"scatter", {{"labelContent", {"name", "size"}}}}}, point), "B");
+    const Json named = {{"scatter", {{"labelContent", {"name", "size"}}}}};
+    EXPECT_EQ(scatter_label_text(read_scatter_point_options(named), Json(), point), "B");
     const Json formatted = Json::parse(R"({"scatter": {"labelContent": ["x"]},
         "annotations": {"dataLabels": {"numberFormat": {"mode": "custom",
             "customFormat": {"decimalPlaces": 2, "prefix": "$"}}}}})");
     point.x = 1.5;
-    EXPECT_EQ(scatter_label_text(formatted, point), "B ($1.50)");
+    const Json format = read_data_label_options(formatted).number_format;
+    EXPECT_EQ(scatter_label_text(read_scatter_point_options(formatted), format, point), "B ($1.50)");
 }
 
 TEST(ScatterDetails, CandidateDistancesMergeEqualNeighbours) {
@@ -188,11 +192,11 @@ TEST(ScatterDetails, CandidateDistancesMergeEqualNeighbours) {
 
 TEST(ScatterDetails, LabelOverridesByArrayOrMember) {
     const Json as_array = {{"scatter", {{"dataLabels", {{"overrides", {1, {{"visible", false}}}}}}}}};
-    EXPECT_TRUE(json_is_false(json_member(scatter_label_override(as_array, 1), "visible")));
-    EXPECT_TRUE(scatter_label_override(as_array, 5).is_null());
+    EXPECT_TRUE(read_scatter_point_options(as_array).label(1).hidden);
+    EXPECT_FALSE(read_scatter_point_options(as_array).label(5).hidden);
     const Json as_object = {{"scatter", {{"dataLabels", {{"overrides", {{"3", {{"fontSize", 9}}}}}}}}}};
-    EXPECT_EQ(json_member(scatter_label_override(as_object, 3), "fontSize"), 9);
-    EXPECT_TRUE(scatter_label_override(as_object, 2).is_null());
+    EXPECT_EQ(read_scatter_point_options(as_object).label(3).font_size, 9);
+    EXPECT_FALSE(read_scatter_point_options(as_object).label(2).font_size);
 }
 
 TEST(ScatterDetails, ReadableTextColours) {

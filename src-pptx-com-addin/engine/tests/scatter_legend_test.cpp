@@ -19,6 +19,10 @@ TEST(ScatterLegendColor, LegendColoursThenThePalette) {
     EXPECT_EQ(legend_color_at(document, 7), "#FF00FF");
     EXPECT_EQ(legend_color_at(document, 15), "#FF00FF");
     EXPECT_EQ(legend_color_at(Json::object(), 4), "#1E90FF");
+    // The legend record gives the same colours.
+    const LegendOptions legend = read_legend_options(document);
+    for (std::size_t i : {0u, 1u, 2u, 3u, 7u, 15u})
+        EXPECT_EQ(legend_color_at(legend, i), legend_color_at(document, i)) << i;
 }
 
 TEST(ScatterLegendIcon, ShapesFillsAndStrokes) {

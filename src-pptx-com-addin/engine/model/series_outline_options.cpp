@@ -1,0 +1,37 @@
+#include "engine/model/series_outline_options.h"
+
+#include "engine/json/json_read.h"
+#include "engine/model/option_lists.h"
+
+namespace kg::engine {
+
+std::optional<std::string> SeriesOutlineOptions::stroke_of(std::size_t series) const {
+    return option_at(strokes, series);
+}
+
+std::optional<double> SeriesOutlineOptions::width_of(std::size_t series) const {
+    return option_at(widths, series);
+}
+
+std::optional<std::string> SeriesOutlineOptions::dash_array_of(std::size_t series) const {
+    return option_at(dash_arrays, series);
+}
+
+SeriesOutlineOptions read_series_outline_options(const Json& document, std::string_view chart_type) {
+    const bool pie = chart_type == "pie";
+    const Json& options = json_member(document, chart_type == "waterfall" ? "waterfall" : pie ? "pie" : "bar");
+    SeriesOutlineOptions o;
+    o.strokes = read_text_list(json_member(options, "seriesStrokes"));
+    o.widths = read_number_list(json_member(options, "seriesStrokeWidths"));
+    o.dash_arrays = read_text_list(json_member(options, "seriesStrokeDashArrays"));
+    if (pie) {
+        const Json& line = json_member(options, "line");
+        o.shared_line = true;
+        o.line_color = json_string(json_member(line, "color"));
+        o.line_width = json_number(json_member(line, "width"));
+        o.line_dash_array = json_string(json_member(line, "dashArray"));
+    }
+    return o;
+}
+
+}  // namespace kg::engine
