@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
 
 namespace kg::engine {
 
@@ -28,7 +29,7 @@ struct ChartTextBoxes {
     std::optional<std::pair<double, double>> legend_size;                  // item grid (width, height)
     // Block id ("title", "subtitle", "footnote") -> recorded (max width, height).
     std::map<std::string, std::vector<std::pair<double, double>>> multiline_sizes;
-    std::map<std::string, double> axis_title_heights;  // side name -> height
+    PerSide<std::optional<double>> axis_title_heights;  // measured axis title heights
     std::map<std::string, double> text_box_heights;    // free text box id -> height
     // (text, round(font size x 10), or -1 for any size) -> recorded label height.
     std::map<std::pair<std::string, std::int64_t>, double> label_heights;
