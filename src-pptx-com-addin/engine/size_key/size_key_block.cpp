@@ -233,7 +233,6 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     SizeKeyBlock block;
     block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));
     block.title_style = merge_json_objects(key_style, json_member(key, "titleText"));
-    block.options = key;
     const double L = size_key_font_px(block.label_style);
     const double T = size_key_font_px(block.title_style);
 
