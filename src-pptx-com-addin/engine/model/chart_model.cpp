@@ -148,6 +148,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.area_style = read_series_type_style(json_member(document, "area"));
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
+    model.free_text_boxes = read_free_text_boxes(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;

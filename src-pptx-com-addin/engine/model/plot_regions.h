@@ -13,6 +13,7 @@
 #include "base/json.h"
 #include "engine/geometry/rect.h"
 #include "engine/geometry/side.h"
+#include "engine/model/free_text_box_options.h"
 
 namespace kg::engine {
 
@@ -67,6 +68,9 @@ struct FreeTextBox {
 // canvas with `positionRelativeTo` "fullChart"), 720 px wide unless `width`
 // says otherwise, as high as its measured height or its lines. None without a
 // text `id` and numeric `leftXPercentage` and `topYPercentage`.
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
+                                                  const FreeTextBoxOptions& item);
+// The same for an item as written.
 std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item);
 
