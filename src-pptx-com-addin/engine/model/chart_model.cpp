@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/dates/date_labels.h"
 #include "engine/document/data_size.h"
 #include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 #include "engine/model/axis_options.h"
+#include "engine/model/date_axis_options.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
 
@@ -166,8 +166,9 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     const std::span<const Json> header{data[0].get_ref<const Json::array_t&>()};
     const std::span<const Json> categories = header.empty() ? header : header.subspan(1);
     const char* category_side = horizontal ? "left" : "bottom";
-    model.category_labels =
-        date_category_labels(categories, json_path(document, {"axes", category_side, "labels", "dateFormat"}));
+    const DateAxisFormat date_format =
+        read_date_axis_format(json_path(document, {"axes", category_side, "labels", "dateFormat"}));
+    model.category_labels = date_category_labels(categories, date_format);
     const std::size_t n = model.category_labels.size();
 
     // Series rows: array rows only, numbered among themselves.
