@@ -197,6 +197,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
     model.mekko_sort = read_mekko_sort(document);
+    const SegmentOverrideSource color_source = model.is_mekko          ? SegmentOverrideSource::Mekko
+                                               : *type == "barMekko" ? SegmentOverrideSource::BarMekko
+                                                                     : SegmentOverrideSource::Bar;
+    model.segment_colors = read_segment_color_options(document, color_source, n, values.size());
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

@@ -62,6 +62,7 @@ struct FreeTextBox {
     std::string id;
     std::vector<std::string> lines;
     double x = 0, y = 0, width = 0, height = 0;  // anchor and size, pixels
+    friend bool operator==(const FreeTextBox&, const FreeTextBox&) = default;
 };
 
 // One item of `multilines`: anchored at fractions of the plot frame (or of the
