@@ -5,11 +5,11 @@
 // the side's "directLabels" padding, or the side total when the labels sit
 // at an edge without value axis; with no axis drawn the line moves to the
 // outermost series end + gap). Labels are spread along the line over the
-// plot's height ("left", "right") or the canvas width ("top", "bottom"); a
-// line that ends early ("beside") keeps its label next to its own end.
+// plot's height (placed left or right) or the canvas width (top or bottom);
+// a line that ends early ("beside") keeps its label next to its own end.
 //
-// Reserved room (extent, gap): the widest label ("left", "right") or the
-// tallest ("top", "bottom") rounded up, and the label gap; at an edge without
+// Reserved room (extent, gap): the widest label (left, right) or the tallest
+// (top, bottom) rounded up, and the label gap; at an edge without
 // value axis (room, 0), the room being what the layout driver settled, else
 // extent + gap.
 //
