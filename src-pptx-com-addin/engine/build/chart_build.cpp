@@ -54,19 +54,6 @@ std::vector<AxisTitleBox> build_axis_title_boxes(const ChartLayout& layout, cons
     return layout_axis_titles(state, edges);
 }
 
-// The free text boxes of `multilines`: visible items with a non-empty text
-// and a usable anchor, in order.
-std::vector<FreeTextBox> build_free_text_boxes(const ChartLayout& layout) {
-    std::vector<FreeTextBox> boxes;
-    const Rect frame = layout.plot_frame();
-    for (const FreeTextBoxOptions& item : layout.context.model.free_text_boxes) {
-        if (!item.drawn()) continue;
-        if (std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item))
-            boxes.push_back(std::move(*box));
-    }
-    return boxes;
-}
-
 DrawElement frame_element(double width, double height) {
     DrawElement e;
     e.id = "frame";
@@ -103,7 +90,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Cha
     elements.push_back(frame_element(drawing.width, drawing.height));
     append_all(elements, shaded_region_elements(layout, metrics));
     std::vector<DrawElement> annotations = annotation_elements(layout, metrics);
-    const std::vector<FreeTextBox> text_boxes = build_free_text_boxes(layout);
+    const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
     append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
 
     SeriesStageParts parts;

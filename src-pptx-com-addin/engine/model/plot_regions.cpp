@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
@@ -84,6 +85,16 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
 std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item) {
     return free_text_box_geometry(context, frame, read_free_text_box(item));
+}
+
+std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame) {
+    std::vector<FreeTextBox> boxes;
+    for (const FreeTextBoxOptions& item : context.model.free_text_boxes) {
+        if (!item.drawn()) continue;
+        if (std::optional<FreeTextBox> box = free_text_box_geometry(context, frame, item))
+            boxes.push_back(std::move(*box));
+    }
+    return boxes;
 }
 
 }  // namespace kg::engine

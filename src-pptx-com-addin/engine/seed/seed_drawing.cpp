@@ -91,16 +91,12 @@ void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const S
 }
 
 void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
-    const Rect frame = layout.plot_frame();
-    for (const FreeTextBoxOptions& item : layout.context.model.free_text_boxes) {
-        if (!item.drawn()) continue;
-        const std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item);
-        if (!box) continue;
-        DrawElement e = seed_element("textbox:" + box->id, ElementKind::TextBox, box->x - 4, box->y - 4, box->width + 8,
-                              box->height + 8);
-        e.key = box->id;
+    for (const FreeTextBox& box : shown_free_text_boxes(layout.context, layout.plot_frame())) {
+        DrawElement e = seed_element("textbox:" + box.id, ElementKind::TextBox, box.x - 4, box.y - 4, box.width + 8,
+                                     box.height + 8);
+        e.key = box.id;
         std::string joined;
-        for (const std::string& line : box->lines) joined += line;
+        for (const std::string& line : box.lines) joined += line;
         e.text = seed_text(std::move(joined));
         drawing.elements.push_back(std::move(e));
     }

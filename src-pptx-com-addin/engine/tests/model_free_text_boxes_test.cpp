@@ -49,5 +49,18 @@ TEST(FreeTextBoxes, GeometryOnThePlotOrTheCanvas) {
     EXPECT_FALSE(free_text_box_geometry(context, plot, item));
 }
 
+TEST(FreeTextBoxes, ShownAreTheVisibleItemsWithTextAndAnchor) {
+    ChartContext context;
+    context.model.free_text_boxes = read_free_text_boxes(Json::parse(R"({"multilines": [
+        {"id": "hidden", "text": "x", "visible": false, "leftXPercentage": 0, "topYPercentage": 0},
+        {"id": "empty", "text": "", "leftXPercentage": 0, "topYPercentage": 0},
+        {"id": "no anchor", "text": "x", "leftXPercentage": 0},
+        {"id": "shown", "text": "x", "visible": 0, "leftXPercentage": 0, "topYPercentage": 0},
+        {"id": "second", "text": "y", "leftXPercentage": 1, "topYPercentage": 1}]})"));
+    std::vector<std::string> ids;
+    for (const FreeTextBox& box : shown_free_text_boxes(context, Rect{0, 0, 100, 100})) ids.push_back(box.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"shown", "second"}));
+}
+
 }  // namespace
 }  // namespace kg::engine
