@@ -58,16 +58,12 @@ void push_block_parts(const BandState& state, std::vector<BandPart>& parts, Side
 
 }  // namespace
 
-std::string_view size_key_position(const SizeKeyOptions& size_key) {
-    const std::optional<std::string>& position = size_key.position;
-    if (!position) return "top";
-    for (std::string_view side : {"top", "bottom", "left", "right"})
-        if (position->starts_with(side)) return side;
-    return "free";
-}
-
 std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key) {
-    return side_from_name(size_key_position(size_key));
+    const std::optional<std::string>& position = size_key.position;
+    if (!position) return Side::Top;
+    for (Side side : {Side::Top, Side::Bottom, Side::Left, Side::Right})
+        if (position->starts_with(side_name(side))) return side;
+    return std::nullopt;
 }
 
 void push_legend_parts(const BandState& state, std::vector<BandPart>& parts, Side side) {

@@ -68,7 +68,7 @@ bool dock_order_less(const ChartContext& context, DockKind a, DockKind b);
 // The blocks docked on a side, in dock order: the legend when its position
 // starts with the side, the size key (given its laid-out (width, height))
 // when the chart has scatter series (a category or more) and docks on the
-// side (`size_key_position`). The edge bands take their block order from here.
+// side (`size_key_dock_side`). The edge bands take their block order from here.
 std::vector<DockedBlock> docked_blocks_on_side(const ChartContext& context, Side side,
                                                std::optional<std::pair<double, double>> size_key);
 

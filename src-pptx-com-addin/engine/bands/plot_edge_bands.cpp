@@ -93,8 +93,7 @@ double band_bound_padding(const BandState& state) { return axis_label_edge_margi
 std::optional<double> axis_title_extent(const BandState& state, Side side) {
     const TextBlockOptions& title = axis(state, side).title;
     if (!title.shown()) return std::nullopt;
-    const std::map<std::string, double>& measured = state.context->text_boxes.axis_title_heights;
-    if (const auto it = measured.find(std::string(side_name(side))); it != measured.end()) return it->second;
+    if (const std::optional<double> measured = state.context->text_boxes.axis_title_heights[side]) return *measured;
     return title.font_size.value_or(11.0) * state.options.axis_title_line_factor;
 }
 

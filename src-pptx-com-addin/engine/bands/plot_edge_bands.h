@@ -74,10 +74,8 @@ double title_block_extent(const BandState& state, std::string_view block);
 // The bound padding: the axis label edge margin of the chart.
 double band_bound_padding(const BandState& state);
 
-// Where the size key docks: "top" when `sizeKey.position` is not a text; the
-// side a position begins with; "free" for anything else.
-std::string_view size_key_position(const SizeKeyOptions& size_key);
-// The side the size key docks on; none when it is "free".
+// The side the size key docks on: the top when `sizeKey.position` is not a
+// text; the side a position begins with; none (free) for anything else.
 std::optional<Side> size_key_dock_side(const SizeKeyOptions& size_key);
 
 // The parts of one side's docked blocks (left, right, bottom or top), taken

@@ -244,15 +244,14 @@ void build_chart_context(ChartContext& context, const CartesianLayoutParams& opt
     }
     for (std::string_view name : {"title", "subtitle", "footnote"}) measure_title_block(context, options, measure, name);
 
-    regions.axis_title_heights.clear();
+    regions.axis_title_heights = {};
     for (Side side : kAllSides) {
         const TextBlockOptions& title = context.model.axes.sides[side].title;
         if (!title.shown()) continue;
         const double g = block_pixel_size(title);
         const std::size_t lines = std::max<std::size_t>(html_text_to_lines(*title.text).size(), 1);
         const std::string family = title.font_family.value_or("Arial");
-        regions.axis_title_heights[std::string(side_name(side))] =
-            static_cast<double>(lines) * line_height_with_gap(family, g);
+        regions.axis_title_heights[side] = static_cast<double>(lines) * line_height_with_gap(family, g);
     }
 }
 
@@ -285,9 +284,9 @@ void measure_chart_texts(std::span<const text::RecordedMeasurement> records, Cha
             pairs.emplace_back(width, *record.height);
     }
 
-    for (std::string_view side : {"left", "right", "top", "bottom"})
-        if (const auto height = positive_height("axisTitle:" + std::string(side)))
-            regions.axis_title_heights[std::string(side)] = *height;
+    for (Side side : kAllSides)
+        if (const auto height = positive_height("axisTitle:" + std::string(side_name(side))))
+            regions.axis_title_heights[side] = *height;
 
     regions.legend_size.reset();
     if (const auto it = last.find("legend"); it != last.end()) {

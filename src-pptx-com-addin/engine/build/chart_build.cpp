@@ -54,23 +54,6 @@ std::vector<AxisTitleBox> build_axis_title_boxes(const ChartLayout& layout, cons
     return layout_axis_titles(state, edges);
 }
 
-// The free text boxes of `multilines`: visible items with a non-empty text
-// and a usable anchor, in order.
-std::vector<FreeTextBox> build_free_text_boxes(const Json& document, const ChartLayout& layout) {
-    std::vector<FreeTextBox> boxes;
-    const Json& items = json_member(document, "multilines");
-    if (!items.is_array()) return boxes;
-    const Rect frame = layout.plot_frame();
-    for (const Json& item : items) {
-        if (json_is_false(json_member(item, "visible"))) continue;
-        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
-        if (!text || text->empty()) continue;
-        if (std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item))
-            boxes.push_back(std::move(*box));
-    }
-    return boxes;
-}
-
 DrawElement frame_element(double width, double height) {
     DrawElement e;
     e.id = "frame";
@@ -85,9 +68,8 @@ void append_all(std::vector<DrawElement>& drawing, std::vector<DrawElement> list
     drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
 }
 
-Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Json& document,
-                                          const ChartLayout& layout, const text::OracleMeasurements& measurements,
-                                          text::TextMeasurer* measurer) {
+Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const ChartLayout& layout,
+                                          const text::OracleMeasurements& measurements, text::TextMeasurer* measurer) {
     const ChartModel& model = layout.context.model;
     const double start = layout.value_scale.min;
     const double end = layout.value_scale.max;
@@ -95,7 +77,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Jso
         return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
 
     const text::TextMetrics metrics{&layout.context, &measurements.lookup, measurer};
-    ChartDrawing seed = build_seed_drawing(chart_id, document, layout, &measurements.lookup, measurer);
+    ChartDrawing seed = build_seed_drawing(chart_id, layout, &measurements.lookup, measurer);
 
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kBuildGeneratorName), seed.width, seed.height);
     drawing.unserved_requests = std::move(seed.unserved_requests);
@@ -108,7 +90,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Jso
     elements.push_back(frame_element(drawing.width, drawing.height));
     append_all(elements, shaded_region_elements(layout, metrics));
     std::vector<DrawElement> annotations = annotation_elements(layout, metrics);
-    const std::vector<FreeTextBox> text_boxes = build_free_text_boxes(document, layout);
+    const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
     append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
 
     SeriesStageParts parts;
@@ -159,7 +141,7 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
     }
-    return build_laid_out_chart(chart_id, source, *layout, measurements, measurer);
+    return build_laid_out_chart(chart_id, *layout, measurements, measurer);
 }
 
 Result<ChartDrawing> build_chart_without_measurer(const Json& document,

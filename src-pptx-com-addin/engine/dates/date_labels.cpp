@@ -3,7 +3,6 @@
 #include "base/unicode_text.h"
 #include "engine/dates/date_patterns.h"
 #include "engine/dates/date_sources.h"
-#include "engine/json/json_read.h"
 #include "engine/json/value_text.h"
 
 namespace kg::engine {
@@ -24,11 +23,11 @@ std::string label_for_category_date(const std::string& label_text, const std::op
     return format_category_date(*date, pattern);
 }
 
-std::vector<std::string> date_category_labels(std::span<const Json> categories, const Json& date_format) {
+std::vector<std::string> date_category_labels(std::span<const Json> categories, const DateAxisFormat& date_format) {
     std::vector<std::string> labels;
     labels.reserve(categories.size());
     for (const Json& value : categories) labels.push_back(json_value_text(value));
-    if (!json_is_true(json_member(date_format, "treatAsDate"))) return labels;
+    if (!date_format.treat_as_date) return labels;
 
     const std::vector<std::optional<CategoryDate>> dates = read_category_dates(categories);
     std::size_t dated = 0;
@@ -40,9 +39,9 @@ std::vector<std::string> date_category_labels(std::span<const Json> categories, 
     // One date among two filled labels is enough.
     if (filled == 0 || static_cast<double>(dated) < static_cast<double>(filled) * 0.5) return labels;
 
-    std::optional<std::string_view> pattern = json_text(json_member(date_format, "format"));
-    if (!pattern || pattern->empty()) pattern = kDefaultDatePattern;
-    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = label_for_category_date(labels[i], dates[i], *pattern);
+    const std::optional<std::string>& own = date_format.pattern;
+    const std::string_view pattern = own && !own->empty() ? std::string_view(*own) : kDefaultDatePattern;
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = label_for_category_date(labels[i], dates[i], pattern);
     return labels;
 }
 

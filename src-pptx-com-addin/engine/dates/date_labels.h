@@ -17,9 +17,15 @@ namespace kg::engine {
 
 inline constexpr std::string_view kDefaultDatePattern = "MMM D, YYYY";
 
+// `dateFormat` of the category axis' labels.
+struct DateAxisFormat {
+    bool treat_as_date = false;          // `treatAsDate` is exactly true
+    std::optional<std::string> pattern;  // `format` when a text
+};
+
 // The label text of every category, rewritten as dates when the axis is a
 // date axis (see above). One text per category, in order.
-std::vector<std::string> date_category_labels(std::span<const Json> categories, const Json& date_format);
+std::vector<std::string> date_category_labels(std::span<const Json> categories, const DateAxisFormat& date_format);
 
 // The date of each value whose guess is sure enough (confidence >= 0.5).
 std::vector<std::optional<CategoryDate>> read_category_dates(std::span<const Json> categories);

@@ -17,9 +17,9 @@ constexpr double kLeaderEndGap = 3;
 constexpr double kLeaderMinLength = 4;
 constexpr double kLeaderElbow = 6;
 
-std::string_view text_alignment(std::string_view placement) {
-    if (placement == "right") return "left";
-    if (placement == "left") return "right";
+std::string_view text_alignment(Side placement) {
+    if (placement == Side::Right) return "left";
+    if (placement == Side::Left) return "right";
     return "center";
 }
 
@@ -32,16 +32,16 @@ std::string joined_lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-LabelPoint leader_end(const PlacedDirectLabel& placed, std::string_view placement) {
-    if (placement == "right") return {placed.anchor_x + kLeaderEndGap, placed.anchor_y};
-    if (placement == "left") return {placed.anchor_x - kLeaderEndGap, placed.anchor_y};
-    if (placement == "top") return {placed.anchor_x, placed.anchor_y - kLeaderEndGap};
+LabelPoint leader_end(const PlacedDirectLabel& placed, Side placement) {
+    if (placement == Side::Right) return {placed.anchor_x + kLeaderEndGap, placed.anchor_y};
+    if (placement == Side::Left) return {placed.anchor_x - kLeaderEndGap, placed.anchor_y};
+    if (placement == Side::Top) return {placed.anchor_x, placed.anchor_y - kLeaderEndGap};
     return {placed.anchor_x, placed.anchor_y + kLeaderEndGap};
 }
 
 }  // namespace
 
-std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, std::string_view placement) {
+std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, Side placement) {
     const bool across = is_horizontal_placement(placement);
     const DirectLabel& label = placed.label;
     const auto series = static_cast<std::uint32_t>(label.series);
@@ -65,8 +65,8 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
     if (!placed.leader) return elements;
 
     double cx = placed.position_x;
-    if (placement == "right") cx = placed.position_x + label.width / 2;
-    else if (placement == "left") cx = placed.position_x - label.width / 2;
+    if (placement == Side::Right) cx = placed.position_x + label.width / 2;
+    else if (placement == Side::Left) cx = placed.position_x - label.width / 2;
     LeadlineOptions stroke;
     stroke.color = label.color;
     stroke.opacity = 0.7;
@@ -82,7 +82,7 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
 }
 
 std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    const std::string_view placement = direct_labels_placement(layout.context.model.direct_labels);
+    const Side placement = direct_labels_placement(layout.context.model.direct_labels);
     std::vector<DrawElement> elements;
     for (const PlacedDirectLabel& placed : place_direct_labels(layout, metrics)) {
         std::vector<DrawElement> parts = placed_label_elements(placed, placement);

@@ -5,7 +5,6 @@
 // "directLabelLeader-<series>" from the label to 3 px off its series end.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "engine/direct_labels/direct_label_placement.h"
@@ -19,6 +18,6 @@ std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const 
 
 // The text element and, when it has one and it is long enough, the leader of
 // one placed label.
-std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, std::string_view placement);
+std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, Side placement);
 
 }  // namespace kg::engine

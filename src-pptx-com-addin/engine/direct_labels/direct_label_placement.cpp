@@ -14,16 +14,9 @@ namespace kg::engine {
 
 namespace {
 
-const EdgeBand& band_on(const ChartPaddings& paddings, std::string_view side) {
-    if (side == "left") return paddings.left;
-    if (side == "right") return paddings.right;
-    if (side == "top") return paddings.top;
-    return paddings.bottom;
-}
-
 // Where the labels' inner edge lies; none when the side has no room for them.
-std::optional<double> label_line(const ChartLayout& layout, std::string_view placement) {
-    const EdgeBand& band = band_on(layout.paddings, placement);
+std::optional<double> label_line(const ChartLayout& layout, Side placement) {
+    const EdgeBand& band = edge_band_of(layout.paddings, placement);
     double distance = 0;
     if (const BandSpan* span = band_span(band, "directLabels"))
         distance = span->end;
@@ -32,8 +25,8 @@ std::optional<double> label_line(const ChartLayout& layout, std::string_view pla
     else
         return std::nullopt;
     const ChartModel& model = layout.context.model;
-    if (placement == "right") return model.canvas_width - distance;
-    if (placement == "bottom") return model.canvas_height - distance;
+    if (placement == Side::Right) return model.canvas_width - distance;
+    if (placement == Side::Bottom) return model.canvas_height - distance;
     return distance;
 }
 
@@ -56,8 +49,8 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
     const DirectLabelOptions& options = chart.model.direct_labels;
     std::vector<PlacedDirectLabel> placed;
     if (!options.shown) return placed;
-    const std::string_view placement = direct_labels_placement(options);
-    const std::string_view side = direct_labels_side(options);
+    const Side placement = direct_labels_placement(options);
+    const Side side = direct_labels_side(options);
     const bool across = is_horizontal_placement(placement);
     std::optional<double> line = label_line(layout, placement);
     if (!line) return placed;
@@ -75,10 +68,10 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
 
     const double gap = direct_label_gap(chart);
     if (!axis_drawn && !across && !spread.empty()) {
-        double outer = side == "right" ? -std::numeric_limits<double>::infinity()
-                                       : std::numeric_limits<double>::infinity();
-        for (const PendingLabel& p : spread) outer = side == "right" ? std::max(outer, p.end.x) : std::min(outer, p.end.x);
-        line = side == "right" ? outer + gap : outer - gap;
+        const bool right = side == Side::Right;
+        double outer = right ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        for (const PendingLabel& p : spread) outer = right ? std::max(outer, p.end.x) : std::min(outer, p.end.x);
+        line = right ? outer + gap : outer - gap;
     }
 
     const double low = across ? 0 : plot.y;
@@ -105,7 +98,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
             out.home_y = p.end.y;
             out.leader = p.manual.has_value() || axis_drawn || std::fabs(s - p.end.y) > half_height;
         } else {
-            const double y = placement == "top" ? *line - half_height : *line + half_height;
+            const double y = placement == Side::Top ? *line - half_height : *line + half_height;
             out.position_x = s;
             out.position_y = y + manual.y;
             out.home_x = p.end.x;
@@ -117,7 +110,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
     }
     for (PendingLabel& p : beside) {
         const CanvasPoint manual = p.manual.value_or(CanvasPoint{});
-        const double x0 = side == "right" ? p.end.x + gap : p.end.x - gap;
+        const double x0 = side == Side::Right ? p.end.x + gap : p.end.x - gap;
         PlacedDirectLabel out;
         out.position_x = x0 + manual.x;
         out.position_y = p.end.y + manual.y;
@@ -133,8 +126,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
     return placed;
 }
 
-std::optional<std::pair<double, double>> layout_direct_series_labels(const text::TextMetrics& metrics,
-                                                                     std::string_view placement) {
+std::optional<std::pair<double, double>> layout_direct_series_labels(const text::TextMetrics& metrics, Side placement) {
     const ChartContext& chart = *metrics.context;
     const DirectLabelOptions& options = chart.model.direct_labels;
     if (!options.shown || direct_labels_placement(options) != placement) return std::nullopt;
@@ -154,7 +146,7 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
                                                  const Rect& plot) {
     const ChartContext& chart = *metrics.context;
     if (!direct_labels_without_axis(chart)) return std::nullopt;
-    const std::string_view side = direct_labels_side(chart.model.direct_labels);
+    const Side side = direct_labels_side(chart.model.direct_labels);
     const std::vector<DirectLabel> labels = build_direct_labels(metrics, chart.model.canvas_width / 4);
     const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, paddings.value_scale, plot, side);
     std::vector<double> xs;
@@ -164,7 +156,7 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
     const double w = plot.width;
     if (xs.empty() || !(w > 0)) return std::nullopt;
 
-    const double free = side == "right" ? plot.x + w - *std::max_element(xs.begin(), xs.end())
+    const double free = side == Side::Right ? plot.x + w - *std::max_element(xs.begin(), xs.end())
                                         : *std::min_element(xs.begin(), xs.end()) - plot.x;
     const double widest = std::ceil(widest_label(labels));
     const double gap = direct_label_gap(chart);
@@ -174,12 +166,12 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
     return std::fmax(0.0, std::ceil((widest + gap - (w + k) * share) / (1 - share)));
 }
 
-Rect placed_label_box(const PlacedDirectLabel& placed, std::string_view placement) {
+Rect placed_label_box(const PlacedDirectLabel& placed, Side placement) {
     const double w = placed.label.width;
     const double h = placed.label.height;
     double left = placed.position_x - w / 2;
-    if (placement == "right") left = placed.position_x;
-    else if (placement == "left") left = placed.position_x - w;
+    if (placement == Side::Right) left = placed.position_x;
+    else if (placement == Side::Left) left = placed.position_x - w;
     return {left, placed.position_y - h / 2, w, h};
 }
 

@@ -5,11 +5,11 @@
 // the side's "directLabels" padding, or the side total when the labels sit
 // at an edge without value axis; with no axis drawn the line moves to the
 // outermost series end + gap). Labels are spread along the line over the
-// plot's height ("left", "right") or the canvas width ("top", "bottom"); a
-// line that ends early ("beside") keeps its label next to its own end.
+// plot's height (placed left or right) or the canvas width (top or bottom);
+// a line that ends early ("beside") keeps its label next to its own end.
 //
-// Reserved room (extent, gap): the widest label ("left", "right") or the
-// tallest ("top", "bottom") rounded up, and the label gap; at an edge without
+// Reserved room (extent, gap): the widest label (left, right) or the tallest
+// (top, bottom) rounded up, and the label gap; at an edge without
 // value axis (room, 0), the room being what the layout driver settled, else
 // extent + gap.
 //
@@ -22,7 +22,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +33,7 @@ namespace kg::engine {
 
 struct PlacedDirectLabel {
     DirectLabel label;
-    double position_x = 0;  // "right": left edge; "left": right edge; "top"/"bottom": centre
+    double position_x = 0;  // right: left edge; left: right edge; top, bottom: centre
     double position_y = 0;  // vertical centre
     double anchor_x = 0;    // the series end
     double anchor_y = 0;
@@ -50,8 +49,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
 
 // (extent, gap) to reserve on `placement`'s side; none when the labels are
 // not shown there or there are no labels.
-std::optional<std::pair<double, double>> layout_direct_series_labels(const text::TextMetrics& metrics,
-                                                                     std::string_view placement);
+std::optional<std::pair<double, double>> layout_direct_series_labels(const text::TextMetrics& metrics, Side placement);
 
 // The room the labels need at an edge without value axis; none when they do
 // not sit at one, no label has an end in the label column, or the plot has
@@ -60,6 +58,6 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
                                                  const Rect& plot);
 
 // The box of a placed label (canvas pixels) on its placement.
-Rect placed_label_box(const PlacedDirectLabel& label, std::string_view placement);
+Rect placed_label_box(const PlacedDirectLabel& label, Side placement);
 
 }  // namespace kg::engine

@@ -15,24 +15,21 @@ std::optional<double> shared_font_size(const Json& document) {
 
 }  // namespace
 
-std::string_view direct_labels_side(const DirectLabelOptions& options) { return options.left ? "left" : "right"; }
+Side direct_labels_side(const DirectLabelOptions& options) { return options.left ? Side::Left : Side::Right; }
 
-std::string_view direct_labels_placement(const DirectLabelOptions& options) {
-    if (options.horizontal) return options.left ? "top" : "bottom";
-    return options.left ? "left" : "right";
+Side direct_labels_placement(const DirectLabelOptions& options) {
+    if (options.horizontal) return options.left ? Side::Top : Side::Bottom;
+    return options.left ? Side::Left : Side::Right;
 }
 
-bool is_horizontal_placement(std::string_view placement) { return placement == "top" || placement == "bottom"; }
+bool is_horizontal_placement(Side placement) { return placement == Side::Top || placement == Side::Bottom; }
 
-bool value_axis_drawn_on(const ChartAxes& axes, std::string_view side) {
-    const std::optional<Side> s = side_from_name(side);
-    return s && axes.sides[*s].shown();
-}
+bool value_axis_drawn_on(const ChartAxes& axes, Side side) { return axes.sides[side].shown(); }
 
 bool direct_labels_without_axis(const ChartContext& chart) {
     const DirectLabelOptions& options = chart.model.direct_labels;
     if (!options.shown) return false;
-    const std::string_view placement = direct_labels_placement(options);
+    const Side placement = direct_labels_placement(options);
     if (is_horizontal_placement(placement)) return false;
     return !value_axis_drawn_on(chart.model.axes, placement);
 }
@@ -43,14 +40,14 @@ double direct_label_gap(const ChartContext& chart) {
     return 6;
 }
 
-double direct_label_spacing(const ChartContext& chart, std::string_view placement) {
+double direct_label_spacing(const ChartContext& chart, Side placement) {
     const SpacingToken token =
         is_horizontal_placement(placement) ? SpacingToken::DirectLabelToPlot : SpacingToken::DirectLabelGap;
     return spacing_for_key(token, shared_font_size(chart.document()));
 }
 
-CanvasPoint box_anchor_for_side(std::string_view side, const Rect& box) {
-    if (side == "right") return {box.x, box.y + box.height / 2};
+CanvasPoint box_anchor_for_side(Side side, const Rect& box) {
+    if (side == Side::Right) return {box.x, box.y + box.height / 2};
     if (is_horizontal_placement(side)) return {box.x + box.width / 2, box.y + box.height / 2};
     return {box.x + box.width, box.y + box.height / 2};
 }

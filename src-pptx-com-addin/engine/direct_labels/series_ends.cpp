@@ -86,8 +86,8 @@ void line_ends(const ChartContext& chart, const AxisScale& scale, const Rect& pl
 }  // namespace
 
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
-                                                    const Rect& plot, std::string_view side) {
-    const bool right = side == "right";
+                                                    const Rect& plot, Side side) {
+    const bool right = side == Side::Right;
     const std::string_view type = chart.model.chart_type;
     std::map<std::size_t, SeriesEnd> ends;
     if (type == "line") {

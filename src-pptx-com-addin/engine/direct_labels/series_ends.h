@@ -19,10 +19,10 @@
 
 #include <cstddef>
 #include <map>
-#include <string_view>
 
 #include "engine/axis/axis_scale.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
 
 namespace kg::engine {
 
@@ -35,10 +35,9 @@ struct SeriesEnd {
     friend bool operator==(const SeriesEnd&, const SeriesEnd&) = default;
 };
 
-// By series index. `side` "right" looks for the last end, anything else for
-// the first. Hidden series and series without a drawn segment or point have
+// By series index. On the right the last end, on any other side the first. Hidden series and series without a drawn segment or point have
 // no end.
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
-                                                    const Rect& plot, std::string_view side);
+                                                    const Rect& plot, Side side);
 
 }  // namespace kg::engine

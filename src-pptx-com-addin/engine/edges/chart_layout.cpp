@@ -12,6 +12,16 @@ double ChartLayout::value_to_pixel(double value) const {
     return plot.y + plot.height - value_scale.value_to_offset(value, plot.height);
 }
 
+const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side) {
+    switch (side) {
+        case Side::Left: return paddings.left;
+        case Side::Right: return paddings.right;
+        case Side::Top: return paddings.top;
+        case Side::Bottom: break;
+    }
+    return paddings.bottom;
+}
+
 void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height) {
     paddings.top = edges.top;
     paddings.bottom = edges.bottom;

@@ -37,6 +37,9 @@ struct ChartPaddings {
     bool settled = false;  // fewer than 6 passes ran
 };
 
+// The settled band of a side.
+const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side);
+
 // Takes the four bands of a padding pass and the plot they leave on a canvas
 // of the given size.
 void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height);

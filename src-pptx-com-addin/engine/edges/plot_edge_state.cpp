@@ -2,10 +2,13 @@
 
 namespace kg::engine {
 
-const EdgeBand& edge_band_of(const PlotEdgeState& state, std::string_view side) {
-    if (side == "left") return state.left;
-    if (side == "right") return state.right;
-    if (side == "top") return state.top;
+const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side) {
+    switch (side) {
+        case Side::Left: return state.left;
+        case Side::Right: return state.right;
+        case Side::Top: return state.top;
+        case Side::Bottom: break;
+    }
     return state.bottom;
 }
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "engine/axis/axis_scale.h"
 #include "engine/geometry/edge_band.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
 #include "engine/geometry/space_claims.h"
 
 namespace kg::engine {
@@ -50,7 +50,7 @@ struct PlotEdgeState {
     bool edges_known = false;  // false only in the state before the first pass
 };
 
-const EdgeBand& edge_band_of(const PlotEdgeState& state, std::string_view side);
+const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side);
 
 // What every layout space request reads; nothing owned.
 struct SpaceRequestInput {

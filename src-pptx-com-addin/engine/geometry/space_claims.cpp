@@ -19,13 +19,6 @@ double largest_claim(const ClaimsMap& claims, Side side) {
     return largest;
 }
 
-std::vector<double> claim_amounts(const ClaimsMap& claims, Side side) {
-    std::vector<double> amounts;
-    if (auto it = claims.find(side); it != claims.end())
-        for (const SpaceClaim& c : it->second) amounts.push_back(c.amount);
-    return amounts;
-}
-
 namespace {
 
 std::vector<SpaceClaim> sorted_by_id(const ClaimsMap& claims, Side side) {

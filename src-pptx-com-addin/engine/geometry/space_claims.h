@@ -36,10 +36,6 @@ void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_v
 // The largest amount of a side's claims; 0 when it has none.
 double largest_claim(const ClaimsMap& claims, Side side);
 
-// The amounts of one side in order (what an edge band takes); empty when the
-// side has no entry.
-std::vector<double> claim_amounts(const ClaimsMap& claims, Side side);
-
 // Whether one side holds the same claims in both maps once each is sorted
 // stably by id: same count, equal ids, exactly equal amounts (NaN never is).
 bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side);

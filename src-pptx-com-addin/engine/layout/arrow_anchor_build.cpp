@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
 #include "engine/layout/total_labels.h"
 #include "engine/level_lines/annotation_context.h"
 #include "engine/model/chart_context.h"
@@ -19,21 +18,15 @@ constexpr double kTotalLabelGap = 3.5;       // px between a bar end and its tot
 constexpr double kWaterfallLabelShift = 5;   // px a waterfall label's anchor moves outward
 constexpr double kObstacleSlack = 1;         // px a merged obstacle may reach into its bar
 
-const Json& totals_member(const ChartContext& context, std::string_view key) {
-    return json_member(totals_options(context), key);
-}
-
 double totals_font_size_px(const ChartContext& context) {
-    const std::optional<double> size = json_number(totals_member(context, "fontSize"));
+    const std::optional<double> size = context.model.totals.font_size;
     return size ? *size * 4 / 3 : kDefaultTotalsFontPx;
 }
 
-std::string totals_family(const ChartContext& context) {
-    return std::string(json_text(totals_member(context, "fontFamily")).value_or("Arial"));
-}
+std::string totals_family(const ChartContext& context) { return context.model.totals.font_family.value_or("Arial"); }
 
 std::string totals_text(const ChartContext& context, double value) {
-    return format_number(value, totals_member(context, "numberFormat"));
+    return format_number(value, context.model.totals.number_format);
 }
 
 Rect box_union(const Rect& a, const Rect& b) {
@@ -81,7 +74,7 @@ public:
 
     void waterfall_anchors() {
         const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context_.model);
-        const bool shown = json_is_true(totals_member(context_, "visible"));
+        const bool shown = context_.model.totals.visible == true;
         const double width = inputs_.category_width;
         for (std::size_t i = 0; i < columns.size() && i < inputs_.positions.size(); ++i) {
             const WaterfallColumn& col = columns[i];
@@ -133,7 +126,7 @@ public:
 
     void category_anchors(const std::vector<double>& positive, const std::vector<double>& negative) {
         const ChartModel& model = context_.model;
-        const bool shown = json_is_true(totals_member(context_, "visible"));
+        const bool shown = context_.model.totals.visible == true;
         std::vector<std::size_t> members;
         if (map_.clustered) {
             members = next_visible_series(context_, 0, model.series_count());

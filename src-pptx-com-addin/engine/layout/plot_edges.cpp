@@ -62,7 +62,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
         return band->depth;
     };
     state.hooks.secondary_top_label_height = [metrics] { return secondary_top_axis_label_height(metrics); };
-    state.hooks.direct_labels = [metrics](Side side) { return layout_direct_series_labels(metrics, side_name(side)); };
+    state.hooks.direct_labels = [metrics](Side side) { return layout_direct_series_labels(metrics, side); };
     return state;
 }
 

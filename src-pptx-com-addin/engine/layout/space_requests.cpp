@@ -55,24 +55,23 @@ bool pie_chart(const ChartContext& c) { return c.model.pie_like; }
 bool horizontal(const ChartContext& c) { return c.model.horizontal; }
 bool always(const ChartContext&) { return true; }
 
-bool data_labels_visible(const Json& visible) {
-    if (json_is_true(visible)) return true;
-    if (!visible.is_array()) return false;
-    return std::any_of(visible.begin(), visible.end(), [](const Json& v) { return json_is_true(v); });
+// `annotations.dataLabels.visible` true, or an array with a true entry.
+bool data_labels_visible(const DataLabelOptions& labels) {
+    if (labels.visible == true) return true;
+    if (!labels.visible_by_series) return false;
+    return std::any_of(labels.visible_by_series->begin(), labels.visible_by_series->end(),
+                       [](const std::optional<bool>& v) { return v == true; });
 }
 
 bool labels_on_horizontal_line(const ChartContext& c) {
-    const std::optional<std::string_view> type = json_text(json_member(c.document(), "chartType"));
-    const bool line_type = type == "line" || type == "stackedArea" || type == "stackedArea100";
-    if (!c.model.horizontal || !line_type) return false;
-    return data_labels_visible(json_path(c.document(), {"annotations", "dataLabels", "visible"})) ||
+    if (!c.model.horizontal || !c.model.line_or_area) return false;
+    return data_labels_visible(c.model.data_labels) ||
            annotation_present(c, "levelArrows") || annotation_present(c, "differenceArrows") ||
            annotation_present(c, "cagrs") || annotation_present(c, "levelLines");
 }
 
 bool labels_above_axis_line(const ChartContext& c) {
-    const std::optional<std::string_view> position =
-        json_text(json_path(c.document(), {"axes", "bottom", "labels", "position"}));
+    const std::optional<std::string>& position = c.model.axes.sides[Side::Bottom].labels.position;
     return vertical(c) && (position == "chart-top" || position == "top");
 }
 

@@ -40,7 +40,7 @@ bool any_total_label_enabled(const ChartContext& context) {
     return false;
 }
 
-EntrySpan entry(const SpaceRequestInput& input, std::string_view side, std::string_view name) {
+EntrySpan entry(const SpaceRequestInput& input, Side side, std::string_view name) {
     return padding_entry(edge_band_of(input.state, side), name);
 }
 
@@ -51,8 +51,8 @@ void claim_horizontal_needs(const SpaceRequestInput& input, ClaimsMap& claims, c
                             std::string_view left_id) {
     if (left.empty() && right.empty()) return;
     const double c = context_of(input).model.canvas_width;
-    const double ls = entry(input, "left", "leftChartPadding").start;
-    const double rs = entry(input, "right", "rightChartPadding").start;
+    const double ls = entry(input, Side::Left, "leftChartPadding").start;
+    const double rs = entry(input, Side::Right, "rightChartPadding").start;
     const SidePaddingPair p = solve_side_paddings(c - ls - rs, left, right);
     push_space_claim(claims, Side::Right, p.end, right_id);
     push_space_claim(claims, Side::Left, p.start, left_id);
@@ -67,7 +67,7 @@ double vertical_total_label_height(const ChartContext& context) {
 
 void stacked_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = context_of(input);
-    const auto [ts, tz] = entry(input, "top", "topChartPadding");
+    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
     const double h = vertical_total_label_height(context);
     double g = -999;
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
@@ -109,7 +109,7 @@ void clustered_totals_top_request(const SpaceRequestInput& input, ClaimsMap& cla
     const ChartContext& context = context_of(input);
     const ChartModel& model = context.model;
     if (model.category_count() == 0) return;
-    const auto [ts, tz] = entry(input, "top", "topChartPadding");
+    const auto [ts, tz] = entry(input, Side::Top, "topChartPadding");
     const double h = vertical_total_label_height(context);
     double g = -999;
     for (std::size_t c = 0; c < model.category_count(); ++c)
@@ -142,8 +142,8 @@ void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap
     const ChartModel& model = context.model;
     if (!any_total_label_enabled(context)) return;
     const double canvas = model.canvas_width;
-    const auto [rs, rz] = entry(input, "right", "rightChartPadding");
-    const auto [ls, lz] = entry(input, "left", "leftChartPadding");
+    const auto [rs, rz] = entry(input, Side::Right, "rightChartPadding");
+    const auto [ls, lz] = entry(input, Side::Left, "leftChartPadding");
     const double l0 = input.state.left.total;
     double gr = -999;
     double gl = -999;
@@ -195,8 +195,8 @@ namespace {
 // canvas height.
 void waterfall_vertical_row(const SpaceRequestInput& input, ClaimsMap& claims, bool top) {
     const ChartContext& context = context_of(input);
-    const auto [start, size] = top ? entry(input, "top", "topChartPadding")
-                                   : entry(input, "bottom", "bottomChartPadding");
+    const auto [start, size] = top ? entry(input, Side::Top, "topChartPadding")
+                                   : entry(input, Side::Bottom, "bottomChartPadding");
     const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
     const double height = context.model.canvas_height;
     double g = 0;

@@ -27,8 +27,8 @@ bool ChartContext::total_label_shown(std::size_t category, std::size_t row) cons
 
 std::string legend_visible(const ChartContext& context) { return context.model.legend.shown_position(); }
 
-const Json& axis_options_by_side(const ChartContext& context, std::string_view side) {
-    return json_path(context.document(), {"axes", side});
+const Json& axis_options_by_side(const ChartContext& context, Side side) {
+    return json_path(context.document(), {"axes", side_name(side)});
 }
 
 const Json& totals_options(const ChartContext& context) {
@@ -58,7 +58,7 @@ const Json& series_label_style(const ChartContext& context) {
 }
 
 const Json& category_axis_options(const ChartContext& context) {
-    return axis_options_by_side(context, side_name(context.model.axes.category));
+    return axis_options_by_side(context, context.model.axes.category);
 }
 
 double largest_axis_label_font_size(const ChartContext& context) {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/json.h"
@@ -32,7 +31,8 @@ struct ChartContext {
 // `legend.position` when the legend is shown (`legend.visible` true and not
 // replaced by direct labels), else "".
 std::string legend_visible(const ChartContext& context);
-const Json& axis_options_by_side(const ChartContext& context, std::string_view side);
+// `axes.<side>` as written, for the steps that still read styles from it.
+const Json& axis_options_by_side(const ChartContext& context, Side side);
 const Json& totals_options(const ChartContext& context);
 // `axes.<side>.labels` as written, for the text style readers.
 const Json& axis_label_style(const ChartContext& context, Side side);

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/dates/date_labels.h"
 #include "engine/document/data_size.h"
 #include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
 #include "engine/model/axis_options.h"
+#include "engine/model/date_axis_options.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_rows.h"
 
@@ -152,6 +152,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.area_style = read_series_type_style(json_member(document, "area"));
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
     model.annotations = read_annotation_options(document);
+    model.free_text_boxes = read_free_text_boxes(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
@@ -169,8 +170,9 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     const std::span<const Json> header{data[0].get_ref<const Json::array_t&>()};
     const std::span<const Json> categories = header.empty() ? header : header.subspan(1);
     const char* category_side = horizontal ? "left" : "bottom";
-    model.category_labels =
-        date_category_labels(categories, json_path(document, {"axes", category_side, "labels", "dateFormat"}));
+    const DateAxisFormat date_format =
+        read_date_axis_format(json_path(document, {"axes", category_side, "labels", "dateFormat"}));
+    model.category_labels = date_category_labels(categories, date_format);
     const std::size_t n = model.category_labels.size();
 
     // Series rows: array rows only, numbered among themselves.
@@ -200,6 +202,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
     model.mekko_sort = read_mekko_sort(document);
+    const SegmentOverrideSource color_source = model.is_mekko          ? SegmentOverrideSource::Mekko
+                                               : *type == "barMekko" ? SegmentOverrideSource::BarMekko
+                                                                     : SegmentOverrideSource::Bar;
+    model.segment_colors = read_segment_color_options(document, color_source, n, values.size());
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <utility>
 
 #include "engine/json/json_read.h"
@@ -55,24 +54,23 @@ ChartTextBoxes read_plot_regions(const Json& layout) {
 }
 
 std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
-                                                  const Json& item) {
-    const std::optional<std::string_view> id = json_text(json_member(item, "id"));
-    const std::optional<double> fx = json_number(json_member(item, "leftXPercentage"));
-    const std::optional<double> fy = json_number(json_member(item, "topYPercentage"));
-    if (!id || !fx || !fy) return std::nullopt;
+                                                  const FreeTextBoxOptions& item) {
+    const std::optional<double> fx = item.left;
+    const std::optional<double> fy = item.top;
+    if (!item.id || !fx || !fy) return std::nullopt;
 
     FreeTextBox box;
-    box.id = std::string(*id);
-    if (json_text(json_member(item, "positionRelativeTo")) == "fullChart") {
+    box.id = *item.id;
+    if (item.full_chart) {
         box.x = *fx * context.model.canvas_width;
         box.y = *fy * context.model.canvas_height;
     } else {
         box.x = frame.x + frame.width * *fx;
         box.y = frame.y + frame.height * *fy;
     }
-    box.lines = html_text_to_lines(json_text(json_member(item, "text")).value_or(""));
+    box.lines = html_text_to_lines(item.text.value_or(""));
 
-    const std::optional<double> font_size = json_number(json_member(item, "fontSize"));
+    const std::optional<double> font_size = item.font_size;
     const double pixel_size = font_size ? *font_size * 4 / 3 : 44.0 / 3;
     const double line_height = std::floor(pixel_size * 1.3636363636363638 + 0.5);
     const auto measured = context.text_boxes.text_box_heights.find(box.id);
@@ -80,18 +78,19 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
         box.height = measured->second;
     else
         box.height = line_height * static_cast<double>(std::max<std::size_t>(box.lines.size(), 1));
-    box.width = json_number(json_member(item, "width")).value_or(720.0);
+    box.width = item.width.value_or(720.0);
     return box;
+}
+
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
+                                                  const Json& item) {
+    return free_text_box_geometry(context, frame, read_free_text_box(item));
 }
 
 std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame) {
     std::vector<FreeTextBox> boxes;
-    const Json& items = json_member(context.document(), "multilines");
-    if (!items.is_array()) return boxes;
-    for (const Json& item : items) {
-        if (json_is_false(json_member(item, "visible"))) continue;
-        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
-        if (!text || text->empty()) continue;
+    for (const FreeTextBoxOptions& item : context.model.free_text_boxes) {
+        if (!item.drawn()) continue;
         if (std::optional<FreeTextBox> box = free_text_box_geometry(context, frame, item))
             boxes.push_back(std::move(*box));
     }

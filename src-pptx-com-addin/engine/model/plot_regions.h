@@ -12,6 +12,8 @@
 
 #include "base/json.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
+#include "engine/model/free_text_box_options.h"
 
 namespace kg::engine {
 
@@ -28,7 +30,7 @@ struct ChartTextBoxes {
     std::optional<std::pair<double, double>> legend_size;                  // item grid (width, height)
     // Block id ("title", "subtitle", "footnote") -> recorded (max width, height).
     std::map<std::string, std::vector<std::pair<double, double>>> multiline_sizes;
-    std::map<std::string, double> axis_title_heights;  // side name -> height
+    PerSide<std::optional<double>> axis_title_heights;  // measured axis title heights
     std::map<std::string, double> text_box_heights;    // free text box id -> height
     // (text, round(font size x 10), or -1 for any size) -> recorded label height.
     std::map<std::pair<std::string, std::int64_t>, double> label_heights;
@@ -60,12 +62,16 @@ struct FreeTextBox {
     std::string id;
     std::vector<std::string> lines;
     double x = 0, y = 0, width = 0, height = 0;  // anchor and size, pixels
+    friend bool operator==(const FreeTextBox&, const FreeTextBox&) = default;
 };
 
 // One item of `multilines`: anchored at fractions of the plot frame (or of the
 // canvas with `positionRelativeTo` "fullChart"), 720 px wide unless `width`
 // says otherwise, as high as its measured height or its lines. None without a
 // text `id` and numeric `leftXPercentage` and `topYPercentage`.
+std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
+                                                  const FreeTextBoxOptions& item);
+// The same for an item as written.
 std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, const Rect& frame,
                                                   const Json& item);
 

@@ -86,6 +86,7 @@ ScatterData read_scatter_series(const Json& document) {
     ScatterData data;
     const Json& rows = json_member(document, "seriesData");
     const std::size_t row_count = rows.is_array() ? rows.size() : 0;
+    data.size_header = json_value_text(json_element(json_element(rows, 0), 3));
 
     // The default category is settled before any point is read.
     bool any_category = false;

@@ -27,6 +27,7 @@ struct ScatterData {
     double marker_radius = 5;             // half of a positive finite `scatter.diameter`
     double largest_size = 0;              // largest |size| among finite sizes
     bool sizes_vary = false;              // some finite size differs from the first
+    std::string size_header;              // the size column's header cell as label text
 };
 
 // Reads the points; rows whose x or y is not a finite number are skipped.

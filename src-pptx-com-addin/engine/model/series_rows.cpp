@@ -5,6 +5,7 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "engine/document/number_bounds.h"
+#include "engine/geometry/side.h"
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
@@ -71,8 +72,8 @@ std::vector<std::size_t> secondary_bound_series(const Json& document) {
     const Json& axes = json_member(document, "axes");
     const Json& right = json_member(json_member(axes, "right"), "boundSeries");
     if (right.is_array()) return bound_series_indices(right);
-    for (std::string_view side : {"left", "top", "bottom"}) {
-        const Json& axis = json_member(axes, side);
+    for (Side side : {Side::Left, Side::Top, Side::Bottom}) {
+        const Json& axis = json_member(axes, side_name(side));
         if (json_text(json_member(axis, "id")) == "secondaryRange")
             return bound_series_indices(json_member(axis, "boundSeries"));
     }

@@ -9,7 +9,7 @@ namespace kg::engine {
 std::optional<Json> direct_labels_json(const ChartLayout& layout, const text::TextMetrics& metrics) {
     const std::vector<PlacedDirectLabel> placed = place_direct_labels(layout, metrics);
     if (placed.empty()) return std::nullopt;
-    const std::string_view placement = direct_labels_placement(layout.context.model.direct_labels);
+    const Side placement = direct_labels_placement(layout.context.model.direct_labels);
     Json labels = Json::array();
     for (const PlacedDirectLabel& p : placed) {
         const Rect box = placed_label_box(p, placement);
@@ -21,7 +21,7 @@ std::optional<Json> direct_labels_json(const ChartLayout& layout, const text::Te
                           {"leader", p.leader},
                           {"beside", p.beside}});
     }
-    return Json{{"placement", std::string(placement)}, {"labels", std::move(labels)}};
+    return Json{{"placement", std::string(side_name(placement))}, {"labels", std::move(labels)}};
 }
 
 }  // namespace kg::engine

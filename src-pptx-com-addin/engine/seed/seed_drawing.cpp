@@ -11,7 +11,6 @@
 #include "engine/category/bar_rects.h"
 #include "engine/details/chart_details.h"
 #include "engine/direct_labels/direct_label_elements.h"
-#include "engine/json/json_read.h"
 #include "engine/layout/axis_title_boxes.h"
 #include "engine/layout/block_placement.h"
 #include "engine/layout/cartesian_layout.h"
@@ -69,36 +68,35 @@ SettledBands settled_bands(const ChartLayout& layout, const text::TextMetrics& m
     return out;
 }
 
-void append_title_blocks(ChartDrawing& drawing, const Json& document, const SettledBands& bands) {
+const TextBlockOptions* title_block_options(const ChartModel& model, ElementKind kind) {
+    if (kind == ElementKind::Title) return &model.title;
+    if (kind == ElementKind::Subtitle) return &model.subtitle;
+    if (kind == ElementKind::Footnote) return &model.footnote;
+    return nullptr;
+}
+
+void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const SettledBands& bands) {
     for (const auto& [id, box] : layout_titles_and_legend(bands.state, bands.edges)) {
         ElementKind kind = ElementKind::Block;
         if (id == "title") kind = ElementKind::Title;
         else if (id == "subtitle") kind = ElementKind::Subtitle;
         else if (id == "footnote") kind = ElementKind::Footnote;
         DrawElement e = seed_element(id, kind, box.x, box.y, box.width, box.height);
-        if (kind != ElementKind::Block) {
-            const std::optional<std::string_view> text = json_text(json_path(document, {id, "text"}));
+        if (const TextBlockOptions* block = title_block_options(model, kind)) {
+            const std::optional<std::string>& text = block->text;
             e.text = seed_text(text ? html_to_plain_text(*text) : std::string());
         }
         drawing.elements.push_back(std::move(e));
     }
 }
 
-void append_text_boxes(ChartDrawing& drawing, const Json& document, const ChartLayout& layout) {
-    const Json& items = json_member(document, "multilines");
-    if (!items.is_array()) return;
-    const Rect frame = layout.plot_frame();
-    for (const Json& item : items) {
-        if (json_is_false(json_member(item, "visible"))) continue;
-        const std::optional<std::string_view> text = json_text(json_member(item, "text"));
-        if (!text || text->empty()) continue;
-        const std::optional<FreeTextBox> box = free_text_box_geometry(layout.context, frame, item);
-        if (!box) continue;
-        DrawElement e = seed_element("textbox:" + box->id, ElementKind::TextBox, box->x - 4, box->y - 4, box->width + 8,
-                              box->height + 8);
-        e.key = box->id;
+void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
+    for (const FreeTextBox& box : shown_free_text_boxes(layout.context, layout.plot_frame())) {
+        DrawElement e = seed_element("textbox:" + box.id, ElementKind::TextBox, box.x - 4, box.y - 4, box.width + 8,
+                                     box.height + 8);
+        e.key = box.id;
         std::string joined;
-        for (const std::string& line : box->lines) joined += line;
+        for (const std::string& line : box.lines) joined += line;
         e.text = seed_text(std::move(joined));
         drawing.elements.push_back(std::move(e));
     }
@@ -234,7 +232,7 @@ void rename_leadline_ids(std::vector<DrawElement>& elements) {
     }
 }
 
-ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& document, const ChartLayout& layout,
+ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& layout,
                                 const text::OracleLookup* recorded, text::TextMeasurer* host) {
     text::TextMetrics metrics = layout_text_metrics(layout);
     metrics.oracle = recorded;
@@ -247,8 +245,8 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& documen
     drawing.elements.push_back(seed_element("plotArea", ElementKind::PlotArea, plot.x, plot.y, plot.width, plot.height));
 
     const SettledBands bands = settled_bands(layout, metrics);
-    append_title_blocks(drawing, document, bands);
-    append_text_boxes(drawing, document, layout);
+    append_title_blocks(drawing, model, bands);
+    append_text_boxes(drawing, layout);
     append_axis_label_groups(drawing, bands);
     append_size_key_frame(drawing, layout, metrics);
     append_bars(drawing, layout);

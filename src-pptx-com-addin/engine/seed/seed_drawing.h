@@ -33,7 +33,7 @@ namespace kg::engine {
 inline constexpr std::string_view kSeedGeneratorName = "engine-seed (E8 port)";
 
 // `recorded` and `host` may be null; they measure texts as the layout did.
-ChartDrawing build_seed_drawing(const std::string& chart_id, const Json& document, const ChartLayout& layout,
+ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& layout,
                                 const text::OracleLookup* recorded, text::TextMeasurer* host);
 
 // One frame per annotation shape, standing for the whole annotation:

@@ -43,7 +43,7 @@ DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineO
 double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
 
 AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
-    return read_axis_line_options(layout.context.model.axes.sides[side], axis_options_by_side(layout.context, side_name(side)));
+    return read_axis_line_options(layout.context.model.axes.sides[side], axis_options_by_side(layout.context, side));
 }
 
 // Tick pixels of the first value-axis label set on a side.

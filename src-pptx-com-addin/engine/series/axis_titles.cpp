@@ -33,7 +33,7 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
                                            const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics) {
     std::vector<DrawElement> out;
     for (const AxisTitleBox& box : boxes) {
-        const Json& o = json_member(axis_options_by_side(context, box.side), "axisTitle");  // the text style
+        const Json& o = json_member(axis_options_by_side(context, side_from_name(box.side).value_or(Side::Bottom)), "axisTitle");  // the text style
         const std::optional<Side> axis_side = side_from_name(box.side);
         const TextBlockOptions title =
             axis_side ? context.model.axes.sides[*axis_side].title : read_text_block_options(json_null());

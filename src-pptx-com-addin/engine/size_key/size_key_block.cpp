@@ -34,13 +34,13 @@ double size_key_text_width(const text::TextMetrics& metrics, const std::string& 
                                                                                                    : width;
 }
 
-std::optional<std::string> size_key_title(const Json& document, const SizeKeyOptions& key) {
+std::optional<std::string> size_key_title(const ScatterData& data, const SizeKeyOptions& key) {
     if (key.title_hidden) return std::nullopt;
     if (key.title) {
         if (key.title->empty()) return std::nullopt;
         return *key.title;
     }
-    std::string header = category_label_text(json_element(json_element(json_member(document, "seriesData"), 0), 3));
+    std::string header = data.size_header;
     if (header.empty()) header = "Size";
     return header;
 }
@@ -233,7 +233,6 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     SizeKeyBlock block;
     block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));
     block.title_style = merge_json_objects(key_style, json_member(key, "titleText"));
-    block.options = key;
     const double L = size_key_font_px(block.label_style);
     const double T = size_key_font_px(block.title_style);
 
@@ -249,7 +248,7 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
         item.width = size_key_text_width(metrics, item.text, block.label_style);
         items.push_back(std::move(item));
     }
-    block.title = size_key_title(document, options);
+    block.title = size_key_title(data, options);
     if (block.title) block.title_width = size_key_text_width(metrics, *block.title, block.title_style);
 
     // Common measures.

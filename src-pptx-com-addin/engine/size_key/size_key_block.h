@@ -59,7 +59,6 @@ struct SizeKeyBlock {
     double title_x = 0, title_y = 0, title_width = 0;  // title_x is always 0
     Json label_style;                    // merged value-label style
     Json title_style;                    // merged title style
-    Json options;                        // a copy of `sizeKey`
     double width = 0, height = 0;        // whole pixels, rounded up
 };
 

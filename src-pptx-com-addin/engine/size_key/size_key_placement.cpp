@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "engine/bands/docking.h"
 #include "engine/bands/plot_edge_bands.h"
@@ -15,16 +14,9 @@ namespace kg::engine {
 
 namespace {
 
-const EdgeBand& size_key_side_band(const ChartPaddings& paddings, std::string_view side) {
-    if (side == "left") return paddings.left;
-    if (side == "right") return paddings.right;
-    if (side == "bottom") return paddings.bottom;
-    return paddings.top;
-}
-
 // The distance of the "sizeKey" part from a side's canvas edge; 0 without one.
-double size_key_part_distance(const ChartPaddings& paddings, std::string_view side) {
-    const BandSpan* span = band_span(size_key_side_band(paddings, side), "sizeKey");
+double size_key_part_distance(const ChartPaddings& paddings, Side side) {
+    const BandSpan* span = band_span(edge_band_of(paddings, side), "sizeKey");
     return span ? span->start : 0.0;
 }
 
@@ -47,7 +39,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const double kw = block->width;
     const double kh = block->height;
     const SizeKeyOptions& key = context.model.size_key;
-    const std::string_view side = size_key_position(key);
+    const std::optional<Side> dock = size_key_dock_side(key);  // none: free
     const std::string pos = key.position.value_or("topLeft");
     const double fx = paddings.plot_left, fy = paddings.plot_top;
     const double fw = paddings.plot_width, fh = paddings.plot_height;
@@ -58,31 +50,33 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     const Rect plot{fx, fy, fw, fh};
     DockPlacement slot;
     slot.block.kind = DockKind::None;
-    if (const std::optional<Side> dock = size_key_dock_side(context.model.size_key))
-        slot = dock_guide_position(context, plot, size_key_side_band(paddings, side), *dock, DockKind::SizeKey,
+    if (dock)
+        slot = dock_guide_position(context, plot, edge_band_of(paddings, *dock), *dock, DockKind::SizeKey,
                                    std::pair{kw, kh});
     if (slot.block.kind == DockKind::SizeKey) {
         const double t = slot.position_across;
         const double n = slot.block.class_span;
         const double o = slot.block.offset_along;
         const DockAlignment a = slot.block.alignment;
-        if (side == "left" || side == "right") {
-            x = side == "left" ? t : cw - t - kw;
+        if (dock == Side::Left || dock == Side::Right) {
+            x = dock == Side::Left ? t : cw - t - kw;
             y = a == DockAlignment::Start ? fy + o : a == DockAlignment::Center ? fy + fh / 2 - n / 2 + o : fy + fh - n + o;
         } else {
-            y = side == "top" ? t : ch - t - kh;
+            y = dock == Side::Top ? t : ch - t - kh;
             x = a == DockAlignment::Start ? g + o : a == DockAlignment::Center ? fx + fw / 2 - n / 2 + o : fx + fw - n + o;
         }
-    } else if (side == "top" || side == "bottom") {
+    } else if (dock == Side::Top || dock == Side::Bottom) {
         if (pos.size() >= 6 && pos.ends_with("Center")) x = fx + fw / 2 - kw / 2;
         else if (pos.size() >= 5 && pos.ends_with("Right")) x = fx + fw - kw;
         else x = g;
-        y = side == "top" ? size_key_part_distance(paddings, "top") : ch - size_key_part_distance(paddings, "bottom");
-    } else if (side == "free") {
+        y = dock == Side::Top ? size_key_part_distance(paddings, Side::Top)
+                              : ch - size_key_part_distance(paddings, Side::Bottom);
+    } else if (!dock) {
         x = fx + fw * key.free_x.value_or(0.0);
         y = fy + fh * key.free_y.value_or(0.0);
     } else {
-        x = side == "left" ? size_key_part_distance(paddings, "left") : cw - size_key_part_distance(paddings, "right");
+        x = dock == Side::Left ? size_key_part_distance(paddings, Side::Left)
+                               : cw - size_key_part_distance(paddings, Side::Right);
         if (pos.size() < 3) y = fy + fh - kh;
         else if (pos.ends_with("Top")) y = fy;
         else if (pos.size() >= 6 && pos.ends_with("Center")) y = fy + fh / 2 - kh / 2;

@@ -265,7 +265,7 @@ TEST(BottomEdgeBand, LabelsAtTheChartTopTakeNoRoom) {
 TEST(EdgeBands, AxisTitlesLevelEdgesAndDirectLabels) {
     ChartContext context = blocks_context({{"axes", {{"right", {{"axisTitle", {{"visible", true}, {"text", "Share"},
                                                                           {"fontSize", 15}, {"spacing", {{"inner", 1}}}}}}}}}});
-    context.text_boxes.axis_title_heights["right"] = 21;
+    context.text_boxes.axis_title_heights.right = 21;
     BandState state = band_state_of(context);
     state.level_arrow_edges.right = 7;
     state.level_line_edges.left = 3;

@@ -153,14 +153,14 @@ TEST(BuildChartContext, LegendBoxAndAxisTitles) {
                                        {"axes",
                                         {{"left", {{"axisTitle", {{"visible", true}, {"text", "A<br>B"}, {"fontSize", 12}}}}},
                                          {"top", {{"axisTitle", {{"visible", true}, {"text", ""}}}}}}}});
-    context.text_boxes.axis_title_heights["bottom"] = 99;
+    context.text_boxes.axis_title_heights.bottom = 99;
     build_chart_context(context, CartesianLayoutParams{}, half_em_width);
     const ChartTextBoxes& r = context.text_boxes;
     ASSERT_TRUE(r.legend_size);
     const auto [w, h] = *r.legend_size;
     EXPECT_EQ(r.legend, (Rect{0, 0, w + 10, h + 10}));
     // 16 px Arial: 14 + 3 + 1 per line.
-    EXPECT_EQ(r.axis_title_heights, (std::map<std::string, double>{{"left", 36}}));
+    EXPECT_EQ(r.axis_title_heights, (PerSide<std::optional<double>>{.left = 36}));
 
     // A hidden legend is not measured and loses its recorded box.
     ChartContext hidden = blocks_context({{"legend", {{"visible", false}, {"position", "right"}}}});
@@ -214,7 +214,7 @@ TEST(MeasureChartTexts, LastQualifyingRecordWins) {
     EXPECT_EQ(regions.subtitle_height, std::nullopt);
     EXPECT_EQ(regions.multiline_sizes["title"], (std::vector<std::pair<double, double>>{{200, 30}, {100, 45}}));
     EXPECT_EQ(regions.multiline_sizes.count("subtitle"), 0u);
-    EXPECT_EQ(regions.axis_title_heights["left"], 18);
+    EXPECT_EQ(regions.axis_title_heights.left, 18);
     EXPECT_EQ(regions.text_box_heights, (std::map<std::string, double>{{"", 12}}));
     EXPECT_EQ(regions.legend_size, (std::pair{90.0, 40.0}));
     EXPECT_EQ(regions.label_heights.at({"x", 163}), 12);  // 162.5 rounds away from zero
@@ -225,7 +225,7 @@ TEST(MeasureChartTexts, LastQualifyingRecordWins) {
     EXPECT_EQ(regions.title_height, std::nullopt);
     EXPECT_EQ(regions.legend_size, std::nullopt);
     EXPECT_TRUE(regions.multiline_sizes.empty());
-    EXPECT_EQ(regions.axis_title_heights.size(), 1u);
+    EXPECT_EQ(regions.axis_title_heights, (PerSide<std::optional<double>>{.left = 18}));
     EXPECT_EQ(regions.label_heights.size(), 2u);
 }
 

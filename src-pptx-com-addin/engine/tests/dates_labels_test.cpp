@@ -5,6 +5,7 @@
 
 #include "engine/dates/date_labels.h"
 #include "engine/dates/date_patterns.h"
+#include "engine/model/date_axis_options.h"
 
 namespace kg::engine {
 namespace {
@@ -80,7 +81,7 @@ TEST(DatePatterns, YearsClocksAndWeeks) {
 
 std::vector<std::string> labels_of(const Json& categories, const Json& date_format) {
     const std::vector<Json> values(categories.begin(), categories.end());
-    return date_category_labels(values, date_format);
+    return date_category_labels(values, read_date_axis_format(date_format));
 }
 
 TEST(DateCategoryLabels, AllOrNonePerAxis) {

@@ -24,7 +24,7 @@ PlacedDirectLabel placed_at(double x, double y, double width, double height) {
 }
 
 TEST(DirectLabelElements, ATextBoxInPointsAlignedAwayFromThePlot) {
-    const std::vector<DrawElement> right = placed_label_elements(placed_at(100, 50, 40, 14), "right");
+    const std::vector<DrawElement> right = placed_label_elements(placed_at(100, 50, 40, 14), Side::Right);
     ASSERT_EQ(right.size(), 1u);
     const DrawElement& text = right[0];
     EXPECT_EQ(text.id, "directLabel-4");
@@ -39,7 +39,7 @@ TEST(DirectLabelElements, ATextBoxInPointsAlignedAwayFromThePlot) {
     EXPECT_FALSE(text.fill);
     EXPECT_FALSE(text.tag);
 
-    const std::vector<DrawElement> left = placed_label_elements(placed_at(100, 50, 40, 14), "left");
+    const std::vector<DrawElement> left = placed_label_elements(placed_at(100, 50, 40, 14), Side::Left);
     EXPECT_EQ(left[0].text->align, "right");
     EXPECT_DOUBLE_EQ(left[0].x, 45);
 }
@@ -49,7 +49,7 @@ TEST(DirectLabelElements, ALabelAboveThePlotWithItsLeader) {
     placed.anchor_x = 260;
     placed.anchor_y = 90;
     placed.leader = true;
-    const std::vector<DrawElement> elements = placed_label_elements(placed, "top");
+    const std::vector<DrawElement> elements = placed_label_elements(placed, Side::Top);
     ASSERT_EQ(elements.size(), 2u);
     EXPECT_DOUBLE_EQ(elements[0].x, 170 * 0.75);
     EXPECT_DOUBLE_EQ(elements[0].y, 13 * 0.75);
@@ -69,13 +69,13 @@ TEST(DirectLabelElements, ALabelAboveThePlotWithItsLeader) {
 TEST(DirectLabelElements, BesideTagsAndShortLeaders) {
     PlacedDirectLabel beside = placed_at(300, 100, 40, 14);
     beside.beside = true;
-    const std::vector<DrawElement> plain = placed_label_elements(beside, "right");
+    const std::vector<DrawElement> plain = placed_label_elements(beside, Side::Right);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].tag, "early");
     // A leader asked for but shorter than 4 px is left out.
     beside.leader = true;
     beside.anchor_x = 298;
-    EXPECT_EQ(placed_label_elements(beside, "right").size(), 1u);
+    EXPECT_EQ(placed_label_elements(beside, Side::Right).size(), 1u);
 }
 
 TEST(DirectLabelElements, NumberedBySeriesAndColouredByStyle) {

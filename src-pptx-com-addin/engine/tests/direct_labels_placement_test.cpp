@@ -93,7 +93,7 @@ TEST(DirectLabelPlacement, HorizontalStackedBarsLabelAboveThePlotSixPixelsApart)
     ASSERT_EQ(placed.size(), 3u);
     std::vector<Rect> boxes;
     for (const PlacedDirectLabel& p : placed) {
-        boxes.push_back(placed_label_box(p, "top"));
+        boxes.push_back(placed_label_box(p, Side::Top));
         EXPECT_LE(boxes.back().bottom(), layout.plot_frame().y) << p.label.series;
     }
     std::sort(boxes.begin(), boxes.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
@@ -109,17 +109,17 @@ TEST(DirectLabelPlacement, ReservedRoomBesideAnAxisOrAtAnEdge) {
     ChartLayout layout = placement_layout(placement_doc("stackedBar", rows));
     text::TextMetrics metrics = layout_text_metrics(layout);
     const double widest = std::ceil(build_direct_labels(metrics, 200).at(0).width);
-    EXPECT_FALSE(layout_direct_series_labels(metrics, "left"));
+    EXPECT_FALSE(layout_direct_series_labels(metrics, Side::Left));
     layout.context.model.direct_label_space.reset();
-    EXPECT_EQ(layout_direct_series_labels(metrics, "right"), (std::pair{widest + 6, 0.0}));
+    EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{widest + 6, 0.0}));
     layout.context.model.direct_label_space = 17;
-    EXPECT_EQ(layout_direct_series_labels(metrics, "right"), (std::pair{17.0, 0.0}));
+    EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{17.0, 0.0}));
 
     const ChartLayout beside_axis =
         placement_layout(placement_doc("stackedBar", rows, {{"axes", {{"right", {{"visible", true}}}}}}));
-    EXPECT_EQ(layout_direct_series_labels(layout_text_metrics(beside_axis), "right"), (std::pair{widest, 6.0}));
+    EXPECT_EQ(layout_direct_series_labels(layout_text_metrics(beside_axis), Side::Right), (std::pair{widest, 6.0}));
     const ChartLayout text_true = placement_layout(placement_doc("stackedBar", rows, {{"directLabels", {{"visible", "true"}}}}));
-    EXPECT_FALSE(layout_direct_series_labels(layout_text_metrics(text_true), "right"));
+    EXPECT_FALSE(layout_direct_series_labels(layout_text_metrics(text_true), Side::Right));
     EXPECT_TRUE(place_direct_labels(text_true, layout_text_metrics(text_true)).empty());
 }
 
@@ -175,17 +175,17 @@ TEST(DirectLabelPlacement, SeriesEndsByChartType) {
     AxisScale scale;
     scale.max = 10;
     scale.step = 2;
-    const auto ends = series_end_anchors(bars.context, scale, plot, "right");
+    const auto ends = series_end_anchors(bars.context, scale, plot, Side::Right);
     // Band b spans 100..200 with padding 0.3: the bar from 115 to 185.
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends.at(0), (SeriesEnd{185, 90, false}));
     EXPECT_EQ(ends.at(1), (SeriesEnd{185, 60, false}));
-    const auto left = series_end_anchors(bars.context, scale, plot, "left");
+    const auto left = series_end_anchors(bars.context, scale, plot, Side::Left);
     EXPECT_EQ(left.at(0), (SeriesEnd{15, 95, false}));
     // A hidden series has no end.
     const ChartLayout hidden =
         placement_layout(placement_doc("stackedBar", rows, {{"seriesVisibility", {{"overrides", {{"1", false}}}}}}));
-    EXPECT_EQ(series_end_anchors(hidden.context, scale, plot, "right").count(1), 0u);
+    EXPECT_EQ(series_end_anchors(hidden.context, scale, plot, Side::Right).count(1), 0u);
 }
 
 }  // namespace

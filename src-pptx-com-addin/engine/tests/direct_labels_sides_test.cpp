@@ -20,15 +20,15 @@ ChartContext sides_chart(Json options) {
 TEST(DirectLabelSides, SideAndPlacement) {
     struct Case {
         Json options;
-        const char* side;
-        const char* placement;
+        Side side;
+        Side placement;
     };
     const Case cases[] = {
-        {Json::object(), "right", "right"},
-        {{{"directLabels", {{"side", "left"}}}}, "left", "left"},
-        {{{"directLabels", {{"side", "LEFT"}}}}, "right", "right"},
-        {{{"directLabels", {{"side", "left"}}}, {"orientation", "horizontal"}}, "left", "top"},
-        {{{"orientation", "horizontal"}}, "right", "bottom"},
+        {Json::object(), Side::Right, Side::Right},
+        {{{"directLabels", {{"side", "left"}}}}, Side::Left, Side::Left},
+        {{{"directLabels", {{"side", "LEFT"}}}}, Side::Right, Side::Right},
+        {{{"directLabels", {{"side", "left"}}}, {"orientation", "horizontal"}}, Side::Left, Side::Top},
+        {{{"orientation", "horizontal"}}, Side::Right, Side::Bottom},
     };
     for (const Case& c : cases) {
         const DirectLabelOptions options = read_direct_label_options(c.options);
@@ -78,18 +78,17 @@ TEST(DirectLabelSides, GapScalesWithTheSharedFontSize) {
 }
 
 TEST(DirectLabelSides, SpacingBetweenLabels) {
-    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), "right"), 2);
-    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), "top"), 6);
-    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart({{"directLabels", {{"text", {{"fontSize", 22}}}}}}), "bottom"), 12);
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), Side::Right), 2);
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart(Json::object()), Side::Top), 6);
+    EXPECT_DOUBLE_EQ(direct_label_spacing(sides_chart({{"directLabels", {{"text", {{"fontSize", 22}}}}}}), Side::Bottom), 12);
 }
 
 TEST(DirectLabelSides, BoxAnchors) {
     const Rect box{10, 20, 30, 40};
-    EXPECT_EQ(box_anchor_for_side("right", box), (CanvasPoint{10, 40}));
-    EXPECT_EQ(box_anchor_for_side("left", box), (CanvasPoint{40, 40}));
-    EXPECT_EQ(box_anchor_for_side("top", box), (CanvasPoint{25, 40}));
-    EXPECT_EQ(box_anchor_for_side("bottom", box), (CanvasPoint{25, 40}));
-    EXPECT_EQ(box_anchor_for_side("elsewhere", box), (CanvasPoint{40, 40}));
+    EXPECT_EQ(box_anchor_for_side(Side::Right, box), (CanvasPoint{10, 40}));
+    EXPECT_EQ(box_anchor_for_side(Side::Left, box), (CanvasPoint{40, 40}));
+    EXPECT_EQ(box_anchor_for_side(Side::Top, box), (CanvasPoint{25, 40}));
+    EXPECT_EQ(box_anchor_for_side(Side::Bottom, box), (CanvasPoint{25, 40}));
 }
 
 TEST(DirectLabelSides, ManualOffsets) {

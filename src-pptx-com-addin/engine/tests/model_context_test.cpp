@@ -66,8 +66,7 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
     EXPECT_EQ(&category_axis_options(context), &context.document()["axes"]["top"]);
     EXPECT_EQ(context.model.axes.secondary, Side::Left);
     EXPECT_EQ(context.model.axes.secondary_axis(), &context.model.axes.sides[Side::Left]);
-    EXPECT_EQ(&axis_options_by_side(context, "bottom"), &context.document()["axes"]["bottom"]);
-    EXPECT_TRUE(axis_options_by_side(context, "middle").is_null());
+    EXPECT_EQ(&axis_options_by_side(context, Side::Bottom), &context.document()["axes"]["bottom"]);
 
     // A horizontal chart whose bottom axis is primary stops there.
     const ChartContext horizontal = chart_context_of(

@@ -31,7 +31,7 @@ Json default_of(std::string_view type) { return *default_document_for_type(type)
 
 ChartDrawing seed_of(const Json& document) {
     const ChartLayout layout = seed_layout_of(document);
-    return build_seed_drawing("chart-1", document, layout, nullptr, nullptr);
+    return build_seed_drawing("chart-1", layout, nullptr, nullptr);
 }
 
 std::vector<std::string> seed_ids(const ChartDrawing& drawing) {
@@ -116,7 +116,7 @@ TEST(SeedDrawing, BubbleChartCarriesTheSizeKeyFrame) {
     Json document = default_of("bubble");
     document["sizeKey"] = {{"visible", true}};
     const ChartLayout layout = seed_layout_of(document);
-    const ChartDrawing drawing = build_seed_drawing("b", document, layout, nullptr, nullptr);
+    const ChartDrawing drawing = build_seed_drawing("b", layout, nullptr, nullptr);
     EXPECT_EQ(seed_structure_ids(drawing, layout), (std::vector<std::string>{"plotArea", "sizeKey"}));
     const DrawElement& frame = drawing.elements[1];
     EXPECT_EQ(frame.kind, ElementKind::Other);
@@ -156,7 +156,7 @@ TEST(SeedDrawing, FreeTextBoxes) {
         {{"id", "tb3"}, {"text", ""}, {"leftXPercentage", 0}, {"topYPercentage", 0}},
     });
     const ChartLayout layout = seed_layout_of(document);
-    const ChartDrawing drawing = build_seed_drawing("c", document, layout, nullptr, nullptr);
+    const ChartDrawing drawing = build_seed_drawing("c", layout, nullptr, nullptr);
     std::vector<const DrawElement*> boxes;
     for (const DrawElement& e : drawing.elements)
         if (e.kind == ElementKind::TextBox) boxes.push_back(&e);
@@ -179,7 +179,7 @@ TEST(SeedDrawing, FreeTextBoxes) {
 TEST(SeedDrawing, SideDataFromThePaddings) {
     const Json document = default_of("clusteredBar");
     const ChartLayout layout = seed_layout_of(document);
-    const ChartDrawing drawing = build_seed_drawing("c", document, layout, nullptr, nullptr);
+    const ChartDrawing drawing = build_seed_drawing("c", layout, nullptr, nullptr);
     EXPECT_EQ(drawing.padding_pass_count, layout.paddings.passes_computed);
     EXPECT_EQ(drawing.padding_settled, layout.paddings.settled);
     EXPECT_EQ(drawing.padding_unsettled, !layout.paddings.settled);
@@ -204,7 +204,7 @@ TEST(SeedDrawing, EndsWithTheDirectSeriesLabels) {
     document["directLabels"] = {{"visible", true}};
     const std::optional<ChartLayout> layout = layout_with_estimates(document);
     ASSERT_TRUE(layout);
-    const ChartDrawing drawing = build_seed_drawing("d", document, *layout, nullptr, nullptr);
+    const ChartDrawing drawing = build_seed_drawing("d", *layout, nullptr, nullptr);
     std::vector<std::string> labels;
     for (const DrawElement& e : drawing.elements)
         if (e.id.rfind("directLabel-", 0) == 0) labels.push_back(e.id);
@@ -221,7 +221,7 @@ TEST(SeedDrawing, OneFramePerAnnotationShape) {
     document["annotations"]["levelLines"] = {{"h", {{"value", 12}}}};
     const std::optional<ChartLayout> layout = layout_with_estimates(document);
     ASSERT_TRUE(layout);
-    const ChartDrawing drawing = build_seed_drawing("d", document, *layout, nullptr, nullptr);
+    const ChartDrawing drawing = build_seed_drawing("d", *layout, nullptr, nullptr);
     std::vector<std::string> frames;
     for (const DrawElement& e : drawing.elements) {
         if (e.id.rfind("annotation:", 0) != 0 || e.id.rfind("annotation:waterfall", 0) == 0) continue;

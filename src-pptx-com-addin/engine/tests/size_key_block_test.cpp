@@ -206,7 +206,6 @@ TEST(SizeKeyBlock, StylesMergeOverTheLegendFamily) {
     ASSERT_TRUE(block);
     EXPECT_EQ(block->label_style, (Json{{"fontSize", nullptr}, {"fontColor", "red"}, {"fontFamily", "Georgia"}}));
     EXPECT_EQ(block->title_style, (Json{{"fontSize", 15}, {"fontColor", "red"}, {"fontFamily", "Georgia"}}));
-    EXPECT_EQ(block->options["text"]["fontColor"], "red");
 
     EXPECT_EQ(merge_json_objects(Json{{"a", 1}, {"b", {{"c", 2}}}}, Json{{"b", {{"d", 3}}}}),
               (Json{{"a", 1}, {"b", {{"d", 3}}}}));

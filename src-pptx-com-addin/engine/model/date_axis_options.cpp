@@ -1,0 +1,14 @@
+#include "engine/model/date_axis_options.h"
+
+#include "engine/json/json_read.h"
+
+namespace kg::engine {
+
+DateAxisFormat read_date_axis_format(const Json& date_format) {
+    DateAxisFormat o;
+    o.treat_as_date = json_is_true(json_member(date_format, "treatAsDate"));
+    o.pattern = json_string(json_member(date_format, "format"));
+    return o;
+}
+
+}  // namespace kg::engine

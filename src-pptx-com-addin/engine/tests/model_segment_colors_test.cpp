@@ -1,0 +1,59 @@
+// The per-segment colours the model reads once: where each chart type keeps
+// its overrides, which keys name a segment, and the spreadsheet cells.
+#include <gtest/gtest.h>
+
+#include "engine/model/chart_model.h"
+
+namespace kg::engine {
+namespace {
+
+ChartModel segment_colors_model_of(std::string_view type, Json extra) {
+    Json d = std::move(extra);
+    d["chartType"] = type;
+    d["seriesData"] = Json::parse(R"([["", "A", "B", "C"], ["S1", 1, 2, 3], ["S2", 4, 5, 6]])");
+    std::optional<ChartModel> model = build_chart_model(d);
+    EXPECT_TRUE(model);
+    return model ? std::move(*model) : ChartModel{};
+}
+
+std::string override_text(const ChartModel& model, std::size_t category, std::size_t series) {
+    const std::string* own = model.segment_colors.override_at(category, series);
+    return own ? *own : "-";
+}
+
+TEST(SegmentColors, OverridesByChartTypeAndKey) {
+    // (category, series) -> colour; "-" none.
+    const Json nested = Json::parse(R"({"0": {"1": {"color": "#111"}, "01": {"color": "#bad"}},
+                                        "2": {"0": {"color": ""}, "1": {"color": 5}, "9": {"color": "#bad"}},
+                                        "+1": {"0": {"color": "#bad"}}, "1": "not an object"})");
+    const ChartModel mekko = segment_colors_model_of("mekko", {{"mekko", {{"overrides", nested}}}});
+    const ChartModel bar_mekko = segment_colors_model_of("barMekko", {{"barMekko", {{"overrides", nested}}}});
+    for (const ChartModel* model : {&mekko, &bar_mekko}) {
+        EXPECT_EQ(override_text(*model, 0, 1), "#111");
+        EXPECT_EQ(model->segment_colors.overrides.size(), 1u) << model->chart_type;
+    }
+    // Another type's overrides are not read.
+    EXPECT_TRUE(segment_colors_model_of("stackedBar", {{"mekko", {{"overrides", nested}}}}).segment_colors.overrides.empty());
+
+    const ChartModel bar = segment_colors_model_of(
+        "stackedBar", Json::parse(R"({"bar": {"series": [{"overrides": {"2": {"color": "#222"}, "02": {"color": "#bad"}}},
+                                                        {"overrides": {"0": {"color": "#333"}, "5": {"color": "#bad"}}},
+                                                        {"overrides": {"0": {"color": "#bad"}}}]}})"));
+    EXPECT_EQ(override_text(bar, 2, 0), "#222");
+    EXPECT_EQ(override_text(bar, 0, 1), "#333");
+    EXPECT_EQ(bar.segment_colors.overrides.size(), 2u);
+}
+
+TEST(SegmentColors, SpreadsheetCellsAfterTheHeaderRowAndColumn) {
+    const ChartModel model = segment_colors_model_of(
+        "stackedBar", Json::parse(R"({"seriesDataColors": [["#bad", "#bad"], ["S1", "#a1", 7, ""], ["S2", "#b1"],
+                                                          ["S3", "#bad"]]})"));
+    EXPECT_EQ(*model.segment_colors.spreadsheet_at(0, 0), "#a1");
+    EXPECT_EQ(model.segment_colors.spreadsheet_at(1, 0), nullptr);  // a number
+    EXPECT_EQ(*model.segment_colors.spreadsheet_at(2, 0), "");       // an empty text is a text
+    EXPECT_EQ(*model.segment_colors.spreadsheet_at(0, 1), "#b1");
+    EXPECT_EQ(model.segment_colors.spreadsheet.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kg::engine
