@@ -51,9 +51,9 @@ bool text_label_override_present(const Json& document) {
 
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
                                            const ChartContext& context) {
-    if (piece == "absolute") return format_number(value, data_label_part_format(context.document(), "absolute"));
+    if (piece == "absolute") return format_number(value, data_label_part_format(context.model.label_formats, "absolute"));
     if (piece == "percentage")
-        return format_number(percentage, data_label_part_format(context.document(), "percentage"));
+        return format_number(percentage, data_label_part_format(context.model.label_formats, "percentage"));
     return std::nullopt;
 }
 

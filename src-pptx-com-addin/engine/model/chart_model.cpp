@@ -140,6 +140,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.legend = read_legend_options(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
+    model.label_formats = read_label_number_formats(document);
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);

@@ -26,6 +26,7 @@
 #include "base/json.h"
 #include "engine/model/axis_options.h"
 #include "engine/model/data_label_options.h"
+#include "engine/model/label_number_formats.h"
 #include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
@@ -79,6 +80,7 @@ struct ChartModel {
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    LabelNumberFormats label_formats;                 // the label sets' stored number formats
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     // `annotations.shadedRegions`: the readable regions in key order.
