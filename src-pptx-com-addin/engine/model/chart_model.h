@@ -32,6 +32,7 @@
 #include "engine/model/pie_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_style_options.h"
+#include "engine/model/segment_stroke_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
@@ -89,6 +90,8 @@ struct ChartModel {
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
+    BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius
+    WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;

@@ -41,8 +41,8 @@ struct SeedWalk {
 
 void restyle_total_label(const ChartContext& context, DrawElement& e) {
     if (e.visible != 1) return;
-    const Json& color = json_path(context.document(), {"annotations", "totals", "backgroundColor"});
-    const auto fill = parse_fill_color(json_text(color).value_or("transparent"));
+    const std::optional<std::string>& color = context.model.totals.background_color;
+    const auto fill = parse_fill_color(color ? std::string_view(*color) : std::string_view("transparent"));
     if (!fill) return;
     e.fill = fill->color;
     e.fill_opacity = fill->alpha * 0.75;
@@ -106,16 +106,16 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
         out.push_back(std::move(background));
     }
     if (e.series) {
-        const Json& l = json_path(walk.context.document(), {"annotations", "dataLabels", "leadline"});
-        const double min_length = json_number(json_member(l, "minLength")).value_or(18) * kPointsPerPixel;
+        const LeadlineOptions& l = walk.context.model.data_labels.leadline;
+        const double min_length = l.min_length.value_or(18) * kPointsPerPixel;
         const double right = segment->x + segment->width;
         const double d = e.x - right;
-        if (json_is_true(json_member(l, "enabled")) && e.x + e.width / 2 > right && d >= min_length) {
+        if (l.enabled && e.x + e.width / 2 > right && d >= min_length) {
             DrawElement line;
             line.id = "leadline-" + std::to_string(c) + "-" + std::to_string(*e.series);
             line.kind = ElementKind::Other;
-            line.stroke = match_palette_color(json_text(json_member(l, "color")).value_or("#666666"));
-            line.stroke_width = json_number(json_member(l, "width")).value_or(0.85) * kPointsPerPixel;
+            line.stroke = match_palette_color(l.color.value_or("#666666"));
+            line.stroke_width = l.width.value_or(0.85) * kPointsPerPixel;
             line.x = right;
             line.y = segment->y + segment->height / 2;
             line.width = d;
@@ -135,9 +135,18 @@ void restyle_axis_label(const ChartContext& context, DrawElement& e) {
     e.category = n;
 }
 
+// The title block an element id names; none for another id.
+const TextBlockOptions* title_block(const ChartModel& model, std::string_view id) {
+    if (id == "title") return &model.title;
+    if (id == "subtitle") return &model.subtitle;
+    if (id == "footnote") return &model.footnote;
+    return nullptr;
+}
+
 void restyle_title(const ChartContext& context, DrawElement& e) {
-    const Json& o = json_member(context.document(), e.id);
-    const std::vector<std::string> lines = html_text_to_lines(json_text(json_member(o, "text")).value_or(""));
+    const Json& o = json_member(context.document(), e.id);  // the text style
+    const TextBlockOptions* block = title_block(context.model, e.id);
+    const std::vector<std::string> lines = html_text_to_lines(block && block->text ? *block->text : std::string());
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
     e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "left");
     e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
@@ -203,7 +212,7 @@ std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, cons
     SeedWalk walk{context, metrics, text_boxes, {}, 0};
     for (const DrawElement& e : seed)
         if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
-    walk.corner_radius_pt = json_number(json_path(context.document(), {"bar", "cornerRadius"})).value_or(0) * 0.75;
+    walk.corner_radius_pt = context.model.bar_strokes.corner_radius.value_or(0) * 0.75;
 
     std::vector<DrawElement> out;
     out.reserve(seed.size());

@@ -47,22 +47,21 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     e.fill = match_palette_color(total ? waterfall_bar_color(document, c)
                                        : waterfall_segment_color(document, c, *e.series));
 
-    const Json& waterfall = json_member(document, "waterfall");
-    const Json& o = json_member(json_member(json_member(waterfall, "overrides"), segment_index_text(c)), t);
-    const std::uint64_t s = total ? 0 : *e.series;
+    const Json& o = json_member(json_member(json_path(document, {"waterfall", "overrides"}), segment_index_text(c)), t);
+    const WaterfallSegmentStrokes& strokes = context.model.waterfall_strokes;
     SegmentStrokeText color;
     if (const Json& stroke = json_member(o, "stroke"); !stroke.is_null()) {
         if (stroke.is_string()) color = stroke.get<std::string>();
-    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokes"), total, s)) {
-        if (entry->is_string()) color = entry->get<std::string>();
+    } else if (const auto entry = strokes.colors.find(t); entry != strokes.colors.end()) {
+        color = entry->second;
     } else {
         color = "#ffffff";
     }
     double width = 1;
     if (const Json& w = json_member(o, "strokeWidth"); !w.is_null()) {
         width = json_number(w).value_or(1);
-    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokeWidths"), total, s)) {
-        width = json_number(*entry).value_or(1);
+    } else if (const auto entry = strokes.widths.find(t); entry != strokes.widths.end()) {
+        width = entry->second.value_or(1);
     } else {
         width = 0.5;
     }
@@ -82,21 +81,14 @@ struct SegmentStroke {
     std::optional<std::vector<double>> dash;
 };
 
-SegmentStroke segment_stroke(const Json& document, const Json& o, std::size_t s) {
-    const Json& bar = json_member(document, "bar");
+SegmentStroke segment_stroke(const BarSegmentStrokes& bar, const Json& o, std::size_t s) {
     SegmentStroke out;
-    if (const auto text = json_text(json_member(o, "stroke"))) {
-        out.color = std::string(*text);
-    } else if (const Json& strokes = json_member(bar, "seriesStrokes"); strokes.is_array()) {
-        if (s >= strokes.size()) out.color = "#ffffff";
-        else if (const auto entry = json_text(strokes[s])) out.color = std::string(*entry);
-    } else {
-        out.color = "#ffffff";
-    }
+    if (const auto text = json_text(json_member(o, "stroke"))) out.color = std::string(*text);
+    else out.color = bar.color(s);
     if (const auto w = json_number(json_member(o, "strokeWidth"))) out.width = *w;
-    else if (const auto w2 = json_number(json_element(json_member(bar, "seriesStrokeWidths"), s))) out.width = *w2;
+    else if (s < bar.widths.size() && bar.widths[s]) out.width = *bar.widths[s];
     std::optional<std::string_view> dash = json_text(json_member(o, "strokeDashArray"));
-    if (!dash) dash = json_text(json_element(json_member(bar, "seriesStrokeDashArrays"), s));
+    if (!dash && s < bar.dash_arrays.size() && bar.dash_arrays[s]) dash = *bar.dash_arrays[s];
     out.dash = parse_dash_array(dash, out.width);
     return out;
 }
@@ -161,7 +153,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     if (model.is_mekko || model.mekko_widths) {
         const char* key = model.mekko_widths ? "barMekko" : "mekko";
         const Json& o = json_member(json_member(json_path(document, {key, "overrides"}), segment_index_text(c)), segment_index_text(s));
-        SegmentStroke stroke = segment_stroke(document, o, s);
+        SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
         e.stroke = stroke.color ? match_palette_color(*stroke.color) : std::nullopt;
         e.stroke_width = stroke.width * kPointsPerPixel;
         e.dash = std::move(stroke.dash);
@@ -169,7 +161,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     }
     set_rounded_end(context, corner_radius_pt, s, c, e);
     const Json& o = json_member(json_member(bar_series_entry(document, s), "overrides"), segment_index_text(c));
-    SegmentStroke stroke = segment_stroke(document, o, s);
+    SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
     if (!stroke.color) return;
     if (auto color = match_palette_color(*stroke.color)) {
         e.stroke = std::move(color);
