@@ -144,11 +144,12 @@ const TextBlockOptions* title_block(const ChartModel& model, std::string_view id
 }
 
 void restyle_title(const ChartContext& context, DrawElement& e) {
-    const Json& o = json_member(context.document(), e.id);  // the text style
-    const TextBlockOptions* block = title_block(context.model, e.id);
-    const std::vector<std::string> lines = html_text_to_lines(block && block->text ? *block->text : std::string());
+    static const TextBlockOptions kNoBlock;
+    const TextBlockOptions* found = title_block(context.model, e.id);
+    const TextBlockOptions& block = found ? *found : kNoBlock;
+    const std::vector<std::string> lines = html_text_to_lines(block.text.value_or(""));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
-    e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "left");
+    e.text = read_font_style(std::move(text), text_options_with_markup_color(block.style), "left");
     e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
