@@ -147,6 +147,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.bar_strokes = read_bar_segment_strokes(document);
     model.waterfall_strokes = read_waterfall_segment_strokes(document);
+    model.own_strokes = read_segment_own_strokes(document, *type);
     model.scatter_style = read_scatter_series_style(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.area_style = read_series_type_style(json_member(document, "area"));

@@ -92,6 +92,7 @@ struct ChartModel {
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius
     WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
+    SegmentOwnStrokes own_strokes;                    // each segment's own stroke, by the chart type
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
