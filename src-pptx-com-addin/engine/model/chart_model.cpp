@@ -151,6 +151,8 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.scatter_style = read_scatter_series_style(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.area_style = read_series_type_style(json_member(document, "area"));
+    model.line_markers = read_point_marker_options(document, "line");
+    model.area_markers = read_point_marker_options(document, "area");
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
 
     if (*type == "scatter") {

@@ -30,6 +30,7 @@
 #include "engine/model/direct_label_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
+#include "engine/model/point_marker_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_style_options.h"
 #include "engine/model/segment_stroke_options.h"
@@ -88,6 +89,8 @@ struct ChartModel {
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
+    PointMarkerOptions line_markers;                  // `line`: point markers of line series
+    PointMarkerOptions area_markers;                  // `area`: point markers of areas
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius

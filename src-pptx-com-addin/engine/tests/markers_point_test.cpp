@@ -116,6 +116,12 @@ TEST(MarkersPoint, StyleLayers) {
         {"empty shape stays empty", {{"shape", ""}}, kBlue, "#1770C7", "", 3, 1},
         {"radius text that is no number", {{"radius", "4px"}}, kBlue, "#1770C7", "circle", 3, 1},
         {"other series' patches ignored", {{"series", {{"1", {{"radius", 9}}}}}}, kBlue, "#1770C7", "circle", 3, 1},
+        {"a patch's value of another kind hides the layers below",
+         {{"fill", "#8B0000"}, {"shape", "square"}, {"series", {{"0", {{"fill", 5}, {"shape", true}}}}}},
+         kBlue, "#1770C7", "circle", 3, 1},
+        {"a point's radius text that is no number hides the base's",
+         {{"radius", 5}, {"strokeWidth", 2}, {"overrides", {{"0", {{"0", {{"radius", "4px"}, {"strokeWidth", "2.5"}}}}}}}},
+         kBlue, "#1770C7", "circle", 3, 2.5},
     };
     for (const Case& c : cases) {
         const Json doc = line_doc({{"drawPoints", true}, {"pointMarker", c.marker}});
