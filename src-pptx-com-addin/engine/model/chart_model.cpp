@@ -153,6 +153,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.area_style = read_series_type_style(json_member(document, "area"));
     model.line_markers = read_point_marker_options(document, "line");
     model.area_markers = read_point_marker_options(document, "area");
+    model.free_texts = read_free_text_styles(document);
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
 
     if (*type == "scatter") {

@@ -28,6 +28,7 @@
 #include "engine/model/data_label_options.h"
 #include "engine/model/label_number_formats.h"
 #include "engine/model/direct_label_options.h"
+#include "engine/model/free_text_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/pie_options.h"
 #include "engine/model/point_marker_options.h"
@@ -97,6 +98,7 @@ struct ChartModel {
     WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
     SegmentOwnStrokes own_strokes;                    // each segment's own stroke, by the chart type
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
+    FreeTextStyles free_texts;                        // `multilines`: the text styles of free text boxes
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
 #include "engine/series/element_bounds.h"
@@ -163,25 +162,17 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
             break;
         }
     if (!box) return false;
-    const Json& items = json_member(walk.context.document(), "multilines");
-    const Json* item = nullptr;
-    if (items.is_array())
-        for (const Json& candidate : items)
-            if (json_text(json_member(candidate, "id")) == box->id) {
-                item = &candidate;
-                break;
-            }
-    static const Json kNoItem = Json::object();
-    const Json& d = item ? *item : kNoItem;
+    static const FreeTextStyle kNoItem{{}, {}, {}, {}, Json::object()};
+    const FreeTextStyle* item = walk.context.model.free_texts.find(box->id);
+    const FreeTextStyle& d = item ? *item : kNoItem;
 
     e.id = "textBox-" + box->id;
     e.x = box->x * kPointsPerPixel;
     e.y = box->y * kPointsPerPixel;
     e.width = box->width * kPointsPerPixel;
     e.height = box->height * kPointsPerPixel;
-    const auto size = json_number(json_member(d, "fontSize"));
-    const double f = size ? *size * 4 / 3 : kTextBoxFontPx;
-    const std::string family(json_text(json_member(d, "fontFamily")).value_or("Arial"));
+    const double f = d.font_size ? *d.font_size * 4 / 3 : kTextBoxFontPx;
+    const std::string family = d.font_family.value_or("Arial");
     const text::WidthCallback measure = text::text_width_callback(walk.metrics, f, family);
     std::vector<std::string> lines;
     for (const std::string& line : box->lines)
@@ -190,7 +181,7 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
     if (needed > box->height) e.height = needed * kPointsPerPixel;
-    e.text = read_font_style(joined_text_lines(lines), d, json_text(json_member(d, "textAlign")).value_or("left"));
+    e.text = read_font_style(joined_text_lines(lines), d.style, d.text_align.value_or("left"));
     return true;
 }
 
