@@ -118,14 +118,15 @@ std::optional<DrawElement> layout_point_marker(const PointMarkerOptions& options
 std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
                                                         std::size_t series, std::optional<std::size_t> point,
                                                         std::string_view default_color, bool ignore_visibility) {
-    return read_point_marker_style(read_point_marker_options(document, type_key), series, point, default_color,
-                                   ignore_visibility);
+    return read_point_marker_style(read_point_marker_options(document, type_key, series, point), series, point,
+                                   default_color, ignore_visibility);
 }
 
 std::optional<DrawElement> layout_point_marker(const Json& document, std::string_view type_key,
                                                std::size_t series, std::size_t point,
                                                std::string_view default_color, double x, double y) {
-    return layout_point_marker(read_point_marker_options(document, type_key), series, point, default_color, x, y);
+    return layout_point_marker(read_point_marker_options(document, type_key, series), series, point, default_color,
+                               x, y);
 }
 
 DrawElement build_marker_element(const PointMarkerStyle& style, std::size_t series, std::size_t point, double x,

@@ -50,7 +50,7 @@ std::optional<DrawElement> layout_point_marker(const PointMarkerOptions& options
                                                double y);
 
 // The same over a document's `type_key` options, for the steps that are
-// handed the document alone (the options are read on each call).
+// handed the document alone (what the marker needs is read on each call).
 std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
                                                         std::size_t series, std::optional<std::size_t> point,
                                                         std::string_view default_color, bool ignore_visibility);

@@ -46,25 +46,31 @@ const MarkerStylePatch* PointMarkerOptions::point_patch(std::size_t s, std::size
     return it == own->second.end() ? nullptr : &it->second;
 }
 
-PointMarkerOptions read_point_marker_options(const Json& document, std::string_view type_key) {
+PointMarkerOptions read_point_marker_options(const Json& document, std::string_view type_key,
+                                             std::optional<std::size_t> series, std::optional<std::size_t> point) {
+    const std::optional<std::string> only_series = series ? std::optional(index_key(*series)) : std::nullopt;
+    const std::optional<std::string> only_point = series && point ? std::optional(index_key(*point)) : std::nullopt;
+    const auto wanted = [](const std::optional<std::string>& only, const std::string& key) {
+        return !only || *only == key;
+    };
     const Json& options = json_member(document, type_key);
     PointMarkerOptions o;
     if (const Json& all = json_member(options, "drawPoints"); all.is_boolean()) o.draw_points = all.get<bool>();
     if (const Json& overrides = json_member(options, "overrides"); overrides.is_object())
         for (const auto& [key, entry] : overrides.items())
-            if (const Json& own = json_member(entry, "drawPoints"); own.is_boolean())
+            if (const Json& own = json_member(entry, "drawPoints"); own.is_boolean() && wanted(only_series, key))
                 o.series_draw_points.emplace(key, own.get<bool>());
     const Json& marker = json_member(options, "pointMarker");
     o.base = read_patch(marker);
-    if (const Json& series = json_member(marker, "series"); series.is_object())
-        for (const auto& [key, patch] : series.items())
-            if (patch.is_object()) o.series.emplace(key, read_patch(patch));
+    if (const Json& patches = json_member(marker, "series"); patches.is_object())
+        for (const auto& [key, patch] : patches.items())
+            if (patch.is_object() && wanted(only_series, key)) o.series.emplace(key, read_patch(patch));
     if (const Json& overrides = json_member(marker, "overrides"); overrides.is_object())
         for (const auto& [key, own] : overrides.items()) {
-            if (!own.is_object()) continue;
+            if (!own.is_object() || !wanted(only_series, key)) continue;
             auto& patches = o.points[key];
-            for (const auto& [point, patch] : own.items())
-                if (patch.is_object()) patches.emplace(point, read_patch(patch));
+            for (const auto& [at, patch] : own.items())
+                if (patch.is_object() && wanted(only_point, at)) patches.emplace(at, read_patch(patch));
         }
     return o;
 }

@@ -51,6 +51,10 @@ struct PointMarkerOptions {
 };
 
 // The options under a series type key of a document ("line" or "area").
-PointMarkerOptions read_point_marker_options(const Json& document, std::string_view type_key);
+// With `series` given, only that series' patches and switch are read, and
+// with `point` also given only that point's patch: what one marker needs.
+PointMarkerOptions read_point_marker_options(const Json& document, std::string_view type_key,
+                                             std::optional<std::size_t> series = std::nullopt,
+                                             std::optional<std::size_t> point = std::nullopt);
 
 }  // namespace kg::engine

@@ -137,6 +137,31 @@ TEST(MarkersPoint, StyleLayers) {
     EXPECT_TRUE(read_point_marker_style(doc, "line", 0, std::nullopt, kBlue, false));
 }
 
+TEST(MarkersPoint, OneMarkerReadsWhatTheWholeRecordGives) {
+    // The document form reads only the asked series and point; it must agree
+    // with the record read whole for every series and point.
+    const Json doc = line_doc({{"drawPoints", true},
+                               {"overrides", {{"1", {{"drawPoints", false}}}}},
+                               {"pointMarker",
+                                {{"radius", 5},
+                                 {"series", {{"0", {{"shape", "square"}}}, {"1", {{"fill", "#8B0000"}}}}},
+                                 {"overrides",
+                                  {{"0", {{"1", {{"radius", 7}}}, {"2", {{"visible", false}}}}},
+                                   {"1", {{"0", {{"visible", true}}}}}}}}}});
+    const PointMarkerOptions whole = read_point_marker_options(doc, "line");
+    for (std::size_t s = 0; s < 3; ++s)
+        for (std::size_t p = 0; p < 3; ++p) {
+            EXPECT_EQ(read_point_marker_style(doc, "line", s, p, kBlue, false),
+                      read_point_marker_style(whole, s, p, kBlue, false)) << s << " " << p;
+            const auto own = layout_point_marker(doc, "line", s, p, kBlue, 1, 2);
+            const auto from_whole = layout_point_marker(whole, s, p, kBlue, 1, 2);
+            ASSERT_EQ(own.has_value(), from_whole.has_value()) << s << " " << p;
+            if (own) {
+                EXPECT_EQ(own->visible, from_whole->visible) << s << " " << p;
+            }
+        }
+}
+
 TEST(MarkersPoint, DarkerStroke) {
     EXPECT_EQ(darker_marker_stroke("#1E90FF"), "#1770C7");
     EXPECT_EQ(darker_marker_stroke("#8b0000"), "#6C0000");
