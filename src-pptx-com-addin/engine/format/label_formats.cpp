@@ -67,15 +67,15 @@ Json data_label_part_format(const LabelNumberFormats& formats, std::string_view 
 }
 
 Json resolve_label_number_format(const Json& document, std::string_view source) {
-    return resolve_label_number_format(read_label_number_formats(document), source);
+    return resolve_label_number_format(label_number_formats(document), source);
 }
 
 Json annotation_number_format(const Json& document, const Json& format, std::string_view postfix) {
-    return annotation_number_format(read_label_number_formats(document), format, postfix);
+    return annotation_number_format(label_number_formats(document), format, postfix);
 }
 
 Json data_label_part_format(const Json& document, std::string_view piece) {
-    return data_label_part_format(read_label_number_formats(document), piece);
+    return data_label_part_format(label_number_formats(document), piece);
 }
 
 }  // namespace kg::engine

@@ -41,8 +41,7 @@ Json annotation_number_format(const LabelNumberFormats& formats, const Json& for
 // object is used as it is).
 Json data_label_part_format(const LabelNumberFormats& formats, std::string_view piece);
 
-// The same over a document, for the steps that are handed the document
-// alone: its stored formats are read first (read_label_number_formats).
+// The same over a document's stored formats (label_number_formats).
 Json resolve_label_number_format(const Json& document, std::string_view source);
 Json annotation_number_format(const Json& document, const Json& format, std::string_view postfix);
 Json data_label_part_format(const Json& document, std::string_view piece);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
@@ -62,7 +63,7 @@ std::optional<bool> waterfall_label_visible(const ChartContext& context, std::si
 
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
     const TotalsOptions& totals = context.model.totals;
-    Json style = totals.text_style;
+    Json style = totals_text_style(context.model);
     const TotalOverride* own = totals.override_of(index_key(i));
     if (!own) return style;
     const TotalFontPatch* patch = &own->font;

@@ -22,9 +22,9 @@ void add_piece(std::vector<std::string_view>& pieces, std::string_view piece) {
 
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
                                            const ChartContext& context) {
-    if (piece == "absolute") return format_number(value, data_label_part_format(context.model.label_formats, "absolute"));
+    if (piece == "absolute") return format_number(value, data_label_part_format(label_number_formats(context.document()), "absolute"));
     if (piece == "percentage")
-        return format_number(percentage, data_label_part_format(context.model.label_formats, "percentage"));
+        return format_number(percentage, data_label_part_format(label_number_formats(context.document()), "percentage"));
     return std::nullopt;
 }
 

@@ -140,7 +140,6 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.legend = read_legend_options(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
-    model.label_formats = read_label_number_formats(document);
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);
@@ -151,8 +150,9 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.scatter_style = read_scatter_series_style(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.area_style = read_series_type_style(json_member(document, "area"));
-    model.line_markers = read_point_marker_options(document, "line");
-    model.area_markers = read_point_marker_options(document, "area");
+    if (*type == "line" || *type == "combo") model.line_markers = read_point_marker_options(document, "line");
+    if (*type == "stackedArea" || *type == "stackedArea100")
+        model.area_markers = read_point_marker_options(document, "area");
     model.free_texts = read_free_text_styles(document);
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
 

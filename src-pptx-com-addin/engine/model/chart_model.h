@@ -26,7 +26,6 @@
 #include "base/json.h"
 #include "engine/model/axis_options.h"
 #include "engine/model/data_label_options.h"
-#include "engine/model/label_number_formats.h"
 #include "engine/model/direct_label_options.h"
 #include "engine/model/free_text_options.h"
 #include "engine/model/legend_options.h"
@@ -83,15 +82,14 @@ struct ChartModel {
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
-    LabelNumberFormats label_formats;                 // the label sets' stored number formats
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
-    PointMarkerOptions line_markers;                  // `line`: point markers of line series
-    PointMarkerOptions area_markers;                  // `area`: point markers of areas
+    PointMarkerOptions line_markers;                  // `line`: point markers ("line" and "combo" only)
+    PointMarkerOptions area_markers;                  // `area`: point markers (stacked areas only)
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius

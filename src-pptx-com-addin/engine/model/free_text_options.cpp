@@ -15,13 +15,14 @@ FreeTextStyles read_free_text_styles(const Json& document) {
     const Json& items = json_member(document, "multilines");
     if (!items.is_array()) return o;
     o.items.reserve(items.size());
-    for (const Json& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Json& item = items[i];
         FreeTextStyle s;
+        s.index = i;
         s.id = json_string(json_member(item, "id"));
         s.font_size = json_number(json_member(item, "fontSize"));
         s.font_family = json_string(json_member(item, "fontFamily"));
         s.text_align = json_string(json_member(item, "textAlign"));
-        s.style = item;
         o.items.push_back(std::move(s));
     }
     return o;

@@ -1,8 +1,10 @@
-// The text styles of the free text boxes (`multilines` items), read once. A
-// value of the wrong type counts as absent; the drawing of a box applies
-// 11 pt, "Arial" and "left".
+// The fonts of the free text boxes (`multilines` items), read once. A value
+// of the wrong type counts as absent; the drawing of a box applies 11 pt,
+// "Arial" and "left". An item's whole text style stays in the document
+// (free_text_style).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +19,7 @@ struct FreeTextStyle {
     std::optional<double> font_size;         // `fontSize` when a number (points)
     std::optional<std::string> font_family;  // `fontFamily` when a text
     std::optional<std::string> text_align;   // `textAlign` when a text
-    Json style;                              // the item as written: its text style for the style reader
+    std::size_t index = 0;                   // its place in `multilines` (its text style: free_text_style)
 };
 
 struct FreeTextStyles {

@@ -1,7 +1,9 @@
-// The stored number formats of the label sets, read once as written (null
-// when absent): the formats a linked label format may point at and the data
+// The stored number formats of the label sets as written (null when
+// absent): the formats a linked label format may point at and the data
 // labels' piece formats. A number format object is a value handed whole to
-// the formatter, so it is kept as it stands.
+// the formatter; the record refers to it in the document (valid while the
+// document lives) rather than copying it, so finding them costs a few
+// lookups.
 //
 //   field               document value
 //   totals              annotations.totals.numberFormat
@@ -17,13 +19,14 @@
 namespace kg::engine {
 
 struct LabelNumberFormats {
-    Json totals;
-    Json data_labels;
-    Json primary_range_axis;
-    Json absolute;
-    Json percentage;
+    const Json& totals;
+    const Json& data_labels;
+    const Json& primary_range_axis;
+    const Json& absolute;
+    const Json& percentage;
 };
 
-LabelNumberFormats read_label_number_formats(const Json& document);
+LabelNumberFormats label_number_formats(const Json& document);
+LabelNumberFormats label_number_formats(Json&&) = delete;  // it would refer into a temporary
 
 }  // namespace kg::engine

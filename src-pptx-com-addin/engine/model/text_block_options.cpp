@@ -15,7 +15,6 @@ TextBlockOptions read_text_block_options(const Json& block) {
     o.spacing_inner = json_number(json_member(spacing, "inner"));
     o.rotation = json_number(json_member(block, "rotation"));
     o.max_lines = json_whole(json_member(block, "maxLines")).value_or(0);
-    o.style = block;
     return o;
 }
 

@@ -22,7 +22,6 @@ struct TextBlockOptions {
     // `maxLines` when a whole number of JSON integer type, not negative (2.0
     // and "2" count as absent); 0 without a cap (axis titles).
     std::uint64_t max_lines = 0;
-    Json style;  // the block as written: its text style, read by the style reader
 
     // Visible with a non-empty text.
     bool shown() const { return visible && text && !text->empty(); }

@@ -78,7 +78,6 @@ TotalsOptions read_totals_options(const Json& document) {
     o.number_format = json_member(totals, "numberFormat");
     o.leadline = read_leadline_options(json_member(totals, "leadline"));
     o.background_color = json_string(json_member(totals, "backgroundColor"));
-    o.text_style = totals;
     if (const Json& overrides = json_member(totals, "overrides"); overrides.is_object()) {
         for (const auto& [key, entry] : overrides.items()) {
             TotalOverride own;

@@ -50,7 +50,6 @@ struct TotalsOptions {
     Json number_format;                       // `numberFormat` as written
     LeadlineOptions leadline;                 // `leadline`
     std::optional<std::string> background_color;  // `backgroundColor` when a text
-    Json text_style;                          // `annotations.totals` as written: the labels' text style
     std::map<std::string, TotalOverride, std::less<>> overrides;
 
     // The override of a key ("3", "3-1"); none when absent.

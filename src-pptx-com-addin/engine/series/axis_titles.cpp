@@ -5,6 +5,7 @@
 
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/series/element_bounds.h"
 #include "engine/style/option_readers.h"
 #include "engine/style/text_style.h"
@@ -59,7 +60,9 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         e.y = box.y * kPointsPerPixel;
         e.width = box.width * kPointsPerPixel;
         e.height = box.height * kPointsPerPixel;
-        e.text = read_font_style(std::move(text), text_options_with_markup_color(title.style), "center");
+        static const Json kNoStyle;
+        const Json& style = axis_side ? axis_title_style(context.model, *axis_side) : kNoStyle;
+        e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "center");
         e.text->rotation = rotation;
         e.text->wrap_width = available * kPointsPerPixel;
         out.push_back(std::move(e));

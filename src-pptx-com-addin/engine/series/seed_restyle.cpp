@@ -7,6 +7,7 @@
 
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/series/element_bounds.h"
 #include "engine/series/segment_restyle.h"
 #include "engine/style/color.h"
@@ -148,7 +149,7 @@ void restyle_title(const ChartContext& context, DrawElement& e) {
     const TextBlockOptions& block = found ? *found : kNoBlock;
     const std::vector<std::string> lines = html_text_to_lines(block.text.value_or(""));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
-    e.text = read_font_style(std::move(text), text_options_with_markup_color(block.style), "left");
+    e.text = read_font_style(std::move(text), text_options_with_markup_color(title_block_style(context.model, e.id)), "left");
     e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
@@ -162,9 +163,11 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
             break;
         }
     if (!box) return false;
-    static const FreeTextStyle kNoItem{{}, {}, {}, {}, Json::object()};
+    static const FreeTextStyle kNoItem;
+    static const Json kNoStyle = Json::object();
     const FreeTextStyle* item = walk.context.model.free_texts.find(box->id);
     const FreeTextStyle& d = item ? *item : kNoItem;
+    const Json& style = item ? free_text_style(walk.context.model, item->index) : kNoStyle;
 
     e.id = "textBox-" + box->id;
     e.x = box->x * kPointsPerPixel;
@@ -181,7 +184,7 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
     if (needed > box->height) e.height = needed * kPointsPerPixel;
-    e.text = read_font_style(joined_text_lines(lines), d.style, d.text_align.value_or("left"));
+    e.text = read_font_style(joined_text_lines(lines), style, d.text_align.value_or("left"));
     return true;
 }
 
