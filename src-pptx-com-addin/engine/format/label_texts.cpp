@@ -22,10 +22,9 @@ void add_piece(std::vector<std::string_view>& pieces, std::string_view piece) {
 
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
                                            const ChartContext& context) {
-    if (piece == "absolute") return format_number(value, data_label_part_format(label_number_formats(context.document()), "absolute"));
-    if (piece == "percentage")
-        return format_number(percentage, data_label_part_format(label_number_formats(context.document()), "percentage"));
-    return std::nullopt;
+    if (piece != "absolute" && piece != "percentage") return std::nullopt;
+    const LabelNumberFormats formats = label_number_formats(context.document());
+    return format_number(piece == "absolute" ? value : percentage, data_label_part_format(formats, piece));
 }
 
 std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,

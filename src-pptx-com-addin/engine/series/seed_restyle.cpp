@@ -149,7 +149,8 @@ void restyle_title(const ChartContext& context, DrawElement& e) {
     const TextBlockOptions& block = found ? *found : kNoBlock;
     const std::vector<std::string> lines = html_text_to_lines(block.text.value_or(""));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
-    e.text = read_font_style(std::move(text), text_options_with_markup_color(title_block_style(context.model, e.id)), "left");
+    const Json& style = title_block_style(context.model, e.id);
+    e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");
     e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
