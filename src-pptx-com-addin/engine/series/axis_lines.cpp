@@ -10,9 +10,7 @@
 #include "engine/drawing/draw_layer.h"
 #include "engine/drawing/element_ids.h"
 #include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/style/option_readers.h"
 
 namespace kg::engine {
 namespace {
@@ -43,7 +41,7 @@ DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineO
 double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
 
 AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
-    return read_axis_line_options(layout.context.model.axes.sides[side], axis_options_by_side(layout.context, side));
+    return read_axis_line_options(layout.context.model.axes.sides[side]);
 }
 
 // Tick pixels of the first value-axis label set on a side.
@@ -139,14 +137,14 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
 
 }  // namespace
 
-AxisLineOptions read_axis_line_options(const AxisOptions& axis, const Json& style) {
+AxisLineOptions read_axis_line_options(const AxisOptions& axis) {
     AxisLineOptions o;
     o.shown = axis.shown();
     o.ticks_shown = axis.tick_marks.visible;
     const std::optional<double> length = axis.tick_marks.length;
     o.tick_length = length && *length > 0 ? *length : kDefaultTickLength;
-    o.color = read_axis_color(style);
-    o.width = read_axis_width(style);
+    o.color = axis.axis_color.value_or("#666666");
+    o.width = axis.axis_width.value_or(1.0);
     return o;
 }
 

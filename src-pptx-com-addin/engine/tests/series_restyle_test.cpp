@@ -132,6 +132,27 @@ TEST(SeriesRestyleSegments, WaterfallStrokesNeedLength) {
     EXPECT_EQ(out[3].fill->color, "#808080");
 }
 
+TEST(SeriesRestyleSegments, WaterfallSeriesEntriesKeyedByIndexAndTotal) {
+    // An entry that is there decides even when it is of another type; a
+    // segment's own stroke of another type means no stroke.
+    Json waterfall;
+    waterfall["seriesStrokes"] = {{"total", "#00ff00"}, {"1", 7}};
+    waterfall["seriesStrokeWidths"] = {{"total", "x"}};
+    waterfall["overrides"]["2"]["0"]["stroke"] = 5;
+    const Json extra{{"waterfall", waterfall}};
+    DrawElement total = seed_segment(0, 3);
+    total.series.reset();
+    const auto out = restyled(test::category_doc("waterfall", test::numbered_labels(4), {{"A", 10, 5, -3, 2}, {"B", 1, 2, 3, 4}}, extra),
+                              {seed_segment(0, 0), seed_segment(1, 0), total, seed_segment(0, 2)});
+    EXPECT_EQ(out[0].stroke->color, "#FFFFFF");  // no entry for series 0: white, 0.5 px
+    EXPECT_EQ(out[0].stroke_width, 0.375);
+    EXPECT_FALSE(out[1].stroke);
+    EXPECT_EQ(out[2].id, "segment-3-total");
+    EXPECT_EQ(out[2].stroke->color, "#00FF00");
+    EXPECT_EQ(out[2].stroke_width, 0.75);  // an entry that is no number: 1 px
+    EXPECT_FALSE(out[3].stroke);
+}
+
 TEST(SeriesRestyleLabels, TotalLabelBackground) {
     const auto labels = test::numbered_labels(1);
     const std::vector<Json> rows{{"A", 1}};
