@@ -156,7 +156,6 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     if (*type == "line" || *type == "combo") model.line_markers = read_point_marker_options(document, "line");
     if (*type == "stackedArea" || *type == "stackedArea100")
         model.area_markers = read_point_marker_options(document, "area");
-    model.free_texts = read_free_text_styles(document);
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
     model.annotations = read_annotation_options(document);
     model.free_text_boxes = read_free_text_boxes(document);

@@ -30,7 +30,6 @@
 #include "engine/model/direct_label_options.h"
 #include "engine/model/free_text_box_options.h"
 #include "engine/model/segment_color_options.h"
-#include "engine/model/free_text_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/line_label_options.h"
 #include "engine/model/pie_options.h"
@@ -111,7 +110,6 @@ struct ChartModel {
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     std::vector<FreeTextBoxOptions> free_text_boxes;  // `multilines`
     SegmentColorOptions segment_colors;               // per-segment colours: overrides, `seriesDataColors`
-    FreeTextStyles free_texts;                        // `multilines`: the text styles of free text boxes
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

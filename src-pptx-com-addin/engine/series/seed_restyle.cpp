@@ -164,10 +164,10 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
             break;
         }
     if (!box) return false;
-    static const FreeTextStyle kNoItem;
+    static const FreeTextBoxOptions kNoItem;
     static const Json kNoStyle = Json::object();
-    const FreeTextStyle* item = walk.context.model.free_texts.find(box->id);
-    const FreeTextStyle& d = item ? *item : kNoItem;
+    const FreeTextBoxOptions* item = find_free_text_box(walk.context.model.free_text_boxes, box->id);
+    const FreeTextBoxOptions& d = item ? *item : kNoItem;
     const Json& style = item ? free_text_style(walk.context.model, item->index) : kNoStyle;
 
     e.id = "textBox-" + box->id;
