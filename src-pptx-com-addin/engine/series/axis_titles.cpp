@@ -36,13 +36,13 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         const std::optional<Side> axis_side = side_from_name(box.side);
         static const TextBlockOptions kNoTitle;
         const TextBlockOptions& title = axis_side ? context.model.axes.sides[*axis_side].title : kNoTitle;
-        ElementSide side = ElementSide::Bottom;
+        Side side = Side::Bottom;
         double available = kSideTitleShare * plot.height;
         std::optional<double> rotation;
         if (box.side == "bottom") {
             available = plot.width - kBottomTitleInset;
         } else if (box.side == "left" || box.side == "right") {
-            side = box.side == "left" ? ElementSide::Left : ElementSide::Right;
+            side = box.side == "left" ? Side::Left : Side::Right;
             rotation = title.rotation.value_or(box.side == "left" ? -90.0 : 90.0);
         }
         const double size_px = title.font_size.value_or(kTitleFontPt) * 4 / 3;

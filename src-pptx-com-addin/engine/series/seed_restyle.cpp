@@ -128,7 +128,7 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
 
 void restyle_axis_label(const ChartContext& context, DrawElement& e) {
     const ChartModel& model = context.model;
-    if (model.horizontal || model.scatter_series || e.side != ElementSide::Bottom) return;
+    if (model.horizontal || model.scatter_series || e.side != Side::Bottom) return;
     constexpr std::string_view kPrefix = "axisLabel-bottom-";
     std::optional<std::uint32_t> n;
     if (std::string_view(e.id).starts_with(kPrefix)) n = parse_id_number(std::string_view(e.id).substr(kPrefix.size()));

@@ -121,9 +121,9 @@ void set_rounded_end(const ChartContext& context, double radius_pt, std::size_t 
     }
     const double r = std::min({radius_pt, e.width / 2, e.height / 2});
     if (!(r > 0)) return;
-    if (mode == StackingMode::HundredPercent) e.rounded_end = model.horizontal ? ElementSide::Right : ElementSide::Top;
-    else if (model.horizontal) e.rounded_end = v >= 0 ? ElementSide::Right : ElementSide::Left;
-    else e.rounded_end = v >= 0 ? ElementSide::Top : ElementSide::Bottom;
+    if (mode == StackingMode::HundredPercent) e.rounded_end = model.horizontal ? Side::Right : Side::Top;
+    else if (model.horizontal) e.rounded_end = v >= 0 ? Side::Right : Side::Left;
+    else e.rounded_end = v >= 0 ? Side::Top : Side::Bottom;
     e.rounded_end_radius = r;
 }
 
