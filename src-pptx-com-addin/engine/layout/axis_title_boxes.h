@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/side.h"
 #include "engine/layout/block_placement.h"
 
 namespace kg::engine {
 
 struct AxisTitleBox {
-    std::string side;  // "left", "right" or "bottom"; the top axis title gets none
+    Side side = Side::Left;  // left, right or bottom; the top axis title gets none
     double x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const AxisTitleBox&, const AxisTitleBox&) = default;
 };

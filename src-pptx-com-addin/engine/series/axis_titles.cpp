@@ -33,17 +33,14 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
                                            const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics) {
     std::vector<DrawElement> out;
     for (const AxisTitleBox& box : boxes) {
-        const std::optional<Side> axis_side = side_from_name(box.side);
-        static const TextBlockOptions kNoTitle;
-        const TextBlockOptions& title = axis_side ? context.model.axes.sides[*axis_side].title : kNoTitle;
-        Side side = Side::Bottom;
+        const Side side = box.side;
+        const TextBlockOptions& title = context.model.axes.sides[side].title;
         double available = kSideTitleShare * plot.height;
         std::optional<double> rotation;
-        if (box.side == "bottom") {
+        if (side == Side::Bottom) {
             available = plot.width - kBottomTitleInset;
-        } else if (box.side == "left" || box.side == "right") {
-            side = box.side == "left" ? Side::Left : Side::Right;
-            rotation = title.rotation.value_or(box.side == "left" ? -90.0 : 90.0);
+        } else if (side == Side::Left || side == Side::Right) {
+            rotation = title.rotation.value_or(side == Side::Left ? -90.0 : 90.0);
         }
         const double size_px = title.font_size.value_or(kTitleFontPt) * 4 / 3;
         const std::string family = title.font_family.value_or("Arial");
@@ -52,7 +49,7 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         text = text::cap_text_lines(text, title.max_lines, available, measure);
 
         DrawElement e;
-        e.id = "axisTitle-" + box.side;
+        e.id = "axisTitle-" + std::string(side_name(side));
         e.key = "axisTitle";
         e.kind = ElementKind::AxisTitle;
         e.side = side;
@@ -60,8 +57,7 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         e.y = box.y * kPointsPerPixel;
         e.width = box.width * kPointsPerPixel;
         e.height = box.height * kPointsPerPixel;
-        static const Json kNoStyle;
-        const Json& style = axis_side ? axis_title_style(context.model, *axis_side) : kNoStyle;
+        const Json& style = axis_title_style(context.model, side);
         e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "center");
         e.text->rotation = rotation;
         e.text->wrap_width = available * kPointsPerPixel;
