@@ -3,7 +3,8 @@
 // again, and the tree read back is the same as far as its readable form
 // shows (numbers to 15 significant digits there). The one accepted change: a
 // trim operator the operator form cannot carry prints as TRIMRANGE, which
-// trims the same cells, and a trim over an error literal as the error.
+// trims the same cells, and a trim over an error literal as the error. The
+// printed text is no longer than the printer's bound says.
 // Input: the first byte picks the language. Its next eight bytes, read as a
 // double, must also print as a number literal that reads back to exactly
 // that double (subnormal numbers read as zero).
@@ -61,6 +62,8 @@ KG_FUZZ_TARGET(formula_roundtrip) {
     const cellforge::Expr* tree = parsed_expr(first);
     if (tree == nullptr) return 0;
     const std::string printed = cellforge::expr_to_formula_text(*tree);
+    // The reader settles most formulas' printed length by this bound alone.
+    KG_FUZZ_EXPECT(printed.size() <= cellforge::printed_form_bound(*tree).bytes);
     const auto again = cellforge::parse_formula(printed, false);
     const cellforge::Expr* reread = parsed_expr(again);
     KG_FUZZ_EXPECT(reread != nullptr);

@@ -478,6 +478,9 @@ bool starts_with_sheet(const Expr& e) {
         case ExprKind::Unary: {
             const ExprUnary& u = x->as<ExprUnary>();
             if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill && !u.operand->is<Reference>()) return false;
+            // A trimmed area prints as its reference ("Sheet1!A.:B"), a trim
+            // over one cell as "TRIMRANGE(Sheet1!A1,1,1)".
+            if (is_trim(u.op) && !trims_an_area(*u.operand)) return false;
             x = u.operand.get();
             continue;
         }
@@ -899,6 +902,56 @@ std::string quote_sheet_name(std::string_view name) {
         out += c;
     }
     return out + "'";
+}
+
+PrintedFormBound printed_form_bound(const Expr& expr) {
+    PrintedFormBound bound;
+    const auto sheet_bytes = [](const SheetSpec& sheet) -> std::size_t {
+        // Quoted, every apostrophe doubled: "'a''b'!", "'a:b'!".
+        if (const auto* s = std::get_if<SheetSingle>(&sheet)) return 2 * s->name.size() + 3;
+        if (const auto* s = std::get_if<SheetSpan>(&sheet)) return 2 * (s->first.size() + s->last.size() + 1) + 3;
+        return 0;
+    };
+    visit_expr(expr, [&](const Expr& e) {
+        std::size_t n = 4;  // the spaces printed next to a node (": ", " :", "TRUE .:")
+        switch (e.kind()) {
+        case ExprKind::Number: n += 32; break;  // "-0.0000000012345678901234567", "-1.2345678901234567E-308"
+        case ExprKind::Text: n += 2 + 2 * (e.as<SharedText>() ? e.as<SharedText>()->size() : 0); break;
+        case ExprKind::Bool: n += 5; break;
+        case ExprKind::Error: n += cell_error_text(e.as<CellError>()).size(); break;
+        case ExprKind::ArrayConst:
+            for (const auto& row : e.as<ExprArray>().rows) n += 1 + row.size();  // "{", "}", "," and ";"
+            break;
+        case ExprKind::Ref: n += sheet_bytes(e.as<Reference>().sheet) + 48; break;  // "$XFD$1048576.:.$XFD$1048576"
+        case ExprKind::Name: n += 2 * e.as<ExprName>().name.size() + 10; break;  // "_xleta.", a quoted sheet
+        case ExprKind::StructRef: {
+            const StructuredRef& r = e.as<StructuredRef>();
+            n += r.table.size() + 14 * r.items.size() + 12;  // "[#This Row],", "[[", "]:[", "]]"
+            if (r.first_column) n += 2 * r.first_column->size();
+            if (r.last_column) n += 2 * r.last_column->size();
+            break;
+        }
+        case ExprKind::Unary: {
+            // The longest function form: "_xlfn.ANCHORARRAY(" and ")",
+            // "TRIMRANGE(" and ",3,3)"; a prefix, "%" or "#" is shorter.
+            n += 20;
+            const UnaryOp op = e.as<ExprUnary>().op;
+            if (is_trim(op) || op == UnaryOp::ImplicitIntersection || op == UnaryOp::Spill) bound.function_forms = true;
+            break;
+        }
+        case ExprKind::Binary: n += 2; break;
+        case ExprKind::Func: {
+            const auto& f = e.as<ExprFunc>();
+            n += f.name.size() + 6 + f.args.size() + 2;  // "_xlfn.", "(", "," and ")"
+            break;
+        }
+        case ExprKind::Call: n += e.as<ExprCall>().args.size() + 2; break;
+        case ExprKind::Paren: n += 2; break;
+        case ExprKind::Missing: break;
+        }
+        bound.bytes += n;
+    });
+    return bound;
 }
 
 std::string expr_to_formula_text(const Expr& expr) {

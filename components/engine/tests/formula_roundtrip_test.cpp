@@ -43,6 +43,7 @@ void check_round_trip(const std::string& text, bool localized, int& parsed) {
     ++parsed;
     const Expr& tree = r.value();
     const std::string printed = expr_to_formula_text(tree);
+    EXPECT_LE(printed.size(), printed_form_bound(tree).bytes) << text;
     auto again = parse_formula(printed, false);
     ASSERT_TRUE(again.ok()) << text << " printed as " << printed << ": " << again.error().message;
     EXPECT_EQ(expr_to_formula_text(again.value()), printed) << text;
@@ -289,6 +290,58 @@ TEST(FormulaRoundTrip, TrimOperatorsOnTheRightOfAColon) {
         {"=a+T[x].:1", false, "a+T[x].:1"},
         {"=a:A1.:B2", false, "a:A1.:B2"},
     });
+}
+
+// A trim over one cell prints as TRIMRANGE, which starts with no sheet
+// prefix: after ":" it takes no space (which the reader drops, so the text
+// read back printed without it); a trimmed area on a sheet keeps its space.
+TEST(FormulaRoundTrip, TrimsOverSheetCellsAfterAColon) {
+    check_printed_cases({
+        {"=a:_xlfn._TRO_LEADING(F!$A$2)", false, "a:TRIMRANGE(F!$A$2,1,1)"},
+        {"=a:_xlfn._TRO_ALL('s t'!B2)%", false, "a:TRIMRANGE('s t'!B2,3,3)%"},
+        {"=x:@M:_xlfn._TRO_TRAILING(S!A1):y", false, "x:@M:TRIMRANGE(S!A1,2,2):y"},
+        {"=a:_xlfn._TRO_ALL(Sheet1!A1:B2)", false, "a: Sheet1!A1.:.B2"},
+    });
+}
+
+std::string nested_in_parens(int levels, std::string_view inner) {
+    return std::string(static_cast<std::size_t>(levels), '(') + std::string(inner) +
+           std::string(static_cast<std::size_t>(levels), ')');
+}
+
+std::string joined_by_plus(int count, std::string_view term) {
+    std::string out(term);
+    for (int i = 1; i < count; ++i) out.append("+").append(term);
+    return out;
+}
+
+// A formula is kept as its printed text, which may nest deeper than the text
+// typed (each trim printed as TRIMRANGE wraps what comes before it in a
+// call) or be longer ("1e14" prints as 15 digits). The reader refuses a
+// formula whose printed text it would refuse, with that limit's error at
+// the start; below the limits, and for a formula that prints without such
+// nesting, nothing changes.
+TEST(FormulaRoundTrip, PrintedTextWithinTheReadersLimits) {
+    const struct {
+        std::string text;
+        std::string printed;  // or "error: message @position"
+    } cases[] = {
+        {nested_in_parens(252, "n_x .:n_y .:n_z"), nested_in_parens(252, "TRIMRANGE(TRIMRANGE(n_x:n_y,1,1):n_z,1,1)")},
+        {nested_in_parens(253, "n_x .:n_y .:n_z"), "error: formula is nested too deeply @0"},
+        {nested_in_parens(254, "A1.:B2:C3"), nested_in_parens(254, "A1.:B2:C3")},
+        {joined_by_plus(512, "1e14"), joined_by_plus(512, "100000000000000")},  // 8191 characters printed
+        {joined_by_plus(513, "1e14"), "error: formula is longer than 8192 characters @0"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, false);
+        const std::string got = r.ok() ? expr_to_formula_text(r.value())
+                                       : "error: " + r.error().message + " @" + std::to_string(r.error().position);
+        EXPECT_EQ(got, c.printed) << c.text.substr(0, 300);
+        if (!r.ok()) continue;
+        auto again = parse_formula(got, false);
+        ASSERT_TRUE(again.ok()) << again.error().message;
+        EXPECT_EQ(expr_to_formula_text(again.value()), got);
+    }
 }
 
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
