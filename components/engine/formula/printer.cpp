@@ -78,6 +78,9 @@ bool trims_an_area(const Expr& operand) {
 bool trim_operator_form(const ExprUnary& u);
 // The first character of a node's printed text, or '\0'; defined there too.
 char first_char(const Expr& e);
+// The trim operator starting a range's right side, which prints as
+// TRIMRANGE there; defined below.
+const Expr* trim_operator_at_start(const Expr& e);
 
 // True for an "@" operand that only the function form carries: an operator,
 // a percentage or a trim written as an operator ("_xlfn.SINGLE(1+2)").
@@ -99,7 +102,14 @@ const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
-        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Binary: {
+            const ExprBinary& b = x->as<ExprBinary>();
+            // A trim operator right after ":" prints as "TRIMRANGE(...)".
+            if (through_trims && b.op == BinaryOp::Range && trim_operator_at_start(*b.right) == b.right.get())
+                return nullptr;
+            x = b.right.get();
+            continue;
+        }
         case ExprKind::Unary: {
             const ExprUnary& u = x->as<ExprUnary>();
             // A trimmed area ("8.:7") ends in its reference, the operator
@@ -252,7 +262,10 @@ const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
                 std::string t = reference_to_text(*r);
                 return words_join(t.substr(t.rfind('!') + 1), next_word) ? node : nullptr;
             }
-            const std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            // A name on a sheet offers the word after its "!" ("@S!n:T[x]"
+            // reads the columns S!N:T).
+            std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            if (x->is<ExprName>()) t.erase(0, t.rfind('!') + 1);
             return words_join(t, next_word) ? node : nullptr;
         }
         default: return nullptr;

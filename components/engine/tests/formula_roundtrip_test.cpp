@@ -201,6 +201,9 @@ TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
         {"=B:2.0:X(1)", false, "B:2:X(1)"},
         {"=1.0:$9X(1)", false, "1E+0:$9X(1)"},
         {"=A:B(1)", false, "A:B(1)"},
+        // A trim right after ":" prints as TRIMRANGE: its number ends no
+        // range before the next ":".
+        {"=E:_xlfn._TRO_LEADING(T[x]:1):0.5", false, "E:TRIMRANGE(T[x]:1,1,1):0.5"},
     });
 }
 
@@ -267,6 +270,8 @@ TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
     check_printed_cases({
         {"=SINGLE(A1):B2", false, "_xlfn.SINGLE(A1):B2"},
         {"=SINGLE(Sheet1!A1):B2", false, "_xlfn.SINGLE(Sheet1!A1):B2"},
+        {"=SINGLE(S!n):T[x]", false, "_xlfn.SINGLE(S!n):T[x]"},  // "S!n:T" reads the columns N to T
+        {"=SINGLE(S!n):x", false, "_xlfn.SINGLE(S!n):x"},
         {"=x=_xlfn.SINGLE(A1).:A1#", false, "x=TRIMRANGE(_xlfn.SINGLE(A1):A1#,1,1)"},
         {"=_xlfn._TRO_LEADING(T[x]:B2):C3", false, "TRIMRANGE(T[x]:B2,1,1):C3"},
         {"=T[x].:_xleta.B:B", false, "TRIMRANGE(T[x]:B,1,1):B"},
