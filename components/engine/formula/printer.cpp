@@ -334,6 +334,26 @@ bool ends_right_after_sheet(const Expr& e) {
     return false;
 }
 
+// True when the node's text holds a union's "," outside parentheses, which
+// inside a function form would separate its arguments ("(x.:-a,b)" is a trim
+// of "x:-(a,b)"; "TRIMRANGE(x:-a,b,1,1)" would be a call of four).
+bool bare_union(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: {
+            const ExprBinary& b = x->as<ExprBinary>();
+            if (b.op == BinaryOp::Union || bare_union(*b.left)) return true;
+            x = b.right.get();
+            continue;
+        }
+        case ExprKind::Unary: x = x->as<ExprUnary>().operand.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        default: return false;
+        }
+    }
+}
+
 // True when the node's text starts with "@".
 bool starts_with_at(const Expr& e) {
     const Expr* x = &e;
@@ -711,6 +731,15 @@ private:
         if (at < out.size() && out[at] == '.' && (at == 0 || out[at - 1] != ' ')) out.insert(at, 1, ' ');
     }
 
+    // Prints an operator's operand as a function form's argument: in
+    // parentheses where a union's "," would split it.
+    void print_argument(const Expr& e) {
+        const bool wrap = bare_union(e);
+        if (wrap) out += '(';
+        print(e);
+        if (wrap) out += ')';
+    }
+
     // Before an operator that a prefix "-" or "+" would take into its
     // operand (strength 60 and up: "%", ",", " ", ":").
     void close_open_at(const Expr& left) {
@@ -749,7 +778,7 @@ private:
                 std::find(single_nodes_.begin(), single_nodes_.end(), &node) != single_nodes_.end()) {
                 single_form_ = false;
                 out += "_xlfn.SINGLE(";
-                print(x);
+                print_argument(x);
                 out += ')';
                 return;
             }
@@ -794,7 +823,7 @@ private:
             return;
         }
         out += "TRIMRANGE(";
-        print(x);
+        print_argument(x);
         const char n = trim_code(u.op);
         out += ',';
         out += n;
@@ -945,8 +974,9 @@ PrintedFormBound printed_form_bound(const Expr& expr) {
             break;
         }
         case ExprKind::Unary: {
-            // The longest function form: "_xlfn.ANCHORARRAY(" and ")",
-            // "TRIMRANGE(" and ",3,3)"; a prefix, "%" or "#" is shorter.
+            // The longest function form: "_xlfn.ANCHORARRAY(" and ")", or
+            // "TRIMRANGE((" and "),3,3)" around a union; a prefix, "%" or
+            // "#" is shorter.
             n += 20;
             const UnaryOp op = e.as<ExprUnary>().op;
             if (is_trim(op) || op == UnaryOp::ImplicitIntersection || op == UnaryOp::Spill) bound.function_forms = true;

@@ -297,6 +297,33 @@ TEST(FormulaRoundTrip, TrimOperatorsOnTheRightOfAColon) {
     });
 }
 
+// Inside parentheses a prefix "-" takes a union into its operand
+// ("(x.:-a,b)" trims "x:-(a,b)"); in TRIMRANGE's arguments the union's ","
+// would split the call, so the range takes parentheses there.
+TEST(FormulaRoundTrip, UnionsInsideTrimRange) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"=(x.:-a,b)", "(TRIMRANGE((x:-a,b),1,1))"},
+        {"=(T[x].:-a,b c)", "(TRIMRANGE((T[x]:-a,b c),1,1))"},
+        {"=_xlfn._TRO_ALL((a,b))", "TRIMRANGE((a,b),3,3)"},
+        {"=(a.:-b c)", "(TRIMRANGE(a:-b c,1,1))"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, false);
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
+        // Read back, the call keeps its three arguments.
+        auto again = parse_formula(c.printed, false);
+        ASSERT_TRUE(again.ok()) << c.printed;
+        const Expr* call = &again.value();
+        if (const auto* p = call->get_if<ExprParen>()) call = &*p->inner;
+        ASSERT_TRUE(call->is<ExprFunc>()) << c.printed;
+        EXPECT_EQ(call->as<ExprFunc>().args.size(), 3u) << c.printed;
+    }
+}
+
 // A trim over one cell prints as TRIMRANGE, which starts with no sheet
 // prefix: after ":" it takes no space (which the reader drops, so the text
 // read back printed without it); a trimmed area on a sheet keeps its space.
