@@ -273,6 +273,52 @@ const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
     }
 }
 
+// The word ending the node's text as the reader meets it before ":": a
+// cell's or a name's, after its sheet's "!"; "" where the text ends in
+// anything else.
+std::string last_word_text(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return "";
+            if (u.op == UnaryOp::ImplicitIntersection && at_over_operator(*u.operand)) return "";
+            x = u.operand.get();
+            continue;
+        }
+        case ExprKind::Name: {
+            const std::string& n = x->as<ExprName>().name;
+            return n.substr(n.rfind('!') + 1);
+        }
+        case ExprKind::Ref: {
+            const Reference& r = x->as<Reference>();
+            if (!std::holds_alternative<CellAddr>(r.area)) return "";
+            const std::string t = reference_to_text(r);
+            return t.substr(t.rfind('!') + 1);
+        }
+        default: return "";
+        }
+    }
+}
+
+// The trim over a local area that starts a range's right side, behind any
+// "%" ("A1.:$A$1%"), or none.
+const Expr* trimmed_area_at_start(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Percent) {
+            x = u->operand.get();
+            continue;
+        }
+        const Reference* r = u->operand->get_if<Reference>();
+        return is_trim(u->op) && trims_an_area(*u->operand) && std::holds_alternative<SheetLocal>(r->sheet) ? x : nullptr;
+    }
+}
+
 // True when `text` followed by "(" reads back as a call of exactly `name`.
 bool reads_as_function(std::string_view text, std::string_view name) {
     auto tokens = tokenize_formula(std::string(text) + "()", false);
@@ -682,8 +728,25 @@ private:
         // among them keeps its "_xleta." prefix. A trimmed area on the right
         // offers its first word too ("B.:.B" after "_xleta.B:" would read as
         // the columns B to B); one on the left has taken its last word.
+        // A trimmed area starting the right side offers its first word to
+        // the left's last one ("B2:A1.:$A$1" reads "B2:A1" first, "x:A.:B"
+        // the columns X to A): where they would join and no "_xleta." prefix
+        // keeps them apart unchanged (on an upper-case name of its own), the
+        // trim prints as TRIMRANGE.
+        bool area_closed = false;
+        if (const Expr* area_trim = open_at != nullptr || right_trim != nullptr ? nullptr : trimmed_area_at_start(*b.right)) {
+            std::string y = reference_to_text(area_trim->as<ExprUnary>().operand->as<Reference>());
+            y.erase(y.find(':'));
+            const Expr* w = word_at_end(*b.left);
+            const bool prefixed = w != nullptr && w->is<ExprName>() && w->as<ExprName>().name.find('!') == std::string::npos &&
+                                  ascii_upper(w->as<ExprName>().name) == w->as<ExprName>().name;
+            if (!prefixed && (w == nullptr || !w->is<double>()) && words_join(last_word_text(*b.left), y)) {
+                close_node(area_trim);
+                area_closed = true;
+            }
+        }
         const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
-        const Expr* first = right_trim != nullptr ? nullptr : word_at_start(*b.right, true);
+        const Expr* first = right_trim != nullptr || area_closed ? nullptr : word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
             // the one that is upper case already takes the prefix. A name
@@ -809,7 +872,7 @@ private:
             print(x);
             return;
         }
-        if (const auto* r = x.get_if<Reference>(); r && !std::holds_alternative<CellAddr>(r->area)) {
+        if (const auto* r = x.get_if<Reference>(); r && !std::holds_alternative<CellAddr>(r->area) && !is_closed(node)) {
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }

@@ -279,6 +279,15 @@ TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
         {"=@A1:B2", false, "@A1:B2"},
         {"=T[x].:B2", false, "T[x].:B2"},
         {"=_xleta.B:B.:.B:B", false, "_xleta.B:B.:.B:B"},
+        // A trimmed area whose first word the cell or name before ":"
+        // would take ("B2:A1.:$A$1" reads "B2:A1" first) prints as
+        // TRIMRANGE, as does one after a lower-case name, which the
+        // prefix would upper-case.
+        {"=B2:_xlfn._TRO_LEADING(A1:$A$1)", false, "B2:TRIMRANGE(A1:$A$1,1,1)"},
+        {"=Sheet1!B2:_xlfn._TRO_ALL(A1:C3)%", false, "Sheet1!B2:TRIMRANGE(A1:C3,3,3)%"},
+        {"=Sheet1!A:_xlfn._TRO_LEADING(A:B)", false, "Sheet1!A:TRIMRANGE(A:B,1,1)"},
+        {"=x:_xlfn._TRO_LEADING(A:B)", false, "x:TRIMRANGE(A:B,1,1)"},
+        {"=Sheet1!B2:_xlfn._TRO_LEADING(A:B)", false, "Sheet1!B2:A.:B"},
         {"=1^SINGLE([@x].:.1)", false, "1^_xlfn.SINGLE([@x].:.1)"},
         {"=@A1.:.B2", false, "@A1.:.B2"},
     });
