@@ -476,7 +476,7 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
     // would be past a limit is refused with that limit's error, at its
     // start: otherwise it would be entered but not read back from its file.
     // Most formulas are settled by the bound alone: without function forms
-    // the printed text has the tokens' structure of the text read.
+    // the printed text nests as the text read did.
     const PrintedFormBound bound = printed_form_bound(read.value());
     if (!bound.function_forms && bound.bytes <= kMaxFormulaChars) return read;
     const std::string printed = expr_to_formula_text(read.value());
