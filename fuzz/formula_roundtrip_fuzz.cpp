@@ -3,15 +3,18 @@
 // again, and the tree read back is the same as far as its readable form
 // shows (numbers to 15 significant digits there). The one accepted change: a
 // trim operator the operator form cannot carry prints as TRIMRANGE, which
-// trims the same cells, and a trim over an error literal as the error.
+// trims the same cells (a union in it parenthesized), and a trim over an
+// error literal as the error; the trees are compared with each such call
+// read as its trim. The printed text is no longer than the printer's bound
+// says.
 // Input: the first byte picks the language. Its next eight bytes, read as a
 // double, must also print as a number literal that reads back to exactly
 // that double (subnormal numbers read as zero).
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "engine/formula/expr_debug.h"
@@ -31,14 +34,66 @@ const cellforge::Expr* parsed_expr(const R& result) {
     }
 }
 
-// A trim node over an error literal ("TrimAll(#REF!)" in the readable form).
-bool trims_an_error(const std::string& tree_text) {
-    for (std::size_t at = tree_text.find("Trim"); at != std::string::npos; at = tree_text.find("Trim", at + 1)) {
-        std::size_t i = at + 4;
-        while (i < tree_text.size() && std::isalpha(static_cast<unsigned char>(tree_text[i]))) ++i;
-        if (tree_text.compare(i, 2, "(#") == 0) return true;
+// True when a union's "," stands outside parentheses in the node's text.
+bool bare_union(const cellforge::Expr& e) {
+    using cellforge::ExprKind;
+    switch (e.kind()) {
+    case ExprKind::Binary: {
+        const auto& b = e.as<cellforge::ExprBinary>();
+        return b.op == cellforge::BinaryOp::Union || bare_union(*b.left) || bare_union(*b.right);
     }
-    return false;
+    case ExprKind::Unary: return bare_union(*e.as<cellforge::ExprUnary>().operand);
+    case ExprKind::Call: return bare_union(*e.as<cellforge::ExprCall>().callee);
+    default: return false;
+    }
+}
+
+// The tree as far as the printer's one accepted change keeps it: each
+// TRIMRANGE(x,n,n) call (n = 1, 2, 3) as the trim it stands for, without
+// the parentheses a union takes there, and a trim over an error literal as
+// the error. Applied to the tree read and the one read back, which must then
+// be equal.
+void trims_as_operators(cellforge::Expr& e) {
+    using namespace cellforge;
+    switch (e.kind()) {
+    case ExprKind::Unary: trims_as_operators(*e.as<ExprUnary>().operand); break;
+    case ExprKind::Binary:
+        trims_as_operators(*e.as<ExprBinary>().left);
+        trims_as_operators(*e.as<ExprBinary>().right);
+        break;
+    case ExprKind::Paren: trims_as_operators(*e.as<ExprParen>().inner); break;
+    case ExprKind::Func:
+        for (Expr& a : e.as<ExprFunc>().args) trims_as_operators(a);
+        break;
+    case ExprKind::Call:
+        trims_as_operators(*e.as<ExprCall>().callee);
+        for (Expr& a : e.as<ExprCall>().args) trims_as_operators(a);
+        break;
+    default: break;
+    }
+    if (auto* f = std::get_if<ExprFunc>(&e.node); f && f->name == "TRIMRANGE" && f->args.size() == 3) {
+        const Expr& n1 = f->args[1];
+        const Expr& n2 = f->args[2];
+        if (n1.is<double>() && n2.is<double>() && n1.as<double>() == n2.as<double>()) {
+            const double n = n1.as<double>();
+            const UnaryOp op = n == 1 ? UnaryOp::TrimLeading : n == 2 ? UnaryOp::TrimTrailing : UnaryOp::TrimAll;
+            if (n == 1 || n == 2 || n == 3) {
+                Expr operand = std::move(f->args[0]);
+                e = Expr::unary(op, std::move(operand));
+            }
+        }
+    }
+    auto* u = std::get_if<ExprUnary>(&e.node);
+    if (u == nullptr || (u->op != UnaryOp::TrimLeading && u->op != UnaryOp::TrimTrailing && u->op != UnaryOp::TrimAll))
+        return;
+    if (const auto* p = u->operand->get_if<ExprParen>(); p && bare_union(*p->inner)) {
+        Expr inner = *p->inner;
+        *u->operand = std::move(inner);
+    }
+    if (u->operand->is<CellError>()) {
+        Expr error = *u->operand;
+        e = std::move(error);
+    }
 }
 
 }  // namespace
@@ -61,14 +116,16 @@ KG_FUZZ_TARGET(formula_roundtrip) {
     const cellforge::Expr* tree = parsed_expr(first);
     if (tree == nullptr) return 0;
     const std::string printed = cellforge::expr_to_formula_text(*tree);
+    // The reader settles most formulas' printed length by this bound alone.
+    KG_FUZZ_EXPECT(printed.size() <= cellforge::printed_form_bound(*tree).bytes);
     const auto again = cellforge::parse_formula(printed, false);
     const cellforge::Expr* reread = parsed_expr(again);
     KG_FUZZ_EXPECT(reread != nullptr);
     KG_FUZZ_EXPECT(cellforge::expr_to_formula_text(*reread) == printed);
-    const std::string tree_text = cellforge::expr_debug_text(*tree);
-    const bool trim_as_function = printed.find("TRIMRANGE(") != std::string::npos &&
-                                  tree_text.find("Trim") != std::string::npos;
-    if (!trim_as_function && !trims_an_error(tree_text))
-        KG_FUZZ_EXPECT(cellforge::expr_debug_text(*reread) == tree_text);
+    cellforge::Expr read = *tree;
+    cellforge::Expr read_back = *reread;
+    trims_as_operators(read);
+    trims_as_operators(read_back);
+    KG_FUZZ_EXPECT(cellforge::expr_debug_text(read_back) == cellforge::expr_debug_text(read));
     return 0;
 }

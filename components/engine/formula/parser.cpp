@@ -18,11 +18,15 @@
 #include <cmath>
 
 #include "core/cell_ref.h"
+#include "engine/formula/printer.h"
 #include "engine/formula/structured_ref.h"
 
 namespace cellforge {
 
 namespace {
+
+constexpr std::string_view kTooDeep = "formula is nested too deeply";
+constexpr std::string_view kTooLong = "formula is longer than 8192 characters";
 
 std::optional<CellAddr> parse_cell_word(std::string_view w) {
     auto p = parse_cell_ref_a1(w);
@@ -153,7 +157,7 @@ private:
 
     Opt parse_expr(int min, bool union_allowed) {
         ++depth_;
-        if (depth_ > kMaxFormulaDepth) return fail("formula is nested too deeply", start_of(pos_));
+        if (depth_ > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
         Opt left = parse_primary(union_allowed);
         if (!left) return std::nullopt;
         int postfix = 0;
@@ -161,7 +165,7 @@ private:
             const Token& t = cur();
             if (t.kind == TokenKind::Op && t.text == "%") {
                 if (min > 70) break;
-                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail("formula is nested too deeply", start_of(pos_));
+                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
                 ++postfix;
                 take();
                 left = Expr::unary(UnaryOp::Percent, std::move(*left));
@@ -169,7 +173,7 @@ private:
             }
             if (t.kind == TokenKind::LParen &&
                 (left->is<ExprName>() || left->is<ExprFunc>() || left->is<ExprCall>() || left->is<ExprParen>())) {
-                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail("formula is nested too deeply", start_of(pos_));
+                if (depth_ + postfix + 1 > kMaxFormulaDepth) return fail(std::string(kTooDeep), start_of(pos_));
                 ++postfix;
                 take();
                 auto args = parse_call_args();
@@ -426,21 +430,10 @@ bool keeps_space_after(TokenKind k) {
            k == TokenKind::LParen;
 }
 
-}  // namespace
-
-std::string normalize_function_name(std::string_view name) {
-    std::string n = ascii_upper(name);
-    std::string_view v = n;
-    if (v.starts_with("_XLFN._XLWS.")) return std::string(v.substr(12));
-    if (v.starts_with("_XLFN.") || v.starts_with("_XLWS.")) return std::string(v.substr(6));
-    if (v.starts_with("_XLUDF.")) return "_xludf." + std::string(v.substr(7));
-    return n;
-}
-
-ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
-    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+// Reads the text within the limits, without the check of its printed form.
+ParseResult<Expr> parse_text(std::string_view text, bool localized) {
     if (text.size() > kMaxFormulaChars && count_chars(text) > kMaxFormulaChars) {
-        return ParseError{"formula is longer than 8192 characters", 0};
+        return ParseError{std::string(kTooLong), 0};
     }
     auto tokens = tokenize_formula(text, localized);
     if (!tokens.ok()) return std::move(tokens).error();
@@ -456,6 +449,43 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
         kept.push_back(std::move(raw[i]));
     }
     return Parser(std::move(kept), localized).run();
+}
+
+// Each nested level of the reader takes at least one byte of text, so a
+// text this short nests within the depth limit (and is within the length).
+constexpr std::size_t kShortText = static_cast<std::size_t>(kMaxFormulaDepth) - 1;
+
+}  // namespace
+
+std::string normalize_function_name(std::string_view name) {
+    std::string n = ascii_upper(name);
+    std::string_view v = n;
+    if (v.starts_with("_XLFN._XLWS.")) return std::string(v.substr(12));
+    if (v.starts_with("_XLFN.") || v.starts_with("_XLWS.")) return std::string(v.substr(6));
+    if (v.starts_with("_XLUDF.")) return "_xludf." + std::string(v.substr(7));
+    return n;
+}
+
+ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    auto read = parse_text(text, localized);
+    if (!read.ok()) return read;
+    // The formula is kept and saved as its printed text, which may be longer
+    // or nest deeper than what was typed (a chain of trims prints as nested
+    // TRIMRANGE calls, "1e14" as 15 digits). A formula whose printed text
+    // would be past a limit is refused with that limit's error, at its
+    // start: otherwise it would be entered but not read back from its file.
+    // Most formulas are settled by the bound alone: without function forms
+    // the printed text nests as the text read did.
+    const PrintedFormBound bound = printed_form_bound(read.value());
+    if (!bound.function_forms && bound.bytes <= kMaxFormulaChars) return read;
+    const std::string printed = expr_to_formula_text(read.value());
+    if (printed.size() <= kShortText) return read;
+    auto again = parse_text(printed, false);
+    if (!again.ok() && (again.error().message == kTooDeep || again.error().message == kTooLong)) {
+        return ParseError{again.error().message, 0};
+    }
+    return read;
 }
 
 }  // namespace cellforge

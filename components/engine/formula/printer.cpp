@@ -78,6 +78,9 @@ bool trims_an_area(const Expr& operand) {
 bool trim_operator_form(const ExprUnary& u);
 // The first character of a node's printed text, or '\0'; defined there too.
 char first_char(const Expr& e);
+// The trim operator starting a range's right side, which prints as
+// TRIMRANGE there; defined below.
+const Expr* trim_operator_at_start(const Expr& e);
 
 // True for an "@" operand that only the function form carries: an operator,
 // a percentage or a trim written as an operator ("_xlfn.SINGLE(1+2)").
@@ -99,7 +102,14 @@ const Expr* word_at_end(const Expr& e, bool through_trims = false) {
     const Expr* x = &e;
     for (;;) {
         switch (x->kind()) {
-        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Binary: {
+            const ExprBinary& b = x->as<ExprBinary>();
+            // A trim operator right after ":" prints as "TRIMRANGE(...)".
+            if (through_trims && b.op == BinaryOp::Range && trim_operator_at_start(*b.right) == b.right.get())
+                return nullptr;
+            x = b.right.get();
+            continue;
+        }
         case ExprKind::Unary: {
             const ExprUnary& u = x->as<ExprUnary>();
             // A trimmed area ("8.:7") ends in its reference, the operator
@@ -252,11 +262,60 @@ const Expr* joining_node_at_end(const Expr& e, std::string_view next_word) {
                 std::string t = reference_to_text(*r);
                 return words_join(t.substr(t.rfind('!') + 1), next_word) ? node : nullptr;
             }
-            const std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            // A name on a sheet offers the word after its "!" ("@S!n:T[x]"
+            // reads the columns S!N:T).
+            std::string t = x->is<ExprName>() ? x->as<ExprName>().name : word_text(*x);
+            if (x->is<ExprName>()) t.erase(0, t.rfind('!') + 1);
             return words_join(t, next_word) ? node : nullptr;
         }
         default: return nullptr;
         }
+    }
+}
+
+// The word ending the node's text as the reader meets it before ":": a
+// cell's or a name's, after its sheet's "!"; "" where the text ends in
+// anything else.
+std::string last_word_text(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: x = x->as<ExprBinary>().right.get(); continue;
+        case ExprKind::Unary: {
+            const ExprUnary& u = x->as<ExprUnary>();
+            if (u.op != UnaryOp::Neg && u.op != UnaryOp::Plus && u.op != UnaryOp::ImplicitIntersection) return "";
+            if (u.op == UnaryOp::ImplicitIntersection && at_over_operator(*u.operand)) return "";
+            x = u.operand.get();
+            continue;
+        }
+        case ExprKind::Name: {
+            const std::string& n = x->as<ExprName>().name;
+            return n.substr(n.rfind('!') + 1);
+        }
+        case ExprKind::Ref: {
+            const Reference& r = x->as<Reference>();
+            if (!std::holds_alternative<CellAddr>(r.area)) return "";
+            const std::string t = reference_to_text(r);
+            return t.substr(t.rfind('!') + 1);
+        }
+        default: return "";
+        }
+    }
+}
+
+// The trim over a local area that starts a range's right side, behind any
+// "%" ("A1.:$A$1%"), or none.
+const Expr* trimmed_area_at_start(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        const ExprUnary* u = x->get_if<ExprUnary>();
+        if (u == nullptr) return nullptr;
+        if (u->op == UnaryOp::Percent) {
+            x = u->operand.get();
+            continue;
+        }
+        const Reference* r = u->operand->get_if<Reference>();
+        return is_trim(u->op) && trims_an_area(*u->operand) && std::holds_alternative<SheetLocal>(r->sheet) ? x : nullptr;
     }
 }
 
@@ -319,6 +378,26 @@ bool ends_right_after_sheet(const Expr& e) {
     }
     if (const ExprName* n = e.get_if<ExprName>()) return n->name.find('!') != std::string::npos;
     return false;
+}
+
+// True when the node's text holds a union's "," outside parentheses, which
+// inside a function form would separate its arguments ("(x.:-a,b)" is a trim
+// of "x:-(a,b)"; "TRIMRANGE(x:-a,b,1,1)" would be a call of four).
+bool bare_union(const Expr& e) {
+    const Expr* x = &e;
+    for (;;) {
+        switch (x->kind()) {
+        case ExprKind::Binary: {
+            const ExprBinary& b = x->as<ExprBinary>();
+            if (b.op == BinaryOp::Union || bare_union(*b.left)) return true;
+            x = b.right.get();
+            continue;
+        }
+        case ExprKind::Unary: x = x->as<ExprUnary>().operand.get(); continue;
+        case ExprKind::Call: x = x->as<ExprCall>().callee.get(); continue;
+        default: return false;
+        }
+    }
 }
 
 // True when the node's text starts with "@".
@@ -478,6 +557,9 @@ bool starts_with_sheet(const Expr& e) {
         case ExprKind::Unary: {
             const ExprUnary& u = x->as<ExprUnary>();
             if (u.op != UnaryOp::Percent && u.op != UnaryOp::Spill && !u.operand->is<Reference>()) return false;
+            // A trimmed area prints as its reference ("Sheet1!A.:B"), a trim
+            // over one cell as "TRIMRANGE(Sheet1!A1,1,1)".
+            if (is_trim(u.op) && !trims_an_area(*u.operand)) return false;
             x = u.operand.get();
             continue;
         }
@@ -646,8 +728,25 @@ private:
         // among them keeps its "_xleta." prefix. A trimmed area on the right
         // offers its first word too ("B.:.B" after "_xleta.B:" would read as
         // the columns B to B); one on the left has taken its last word.
+        // A trimmed area starting the right side offers its first word to
+        // the left's last one ("B2:A1.:$A$1" reads "B2:A1" first, "x:A.:B"
+        // the columns X to A): where they would join and no "_xleta." prefix
+        // keeps them apart unchanged (on an upper-case name of its own), the
+        // trim prints as TRIMRANGE.
+        bool area_closed = false;
+        if (const Expr* area_trim = open_at != nullptr || right_trim != nullptr ? nullptr : trimmed_area_at_start(*b.right)) {
+            std::string y = reference_to_text(area_trim->as<ExprUnary>().operand->as<Reference>());
+            y.erase(y.find(':'));
+            const Expr* w = word_at_end(*b.left);
+            const bool prefixed = w != nullptr && w->is<ExprName>() && w->as<ExprName>().name.find('!') == std::string::npos &&
+                                  ascii_upper(w->as<ExprName>().name) == w->as<ExprName>().name;
+            if (!prefixed && (w == nullptr || !w->is<double>()) && words_join(last_word_text(*b.left), y)) {
+                close_node(area_trim);
+                area_closed = true;
+            }
+        }
         const Expr* last = open_at != nullptr ? nullptr : word_at_end(*b.left);
-        const Expr* first = right_trim != nullptr ? nullptr : word_at_start(*b.right, true);
+        const Expr* first = right_trim != nullptr || area_closed ? nullptr : word_at_start(*b.right, true);
         if (last != nullptr && first != nullptr && words_pair(*last, *first)) {
             // The reader upper-cases a prefixed name: where both are names,
             // the one that is upper case already takes the prefix. A name
@@ -695,6 +794,15 @@ private:
         if (at < out.size() && out[at] == '.' && (at == 0 || out[at - 1] != ' ')) out.insert(at, 1, ' ');
     }
 
+    // Prints an operator's operand as a function form's argument: in
+    // parentheses where a union's "," would split it.
+    void print_argument(const Expr& e) {
+        const bool wrap = bare_union(e);
+        if (wrap) out += '(';
+        print(e);
+        if (wrap) out += ')';
+    }
+
     // Before an operator that a prefix "-" or "+" would take into its
     // operand (strength 60 and up: "%", ",", " ", ":").
     void close_open_at(const Expr& left) {
@@ -733,7 +841,7 @@ private:
                 std::find(single_nodes_.begin(), single_nodes_.end(), &node) != single_nodes_.end()) {
                 single_form_ = false;
                 out += "_xlfn.SINGLE(";
-                print(x);
+                print_argument(x);
                 out += ')';
                 return;
             }
@@ -764,7 +872,7 @@ private:
             print(x);
             return;
         }
-        if (const auto* r = x.get_if<Reference>(); r && !std::holds_alternative<CellAddr>(r->area)) {
+        if (const auto* r = x.get_if<Reference>(); r && !std::holds_alternative<CellAddr>(r->area) && !is_closed(node)) {
             out += reference_to_text(*r, trim_text(u.op));
             return;
         }
@@ -778,7 +886,7 @@ private:
             return;
         }
         out += "TRIMRANGE(";
-        print(x);
+        print_argument(x);
         const char n = trim_code(u.op);
         out += ',';
         out += n;
@@ -899,6 +1007,57 @@ std::string quote_sheet_name(std::string_view name) {
         out += c;
     }
     return out + "'";
+}
+
+PrintedFormBound printed_form_bound(const Expr& expr) {
+    PrintedFormBound bound;
+    const auto sheet_bytes = [](const SheetSpec& sheet) -> std::size_t {
+        // Quoted, every apostrophe doubled: "'a''b'!", "'a:b'!".
+        if (const auto* s = std::get_if<SheetSingle>(&sheet)) return 2 * s->name.size() + 3;
+        if (const auto* s = std::get_if<SheetSpan>(&sheet)) return 2 * (s->first.size() + s->last.size() + 1) + 3;
+        return 0;
+    };
+    visit_expr(expr, [&](const Expr& e) {
+        std::size_t n = 4;  // the spaces printed next to a node (": ", " :", "TRUE .:")
+        switch (e.kind()) {
+        case ExprKind::Number: n += 32; break;  // "-0.0000000012345678901234567", "-1.2345678901234567E-308"
+        case ExprKind::Text: n += 2 + 2 * (e.as<SharedText>() ? e.as<SharedText>()->size() : 0); break;
+        case ExprKind::Bool: n += 5; break;
+        case ExprKind::Error: n += cell_error_text(e.as<CellError>()).size(); break;
+        case ExprKind::ArrayConst:
+            for (const auto& row : e.as<ExprArray>().rows) n += 1 + row.size();  // "{", "}", "," and ";"
+            break;
+        case ExprKind::Ref: n += sheet_bytes(e.as<Reference>().sheet) + 48; break;  // "$XFD$1048576.:.$XFD$1048576"
+        case ExprKind::Name: n += 2 * e.as<ExprName>().name.size() + 10; break;  // "_xleta.", a quoted sheet
+        case ExprKind::StructRef: {
+            const StructuredRef& r = e.as<StructuredRef>();
+            n += r.table.size() + 14 * r.items.size() + 12;  // "[#This Row],", "[[", "]:[", "]]"
+            if (r.first_column) n += 2 * r.first_column->size();
+            if (r.last_column) n += 2 * r.last_column->size();
+            break;
+        }
+        case ExprKind::Unary: {
+            // The longest function form: "_xlfn.ANCHORARRAY(" and ")", or
+            // "TRIMRANGE((" and "),3,3)" around a union; a prefix, "%" or
+            // "#" is shorter.
+            n += 20;
+            const UnaryOp op = e.as<ExprUnary>().op;
+            if (is_trim(op) || op == UnaryOp::ImplicitIntersection || op == UnaryOp::Spill) bound.function_forms = true;
+            break;
+        }
+        case ExprKind::Binary: n += 2; break;
+        case ExprKind::Func: {
+            const auto& f = e.as<ExprFunc>();
+            n += f.name.size() + 6 + f.args.size() + 2;  // "_xlfn.", "(", "," and ")"
+            break;
+        }
+        case ExprKind::Call: n += e.as<ExprCall>().args.size() + 2; break;
+        case ExprKind::Paren: n += 2; break;
+        case ExprKind::Missing: break;
+        }
+        bound.bytes += n;
+    });
+    return bound;
 }
 
 std::string expr_to_formula_text(const Expr& expr) {

@@ -11,6 +11,16 @@
 namespace cellforge {
 
 std::string expr_to_formula_text(const Expr& expr);
+
+// What the printed text of a tree can be, found in one walk without
+// printing: at most `bytes` long, and, without `function_forms` (a trim,
+// "@" or spill, which may print as a call around its operand), nested as
+// deeply as the text the tree was read from.
+struct PrintedFormBound {
+    std::size_t bytes = 0;
+    bool function_forms = false;
+};
+PrintedFormBound printed_form_bound(const Expr& expr);
 // Apostrophes around names that could not be read back bare ("My Sheet",
 // "2024", "A1", "TRUE", "Sales-EU"), inner apostrophes doubled.
 std::string quote_sheet_name(std::string_view name);

@@ -43,6 +43,7 @@ void check_round_trip(const std::string& text, bool localized, int& parsed) {
     ++parsed;
     const Expr& tree = r.value();
     const std::string printed = expr_to_formula_text(tree);
+    EXPECT_LE(printed.size(), printed_form_bound(tree).bytes) << text;
     auto again = parse_formula(printed, false);
     ASSERT_TRUE(again.ok()) << text << " printed as " << printed << ": " << again.error().message;
     EXPECT_EQ(expr_to_formula_text(again.value()), printed) << text;
@@ -200,6 +201,9 @@ TEST(FormulaRoundTrip, NumbersBeforeColonAndFunctionNames) {
         {"=B:2.0:X(1)", false, "B:2:X(1)"},
         {"=1.0:$9X(1)", false, "1E+0:$9X(1)"},
         {"=A:B(1)", false, "A:B(1)"},
+        // A trim right after ":" prints as TRIMRANGE: its number ends no
+        // range before the next ":".
+        {"=E:_xlfn._TRO_LEADING(T[x]:1):0.5", false, "E:TRIMRANGE(T[x]:1,1,1):0.5"},
     });
 }
 
@@ -266,6 +270,8 @@ TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
     check_printed_cases({
         {"=SINGLE(A1):B2", false, "_xlfn.SINGLE(A1):B2"},
         {"=SINGLE(Sheet1!A1):B2", false, "_xlfn.SINGLE(Sheet1!A1):B2"},
+        {"=SINGLE(S!n):T[x]", false, "_xlfn.SINGLE(S!n):T[x]"},  // "S!n:T" reads the columns N to T
+        {"=SINGLE(S!n):x", false, "_xlfn.SINGLE(S!n):x"},
         {"=x=_xlfn.SINGLE(A1).:A1#", false, "x=TRIMRANGE(_xlfn.SINGLE(A1):A1#,1,1)"},
         {"=_xlfn._TRO_LEADING(T[x]:B2):C3", false, "TRIMRANGE(T[x]:B2,1,1):C3"},
         {"=T[x].:_xleta.B:B", false, "TRIMRANGE(T[x]:B,1,1):B"},
@@ -273,6 +279,15 @@ TEST(FormulaRoundTrip, OperandsThatWouldJoinAcrossAColon) {
         {"=@A1:B2", false, "@A1:B2"},
         {"=T[x].:B2", false, "T[x].:B2"},
         {"=_xleta.B:B.:.B:B", false, "_xleta.B:B.:.B:B"},
+        // A trimmed area whose first word the cell or name before ":"
+        // would take ("B2:A1.:$A$1" reads "B2:A1" first) prints as
+        // TRIMRANGE, as does one after a lower-case name, which the
+        // prefix would upper-case.
+        {"=B2:_xlfn._TRO_LEADING(A1:$A$1)", false, "B2:TRIMRANGE(A1:$A$1,1,1)"},
+        {"=Sheet1!B2:_xlfn._TRO_ALL(A1:C3)%", false, "Sheet1!B2:TRIMRANGE(A1:C3,3,3)%"},
+        {"=Sheet1!A:_xlfn._TRO_LEADING(A:B)", false, "Sheet1!A:TRIMRANGE(A:B,1,1)"},
+        {"=x:_xlfn._TRO_LEADING(A:B)", false, "x:TRIMRANGE(A:B,1,1)"},
+        {"=Sheet1!B2:_xlfn._TRO_LEADING(A:B)", false, "Sheet1!B2:A.:B"},
         {"=1^SINGLE([@x].:.1)", false, "1^_xlfn.SINGLE([@x].:.1)"},
         {"=@A1.:.B2", false, "@A1.:.B2"},
     });
@@ -289,6 +304,85 @@ TEST(FormulaRoundTrip, TrimOperatorsOnTheRightOfAColon) {
         {"=a+T[x].:1", false, "a+T[x].:1"},
         {"=a:A1.:B2", false, "a:A1.:B2"},
     });
+}
+
+// Inside parentheses a prefix "-" takes a union into its operand
+// ("(x.:-a,b)" trims "x:-(a,b)"); in TRIMRANGE's arguments the union's ","
+// would split the call, so the range takes parentheses there.
+TEST(FormulaRoundTrip, UnionsInsideTrimRange) {
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"=(x.:-a,b)", "(TRIMRANGE((x:-a,b),1,1))"},
+        {"=(T[x].:-a,b c)", "(TRIMRANGE((T[x]:-a,b c),1,1))"},
+        {"=_xlfn._TRO_ALL((a,b))", "TRIMRANGE((a,b),3,3)"},
+        {"=(a.:-b c)", "(TRIMRANGE(a:-b c,1,1))"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, false);
+        ASSERT_TRUE(r.ok()) << c.text;
+        EXPECT_EQ(expr_to_formula_text(r.value()), c.printed) << c.text;
+        // Read back, the call keeps its three arguments.
+        auto again = parse_formula(c.printed, false);
+        ASSERT_TRUE(again.ok()) << c.printed;
+        const Expr* call = &again.value();
+        if (const auto* p = call->get_if<ExprParen>()) call = &*p->inner;
+        ASSERT_TRUE(call->is<ExprFunc>()) << c.printed;
+        EXPECT_EQ(call->as<ExprFunc>().args.size(), 3u) << c.printed;
+    }
+}
+
+// A trim over one cell prints as TRIMRANGE, which starts with no sheet
+// prefix: after ":" it takes no space (which the reader drops, so the text
+// read back printed without it); a trimmed area on a sheet keeps its space.
+TEST(FormulaRoundTrip, TrimsOverSheetCellsAfterAColon) {
+    check_printed_cases({
+        {"=a:_xlfn._TRO_LEADING(F!$A$2)", false, "a:TRIMRANGE(F!$A$2,1,1)"},
+        {"=a:_xlfn._TRO_ALL('s t'!B2)%", false, "a:TRIMRANGE('s t'!B2,3,3)%"},
+        {"=x:@M:_xlfn._TRO_TRAILING(S!A1):y", false, "x:@M:TRIMRANGE(S!A1,2,2):y"},
+        {"=a:_xlfn._TRO_ALL(Sheet1!A1:B2)", false, "a: Sheet1!A1.:.B2"},
+    });
+}
+
+std::string nested_in_parens(int levels, std::string_view inner) {
+    return std::string(static_cast<std::size_t>(levels), '(') + std::string(inner) +
+           std::string(static_cast<std::size_t>(levels), ')');
+}
+
+std::string joined_by_plus(int count, std::string_view term) {
+    std::string out(term);
+    for (int i = 1; i < count; ++i) out.append("+").append(term);
+    return out;
+}
+
+// A formula is kept as its printed text, which may nest deeper than the text
+// typed (each trim printed as TRIMRANGE wraps what comes before it in a
+// call) or be longer ("1e14" prints as 15 digits). The reader refuses a
+// formula whose printed text it would refuse, with that limit's error at
+// the start; below the limits, and for a formula that prints without such
+// nesting, nothing changes.
+TEST(FormulaRoundTrip, PrintedTextWithinTheReadersLimits) {
+    const struct {
+        std::string text;
+        std::string printed;  // or "error: message @position"
+    } cases[] = {
+        {nested_in_parens(252, "n_x .:n_y .:n_z"), nested_in_parens(252, "TRIMRANGE(TRIMRANGE(n_x:n_y,1,1):n_z,1,1)")},
+        {nested_in_parens(253, "n_x .:n_y .:n_z"), "error: formula is nested too deeply @0"},
+        {nested_in_parens(254, "A1.:B2:C3"), nested_in_parens(254, "A1.:B2:C3")},
+        {joined_by_plus(512, "1e14"), joined_by_plus(512, "100000000000000")},  // 8191 characters printed
+        {joined_by_plus(513, "1e14"), "error: formula is longer than 8192 characters @0"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse_formula(c.text, false);
+        const std::string got = r.ok() ? expr_to_formula_text(r.value())
+                                       : "error: " + r.error().message + " @" + std::to_string(r.error().position);
+        EXPECT_EQ(got, c.printed) << c.text.substr(0, 300);
+        if (!r.ok()) continue;
+        auto again = parse_formula(got, false);
+        ASSERT_TRUE(again.ok()) << again.error().message;
+        EXPECT_EQ(expr_to_formula_text(again.value()), got);
+    }
 }
 
 TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
