@@ -144,6 +144,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
+    model.waterfall_colors = read_waterfall_color_options(document);
     model.scatter_style = read_scatter_series_style(document);
     model.swatch_outlines = read_series_outline_options(document, *type);
     model.scatter_points = read_scatter_point_options(document);

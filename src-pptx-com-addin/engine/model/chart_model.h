@@ -43,6 +43,7 @@
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
+#include "engine/model/waterfall_color_options.h"
 #include "engine/model/waterfall_connector_options.h"
 
 namespace kg::engine {
@@ -100,6 +101,7 @@ struct ChartModel {
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     ScatterPointOptions scatter_points;               // `scatter`: per-point markers and labels, label content
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
+    WaterfallColorOptions waterfall_colors;           // `waterfall`: total bar and segment colours
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     std::vector<FreeTextBoxOptions> free_text_boxes;  // `multilines`
     SegmentColorOptions segment_colors;               // per-segment colours: overrides, `seriesDataColors`
