@@ -138,6 +138,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
+    model.series_entries = read_series_entries(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
     model.direct_labels = read_direct_label_options(document);

@@ -37,6 +37,7 @@
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
+#include "engine/model/series_entries.h"
 #include "engine/model/series_outline_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
@@ -85,6 +86,7 @@ struct ChartModel {
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
+    std::vector<SeriesEntry> series_entries;          // the shown series and their names, as the legend lists them
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
