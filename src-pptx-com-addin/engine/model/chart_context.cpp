@@ -49,10 +49,6 @@ const Json& legend_text_style(const ChartContext& context) {
 
 const Json& area_fill_options(const ChartContext& context) { return json_member(context.document(), "area"); }
 
-const Json& data_label_overrides(const ChartContext& context, std::string_view type) {
-    return json_path(context.document(), {type, "dataLabels", "overrides"});
-}
-
 const Json& series_label_style(const ChartContext& context) {
     return json_member(context.document(), "seriesLabels");
 }

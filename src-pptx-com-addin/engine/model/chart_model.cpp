@@ -141,6 +141,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.series_entries = read_series_entries(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
+    model.label_placements = read_label_placement_options(document);
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);

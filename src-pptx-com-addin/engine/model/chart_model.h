@@ -30,6 +30,7 @@
 #include "engine/model/direct_label_options.h"
 #include "engine/model/free_text_box_options.h"
 #include "engine/model/segment_color_options.h"
+#include "engine/model/label_placement_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/line_label_options.h"
 #include "engine/model/pie_options.h"
@@ -89,6 +90,7 @@ struct ChartModel {
     std::vector<SeriesEntry> series_entries;          // the shown series and their names, as the legend lists them
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    LabelPlacementOptions label_placements;           // labels moved by hand: segments, totals, line and area points
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     // `annotations.levelLines`, `differenceArrows`, `cagrs`, `levelArrows`.
