@@ -83,7 +83,7 @@ std::vector<std::size_t> bar_series_order(const ChartContext& context) {
     const ChartModel& model = context.model;
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < model.series_count(); ++i) {
-        if (series_hidden_by_override(model.document, i)) continue;
+        if (model.series_visibility.hidden_by_override(i)) continue;
         if (model.line_series && i < model.line_series->is_line.size() && model.line_series->is_line[i]) continue;
         order.push_back(i);
     }

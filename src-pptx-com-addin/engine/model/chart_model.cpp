@@ -139,6 +139,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
     model.series_entries = read_series_entries(document);
+    model.series_visibility = read_series_visibility(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
     model.label_placements = read_label_placement_options(document);

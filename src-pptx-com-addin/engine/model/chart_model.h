@@ -88,6 +88,7 @@ struct ChartModel {
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
     std::vector<SeriesEntry> series_entries;          // the shown series and their names, as the legend lists them
+    SeriesVisibility series_visibility;               // `seriesVisibility.overrides`: the series hidden everywhere
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
     LabelPlacementOptions label_placements;           // labels moved by hand: segments, totals, line and area points
