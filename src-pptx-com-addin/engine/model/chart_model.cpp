@@ -201,7 +201,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.is_area = *type == "stackedArea" || *type == "stackedArea100";
     model.line_or_area = *type == "line" || model.is_area;
     model.pie_like = *type == "pie" || *type == "donut";
-    if (model.pie_like) model.pie_rows = read_pie_rows(document);
+    if (model.pie_like) {
+        model.pie_rows = read_pie_rows(document);
+        model.pie_label_values = pie_row_values(pie_label_rows(document));
+    }
 
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);

@@ -97,6 +97,7 @@ struct ChartModel {
     // `annotations.levelLines`, `differenceArrows`, `cagrs`, `levelArrows`.
     AnnotationOptions annotations;
     std::vector<PieDataRow> pie_rows;                 // "pie", "donut": the data rows that carry data
+    std::vector<double> pie_label_values;             // "pie", "donut": the slices the series labels take room for
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
