@@ -26,7 +26,7 @@ bool bottom_is_category_axis(const DetailsBuild& build) { return build.model().a
 bool is_mekko_chart(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
 
 std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                              ElementSide side, double x, double width) {
+                                              Side side, double x, double width) {
     std::vector<DrawElement> lines = build_gridlines(options, ticks, side, x, width);
     for (DrawElement& line : lines) {
         std::swap(line.x, line.y);
@@ -61,10 +61,10 @@ std::vector<TickPixel> bottom_value_ticks(const DetailsBuild& build) {
 }
 
 void add_value_axis_gridlines(DetailsBuild& build, const ValueAxisLabelSet& set) {
-    const ElementSide side = static_cast<ElementSide>(set.side);
-    const Side axis_side = *side_from_name(element_side_name(side));
+    const Side side = set.side;
+    const Side axis_side = *side_from_name(side_name(side));
     const AxisOptions& axis = build.model().axes.sides[axis_side];
-    if (side != ElementSide::Left && axis.enabled != true) return;
+    if (side != Side::Left && axis.enabled != true) return;
     append_lines(build, horizontal_gridlines(axis.gridlines, set.ticks, side, build.plot.x, build.plot.width));
 }
 
@@ -73,7 +73,7 @@ void add_category_gridlines(DetailsBuild& build) {
     const std::vector<CategoryBand> bands =
         category_bands_px(build.model(), build.plot.x, build.plot.x + build.plot.width);
     const std::vector<TickPixel> centres = band_centres(bands);
-    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, Side::Bottom, build.plot.y,
                                         build.plot.height));
 }
 
@@ -86,7 +86,7 @@ void add_mekko_column_gridlines(DetailsBuild& build) {
         const double m = (column.start + column.end) * 0.5;
         centres.push_back({m * 100, build.plot.x + m * build.plot.width});
     }
-    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), centres, Side::Bottom, build.plot.y,
                                         build.plot.height));
 }
 
@@ -97,12 +97,12 @@ void add_percent_gridlines(DetailsBuild& build) {
     if (!step) step = labels.preferred_tick_interval;
     if (!step) return;
     const std::vector<TickPixel> ticks = percent_tick_pixels(*step, build.plot.y, build.plot.height);
-    append_lines(build, horizontal_gridlines(gridline_options(build, Side::Left), ticks, ElementSide::Left, build.plot.x,
+    append_lines(build, horizontal_gridlines(gridline_options(build, Side::Left), ticks, Side::Left, build.plot.x,
                                              build.plot.width));
 }
 
 void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> ticks) {
-    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), ticks, ElementSide::Bottom, build.plot.y,
+    append_lines(build, build_gridlines(gridline_options(build, Side::Bottom), ticks, Side::Bottom, build.plot.y,
                                         build.plot.height));
 }
 

@@ -30,7 +30,7 @@ struct DetailsBuild;
 // Gridlines across the plot width at the ticks' pixels (y), from x over
 // `width` pixels: build_gridlines turned on its side.
 std::vector<DrawElement> horizontal_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                              ElementSide side, double x, double width);
+                                              Side side, double x, double width);
 
 // The percentage ticks of a bar-Mekko axis: (i x step, offset + i x step /
 // 100 x length) for i = 0 .. floor(100.00000001 / step). None for a step that

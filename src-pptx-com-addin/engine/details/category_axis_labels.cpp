@@ -107,7 +107,7 @@ void add_bottom_category_labels(DetailsBuild& build) {
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
-        label.side = ElementSide::Bottom;
+        label.side = Side::Bottom;
         label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, false, index, ""), "center");
         set_box_px(label, centre - width / 2, y, width, height);
         build.elements.push_back(std::move(label));
@@ -160,7 +160,7 @@ void add_left_category_labels(DetailsBuild& build) {
         DrawElement label;
         label.id = "axisLabel-left-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
-        label.side = ElementSide::Left;
+        label.side = Side::Left;
         label.text = read_font_style(joined_lines(lines), text_style_with_overrides(labels, true, i, key), "right");
         set_box_px(label, right - width, (0.35 - ascent) * font.px + (centre - extra / 2), width, height + extra);
         build.elements.push_back(std::move(label));

@@ -56,6 +56,17 @@ MeasuredText measure_total(const DetailsBuild& build, const TotalsFont& font, do
     return m;
 }
 
+// A total label's placement request: its text with 2 px of room a side,
+// flagged as a total label.
+LabelRequest total_label_request(std::size_t category, const MeasuredText& m) {
+    LabelRequest request;
+    request.category = category;
+    request.width = m.width + 4;
+    request.height = m.height;
+    request.final_flag = 1;
+    return request;
+}
+
 DrawElement total_element(const DetailsBuild& build, std::string id, const MeasuredText& m, std::string_view align,
                           std::size_t category, std::optional<std::size_t> series) {
     DrawElement element;
@@ -112,11 +123,7 @@ void add_stacked_total_labels(DetailsBuild& build) {
         const double centre = band.start + band.width * 0.5;
         const bool free = area || total_has_manual_placement(build.context, c);
 
-        LabelRequest request;
-        request.category = c;
-        request.width = w + 4;
-        request.height = h;
-        request.final_flag = 1;
+        LabelRequest request = total_label_request(c, m);
         double x = 0, y = 0;
         std::string_view align;
         if (!build.horizontal) {
@@ -185,12 +192,8 @@ void add_clustered_total_labels(DetailsBuild& build) {
         const MeasuredText m = measure_total(build, font, v, format, build.horizontal);
         const bool positive = v >= 0;
 
-        LabelRequest request;
+        LabelRequest request = total_label_request(c, m);
         request.anchor_box = LabelBox{bar.x, bar.y, bar.right(), bar.bottom()};
-        request.category = c;
-        request.width = m.width + 4;
-        request.height = m.height;
-        request.final_flag = 1;
         std::string_view align = "center";
         if (build.horizontal) {
             align = positive ? "left" : "right";
@@ -228,11 +231,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
         const double w = m.width, h = m.height;
         const CategoryBand bar = bar_category_band(s0, length, n, model.bar_padding, i);
 
-        LabelRequest request;
-        request.category = i;
-        request.width = w + 4;
-        request.height = h;
-        request.final_flag = 1;
+        LabelRequest request = total_label_request(i, m);
         double x = 0, y = 0;
         std::string_view align;
         if (!build.horizontal) {

@@ -16,14 +16,13 @@ namespace {
 enum class ValueLabelFamily { Beside, Below, Above };
 
 struct ValueLabelRun {
-    ElementSide side = ElementSide::Left;
+    Side side = Side::Left;
     ValueLabelFamily family = ValueLabelFamily::Beside;
     const Json* number_format = nullptr;
 };
 
 void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, const ValueLabelRun& run) {
-    const std::string_view side_name = element_side_name(run.side);
-    const Side side = *side_from_name(side_name);
+    const Side side = run.side;
     const AxisOptions& axis = build.model().axes.sides[side];
     if (!axis.labels_shown()) return;
     // The label style and its per-label text overrides stay in the document.
@@ -50,7 +49,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         switch (run.family) {
         case ValueLabelFamily::Beside:
             y = tick.pixel + (0.35 - ascent) * px;
-            if (run.side == ElementSide::Left) {
+            if (run.side == Side::Left) {
                 x = plot.x - d - w;
                 align = "right";
             } else {
@@ -69,7 +68,7 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
         }
 
         DrawElement label;
-        label.id = "axisLabel-" + std::string(side_name) + "-" + std::to_string(i);
+        label.id = "axisLabel-" + std::string(side_name(side)) + "-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
         label.side = run.side;
         label.text = read_font_style(text, text_style_with_overrides(labels, by_value, i, key), align);
@@ -81,20 +80,20 @@ void add_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks, con
 }  // namespace
 
 void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set) {
-    add_value_labels(build, set.ticks, {static_cast<ElementSide>(set.side), ValueLabelFamily::Beside, &set.number_format});
+    add_value_labels(build, set.ticks, {set.side, ValueLabelFamily::Beside, &set.number_format});
 }
 
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks) {
     const Json format = number_format_for_value(build.model().axes.sides[Side::Bottom].labels.number_format,
                                                 build.layout.value_scale.step);
-    add_value_labels(build, ticks, {ElementSide::Bottom, ValueLabelFamily::Below, &format});
+    add_value_labels(build, ticks, {Side::Bottom, ValueLabelFamily::Below, &format});
 }
 
 void add_top_secondary_labels(DetailsBuild& build) {
     const std::optional<ValueAxisLabelSet> set =
         top_secondary_axis_label_set({&build.context, build.layout.value_scale, build.plot});
     if (!set) return;
-    add_value_labels(build, set->ticks, {ElementSide::Top, ValueLabelFamily::Above, &set->number_format});
+    add_value_labels(build, set->ticks, {Side::Top, ValueLabelFamily::Above, &set->number_format});
 }
 
 }  // namespace kg::engine

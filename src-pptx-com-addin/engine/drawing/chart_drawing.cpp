@@ -27,7 +27,8 @@ constexpr std::array<KindName, 17> kKindNames = {{
     {ElementKind::Other, "Other"},
 }};
 
-constexpr std::array<std::string_view, 4> kSideNames = {"top", "bottom", "left", "right"};
+// The drawing JSON's side numbers, in order.
+constexpr std::array<Side, 4> kDrawingSides = {Side::Top, Side::Bottom, Side::Left, Side::Right};
 
 }  // namespace
 
@@ -43,15 +44,15 @@ std::optional<ElementKind> element_kind_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view element_side_name(ElementSide side) {
-    const auto i = static_cast<std::size_t>(side);
-    return i < kSideNames.size() ? kSideNames[i] : std::string_view("none");
+std::uint8_t drawing_side_code(Side side) {
+    for (std::uint8_t i = 0; i < kDrawingSides.size(); ++i)
+        if (kDrawingSides[i] == side) return i;
+    return 0;
 }
 
-std::optional<ElementSide> element_side_from_name(std::string_view name) {
-    for (std::size_t i = 0; i < kSideNames.size(); ++i)
-        if (kSideNames[i] == name) return static_cast<ElementSide>(i);
-    return std::nullopt;
+std::optional<Side> side_from_drawing_code(std::uint64_t code) {
+    if (code >= kDrawingSides.size()) return std::nullopt;
+    return kDrawingSides[code];
 }
 
 ElementShape element_shape(const DrawElement& e) {

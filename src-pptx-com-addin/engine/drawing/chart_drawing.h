@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/geometry/side.h"
 #include "engine/style/palette_color.h"
 #include "engine/style/text_style.h"
 
@@ -55,11 +56,10 @@ std::string element_kind_name(ElementKind kind);
 // The kind of a name given by element_kind_name; none for unknown names.
 std::optional<ElementKind> element_kind_from_name(std::string_view name);
 
-enum class ElementSide : std::uint8_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
-
-// "top", "bottom", "left", "right".
-std::string_view element_side_name(ElementSide side);
-std::optional<ElementSide> element_side_from_name(std::string_view name);
+// An element's side as the drawing's JSON numbers it: 0 top, 1 bottom,
+// 2 left, 3 right (stored drawings keep these numbers); none for another.
+std::uint8_t drawing_side_code(Side side);
+std::optional<Side> side_from_drawing_code(std::uint64_t code);
 
 enum class PathVerb : std::uint64_t {
     MoveTo = 0,     // a, b = x, y
@@ -105,11 +105,11 @@ struct DrawElement {
     std::optional<PaletteColor> stroke;
     std::optional<std::uint32_t> series;
     std::optional<std::uint32_t> category;
-    std::optional<ElementSide> rounded_end;  // side whose two corners are rounded
+    std::optional<Side> rounded_end;  // side whose two corners are rounded
     double rounded_end_radius = 0;           // 0 when rounded_end is absent
     double x = 0, y = 0, width = 0, height = 0;
     std::uint8_t visible = 1;                // 0 = listed but not drawn
-    std::optional<ElementSide> side;         // axis side of axis elements
+    std::optional<Side> side;         // axis side of axis elements
     ElementKind kind = ElementKind::Other;
 
     friend bool operator==(const DrawElement&, const DrawElement&) = default;

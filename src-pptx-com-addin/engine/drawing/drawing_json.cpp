@@ -60,8 +60,8 @@ Json element_to_json(const DrawElement& e) {
     if (e.stroke) out["stroke"] = color_json(*e.stroke);
     if (e.series) out["series"] = *e.series;
     if (e.category) out["category"] = *e.category;
-    if (e.rounded_end) out["rounded_end"] = static_cast<unsigned>(*e.rounded_end);
-    if (e.side) out["side"] = static_cast<unsigned>(*e.side);
+    if (e.rounded_end) out["rounded_end"] = drawing_side_code(*e.rounded_end);
+    if (e.side) out["side"] = drawing_side_code(*e.side);
     return out;
 }
 
@@ -237,17 +237,17 @@ std::optional<std::vector<PathCommand>> read_path(Reader& r, const char* key) {
     return out;
 }
 
-std::optional<ElementSide> read_side(Reader& r, const char* key) {
+std::optional<Side> read_side(Reader& r, const char* key) {
     const Json* v = r.find(key);
     if (!v) return std::nullopt;
     if (v->is_string()) {
-        const auto side = element_side_from_name(v->get_ref<const std::string&>());
+        const auto side = side_from_name(v->get_ref<const std::string&>());
         if (!side) r.fail(key, "unknown side " + v->get<std::string>());
         return side;
     }
     const auto n = r.whole(key, 3);
     if (!n) return std::nullopt;
-    return static_cast<ElementSide>(*n);
+    return side_from_drawing_code(*n);
 }
 
 std::optional<TextStyle> read_text(Reader& r, std::optional<Error>& error) {

@@ -3,18 +3,18 @@
 namespace kg::engine::element_id {
 
 namespace {
-std::string side_text(ElementSide side) { return std::string(element_side_name(side)); }
+std::string side_text(Side side) { return std::string(side_name(side)); }
 }  // namespace
 
-std::string axis_line(ElementSide side) { return "axisLine-" + side_text(side); }
+std::string axis_line(Side side) { return "axisLine-" + side_text(side); }
 
-std::string tick_mark(ElementSide side, std::uint64_t i) {
+std::string tick_mark(Side side, std::uint64_t i) {
     return "tickMark-" + side_text(side) + "-" + std::to_string(i);
 }
 
 std::string tick_mark_key(std::uint64_t i) { return "tickMark " + std::to_string(i); }
 
-std::string axis_title(ElementSide side) { return "axisTitle-" + side_text(side); }
+std::string axis_title(Side side) { return "axisTitle-" + side_text(side); }
 
 std::string segment(std::uint64_t category, std::uint64_t series) {
     return "segment-" + std::to_string(category) + "-" + std::to_string(series);

@@ -22,10 +22,10 @@ namespace kg::engine::element_id {
 
 inline constexpr std::string_view kFrame = "frame";
 
-std::string axis_line(ElementSide side);
-std::string tick_mark(ElementSide side, std::uint64_t i);
+std::string axis_line(Side side);
+std::string tick_mark(Side side, std::uint64_t i);
 std::string tick_mark_key(std::uint64_t i);
-std::string axis_title(ElementSide side);
+std::string axis_title(Side side);
 std::string segment(std::uint64_t category, std::uint64_t series);
 std::string segment_total(std::uint64_t category);
 std::string waterfall_connector(std::uint64_t i);

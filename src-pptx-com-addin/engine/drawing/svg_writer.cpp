@@ -177,10 +177,10 @@ private:
         // Corner radii clockwise from the top-left.
         double tl = 0, tr = 0, br = 0, bl = 0;
         switch (*e.rounded_end) {
-            case ElementSide::Top: tl = tr = r; break;
-            case ElementSide::Bottom: br = bl = r; break;
-            case ElementSide::Left: tl = bl = r; break;
-            case ElementSide::Right: tr = br = r; break;
+            case Side::Top: tl = tr = r; break;
+            case Side::Bottom: br = bl = r; break;
+            case Side::Left: tl = bl = r; break;
+            case Side::Right: tr = br = r; break;
         }
         std::ostringstream d;
         d << "M" << num(x + tl) << " " << num(y) << " L" << num(x2 - tr) << " " << num(y);

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "engine/model/label_number_formats.h"
 
 namespace kg::engine {
 
@@ -23,21 +24,26 @@ namespace kg::engine {
 Json default_number_format(const Json& custom, std::string_view postfix);
 
 // The format value stored for a label source; null when absent.
-const Json& number_format_of_source(const Json& document, std::string_view source);
+const Json& number_format_of_source(const LabelNumberFormats& formats, std::string_view source);
 
 // A copy of the source's format with its links followed. A chain that loops
 // or ends at an unknown source gives the last linked format reached.
-Json resolve_label_number_format(const Json& document, std::string_view source);
+Json resolve_label_number_format(const LabelNumberFormats& formats, std::string_view source);
 
 // The format of a level-line or arrow label: a linked format resolved (kept
 // when custom with a customFormat object, else its customFormat under the
 // default), otherwise the annotation's own customFormat under the default
 // with `postfix`. Always a custom format.
-Json annotation_number_format(const Json& document, const Json& format, std::string_view postfix);
+Json annotation_number_format(const LabelNumberFormats& formats, const Json& format, std::string_view postfix);
 
 // Format of a data label piece: `numberFormatPercentage` for "percentage",
 // `numberFormatAbsolute` for anything else, with links resolved (an unlinked
 // object is used as it is).
+Json data_label_part_format(const LabelNumberFormats& formats, std::string_view piece);
+
+// The same over a document's stored formats (label_number_formats).
+Json resolve_label_number_format(const Json& document, std::string_view source);
+Json annotation_number_format(const Json& document, const Json& format, std::string_view postfix);
 Json data_label_part_format(const Json& document, std::string_view piece);
 
 // True for the three names a linked format may point at.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/json/json_read.h"
 #include "engine/style/color.h"
 
@@ -11,11 +12,6 @@ namespace kg::engine {
 namespace {
 
 std::string series_key(std::size_t series) { return series == kTotalSeries ? "total" : index_key(series); }
-
-bool is_finite_number(const Json& value) {
-    const std::optional<double> n = json_number(value);
-    return n && std::isfinite(*n);
-}
 
 // Value of one hexadecimal digit, or none.
 std::optional<int> hex_digit(char c) {
@@ -66,23 +62,23 @@ std::optional<bool> waterfall_label_visible(const ChartContext& context, std::si
 }
 
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
-    const Json& totals = totals_options(context);
-    const Json* patch = &json_member(json_member(totals, "overrides"), index_key(i));
-    if (j) patch = &json_member(*patch, index_key(*j));
-    Json style = totals;
-    for (std::string_view key : {"fontWeight", "fontStyle", "textDecoration", "fontColor"}) {
-        const Json& value = json_member(*patch, key);
-        if (value.is_string()) style[std::string(key)] = value;
+    const TotalsOptions& totals = context.model.totals;
+    Json style = totals_text_style(context.model);
+    const TotalOverride* own = totals.override_of(index_key(i));
+    if (!own) return style;
+    const TotalFontPatch* patch = &own->font;
+    if (j) {
+        const auto row = own->row_font.find(index_key(*j));
+        if (row == own->row_font.end()) return style;
+        patch = &row->second;
     }
+    for (const auto& [key, value] : *patch) style[key] = value;
     return style;
 }
 
 bool total_has_manual_placement(const ChartContext& context, std::size_t i) {
-    const Json& placement =
-        json_member(json_member(json_member(totals_options(context), "overrides"), index_key(i)), "manualPlacement");
-    if (is_finite_number(json_member(placement, "dxRatio")) || is_finite_number(json_member(placement, "dyRatio")))
-        return true;
-    return is_finite_number(json_member(placement, "dx")) && is_finite_number(json_member(placement, "dy"));
+    const TotalOverride* own = context.model.totals.override_of(index_key(i));
+    return own && own->manual_placement;
 }
 
 std::string contrast_text_color(std::string_view color) {

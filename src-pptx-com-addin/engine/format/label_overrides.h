@@ -33,8 +33,8 @@ const Json& line_label_override(const ChartContext& context, std::size_t series,
 // The boolean at the path; none when it is absent or not a boolean.
 std::optional<bool> waterfall_label_visible(const ChartContext& context, std::size_t column, std::string_view key);
 
-// `annotations.totals` with the text values of fontWeight, fontStyle,
-// textDecoration and fontColor taken from `overrides[i]` (or `overrides[i][j]`).
+// The total labels' text style (`annotations.totals`) with the label's own
+// font from `overrides[i]` (or `overrides[i][j]`) put over it.
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j = std::nullopt);
 
 // The total label of category i was moved by hand: its

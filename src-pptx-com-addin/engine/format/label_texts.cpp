@@ -14,62 +14,26 @@ namespace kg::engine {
 
 namespace {
 
-bool has_text_label(const Json& entry) {
-    const std::optional<std::string_view> text = json_text(json_member(entry, "textLabel"));
-    return text && !trim_unicode_space(*text).empty();
-}
-
-// Calls `visit` on every member of an object (or element of an array).
-template <class Visit>
-bool any_child(const Json& container, Visit visit) {
-    if (!container.is_object() && !container.is_array()) return false;
-    for (const Json& child : container)
-        if (visit(child)) return true;
-    return false;
-}
-
 void add_piece(std::vector<std::string_view>& pieces, std::string_view piece) {
     if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(piece);
 }
 
 }  // namespace
 
-bool text_label_override_present(const Json& document) {
-    const bool in_bars = any_child(json_path(document, {"bar", "series"}), [](const Json& item) {
-        return any_child(json_member(item, "overrides"),
-                         [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
-    });
-    if (in_bars) return true;
-    const bool in_areas = any_child(json_path(document, {"area", "dataLabels", "overrides"}), [](const Json& series) {
-        return any_child(series, [](const Json& entry) { return has_text_label(entry); });
-    });
-    if (in_areas) return true;
-    return any_child(json_path(document, {"waterfall", "overrides"}), [](const Json& column) {
-        return any_child(column, [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
-    });
-}
-
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
                                            const ChartContext& context) {
-    if (piece == "absolute") return format_number(value, data_label_part_format(context.document(), "absolute"));
-    if (piece == "percentage")
-        return format_number(percentage, data_label_part_format(context.document(), "percentage"));
-    return std::nullopt;
+    if (piece != "absolute" && piece != "percentage") return std::nullopt;
+    const LabelNumberFormats formats = label_number_formats(context.document());
+    return format_number(piece == "absolute" ? value : percentage, data_label_part_format(formats, piece));
 }
 
 std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,
                                           std::string_view free_text) {
-    const Json& options = json_path(context.document(), {"annotations", "dataLabels"});
-    std::vector<std::string_view> pieces;
-    const Json& parts = json_member(options, "labelParts");
-    if (parts.is_array())
-        for (const Json& part : parts) {
-            const std::optional<std::string_view> name = json_text(part);
-            if (name && (*name == "text" || *name == "absolute" || *name == "percentage")) add_piece(pieces, *name);
-        }
+    const DataLabelOptions& options = context.model.data_labels;
+    std::vector<std::string_view> pieces(options.label_parts.begin(), options.label_parts.end());
     if (pieces.empty()) {
-        if (text_label_override_present(context.document())) pieces.push_back("text");
-        const std::string_view display = json_text(json_member(options, "displayType")).value_or("");
+        if (options.text_label_override) pieces.push_back("text");
+        const std::string_view display = options.display_type ? std::string_view(*options.display_type) : "";
         if (display == "absoluteWithPercentage" || display == "absolute_percentage") {
             add_piece(pieces, "absolute");
             add_piece(pieces, "percentage");

@@ -5,8 +5,9 @@
 //   "absolute"    the value, with `numberFormatAbsolute`
 //   "percentage"  the value's share of its category, with `numberFormatPercentage`
 //
-// Without a known piece, `displayType` decides ("absolute" by default). The
-// caller joins the texts into the label.
+// Without a known piece, `displayType` decides ("absolute" by default), after
+// "text" when some override holds a free text. The caller joins the texts
+// into the label. The options are the model's `DataLabelOptions`.
 #pragma once
 
 #include <cstddef>
@@ -35,10 +36,5 @@ std::vector<std::string> data_label_texts(const ChartContext& context, double va
 // |v| over the sum of |values| of the category (0 when that sum is 0).
 std::vector<std::string> segment_label_texts(const ChartContext& context, std::size_t category,
                                              std::size_t series);
-
-// Some data label override holds a `textLabel` that is not blank:
-// `bar.series[i].overrides[c].dataLabel`, `area.dataLabels.overrides[s][c]`
-// or `waterfall.overrides[c][s].dataLabel`.
-bool text_label_override_present(const Json& document);
 
 }  // namespace kg::engine

@@ -21,11 +21,11 @@ bool covered_by_axis_line(const DrawElement& e, std::span<const double> bottom_t
                           std::span<const double> left_right_xs, bool keep_on_side_axes) {
     if (e.kind != ElementKind::Gridline || !e.side) return false;
     switch (*e.side) {
-        case ElementSide::Left:
-        case ElementSide::Right:
+        case Side::Left:
+        case Side::Right:
             return near_any(e.y / 0.75, bottom_top_ys);
-        case ElementSide::Top:
-        case ElementSide::Bottom:
+        case Side::Top:
+        case Side::Bottom:
             return !keep_on_side_axes && near_any(e.x / 0.75, left_right_xs);
     }
     return false;

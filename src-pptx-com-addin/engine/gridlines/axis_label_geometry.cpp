@@ -73,7 +73,7 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
     DrawElement label;
     label.id = "axisLabel-bottom-" + index_key(index);
     label.kind = ElementKind::AxisLabel;
-    label.side = ElementSide::Bottom;
+    label.side = Side::Bottom;
     label.key = std::string(text);
     TextStyle style = read_font_style(std::string(text), text_style_with_overrides(options, false, index, ""), "right");
     style.rotation = angle;

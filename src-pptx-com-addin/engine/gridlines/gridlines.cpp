@@ -22,7 +22,7 @@ std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>
 }
 
 std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                         ElementSide side, double span_start, double span_length) {
+                                         Side side, double span_start, double span_length) {
     static const GridlineStyle kNoPatch;
     std::vector<DrawElement> lines;
     const GridlineStyle& base = options.axis;
@@ -44,7 +44,7 @@ std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::sp
         const std::optional<std::string>& dash = patch.dash_given ? patch.dash_array : base.dash_array;
 
         DrawElement line;
-        line.id = "gridline-" + std::string(element_side_name(side)) + "-" + index_key(n);
+        line.id = "gridline-" + std::string(side_name(side)) + "-" + index_key(n);
         line.key = tick.value == 0 && std::signbit(tick.value) ? "-0" : gridline_value_key(tick.value);
         line.kind = ElementKind::Gridline;
         line.side = side;

@@ -29,7 +29,7 @@ std::string gridline_value_key(double value);
 // n is the tick's index in `ticks` (hidden ticks use up their index). Lines
 // run from `span_start` over `span_length` pixels; geometry in points.
 std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::span<const TickPixel> ticks,
-                                         ElementSide side, double span_start, double span_length);
+                                         Side side, double span_start, double span_length);
 
 // A dash text in multiples of the stroke width (0.5 when not a number above
 // 0): "5,5" at 0.5 gives (10, 10). None for a solid line: no text, or no

@@ -1,6 +1,7 @@
 #include "engine/gridlines/value_axis_label_sets.h"
 
 #include "engine/axis/secondary_axis.h"
+#include "engine/drawing/chart_drawing.h"
 #include "engine/format/number_format.h"
 #include "engine/model/chart_context.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 const AxisOptions& axis(const ValueAxisFrame& frame, Side side) { return frame.context->model.axes.sides[side]; }
 
-std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, std::uint8_t side) {
+std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, Side side) {
     const AxisOptions* options = frame.context->model.axes.secondary_axis();
     if (!options) return std::nullopt;
     const std::optional<AxisScale> scale = compute_secondary_axis_scale(frame.context->model, std::nullopt);
@@ -24,8 +25,8 @@ std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, std:
 
 }  // namespace
 
-ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side) {
-    const AxisLabelOptions& labels = axis(frame, side == 3 ? Side::Right : Side::Left).labels;
+ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side) {
+    const AxisLabelOptions& labels = axis(frame, side == Side::Right ? Side::Right : Side::Left).labels;
     ValueAxisLabelSet set;
     set.side = side;
     set.ticks = tick_pixels(frame.scale, 0, tick_count(frame.scale), frame.plot, frame.context->model.horizontal);
@@ -33,7 +34,7 @@ ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, std::uint8
     return set;
 }
 
-std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side) {
+std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, Side side) {
     return secondary_set(frame, side);
 }
 
@@ -42,7 +43,7 @@ std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFra
     const AxisOptions& top = axis(frame, Side::Top);
     if (!context.model.horizontal || !context.model.axes.is_secondary(Side::Top)) return std::nullopt;
     if (top.visible != true || top.enabled == false) return std::nullopt;
-    return secondary_set(frame, 0);
+    return secondary_set(frame, Side::Top);
 }
 
 std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
@@ -50,15 +51,15 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
     const ChartContext& context = *frame.context;
     const std::string& left = axis(frame, Side::Left).id;
     if (left == "secondaryRange" && context.model.axes.secondary) {
-        if (auto set = secondary_set(frame, 2)) sets.push_back(std::move(*set));
+        if (auto set = secondary_set(frame, Side::Left)) sets.push_back(std::move(*set));
     } else if (left != "domain") {
-        sets.push_back(primary_axis_label_set(frame, 2));
+        sets.push_back(primary_axis_label_set(frame, Side::Left));
     }
     const std::string& right = axis(frame, Side::Right).id;
     if (right == "secondaryRange") {
-        if (auto set = secondary_set(frame, 3)) sets.push_back(std::move(*set));
+        if (auto set = secondary_set(frame, Side::Right)) sets.push_back(std::move(*set));
     } else if (right == "primaryRange") {
-        sets.push_back(primary_axis_label_set(frame, 3));
+        sets.push_back(primary_axis_label_set(frame, Side::Right));
     }
     return sets;
 }
@@ -70,7 +71,7 @@ double value_to_pixel(const ValueAxisFrame& frame, double value) {
 Json value_axis_label_set_json(const ValueAxisLabelSet& set) {
     Json ticks = Json::array();
     for (const TickPixel& tick : set.ticks) ticks.push_back({{"value", tick.value}, {"pixel", tick.pixel}});
-    return {{"ticks", std::move(ticks)}, {"numberFormat", set.number_format}, {"side", set.side}};
+    return {{"ticks", std::move(ticks)}, {"numberFormat", set.number_format}, {"side", drawing_side_code(set.side)}};
 }
 
 }  // namespace kg::engine

@@ -19,6 +19,7 @@
 #include "engine/axis/axis_scale.h"
 #include "engine/axis/tick_values.h"
 #include "engine/geometry/rect.h"
+#include "engine/geometry/side.h"
 
 namespace kg::engine {
 
@@ -34,7 +35,7 @@ struct ValueAxisFrame {
 struct ValueAxisLabelSet {
     std::vector<TickPixel> ticks;  // ascending values
     Json number_format;            // already adjusted to the tick step
-    std::uint8_t side = 2;         // 0 top, 2 left, 3 right
+    Side side = Side::Left;        // top, left or right
 };
 
 // The left set first, then the right set.
@@ -43,13 +44,13 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame);
 // Ticks start + i x step over the primary scale (none in breaks), with
 // `axes.<left|right>.labels.numberFormat` adjusted to the step. A step of 0 or
 // an empty range gives no ticks but still a set.
-ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side);
+ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
 // The same over the secondary scale; none without a secondary axis or with a
 // degenerate secondary scale.
-std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, std::uint8_t side);
+std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& frame, Side side);
 
-// The secondary set on the top axis of a horizontal chart (side 0); none
+// The secondary set on the top axis of a horizontal chart; none
 // unless the secondary axis is `axes.top`, visible and not disabled.
 std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFrame& frame);
 
@@ -57,7 +58,8 @@ std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFra
 // up from the plot bottom on vertical ones.
 double value_to_pixel(const ValueAxisFrame& frame, double value);
 
-// {"ticks": [{"value", "pixel"}...], "numberFormat", "side"}.
+// {"ticks": [{"value", "pixel"}...], "numberFormat", "side"}; the side as the
+// drawing numbers it (0 top, 2 left, 3 right).
 Json value_axis_label_set_json(const ValueAxisLabelSet& set);
 
 }  // namespace kg::engine

@@ -7,41 +7,36 @@
 #include "engine/json/json_read.h"
 #include "engine/markers/marker_shapes.h"
 #include "engine/style/color.h"
-#include "engine/style/option_readers.h"
 
 namespace kg::engine {
 namespace {
 
 constexpr double kStrokeShade = 0.779055912670449;
 
-// The three option layers of one point's marker, most specific first.
+// The three option layers of one point's marker, most specific first; a
+// layer may be missing.
 struct MarkerLayers {
-    const Json* point;
-    const Json* series;
-    const Json* base;
+    const MarkerStylePatch* point;
+    const MarkerStylePatch* series;
+    const MarkerStylePatch* base;
 };
 
-MarkerLayers marker_layers(const Json& type_options, std::size_t series, std::optional<std::size_t> point) {
-    const Json& base = json_member(type_options, "pointMarker");
-    const std::string s = index_key(series);
-    const Json& point_patch =
-        point ? json_member(json_member(json_member(base, "overrides"), s), index_key(*point)) : json_null();
-    return {&point_patch, &json_member(json_member(base, "series"), s), &base};
+MarkerLayers marker_layers(const PointMarkerOptions& options, std::size_t series, std::optional<std::size_t> point) {
+    return {point ? options.point_patch(series, *point) : nullptr, options.series_patch(series), &options.base};
 }
 
-// The value of `key` in the first layer where it is present and not null.
-const Json& layered_value(const MarkerLayers& layers, std::string_view key) {
-    for (const Json* layer : {layers.point, layers.series, layers.base}) {
-        const Json& v = json_member(*layer, key);
-        if (!v.is_null()) return v;
-    }
-    return json_null();
+// The value of a key in the first layer that has it; none when no layer has
+// it or that layer's value is not usable.
+template <class T>
+std::optional<T> layered_value(const MarkerLayers& layers, MarkerLayerValue<T> MarkerStylePatch::*key) {
+    for (const MarkerStylePatch* layer : {layers.point, layers.series, layers.base})
+        if (layer && layer->*key) return *(layer->*key);
+    return std::nullopt;
 }
 
-std::optional<std::string> non_empty_text(const Json& value) {
-    const auto text = json_text(value);
+std::optional<std::string> non_empty_text(std::optional<std::string> text) {
     if (!text || text->empty()) return std::nullopt;
-    return std::string(*text);
+    return text;
 }
 
 std::uint32_t element_index(std::size_t index) {
@@ -58,12 +53,10 @@ int hex_digit(char c) {
 
 }  // namespace
 
-bool series_draws_points(const Json& document, std::string_view type_key, std::size_t series) {
-    const Json& options = json_member(document, type_key);
-    const Json& own = json_member(json_member(json_member(options, "overrides"), index_key(series)), "drawPoints");
-    if (own.is_boolean()) return own.get<bool>();
-    const Json& all = json_member(options, "drawPoints");
-    return all.is_boolean() && all.get<bool>();
+bool series_draws_points(const PointMarkerOptions& options, std::size_t series) {
+    if (const auto own = options.series_draw_points.find(index_key(series)); own != options.series_draw_points.end())
+        return own->second;
+    return options.draw_points == true;
 }
 
 std::string darker_marker_stroke(std::string_view fill) {
@@ -77,59 +70,64 @@ std::string darker_marker_stroke(std::string_view fill) {
     return color_text_from_channels(channels[0], channels[1], channels[2]);
 }
 
-std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
-                                                        std::size_t series, std::optional<std::size_t> point,
+std::optional<PointMarkerStyle> read_point_marker_style(const PointMarkerOptions& options, std::size_t series,
+                                                        std::optional<std::size_t> point,
                                                         std::string_view default_color, bool ignore_visibility) {
-    const Json& type_options = json_member(document, type_key);
-    const MarkerLayers layers = marker_layers(type_options, series, point);
+    const MarkerLayers layers = marker_layers(options, series, point);
 
     if (!ignore_visibility) {
-        const Json& visible = json_member(*layers.point, "visible");
-        const bool shown = visible.is_boolean() ? visible.get<bool>()
-                                                : series_draws_points(document, type_key, series);
+        const bool shown = layers.point && layers.point->visible ? *layers.point->visible
+                                                                 : series_draws_points(options, series);
         if (!shown) return std::nullopt;
     }
 
     PointMarkerStyle style;
-    style.fill = non_empty_text(layered_value(layers, "fill")).value_or(std::string(default_color));
-    if (auto stroke = non_empty_text(layered_value(layers, "stroke"))) {
+    style.fill = non_empty_text(layered_value(layers, &MarkerStylePatch::fill)).value_or(std::string(default_color));
+    if (auto stroke = non_empty_text(layered_value(layers, &MarkerStylePatch::stroke))) {
         style.stroke = std::move(*stroke);
     } else {
         style.stroke = darker_marker_stroke(style.fill);
     }
-    const Json& shape = layered_value(layers, "shape");
-    style.shape = shape.is_string() ? shape.get<std::string>() : std::string("circle");
-    style.radius =
-        layered_option_number(*layers.point, *layers.series, *layers.base, "radius").value_or(3.0);
-    style.stroke_width =
-        layered_option_number(*layers.point, *layers.series, *layers.base, "strokeWidth").value_or(1.0);
+    style.shape = layered_value(layers, &MarkerStylePatch::shape).value_or("circle");
+    style.radius = layered_value(layers, &MarkerStylePatch::radius).value_or(3.0);
+    style.stroke_width = layered_value(layers, &MarkerStylePatch::stroke_width).value_or(1.0);
     return style;
+}
+
+std::optional<DrawElement> layout_point_marker(const PointMarkerOptions& options, std::size_t series,
+                                               std::size_t point, std::string_view default_color, double x,
+                                               double y) {
+    if (auto style = read_point_marker_style(options, series, point, default_color, false)) {
+        return build_marker_element(*style, series, point, x, y);
+    }
+    bool keep_hidden = series_draws_points(options, series);
+    if (const auto own = options.points.find(index_key(series)); !keep_hidden && own != options.points.end()) {
+        for (const auto& [key, patch] : own->second) {
+            if (patch.visible == true) {
+                keep_hidden = true;
+                break;
+            }
+        }
+    }
+    if (!keep_hidden) return std::nullopt;
+    const auto style = read_point_marker_style(options, series, point, default_color, true);
+    DrawElement element = build_marker_element(*style, series, point, x, y);
+    element.visible = 0;
+    return element;
+}
+
+std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
+                                                        std::size_t series, std::optional<std::size_t> point,
+                                                        std::string_view default_color, bool ignore_visibility) {
+    return read_point_marker_style(read_point_marker_options(document, type_key, series, point), series, point,
+                                   default_color, ignore_visibility);
 }
 
 std::optional<DrawElement> layout_point_marker(const Json& document, std::string_view type_key,
                                                std::size_t series, std::size_t point,
                                                std::string_view default_color, double x, double y) {
-    if (auto style = read_point_marker_style(document, type_key, series, point, default_color, false)) {
-        return build_marker_element(*style, series, point, x, y);
-    }
-    bool keep_hidden = series_draws_points(document, type_key, series);
-    if (!keep_hidden) {
-        const Json& patches = json_path(document, {type_key, "pointMarker", "overrides"});
-        const Json& own = json_member(patches, index_key(series));
-        if (own.is_object()) {
-            for (const auto& [key, patch] : own.items()) {
-                if (json_is_true(json_member(patch, "visible"))) {
-                    keep_hidden = true;
-                    break;
-                }
-            }
-        }
-    }
-    if (!keep_hidden) return std::nullopt;
-    const auto style = read_point_marker_style(document, type_key, series, point, default_color, true);
-    DrawElement element = build_marker_element(*style, series, point, x, y);
-    element.visible = 0;
-    return element;
+    return layout_point_marker(read_point_marker_options(document, type_key, series), series, point, default_color,
+                               x, y);
 }
 
 DrawElement build_marker_element(const PointMarkerStyle& style, std::size_t series, std::size_t point, double x,

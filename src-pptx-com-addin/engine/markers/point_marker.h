@@ -1,16 +1,11 @@
 // Point markers of line and area series: the style of one point's marker,
 // read from the series type's options, and the marker element.
 //
-// Options live under the series type key ("line" or "area"):
-//   <key>.drawPoints                       markers on for every series (false)
-//   <key>.overrides["s"].drawPoints        ... for series s, wins over the above
-//   <key>.pointMarker                      the style of every marker
-//   <key>.pointMarker.series["s"]          style patch of series s
-//   <key>.pointMarker.overrides["s"]["p"]  style patch of point p of series s;
-//                                          its `visible` alone shows or hides
-//                                          that point's marker
-// A style key is taken from the most specific layer that has it (null counts
-// as absent): fill, stroke, shape ("circle"), radius (3 px), strokeWidth (1 px).
+// Options live under the series type key ("line" or "area"), read once into
+// `PointMarkerOptions`; a point patch's `visible` alone shows or hides that
+// point's marker. A style key is taken from the most specific layer that has
+// it (null counts as absent; a value of the wrong type takes the default):
+// fill, stroke, shape ("circle"), radius (3 px), strokeWidth (1 px).
 // A missing fill is the series colour; a missing stroke is the fill darkened
 // to 0.779055912670449 of each channel.
 #pragma once
@@ -22,6 +17,7 @@
 
 #include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/point_marker_options.h"
 
 namespace kg::engine {
 
@@ -37,18 +33,27 @@ struct PointMarkerStyle {
 
 // Whether the markers of a series are drawn: `overrides["s"].drawPoints`, else
 // `drawPoints` of the type options, else false (booleans only).
-bool series_draws_points(const Json& document, std::string_view type_key, std::size_t series);
+bool series_draws_points(const PointMarkerOptions& options, std::size_t series);
 
 // The marker style of one point (no point: the series' style, as the legend
 // asks for it). Unless `ignore_visibility`, none when the marker is not shown:
 // the point patch's `visible` decides when it is a boolean, else drawPoints.
-std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
-                                                        std::size_t series, std::optional<std::size_t> point,
+std::optional<PointMarkerStyle> read_point_marker_style(const PointMarkerOptions& options, std::size_t series,
+                                                        std::optional<std::size_t> point,
                                                         std::string_view default_color, bool ignore_visibility);
 
 // The marker of one data point at (x, y) pixels, or none. A marker that is not
 // shown is still built, with `visible` 0, for hit-testing when the series draws
 // points or when some point of the series is switched on by its own patch.
+std::optional<DrawElement> layout_point_marker(const PointMarkerOptions& options, std::size_t series,
+                                               std::size_t point, std::string_view default_color, double x,
+                                               double y);
+
+// The same over a document's `type_key` options, for the steps that are
+// handed the document alone (what the marker needs is read on each call).
+std::optional<PointMarkerStyle> read_point_marker_style(const Json& document, std::string_view type_key,
+                                                        std::size_t series, std::optional<std::size_t> point,
+                                                        std::string_view default_color, bool ignore_visibility);
 std::optional<DrawElement> layout_point_marker(const Json& document, std::string_view type_key,
                                                std::size_t series, std::size_t point,
                                                std::string_view default_color, double x, double y);

@@ -77,6 +77,8 @@ AxisOptions read_axis_options(const Json& axis) {
     o.tick_marks.length = json_number(json_member(marks, "length"));
     o.gridlines = read_gridline_options(json_member(axis, "gridlines"));
     o.title = read_text_block_options(json_member(axis, "axisTitle"));
+    o.axis_color = json_string(json_member(axis, "axisColor"));
+    o.axis_width = json_number(json_member(axis, "axisWidth"));
     if (auto alignment = json_text(json_member(axis, "categoryAlignment")))
         o.category_alignment = std::string(*alignment);
     o.breaks = json_member(axis, "breaks");

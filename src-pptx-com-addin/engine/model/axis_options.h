@@ -89,6 +89,8 @@ struct AxisOptions {
     TextBlockOptions title;                         // `axisTitle`
     std::optional<std::string> category_alignment;  // `categoryAlignment` when a text
     Json breaks;                   // `breaks` as written (the value axis reads an array)
+    std::optional<std::string> axis_color;  // `axisColor` when a text
+    std::optional<double> axis_width;       // `axisWidth` when a number (pixels)
 
     bool is_value_axis() const { return id == "primaryRange" || id == "secondaryRange"; }
     // Drawn: `visible` true and `enabled` not false.

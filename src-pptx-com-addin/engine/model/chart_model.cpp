@@ -148,12 +148,18 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
     model.waterfall_colors = read_waterfall_color_options(document);
+    model.bar_strokes = read_bar_segment_strokes(document);
+    model.waterfall_strokes = read_waterfall_segment_strokes(document);
+    model.own_strokes = read_segment_own_strokes(document, *type);
     model.scatter_style = read_scatter_series_style(document);
     model.swatch_outlines = read_series_outline_options(document, *type);
     model.scatter_points = read_scatter_point_options(document);
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.line_labels = read_line_label_options(document);
     model.area_style = read_series_type_style(json_member(document, "area"));
+    if (*type == "line" || *type == "combo") model.line_markers = read_point_marker_options(document, "line");
+    if (*type == "stackedArea" || *type == "stackedArea100")
+        model.area_markers = read_point_marker_options(document, "area");
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
     model.annotations = read_annotation_options(document);
     model.free_text_boxes = read_free_text_boxes(document);

@@ -35,11 +35,13 @@
 #include "engine/model/line_label_options.h"
 #include "engine/model/pie_options.h"
 #include "engine/model/pie_rows.h"
+#include "engine/model/point_marker_options.h"
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
 #include "engine/model/series_entries.h"
 #include "engine/model/series_outline_options.h"
+#include "engine/model/segment_stroke_options.h"
 #include "engine/model/series_style_options.h"
 #include "engine/model/shaded_region_options.h"
 #include "engine/model/size_key_options.h"
@@ -104,10 +106,15 @@ struct ChartModel {
     LineLabelOptions line_labels;                     // `line.dataLabels.series`: each series' label style
     SeriesTypeStyle area_style;                       // `area`: curves, outlines and opacity of areas
     SeriesOutlineOptions swatch_outlines;             // `bar`, `waterfall` or `pie`: outlines of the legend swatches
+    PointMarkerOptions line_markers;                  // `line`: point markers ("line" and "combo" only)
+    PointMarkerOptions area_markers;                  // `area`: point markers (stacked areas only)
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     ScatterPointOptions scatter_points;               // `scatter`: per-point markers and labels, label content
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
     WaterfallColorOptions waterfall_colors;           // `waterfall`: total bar and segment colours
+    BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius
+    WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
+    SegmentOwnStrokes own_strokes;                    // each segment's own stroke, by the chart type
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     std::vector<FreeTextBoxOptions> free_text_boxes;  // `multilines`
     SegmentColorOptions segment_colors;               // per-segment colours: overrides, `seriesDataColors`

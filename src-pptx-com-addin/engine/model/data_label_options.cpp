@@ -1,8 +1,54 @@
 #include "engine/model/data_label_options.h"
 
+#include <algorithm>
+
+#include "base/unicode_text.h"
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
+namespace {
+
+bool has_text_label(const Json& entry) {
+    const std::optional<std::string_view> text = json_text(json_member(entry, "textLabel"));
+    return text && !trim_unicode_space(*text).empty();
+}
+
+// Calls `visit` on every member of an object (or element of an array).
+template <class Visit>
+bool any_child(const Json& container, Visit visit) {
+    if (!container.is_object() && !container.is_array()) return false;
+    for (const Json& child : container)
+        if (visit(child)) return true;
+    return false;
+}
+
+std::vector<std::string> listed_label_parts(const Json& parts) {
+    std::vector<std::string> pieces;
+    if (!parts.is_array()) return pieces;
+    for (const Json& part : parts) {
+        const std::optional<std::string_view> name = json_text(part);
+        if (!name || (*name != "text" && *name != "absolute" && *name != "percentage")) continue;
+        if (std::find(pieces.begin(), pieces.end(), *name) == pieces.end()) pieces.emplace_back(*name);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+bool text_label_override_present(const Json& document) {
+    const bool in_bars = any_child(json_path(document, {"bar", "series"}), [](const Json& item) {
+        return any_child(json_member(item, "overrides"),
+                         [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+    });
+    if (in_bars) return true;
+    const bool in_areas = any_child(json_path(document, {"area", "dataLabels", "overrides"}), [](const Json& series) {
+        return any_child(series, [](const Json& entry) { return has_text_label(entry); });
+    });
+    if (in_areas) return true;
+    return any_child(json_path(document, {"waterfall", "overrides"}), [](const Json& column) {
+        return any_child(column, [](const Json& entry) { return has_text_label(json_member(entry, "dataLabel")); });
+    });
+}
 
 bool DataLabelOptions::shown_for(std::size_t series) const {
     if (visible) return *visible;
@@ -27,6 +73,9 @@ DataLabelOptions read_data_label_options(const Json& document) {
     o.background_color = json_string(json_member(labels, "backgroundColor"));
     o.number_format = json_member(labels, "numberFormat");
     o.leadline = read_leadline_options(json_member(labels, "leadline"));
+    o.label_parts = listed_label_parts(json_member(labels, "labelParts"));
+    o.display_type = json_string(json_member(labels, "displayType"));
+    o.text_label_override = text_label_override_present(document);
     return o;
 }
 

@@ -23,10 +23,21 @@ struct DataLabelOptions {
     std::optional<std::string> background_color;                        // `backgroundColor` when a text
     Json number_format;                                                 // `numberFormat` as written
     LeadlineOptions leadline;                                           // `leadline`
+    // The pieces `labelParts` names, when an array: "text", "absolute" and
+    // "percentage" in their order, each once; other entries are skipped.
+    std::vector<std::string> label_parts;
+    std::optional<std::string> display_type;  // `displayType` when a text
+    // Some per-point override holds a free text label (text_label_override_present).
+    bool text_label_override = false;
 
     bool shown_for(std::size_t series) const;
 };
 
 DataLabelOptions read_data_label_options(const Json& document);
+
+// Some data label override holds a `textLabel` that is not blank:
+// `bar.series[i].overrides[c].dataLabel`, `area.dataLabels.overrides[s][c]`
+// or `waterfall.overrides[c][s].dataLabel`.
+bool text_label_override_present(const Json& document);
 
 }  // namespace kg::engine

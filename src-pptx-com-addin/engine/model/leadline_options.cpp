@@ -8,6 +8,7 @@ LeadlineOptions read_leadline_options(const Json& leadline) {
     LeadlineOptions o;
     const std::optional<std::string_view> mode = json_text(json_member(leadline, "mode"));
     o.off = json_is_false(json_member(leadline, "enabled")) || mode == "never";
+    o.enabled = json_is_true(json_member(leadline, "enabled"));
     o.always = mode == "always";
     o.attach_to = json_string(json_member(leadline, "attachTo"));
     o.min_length = json_number(json_member(leadline, "minLength"));

@@ -4,7 +4,8 @@
 // lines applies its default.
 //
 //   key          field          when absent (at the use)
-//   enabled      off            on (only the boolean false turns lines off)
+//   enabled      off, enabled   on (only the boolean false turns lines off);
+//                               the bars' data-label lines ask for true
 //   mode         off, always    "never" turns lines off; "always" also draws
 //                               them for labels left on their anchor
 //   attachTo     attach_to      the caller's default
@@ -25,6 +26,7 @@ namespace kg::engine {
 
 struct LeadlineOptions {
     bool off = false;     // `enabled` is false or `mode` is "never"
+    bool enabled = false; // `enabled` is exactly true
     bool always = false;  // `mode` is "always"
     std::optional<std::string> attach_to;
     std::optional<double> min_length;

@@ -14,6 +14,7 @@ TextBlockOptions read_text_block_options(const Json& block) {
     o.spacing_edge = json_number(json_member(spacing, "edge"));
     o.spacing_inner = json_number(json_member(spacing, "inner"));
     o.rotation = json_number(json_member(block, "rotation"));
+    o.max_lines = json_whole(json_member(block, "maxLines")).value_or(0);
     return o;
 }
 

@@ -3,6 +3,7 @@
 // counts as absent; each reader applies its own default.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ struct TextBlockOptions {
     std::optional<double> spacing_edge;      // `spacing.edge` when a number (em, toward the canvas edge)
     std::optional<double> spacing_inner;     // `spacing.inner` when a number (em, toward the plot)
     std::optional<double> rotation;          // `rotation` when a number (degrees; axis titles)
+    // `maxLines` when a whole number of JSON integer type, not negative (2.0
+    // and "2" count as absent); 0 without a cap (axis titles).
+    std::uint64_t max_lines = 0;
 
     // Visible with a non-empty text.
     bool shown() const { return visible && text && !text->empty(); }

@@ -1,5 +1,7 @@
 #include "engine/model/totals_options.h"
 
+#include <cmath>
+
 #include "engine/json/json_read.h"
 
 namespace kg::engine {
@@ -11,11 +13,35 @@ std::optional<bool> flag(const Json& value) {
 }
 
 const TotalOverride* find_override(const TotalsOptions& totals, const std::string& key) {
-    const auto it = totals.overrides.find(key);
-    return it == totals.overrides.end() ? nullptr : &it->second;
+    return totals.override_of(key);
+}
+
+TotalFontPatch font_patch(const Json& entry) {
+    TotalFontPatch patch;
+    for (std::string_view key : {"fontWeight", "fontStyle", "textDecoration", "fontColor"})
+        if (const std::optional<std::string> value = json_string(json_member(entry, key)))
+            patch.emplace_back(key, *value);
+    return patch;
+}
+
+bool is_finite_number(const Json& value) {
+    const std::optional<double> n = json_number(value);
+    return n && std::isfinite(*n);
+}
+
+bool has_manual_placement(const Json& entry) {
+    const Json& placement = json_member(entry, "manualPlacement");
+    if (is_finite_number(json_member(placement, "dxRatio")) || is_finite_number(json_member(placement, "dyRatio")))
+        return true;
+    return is_finite_number(json_member(placement, "dx")) && is_finite_number(json_member(placement, "dy"));
 }
 
 }  // namespace
+
+const TotalOverride* TotalsOptions::override_of(std::string_view key) const {
+    const auto it = overrides.find(key);
+    return it == overrides.end() ? nullptr : &it->second;
+}
 
 bool TotalsOptions::category_enabled(std::size_t category) const {
     if (const TotalOverride* own = find_override(*this, index_key(category)); own && own->visible) return *own->visible;
@@ -51,14 +77,20 @@ TotalsOptions read_totals_options(const Json& document) {
     if (auto family = json_text(json_member(totals, "fontFamily"))) o.font_family = std::string(*family);
     o.number_format = json_member(totals, "numberFormat");
     o.leadline = read_leadline_options(json_member(totals, "leadline"));
+    o.background_color = json_string(json_member(totals, "backgroundColor"));
     if (const Json& overrides = json_member(totals, "overrides"); overrides.is_object()) {
         for (const auto& [key, entry] : overrides.items()) {
             TotalOverride own;
             own.visible = flag(json_member(entry, "visible"));
+            own.font = font_patch(entry);
+            own.manual_placement = has_manual_placement(entry);
             if (entry.is_object())
-                for (const auto& [row, row_entry] : entry.items())
+                for (const auto& [row, row_entry] : entry.items()) {
                     if (const std::optional<bool> shown = flag(json_member(row_entry, "visible")))
                         own.row_visible.emplace(row, *shown);
+                    if (TotalFontPatch row_font = font_patch(row_entry); !row_font.empty())
+                        own.row_font.emplace(row, std::move(row_font));
+                }
             o.overrides.emplace(key, std::move(own));
         }
     }

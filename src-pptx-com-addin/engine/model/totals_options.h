@@ -16,6 +16,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -23,11 +25,20 @@
 
 namespace kg::engine {
 
+// A label's own font: the text values of `fontWeight`, `fontStyle`,
+// `textDecoration` and `fontColor`, in that order, as key and value.
+using TotalFontPatch = std::vector<std::pair<std::string, std::string>>;
+
 // `annotations.totals.overrides.<key>`: a category ("3") or a row written
 // flat ("3-1").
 struct TotalOverride {
     std::optional<bool> visible;
     std::map<std::string, bool, std::less<>> row_visible;  // `<row>.visible` when a boolean
+    TotalFontPatch font;
+    std::map<std::string, TotalFontPatch, std::less<>> row_font;  // `<row>`'s own font, when it has one
+    // Moved by hand: `manualPlacement` has a finite `dxRatio` or `dyRatio`,
+    // or finite `dx` and `dy`.
+    bool manual_placement = false;
 };
 
 struct TotalsOptions {
@@ -38,7 +49,11 @@ struct TotalsOptions {
     std::optional<std::string> font_family;   // `fontFamily` when a text
     Json number_format;                       // `numberFormat` as written
     LeadlineOptions leadline;                 // `leadline`
+    std::optional<std::string> background_color;  // `backgroundColor` when a text
     std::map<std::string, TotalOverride, std::less<>> overrides;
+
+    // The override of a key ("3", "3-1"); none when absent.
+    const TotalOverride* override_of(std::string_view key) const;
 
     // The rules above, without the chart type (pie charts have no totals).
     bool category_enabled(std::size_t category) const;

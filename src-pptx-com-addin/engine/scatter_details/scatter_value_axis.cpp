@@ -25,7 +25,7 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     const AxisOptions& bottom = layout.context.model.axes.sides[Side::Bottom];
     if (!bottom.shown()) return;
     std::vector<DrawElement> gridlines =
-        build_gridlines(bottom.gridlines, ticks, ElementSide::Bottom, plot.y, plot.height);
+        build_gridlines(bottom.gridlines, ticks, Side::Bottom, plot.y, plot.height);
     for (DrawElement& line : gridlines) elements.push_back(std::move(line));
     if (!bottom.labels_shown()) return;
 
@@ -52,7 +52,7 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
         DrawElement label;
         label.id = "axisLabel-bottom-" + std::to_string(i);
         label.kind = ElementKind::AxisLabel;
-        label.side = ElementSide::Bottom;
+        label.side = Side::Bottom;
         label.x = (tick.pixel - w / 2) * 0.75;
         label.y = top * 0.75;
         label.width = w * 0.75;

@@ -105,10 +105,10 @@ void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
 void append_axis_label_groups(ChartDrawing& drawing, const SettledBands& bands) {
     for (const auto& [id, box] : axis_label_groups(bands.state, bands.edges)) {
         DrawElement e = seed_element(id, kAxisLabelGroupKind, box.x, box.y, box.width, box.height);
-        e.side = id == "axis:top"     ? ElementSide::Top
-                 : id == "axis:left"  ? ElementSide::Left
-                 : id == "axis:right" ? ElementSide::Right
-                                      : ElementSide::Bottom;
+        e.side = id == "axis:top"     ? Side::Top
+                 : id == "axis:left"  ? Side::Left
+                 : id == "axis:right" ? Side::Right
+                                      : Side::Bottom;
         drawing.elements.push_back(std::move(e));
     }
 }

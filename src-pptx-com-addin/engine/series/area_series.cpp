@@ -109,7 +109,7 @@ std::vector<DrawElement> build_area_series(const ChartContext& context, const Ax
             outlines.push_back(std::move(outline));
         }
         for (const AreaPoint& p : points) {
-            if (auto marker = layout_point_marker(document, "area", s, p.category, options.color, p.top.x, p.top.y))
+            if (auto marker = layout_point_marker(model.area_markers, s, p.category, options.color, p.top.x, p.top.y))
                 markers.push_back(std::move(*marker));
         }
     }

@@ -10,18 +10,14 @@
 #include "engine/drawing/draw_layer.h"
 #include "engine/drawing/element_ids.h"
 #include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/style/option_readers.h"
 
 namespace kg::engine {
 namespace {
 
 constexpr double kDefaultTickLength = 6;
-constexpr std::uint8_t kValueSetLeft = 2;
-constexpr std::uint8_t kValueSetRight = 3;
 
-DrawElement furniture_element(std::string id, std::string key, ElementSide side, const AxisLineOptions& o, double x1,
+DrawElement furniture_element(std::string id, std::string key, Side side, const AxisLineOptions& o, double x1,
                          double y1, double x2, double y2) {
     DrawElement e = make_line_element(std::move(id), x1, y1, x2, y2, o.color, o.width);
     e.key = std::move(key);
@@ -29,11 +25,11 @@ DrawElement furniture_element(std::string id, std::string key, ElementSide side,
     return e;
 }
 
-DrawElement furniture_axis_line(ElementSide side, const AxisLineOptions& o, double x1, double y1, double x2, double y2) {
+DrawElement furniture_axis_line(Side side, const AxisLineOptions& o, double x1, double y1, double x2, double y2) {
     return furniture_element(element_id::axis_line(side), "axisLine", side, o, x1, y1, x2, y2);
 }
 
-DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineOptions& o, double x1, double y1, double x2,
+DrawElement furniture_tick_mark(Side side, std::size_t i, const AxisLineOptions& o, double x1, double y1, double x2,
                       double y2) {
     return furniture_element(element_id::tick_mark(side, i), element_id::tick_mark_key(i), side, o, x1, y1, x2, y2);
 }
@@ -43,11 +39,11 @@ DrawElement furniture_tick_mark(ElementSide side, std::size_t i, const AxisLineO
 double furniture_clamp_between(double v, double a, double b) { return std::clamp(v, std::fmin(a, b), std::fmax(a, b)); }
 
 AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
-    return read_axis_line_options(layout.context.model.axes.sides[side], axis_options_by_side(layout.context, side));
+    return read_axis_line_options(layout.context.model.axes.sides[side]);
 }
 
 // Tick pixels of the first value-axis label set on a side.
-std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, std::uint8_t side) {
+std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, Side side) {
     const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame()};
     for (const ValueAxisLabelSet& set : value_axes_layout(frame)) {
         if (set.side != side) continue;
@@ -64,11 +60,11 @@ void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const AxisLineOptions o = furniture_side_options(layout, Side::Top);
     if (!o.shown) return;
     const Rect p = layout.plot_frame();
-    out.push_back(furniture_axis_line(ElementSide::Top, o, p.x, p.y, p.x + p.width, p.y));
+    out.push_back(furniture_axis_line(Side::Top, o, p.x, p.y, p.x + p.width, p.y));
     if (!o.ticks_shown) return;
     const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
     for (std::size_t i = 0; i < ticks.size(); ++i)
-        out.push_back(furniture_tick_mark(ElementSide::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
+        out.push_back(furniture_tick_mark(Side::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
 }
 
 void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out) {
@@ -76,13 +72,13 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
     const Rect p = layout.plot_frame();
     const AxisLineOptions left = furniture_side_options(layout, Side::Left);
     const AxisLineOptions bottom = furniture_side_options(layout, Side::Bottom);
-    if (left.shown) out.push_back(furniture_axis_line(ElementSide::Left, left, p.x, p.y, p.x, p.y + p.height));
+    if (left.shown) out.push_back(furniture_axis_line(Side::Left, left, p.x, p.y, p.x, p.y + p.height));
 
     const AxisScale& scale = layout.value_scale;
     double zero = p.y + p.height;
     if (scale.max > scale.min)
         zero = furniture_clamp_between(p.y + p.height - scale.value_to_offset(0, p.height), p.y, p.y + p.height);
-    if (bottom.shown) out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, zero, p.x + p.width, zero));
+    if (bottom.shown) out.push_back(furniture_axis_line(Side::Bottom, bottom, p.x, zero, p.x + p.width, zero));
 
     const bool continuous = layout.paddings.scatter_scale.has_value();
     if (bottom.shown && bottom.ticks_shown && !continuous) {
@@ -93,20 +89,20 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
             xs = category_boundaries_px(context, p.x, p.x + p.width);
         }
         for (std::size_t i = 0; i < xs.size(); ++i)
-            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
+            out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, xs[i], zero, xs[i], zero + bottom.tick_length));
     }
     if (left.shown && left.ticks_shown) {
-        if (const auto ys = value_axis_ticks(layout, kValueSetLeft)) {
+        if (const auto ys = value_axis_ticks(layout, Side::Left)) {
             for (std::size_t i = 0; i < ys->size(); ++i)
                 out.push_back(
-                    furniture_tick_mark(ElementSide::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
+                    furniture_tick_mark(Side::Left, i, left, p.x - left.tick_length, (*ys)[i], p.x, (*ys)[i]));
         }
     }
     if (bottom.shown && bottom.ticks_shown && continuous) {
         const std::vector<TickPixel> ticks = tick_values(*layout.paddings.scatter_scale, p, true);
         const double base = p.y + p.height;
         for (std::size_t i = 0; i < ticks.size(); ++i)
-            out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+            out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
                                     base + bottom.tick_length));
     }
 }
@@ -118,20 +114,20 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
     if (left.shown) {
         const double zero =
             furniture_clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
-        out.push_back(furniture_axis_line(ElementSide::Left, left, zero, p.y, zero, p.y + p.height));
+        out.push_back(furniture_axis_line(Side::Left, left, zero, p.y, zero, p.y + p.height));
         if (left.ticks_shown) {
             const std::vector<double> ys = category_boundaries_px(layout.context, p.y, p.y + p.height);
             for (std::size_t i = 0; i < ys.size(); ++i)
-                out.push_back(furniture_tick_mark(ElementSide::Left, i, left, zero - left.tick_length, ys[i], zero, ys[i]));
+                out.push_back(furniture_tick_mark(Side::Left, i, left, zero - left.tick_length, ys[i], zero, ys[i]));
         }
     }
     if (bottom.shown) {
         const double base = p.y + p.height;
-        out.push_back(furniture_axis_line(ElementSide::Bottom, bottom, p.x, base, p.x + p.width, base));
+        out.push_back(furniture_axis_line(Side::Bottom, bottom, p.x, base, p.x + p.width, base));
         if (bottom.ticks_shown) {
             const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
             for (std::size_t i = 0; i < ticks.size(); ++i)
-                out.push_back(furniture_tick_mark(ElementSide::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
+                out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
                                         base + bottom.tick_length));
         }
     }
@@ -139,14 +135,14 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
 
 }  // namespace
 
-AxisLineOptions read_axis_line_options(const AxisOptions& axis, const Json& style) {
+AxisLineOptions read_axis_line_options(const AxisOptions& axis) {
     AxisLineOptions o;
     o.shown = axis.shown();
     o.ticks_shown = axis.tick_marks.visible;
     const std::optional<double> length = axis.tick_marks.length;
     o.tick_length = length && *length > 0 ? *length : kDefaultTickLength;
-    o.color = read_axis_color(style);
-    o.width = read_axis_width(style);
+    o.color = axis.axis_color.value_or("#666666");
+    o.width = axis.axis_width.value_or(1.0);
     return o;
 }
 
@@ -161,16 +157,16 @@ std::vector<DrawElement> build_axis_lines(const ChartLayout& layout) {
 std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
     std::vector<DrawElement> out;
     if (layout.context.model.horizontal) return out;
-    const auto ys = value_axis_ticks(layout, kValueSetRight);
+    const auto ys = value_axis_ticks(layout, Side::Right);
     if (!ys) return out;
     const AxisLineOptions right = furniture_side_options(layout, Side::Right);
     if (!right.shown) return out;
     const Rect p = layout.plot_frame();
     const double x = p.x + p.width;
-    out.push_back(furniture_axis_line(ElementSide::Right, right, x, p.y, x, p.y + p.height));
+    out.push_back(furniture_axis_line(Side::Right, right, x, p.y, x, p.y + p.height));
     if (right.ticks_shown)
         for (std::size_t i = 0; i < ys->size(); ++i)
-            out.push_back(furniture_tick_mark(ElementSide::Right, i, right, x, (*ys)[i], x + right.tick_length, (*ys)[i]));
+            out.push_back(furniture_tick_mark(Side::Right, i, right, x, (*ys)[i], x + right.tick_length, (*ys)[i]));
     return out;
 }
 

@@ -37,9 +37,9 @@ struct AxisLineOptions {
     double width = 1;  // pixels
 };
 
-// The line of `axes.<side>`: shown and tick marks from the axis record, the
-// colour and width from its style object.
-AxisLineOptions read_axis_line_options(const AxisOptions& axis, const Json& style);
+// The line of `axes.<side>` from its record: shown, tick marks, `axisColor`
+// ("#666666") and `axisWidth` (1 px).
+AxisLineOptions read_axis_line_options(const AxisOptions& axis);
 
 // The top axis and the lines and ticks of the chart's orientation, in that
 // order (the right axis apart, see below).

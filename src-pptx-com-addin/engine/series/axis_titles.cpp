@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/series/element_bounds.h"
 #include "engine/style/option_readers.h"
 #include "engine/style/text_style.h"
@@ -33,24 +33,23 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
                                            const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics) {
     std::vector<DrawElement> out;
     for (const AxisTitleBox& box : boxes) {
-        const Json& o = json_member(axis_options_by_side(context, side_from_name(box.side).value_or(Side::Bottom)), "axisTitle");  // the text style
         const std::optional<Side> axis_side = side_from_name(box.side);
-        const TextBlockOptions title =
-            axis_side ? context.model.axes.sides[*axis_side].title : read_text_block_options(json_null());
-        ElementSide side = ElementSide::Bottom;
+        static const TextBlockOptions kNoTitle;
+        const TextBlockOptions& title = axis_side ? context.model.axes.sides[*axis_side].title : kNoTitle;
+        Side side = Side::Bottom;
         double available = kSideTitleShare * plot.height;
         std::optional<double> rotation;
         if (box.side == "bottom") {
             available = plot.width - kBottomTitleInset;
         } else if (box.side == "left" || box.side == "right") {
-            side = box.side == "left" ? ElementSide::Left : ElementSide::Right;
+            side = box.side == "left" ? Side::Left : Side::Right;
             rotation = title.rotation.value_or(box.side == "left" ? -90.0 : 90.0);
         }
         const double size_px = title.font_size.value_or(kTitleFontPt) * 4 / 3;
         const std::string family = title.font_family.value_or("Arial");
         const text::WidthCallback measure = text::text_width_callback(metrics, size_px, family);
         std::string text = joined_lines(html_text_to_lines(title.text.value_or("")));
-        text = text::cap_text_lines(text, json_member(o, "maxLines"), available, measure);
+        text = text::cap_text_lines(text, title.max_lines, available, measure);
 
         DrawElement e;
         e.id = "axisTitle-" + box.side;
@@ -61,7 +60,9 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         e.y = box.y * kPointsPerPixel;
         e.width = box.width * kPointsPerPixel;
         e.height = box.height * kPointsPerPixel;
-        e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "center");
+        static const Json kNoStyle;
+        const Json& style = axis_side ? axis_title_style(context.model, *axis_side) : kNoStyle;
+        e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "center");
         e.text->rotation = rotation;
         e.text->wrap_width = available * kPointsPerPixel;
         out.push_back(std::move(e));

@@ -31,7 +31,6 @@ std::optional<std::vector<double>> dash_pattern(const LineSeriesOptions& options
 }  // namespace
 
 std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
-    const Json& document = context.document();
     std::vector<DrawElement> out;
     for (const LineSeriesPoints& entry : line_series_points(context, scale, plot)) {
         const std::size_t s = entry.series;
@@ -55,7 +54,7 @@ std::vector<DrawElement> build_line_series(const ChartContext& context, const Ax
             out.push_back(std::move(line));
         }
         for (const LinePoint& p : entry.points) {
-            if (auto marker = layout_point_marker(document, "line", s, p.category, options.color, p.x, p.y))
+            if (auto marker = layout_point_marker(context.model.line_markers, s, p.category, options.color, p.x, p.y))
                 out.push_back(std::move(*marker));
         }
     }

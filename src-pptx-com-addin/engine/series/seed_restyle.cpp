@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/json/json_read.h"
 #include "engine/markup/chart_text_markup.h"
 #include "engine/model/chart_context.h"
+#include "engine/model/text_styles.h"
 #include "engine/series/element_bounds.h"
 #include "engine/series/segment_restyle.h"
 #include "engine/style/color.h"
@@ -41,8 +41,8 @@ struct SeedWalk {
 
 void restyle_total_label(const ChartContext& context, DrawElement& e) {
     if (e.visible != 1) return;
-    const Json& color = json_path(context.document(), {"annotations", "totals", "backgroundColor"});
-    const auto fill = parse_fill_color(json_text(color).value_or("transparent"));
+    const std::optional<std::string>& color = context.model.totals.background_color;
+    const auto fill = parse_fill_color(color ? std::string_view(*color) : std::string_view("transparent"));
     if (!fill) return;
     e.fill = fill->color;
     e.fill_opacity = fill->alpha * 0.75;
@@ -106,16 +106,16 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
         out.push_back(std::move(background));
     }
     if (e.series) {
-        const Json& l = json_path(walk.context.document(), {"annotations", "dataLabels", "leadline"});
-        const double min_length = json_number(json_member(l, "minLength")).value_or(18) * kPointsPerPixel;
+        const LeadlineOptions& l = walk.context.model.data_labels.leadline;
+        const double min_length = l.min_length.value_or(18) * kPointsPerPixel;
         const double right = segment->x + segment->width;
         const double d = e.x - right;
-        if (json_is_true(json_member(l, "enabled")) && e.x + e.width / 2 > right && d >= min_length) {
+        if (l.enabled && e.x + e.width / 2 > right && d >= min_length) {
             DrawElement line;
             line.id = "leadline-" + std::to_string(c) + "-" + std::to_string(*e.series);
             line.kind = ElementKind::Other;
-            line.stroke = match_palette_color(json_text(json_member(l, "color")).value_or("#666666"));
-            line.stroke_width = json_number(json_member(l, "width")).value_or(0.85) * kPointsPerPixel;
+            line.stroke = match_palette_color(l.color.value_or("#666666"));
+            line.stroke_width = l.width.value_or(0.85) * kPointsPerPixel;
             line.x = right;
             line.y = segment->y + segment->height / 2;
             line.width = d;
@@ -128,18 +128,29 @@ void add_data_label(const SeedWalk& walk, DrawElement e, std::vector<DrawElement
 
 void restyle_axis_label(const ChartContext& context, DrawElement& e) {
     const ChartModel& model = context.model;
-    if (model.horizontal || model.scatter_series || e.side != ElementSide::Bottom) return;
+    if (model.horizontal || model.scatter_series || e.side != Side::Bottom) return;
     constexpr std::string_view kPrefix = "axisLabel-bottom-";
     std::optional<std::uint32_t> n;
     if (std::string_view(e.id).starts_with(kPrefix)) n = parse_id_number(std::string_view(e.id).substr(kPrefix.size()));
     e.category = n;
 }
 
+// The title block an element id names; none for another id.
+const TextBlockOptions* title_block(const ChartModel& model, std::string_view id) {
+    if (id == "title") return &model.title;
+    if (id == "subtitle") return &model.subtitle;
+    if (id == "footnote") return &model.footnote;
+    return nullptr;
+}
+
 void restyle_title(const ChartContext& context, DrawElement& e) {
-    const Json& o = json_member(context.document(), e.id);
-    const std::vector<std::string> lines = html_text_to_lines(json_text(json_member(o, "text")).value_or(""));
+    static const TextBlockOptions kNoBlock;
+    const TextBlockOptions* found = title_block(context.model, e.id);
+    const TextBlockOptions& block = found ? *found : kNoBlock;
+    const std::vector<std::string> lines = html_text_to_lines(block.text.value_or(""));
     std::string text = lines.empty() ? (e.text ? e.text->text : std::string()) : joined_text_lines(lines);
-    e.text = read_font_style(std::move(text), text_options_with_markup_color(o), "left");
+    const Json& style = title_block_style(context.model, e.id);
+    e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "left");
     e.text->wrap_width = title_block_width(context) * kPointsPerPixel;
 }
 
@@ -153,25 +164,19 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
             break;
         }
     if (!box) return false;
-    const Json& items = json_member(walk.context.document(), "multilines");
-    const Json* item = nullptr;
-    if (items.is_array())
-        for (const Json& candidate : items)
-            if (json_text(json_member(candidate, "id")) == box->id) {
-                item = &candidate;
-                break;
-            }
-    static const Json kNoItem = Json::object();
-    const Json& d = item ? *item : kNoItem;
+    static const FreeTextBoxOptions kNoItem;
+    static const Json kNoStyle = Json::object();
+    const FreeTextBoxOptions* item = find_free_text_box(walk.context.model.free_text_boxes, box->id);
+    const FreeTextBoxOptions& d = item ? *item : kNoItem;
+    const Json& style = item ? free_text_style(walk.context.model, item->index) : kNoStyle;
 
     e.id = "textBox-" + box->id;
     e.x = box->x * kPointsPerPixel;
     e.y = box->y * kPointsPerPixel;
     e.width = box->width * kPointsPerPixel;
     e.height = box->height * kPointsPerPixel;
-    const auto size = json_number(json_member(d, "fontSize"));
-    const double f = size ? *size * 4 / 3 : kTextBoxFontPx;
-    const std::string family(json_text(json_member(d, "fontFamily")).value_or("Arial"));
+    const double f = d.font_size ? *d.font_size * 4 / 3 : kTextBoxFontPx;
+    const std::string family = d.font_family.value_or("Arial");
     const text::WidthCallback measure = text::text_width_callback(walk.metrics, f, family);
     std::vector<std::string> lines;
     for (const std::string& line : box->lines)
@@ -180,7 +185,7 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
     if (needed > box->height) e.height = needed * kPointsPerPixel;
-    e.text = read_font_style(joined_text_lines(lines), d, json_text(json_member(d, "textAlign")).value_or("left"));
+    e.text = read_font_style(joined_text_lines(lines), style, d.text_align.value_or("left"));
     return true;
 }
 
@@ -203,7 +208,7 @@ std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, cons
     SeedWalk walk{context, metrics, text_boxes, {}, 0};
     for (const DrawElement& e : seed)
         if (e.kind == ElementKind::Segment) walk.segments.push_back(e);
-    walk.corner_radius_pt = json_number(json_path(context.document(), {"bar", "cornerRadius"})).value_or(0) * 0.75;
+    walk.corner_radius_pt = context.model.bar_strokes.corner_radius.value_or(0) * 0.75;
 
     std::vector<DrawElement> out;
     out.reserve(seed.size());

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/category/bar_rects.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/waterfall_columns.h"
 #include "engine/series/element_bounds.h"
@@ -47,22 +46,21 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     e.fill = match_palette_color(total ? waterfall_bar_color(document, c)
                                        : waterfall_segment_color(document, c, *e.series));
 
-    const Json& waterfall = json_member(document, "waterfall");
-    const Json& o = json_member(json_member(json_member(waterfall, "overrides"), segment_index_text(c)), t);
-    const std::uint64_t s = total ? 0 : *e.series;
+    const SegmentOwnStroke& o = context.model.own_strokes.at(segment_index_text(c), t);
+    const WaterfallSegmentStrokes& strokes = context.model.waterfall_strokes;
     SegmentStrokeText color;
-    if (const Json& stroke = json_member(o, "stroke"); !stroke.is_null()) {
-        if (stroke.is_string()) color = stroke.get<std::string>();
-    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokes"), total, s)) {
-        if (entry->is_string()) color = entry->get<std::string>();
+    if (o.color_given) {
+        color = o.color;
+    } else if (const auto entry = strokes.colors.find(t); entry != strokes.colors.end()) {
+        color = entry->second;
     } else {
         color = "#ffffff";
     }
     double width = 1;
-    if (const Json& w = json_member(o, "strokeWidth"); !w.is_null()) {
-        width = json_number(w).value_or(1);
-    } else if (const auto entry = series_entry_value(json_member(waterfall, "seriesStrokeWidths"), total, s)) {
-        width = json_number(*entry).value_or(1);
+    if (o.width_given) {
+        width = o.width.value_or(1);
+    } else if (const auto entry = strokes.widths.find(t); entry != strokes.widths.end()) {
+        width = entry->second.value_or(1);
     } else {
         width = 0.5;
     }
@@ -82,29 +80,16 @@ struct SegmentStroke {
     std::optional<std::vector<double>> dash;
 };
 
-SegmentStroke segment_stroke(const Json& document, const Json& o, std::size_t s) {
-    const Json& bar = json_member(document, "bar");
+SegmentStroke segment_stroke(const BarSegmentStrokes& bar, const SegmentOwnStroke& o, std::size_t s) {
     SegmentStroke out;
-    if (const auto text = json_text(json_member(o, "stroke"))) {
-        out.color = std::string(*text);
-    } else if (const Json& strokes = json_member(bar, "seriesStrokes"); strokes.is_array()) {
-        if (s >= strokes.size()) out.color = "#ffffff";
-        else if (const auto entry = json_text(strokes[s])) out.color = std::string(*entry);
-    } else {
-        out.color = "#ffffff";
-    }
-    if (const auto w = json_number(json_member(o, "strokeWidth"))) out.width = *w;
-    else if (const auto w2 = json_number(json_element(json_member(bar, "seriesStrokeWidths"), s))) out.width = *w2;
-    std::optional<std::string_view> dash = json_text(json_member(o, "strokeDashArray"));
-    if (!dash) dash = json_text(json_element(json_member(bar, "seriesStrokeDashArrays"), s));
+    out.color = o.color ? o.color : bar.color(s);
+    if (o.width) out.width = *o.width;
+    else if (s < bar.widths.size() && bar.widths[s]) out.width = *bar.widths[s];
+    std::optional<std::string_view> dash;
+    if (o.dash_array) dash = *o.dash_array;
+    else if (s < bar.dash_arrays.size() && bar.dash_arrays[s]) dash = *bar.dash_arrays[s];
     out.dash = parse_dash_array(dash, out.width);
     return out;
-}
-
-// `bar.series[s]`: an array element, or the member named by the index.
-const Json& bar_series_entry(const Json& document, std::size_t s) {
-    const Json& series = json_path(document, {"bar", "series"});
-    return series.is_array() ? json_element(series, s) : json_member(series, index_key(s));
 }
 
 bool outermost_in_stack(const ChartModel& model, std::size_t s, std::size_t c, double v) {
@@ -136,9 +121,9 @@ void set_rounded_end(const ChartContext& context, double radius_pt, std::size_t 
     }
     const double r = std::min({radius_pt, e.width / 2, e.height / 2});
     if (!(r > 0)) return;
-    if (mode == StackingMode::HundredPercent) e.rounded_end = model.horizontal ? ElementSide::Right : ElementSide::Top;
-    else if (model.horizontal) e.rounded_end = v >= 0 ? ElementSide::Right : ElementSide::Left;
-    else e.rounded_end = v >= 0 ? ElementSide::Top : ElementSide::Bottom;
+    if (mode == StackingMode::HundredPercent) e.rounded_end = model.horizontal ? Side::Right : Side::Top;
+    else if (model.horizontal) e.rounded_end = v >= 0 ? Side::Right : Side::Left;
+    else e.rounded_end = v >= 0 ? Side::Top : Side::Bottom;
     e.rounded_end_radius = r;
 }
 
@@ -150,7 +135,6 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
         restyle_waterfall_segment(context, e);
         return;
     }
-    const Json& document = context.document();
     const std::size_t c = e.category.value_or(0);
     const std::size_t s = e.series.value_or(0);
     e.id = "segment-" + segment_index_text(c) + "-" + segment_index_text(s);
@@ -159,17 +143,16 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     if (auto fill = match_palette_color(series_fill_color(model, c, s))) e.fill = std::move(fill);
 
     if (model.is_mekko || model.mekko_widths) {
-        const char* key = model.mekko_widths ? "barMekko" : "mekko";
-        const Json& o = json_member(json_member(json_path(document, {key, "overrides"}), segment_index_text(c)), segment_index_text(s));
-        SegmentStroke stroke = segment_stroke(document, o, s);
+        const SegmentOwnStroke& o = model.own_strokes.at(segment_index_text(c), segment_index_text(s));
+        SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
         e.stroke = stroke.color ? match_palette_color(*stroke.color) : std::nullopt;
         e.stroke_width = stroke.width * kPointsPerPixel;
         e.dash = std::move(stroke.dash);
         return;
     }
     set_rounded_end(context, corner_radius_pt, s, c, e);
-    const Json& o = json_member(json_member(bar_series_entry(document, s), "overrides"), segment_index_text(c));
-    SegmentStroke stroke = segment_stroke(document, o, s);
+    const SegmentOwnStroke& o = model.own_strokes.at(segment_index_text(c), segment_index_text(s));
+    SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
     if (!stroke.color) return;
     if (auto color = match_palette_color(*stroke.color)) {
         e.stroke = std::move(color);

@@ -37,7 +37,7 @@ TEST(DetailsGridlines, ValueGridlinesSpanThePlotInPointsAndKeepTheirIndexes) {
     EXPECT_DOUBLE_EQ(top.x, 75);
     EXPECT_DOUBLE_EQ(top.y, 37.5);  // pixel 50
     EXPECT_EQ(top.key, "20");
-    EXPECT_EQ(top.side, ElementSide::Left);
+    EXPECT_EQ(top.side, Side::Left);
 }
 
 TEST(DetailsGridlines, CasesByChartKind) {

@@ -34,9 +34,9 @@ TEST(DrawingJson, RoundTrip) {
     EXPECT_EQ(d.padding_settled, true);
     // Names and numbers read alike; colour texts become palette colours.
     EXPECT_EQ(d.elements[1].kind, ElementKind::PlotArea);
-    EXPECT_EQ(d.elements[3].side, ElementSide::Left);
+    EXPECT_EQ(d.elements[3].side, Side::Left);
     EXPECT_EQ(d.elements[6].fill, (PaletteColor{"#FF4500", 1, 1}));
-    EXPECT_EQ(d.elements[6].rounded_end, ElementSide::Top);
+    EXPECT_EQ(d.elements[6].rounded_end, Side::Top);
     EXPECT_EQ(d.elements[9].path->at(2), PathCommand::quad_to(480, 110, 540, 160));
     EXPECT_EQ(d.elements[9].path->at(5).verb, PathVerb::Close);
 }

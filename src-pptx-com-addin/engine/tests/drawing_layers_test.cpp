@@ -124,10 +124,10 @@ TEST(DrawingRecord, NewDrawingAndIds) {
     EXPECT_EQ(drawing_id_for_document(Json{{"id", 5}}), "chart");
     EXPECT_EQ(drawing_id_for_document(Json::object()), "chart");
 
-    EXPECT_EQ(element_id::axis_line(ElementSide::Left), "axisLine-left");
-    EXPECT_EQ(element_id::tick_mark(ElementSide::Bottom, 3), "tickMark-bottom-3");
+    EXPECT_EQ(element_id::axis_line(Side::Left), "axisLine-left");
+    EXPECT_EQ(element_id::tick_mark(Side::Bottom, 3), "tickMark-bottom-3");
     EXPECT_EQ(element_id::tick_mark_key(3), "tickMark 3");
-    EXPECT_EQ(element_id::axis_title(ElementSide::Right), "axisTitle-right");
+    EXPECT_EQ(element_id::axis_title(Side::Right), "axisTitle-right");
     EXPECT_EQ(element_id::segment(2, 0), "segment-2-0");
     EXPECT_EQ(element_id::segment_total(4), "segment-4-total");
     EXPECT_EQ(element_id::waterfall_connector(1), "waterfallConnector-1");

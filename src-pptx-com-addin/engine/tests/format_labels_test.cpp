@@ -42,10 +42,17 @@ TEST(LabelFormats, PrimaryRangeAxisIsFoundById) {
                             {{"left", {{"id", "secondaryRange"}, {"labels", {{"numberFormat", custom({})}}}}},
                              {"right", {{"id", "primaryRange"}, {"labels", {{"numberFormat", right}}}}}}},
                            {"annotations", {{"dataLabels", {{"numberFormatAbsolute", linked("primaryRangeAxis")}}}}}};
-    EXPECT_EQ(number_format_of_source(document, "primaryRangeAxis"), right);
-    EXPECT_EQ(number_format_of_source(document, "anything"), right);
+    const LabelNumberFormats formats = label_number_formats(document);
+    EXPECT_EQ(number_format_of_source(formats, "primaryRangeAxis"), right);
+    EXPECT_EQ(number_format_of_source(formats, "anything"), right);
     EXPECT_EQ(data_label_part_format(document, "absolute"), right);
-    EXPECT_TRUE(number_format_of_source(Json{{"axes", {{"left", {{"id", "x"}}}}}}, "primaryRangeAxis").is_null());
+    const Json no_primary{{"axes", {{"left", {{"id", "x"}}}}}};
+    EXPECT_TRUE(number_format_of_source(label_number_formats(no_primary), "primaryRangeAxis").is_null());
+    // Left is tried before right, bottom and top.
+    const Json both = {{"axes",
+                        {{"top", {{"id", "primaryRange"}, {"labels", {{"numberFormat", right}}}}},
+                         {"left", {{"id", "primaryRange"}, {"labels", {{"numberFormat", custom({})}}}}}}}};
+    EXPECT_EQ(label_number_formats(both).primary_range_axis, custom({}));
 }
 
 TEST(LabelFormats, PartFormatsFallBackToTheDataLabelsFormat) {

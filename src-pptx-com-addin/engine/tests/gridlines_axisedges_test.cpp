@@ -23,7 +23,7 @@ TEST(EnabledAxisEdges, OnlyBooleanTrueEnablesASide) {
     EXPECT_TRUE(enabled_axis_edges(axes(Json()), vertical).empty());
 }
 
-DrawElement gridline(std::string id, std::optional<ElementSide> side, double x_px, double y_px) {
+DrawElement gridline(std::string id, std::optional<Side> side, double x_px, double y_px) {
     DrawElement e;
     e.id = std::move(id);
     e.kind = ElementKind::Gridline;
@@ -34,16 +34,16 @@ DrawElement gridline(std::string id, std::optional<ElementSide> side, double x_p
 }
 
 std::vector<std::string> ids_after_removal(bool keep_on_side_axes) {
-    DrawElement frame = gridline("frame", ElementSide::Left, 0, 300);
+    DrawElement frame = gridline("frame", Side::Left, 0, 300);
     frame.kind = ElementKind::Other;  // not a gridline: never removed
     std::vector<DrawElement> elements{
         //        id        side                  x px    y px
-        gridline("h-on",    ElementSide::Left,    0,      300.4),
-        gridline("h-off",   ElementSide::Left,    0,      299.4),
-        gridline("h-right", ElementSide::Right,   0,      20),
-        gridline("v-on",    ElementSide::Bottom,  40.5,   0),
-        gridline("v-off",   ElementSide::Bottom,  41,     0),
-        gridline("v-top",   ElementSide::Top,     440,    0),
+        gridline("h-on",    Side::Left,    0,      300.4),
+        gridline("h-off",   Side::Left,    0,      299.4),
+        gridline("h-right", Side::Right,   0,      20),
+        gridline("v-on",    Side::Bottom,  40.5,   0),
+        gridline("v-off",   Side::Bottom,  41,     0),
+        gridline("v-top",   Side::Top,     440,    0),
         gridline("no-side", std::nullopt,         40,     300),
         frame,
     };
@@ -62,8 +62,8 @@ TEST(RemoveGridlinesOnAxes, DropsGridlinesWithinHalfAPixelOfAnEnabledAxisLine) {
 }
 
 TEST(RemoveGridlinesOnAxes, KeepsEverythingWithoutEnabledAxisLines) {
-    const std::vector<DrawElement> elements{gridline("a", ElementSide::Left, 0, 300),
-                                            gridline("b", ElementSide::Bottom, 40, 0)};
+    const std::vector<DrawElement> elements{gridline("a", Side::Left, 0, 300),
+                                            gridline("b", Side::Bottom, 40, 0)};
     EXPECT_EQ(remove_gridlines_on_axes(elements, {}, {}, false), elements);
 }
 

@@ -56,13 +56,13 @@ TEST(GridlineKey, ShortestPlainDecimal) {
 
 TEST(BuildGridlines, ElementFromDefaults) {
     const std::vector<DrawElement> lines =
-        build_gridlines(gridlines_of({{"visible", true}}), ticks({0}), ElementSide::Bottom, 20, 200);
+        build_gridlines(gridlines_of({{"visible", true}}), ticks({0}), Side::Bottom, 20, 200);
     ASSERT_EQ(lines.size(), 1u);
     const DrawElement& line = lines[0];
     EXPECT_EQ(line.id, "gridline-bottom-0");
     EXPECT_EQ(line.key, "0");
     EXPECT_EQ(line.kind, ElementKind::Gridline);
-    EXPECT_EQ(line.side, ElementSide::Bottom);
+    EXPECT_EQ(line.side, Side::Bottom);
     EXPECT_EQ(line.stroke, (PaletteColor{"#AAAAAA", 0, 0}));
     EXPECT_EQ(line.stroke_width, 0.375);
     EXPECT_EQ(line.dash, std::nullopt);
@@ -74,9 +74,9 @@ TEST(BuildGridlines, ElementFromDefaults) {
 
 TEST(BuildGridlines, OnlyTheBooleanTrueDraws) {
     for (const Json& visible : {Json(), Json("true"), Json(1), Json(false)})
-        EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", visible}}), ticks({0, 10}), ElementSide::Left, 0, 10).empty());
-    EXPECT_TRUE(build_gridlines(gridlines_of(nullptr), ticks({0}), ElementSide::Left, 0, 10).empty());
-    EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", true}}), {}, ElementSide::Left, 0, 10).empty());
+        EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", visible}}), ticks({0, 10}), Side::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines(gridlines_of(nullptr), ticks({0}), Side::Left, 0, 10).empty());
+    EXPECT_TRUE(build_gridlines(gridlines_of({{"visible", true}}), {}, Side::Left, 0, 10).empty());
 }
 
 TEST(BuildGridlines, OverridesByValueText) {
@@ -90,7 +90,7 @@ TEST(BuildGridlines, OverridesByValueText) {
                             {"20.0", {{"visible", false}}},
                             {"30", {{"color", "#1E90FF"}, {"width", 4}, {"dashArray", nullptr}}}}}};
     const std::vector<DrawElement> lines =
-        build_gridlines(gridlines_of(options), ticks({-0.0, 10, 20, 30}), ElementSide::Bottom, 0, 1);
+        build_gridlines(gridlines_of(options), ticks({-0.0, 10, 20, 30}), Side::Bottom, 0, 1);
     // The hidden first tick uses up index 0.
     EXPECT_EQ(ids(lines), (std::vector<std::string>{"gridline-bottom-1", "gridline-bottom-2", "gridline-bottom-3"}));
     ASSERT_EQ(lines.size(), 3u);
@@ -107,7 +107,7 @@ TEST(BuildGridlines, OverridesByValueText) {
 
 TEST(BuildGridlines, OptionFallbacks) {
     const Json options = {{"visible", true}, {"color", 7}, {"width", 0}, {"dashArray", "5,5"}};
-    const std::vector<DrawElement> lines = build_gridlines(gridlines_of(options), ticks({-0.0}), ElementSide::Top, 0, 1);
+    const std::vector<DrawElement> lines = build_gridlines(gridlines_of(options), ticks({-0.0}), Side::Top, 0, 1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].stroke->color, "#AAAAAA");
     EXPECT_EQ(lines[0].stroke_width, 0);

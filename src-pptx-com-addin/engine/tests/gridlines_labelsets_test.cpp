@@ -30,7 +30,7 @@ std::vector<double> values(const ValueAxisLabelSet& set) {
 
 std::vector<std::uint8_t> sides(const std::vector<ValueAxisLabelSet>& sets) {
     std::vector<std::uint8_t> out;
-    for (const auto& s : sets) out.push_back(s.side);
+    for (const auto& s : sets) out.push_back(drawing_side_code(s.side));
     return out;
 }
 
@@ -72,27 +72,27 @@ TEST(ValueAxesLayout, SecondarySetOnTheRight) {
 TEST(PrimaryAxisLabelSet, TicksPixelsAndFormat) {
     const ChartContext context = blocks_context(
         {{"axes", {{"right", {{"labels", {{"numberFormat", {{"mode", "custom"}, {"customFormat", {{"decimalPlaces", 0}}}}}}}}}}}});
-    const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kPlot}, 3);
-    EXPECT_EQ(set.side, 3);
+    const ValueAxisLabelSet set = primary_axis_label_set({&context, scale(0, 1, 0.25), kPlot}, Side::Right);
+    EXPECT_EQ(set.side, Side::Right);
     EXPECT_EQ(values(set), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     EXPECT_EQ(set.ticks.front().pixel, 420);  // the domain start at the plot bottom
     EXPECT_EQ(set.ticks.back().pixel, 20);
     EXPECT_EQ(set.number_format["customFormat"]["decimalPlaces"], 2);
 
     // (0.3 - 0) / 0.1 is just below 3 in binary: the guard still gives 4 ticks.
-    EXPECT_EQ(primary_axis_label_set({&context, scale(0, 0.3, 0.1), kPlot}, 2).ticks.size(), 4u);
+    EXPECT_EQ(primary_axis_label_set({&context, scale(0, 0.3, 0.1), kPlot}, Side::Left).ticks.size(), 4u);
     // A zero step or an empty range: no ticks, still a set.
-    const ValueAxisLabelSet none = primary_axis_label_set({&context, scale(0, 10, 0), kPlot}, 2);
+    const ValueAxisLabelSet none = primary_axis_label_set({&context, scale(0, 10, 0), kPlot}, Side::Left);
     EXPECT_TRUE(none.ticks.empty());
-    EXPECT_EQ(none.side, 2);
-    EXPECT_TRUE(primary_axis_label_set({&context, scale(5, 5, 1), kPlot}, 2).ticks.empty());
+    EXPECT_EQ(none.side, Side::Left);
+    EXPECT_TRUE(primary_axis_label_set({&context, scale(5, 5, 1), kPlot}, Side::Left).ticks.empty());
 }
 
 TEST(PrimaryAxisLabelSet, TicksInBreaksAreLeftOut) {
     const ChartContext context = blocks_context({});
     AxisScale broken = scale(0, 100, 20);
     broken.breaks.push_back({30, 60, 4});
-    EXPECT_EQ(values(primary_axis_label_set({&context, broken, kPlot}, 2)), (std::vector<double>{0, 20, 80, 100}));
+    EXPECT_EQ(values(primary_axis_label_set({&context, broken, kPlot}, Side::Left)), (std::vector<double>{0, 20, 80, 100}));
 }
 
 TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
@@ -109,7 +109,7 @@ TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
     const ChartContext horizontal = blocks_context(combo_options("top", visible), "combo");
     const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot});
     ASSERT_TRUE(set);
-    EXPECT_EQ(set->side, 0);
+    EXPECT_EQ(set->side, Side::Top);
     EXPECT_EQ(set->ticks.front().pixel, kPlot.x);
 
     const ChartContext disabled = blocks_context(
@@ -157,7 +157,7 @@ TEST(RotatedBottomAxisLabel, BoxOfTheRotatedText) {
     const DrawElement flat = rotated_bottom_axis_label(metrics, Json::object(), 3, "Label", {200, 100}, 5, 0, 10, "Arial");
     EXPECT_EQ(flat.id, "axisLabel-bottom-3");
     EXPECT_EQ(flat.kind, ElementKind::AxisLabel);
-    EXPECT_EQ(flat.side, ElementSide::Bottom);
+    EXPECT_EQ(flat.side, Side::Bottom);
     EXPECT_DOUBLE_EQ(flat.x, (200 - g) * 0.75);
     EXPECT_DOUBLE_EQ(flat.y, (100 + t) * 0.75);
     EXPECT_DOUBLE_EQ(flat.width, g * 0.75);

@@ -116,6 +116,12 @@ TEST(MarkersPoint, StyleLayers) {
         {"empty shape stays empty", {{"shape", ""}}, kBlue, "#1770C7", "", 3, 1},
         {"radius text that is no number", {{"radius", "4px"}}, kBlue, "#1770C7", "circle", 3, 1},
         {"other series' patches ignored", {{"series", {{"1", {{"radius", 9}}}}}}, kBlue, "#1770C7", "circle", 3, 1},
+        {"a patch's value of another kind hides the layers below",
+         {{"fill", "#8B0000"}, {"shape", "square"}, {"series", {{"0", {{"fill", 5}, {"shape", true}}}}}},
+         kBlue, "#1770C7", "circle", 3, 1},
+        {"a point's radius text that is no number hides the base's",
+         {{"radius", 5}, {"strokeWidth", 2}, {"overrides", {{"0", {{"0", {{"radius", "4px"}, {"strokeWidth", "2.5"}}}}}}}},
+         kBlue, "#1770C7", "circle", 3, 2.5},
     };
     for (const Case& c : cases) {
         const Json doc = line_doc({{"drawPoints", true}, {"pointMarker", c.marker}});
@@ -129,6 +135,31 @@ TEST(MarkersPoint, StyleLayers) {
     EXPECT_FALSE(read_point_marker_style(doc, "line", 0, 0, kBlue, false));
     EXPECT_TRUE(read_point_marker_style(doc, "line", 0, 0, kBlue, true));
     EXPECT_TRUE(read_point_marker_style(doc, "line", 0, std::nullopt, kBlue, false));
+}
+
+TEST(MarkersPoint, OneMarkerReadsWhatTheWholeRecordGives) {
+    // The document form reads only the asked series and point; it must agree
+    // with the record read whole for every series and point.
+    const Json doc = line_doc({{"drawPoints", true},
+                               {"overrides", {{"1", {{"drawPoints", false}}}}},
+                               {"pointMarker",
+                                {{"radius", 5},
+                                 {"series", {{"0", {{"shape", "square"}}}, {"1", {{"fill", "#8B0000"}}}}},
+                                 {"overrides",
+                                  {{"0", {{"1", {{"radius", 7}}}, {"2", {{"visible", false}}}}},
+                                   {"1", {{"0", {{"visible", true}}}}}}}}}});
+    const PointMarkerOptions whole = read_point_marker_options(doc, "line");
+    for (std::size_t s = 0; s < 3; ++s)
+        for (std::size_t p = 0; p < 3; ++p) {
+            EXPECT_EQ(read_point_marker_style(doc, "line", s, p, kBlue, false),
+                      read_point_marker_style(whole, s, p, kBlue, false)) << s << " " << p;
+            const auto own = layout_point_marker(doc, "line", s, p, kBlue, 1, 2);
+            const auto from_whole = layout_point_marker(whole, s, p, kBlue, 1, 2);
+            ASSERT_EQ(own.has_value(), from_whole.has_value()) << s << " " << p;
+            if (own) {
+                EXPECT_EQ(own->visible, from_whole->visible) << s << " " << p;
+            }
+        }
 }
 
 TEST(MarkersPoint, DarkerStroke) {

@@ -9,21 +9,27 @@ namespace {
 TEST(FreeTextBoxes, ItemsReadLeniently) {
     const std::vector<FreeTextBoxOptions> boxes = read_free_text_boxes(Json::parse(R"({"multilines": [
         {"id": "a", "text": "One<br>Two", "leftXPercentage": 0.5, "topYPercentage": 0.25, "fontSize": 15,
-         "fontFamily": "Georgia", "width": 100, "positionRelativeTo": "fullChart"},
-        {"id": 3, "text": 4, "visible": 0, "leftXPercentage": "0.5", "fontSize": "15", "width": null},
+         "fontFamily": "Georgia", "width": 100, "positionRelativeTo": "fullChart", "textAlign": "right"},
+        {"id": 3, "text": 4, "visible": 0, "leftXPercentage": "0.5", "fontSize": "15", "width": null, "textAlign": 1},
         {"id": "c", "text": "", "visible": false},
         "not an object"]})"));
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].id, "a");
     EXPECT_TRUE(boxes[0].full_chart);
     EXPECT_EQ(boxes[0].font_family, "Georgia");
+    EXPECT_EQ(boxes[0].text_align, "right");
     EXPECT_TRUE(boxes[0].drawn());
-    EXPECT_FALSE(boxes[1].id || boxes[1].text || boxes[1].left || boxes[1].font_size || boxes[1].width);
+    EXPECT_FALSE(boxes[1].id || boxes[1].text || boxes[1].left || boxes[1].font_size || boxes[1].width ||
+                 boxes[1].text_align);
     EXPECT_FALSE(boxes[1].hidden);  // only false hides
     EXPECT_TRUE(boxes[2].hidden);
     EXPECT_FALSE(boxes[2].drawn());
     EXPECT_FALSE(boxes[3].drawn());
     EXPECT_TRUE(read_free_text_boxes(Json::parse(R"({"multilines": {"id": "a"}})")).empty());
+    // Found by id, the first of equal ids; each keeps its place in the list.
+    EXPECT_EQ(find_free_text_box(boxes, "c"), &boxes[2]);
+    EXPECT_EQ(boxes[2].index, 2u);
+    EXPECT_EQ(find_free_text_box(boxes, "missing"), nullptr);
 }
 
 TEST(FreeTextBoxes, GeometryOnThePlotOrTheCanvas) {

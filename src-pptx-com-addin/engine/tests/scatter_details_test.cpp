@@ -323,7 +323,7 @@ TEST(ScatterDetails, ValueAxisTicksLabelsAndHiddenZero) {
     ASSERT_TRUE(last && last->text);
     EXPECT_EQ(last->text->text, "10.0");  // the step 2.5 asks for one decimal
     EXPECT_EQ(scatter_details_find(elements, "axisLabel-bottom-1")->text->text, "2.5");
-    EXPECT_EQ(last->side, ElementSide::Bottom);
+    EXPECT_EQ(last->side, Side::Bottom);
     const Rect plot = layout.plot_frame();
     EXPECT_DOUBLE_EQ(last->x + last->width / 2, (plot.x + plot.width) * 0.75);
     EXPECT_DOUBLE_EQ(last->height, std::floor(1.1 * 16 + 0.5) * 0.75);  // 12 pt labels

@@ -56,7 +56,7 @@ TEST(SeriesFurnitureAxes, VerticalLinesFollowTheZeroLine) {
     const DrawElement& left = out[0];
     EXPECT_EQ(furniture_bounds(left), (std::vector<double>{37.5, 15, 0, 150}));
     EXPECT_EQ(left.key, "axisLine");
-    EXPECT_EQ(left.side, ElementSide::Left);
+    EXPECT_EQ(left.side, Side::Left);
     EXPECT_EQ(left.kind, ElementKind::Other);
     EXPECT_EQ(left.stroke->color, "#666666");
     EXPECT_EQ(left.stroke_width, 0.75);
@@ -236,7 +236,7 @@ TEST(SeriesFurnitureTitles, TextRotationAndCap) {
     const DrawElement& left = out[0];
     EXPECT_EQ(left.kind, ElementKind::AxisTitle);
     EXPECT_EQ(left.key, "axisTitle");
-    EXPECT_EQ(left.side, ElementSide::Left);
+    EXPECT_EQ(left.side, Side::Left);
     EXPECT_EQ(furniture_bounds(left), (std::vector<double>{7.5, 15, 15, 150}));
     EXPECT_EQ(left.text->text, "Revenue\n2024");
     EXPECT_EQ(left.text->rotation, -90.0);
@@ -248,7 +248,7 @@ TEST(SeriesFurnitureTitles, TextRotationAndCap) {
     EXPECT_EQ(out[1].text->rotation, 45.0);
 
     const DrawElement& bottom = out[2];
-    EXPECT_EQ(bottom.side, ElementSide::Bottom);
+    EXPECT_EQ(bottom.side, Side::Bottom);
     EXPECT_FALSE(bottom.text->rotation);
     EXPECT_EQ(bottom.text->wrap_width, 75.0);  // 120 - 20 px
     EXPECT_EQ(bottom.text->font_color, "#FF0000");  // the markup's colour

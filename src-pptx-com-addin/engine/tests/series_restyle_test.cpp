@@ -48,7 +48,7 @@ TEST(SeriesRestyleSegments, RoundedEndsOnTheOutermostSegment) {
         Json extra;
         std::vector<Json> rows;
         // (series, category) -> expected side, none for no rounding
-        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::optional<ElementSide>>> expected;
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, std::optional<Side>>> expected;
     };
     const Json corner{{"bar", {{"cornerRadius", 8}}}};
     Json horizontal = corner;
@@ -57,16 +57,16 @@ TEST(SeriesRestyleSegments, RoundedEndsOnTheOutermostSegment) {
     reversed["bar"]["reverseStackOrder"] = true;
     const Case cases[] = {
         {"stackedBar", corner, {{"A", 3, 3, 3}, {"B", 4, -2, 0}},
-         {{0, 0, std::nullopt}, {1, 0, ElementSide::Top}, {0, 1, ElementSide::Top}, {1, 1, ElementSide::Bottom},
-          {0, 2, ElementSide::Top}, {1, 2, std::nullopt}}},
+         {{0, 0, std::nullopt}, {1, 0, Side::Top}, {0, 1, Side::Top}, {1, 1, Side::Bottom},
+          {0, 2, Side::Top}, {1, 2, std::nullopt}}},
         {"stackedBar", reversed, {{"A", 3, 3, 3}, {"B", 4, -2, 0}},
-         {{0, 0, ElementSide::Top}, {1, 0, std::nullopt}}},
+         {{0, 0, Side::Top}, {1, 0, std::nullopt}}},
         {"stackedBar", horizontal, {{"A", 3, 3, 3}, {"B", 4, -2, 0}},
-         {{1, 0, ElementSide::Right}, {1, 1, ElementSide::Left}}},
+         {{1, 0, Side::Right}, {1, 1, Side::Left}}},
         {"stackedBar100", corner, {{"A", 3, 3, 3}, {"B", -4, 0, 0}},
-         {{0, 0, std::nullopt}, {1, 0, ElementSide::Top}, {0, 1, ElementSide::Top}, {1, 1, std::nullopt}}},
+         {{0, 0, std::nullopt}, {1, 0, Side::Top}, {0, 1, Side::Top}, {1, 1, std::nullopt}}},
         {"clusteredBar", corner, {{"A", 3, -3, 0}},
-         {{0, 0, ElementSide::Top}, {0, 1, ElementSide::Bottom}, {0, 2, std::nullopt}}},
+         {{0, 0, Side::Top}, {0, 1, Side::Bottom}, {0, 2, std::nullopt}}},
         {"stackedBar", Json::object(), {{"A", 3, 3, 3}}, {{0, 0, std::nullopt}}},
     };
     for (const Case& c : cases) {
@@ -130,6 +130,27 @@ TEST(SeriesRestyleSegments, WaterfallStrokesNeedLength) {
     EXPECT_EQ(out[3].id, "segment-3-total");
     EXPECT_EQ(out[3].category, 3u);
     EXPECT_EQ(out[3].fill->color, "#808080");
+}
+
+TEST(SeriesRestyleSegments, WaterfallSeriesEntriesKeyedByIndexAndTotal) {
+    // An entry that is there decides even when it is of another type; a
+    // segment's own stroke of another type means no stroke.
+    Json waterfall;
+    waterfall["seriesStrokes"] = {{"total", "#00ff00"}, {"1", 7}};
+    waterfall["seriesStrokeWidths"] = {{"total", "x"}};
+    waterfall["overrides"]["2"]["0"]["stroke"] = 5;
+    const Json extra{{"waterfall", waterfall}};
+    DrawElement total = seed_segment(0, 3);
+    total.series.reset();
+    const auto out = restyled(test::category_doc("waterfall", test::numbered_labels(4), {{"A", 10, 5, -3, 2}, {"B", 1, 2, 3, 4}}, extra),
+                              {seed_segment(0, 0), seed_segment(1, 0), total, seed_segment(0, 2)});
+    EXPECT_EQ(out[0].stroke->color, "#FFFFFF");  // no entry for series 0: white, 0.5 px
+    EXPECT_EQ(out[0].stroke_width, 0.375);
+    EXPECT_FALSE(out[1].stroke);
+    EXPECT_EQ(out[2].id, "segment-3-total");
+    EXPECT_EQ(out[2].stroke->color, "#00FF00");
+    EXPECT_EQ(out[2].stroke_width, 0.75);  // an entry that is no number: 1 px
+    EXPECT_FALSE(out[3].stroke);
 }
 
 TEST(SeriesRestyleLabels, TotalLabelBackground) {
@@ -216,13 +237,13 @@ TEST(SeriesRestyleLabels, AxisLabelCategoriesAndIdNumbers) {
                           {"axisLabel-bottom-4294967296", std::nullopt}, {"axisLabel-bottom-2a", std::nullopt}};
     for (const Case& c : cases) {
         DrawElement e = seed_element(ElementKind::AxisLabel, c.id);
-        e.side = ElementSide::Bottom;
+        e.side = Side::Bottom;
         e.category = 9;
         const auto out = restyled(test::category_doc("stackedBar", test::numbered_labels(1), {{"A", 1}}), {e});
         EXPECT_EQ(out[0].category, c.category) << c.id;
     }
     DrawElement left = seed_element(ElementKind::AxisLabel, "axisLabel-left-3");
-    left.side = ElementSide::Left;
+    left.side = Side::Left;
     EXPECT_FALSE(restyled(test::category_doc("stackedBar", test::numbered_labels(1), {{"A", 1}}), {left})[0].category);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/unicode_text.h"
+#include "engine/model/text_block_options.h"
 #include "engine/text/text_wrap.h"
 
 namespace kg::engine::text {
@@ -54,17 +55,21 @@ TEST(TextCapLines, ShortensUntilTheCapFits) {
     // Two pieces, each one line: two lines.
     EXPECT_EQ(count_wrapped_lines("ab\ncd", 100, measure), 2u);
     EXPECT_EQ(count_wrapped_lines("ab cd ef", 50, measure), 2u);
-    EXPECT_EQ(cap_text_lines("ab\ncd", Json(2), 100, measure), "ab\ncd");
+    EXPECT_EQ(cap_text_lines("ab\ncd", 2, 100, measure), "ab\ncd");
     // Capped to one line: the line feed itself goes.
-    EXPECT_EQ(cap_text_lines("ab\ncd", Json(1), 100, measure), "ab\u2026");
+    EXPECT_EQ(cap_text_lines("ab\ncd", 1, 100, measure), "ab\u2026");
     // "abc def ghi" at 70 px wraps to two lines; the longest one-line form.
-    EXPECT_EQ(cap_text_lines("abc def ghi", Json(1), 70, measure), "abc de\u2026");
-    // No cap: 0, a fraction-typed number, a string, negative, absent.
+    EXPECT_EQ(cap_text_lines("abc def ghi", 1, 70, measure), "abc de\u2026");
+    // No cap.
+    EXPECT_EQ(cap_text_lines("ab\ncd", 0, 100, measure), "ab\ncd");
+    // A block's cap counts only as a whole non-negative JSON integer: 0, a
+    // fraction-typed number, a string, a negative number or none give no cap.
     for (const Json& cap : {Json(0), Json(2.0), Json("1"), Json(-1), Json()})
-        EXPECT_EQ(cap_text_lines("ab\ncd", cap, 100, measure), "ab\ncd") << cap;
-    EXPECT_EQ(cap_text_lines("ab\ncd", Json(1), 0, measure), "ab\ncd");
+        EXPECT_EQ(read_text_block_options(Json{{"maxLines", cap}}).max_lines, 0u) << cap;
+    EXPECT_EQ(read_text_block_options(Json{{"maxLines", 3}}).max_lines, 3u);
+    EXPECT_EQ(cap_text_lines("ab\ncd", 1, 0, measure), "ab\ncd");
     // Words never break, so a too-narrow width keeps the first word.
-    EXPECT_EQ(cap_text_lines("ab cd", Json(1), 5, measure), "ab\u2026");
+    EXPECT_EQ(cap_text_lines("ab cd", 1, 5, measure), "ab\u2026");
 }
 
 TEST(TextWrapToWidth, LineBudget) {

@@ -1,5 +1,4 @@
 // Feature switches: value rules, read-once caching and per-thread overrides.
-// Each test runs in its own process, so the process-wide cells start unread.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,20 +20,27 @@ TEST(UtilFeatureSwitches, ValueRules) {
     EXPECT_FALSE(feature_switch_value(std::nullopt));
 }
 
+// The first use in a process reads a switch; the check runs in a fresh
+// process of its own (the binary started again for this test alone), so it
+// holds whatever ran before it in this one.
 TEST(UtilFeatureSwitches, ReadOncePerProcessAndIndependently) {
-    unsetenv(kArrowLanesVariable);
-    setenv(kArrowGeometryVariable, "0", 1);
-    EXPECT_FALSE(arrow_lanes_enabled());
-    // Set after the first use: stays off for the life of the process.
-    setenv(kArrowLanesVariable, "1", 1);
-    EXPECT_FALSE(arrow_lanes_enabled());
-    EXPECT_TRUE(read_feature_switch(kArrowLanesVariable));
-    // The other switch is filled at its own first use.
-    setenv(kArrowGeometryVariable, "True", 1);
-    EXPECT_TRUE(arrow_geometry_enabled());
-    unsetenv(kArrowGeometryVariable);
-    EXPECT_TRUE(arrow_geometry_enabled());
-    unsetenv(kArrowLanesVariable);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv(kArrowLanesVariable);
+            setenv(kArrowGeometryVariable, "0", 1);
+            bool ok = !arrow_lanes_enabled();
+            // Set after the first use: stays off for the life of the process.
+            setenv(kArrowLanesVariable, "1", 1);
+            ok = ok && !arrow_lanes_enabled() && read_feature_switch(kArrowLanesVariable);
+            // The other switch is filled at its own first use.
+            setenv(kArrowGeometryVariable, "True", 1);
+            ok = ok && arrow_geometry_enabled();
+            unsetenv(kArrowGeometryVariable);
+            ok = ok && arrow_geometry_enabled();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UtilFeatureSwitches, ThreadOverridesWin) {

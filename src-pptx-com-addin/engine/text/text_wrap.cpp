@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
 
 namespace kg::engine::text {
 
@@ -17,9 +16,6 @@ bool is_trailing_punctuation(char32_t c) {
             return is_unicode_white_space(c);
     }
 }
-
-// The cap of a maxLines value, 0 for none.
-std::uint64_t line_cap(const Json& value) { return json_whole(value).value_or(0); }
 
 }  // namespace
 
@@ -73,9 +69,9 @@ std::size_t count_wrapped_lines(std::string_view text, double max_width, const W
     }
 }
 
-std::string cap_text_lines(std::string_view text, const Json& max_lines, double available_width,
+std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, double available_width,
                            const WidthCallback& measure) {
-    const std::uint64_t cap = line_cap(max_lines);
+    const std::uint64_t cap = max_lines;
     if (cap == 0 || text.empty() || !(available_width > 0)) return std::string(text);
     if (count_wrapped_lines(text, available_width, measure) <= cap) return std::string(text);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,10 @@ std::string truncate_with_ellipsis(const std::vector<char32_t>& chars, std::size
 std::size_t count_wrapped_lines(std::string_view text, double max_width, const WidthCallback& measure);
 
 // The text shortened with an ellipsis until its wrapped form has at most
-// `max_lines` lines. `max_lines` counts only as a non-negative integer JSON
-// number (2.0 or "2" apply no cap). Unchanged when there is no cap, the text is
+// `max_lines` lines (0: no cap). Unchanged when there is no cap, the text is
 // empty, the width is not positive or the text already fits. The search keeps
 // the longest prefix that fits; "…" when not even one character does.
-std::string cap_text_lines(std::string_view text, const Json& max_lines, double available_width,
+std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, double available_width,
                            const WidthCallback& measure);
 
 // Greedy wrapping at Unicode white space with a line budget: once

@@ -208,12 +208,12 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
                     s.corner_mode = 1;
                     s.corner_radius = std::fmin(0.5, e.rounded_end_radius / shorter);
                     // The host's shape rounds its top corners; turned for the other sides.
-                    const engine::ElementSide side = *e.rounded_end;
-                    s.corner_rotation = side == engine::ElementSide::Top      ? 0
-                                        : side == engine::ElementSide::Right  ? 90
-                                        : side == engine::ElementSide::Bottom ? 180
+                    const engine::Side side = *e.rounded_end;
+                    s.corner_rotation = side == engine::Side::Top      ? 0
+                                        : side == engine::Side::Right  ? 90
+                                        : side == engine::Side::Bottom ? 180
                                                                               : 270;
-                    if (side == engine::ElementSide::Left || side == engine::ElementSide::Right) {
+                    if (side == engine::Side::Left || side == engine::Side::Right) {
                         const double cx = s.left + s.width / 2, cy = s.top + s.height / 2;
                         std::swap(s.width, s.height);
                         s.left = cx - s.width / 2;
