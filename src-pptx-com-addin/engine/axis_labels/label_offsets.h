@@ -1,14 +1,13 @@
-// Offsets of labels moved by hand. A label's `manualPlacement` object holds
-// either ratios of the plot size (`dxRatio`, `dyRatio`) or pixels (`dx` and
-// `dy`, both needed); each step below finds that object for every label
-// element in order and turns it into an optional (dx, dy).
+// Offsets of labels moved by hand. A label's manual placement holds either
+// ratios of the plot size (`dxRatio`, `dyRatio`) or pixels (`dx` and `dy`,
+// both needed); each step below finds it for every label element in order
+// (`LabelPlacementOptions` of the chart model) and turns it into an optional
+// (dx, dy).
 //
-//   step                    where manualPlacement is looked up
-//   total_label_offsets     mekko, barMekko, waterfall:
-//                             <chartType>.overrides[c][s or "total"].dataLabel
-//                           others: bar.series[s].overrides[c].dataLabel
-//   series_label_offsets    <overrides>[s][c]
-//   category_label_offsets  annotations.totals.overrides[c]([s])
+//   step                    placements              keys
+//   total_label_offsets     segments                (c, s or "total")
+//   series_label_offsets    line_points, area_points (s, c)
+//   category_label_offsets  totals                  (c, s or "")
 #pragma once
 
 #include <optional>
@@ -16,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/drawing/chart_drawing.h"
+#include "engine/model/label_placement_options.h"
 
 namespace kg::engine {
 
@@ -26,19 +25,19 @@ using LabelOffset = std::optional<std::pair<double, double>>;
 // (dxRatio x width, dyRatio x height) when either ratio gives a finite
 // number (the other counting 0); else (dx, dy) when both are finite numbers;
 // else none.
-LabelOffset apply_label_offset_ratios(const Json& placement, double width, double height);
+LabelOffset apply_label_offset_ratios(const ManualPlacement& placement, double width, double height);
 
 // Total labels: the category key is the element's category index, else the
 // text between "dataLabel-" and "-total" of its id.
-std::vector<LabelOffset> total_label_offsets(std::span<const DrawElement> labels, const Json& document, double width,
-                                             double height);
+std::vector<LabelOffset> total_label_offsets(std::span<const DrawElement> labels, const ManualPlacements& segments,
+                                             double width, double height);
 
-// Line or area data labels with both indices, under the given overrides object.
-std::vector<LabelOffset> series_label_offsets(std::span<const DrawElement> labels, const Json& overrides,
+// Line or area data labels with both indices, among the given points.
+std::vector<LabelOffset> series_label_offsets(std::span<const DrawElement> labels, const ManualPlacements& points,
                                               double width, double height);
 
-// Labels with a category index, under `annotations.totals.overrides`.
-std::vector<LabelOffset> category_label_offsets(std::span<const DrawElement> labels, const Json& document,
+// Labels with a category index, among the total labels' placements.
+std::vector<LabelOffset> category_label_offsets(std::span<const DrawElement> labels, const ManualPlacements& totals,
                                                 double width, double height);
 
 }  // namespace kg::engine

@@ -128,7 +128,7 @@ std::optional<LegendWrapLimit> legend_wrap_limit(const ChartContext& context, co
     const double w2 = m * 7 * 1.333;
     double limit = std::isnan(w1) ? w2 : std::max(w1, w2);
     const text::WidthCallback width_of = bind(measure, 1.333 * m, legend_family(legend));
-    for (const SeriesEntry& entry : read_series_entries(context.document())) {
+    for (const SeriesEntry& entry : context.model.series_entries) {
         const std::string_view name = entry.name;
         std::size_t pos = 0, word_start = 0;
         const auto close_word = [&](std::size_t end) {
@@ -189,7 +189,7 @@ std::pair<double, double> legend_dimensions(const ChartContext& context, const S
     metrics.column_gap = gaps.entry;
     metrics.row_gap = std::max(gaps.entry - item_gap, 0.0);
 
-    const std::vector<SeriesEntry> names = read_series_entries(context.document());
+    const std::vector<SeriesEntry>& names = context.model.series_entries;
     if (names.empty()) return {0, 0};
     const double f = largest_axis_label_font_size(context);
     const double b = f > 0 ? 2 * std::max(std::floor(f * 4 / 12 * 2 + 0.5) * 0.5, 1.0) : 8.0;

@@ -34,7 +34,7 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
     bool secondary_done = false;
     std::vector<LineSeriesPoints> result;
     for (std::size_t s = 0; s < block.is_line.size(); ++s) {
-        if (!block.is_line[s] || series_hidden_by_override(model.document, s)) continue;
+        if (!block.is_line[s] || model.series_visibility.hidden_by_override(s)) continue;
         const AxisScale* series_scale = &scale;
         if (s < block.secondary_line.size() && block.secondary_line[s]) {
             if (!secondary_done) {

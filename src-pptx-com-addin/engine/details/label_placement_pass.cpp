@@ -89,7 +89,7 @@ std::vector<DetailFreeLabel> capped(DetailsBuild& build, std::vector<DetailFreeL
 void place_line_labels(DetailsBuild& build, std::vector<DetailFreeLabel> labels) {
     const std::vector<DrawElement> elements = elements_of(labels);
     const std::vector<LabelOffset> offsets = series_label_offsets(
-        elements, data_label_overrides(build.context, "line"), build.plot.width, build.plot.height);
+        elements, build.model().label_placements.line_points, build.plot.width, build.plot.height);
     const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), free_label_profile());
     emit_placed_labels(build, labels, group.boxes, 0, std::nullopt);
 }
@@ -157,7 +157,7 @@ void run_label_placement_pass(DetailsBuild& build) {
     if (!build.free_totals.empty()) {
         std::vector<DetailFreeLabel>& totals = build.free_totals;
         const std::vector<LabelOffset> offsets =
-            category_label_offsets(elements_of(totals), build.document, plot.width, plot.height);
+            category_label_offsets(elements_of(totals), model.label_placements.totals, plot.width, plot.height);
         const LabelBox bounds = build.horizontal && build.mode != StackingMode::Clustered
                                     ? LabelBox{0, plot.y, model.canvas_width, plot.bottom()}
                                     : LabelBox{plot.x, 0, plot.right(), model.canvas_height};
@@ -187,9 +187,8 @@ void run_label_placement_pass(DetailsBuild& build) {
         std::vector<DetailFreeLabel> labels = capped(build, std::move(build.segment_labels));
         const std::vector<DrawElement> elements = elements_of(labels);
         const std::vector<LabelOffset> offsets =
-            area ? series_label_offsets(elements, data_label_overrides(build.context, "area"),
-                                        plot.width, plot.height)
-                 : total_label_offsets(elements, build.document, plot.width, plot.height);
+            area ? series_label_offsets(elements, model.label_placements.area_points, plot.width, plot.height)
+                 : total_label_offsets(elements, model.label_placements.segments, plot.width, plot.height);
         const PlacedGroup group = place_group(build, labels, offsets, plot_bounds(build), bar_profile);
         LeadlineDefaults defaults;
         defaults.min_length = area ? 8 : 18;

@@ -167,7 +167,7 @@ void add_legend_items(DetailsBuild& build) {
     look.gaps = legend_marker_gaps(legend);
     const bool horizontal = legend.orientation == "horizontal";
 
-    std::vector<SeriesEntry> entries = read_series_entries(build.document);
+    std::vector<SeriesEntry> entries = model.series_entries;
     if (legend.reverse_order && entries.size() >= 2)
         std::reverse(entries.begin(), entries.end());
     const text::TextMetrics& metrics = build.metrics;

@@ -44,7 +44,7 @@ SegmentLabel waterfall_segment_label(const DetailsBuild& build, std::size_t c, s
     if (total_bar) {
         value = column.opens_run ? column.delta : column.start_total;
         percentage = 100;
-        label.color = waterfall_bar_color(build.document, c);
+        label.color = waterfall_bar_color(model.waterfall_colors, c);
     } else {
         const bool carried = column.is_total && c > 0 && column.show_segments &&
                              std::any_of(column.carries.begin(), column.carries.end(),
@@ -60,7 +60,7 @@ SegmentLabel waterfall_segment_label(const DetailsBuild& build, std::size_t c, s
             for (std::size_t t = 0; t < model.series_count(); ++t) base += std::fabs(model.value_at(t, c));
         }
         percentage = base > 0 ? std::fabs(value) / base * 100 : 0;
-        label.color = waterfall_segment_color(build.document, c, series);
+        label.color = waterfall_segment_color(model.waterfall_colors, model.legend, c, series);
         if (label.color.empty()) label.color = "#333333";
     }
     const std::optional<std::string> text =

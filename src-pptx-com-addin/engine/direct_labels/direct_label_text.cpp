@@ -46,7 +46,7 @@ std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, d
     const ChartModel& model = metrics.context->model;
     const Json& document = model.document;
     std::vector<DirectLabel> labels;
-    for (const SeriesEntry& entry : read_series_entries(document)) {
+    for (const SeriesEntry& entry : model.series_entries) {
         if (!direct_label_visible(model.direct_labels, entry.index)) continue;
         Json style = direct_label_style(document, entry.index);
         const std::optional<double> size = json_number(json_member(style, "fontSize"));

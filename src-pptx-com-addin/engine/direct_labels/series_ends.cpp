@@ -20,7 +20,7 @@ void area_ends(const ChartContext& chart, const BarRectMap& rects, bool right, s
     for (const auto& [key, rect] : rects) {
         const auto [category, series] = key;
         if (series == TOTAL_BAR_SERIES) continue;
-        if (chart.model.missing_at(series, category) || series_hidden_by_override(chart.document(), series)) continue;
+        if (chart.model.missing_at(series, category) || chart.model.series_visibility.hidden_by_override(series)) continue;
         const double cx = rect.x + rect.width / 2;
         const auto it = kept.find(series);
         if (it == kept.end()) {
@@ -53,7 +53,7 @@ void bar_ends(const ChartContext& chart, const BarRectMap& rects, bool right, st
         const std::size_t series = key.second;
         if (series == TOTAL_BAR_SERIES) continue;
         if (!(rect.width > 0) || !(rect.height > 0)) continue;
-        if (drawn_as_line(chart.model, series) || series_hidden_by_override(chart.document(), series)) continue;
+        if (drawn_as_line(chart.model, series) || chart.model.series_visibility.hidden_by_override(series)) continue;
         const auto it = kept.find(series);
         if (it == kept.end()) {
             kept.emplace(series, rect);

@@ -10,6 +10,7 @@
 #include "engine/annotations/label_lines.h"
 #include "engine/layout/arrow_geometry_requests.h"
 #include "engine/layout/total_labels.h"
+#include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/model/chart_context.h"
 #include "engine/text/text_metrics.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr double kTan30 = 0.5773502691896257;
 constexpr double kDegreesPerRadian = 57.29577951308232;
-
-// A number at least 0 as an index (truncated, saturating); none for
-// anything else.
-std::optional<std::size_t> arrow_index(std::optional<double> value) {
-    if (!value) return std::nullopt;
-    const double v = *value;
-    if (!(v >= 0)) return std::nullopt;
-    if (v >= 18446744073709551615.0) return std::numeric_limits<std::size_t>::max();
-    return static_cast<std::size_t>(v);
-}
 
 // The estimate's view of one pass: value positions, end values and label
 // reserves.
@@ -99,28 +90,6 @@ double arrow_value_position(const SpaceRequestInput& input, double v) {
     return start + d * value_axis_fraction(*input.metrics.context, input.scale, v, d);
 }
 
-std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, const std::vector<ArrowAnnotation>& entries) {
-    std::vector<ArrowColumnRange> out;
-    const std::size_t n = context.model.category_count();
-    for (const ArrowAnnotation& value : entries) {
-        const std::optional<std::size_t> start = arrow_index(value.start);
-        const std::optional<std::size_t> end = arrow_index(value.end);
-        if (!start || !end || *start >= n || *end >= n) continue;
-        out.push_back({*start, *end, &value});
-    }
-    return out;
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
-                                                                     const ArrowAnnotation& value) {
-    if (context.model.stacking_mode != StackingMode::Clustered) return std::nullopt;
-    const std::size_t count = context.model.series_values.size();
-    const std::optional<std::size_t> a = arrow_index(value.start_series);
-    const std::optional<std::size_t> b = arrow_index(value.end_series);
-    if (!a || !b || *a >= count || *b >= count) return std::nullopt;
-    return std::pair{*a, *b};
-}
-
 void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
                           std::string_view id) {
     if (!any_arrow) return;
@@ -149,14 +118,15 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     }
     const ArrowEstimate est(input);
     const ChartModel& model = est.context.model;
-    const std::vector<ArrowColumnRange> entries = arrow_entries(est.context, est.context.model.annotations.cagrs);
+    const std::vector<ArrowEntry> entries =
+        annotation_entries(est.context.model.annotations.cagrs, est.context.model.category_count());
     double k = (model.canvas_width - input.state.left.total - input.state.right.total) /
                static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
     k = std::fmax(k, 1);
     bool any = false;
     double best = std::numeric_limits<double>::infinity();
-    for (const ArrowColumnRange& entry : entries) {
-        const auto pair = arrow_series_pair(est.context, *entry.value);
+    for (const ArrowEntry& entry : entries) {
+        const auto pair = series_pair(est.context, *entry.entry);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
@@ -180,8 +150,8 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
             valid = std::isfinite(r) && r != 0;
         }
         double top = std::min(ya, yb);
-        if (valid || has_text(*entry.value)) {
-            const std::optional<double> size = entry.value->style.font_size;
+        if (valid || has_text(*entry.entry)) {
+            const std::optional<double> size = entry.entry->style.font_size;
             const double h = size ? std::floor(*size * 1.333 * 1.1 + 0.5) * 0.5 : 6;
             top = std::min(top, top - h - 2);
         }
@@ -199,15 +169,15 @@ void difference_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& cla
     const ArrowEstimate est(input);
     bool any = false;
     double best = std::numeric_limits<double>::infinity();
-    for (const ArrowColumnRange& entry : arrow_entries(est.context, est.context.model.annotations.difference_arrows)) {
-        const auto pair = arrow_series_pair(est.context, *entry.value);
+    for (const ArrowEntry& entry : annotation_entries(est.context.model.annotations.difference_arrows, est.context.model.category_count())) {
+        const auto pair = series_pair(est.context, *entry.entry);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
         const double vb = est.end_value(entry.end, sb);
         if (va < 0 && vb < 0) continue;  // the arrow runs below the bars
         double top = std::min(est.bar_end(entry.start, va, sa), est.bar_end(entry.end, vb, sb)) - 15;
-        top -= difference_label_pill_reach(entry.value->style.font_size) + 1;
+        top -= difference_label_pill_reach(entry.entry->style.font_size) + 1;
         best = std::min(best, top);
         any = true;
     }
@@ -307,14 +277,14 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     constexpr double kUnset = -999;
     double right = kUnset, left = kUnset;
 
-    for (const ArrowColumnRange& entry : arrow_entries(context, context.model.annotations.difference_arrows)) {
-        const auto pair = arrow_series_pair(context, *entry.value);
+    for (const ArrowEntry& entry : annotation_entries(context.model.annotations.difference_arrows, context.model.category_count())) {
+        const auto pair = series_pair(context, *entry.entry);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
         const double vb = est.end_value(entry.end, sb);
         const double hw =
-            widest_part(annotations::level_label_lines(input.metrics, entry.value->style, va, vb)) * 0.5 + 4;
+            widest_part(annotations::level_label_lines(input.metrics, entry.entry->style, va, vb)) * 0.5 + 4;
         if (va < 0 && vb < 0) {  // the arrow stands left of the bars
             double low = std::min(side.x_of(va) - side.extent(entry.start, sa, true),
                                   side.x_of(vb) - side.extent(entry.end, sb, true)) - 18;
@@ -329,8 +299,8 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     }
 
     const double k = horizontal_bar_step(input);
-    for (const ArrowColumnRange& entry : arrow_entries(context, context.model.annotations.cagrs)) {
-        const auto pair = arrow_series_pair(context, *entry.value);
+    for (const ArrowEntry& entry : annotation_entries(context.model.annotations.cagrs, context.model.category_count())) {
+        const auto pair = series_pair(context, *entry.entry);
         const std::optional<std::size_t> sa = pair ? std::optional(pair->first) : std::nullopt;
         const std::optional<std::size_t> sb = pair ? std::optional(pair->second) : std::nullopt;
         const double va = est.end_value(entry.start, sa);
@@ -348,11 +318,11 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
             xb = std::max(xb, *q);
         }
         const double periods = std::fabs(static_cast<double>(entry.end) - static_cast<double>(entry.start));
-        const std::string rate = annotations::cagr_label_text(context, entry.value->style, va, vb, periods);
+        const std::string rate = annotations::cagr_label_text(context, entry.entry->style, va, vb, periods);
         const double h =
-            widest_part(annotations::annotation_label_font(input.metrics, entry.value->style, "cagr", "", rate, 0)) * 0.5;
-        xa += entry.value->start_y_offset.value_or(0);
-        xb += entry.value->end_y_offset.value_or(0);
+            widest_part(annotations::annotation_label_font(input.metrics, entry.entry->style, "cagr", "", rate, 0)) * 0.5;
+        xa += entry.entry->start_y_offset.value_or(0);
+        xb += entry.entry->end_y_offset.value_or(0);
         right = std::max(right, std::max(xa, xb) + h + 4 - limit);
     }
 

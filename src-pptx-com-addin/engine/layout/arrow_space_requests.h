@@ -14,34 +14,14 @@
 // measure the arrows placed on the pass's plot (arrow_geometry_requests.h).
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "base/json.h"
 #include "engine/edges/plot_edge_state.h"
-#include "engine/model/annotation_options.h"
 
 namespace kg::engine {
 
 struct ChartContext;
-
-// One entry of the CAGR or difference arrows (`ChartModel::annotations`)
-// whose `start` and `end` are numbers at least 0 (truncated) below the
-// category count, in key order.
-struct ArrowColumnRange {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    const ArrowAnnotation* value = nullptr;  // borrowed from the chart model
-};
-std::vector<ArrowColumnRange> arrow_entries(const ChartContext& context, const std::vector<ArrowAnnotation>& entries);
-
-// Clustered charts only: (`startSeries`, `endSeries`) when both are numbers at
-// least 0 (truncated) below the series count.
-std::optional<std::pair<std::size_t, std::size_t>> arrow_series_pair(const ChartContext& context,
-                                                                     const ArrowAnnotation& value);
 
 // The pixel of a value along the pass's value axis: a canvas y on vertical
 // charts, measured from the plot's left end on horizontal ones.

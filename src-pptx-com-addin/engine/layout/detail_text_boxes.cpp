@@ -1,20 +1,13 @@
 #include "engine/layout/detail_text_boxes.h"
 
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
 
 namespace kg::engine {
 
-namespace {
-
-bool non_empty_object(const Json& value) { return value.is_object() && !value.empty(); }
-
-}  // namespace
-
-bool has_arrow_annotations(const Json& document) {
-    return non_empty_object(json_path(document, {"annotations", "differenceArrows"})) ||
-           non_empty_object(json_path(document, {"annotations", "cagrs"}));
+bool has_arrow_annotations(const AnnotationOptions& annotations) {
+    return annotations.present.difference_arrows == AnnotationEntries::Object ||
+           annotations.present.cagrs == AnnotationEntries::Object;
 }
 
 std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements) {
@@ -30,7 +23,7 @@ std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements) {
 std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const text::TextMetrics& metrics,
                                             bool arrow_geometry, const DetailElementsBuilder& details,
                                             const PlotEdgeState& edges, const AxisScale& axis) {
-    if (!arrow_geometry || !details || !has_arrow_annotations(context.document())) return {};
+    if (!arrow_geometry || !details || !has_arrow_annotations(context.model.annotations)) return {};
     return text_element_rects(details(context, metrics, edges, axis));
 }
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "base/json.h"
 #include "engine/axis/axis_scale.h"
 #include "engine/drawing/chart_drawing.h"
 #include "engine/edges/plot_edge_state.h"
+#include "engine/model/annotation_options.h"
 #include "engine/text/text_metrics.h"
 
 namespace kg::engine {
@@ -26,9 +26,9 @@ using DetailElementsBuilder =
     std::function<std::vector<DrawElement>(const ChartContext& context, const text::TextMetrics& metrics,
                                            const PlotEdgeState& edges, const AxisScale& axis)>;
 
-// The document has difference arrows, or else CAGR arrows: an object with at
+// The chart has difference arrows, or else CAGR arrows: an object with at
 // least one entry under `annotations.differenceArrows` or `annotations.cagrs`.
-bool has_arrow_annotations(const Json& document);
+bool has_arrow_annotations(const AnnotationOptions& annotations);
 
 // The text elements that show something, as pixel rectangles: data-label
 // kind, drawn (the marker flag), with a text that is not blank; their frames

@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json/json_read.h"
 #include "engine/model/chart_context.h"
-#include "engine/model/scatter_data.h"
 #include "engine/pie_stacking/pie_label_angle.h"
 #include "engine/pie_stacking/pie_label_stacking.h"
 #include "engine/text/text_metrics.h"
@@ -25,16 +23,6 @@ namespace {
 constexpr double kPieNoOverflow = -9999;
 // Kept free between the two chart paddings of an axis when they are fitted.
 constexpr double kPieLabelRoomReserve = 50;
-
-// A row before the first row with data: no name (absent, null, false, "",
-// 0, an array or an object) and no value (absent, null or "").
-bool leading_blank_row(const Json& row) {
-    const Json& first = json_element(row, 0);
-    const Json& second = json_element(row, 1);
-    const bool no_name = first.is_null() || json_is_false(first) || first == "" ||
-                         (first.is_number() && first.get<double>() == 0) || first.is_array() || first.is_object();
-    return no_name && (second.is_null() || second == "");
-}
 
 struct PieLabelNeeds {
     double top = kPieNoOverflow, bottom = kPieNoOverflow, left = kPieNoOverflow, right = kPieNoOverflow;
@@ -53,26 +41,6 @@ void fit_pie_label_needs(double& first, double& second, double room) {
 double pie_label_claim(double need) { return std::max(std::floor(need + 0.5), 0.0); }
 
 }  // namespace
-
-std::vector<double> pie_row_values(std::span<const Json* const> rows) {
-    std::vector<double> values;
-    values.reserve(rows.size());
-    for (const Json* row : rows) {
-        values.push_back(row->is_array() && row->size() >= 2 ? parse_number_cell((*row)[1])
-                                                            : std::numeric_limits<double>::quiet_NaN());
-    }
-    return values;
-}
-
-std::vector<const Json*> pie_label_rows(const Json& document) {
-    std::vector<const Json*> rows;
-    const Json& data = json_member(document, "seriesData");
-    if (!data.is_array()) return rows;
-    std::size_t i = 1;
-    while (i < data.size() && leading_blank_row(data[i])) ++i;
-    for (; i < data.size(); ++i) rows.push_back(&data[i]);
-    return rows;
-}
 
 std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span<const double> values) {
     constexpr double kFullCircle = 6.283185307179586;
@@ -104,9 +72,8 @@ std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span
 
 void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartModel& model = input.metrics.context->model;
-    const Json& document = input.metrics.context->document();
     if (!model.pie.series_labels_visible) return;
-    const std::vector<double> values = pie_row_values(pie_label_rows(document));
+    const std::vector<double>& values = model.pie_label_values;
     if (values.empty()) return;
 
     const PlotEdgeState& state = input.state;

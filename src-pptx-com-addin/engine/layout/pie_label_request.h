@@ -20,16 +20,6 @@
 
 namespace kg::engine {
 
-// The value of each data row, as JavaScript's parseFloat reads its second
-// cell: a number as it is; a text by its longest leading decimal literal
-// after white space ("12.5%" 12.5, "1,234" 1, "$5" NaN); NaN for a row
-// without a second cell or with any other kind of value.
-std::vector<double> pie_row_values(std::span<const Json* const> rows);
-
-// The rows of `seriesData` that give the pie's label slices: after the
-// header and the blank rows before the first row with data, every row.
-std::vector<const Json*> pie_label_rows(const Json& document);
-
 // One seed per slice value, in order: the slice spans its share of the full
 // circle (an empty span for a value that is not positive), the explode
 // offset `pie.explode[i]` x 20 px along its middle, no size, and the label

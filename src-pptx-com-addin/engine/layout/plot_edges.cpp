@@ -248,7 +248,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     state.applied_claims = std::move(applied);
     state.edges_known = true;
     // 10. The detail texts the difference and CAGR arrows avoid, on this plot.
-    if (hints.detail_elements && has_arrow_annotations(context.document())) {
+    if (hints.detail_elements && has_arrow_annotations(model.annotations)) {
         const AxisScale final_axis =
             layout_value_axis_with_breaks(model, state.tick_step.has_value(), state.tick_step.value_or(0));
         state.rectangles = collect_detail_text_boxes(context, metrics, hints.features.arrow_geometry,

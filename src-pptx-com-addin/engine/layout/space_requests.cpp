@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/json/json_read.h"
 #include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/category_edge_paddings.h"
 #include "engine/layout/edge_label_request.h"
@@ -22,11 +21,9 @@ using Mode = StackingMode;
 bool vertical(const ChartContext& c) { return !c.model.horizontal; }
 bool mode_is(const ChartContext& c, Mode m) { return c.model.stacking_mode == m; }
 
-// An object or array with at least one member.
-bool non_empty(const Json& value) { return (value.is_object() || value.is_array()) && !value.empty(); }
-bool annotation_present(const ChartContext& c, std::string_view key) {
-    return non_empty(json_path(c.document(), {"annotations", key}));
-}
+// The annotation key holds an object or array with at least one member.
+bool has(AnnotationEntries entries) { return entries != AnnotationEntries::None; }
+const AnnotationPresence& annotations(const ChartContext& c) { return c.model.annotations.present; }
 
 bool stacked_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::Stacked); }
 bool hundred_vertical(const ChartContext& c) { return vertical(c) && mode_is(c, Mode::HundredPercent); }
@@ -41,15 +38,15 @@ bool waterfall_horizontal(const ChartContext& c) { return c.model.horizontal && 
 
 bool cagr_top(const ChartContext& c) {
     return vertical(c) && !mode_is(c, Mode::HundredPercent) && !c.model.mekko_widths &&
-           annotation_present(c, "cagrs");
+           has(annotations(c).cagrs);
 }
 bool difference_vertical(const ChartContext& c) {
-    return vertical(c) && !mode_is(c, Mode::HundredPercent) && annotation_present(c, "differenceArrows");
+    return vertical(c) && !mode_is(c, Mode::HundredPercent) && has(annotations(c).difference_arrows);
 }
 bool arrows_horizontal(const ChartContext& c) {
-    return c.model.horizontal && (annotation_present(c, "differenceArrows") || annotation_present(c, "cagrs"));
+    return c.model.horizontal && (has(annotations(c).difference_arrows) || has(annotations(c).cagrs));
 }
-bool level_lines(const ChartContext& c) { return annotation_present(c, "levelLines"); }
+bool level_lines(const ChartContext& c) { return has(annotations(c).level_lines); }
 // Pie and donut charts: a "donut" document needs the same room for its labels.
 bool pie_chart(const ChartContext& c) { return c.model.pie_like; }
 bool horizontal(const ChartContext& c) { return c.model.horizontal; }
@@ -66,8 +63,8 @@ bool data_labels_visible(const DataLabelOptions& labels) {
 bool labels_on_horizontal_line(const ChartContext& c) {
     if (!c.model.horizontal || !c.model.line_or_area) return false;
     return data_labels_visible(c.model.data_labels) ||
-           annotation_present(c, "levelArrows") || annotation_present(c, "differenceArrows") ||
-           annotation_present(c, "cagrs") || annotation_present(c, "levelLines");
+           has(annotations(c).level_arrows) || has(annotations(c).difference_arrows) ||
+           has(annotations(c).cagrs) || has(annotations(c).level_lines);
 }
 
 bool labels_above_axis_line(const ChartContext& c) {

@@ -33,7 +33,7 @@ double visible_line_sum(const ChartContext& chart, std::uint64_t column) {
     if (!model.line_series) return 0;
     double sum = 0;
     for (std::size_t s = 0; s < model.line_series->line_values.size(); ++s) {
-        if (series_hidden_by_override(chart.document(), s)) continue;
+        if (chart.model.series_visibility.hidden_by_override(s)) continue;
         const auto& values = model.line_series->line_values[s];
         if (column < values.size() && values[column]) sum += *values[column];
     }
@@ -49,7 +49,7 @@ double visible_line_top(const ChartContext& chart, std::uint64_t column) {
     if (!model.line_series) return 0;
     std::optional<double> top;
     for (std::size_t s = 0; s < model.line_series->line_values.size(); ++s) {
-        if (series_hidden_by_override(chart.document(), s)) continue;
+        if (chart.model.series_visibility.hidden_by_override(s)) continue;
         const auto& values = model.line_series->line_values[s];
         if (column < values.size() && values[column] && std::isfinite(*values[column]))
             top = top ? std::fmax(*top, *values[column]) : *values[column];

@@ -52,7 +52,7 @@ double padded_far_end(const ChartContext& context, const EdgeBand& end_band) {
 std::size_t visible_series_slots(const ChartContext& context) {
     std::size_t visible = 0;
     for (std::size_t s = 0; s < context.model.series_count(); ++s)
-        if (!series_hidden_by_override(context.document(), s)) ++visible;
+        if (!context.model.series_visibility.hidden_by_override(s)) ++visible;
     return std::max<std::size_t>(visible, 1);
 }
 

@@ -44,6 +44,12 @@ std::vector<ArrowAnnotation> read_arrow_annotations(const Json& entries) {
     return out;
 }
 
+AnnotationEntries entries_form(const Json& value) {
+    if (value.is_object() && !value.empty()) return AnnotationEntries::Object;
+    if (value.is_array() && !value.empty()) return AnnotationEntries::Array;
+    return AnnotationEntries::None;
+}
+
 }  // namespace
 
 const LevelLineOptions* AnnotationOptions::level_line(std::string_view key) const {
@@ -126,6 +132,10 @@ LevelArrowAnnotation read_level_arrow(std::string key, const Json& entry) {
 AnnotationOptions read_annotation_options(const Json& document) {
     const Json& annotations = json_member(document, "annotations");
     AnnotationOptions o;
+    o.present.level_lines = entries_form(json_member(annotations, "levelLines"));
+    o.present.difference_arrows = entries_form(json_member(annotations, "differenceArrows"));
+    o.present.cagrs = entries_form(json_member(annotations, "cagrs"));
+    o.present.level_arrows = entries_form(json_member(annotations, "levelArrows"));
     const Json& level_lines = json_member(annotations, "levelLines");
     o.level_lines = read_level_lines(level_lines, document);
     o.level_line_font_family = json_string(json_member(level_lines, "fontFamily"));

@@ -102,7 +102,22 @@ struct LevelArrowAnnotation {
     AnnotationStyle style;
 };
 
+// How a key of `annotations` holds its entries, whatever the entries are:
+// a non-empty object, a non-empty array, or neither (absent, empty or
+// another type). The steps that make room for annotations go by this, not by
+// the readable entries.
+enum class AnnotationEntries { None, Object, Array };
+
+// Which of the four annotation keys hold entries.
+struct AnnotationPresence {
+    AnnotationEntries level_lines = AnnotationEntries::None;        // `levelLines`
+    AnnotationEntries difference_arrows = AnnotationEntries::None;  // `differenceArrows`
+    AnnotationEntries cagrs = AnnotationEntries::None;              // `cagrs`
+    AnnotationEntries level_arrows = AnnotationEntries::None;       // `levelArrows`
+};
+
 struct AnnotationOptions {
+    AnnotationPresence present;
     std::vector<LevelLineOptions> level_lines;
     std::optional<std::string> level_line_font_family;  // `annotations.levelLines.fontFamily`
     std::vector<ArrowAnnotation> difference_arrows;

@@ -49,10 +49,6 @@ const Json& legend_text_style(const ChartContext& context) {
 
 const Json& area_fill_options(const ChartContext& context) { return json_member(context.document(), "area"); }
 
-const Json& data_label_overrides(const ChartContext& context, std::string_view type) {
-    return json_path(context.document(), {type, "dataLabels", "overrides"});
-}
-
 const Json& series_label_style(const ChartContext& context) {
     return json_member(context.document(), "seriesLabels");
 }
@@ -87,7 +83,7 @@ std::vector<std::size_t> bar_series_order(const ChartContext& context) {
     const ChartModel& model = context.model;
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < model.series_count(); ++i) {
-        if (series_hidden_by_override(model.document, i)) continue;
+        if (model.series_visibility.hidden_by_override(i)) continue;
         if (model.line_series && i < model.line_series->is_line.size() && model.line_series->is_line[i]) continue;
         order.push_back(i);
     }

@@ -42,9 +42,6 @@ const Json& data_label_style(const ChartContext& context);
 const Json& legend_text_style(const ChartContext& context);
 // `area` as written, for the fill style reader (`fillType` and its gradient).
 const Json& area_fill_options(const ChartContext& context);
-// `<type>.dataLabels.overrides` as written (`type` "line" or "area"): the
-// per-point overrides, for the stored label offsets.
-const Json& data_label_overrides(const ChartContext& context, std::string_view type);
 // `seriesLabels` as written, for the text style readers.
 const Json& series_label_style(const ChartContext& context);
 // The category axis as written (`ChartAxes::category`), for the steps that

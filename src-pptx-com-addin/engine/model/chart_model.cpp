@@ -138,12 +138,16 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
+    model.series_entries = read_series_entries(document);
+    model.series_visibility = read_series_visibility(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
+    model.label_placements = read_label_placement_options(document);
     model.direct_labels = read_direct_label_options(document);
     model.size_key = read_size_key_options(document);
     model.pie = read_pie_options(document);
     model.waterfall_connectors = read_waterfall_connector_options(document);
+    model.waterfall_colors = read_waterfall_color_options(document);
     model.bar_strokes = read_bar_segment_strokes(document);
     model.waterfall_strokes = read_waterfall_segment_strokes(document);
     model.own_strokes = read_segment_own_strokes(document, *type);
@@ -203,7 +207,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.is_area = *type == "stackedArea" || *type == "stackedArea100";
     model.line_or_area = *type == "line" || model.is_area;
     model.pie_like = *type == "pie" || *type == "donut";
-    if (model.pie_like) model.pie_rows = read_pie_rows(document);
+    if (model.pie_like) {
+        model.pie_rows = read_pie_rows(document);
+        model.pie_label_values = pie_row_values(pie_label_rows(document));
+    }
 
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);

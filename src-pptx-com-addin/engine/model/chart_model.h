@@ -30,6 +30,7 @@
 #include "engine/model/direct_label_options.h"
 #include "engine/model/free_text_box_options.h"
 #include "engine/model/segment_color_options.h"
+#include "engine/model/label_placement_options.h"
 #include "engine/model/legend_options.h"
 #include "engine/model/line_label_options.h"
 #include "engine/model/pie_options.h"
@@ -38,6 +39,7 @@
 #include "engine/model/scatter_data.h"
 #include "engine/model/scatter_point_options.h"
 #include "engine/model/scatter_style_options.h"
+#include "engine/model/series_entries.h"
 #include "engine/model/series_outline_options.h"
 #include "engine/model/segment_stroke_options.h"
 #include "engine/model/series_style_options.h"
@@ -45,6 +47,7 @@
 #include "engine/model/size_key_options.h"
 #include "engine/model/text_block_options.h"
 #include "engine/model/totals_options.h"
+#include "engine/model/waterfall_color_options.h"
 #include "engine/model/waterfall_connector_options.h"
 
 namespace kg::engine {
@@ -86,13 +89,17 @@ struct ChartModel {
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
+    std::vector<SeriesEntry> series_entries;          // the shown series and their names, as the legend lists them
+    SeriesVisibility series_visibility;               // `seriesVisibility.overrides`: the series hidden everywhere
     TotalsOptions totals;                             // `annotations.totals`
     DataLabelOptions data_labels;                     // `annotations.dataLabels`
+    LabelPlacementOptions label_placements;           // labels moved by hand: segments, totals, line and area points
     DirectLabelOptions direct_labels;                 // `directLabels`: shown, side, per-series overrides
     PieOptions pie;                                   // `pie`, `seriesLabels` and the data labels' parts
     // `annotations.levelLines`, `differenceArrows`, `cagrs`, `levelArrows`.
     AnnotationOptions annotations;
     std::vector<PieDataRow> pie_rows;                 // "pie", "donut": the data rows that carry data
+    std::vector<double> pie_label_values;             // "pie", "donut": the slices the series labels take room for
     // `annotations.shadedRegions`: the readable regions in key order.
     std::vector<std::pair<std::string, shaded_regions::ShadedRegion>> shaded_regions;
     SeriesTypeStyle line_style;                       // `line`: curves of line series
@@ -104,6 +111,7 @@ struct ChartModel {
     ScatterSeriesStyle scatter_style;                 // `scatter`: each series' marker shape and outline
     ScatterPointOptions scatter_points;               // `scatter`: per-point markers and labels, label content
     WaterfallConnectorOptions waterfall_connectors;   // `waterfall`: the connector lines
+    WaterfallColorOptions waterfall_colors;           // `waterfall`: total bar and segment colours
     BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius
     WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
     SegmentOwnStrokes own_strokes;                    // each segment's own stroke, by the chart type

@@ -9,10 +9,21 @@
 #include "base/unicode_text.h"
 #include "engine/document/number_bounds.h"
 #include "engine/json/json_read.h"
+#include "engine/model/scatter_data.h"
 
 namespace kg::engine {
 
 namespace {
+
+// A row before the first row with data: no name (absent, null, false, "",
+// 0, an array or an object) and no value (absent, null or "").
+bool leading_blank_row(const Json& row) {
+    const Json& first = json_element(row, 0);
+    const Json& second = json_element(row, 1);
+    const bool no_name = first.is_null() || json_is_false(first) || first == "" ||
+                         (first.is_number() && first.get<double>() == 0) || first.is_array() || first.is_object();
+    return no_name && (second.is_null() || second == "");
+}
 
 bool pie_nonblank_row(const Json& row) {
     if (!row.is_array()) return false;
@@ -89,6 +100,26 @@ std::vector<PieDataRow> read_pie_rows(const Json& document) {
         }
         rows.push_back(std::move(own));
     }
+    return rows;
+}
+
+std::vector<double> pie_row_values(std::span<const Json* const> rows) {
+    std::vector<double> values;
+    values.reserve(rows.size());
+    for (const Json* row : rows) {
+        values.push_back(row->is_array() && row->size() >= 2 ? parse_number_cell((*row)[1])
+                                                            : std::numeric_limits<double>::quiet_NaN());
+    }
+    return values;
+}
+
+std::vector<const Json*> pie_label_rows(const Json& document) {
+    std::vector<const Json*> rows;
+    const Json& data = json_member(document, "seriesData");
+    if (!data.is_array()) return rows;
+    std::size_t i = 1;
+    while (i < data.size() && leading_blank_row(data[i])) ++i;
+    for (; i < data.size(); ++i) rows.push_back(&data[i]);
     return rows;
 }
 

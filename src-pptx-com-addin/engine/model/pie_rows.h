@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,15 @@ std::string pie_cell_text(const Json& value);
 
 // The rows of `seriesData` after its header row that carry data (above).
 std::vector<const Json*> nonblank_series_rows(const Json& document);
+
+// The value of each data row, as JavaScript's parseFloat reads its second
+// cell: a number as it is; a text by its longest leading decimal literal
+// after white space ("12.5%" 12.5, "1,234" 1, "$5" NaN); NaN for a row
+// without a second cell or with any other kind of value.
+std::vector<double> pie_row_values(std::span<const Json* const> rows);
+
+// The rows of `seriesData` that give the pie's label slices: after the
+// header and the blank rows before the first row with data, every row.
+std::vector<const Json*> pie_label_rows(const Json& document);
 
 }  // namespace kg::engine

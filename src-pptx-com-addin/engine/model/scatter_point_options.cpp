@@ -15,7 +15,7 @@ ScatterLabelOverride read_scatter_label_override(const Json& entry) {
     o.font_color_given = font_color && !font_color->is_null();
     o.font_color = json_string(json_member(entry, "fontColor"));
     o.background_color = json_string(json_member(entry, "backgroundColor"));
-    o.manual_placement = json_member(entry, "manualPlacement");
+    o.manual_placement = read_manual_placement(json_member(entry, "manualPlacement"));
     return o;
 }
 

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "engine/model/label_placement_options.h"
 
 namespace kg::engine {
 
@@ -42,7 +43,7 @@ struct ScatterLabelOverride {
     bool font_color_given = false;                // `fontColor` present and not null, of any type
     std::optional<std::string> font_color;        // `fontColor` when a text
     std::optional<std::string> background_color;  // `backgroundColor` when a text
-    Json manual_placement;                        // `manualPlacement` as written
+    ManualPlacement manual_placement;             // `manualPlacement`
 };
 
 struct ScatterPointOptions {

@@ -14,6 +14,16 @@ bool series_hidden_by_override(const Json& document, std::size_t series) {
     return json_is_false(json_member(json_path(document, {"seriesVisibility", "overrides"}), index_key(series)));
 }
 
+bool SeriesVisibility::hidden_by_override(std::size_t series) const { return hidden.contains(index_key(series)); }
+
+SeriesVisibility read_series_visibility(const Json& document) {
+    SeriesVisibility v;
+    if (const Json& overrides = json_path(document, {"seriesVisibility", "overrides"}); overrides.is_object())
+        for (const auto& [key, shown] : overrides.items())
+            if (json_is_false(shown)) v.hidden.insert(key);
+    return v;
+}
+
 bool series_entry_visible(const Json& document, std::size_t series) {
     if (series_hidden_by_override(document, series)) return false;
     return !json_is_false(json_member(json_path(document, {"legend", "itemVisibility"}), index_key(series)));

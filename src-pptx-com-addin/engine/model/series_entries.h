@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,15 @@ struct SeriesEntry {
 };
 
 bool series_hidden_by_override(const Json& document, std::size_t series);
+
+// `seriesVisibility.overrides` read once: the keys whose value is false.
+struct SeriesVisibility {
+    std::set<std::string, std::less<>> hidden;
+
+    // The series' override is false: it is hidden everywhere.
+    bool hidden_by_override(std::size_t series) const;
+};
+SeriesVisibility read_series_visibility(const Json& document);
 bool series_entry_visible(const Json& document, std::size_t series);
 bool legend_item_visible(const Json& document, const SeriesEntry& entry);
 

@@ -29,7 +29,9 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     o.free_x = json_number(json_member(key, "x"));
     o.free_y = json_number(json_member(key, "y"));
     o.outside_chart = json_is_true(json_member(key, "outsideChart"));
-    o.values = json_member(key, "values");
+    if (const Json& values = json_member(key, "values"); values.is_array())
+        for (const Json& entry : values)
+            if (const std::optional<double> v = json_number(entry)) o.values.push_back(*v);
     o.number_format = size_key_number_format(document, key);
     o.title = json_string(json_member(key, "title"));
     o.title_hidden = json_is_false(json_member(key, "titleVisible"));

@@ -8,7 +8,7 @@
 //   text.fontSize        font_size                    12 pt for em spacing
 //   spacing.edge/inner   spacing_edge, spacing_inner  table gaps
 //   x, y, outsideChart   free_x, free_y, outside_chart  0, 0, kept inside: a "free" key
-//   values               values (as written)          chosen from the data
+//   values               values (its numbers)         chosen from the data
 //   numberFormat         number_format                the data labels' custom format
 //   title, titleVisible  title, title_hidden          the size column's header
 //   titlePosition        title_position               above when compact or vertical
@@ -23,6 +23,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 
@@ -38,7 +39,7 @@ struct SizeKeyOptions {
     std::optional<double> free_x;
     std::optional<double> free_y;
     bool outside_chart = false;
-    Json values;  // `values` as written
+    std::vector<double> values;  // the numbers of `values` when an array, in order
     // {"mode": "custom", "customFormat": F}: the key's own custom format when
     // its `numberFormat.mode` is "custom", else the data labels' custom format
     // whatever its mode; {} when neither is an object.

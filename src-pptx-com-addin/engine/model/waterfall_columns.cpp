@@ -6,7 +6,6 @@
 
 #include "engine/json/json_read.h"
 #include "engine/model/chart_model.h"
-#include "engine/style/palette_color.h"
 
 namespace kg::engine {
 namespace {
@@ -78,13 +77,6 @@ private:
     std::size_t dead_ = 0;
 };
 
-// A colour text that counts as set: present, not empty, not "spreadsheet".
-std::optional<std::string> usable_color(const Json& value) {
-    auto text = json_text(value);
-    if (!text || text->empty() || *text == "spreadsheet") return std::nullopt;
-    return std::string(*text);
-}
-
 }  // namespace
 
 std::vector<WaterfallColumn> compute_waterfall_columns(
@@ -134,28 +126,6 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
         columns.push_back(std::move(col));
     }
     return columns;
-}
-
-std::string waterfall_bar_color(const Json& document, std::size_t column) {
-    const Json& waterfall = json_member(document, "waterfall");
-    const Json& override_color =
-        json_path(json_member(json_member(waterfall, "overrides"), index_key(column)),
-                  {"total", "color"});
-    // An override text decides even when it is "spreadsheet".
-    const Json& chosen =
-        json_text(override_color) ? override_color : json_member(waterfall, "totalBarColor");
-    return usable_color(chosen).value_or("#808080");
-}
-
-std::string waterfall_segment_color(const Json& document, std::size_t column,
-                                    std::size_t series) {
-    const Json& entry = json_member(
-        json_member(json_path(document, {"waterfall", "overrides"}), index_key(column)),
-        index_key(series));
-    if (auto c = usable_color(json_member(entry, "color"))) return *c;
-    auto legend = json_text(json_element(json_path(document, {"legend", "colors"}), series));
-    if (legend && !legend->empty()) return std::string(*legend);
-    return std::string(kSeriesPalette[series % kSeriesPalette.size()]);
 }
 
 std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/json.h"
+// The colours of the columns' bars.
+#include "engine/model/waterfall_color_options.h"
 
 namespace kg::engine {
 
@@ -48,16 +50,5 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
 
 // The same over a chart model.
 std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model);
-
-// Colour of column i's total bar: `waterfall.overrides.<i>.total.color`, else
-// `waterfall.totalBarColor`; "#808080" when neither, or when the chosen text
-// is empty or "spreadsheet".
-std::string waterfall_bar_color(const Json& document, std::size_t column);
-
-// Colour of series s in column i: the segment override unless empty or
-// "spreadsheet", else `legend.colors[s]` when a non-empty text, else the
-// series palette entry s mod 8.
-std::string waterfall_segment_color(const Json& document, std::size_t column,
-                                    std::size_t series);
 
 }  // namespace kg::engine

@@ -7,13 +7,10 @@
 #include <cstddef>
 #include <string>
 
-#include "base/json.h"
 #include "engine/model/legend_options.h"
 
 namespace kg::engine {
 
 std::string legend_color_at(const LegendOptions& legend, std::size_t index);
-// The same read from a document's `legend.colors`.
-std::string legend_color_at(const Json& document, std::size_t index);
 
 }  // namespace kg::engine

@@ -138,7 +138,7 @@ void append_bars(ChartDrawing& drawing, const ChartLayout& layout) {
             const std::string id = "seg:" + std::to_string(category) + ":total";
             DrawElement e = seed_element(id, ElementKind::Segment, box.x, box.y, box.width, box.height);
             e.key = id;
-            e.fill = match_palette_color(waterfall_bar_color(model.document, category));
+            e.fill = match_palette_color(waterfall_bar_color(model.waterfall_colors, category));
             drawing.elements.push_back(std::move(e));
             continue;
         }
@@ -147,7 +147,7 @@ void append_bars(ChartDrawing& drawing, const ChartLayout& layout) {
         e.category = static_cast<std::uint32_t>(std::min<std::uint64_t>(category, UINT32_MAX));
         e.series = static_cast<std::uint32_t>(std::min<std::uint64_t>(series, UINT32_MAX));
         e.visible = box.width > 0 && box.height > 0 && !never_shown ? 1 : 0;
-        const std::string color = waterfall ? waterfall_segment_color(model.document, category, series)
+        const std::string color = waterfall ? waterfall_segment_color(model.waterfall_colors, model.legend, category, series)
                                             : series_fill_color(model, category, series);
         e.fill = match_palette_color(color);
         drawing.elements.push_back(std::move(e));

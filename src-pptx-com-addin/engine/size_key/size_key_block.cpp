@@ -201,13 +201,11 @@ std::vector<double> automatic_size_key_values(double largest_size, double label_
     return {nice_key_value(v / 8), nice_key_value(v / 2.5), v};
 }
 
-std::vector<double> size_key_values(const Json& given, double largest_size, double label_px,
+std::vector<double> size_key_values(std::span<const double> given, double largest_size, double label_px,
                                     const std::function<double(double)>& radius_of) {
     std::vector<double> values;
-    if (given.is_array())
-        for (const Json& entry : given)
-            if (const std::optional<double> d = json_number(entry); d && *d > 0 && std::isfinite(*d))
-                values.push_back(*d);
+    for (double d : given)
+        if (d > 0 && std::isfinite(d)) values.push_back(d);
     if (values.empty()) values = automatic_size_key_values(largest_size, label_px, radius_of);
     std::erase_if(values, [](double v) { return !(v > 0); });
     std::stable_sort(values.begin(), values.end(), [](double a, double b) { return total_order_less(a, b); });
@@ -226,9 +224,7 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     const Json& key = json_member(document, "sizeKey");  // the text styles
 
     // Styles.
-    const Json base = {{"fontSize", 11},
-                       {"fontColor", "black"},
-                       {"fontFamily", std::string(json_text(json_path(document, {"legend", "text", "fontFamily"})).value_or("Arial"))}};
+    const Json base = {{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", model.legend.font_family.value_or("Arial")}};
     const Json key_style = merge_json_objects(base, json_member(key, "text"));
     SizeKeyBlock block;
     block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));

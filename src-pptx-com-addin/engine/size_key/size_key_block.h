@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ Json merge_json_objects(const Json& base, const Json& overlay);
 // ascending, equal neighbours merged, values not above 0 dropped.
 // `radius_of` is the bubble radius rule, `label_px` the label font size in
 // pixels.
-std::vector<double> size_key_values(const Json& given, double largest_size, double label_px,
+std::vector<double> size_key_values(std::span<const double> given, double largest_size, double label_px,
                                     const std::function<double(double)>& radius_of);
 
 // The automatic values before sorting: nice(v / 8), nice(v / 2.5), v; empty

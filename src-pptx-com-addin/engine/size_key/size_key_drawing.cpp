@@ -17,18 +17,13 @@ namespace kg::engine {
 
 namespace {
 
-
 // The colour of every visible bubble, each distinct text once.
-std::set<std::string> visible_bubble_colors_of(const ChartContext& context) {
+std::set<std::string> visible_bubble_colors_of(const ChartModel& model) {
     std::set<std::string> colors;
-    const Json& document = context.document();
-    const Json& visibility = json_path(document, {"scatter", "categoryVisibility"});
-    const Json& overrides = json_path(document, {"scatter", "overrides"});
-    for (const ScatterPoint& point : context.model.scatter_series->points) {
-        if (json_is_false(json_member(visibility, point.category))) continue;
-        const std::optional<std::string_view> own =
-            json_text(json_member(json_member(overrides, index_key(point.index)), "color"));
-        colors.insert(own ? std::string(*own) : legend_color_at(document, point.category_index));
+    for (const ScatterPoint& point : model.scatter_series->points) {
+        if (!model.scatter_points.category_shown(point.category)) continue;
+        const std::optional<std::string>& own = model.scatter_points.marker(point.index).color;
+        colors.insert(own ? *own : legend_color_at(model.legend, point.category_index));
     }
     return colors;
 }
@@ -38,7 +33,7 @@ std::optional<std::string> size_key_circle_fill(const ChartContext& context, con
     if (fill == "none") return std::nullopt;
     if (fill != "bubbles") return std::string(fill);
     if (context.model.scatter_series) {
-        const std::set<std::string> colors = visible_bubble_colors_of(context);
+        const std::set<std::string> colors = visible_bubble_colors_of(context.model);
         if (colors.size() == 1) return parse_color_with_opacity(*colors.begin(), 0.85);
     }
     return parse_color_with_opacity("#bfbfbf", 0.85);

@@ -9,6 +9,7 @@
 #include "engine/annotations/label_lines.h"
 #include "engine/layout/arrow_space_requests.h"
 #include "engine/layout/space_requests.h"
+#include "engine/level_lines/arrow_anchors.h"
 #include "engine/level_lines/cagr_arrow_layout.h"
 #include "engine/tests/category_test_documents.h"
 #include "engine/text/text_metrics.h"
@@ -96,20 +97,20 @@ TEST(LayoutArrowRequests, EntriesAndSeriesPairs) {
                                         {"d", {{"start", 0}, {"end", 4}}},
                                         {"e", {{"start", 1}, {"end", 3}, {"startSeries", 0}, {"endSeries", 2}}}};
     const ChartContext clustered = test::context_of(document);
-    const std::vector<ArrowColumnRange> entries = arrow_entries(clustered, clustered.model.annotations.cagrs);
+    const std::vector<ArrowEntry> entries = annotation_entries(clustered.model.annotations.cagrs, 4);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].start, 2u);
     EXPECT_EQ(entries[0].end, 0u);
-    EXPECT_FALSE(arrow_series_pair(clustered, *entries[0].value)) << "series 4 of 3: category totals";
-    EXPECT_EQ(arrow_series_pair(clustered, *entries[1].value), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_FALSE(series_pair(clustered, *entries[0].entry)) << "series 4 of 3: category totals";
+    EXPECT_EQ(series_pair(clustered, *entries[1].entry), (std::pair<std::uint64_t, std::uint64_t>{0, 2}));
 
     document["chartType"] = "stackedBar";
     const ChartContext stacked = test::context_of(document);
-    EXPECT_FALSE(arrow_series_pair(stacked, *arrow_entries(stacked, stacked.model.annotations.cagrs)[1].value));
+    EXPECT_FALSE(series_pair(stacked, *annotation_entries(stacked.model.annotations.cagrs, 4)[1].entry));
 
     document["annotations"]["cagrs"] = Json::array({{{"start", 0}, {"end", 1}}});
     const ChartContext listed = test::context_of(document);
-    EXPECT_TRUE(arrow_entries(listed, listed.model.annotations.cagrs).empty());
+    EXPECT_TRUE(annotation_entries(listed.model.annotations.cagrs, 4).empty());
 }
 
 TEST(LayoutArrowRequests, CagrLabelRoomOnlyWithAGrowthOrAText) {

@@ -10,6 +10,7 @@
 
 #include "engine/layout/pie_label_request.h"
 #include "engine/layout/space_requests.h"
+#include "engine/model/pie_rows.h"
 #include "engine/tests/layout_test_support.h"
 #include "engine/util/js_trig.h"
 

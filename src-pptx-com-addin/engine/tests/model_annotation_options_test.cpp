@@ -47,6 +47,22 @@ TEST(ModelAnnotationOptions, EntriesInKeyOrderWithoutUnreadableOnes) {
     EXPECT_EQ(a.label_font_family, "Verdana");
 }
 
+TEST(ModelAnnotationOptions, PresenceGoesByTheKeysFormNotItsReadableEntries) {
+    using E = AnnotationEntries;
+    // Entries no step can read still make a key present; empty lists and
+    // other types do not.
+    const ChartModel model = annotation_model_of({{"annotations", Json::parse(R"({
+        "levelLines": {"fontFamily": "Georgia"}, "differenceArrows": [1],
+        "cagrs": {}, "levelArrows": "junk"})")}});
+    const AnnotationPresence& p = model.annotations.present;
+    EXPECT_EQ(p.level_lines, E::Object);
+    EXPECT_TRUE(model.annotations.level_lines.empty());
+    EXPECT_EQ(p.difference_arrows, E::Array);
+    EXPECT_EQ(p.cagrs, E::None);
+    EXPECT_EQ(p.level_arrows, E::None);
+    EXPECT_EQ(annotation_model_of(Json::object()).annotations.present.level_lines, E::None);
+}
+
 TEST(ModelAnnotationOptions, WrongTypedValuesCountAsAbsent) {
     const ChartModel wrong = annotation_model_of({{"annotations", Json::parse(R"({
         "levelLines": {"l": {"value": 1, "visible": "false", "label": 3, "labelPositionIndex": "2",

@@ -22,6 +22,9 @@ TEST(SeriesEntries, VisibilityAndNames) {
     EXPECT_EQ(read_series_entries(hidden), (std::vector<SeriesEntry>{{2, ""}, {3, "true"}}));
     EXPECT_TRUE(series_hidden_by_override(hidden, 1));
     EXPECT_FALSE(series_hidden_by_override(hidden, 0));  // only the legend entry is hidden
+    const SeriesVisibility visibility = read_series_visibility(hidden);
+    for (std::size_t s : {0u, 1u, 2u, 3u})
+        EXPECT_EQ(visibility.hidden_by_override(s), series_hidden_by_override(hidden, s)) << s;
     EXPECT_FALSE(series_entry_visible(hidden, 0));
 
     EXPECT_TRUE(read_series_entries(Json{{"seriesData", Json::parse(R"([["", "A"]])")}}).empty());

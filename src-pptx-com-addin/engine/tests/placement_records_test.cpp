@@ -78,8 +78,8 @@ TEST(PlacementRecords, SpatialGridFindsLocalAndOversizedItems) {
 
 TEST(PlacementRecords, ManualPlacementRatiosGiveTheStoredOffset) {
     // A 40 x 20 label moved by half its width.
-    EXPECT_EQ(apply_label_offset_ratios({{"dxRatio", 0.5}}, 40, 20), (LabelOffset{{20, 0}}));
-    EXPECT_EQ(apply_label_offset_ratios({{"dx", 3}}, 40, 20), std::nullopt);
+    EXPECT_EQ(apply_label_offset_ratios(read_manual_placement({{"dxRatio", 0.5}}), 40, 20), (LabelOffset{{20, 0}}));
+    EXPECT_EQ(apply_label_offset_ratios(read_manual_placement({{"dx", 3}}), 40, 20), std::nullopt);
 }
 
 }  // namespace

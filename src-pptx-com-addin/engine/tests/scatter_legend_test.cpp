@@ -11,18 +11,14 @@ namespace kg::engine {
 namespace {
 
 TEST(ScatterLegendColor, LegendColoursThenThePalette) {
-    const Json document = {{"legend", {{"colors", {"spreadsheet", "", "#123456", 5}}}}};
-    EXPECT_EQ(legend_color_at(document, 0), "#8B0000");
-    EXPECT_EQ(legend_color_at(document, 1), "#FF4500");
-    EXPECT_EQ(legend_color_at(document, 2), "#123456");
-    EXPECT_EQ(legend_color_at(document, 3), "#ADFF2F");  // not a text
-    EXPECT_EQ(legend_color_at(document, 7), "#FF00FF");
-    EXPECT_EQ(legend_color_at(document, 15), "#FF00FF");
-    EXPECT_EQ(legend_color_at(Json::object(), 4), "#1E90FF");
-    // The legend record gives the same colours.
-    const LegendOptions legend = read_legend_options(document);
-    for (std::size_t i : {0u, 1u, 2u, 3u, 7u, 15u})
-        EXPECT_EQ(legend_color_at(legend, i), legend_color_at(document, i)) << i;
+    const LegendOptions legend = read_legend_options({{"legend", {{"colors", {"spreadsheet", "", "#123456", 5}}}}});
+    EXPECT_EQ(legend_color_at(legend, 0), "#8B0000");
+    EXPECT_EQ(legend_color_at(legend, 1), "#FF4500");
+    EXPECT_EQ(legend_color_at(legend, 2), "#123456");
+    EXPECT_EQ(legend_color_at(legend, 3), "#ADFF2F");  // not a text
+    EXPECT_EQ(legend_color_at(legend, 7), "#FF00FF");
+    EXPECT_EQ(legend_color_at(legend, 15), "#FF00FF");
+    EXPECT_EQ(legend_color_at(read_legend_options(Json::object()), 4), "#1E90FF");
 }
 
 TEST(ScatterLegendIcon, ShapesFillsAndStrokes) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/size_key_options.h"
 #include "engine/size_key/size_key_block.h"
 #include "size_key_test_support.h"
 
@@ -42,11 +43,12 @@ TEST(SizeKeyValues, SubnormalSizesWithATinyFontEndTheSearch) {
 
 TEST(SizeKeyValues, GivenValuesAndNiceSteps) {
     const auto rule = bubble_rule(5, 100);
-    EXPECT_EQ(size_key_values(Json{50, 10, 50}, 100, 14.663, rule), (std::vector<double>{10, 50}));
+    EXPECT_EQ(size_key_values(std::vector<double>{50, 10, 50}, 100, 14.663, rule), (std::vector<double>{10, 50}));
     // Nothing usable given: the automatic values.
-    EXPECT_EQ(size_key_values(Json{0, -1, "x"}, 1234, 14.663, bubble_rule(5, 1234)),
-              (std::vector<double>{100, 500, 1000}));
-    EXPECT_EQ(size_key_values(nullptr, 1234, 14.663, bubble_rule(5, 1234)), (std::vector<double>{100, 500, 1000}));
+    const std::vector<double> unusable = read_size_key_options({{"sizeKey", {{"values", {0, -1, "x"}}}}}).values;
+    EXPECT_EQ(unusable, (std::vector<double>{0, -1}));
+    EXPECT_EQ(size_key_values(unusable, 1234, 14.663, bubble_rule(5, 1234)), (std::vector<double>{100, 500, 1000}));
+    EXPECT_EQ(size_key_values({}, 1234, 14.663, bubble_rule(5, 1234)), (std::vector<double>{100, 500, 1000}));
 
     const struct {
         double x, nice;

@@ -128,9 +128,14 @@ TEST(WaterfallColors, TotalBars) {
         {{{"totalBarColor", "spreadsheet"}}, "#808080"},
         {{{"totalBarColor", ""}}, "#808080"},
         {{{"totalBarColor", 5}}, "#808080"},
+        {{{"totalBarColor", "#123456"}, {"overrides", {{"1", {{"total", {{"color", 7}}}}}}}}, "#123456"},
+        {{{"totalBarColor", "#123456"}, {"overrides", {{"01", {{"total", {{"color", "#ABCDEF"}}}}}}}}, "#123456"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(waterfall_bar_color(Json{{"waterfall", c.waterfall}}, 1), c.expected) << c.waterfall.dump();
+        const Json document{{"waterfall", c.waterfall}};
+        EXPECT_EQ(waterfall_bar_color(document, 1), c.expected) << c.waterfall.dump();
+        // The record read once for the whole chart answers the same.
+        EXPECT_EQ(waterfall_bar_color(read_waterfall_color_options(document), 1), c.expected) << c.waterfall.dump();
     }
 }
 
@@ -142,6 +147,11 @@ TEST(WaterfallColors, Segments) {
     EXPECT_EQ(waterfall_segment_color(doc, 2, 1), "#FF4500");  // empty legend entry: palette
     EXPECT_EQ(waterfall_segment_color(doc, 0, 9), "#FF4500");  // 9 mod 8
     EXPECT_EQ(waterfall_segment_color(Json::object(), 0, 7), "#FF00FF");
+    const WaterfallColorOptions colors = read_waterfall_color_options(doc);
+    const LegendOptions legend = read_legend_options(doc);
+    EXPECT_EQ(waterfall_segment_color(colors, legend, 2, 0), "#222222");
+    EXPECT_EQ(waterfall_segment_color(colors, legend, 2, 1), "#FF4500");
+    EXPECT_EQ(waterfall_segment_color(colors, legend, 1, 0), "#111111");
 }
 
 TEST(WaterfallConnectors, BetweenBarsAtTheStartTotal) {
