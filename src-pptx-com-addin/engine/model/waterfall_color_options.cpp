@@ -33,15 +33,6 @@ WaterfallColorOptions read_shared_colors(const Json& waterfall) {
     return o;
 }
 
-// The record with only column i's overrides: enough for one call.
-WaterfallColorOptions read_one_column(const Json& document, std::size_t column) {
-    const Json& waterfall = json_member(document, "waterfall");
-    WaterfallColorOptions o = read_shared_colors(waterfall);
-    const std::string key = index_key(column);
-    read_column_overrides(o, key, json_member(json_member(waterfall, "overrides"), key));
-    return o;
-}
-
 }  // namespace
 
 WaterfallColorOptions read_waterfall_color_options(const Json& document) {
@@ -65,14 +56,6 @@ std::string waterfall_segment_color(const WaterfallColorOptions& colors, const L
     const std::optional<std::string>& given = legend.color(series);
     if (given && !given->empty()) return *given;
     return std::string(kSeriesPalette[series % kSeriesPalette.size()]);
-}
-
-std::string waterfall_bar_color(const Json& document, std::size_t column) {
-    return waterfall_bar_color(read_one_column(document, column), column);
-}
-
-std::string waterfall_segment_color(const Json& document, std::size_t column, std::size_t series) {
-    return waterfall_segment_color(read_one_column(document, column), read_legend_options(document), column, series);
 }
 
 }  // namespace kg::engine

@@ -43,8 +43,4 @@ std::string waterfall_bar_color(const WaterfallColorOptions& colors, std::size_t
 std::string waterfall_segment_color(const WaterfallColorOptions& colors, const LegendOptions& legend,
                                     std::size_t column, std::size_t series);
 
-// The same, read from a document for one call.
-std::string waterfall_bar_color(const Json& document, std::size_t column);
-std::string waterfall_segment_color(const Json& document, std::size_t column, std::size_t series);
-
 }  // namespace kg::engine

@@ -48,12 +48,11 @@ std::vector<std::vector<CurvePoint>> outline_runs(const std::vector<AreaPoint>& 
 std::vector<DrawElement> build_area_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const ChartModel& model = context.model;
     if (!model.is_area) return {};
-    const Json& document = context.document();
     const BarRectMap bars = layout_bar_rects(context, scale, plot);
     std::vector<DrawElement> fills, outlines, markers;
 
     for (std::size_t s = 0; s < model.series_count(); ++s) {
-        if (series_hidden_by_override(document, s)) continue;
+        if (model.series_visibility.hidden_by_override(s)) continue;
         std::vector<AreaPoint> points;
         for (std::size_t c = 0; c < model.category_count(); ++c) {
             const auto span = bar_value_span(bars, context, s, c);

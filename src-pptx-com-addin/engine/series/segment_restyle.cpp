@@ -26,7 +26,6 @@ std::string segment_index_text(std::uint64_t v) { return std::to_string(v); }
 using SegmentStrokeText = std::optional<std::string>;
 
 void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
-    const Json& document = context.document();
     std::uint32_t c = 0;
     if (e.category) {
         c = *e.category;
@@ -43,8 +42,9 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     const bool total = !e.series;
     const std::string t = total ? "total" : segment_index_text(*e.series);
     e.id = "segment-" + segment_index_text(c) + "-" + t;
-    e.fill = match_palette_color(total ? waterfall_bar_color(document, c)
-                                       : waterfall_segment_color(document, c, *e.series));
+    const ChartModel& model = context.model;
+    e.fill = match_palette_color(total ? waterfall_bar_color(model.waterfall_colors, c)
+                                       : waterfall_segment_color(model.waterfall_colors, model.legend, c, *e.series));
 
     const SegmentOwnStroke& o = context.model.own_strokes.at(segment_index_text(c), t);
     const WaterfallSegmentStrokes& strokes = context.model.waterfall_strokes;

@@ -133,8 +133,6 @@ TEST(WaterfallColors, TotalBars) {
     };
     for (const Case& c : cases) {
         const Json document{{"waterfall", c.waterfall}};
-        EXPECT_EQ(waterfall_bar_color(document, 1), c.expected) << c.waterfall.dump();
-        // The record read once for the whole chart answers the same.
         EXPECT_EQ(waterfall_bar_color(read_waterfall_color_options(document), 1), c.expected) << c.waterfall.dump();
     }
 }
@@ -142,16 +140,15 @@ TEST(WaterfallColors, TotalBars) {
 TEST(WaterfallColors, Segments) {
     Json doc{{"legend", {{"colors", {"#111111", ""}}}},
              {"waterfall", {{"overrides", {{"2", {{"0", {{"color", "#222222"}}}, {"1", {{"color", "spreadsheet"}}}}}}}}}};
-    EXPECT_EQ(waterfall_segment_color(doc, 2, 0), "#222222");
-    EXPECT_EQ(waterfall_segment_color(doc, 1, 0), "#111111");
-    EXPECT_EQ(waterfall_segment_color(doc, 2, 1), "#FF4500");  // empty legend entry: palette
-    EXPECT_EQ(waterfall_segment_color(doc, 0, 9), "#FF4500");  // 9 mod 8
-    EXPECT_EQ(waterfall_segment_color(Json::object(), 0, 7), "#FF00FF");
-    const WaterfallColorOptions colors = read_waterfall_color_options(doc);
-    const LegendOptions legend = read_legend_options(doc);
-    EXPECT_EQ(waterfall_segment_color(colors, legend, 2, 0), "#222222");
-    EXPECT_EQ(waterfall_segment_color(colors, legend, 2, 1), "#FF4500");
-    EXPECT_EQ(waterfall_segment_color(colors, legend, 1, 0), "#111111");
+    const auto color = [](const Json& document, std::size_t column, std::size_t series) {
+        return waterfall_segment_color(read_waterfall_color_options(document), read_legend_options(document), column,
+                                       series);
+    };
+    EXPECT_EQ(color(doc, 2, 0), "#222222");
+    EXPECT_EQ(color(doc, 1, 0), "#111111");
+    EXPECT_EQ(color(doc, 2, 1), "#FF4500");  // empty legend entry: palette
+    EXPECT_EQ(color(doc, 0, 9), "#FF4500");  // 9 mod 8
+    EXPECT_EQ(color(Json::object(), 0, 7), "#FF00FF");
 }
 
 TEST(WaterfallConnectors, BetweenBarsAtTheStartTotal) {
