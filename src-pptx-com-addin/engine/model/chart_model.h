@@ -121,11 +121,6 @@ struct ChartModel {
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)
-    // The secondary value axis tick step, cached while the plot edges settle.
-    std::optional<double> secondary_axis_extent;
-    // Room reserved beside the plot for direct series labels; empty when
-    // built, set by the label layout.
-    std::optional<double> direct_label_space;
     bool horizontal = false;           // `orientation` is "horizontal"
     bool reverse_stack_order = false;  // `bar.reverseStackOrder` on a stacking type
     bool is_mekko = false;             // "mekko"

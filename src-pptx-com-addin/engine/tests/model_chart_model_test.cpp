@@ -191,8 +191,6 @@ TEST(ChartModel, CanvasPaddingAndOrientation) {
     EXPECT_EQ(bare.canvas_height, 0);
     EXPECT_EQ(bare.bar_padding, 0.3);
     EXPECT_FALSE(bare.horizontal);
-    EXPECT_FALSE(bare.secondary_axis_extent);
-    EXPECT_FALSE(bare.direct_label_space);
 
     const ChartModel set = *build_chart_model(doc(
         "stackedBar", kTwoByTwo,
