@@ -74,7 +74,7 @@ double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts&
         preferred = {true, *p};
     }
     OptionalInterval previous{previous_step.has_value(), previous_step.value_or(0)};
-    ChartTypeFlags flags = chart_type_flags(model.document);
+    const ChartTypeFlags& flags = model.type_flags;
 
     CustomBounds bounds = primary_custom_bounds(model, axis_samples);
     if (bounds.min_set || bounds.max_set) {

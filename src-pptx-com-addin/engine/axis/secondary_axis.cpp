@@ -51,7 +51,7 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
         double label_height = 19.19952;
         if (override) label_height = override->label_height;
         else if (auto size = labels.font_size) label_height = *size * 1.3333 * 1.2;
-        ChartTypeFlags flags = chart_type_flags(model.document);
+        const ChartTypeFlags& flags = model.type_flags;
         step = !min_set && !max_set
                    ? choose_tick_step_from_data(data_min, data_max, axis_length, label_height,
                                                 preferred, custom, flags.scatter_like,

@@ -72,8 +72,15 @@ struct LineSeriesBlock {
     std::vector<std::vector<std::optional<double>>> line_values;
 };
 
+// What the tick step choosers need to know of the chart type.
+struct ChartTypeFlags {
+    bool scatter_like = false;            // "scatter", "bubble"
+    bool hundred_percent_scaled = false;  // "mekko", "stackedBar100", "stackedArea100"
+};
+
 struct ChartModel {
     std::string chart_type;                    // `chartType`
+    ChartTypeFlags type_flags;                 // the chart type's flags for the tick steps
     std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
@@ -144,10 +151,6 @@ struct ChartModel {
 // document's finite range (number_bounds.h).
 std::optional<ChartModel> build_chart_model(const Json& document);
 
-struct ChartTypeFlags {
-    bool scatter_like = false;            // "scatter", "bubble"
-    bool hundred_percent_scaled = false;  // "mekko", "stackedBar100", "stackedArea100"
-};
 ChartTypeFlags chart_type_flags(const Json& document);
 
 // The bar-Mekko column widths from the width row (the first series row): one

@@ -216,6 +216,9 @@ TEST(ChartModel, ChartTypeFlagsClassifyTheType) {
     EXPECT_FALSE(flags("pie").hundred_percent_scaled);
     EXPECT_FALSE(flags(1).scatter_like);
     EXPECT_FALSE(chart_type_flags(Json()).hundred_percent_scaled);
+    // The built model carries them, read once.
+    EXPECT_TRUE(build_chart_model(doc("stackedBar100", kTwoByTwo))->type_flags.hundred_percent_scaled);
+    EXPECT_FALSE(build_chart_model(doc("stackedBar", kTwoByTwo))->type_flags.hundred_percent_scaled);
 }
 
 TEST(ChartModel, DateHeadersBecomeDateLabelsOnTheCategoryAxisOnly) {
