@@ -32,7 +32,7 @@ struct LayoutState {
 struct ChartContext {
     ChartContext() = default;
     // A context of a model and its text boxes; the layout state starts empty.
-    ChartContext(ChartModel chart_model, ChartTextBoxes boxes = {})
+    explicit ChartContext(ChartModel chart_model, ChartTextBoxes boxes = {})
         : model(std::move(chart_model)), text_boxes(std::move(boxes)) {}
 
     ChartModel model;
