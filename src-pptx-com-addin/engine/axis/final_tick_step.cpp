@@ -23,10 +23,10 @@ double widest(const std::vector<std::string>& texts, double px, const std::strin
 
 }  // namespace
 
-std::vector<std::string> secondary_tick_label_texts(const ChartModel& model) {
+std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std::optional<double> settled_step) {
     std::vector<std::string> texts;
     const AxisOptions* options = model.axes.secondary_axis();
-    auto scale = secondary_axis_scale(model);
+    auto scale = compute_secondary_axis_scale(model, std::nullopt, settled_step);
     if (!options || !scale) return texts;
     Json format = number_format_for_value(axis_number_format(options->labels), scale->step);
     const std::uint64_t n = tick_count(*scale);
@@ -36,8 +36,9 @@ std::vector<std::string> secondary_tick_label_texts(const ChartModel& model) {
     return texts;
 }
 
-double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddings,
-                              const MeasureWidth& measure, std::optional<double> previous_step) {
+double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts& paddings,
+                              const MeasureWidth& measure, std::optional<double> previous_step,
+                              std::optional<double>& secondary_step) {
     const AxisSamples axis_samples = primary_axis_samples(model);
     if (auto link = linked_value_range(model, axis_samples)) return link->interval;
     const auto [lo, hi] = value_data_range(axis_samples);
@@ -61,9 +62,9 @@ double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddi
         if (const AxisOptions* secondary = model.axes.secondary_axis()) {
             const AxisLabelOptions& labels2 = secondary->labels;
             double px2 = labels2.font_px();
-            double m2 = widest(secondary_tick_label_texts(model), px2, labels2.family(), measure);
+            double m2 = widest(secondary_tick_label_texts(model, secondary_step), px2, labels2.family(), measure);
             double extent2 = m2 > 0 ? m2 : px2;
-            cache_secondary_tick_step(model, length, 1.2 * extent2);
+            cache_secondary_tick_step(model, length, 1.2 * extent2, secondary_step);
         }
     }
     extent = 1.2 * extent;
@@ -73,7 +74,7 @@ double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddi
         preferred = {true, *p};
     }
     OptionalInterval previous{previous_step.has_value(), previous_step.value_or(0)};
-    ChartTypeFlags flags = chart_type_flags(model.document);
+    const ChartTypeFlags& flags = model.type_flags;
 
     CustomBounds bounds = primary_custom_bounds(model, axis_samples);
     if (bounds.min_set || bounds.max_set) {

@@ -30,15 +30,18 @@ struct ChartPaddingStarts {
 };
 
 // The step; always a number. The previous step (of the last padding pass) is
-// passed to the choosers as the custom interval. Changes the model's cached
-// secondary step on horizontal charts with a secondary axis.
-double choose_final_tick_step(ChartModel& model, const ChartPaddingStarts& paddings,
-                              const MeasureWidth& measure, std::optional<double> previous_step);
+// passed to the choosers as the custom interval. On horizontal charts with a
+// secondary axis the secondary labels are measured with the settled secondary
+// step, which is then refitted in place (see cache_secondary_tick_step).
+double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts& paddings,
+                              const MeasureWidth& measure, std::optional<double> previous_step,
+                              std::optional<double>& secondary_step);
 
-// The label texts of the secondary value axis: its ticks written with the
-// axis' number format widened to the step's decimals; empty without one.
+// The label texts of the secondary value axis (with the settled step, if
+// any): its ticks written with the axis' number format widened to the step's
+// decimals; empty without one.
 // FIXME(label-sets): replace by the secondary value axis label set once the
 // label sets exist.
-std::vector<std::string> secondary_tick_label_texts(const ChartModel& model);
+std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std::optional<double> settled_step);
 
 }  // namespace kg::engine

@@ -22,7 +22,8 @@ OptionalInterval positive_interval(std::optional<double> v) {
 }  // namespace
 
 std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
-                                                      std::optional<ScaleOverride> override) {
+                                                      std::optional<ScaleOverride> override,
+                                                      std::optional<double> settled_step) {
     const AxisOptions* options = model.axes.secondary_axis();
     if (!options) return std::nullopt;
     const AxisLabelOptions& labels = options->labels;
@@ -42,15 +43,15 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
     OptionalInterval custom = positive_interval(labels.custom_tick_interval);
 
     double step;
-    if (!override && model.secondary_axis_extent && model.horizontal) {
-        step = *model.secondary_axis_extent;
+    if (!override && settled_step && model.horizontal) {
+        step = *settled_step;
     } else {
         double axis_length = override ? override->axis_length
                                       : model.horizontal ? model.canvas_width : model.canvas_height;
         double label_height = 19.19952;
         if (override) label_height = override->label_height;
         else if (auto size = labels.font_size) label_height = *size * 1.3333 * 1.2;
-        ChartTypeFlags flags = chart_type_flags(model.document);
+        const ChartTypeFlags& flags = model.type_flags;
         step = !min_set && !max_set
                    ? choose_tick_step_from_data(data_min, data_max, axis_length, label_height,
                                                 preferred, custom, flags.scatter_like,
@@ -71,27 +72,25 @@ std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
 }
 
 std::optional<AxisScale> secondary_axis_scale(const ChartModel& model) {
-    return compute_secondary_axis_scale(model, std::nullopt);
+    return compute_secondary_axis_scale(model, std::nullopt, std::nullopt);
 }
 
 std::optional<AxisScale> secondary_axis_scale(const ChartContext& context) {
-    return secondary_axis_scale(context.model);
+    return compute_secondary_axis_scale(context.model, std::nullopt, context.layout_state.secondary_tick_step);
 }
 
-void cache_secondary_tick_step(ChartContext& context, double axis_length, double label_height) {
-    cache_secondary_tick_step(context.model, axis_length, label_height);
-}
-
-void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height) {
+void cache_secondary_tick_step(const ChartModel& model, double axis_length, double label_height,
+                               std::optional<double>& settled_step) {
     if (!model.horizontal || !model.axes.secondary) return;
-    model.secondary_axis_extent.reset();
-    if (auto scale = compute_secondary_axis_scale(model, ScaleOverride{axis_length, label_height})) {
-        model.secondary_axis_extent = scale->step;
+    settled_step.reset();
+    if (auto scale = compute_secondary_axis_scale(model, ScaleOverride{axis_length, label_height}, std::nullopt)) {
+        settled_step = scale->step;
     }
 }
 
-double value_axis_label_extent(const ChartModel& model, const AxisOptions& axis, double primary_min,
+double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
                                double primary_max, const MeasureWidth& measure) {
+    const ChartModel& model = context.model;
     const AxisLabelOptions& labels = axis.labels;
     const std::string family = labels.family();
     auto font_size = labels.font_size;
@@ -100,7 +99,7 @@ double value_axis_label_extent(const ChartModel& model, const AxisOptions& axis,
     double first;
     double second;
     Json format;
-    auto secondary = secondary_axis_scale(model);
+    auto secondary = secondary_axis_scale(context);
     if (secondary && axis.id == "secondaryRange") {
         first = secondary->max;
         second = secondary->min;
@@ -125,7 +124,7 @@ double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptio
     MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
         return metrics.measure_width(t, size, family);
     };
-    return value_axis_label_extent(metrics.context->model, axis, primary_min, primary_max, measure);
+    return value_axis_label_extent(*metrics.context, axis, primary_min, primary_max, measure);
 }
 
 }  // namespace kg::engine

@@ -28,20 +28,24 @@ struct ScaleOverride {
 };
 
 // The secondary scale; none when the chart has no secondary value axis.
-// Without an override a horizontal chart reuses the step cached by
-// cache_secondary_tick_step.
+// Without an override a horizontal chart takes the settled step, when the
+// layout has one (see cache_secondary_tick_step).
 std::optional<AxisScale> compute_secondary_axis_scale(const ChartModel& model,
-                                                      std::optional<ScaleOverride> override);
+                                                      std::optional<ScaleOverride> override,
+                                                      std::optional<double> settled_step);
 
-// The same without an override (axis toolbar, level lines).
+// The scale of a model not laid out (no settled step).
 std::optional<AxisScale> secondary_axis_scale(const ChartModel& model);
+// The scale of a chart being or having been laid out: with the step its
+// layout settled (axis toolbar, level lines).
 std::optional<AxisScale> secondary_axis_scale(const ChartContext& context);
 
-// On horizontal charts with a secondary axis: clears the cached step, then
-// caches the step of the scale computed for the given lengths. The plot edge
-// computation calls it so that the later steps use the same secondary step.
-void cache_secondary_tick_step(ChartModel& model, double axis_length, double label_height);
-void cache_secondary_tick_step(ChartContext& context, double axis_length, double label_height);
+// On horizontal charts with a secondary axis: replaces the settled step by
+// the step of the scale computed for the given lengths (none when there is no
+// such scale). The plot edge computation calls it so that the later steps use
+// the same secondary step. Other charts leave it as it is.
+void cache_secondary_tick_step(const ChartModel& model, double axis_length, double label_height,
+                               std::optional<double>& settled_step);
 
 // Width of a text in pixels at a pixel size in a font family.
 using MeasureWidth = std::function<double(std::string_view text, double size_px,
@@ -49,9 +53,9 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
 
 // The width in pixels of the wider of the axis' two end labels. The secondary
 // axis ("secondaryRange", when the chart has a secondary scale) measures its
-// own max and min; any other axis the primary range (primary_min,
-// primary_max) with its `labels.numberFormat`.
-double value_axis_label_extent(const ChartModel& model, const AxisOptions& axis, double primary_min,
+// own max and min (with the settled step); any other axis the primary range
+// (primary_min, primary_max) with its `labels.numberFormat`.
+double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
                                double primary_max, const MeasureWidth& measure);
 
 // The same measured through a build's text metrics (recorded widths, host,

@@ -8,8 +8,8 @@
 #include "engine/axis/tick_steps.h"
 #include "engine/axis/tick_values.h"
 #include "engine/axis/value_range.h"
+#include "engine/model/axis_samples.h"
 #include "engine/model/chart_model.h"
-#include "engine/model/waterfall_columns.h"
 
 namespace kg::engine {
 namespace {
@@ -42,24 +42,6 @@ std::vector<AxisBreak> axis_breaks_in_range(const AxisOptions& axis, double min,
         if (b && min <= b->start && b->start < b->end && b->end <= max) out.push_back(*b);
     }
     return out;
-}
-
-// Waterfall anchors: where each column's bar and its segments end.
-void waterfall_edges(const ChartModel& model, std::vector<double>& out) {
-    for (const WaterfallColumn& c : compute_waterfall_columns(model)) {
-        if (c.is_total && !c.opens_run) {
-            out.push_back(c.end_total);
-            continue;
-        }
-        double base = c.is_total ? 0 : c.start_total;
-        out.push_back(c.is_total ? c.end_total : c.start_total);
-        double pos = base;
-        double neg = base;
-        for (const WaterfallSegment& s : c.segments) {
-            if (s.value >= 0) out.push_back(pos += s.value);
-            else out.push_back(neg += s.value);
-        }
-    }
 }
 
 }  // namespace
@@ -151,43 +133,6 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
     scale.max = max;
     scale.step = x;
     return scale;
-}
-
-std::optional<std::vector<double>> segment_edge_values(const ChartModel& model) {
-    if (model.stacking_mode == StackingMode::HundredPercent || model.is_mekko) return std::nullopt;
-    std::vector<double> out{0.0};
-    if (model.stacking_mode == StackingMode::Waterfall) {
-        waterfall_edges(model, out);
-    } else {
-        const LineSeriesBlock* block = model.line_series ? &*model.line_series : nullptr;
-        const bool accumulate =
-            (model.stacking_mode == StackingMode::Stacked && !model.line_or_area) ||
-            ((model.stacking_mode == StackingMode::Clustered || model.line_or_area) && block);
-        const std::size_t n = model.category_count();
-        for (std::size_t k = 0; k < n; ++k) {
-            double pos = 0;
-            double neg = 0;
-            for (std::size_t s = 0; s < model.series_count(); ++s) {
-                double v;
-                if (block && s < block->is_line.size() && block->is_line[s]) {
-                    if (s >= block->line_values.size() || k >= block->line_values[s].size() ||
-                        !block->line_values[s][k]) {
-                        continue;
-                    }
-                    v = *block->line_values[s][k];
-                } else {
-                    if (k >= model.series_values[s].size()) continue;
-                    v = model.series_values[s][k];
-                }
-                if (!accumulate) out.push_back(v);
-                else if (v >= 0) out.push_back(pos += v);
-                else out.push_back(neg += v);
-            }
-        }
-    }
-    std::sort(out.begin(), out.end(), TotalOrderLess{});
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 }  // namespace kg::engine

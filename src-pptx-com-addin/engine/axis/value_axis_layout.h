@@ -37,9 +37,4 @@ AxisScale layout_value_axis(const ChartModel& model);
 // counts as not given.
 AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double step);
 
-// The values at which bars, segments and line points end, sorted and without
-// repeats: where axis breaks must not cut. None on 100 % and Mekko charts,
-// which have no breaks.
-std::optional<std::vector<double>> segment_edge_values(const ChartModel& model);
-
 }  // namespace kg::engine

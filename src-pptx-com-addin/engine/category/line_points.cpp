@@ -38,7 +38,7 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
         const AxisScale* series_scale = &scale;
         if (s < block.secondary_line.size() && block.secondary_line[s]) {
             if (!secondary_done) {
-                secondary = compute_secondary_axis_scale(model, std::nullopt);
+                secondary = secondary_axis_scale(context);
                 secondary_done = true;
             }
             if (secondary) series_scale = &*secondary;

@@ -138,7 +138,7 @@ std::optional<std::pair<double, double>> layout_direct_series_labels(const text:
     const double extent = std::ceil(most);
     const double gap = direct_label_gap(chart);
     if (direct_labels_without_axis(chart))
-        return std::pair{chart.model.direct_label_space.value_or(extent + gap), 0.0};
+        return std::pair{chart.layout_state.direct_label_space.value_or(extent + gap), 0.0};
     return std::pair{extent, gap};
 }
 

@@ -14,7 +14,7 @@ const AxisOptions& axis(const ValueAxisFrame& frame, Side side) { return frame.c
 std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, Side side) {
     const AxisOptions* options = frame.context->model.axes.secondary_axis();
     if (!options) return std::nullopt;
-    const std::optional<AxisScale> scale = compute_secondary_axis_scale(frame.context->model, std::nullopt);
+    const std::optional<AxisScale> scale = secondary_axis_scale(*frame.context);
     if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
     ValueAxisLabelSet set;
     set.side = side;

@@ -50,7 +50,7 @@ std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const Ca
         return reserved ? reserved->first : 0.0;
     };
     steps.rerun = [&](double room) {
-        context.model.direct_label_space = room;
+        context.layout_state.direct_label_space = room;
         layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
     };
     layout.padding_runs = settle_direct_label_room(steps);

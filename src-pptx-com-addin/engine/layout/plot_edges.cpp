@@ -233,7 +233,8 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const MeasureWidth measure = [&metrics](std::string_view text, double size_px, std::string_view family) {
             return metrics.measure_width(text, size_px, family);
         };
-        state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step);
+        state.tick_step = choose_final_tick_step(context.model, starts, measure, previous.tick_step,
+                                                 context.layout_state.secondary_tick_step);
     }
     // 9. The scatter x axis for the fitted plot width.
     if (model.scatter_series) {

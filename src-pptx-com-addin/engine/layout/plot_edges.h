@@ -55,8 +55,8 @@ struct PlotEdgesResult {
 };
 
 // `metrics` measures text for the chart `context` (its context pointer is
-// replaced by &context). Changes only the context's cached secondary tick
-// step.
+// replaced by &context). Changes only the context's layout state (the
+// settled secondary tick step); the model stays as built.
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& metrics,
                                    const PlotEdgeState& previous, const LayoutHints& hints);
 

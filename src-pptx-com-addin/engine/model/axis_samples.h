@@ -10,10 +10,13 @@
 //   combo, line               value_extent_samples           line: values; a top that is not
 //                                                            finite becomes 0   the values (finite)
 //
-// Every range starts from 0 at the bottom.
+// Every range starts from 0 at the bottom. The values where the primary
+// axis' breaks must not cut (segment_edge_values) are chosen here too, for
+// the same reason.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kg::engine {
@@ -48,5 +51,12 @@ AxisSamples primary_axis_samples(const ChartModel& model);
 // The samples of the secondary value axis: the secondary line series (none
 // without a line block, which ranges 0..0).
 AxisSamples secondary_axis_samples(const ChartModel& model);
+
+// The values at which bars, segments and line points end, sorted and without
+// repeats: where the primary axis' breaks must not cut. Stacked bars and the
+// series of a line block give their running sums, clustered bars their
+// values, a waterfall every column's bar and segment ends. None on 100 % and
+// Mekko charts, which have no breaks.
+std::optional<std::vector<double>> segment_edge_values(const ChartModel& model);
 
 }  // namespace kg::engine

@@ -2,11 +2,13 @@
 // regions around the plot, read through small accessors over the model's
 // option records (the fall-backs and the order in which alternative axes are
 // tried are settled when the model reads them). Created per build, read-only
-// afterwards (except the model's cached secondary tick step).
+// afterwards, except the layout's own state that the padding passes settle.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -16,9 +18,26 @@
 
 namespace kg::engine {
 
+// What the layout settles while it runs and its later steps read, kept beside
+// the model so that the model stays as it was built.
+struct LayoutState {
+    // Horizontal charts with a secondary value axis: the secondary tick step
+    // refitted to the plot length while the plot edges settle.
+    std::optional<double> secondary_tick_step;
+    // Room reserved beside the plot for direct series labels; empty until the
+    // label room had to settle.
+    std::optional<double> direct_label_space;
+};
+
 struct ChartContext {
+    ChartContext() = default;
+    // A context of a model and its text boxes; the layout state starts empty.
+    explicit ChartContext(ChartModel chart_model, ChartTextBoxes boxes = {})
+        : model(std::move(chart_model)), text_boxes(std::move(boxes)) {}
+
     ChartModel model;
     ChartTextBoxes text_boxes;
+    LayoutState layout_state;
 
     const Json& document() const { return model.document; }
 

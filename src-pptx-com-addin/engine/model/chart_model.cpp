@@ -133,6 +133,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.canvas_width = number_or(json_path(document, {"canvas", "width"}), 0);
     model.canvas_height = number_or(json_path(document, {"canvas", "height"}), 0);
     model.chart_type = std::string(*type);
+    model.type_flags = chart_type_flags(document);
     model.stacking_mode = *mode;
     model.title = read_text_block_options(json_member(document, "title"));
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));

@@ -72,8 +72,15 @@ struct LineSeriesBlock {
     std::vector<std::vector<std::optional<double>>> line_values;
 };
 
+// What the tick step choosers need to know of the chart type.
+struct ChartTypeFlags {
+    bool scatter_like = false;            // "scatter", "bubble"
+    bool hundred_percent_scaled = false;  // "mekko", "stackedBar100", "stackedArea100"
+};
+
 struct ChartModel {
     std::string chart_type;                    // `chartType`
+    ChartTypeFlags type_flags;                 // the chart type's flags for the tick steps
     std::vector<std::string> category_labels;  // header cells after the first; dates on a date axis
     // One row per series (array rows of `seriesData` after the header, in
     // order); a missing value is 0 here and flagged in series_missing. Line
@@ -121,11 +128,6 @@ struct ChartModel {
     double canvas_width = 0;                          // `canvas.width`, 0 when not a number
     double canvas_height = 0;
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)
-    // The secondary value axis tick step, cached while the plot edges settle.
-    std::optional<double> secondary_axis_extent;
-    // Room reserved beside the plot for direct series labels; empty when
-    // built, set by the label layout.
-    std::optional<double> direct_label_space;
     bool horizontal = false;           // `orientation` is "horizontal"
     bool reverse_stack_order = false;  // `bar.reverseStackOrder` on a stacking type
     bool is_mekko = false;             // "mekko"
@@ -149,10 +151,6 @@ struct ChartModel {
 // document's finite range (number_bounds.h).
 std::optional<ChartModel> build_chart_model(const Json& document);
 
-struct ChartTypeFlags {
-    bool scatter_like = false;            // "scatter", "bubble"
-    bool hundred_percent_scaled = false;  // "mekko", "stackedBar100", "stackedArea100"
-};
 ChartTypeFlags chart_type_flags(const Json& document);
 
 // The bar-Mekko column widths from the width row (the first series row): one

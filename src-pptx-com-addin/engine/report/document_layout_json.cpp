@@ -83,7 +83,7 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 
     out["valueAxis"] = std::move(axis);
-    if (auto secondary = secondary_axis_scale(model)) {
+    if (auto secondary = secondary_axis_scale(layout.context)) {
         out["secondaryValueAxis"] = scale_json(*secondary);
     }
     if (model.stacking_mode == StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);

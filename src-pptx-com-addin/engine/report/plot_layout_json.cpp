@@ -63,7 +63,7 @@ Json chart_paddings_json(const ChartPaddings& p) {
 Json plot_layout_json(const ChartLayout& layout) {
     Json out = chart_paddings_json(layout.paddings);
     out["paddingRuns"] = layout.padding_runs;
-    if (const std::optional<double> room = layout.context.model.direct_label_space) out["directLabelSpace"] = *room;
+    if (const std::optional<double> room = layout.context.layout_state.direct_label_space) out["directLabelSpace"] = *room;
     return out;
 }
 

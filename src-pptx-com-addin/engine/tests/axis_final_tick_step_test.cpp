@@ -34,34 +34,36 @@ Json link(double min, double max, double interval) {
 
 TEST(FinalTickStep, LinkedChartsTakeTheSharedInterval) {
     CountingMeasure measure;
+    std::optional<double> no_secondary;
     ChartModel m = model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 80})}), link(0, 100, 20)));
-    m.secondary_axis_extent = 3;
-    EXPECT_EQ(choose_final_tick_step(m, {}, measure.fn(), std::nullopt), 20);
+    std::optional<double> secondary = 3;
+    EXPECT_EQ(choose_final_tick_step(m, {}, measure.fn(), std::nullopt, secondary), 20);
     EXPECT_EQ(measure.calls, 0);
-    EXPECT_EQ(m.secondary_axis_extent, 3);
+    EXPECT_EQ(secondary, 3);
     // Data below the link's minimum: the link is ignored.
     ChartModel low = model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 80})}), link(10, 100, 20)));
-    EXPECT_EQ(choose_final_tick_step(low, {}, measure.fn(), std::nullopt),
+    EXPECT_EQ(choose_final_tick_step(low, {}, measure.fn(), std::nullopt, no_secondary),
               choose_tick_step_from_data(0, 80, 450, 12 * 1.3333 * 1.2, {}, {}, false, false));
     // 100 % charts: 0..100 must fit.
     Json rows = Json::array({Json::array({"A", 5, 6})});
     ChartModel pct = model_of(chart_doc("stackedBar100", rows, link(0, 100, 25)));
-    EXPECT_EQ(choose_final_tick_step(pct, {}, measure.fn(), std::nullopt), 25);
+    EXPECT_EQ(choose_final_tick_step(pct, {}, measure.fn(), std::nullopt, no_secondary), 25);
     ChartModel pct90 = model_of(chart_doc("stackedBar100", rows, link(0, 90, 30)));
-    EXPECT_NE(choose_final_tick_step(pct90, {}, measure.fn(), std::nullopt), 30);
+    EXPECT_NE(choose_final_tick_step(pct90, {}, measure.fn(), std::nullopt, no_secondary), 30);
 }
 
 TEST(FinalTickStep, VerticalChartsUseTheLabelSizeBetweenThePaddings) {
     CountingMeasure measure;
+    std::optional<double> no_secondary;
     Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 37})}));
     doc["axes"]["left"]["labels"] = Json::object();  // no fontSize: 12 pt
     ChartModel m = model_of(doc);
-    double step = choose_final_tick_step(m, {40, 60, 0, 0}, measure.fn(), std::nullopt);
+    double step = choose_final_tick_step(m, {40, 60, 0, 0}, measure.fn(), std::nullopt, no_secondary);
     EXPECT_EQ(step, choose_tick_step_from_data(0, 37, 450 - 40 - 60, 15.9996 * 1.2, {}, {}, false, false));
     EXPECT_EQ(measure.calls, 0);
     doc["axes"]["left"]["labels"]["fontSize"] = 9;
     ChartModel m9 = model_of(doc);
-    EXPECT_EQ(choose_final_tick_step(m9, {40, 60, 0, 0}, measure.fn(), std::optional<double>(4)),
+    EXPECT_EQ(choose_final_tick_step(m9, {40, 60, 0, 0}, measure.fn(), std::optional<double>(4), no_secondary),
               choose_tick_step_from_data(0, 37, 350, 9 * 1.3333 * 1.2, {}, {true, 4}, false, false));
 }
 
@@ -72,15 +74,15 @@ TEST(FinalTickStep, HorizontalChartsMeasureThreeSampleLabels) {
                           {"axes", {{"left", {{"id", "domain"}}},
                                     {"bottom", {{"id", "primaryRange"}, {"labels", {{"fontSize", 12}}}}}}}});
     ChartModel m = model_of(doc);
-    m.secondary_axis_extent = 3;
-    double step = choose_final_tick_step(m, {0, 0, 50, 30}, measure.fn(), std::nullopt);
+    std::optional<double> secondary = 3;
+    double step = choose_final_tick_step(m, {0, 0, 50, 30}, measure.fn(), std::nullopt, secondary);
     EXPECT_EQ(measure.calls, 3);
     // Widths of 0: the label size stands in.
     EXPECT_EQ(step, choose_tick_step_from_data(0, 37, 600 - 50 - 30, 12 * 1.3333 * 1.2, {}, {}, false, false));
     // Without a secondary axis the cached secondary step stays.
-    EXPECT_EQ(m.secondary_axis_extent, 3);
+    EXPECT_EQ(secondary, 3);
     measure.width = 60;
-    EXPECT_EQ(choose_final_tick_step(m, {0, 0, 50, 30}, measure.fn(), std::nullopt),
+    EXPECT_EQ(choose_final_tick_step(m, {0, 0, 50, 30}, measure.fn(), std::nullopt, secondary),
               choose_tick_step_from_data(0, 37, 520, 72, {}, {}, false, false));
 }
 
@@ -94,20 +96,20 @@ TEST(FinalTickStep, HorizontalChartsRefitTheSecondaryStep) {
                                     {"bottom", {{"id", "primaryRange"}}},
                                     {"right", {{"id", "secondaryRange"}, {"boundSeries", {1}}}}}}});
     ChartModel m = model_of(doc);
-    m.secondary_axis_extent = 1234;
-    choose_final_tick_step(m, {0, 0, 0, 0}, measure.fn(), std::nullopt);
-    ASSERT_TRUE(m.secondary_axis_extent);
-    EXPECT_NE(*m.secondary_axis_extent, 1234);
-    EXPECT_EQ(*m.secondary_axis_extent,
-              compute_secondary_axis_scale(m, ScaleOverride{600, 1.2 * 15.9996})->step);
+    std::optional<double> secondary = 1234;
+    choose_final_tick_step(m, {0, 0, 0, 0}, measure.fn(), std::nullopt, secondary);
+    ASSERT_TRUE(secondary);
+    EXPECT_NE(*secondary, 1234);
+    EXPECT_EQ(*secondary, compute_secondary_axis_scale(m, ScaleOverride{600, 1.2 * 15.9996}, std::nullopt)->step);
 }
 
 TEST(FinalTickStep, CustomBoundsUseTheBoundedChoice) {
     CountingMeasure measure;
+    std::optional<double> no_secondary;
     Json doc = chart_doc("stackedBar", Json::array({Json::array({"A", 37})}),
                          {{"axes", {{"left", {{"labels", {{"customMin", -7}}}}}}}});
     ChartModel m = model_of(doc);
-    EXPECT_EQ(choose_final_tick_step(m, {0, 0, 0, 0}, measure.fn(), std::nullopt),
+    EXPECT_EQ(choose_final_tick_step(m, {0, 0, 0, 0}, measure.fn(), std::nullopt, no_secondary),
               choose_tick_step(-7, 37, 450, 12 * 1.3333 * 1.2, true, false, {}, {}, false, false));
 }
 
@@ -117,9 +119,9 @@ TEST(SecondaryTickLabelTexts, TicksInTheAxisFormat) {
                          {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}},
                           {"axes", {{"right", {{"id", "secondaryRange"}, {"boundSeries", {1}},
                                                {"labels", {{"fontSize", 12}}}}}}}});
-    EXPECT_EQ(secondary_tick_label_texts(model_of(doc)),
+    EXPECT_EQ(secondary_tick_label_texts(model_of(doc), std::nullopt),
               (std::vector<std::string>{"0", "8", "16", "24", "32", "40", "48"}));
-    EXPECT_TRUE(secondary_tick_label_texts(model_of(chart_doc("stackedBar", rows))).empty());
+    EXPECT_TRUE(secondary_tick_label_texts(model_of(chart_doc("stackedBar", rows)), std::nullopt).empty());
 }
 
 }  // namespace

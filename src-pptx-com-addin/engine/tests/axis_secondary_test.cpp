@@ -70,20 +70,22 @@ TEST(SecondaryAxis, NoneWithoutBoundLineSeries) {
 }
 
 TEST(SecondaryAxis, CachedStepOnHorizontalCharts) {
-    ChartModel m = model_of(combo(Json::array({"L", 3, 20, 47}), Json::object(), {{"orientation", "horizontal"}}));
-    m.secondary_axis_extent = 20;
-    EXPECT_EQ(secondary_axis_scale(m)->step, 20);
-    EXPECT_EQ(secondary_axis_scale(m)->max, 60);
+    ChartContext h{model_of(combo(Json::array({"L", 3, 20, 47}), Json::object(), {{"orientation", "horizontal"}})), {}};
+    std::optional<double>& settled = h.layout_state.secondary_tick_step;
+    settled = 20;
+    EXPECT_EQ(secondary_axis_scale(h)->step, 20);
+    EXPECT_EQ(secondary_axis_scale(h)->max, 60);
+    EXPECT_EQ(secondary_axis_scale(h.model)->step, 8);  // the model alone has no settled step
     // An override ignores the cache.
-    EXPECT_EQ(compute_secondary_axis_scale(m, ScaleOverride{450, 19.19952})->step, 8);
-    cache_secondary_tick_step(m, 450, 19.19952);
-    EXPECT_EQ(m.secondary_axis_extent, 8);
+    EXPECT_EQ(compute_secondary_axis_scale(h.model, ScaleOverride{450, 19.19952}, settled)->step, 8);
+    cache_secondary_tick_step(h.model, 450, 19.19952, settled);
+    EXPECT_EQ(settled, 8);
     // Vertical charts neither read nor write the cache.
-    ChartModel v = model_of(combo(Json::array({"L", 3, 20, 47})));
-    v.secondary_axis_extent = 20;
+    ChartContext v{model_of(combo(Json::array({"L", 3, 20, 47}))), {}};
+    v.layout_state.secondary_tick_step = 20;
     EXPECT_EQ(secondary_axis_scale(v)->step, 8);
-    cache_secondary_tick_step(v, 1000, 1);
-    EXPECT_EQ(v.secondary_axis_extent, 20);
+    cache_secondary_tick_step(v.model, 1000, 1, v.layout_state.secondary_tick_step);
+    EXPECT_EQ(v.layout_state.secondary_tick_step, 20);
 }
 
 struct Measured {
@@ -105,8 +107,8 @@ TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
                          {{"axes", {{"left", {{"labels", {{"customTickInterval", 2.5},
                                                           {"numberFormat", format},
                                                           {"fontSize", 9}}}}}}}});
-    ChartModel m = model_of(doc);
-    double w = value_axis_label_extent(m, m.axes.sides[Side::Left], 0, 12.5, measure);
+    const ChartContext c{model_of(doc), {}};
+    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, measure);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "0.0");
     EXPECT_EQ(seen[1].text, "12.5");
@@ -123,16 +125,16 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
         sizes.push_back(size);
         return NAN;  // a NaN width is ignored
     };
-    ChartModel m = model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}}));
-    EXPECT_EQ(value_axis_label_extent(m, m.axes.sides[Side::Right], 0, 999, measure), 0);
+    const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
+    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
     EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
     // Without a secondary scale the right axis measures the primary range.
     Json doc = combo(Json::array({"L", 3, 20, 47}));
     doc["axes"]["right"]["boundSeries"] = Json::array();
-    ChartModel plain = model_of(doc);
+    const ChartContext plain{model_of(doc), {}};
     texts.clear();
-    value_axis_label_extent(plain, plain.axes.sides[Side::Right], -5, 999, measure);
+    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
 }
 

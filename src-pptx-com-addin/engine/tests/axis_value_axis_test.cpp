@@ -7,6 +7,7 @@
 
 #include "axis_test_documents.h"
 #include "engine/axis/tick_values.h"
+#include "engine/model/axis_samples.h"
 
 namespace kg::engine {
 namespace {

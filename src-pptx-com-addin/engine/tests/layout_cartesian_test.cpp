@@ -23,7 +23,7 @@ TEST(CartesianLayout, ADefaultStackedBarLaysOut) {
     EXPECT_GT(layout->plot_frame().height, 0);
     EXPECT_EQ(layout->value_scale.step, layout->paddings.value_scale.step);
     EXPECT_EQ(layout->value_scale.max, layout->paddings.value_scale.max);
-    EXPECT_FALSE(layout->context.model.direct_label_space);
+    EXPECT_FALSE(layout->context.layout_state.direct_label_space);
 }
 
 TEST(CartesianLayout, ATypeWithoutAModelHasNoLayout) {

@@ -191,8 +191,6 @@ TEST(ChartModel, CanvasPaddingAndOrientation) {
     EXPECT_EQ(bare.canvas_height, 0);
     EXPECT_EQ(bare.bar_padding, 0.3);
     EXPECT_FALSE(bare.horizontal);
-    EXPECT_FALSE(bare.secondary_axis_extent);
-    EXPECT_FALSE(bare.direct_label_space);
 
     const ChartModel set = *build_chart_model(doc(
         "stackedBar", kTwoByTwo,
@@ -218,6 +216,9 @@ TEST(ChartModel, ChartTypeFlagsClassifyTheType) {
     EXPECT_FALSE(flags("pie").hundred_percent_scaled);
     EXPECT_FALSE(flags(1).scatter_like);
     EXPECT_FALSE(chart_type_flags(Json()).hundred_percent_scaled);
+    // The built model carries them, read once.
+    EXPECT_TRUE(build_chart_model(doc("stackedBar100", kTwoByTwo))->type_flags.hundred_percent_scaled);
+    EXPECT_FALSE(build_chart_model(doc("stackedBar", kTwoByTwo))->type_flags.hundred_percent_scaled);
 }
 
 TEST(ChartModel, DateHeadersBecomeDateLabelsOnTheCategoryAxisOnly) {
