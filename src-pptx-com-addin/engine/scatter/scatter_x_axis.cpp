@@ -63,7 +63,7 @@ double scatter_x_tick_step(const text::TextMetrics& metrics, double low, double 
     const OptionalInterval preferred = positive_number(labels.preferred_tick_interval);
     const OptionalInterval custom{has_interval, interval};
     const CustomBounds bounds = x_custom_bounds(context);
-    const ChartTypeFlags flags = chart_type_flags(context.document());
+    const ChartTypeFlags& flags = context.model.type_flags;
 
     const double step =
         bounds.min_set || bounds.max_set
