@@ -8,12 +8,13 @@
 //   overrides.<series>.manualPlacement    manual           none; dx, dy 0 when not numbers
 //
 // The text styles (`directLabels.text`, `overrides.<series>.text`) stay in
-// the document and are merged where a label is measured.
+// the document; direct_label_style merges them when a label is measured.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "base/json.h"
@@ -39,5 +40,21 @@ struct DirectLabelOptions {
 };
 
 DirectLabelOptions read_direct_label_options(const Json& document);
+
+// The text style of the direct series labels, resolved from the document:
+//
+//   member         from, in this order                                     default
+//   fontSize       merged object's number, legend.text's number (0 = none)  11
+//   fontColor      merged object's text, legend.text's text                  "#333333"
+//   fontFamily     merged object's text, legend.text's text                  "Arial"
+//   fontWeight     merged object's text                                      "normal"
+//   fontStyle      merged object's text                                      "normal"
+//   colorBySeries  merged object's boolean                                   true
+//
+// The merged object is `directLabels.text` with the members of
+// `directLabels.overrides.<series>.text` put over it. A member of another JSON
+// kind counts as absent; no other member is carried over.
+// Exactly the six members above; `series` none gives the shared style.
+Json direct_label_style(const Json& document, std::optional<std::size_t> series);
 
 }  // namespace kg::engine

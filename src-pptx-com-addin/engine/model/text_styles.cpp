@@ -19,4 +19,8 @@ const Json& free_text_style(const ChartModel& model, std::size_t index) {
     return json_element(json_member(model.document, "multilines"), index);
 }
 
+const Json& size_key_text_style(const ChartModel& model, std::string_view member) {
+    return json_member(json_member(model.document, "sizeKey"), member);
+}
+
 }  // namespace kg::engine

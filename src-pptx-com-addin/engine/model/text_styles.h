@@ -22,5 +22,7 @@ const Json& axis_title_style(const ChartModel& model, Side side);
 const Json& totals_text_style(const ChartModel& model);
 // `multilines[index]`.
 const Json& free_text_style(const ChartModel& model, std::size_t index);
+// `sizeKey.<member>`: "text" (shared), "labelText" or "titleText".
+const Json& size_key_text_style(const ChartModel& model, std::string_view member);
 
 }  // namespace kg::engine

@@ -11,6 +11,7 @@
 #include "engine/model/bubble_radius.h"
 #include "engine/model/chart_context.h"
 #include "engine/model/chart_model.h"
+#include "engine/model/text_styles.h"
 
 namespace kg::engine {
 
@@ -218,17 +219,15 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     const ChartModel& model = metrics.context->model;
     if (!model.scatter_series) return std::nullopt;
     const ScatterData& data = *model.scatter_series;
-    const Json& document = model.document;
     const SizeKeyOptions& options = model.size_key;
     if (!options.visible || !data.sizes_vary) return std::nullopt;
-    const Json& key = json_member(document, "sizeKey");  // the text styles
 
     // Styles.
     const Json base = {{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", model.legend.font_family.value_or("Arial")}};
-    const Json key_style = merge_json_objects(base, json_member(key, "text"));
+    const Json key_style = merge_json_objects(base, size_key_text_style(model, "text"));
     SizeKeyBlock block;
-    block.label_style = merge_json_objects(key_style, json_member(key, "labelText"));
-    block.title_style = merge_json_objects(key_style, json_member(key, "titleText"));
+    block.label_style = merge_json_objects(key_style, size_key_text_style(model, "labelText"));
+    block.title_style = merge_json_objects(key_style, size_key_text_style(model, "titleText"));
     const double L = size_key_font_px(block.label_style);
     const double T = size_key_font_px(block.title_style);
 
