@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/json/json_read.h"
+#include "engine/model/option_lists.h"
 
 namespace kg::engine {
 
@@ -44,10 +45,7 @@ LegendOptions read_legend_options(const Json& document) {
     o.free_x = json_number(json_member(legend, "x"));
     o.free_y = json_number(json_member(legend, "y"));
     o.outside_chart = json_is_true(json_member(legend, "outsideChart"));
-    if (const Json& colors = json_member(legend, "colors"); colors.is_array()) {
-        o.colors.reserve(colors.size());
-        for (const Json& color : colors) o.colors.push_back(json_string(color));
-    }
+    o.colors = read_text_list(json_member(legend, "colors"));
     return o;
 }
 
