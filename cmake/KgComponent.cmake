@@ -1,9 +1,11 @@
-# kg_component(NAME <target> [INCLUDE_ROOT <dir>] [SOURCE_DIRS <subfolders...>]
+# kg_component(NAME <target> [SOURCE_DIRS <subfolders...>]
 #              [TEST_GROUPS <groups...>] [DEPS <targets...>] [TEST_DEPS <targets...>])
 #
-# Declares a static library of the component in the current folder. Headers
-# are included as "<folder>/<file>.h" relative to INCLUDE_ROOT (default: the
-# parent folder).
+# Declares a static library of the component in the current folder. Every
+# header is included by its path from the repository root
+# ("src-pptx-com-addin/engine/axis/axis_scale.h", "components/core/value.h"),
+# so one include path names one file; the check include_paths_from_root keeps
+# it so.
 #
 # Sources: without SOURCE_DIRS, every .cpp below the folder except tests/;
 # with SOURCE_DIRS, every .cpp below the listed subfolders only, so one folder
@@ -22,14 +24,11 @@
 # reachable through the KG_TEST_DATA_DIR macro (a const char* expression, see
 # kg_test_data_dir.h).
 function(kg_component)
-  cmake_parse_arguments(KG "" "NAME;INCLUDE_ROOT" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(KG "" "NAME" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
   if(KG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kg_component(${KG_NAME}): unknown arguments ${KG_UNPARSED_ARGUMENTS}")
   endif()
   set(_here "${CMAKE_CURRENT_SOURCE_DIR}")
-  if(NOT KG_INCLUDE_ROOT)
-    get_filename_component(KG_INCLUDE_ROOT "${_here}/.." ABSOLUTE)
-  endif()
 
   if(KG_SOURCE_DIRS)
     set(_globs "")
@@ -60,9 +59,7 @@ function(kg_component)
   add_library(${KG_NAME} STATIC)
   kg_add_sources(${KG_NAME} ${_srcs})
   kg_library_pch(${KG_NAME})
-  target_include_directories(${KG_NAME} PUBLIC "${KG_INCLUDE_ROOT}")
-  # For the check that no header path resolves under two include roots.
-  set_property(GLOBAL APPEND PROPERTY KG_INCLUDE_ROOT_DIRS "${KG_INCLUDE_ROOT}|${CMAKE_CURRENT_SOURCE_DIR}")
+  target_include_directories(${KG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
   if(KG_TESTS AND IS_DIRECTORY "${_here}/tests")
@@ -171,7 +168,7 @@ const char* data_dir() { return \"${folder}\"; }
 ")
   target_sources(${bin} PRIVATE "${_dir_src}")
   set_source_files_properties("${_dir_src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
-  target_include_directories(${bin} PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+  target_include_directories(${bin} PRIVATE "${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # _kg_test_binary(<binary> <library> <test deps> <folder> <files...>)
@@ -193,7 +190,7 @@ function(_kg_test_binary bin lib test_deps here)
   # header, it would keep the compiler from using that at all: a precompiled
   # header counts only before the first declaration.)
   if(NOT KG_PCH)
-    target_compile_options(${bin} PRIVATE -include kg_test_data_dir.h)
+    target_compile_options(${bin} PRIVATE -include cmake/kg_test_data_dir.h)
   endif()
   gtest_discover_tests(${bin} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
@@ -252,10 +249,10 @@ function(_kg_test_pch bin)
     # library adding a definition) costs time, not the build: the warning
     # stays a warning under -Werror.
     target_compile_options(kg_test_pch PRIVATE -pthread -Wno-error=invalid-pch)
-    target_include_directories(kg_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake")
+    target_include_directories(kg_test_pch PRIVATE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(kg_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
     target_precompile_headers(kg_test_pch PRIVATE
-      <kg_test_data_dir.h>
+      "${PROJECT_SOURCE_DIR}/cmake/kg_test_data_dir.h"
       <gtest/gtest.h> <nlohmann/json.hpp>
       <algorithm> <functional> <map> <memory> <optional> <sstream> <string>
       <string_view> <unordered_map> <variant> <vector>)

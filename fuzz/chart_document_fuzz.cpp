@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/axis/value_axis_layout.h"
-#include "engine/build/chart_build.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/chart_schema.h"
-#include "engine/document/checked_write.h"
-#include "engine/report/plot_layout_json.h"
-#include "engine/model/chart_model.h"
-#include "fuzz_target.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/report/plot_layout_json.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
@@ -29,22 +29,22 @@ void cap_canvas(kg::Json& doc) {
 
 KG_FUZZ_TARGET(chart_document) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto doc = kg::engine::parse_chart_document(text);
+    auto doc = kg::chart::parse_chart_document(text);
     if (!doc) return 0;
     kg::Json& document = *doc;
-    const auto& schema = kg::engine::shared_chart_schema();
+    const auto& schema = kg::chart::shared_chart_schema();
     if (schema && document.is_object()) {
         for (auto it = document.begin(); it != document.end(); ++it) {
-            (void)kg::engine::check_document_write(*schema, document, it.key(), it.value());
+            (void)kg::chart::check_document_write(*schema, document, it.key(), it.value());
         }
     }
     cap_canvas(document);
-    auto model = kg::engine::build_chart_model(document);
+    auto model = kg::chart::build_chart_model(document);
     if (!model) return 0;
-    (void)kg::engine::layout_value_axis(*model);
-    (void)kg::engine::plot_layout_json(*model);
+    (void)kg::chart::layout_value_axis(*model);
+    (void)kg::chart::plot_layout_json(*model);
     // The whole build, as the add-in runs it on every insert and redraw.
-    static const kg::engine::text::OracleMeasurements kNoMeasurements{};
-    (void)kg::engine::build_chart_without_measurer(document, kNoMeasurements);
+    static const kg::chart::text::OracleMeasurements kNoMeasurements{};
+    (void)kg::chart::build_chart_without_measurer(document, kNoMeasurements);
     return 0;
 }

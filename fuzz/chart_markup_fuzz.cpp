@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/markup/chart_text_markup.h"
-#include "fuzz_target.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(chart_markup) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string plain = kg::engine::html_to_plain_text(text);
-    KG_FUZZ_EXPECT(plain.size() <= kg::engine::kMaxMarkupBytes);
-    const auto lines = kg::engine::html_text_to_lines(text);
+    const std::string plain = kg::chart::html_to_plain_text(text);
+    KG_FUZZ_EXPECT(plain.size() <= kg::chart::kMaxMarkupBytes);
+    const auto lines = kg::chart::html_text_to_lines(text);
     for (const std::string& line : lines) KG_FUZZ_EXPECT(!line.empty());
-    (void)kg::engine::html_text_color(text);
-    (void)kg::engine::markup_font_face(text);
+    (void)kg::chart::html_text_color(text);
+    (void)kg::chart::markup_font_face(text);
     return 0;
 }

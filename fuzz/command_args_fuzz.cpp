@@ -7,19 +7,19 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/io/workbook_json.h"
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
-#include "fuzz_target.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
 // Numbers, a text, a formula over them and an error in A1:C3 of Book1.
-cellforge::Engine command_fuzz_engine() {
-    cellforge::Engine engine;
+kg::sheet::Engine command_fuzz_engine() {
+    kg::sheet::Engine engine;
     engine.new_untitled_workbook();
     auto values = kg::parse_json(R"J({"range":"A1","values":[[1,2.5,"x"],[-3,"=A1+B1","=SUM(A1:B2)"],[true,"=1/0",""]]})J");
-    (void)cellforge::execute_command(engine, "range.setValues", values.ok() ? *values : kg::Json());
+    (void)kg::sheet::execute_command(engine, "range.setValues", values.ok() ? *values : kg::Json());
     return engine;
 }
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 KG_FUZZ_TARGET(command_args) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    cellforge::Engine engine = command_fuzz_engine();
+    kg::sheet::Engine engine = command_fuzz_engine();
     for (int line = 0; line < 8 && !text.empty(); ++line) {
         const std::size_t end = text.find('\n');
         const std::string_view command = text.substr(0, end);
@@ -50,11 +50,11 @@ KG_FUZZ_TARGET(command_args) {
             if (!parsed) continue;
             args = std::move(*parsed);
         }
-        const cellforge::CmdResult result = cellforge::execute_command(engine, id, std::move(args));
+        const kg::sheet::CmdResult result = kg::sheet::execute_command(engine, id, std::move(args));
         if (!result.ok()) KG_FUZZ_EXPECT(!result.error().text().empty());
     }
     if (const auto* doc = engine.active_document()) {
-        KG_FUZZ_EXPECT(cellforge::io::write_workbook_json(*doc->workbook).ok());
+        KG_FUZZ_EXPECT(kg::sheet::io::write_workbook_json(*doc->workbook).ok());
     }
     return 0;
 }

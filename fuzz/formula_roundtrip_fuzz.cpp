@@ -17,33 +17,33 @@
 #include <utility>
 #include <variant>
 
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "fuzz_target.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
 // The tree of a parse result, or nullptr for a parse error.
 template <class R>
-const cellforge::Expr* parsed_expr(const R& result) {
+const kg::sheet::Expr* parsed_expr(const R& result) {
     if constexpr (requires { result.ok(); }) {
         return result.ok() ? &result.value() : nullptr;
     } else {
-        return std::get_if<cellforge::Expr>(&result);
+        return std::get_if<kg::sheet::Expr>(&result);
     }
 }
 
 // True when a union's "," stands outside parentheses in the node's text.
-bool bare_union(const cellforge::Expr& e) {
-    using cellforge::ExprKind;
+bool bare_union(const kg::sheet::Expr& e) {
+    using kg::sheet::ExprKind;
     switch (e.kind()) {
     case ExprKind::Binary: {
-        const auto& b = e.as<cellforge::ExprBinary>();
-        return b.op == cellforge::BinaryOp::Union || bare_union(*b.left) || bare_union(*b.right);
+        const auto& b = e.as<kg::sheet::ExprBinary>();
+        return b.op == kg::sheet::BinaryOp::Union || bare_union(*b.left) || bare_union(*b.right);
     }
-    case ExprKind::Unary: return bare_union(*e.as<cellforge::ExprUnary>().operand);
-    case ExprKind::Call: return bare_union(*e.as<cellforge::ExprCall>().callee);
+    case ExprKind::Unary: return bare_union(*e.as<kg::sheet::ExprUnary>().operand);
+    case ExprKind::Call: return bare_union(*e.as<kg::sheet::ExprCall>().callee);
     default: return false;
     }
 }
@@ -53,8 +53,8 @@ bool bare_union(const cellforge::Expr& e) {
 // the parentheses a union takes there, and a trim over an error literal as
 // the error. Applied to the tree read and the one read back, which must then
 // be equal.
-void trims_as_operators(cellforge::Expr& e) {
-    using namespace cellforge;
+void trims_as_operators(kg::sheet::Expr& e) {
+    using namespace kg::sheet;
     switch (e.kind()) {
     case ExprKind::Unary: trims_as_operators(*e.as<ExprUnary>().operand); break;
     case ExprKind::Binary:
@@ -106,26 +106,26 @@ KG_FUZZ_TARGET(formula_roundtrip) {
         std::memcpy(&x, data + 1, sizeof x);
         x = std::fabs(x);
         if (x == 0 || std::isnormal(x)) {
-            const auto number = cellforge::parse_formula(cellforge::expr_to_formula_text(cellforge::Expr::number(x)), false);
-            const cellforge::Expr* read = parsed_expr(number);
+            const auto number = kg::sheet::parse_formula(kg::sheet::expr_to_formula_text(kg::sheet::Expr::number(x)), false);
+            const kg::sheet::Expr* read = parsed_expr(number);
             KG_FUZZ_EXPECT(read != nullptr && read->is<double>() && read->as<double>() == x);
         }
     }
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const auto first = cellforge::parse_formula(text, localized);
-    const cellforge::Expr* tree = parsed_expr(first);
+    const auto first = kg::sheet::parse_formula(text, localized);
+    const kg::sheet::Expr* tree = parsed_expr(first);
     if (tree == nullptr) return 0;
-    const std::string printed = cellforge::expr_to_formula_text(*tree);
+    const std::string printed = kg::sheet::expr_to_formula_text(*tree);
     // The reader settles most formulas' printed length by this bound alone.
-    KG_FUZZ_EXPECT(printed.size() <= cellforge::printed_form_bound(*tree).bytes);
-    const auto again = cellforge::parse_formula(printed, false);
-    const cellforge::Expr* reread = parsed_expr(again);
+    KG_FUZZ_EXPECT(printed.size() <= kg::sheet::printed_form_bound(*tree).bytes);
+    const auto again = kg::sheet::parse_formula(printed, false);
+    const kg::sheet::Expr* reread = parsed_expr(again);
     KG_FUZZ_EXPECT(reread != nullptr);
-    KG_FUZZ_EXPECT(cellforge::expr_to_formula_text(*reread) == printed);
-    cellforge::Expr read = *tree;
-    cellforge::Expr read_back = *reread;
+    KG_FUZZ_EXPECT(kg::sheet::expr_to_formula_text(*reread) == printed);
+    kg::sheet::Expr read = *tree;
+    kg::sheet::Expr read_back = *reread;
     trims_as_operators(read);
     trims_as_operators(read_back);
-    KG_FUZZ_EXPECT(cellforge::expr_debug_text(read_back) == cellforge::expr_debug_text(read));
+    KG_FUZZ_EXPECT(kg::sheet::expr_debug_text(read_back) == kg::sheet::expr_debug_text(read));
     return 0;
 }

@@ -12,25 +12,25 @@
 
 #include "base/json.h"
 #include "base/unicode_text.h"
-#include "fuzz_target.h"
+#include "fuzz/fuzz_target.h"
 #include "platform/ppt/model.h"
-#include "src/native/checks.h"
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace {
 
 // One application and one chart group for the whole run: each input
 // replaces the group's tags.
 struct NativeDeck {
-    std::shared_ptr<kg::ppt::SimApp> app = kg::ppt::SimApp::create();
-    kg::ppt::ShapePtr group;
-    kg::com::ComPtr<kg::com::IDispatch> group_object;
+    std::shared_ptr<kg::sim::ppt::SimApp> app = kg::sim::ppt::SimApp::create();
+    kg::sim::ppt::ShapePtr group;
+    kg::platform::com::ComPtr<kg::platform::com::IDispatch> group_object;
 
     NativeDeck() {
         auto pres = app->add_presentation();
         auto slide = app->add_slide(*pres, 1);
-        auto frame = app->add_shape(*slide, kg::ppt::msoAutoShape, 100, 50, 400, 300);
-        auto bar = app->add_shape(*slide, kg::ppt::msoAutoShape, 120, 100, 40, 200);
+        auto frame = app->add_shape(*slide, kg::sim::ppt::msoAutoShape, 100, 50, 400, 300);
+        auto bar = app->add_shape(*slide, kg::sim::ppt::msoAutoShape, 120, 100, 40, 200);
         group = app->group_shapes({frame, bar}, "Korvagraph chart");
         group_object = app->object_of(group);
     }

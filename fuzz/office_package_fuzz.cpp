@@ -3,7 +3,7 @@
 // out and reads back with the same parts.
 #include <string_view>
 
-#include "fuzz_target.h"
+#include "fuzz/fuzz_target.h"
 #include "platform/opc/package.h"
 #include "platform/opc/xml.h"
 #include "platform/opc/zip.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_target.h"
+#include "fuzz/fuzz_target.h"
 #include "platform/opc/zip.h"
 #include "platform/pptx/pptx.h"
 
@@ -38,14 +38,14 @@ KG_FUZZ_TARGET(read_pptx) {
         if (!zipped) return 0;  // names no archive may carry
         bytes = std::move(*zipped);
     }
-    auto presentation = kg::ppt::read_pptx(bytes);
+    auto presentation = kg::sim::ppt::read_pptx(bytes);
     if (!presentation) {
         KG_FUZZ_EXPECT(!presentation.error().message.empty());
         return 0;
     }
-    auto written = kg::ppt::write_pptx(**presentation);
+    auto written = kg::sim::ppt::write_pptx(**presentation);
     KG_FUZZ_EXPECT(written.ok());
-    auto reread = kg::ppt::read_pptx(*written);
+    auto reread = kg::sim::ppt::read_pptx(*written);
     KG_FUZZ_EXPECT(reread.ok());
     KG_FUZZ_EXPECT((*reread)->slides.size() == (*presentation)->slides.size());
     return 0;

@@ -4,8 +4,8 @@
 // Input: first byte flags, then pattern, NUL, text, NUL, template.
 #include <string_view>
 
-#include "functions/regex/regex_pattern.h"
-#include "fuzz_target.h"
+#include "components/functions/regex/regex_pattern.h"
+#include "fuzz/fuzz_target.h"
 
 KG_FUZZ_TARGET(regex_pattern) {
     if (size == 0 || size > 8192) return 0;
@@ -20,9 +20,9 @@ KG_FUZZ_TARGET(regex_pattern) {
     const std::string_view pattern = cut();
     const std::string_view text = cut();
     const std::string_view templ = rest;
-    const auto compiled = cellforge::regex::compile_regex(pattern, case_insensitive);
+    const auto compiled = kg::sheet::regex::compile_regex(pattern, case_insensitive);
     if (!compiled.ok()) return 0;
-    const cellforge::regex::Pattern& re = compiled.value();
+    const kg::sheet::regex::Pattern& re = compiled.value();
     (void)re.test(text);
     for (const auto& match : re.find_all(text, 64)) {
         KG_FUZZ_EXPECT(!match.empty() && match[0].matched);

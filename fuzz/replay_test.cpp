@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_target.h"
-#include "kg_test_data_dir.h"
+#include "fuzz/fuzz_target.h"
+#include "cmake/kg_test_data_dir.h"
 
 namespace kg::fuzz {
 namespace {

@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "calc/eval/evaluator.h"
-#include "core/cell_input.h"
-#include "core/value.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
-#include "fuzz_target.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/core/cell_input.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 
-cellforge::Workbook small_workbook() {
-    using namespace cellforge;
+kg::sheet::Workbook small_workbook() {
+    using namespace kg::sheet;
     Workbook wb = new_workbook();
     const char* inputs[4][3] = {{"1", "2.5", "north"},
                                 {"-3", "1/15/2024", "TRUE"},
@@ -36,10 +36,10 @@ cellforge::Workbook small_workbook() {
 KG_FUZZ_TARGET(sheet_eval) {
     // Formulas are at most 8,192 characters; longer inputs say nothing new.
     if (size > 16384) return 0;
-    static const cellforge::Workbook workbook = small_workbook();
+    static const kg::sheet::Workbook workbook = small_workbook();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    cellforge::Value result;
-    cellforge::run_with_eval_stack([&] { result = cellforge::evaluate_formula_text_at(workbook, 0, 5, 4, text); });
-    if (!result.is_array()) (void)cellforge::value_display_text(result);
+    kg::sheet::Value result;
+    kg::sheet::run_with_eval_stack([&] { result = kg::sheet::evaluate_formula_text_at(workbook, 0, 5, 4, text); });
+    if (!result.is_array()) (void)kg::sheet::value_display_text(result);
     return 0;
 }

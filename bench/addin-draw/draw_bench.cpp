@@ -16,18 +16,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "platform/ppt/model.h"
-#include "src/com/dispatch_call.h"
-#include "src/native/insert_chart.h"
-#include "src/native/redraw.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
 
 namespace {
 
 using namespace kg;
 
 Json document_of(std::string_view type, int categories, int series) {
-    Json doc = *engine::default_document_for_type(type);
+    Json doc = *chart::default_document_for_type(type);
     Json data = Json::array();
     Json header = Json::array({""});
     for (int c = 0; c < categories; ++c) header.push_back("C" + std::to_string(c + 1));
@@ -46,7 +46,7 @@ void BM_Insert(benchmark::State& state, std::string_view type, int categories, i
     std::uint64_t shapes = 0, com_calls = 0, log_calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = ppt::SimApp::create();
+        auto app = sim::ppt::SimApp::create();
         auto pres = app->add_presentation();
         auto slide = app->add_slide(*pres, 1);
         auto app_obj = app->application();
@@ -81,7 +81,7 @@ void BM_Redraw(benchmark::State& state, std::string_view type, int categories, i
     std::uint64_t writes = 0, com_calls = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = ppt::SimApp::create();
+        auto app = sim::ppt::SimApp::create();
         auto pres = app->add_presentation();
         auto slide = app->add_slide(*pres, 1);
         auto app_obj = app->application();

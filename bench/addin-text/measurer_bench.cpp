@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/clock/clock.h"
-#include "text/direct_write_measurer.h"
-#include "text/measurer_environment.h"
-#include "text/thread_text_state.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
+#include "src-pptx-com-addin/text/measurer_environment.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 
 struct RangeCase {
     double lo;

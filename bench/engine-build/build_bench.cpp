@@ -19,12 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/build/chart_build.h"
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 using kg::Json;
 
 Json bars_with(std::size_t categories, std::size_t series) {

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/axis_labels/label_fit.h"
-#include "engine/category/bar_rects.h"
-#include "engine/category/category_bands.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace {
 
 using kg::Json;
-using namespace kg::engine;
+using namespace kg::chart;
 
 void check(bool ok, const char* what) {
     if (!ok) {
@@ -85,7 +85,7 @@ BENCHMARK(BM_SortedBarMekkoColumns)->Arg(10)->Arg(100)->Arg(10'000)->Complexity(
 void BM_LabelFitting(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const ChartContext context = context_with("stackedBar", n);
-    const kg::engine::text::TextMetrics metrics{&context, nullptr, nullptr};
+    const kg::chart::text::TextMetrics metrics{&context, nullptr, nullptr};
     for (auto _ : state) {
         const LabelFit fit = choose_label_rotation(metrics, 1000);
         // Ten categories of "Category i" fit 100 px each; more do not.

@@ -23,17 +23,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/document/data_size.h"
-#include "engine/document/default_documents.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
-#include "engine/report/document_layout_json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 
 void BM_DefaultDocumentPlot(benchmark::State& state, std::string_view type) {
     std::optional<ChartDocument> doc = default_document_for_type(type);

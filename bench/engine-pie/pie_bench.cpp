@@ -16,13 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_layout.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_layout.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 using kg::Json;
 
 Json pie_with_slices(std::size_t count) {
@@ -46,7 +46,7 @@ void BM_LayoutPie(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const Json document = pie_with_slices(count);
     const ChartContext context{*build_chart_model(document), {}};
-    kg::engine::text::TextMetrics metrics;
+    kg::chart::text::TextMetrics metrics;
     metrics.context = &context;
     const std::size_t slices = count == 0 ? 4 : count;
     std::optional<std::vector<DrawElement>> first;

@@ -21,12 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 
 struct LabelSet {
     std::vector<FreeLabelState> states;

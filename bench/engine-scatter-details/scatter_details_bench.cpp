@@ -17,13 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/scatter_details/scatter_details.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
 
 namespace {
 
-using namespace kg::engine;
+using namespace kg::chart;
 using kg::Json;
 
 Json bubble_with_points(std::size_t count) {

@@ -4,14 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/text/default_oracle.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_metrics.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 namespace {
 
-using namespace kg::engine::text;
+using namespace kg::chart::text;
 
 void BM_EstimateLabel(benchmark::State& state) {
     const std::string label = "Quarterly revenue, Western Europe (2024)";

@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::uint32_t kRows = 10'000;
@@ -93,4 +93,4 @@ void BM_DeepCopyMillionCells(benchmark::State& state) {
 BENCHMARK(BM_DeepCopyMillionCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,10 +4,10 @@
 // of the workbook once; several deleted blocks cost one recalculation.
 #include <benchmark/benchmark.h>
 
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::uint32_t kLineRows = 10'000;
@@ -60,4 +60,4 @@ void BM_DeleteTenBlocksMillionCells(benchmark::State& state) {
 BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "calc/eval/evaluator.h"
-#include "core/cell_input.h"
-#include "engine/formula/parser.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/core/cell_input.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 constexpr std::uint32_t kRows = 1000;
 const char* const kRegions[] = {"North", "East", "South", "West"};

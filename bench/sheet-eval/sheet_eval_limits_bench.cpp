@@ -7,12 +7,12 @@
 
 #include <chrono>
 
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 double peak_rss_mb() {
     rusage usage{};

@@ -11,12 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 constexpr std::size_t kFormulaCount = 100000;
 

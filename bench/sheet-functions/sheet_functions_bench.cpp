@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/function_call.h"
-#include "functions/function_registry.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 constexpr std::size_t kRows = 100'000;
 const char* const kRegions[] = {"North", "East", "South", "West"};

@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "numfmt/format_render.h"
+#include "components/numfmt/format_render.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 struct CodeCase {
     std::string_view code;

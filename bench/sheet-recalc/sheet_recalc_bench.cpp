@@ -12,17 +12,17 @@
 #include <memory>
 #include <string>
 
-#include "calc/recalc/recalc.h"
-#include "calc/recalc/workload.h"
-#include "engine/formula/parser.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/calc/recalc/workload.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 struct Calculated {
     Workbook wb = new_workbook();

@@ -18,16 +18,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/io/workbook_file.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/pivots.h"
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::uint32_t kRows = 10'000;
@@ -193,4 +193,4 @@ void BM_SaveAndLoadFile(benchmark::State& state) {
 BENCHMARK(BM_SaveAndLoadFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -14,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::uint32_t kRows = 10'000;
@@ -158,4 +158,4 @@ void BM_CopyAndInternNewStyle(benchmark::State& state) {
 BENCHMARK(BM_CopyAndInternNewStyle)->Arg(1000)->Arg(100000)->Arg(65535);  // 65535: every level merges
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,6 +1,6 @@
 // Typed cell input recognition: numbers, percentages, currency, fractions,
 // times, dates and dates with times, each with the format its form implies.
-#include "core/cell_input.h"
+#include "components/core/cell_input.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/date_serial.h"
+#include "components/core/date_serial.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -399,4 +399,4 @@ CellInput parse_cell_input(std::string_view text, DateSystem ds) {
     return CellInput{Value::text(std::string(text)), std::nullopt};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

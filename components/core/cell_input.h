@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct CellInput {
     Value value;
@@ -49,4 +49,4 @@ std::optional<int> parse_month_name(std::string_view text);
 // Optional sign then ASCII digits, nothing else; overflow fails.
 std::optional<std::int64_t> parse_int_text(std::string_view text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

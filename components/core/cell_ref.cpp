@@ -1,11 +1,11 @@
 // A1 reference parsing and printing.
-#include "core/cell_ref.h"
+#include "components/core/cell_ref.h"
 
 #include <algorithm>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::optional<RangeRef> range_intersection(const RangeRef& a, const RangeRef& b)
                     {std::min(a.end.row, b.end.row), std::min(a.end.col, b.end.col)}};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline constexpr std::uint32_t kSheetRows = 1048576;  // rows 0..1048575
 inline constexpr std::uint32_t kSheetCols = 16384;    // columns 0..16383 ("A".."XFD")
@@ -77,4 +77,4 @@ std::string cell_ref_to_a1(CellRef cell);
 std::string range_ref_to_a1(const RangeRef& range);
 std::optional<RangeRef> range_intersection(const RangeRef& a, const RangeRef& b);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
 // Date serial arithmetic of the 1900 and 1904 systems and the wall clock.
-#include "core/date_serial.h"
+#include "components/core/date_serial.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -147,4 +147,4 @@ double now_serial(DateSystem system) {
     return s;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

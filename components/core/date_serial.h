@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline constexpr double kMaxSerial1900 = 2958465;
 inline constexpr double kMaxSerial1904 = 2957003;
@@ -63,4 +63,4 @@ std::int64_t current_year();
 // The current moment as a serial; 46302.5 when the clock cannot be read.
 double now_serial(DateSystem system);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

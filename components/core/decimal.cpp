@@ -1,12 +1,12 @@
 // 15-digit decimal rounding and the General number text within a width.
-#include "core/decimal.h"
+#include "components/core/decimal.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -179,4 +179,4 @@ std::optional<std::string> general_number_text(double x, int width) {
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The first 15 significant digits (values 0-9, the first not 0) of a positive
 // finite number and the power of ten of the first digit: 123.45 has exponent
@@ -39,4 +39,4 @@ RoundedDigits round_to_decimal_digits(double x, std::int64_t fraction_digits);
 // numbers or when nothing fits.
 std::optional<std::string> general_number_text(double x, int width);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,13 +1,13 @@
 // Value construction, error literals, coercions and arrays.
-#include "core/value.h"
+#include "components/core/value.h"
 
 #include <array>
 #include <cassert>
 #include <cmath>
 
-#include "core/cell_input.h"
+#include "components/core/cell_input.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -242,4 +242,4 @@ std::string ascii_lower(std::string_view text) {
     return s;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The eleven error kinds. The enumerator value is the stored code; the order
 // number used when two errors are compared is `cell_error_order`.
@@ -176,4 +176,4 @@ bool ascii_iequals(std::string_view a, std::string_view b);
 std::string ascii_upper(std::string_view text);
 std::string ascii_lower(std::string_view text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -227,4 +227,4 @@ std::string_view trim_unicode_space(std::string_view text) {
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
 #include <cmath>
 #include <vector>
 
-#include "functions/function_registry.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value call_worksheet_function(const FunctionDescriptor& descriptor, std::span<const EvalArg> args,
                               FunctionContext& context) {
@@ -69,4 +69,4 @@ Value call_function_by_name(std::string_view name, std::span<const Value> args, 
     return call_worksheet_function(*descriptor, evaluated, context);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

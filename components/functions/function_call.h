@@ -9,11 +9,11 @@
 #include <span>
 #include <string_view>
 
-#include "core/value.h"
-#include "functions/function_context.h"
-#include "functions/function_descriptor.h"
+#include "components/core/value.h"
+#include "components/functions/function_context.h"
+#include "components/functions/function_descriptor.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // One evaluated argument. An Empty value with from_reference clear is an
 // omitted argument; with the flag set it is a referenced empty cell.
@@ -46,4 +46,4 @@ Value lift_scalar_args(const FunctionDescriptor& descriptor, std::span<const Eva
 // call_worksheet_function with every argument as a typed value.
 Value call_function_by_name(std::string_view name, std::span<const Value> args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

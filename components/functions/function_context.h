@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // What a function may ask of its caller. The evaluator implements it for
 // formulas in cells; FixedFunctionContext serves direct calls.
@@ -53,4 +53,4 @@ private:
     double random_ = 0.5;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Value;
 struct EvalArg;
@@ -80,4 +80,4 @@ inline constexpr ArgKind kWhole[] = {ArgKind::Whole};
 inline constexpr ArgKind kScalar[] = {ArgKind::Scalar};
 }  // namespace arg_kinds
 
-}  // namespace cellforge
+}  // namespace kg::sheet

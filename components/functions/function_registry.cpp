@@ -1,12 +1,12 @@
-#include "functions/function_registry.h"
+#include "components/functions/function_registry.h"
 
 #include <algorithm>
 #include <array>
 
-#include "functions/function_tables.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -80,4 +80,4 @@ const FunctionDescriptor* find_function_descriptor(std::string_view name) {
     return it == registry.index.end() ? nullptr : &registry.descriptors[it->second];
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "functions/function_descriptor.h"
+#include "components/functions/function_descriptor.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct FunctionRegistry {
     // Every descriptor in catalogue order; position i is registry place i + 1.
@@ -33,4 +33,4 @@ const FunctionDescriptor* find_function_descriptor(std::string_view name);
 // The lookup key of a name: trimmed, ASCII upper-cased, prefixes removed.
 std::string function_lookup_key(std::string_view name);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

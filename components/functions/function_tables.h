@@ -6,9 +6,9 @@
 
 #include <span>
 
-#include "functions/function_descriptor.h"
+#include "components/functions/function_descriptor.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Sums, products and the conditional aggregates (math table).
 std::span<const FunctionRow> math_sum_rows();
@@ -44,4 +44,4 @@ std::span<const FunctionRow> dynamic_rows();
 // DSUM ... DVARP: aggregates of one field over the records criteria select.
 std::span<const FunctionRow> database_rows();
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 // text, General and number sections.
 #include <algorithm>
 
-#include "numfmt/format_compile.h"
+#include "components/numfmt/format_compile.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using K = FormatToken::Kind;
@@ -222,4 +222,4 @@ FormatSection build_format_section(RawFormatSection raw) {
     return s;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

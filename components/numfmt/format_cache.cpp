@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "numfmt/number_format.h"
+#include "components/numfmt/number_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct TextHash {
@@ -75,4 +75,4 @@ NumberFormatPtr compile_number_format_thread_cached(std::string_view code) {
     return format;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "numfmt/format_class.h"
+#include "components/numfmt/format_class.h"
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string format_code_class(std::string_view code_text) {
     const std::string code = ascii_lower(code_text);
@@ -22,4 +22,4 @@ std::string format_code_class(std::string_view code_text) {
     return "F" + digits;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string format_code_class(std::string_view code_text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

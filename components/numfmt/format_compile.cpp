@@ -1,10 +1,10 @@
 // compile_number_format and number_format_category.
-#include "numfmt/format_compile.h"
+#include "components/numfmt/format_compile.h"
 
-#include "core/value.h"
-#include "numfmt/text_chars.h"
+#include "components/core/value.h"
+#include "components/numfmt/text_chars.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using numfmt_detail::utf8_char_count;
 
@@ -71,4 +71,4 @@ NumberFormatCategory number_format_category(const NumberFormat& format) {
     return C::Custom;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

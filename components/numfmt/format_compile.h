@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "numfmt/number_format.h"
+#include "components/numfmt/number_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // What the tokenizer finds in one section text.
 struct RawFormatSection {
@@ -28,4 +28,4 @@ RawFormatSection tokenize_format_section(std::string_view text);
 
 FormatSection build_format_section(RawFormatSection raw);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/value.h"
-#include "numfmt/number_format.h"
+#include "components/core/value.h"
+#include "components/numfmt/number_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Where a fill ("*-") repeats its character when the cell is laid out.
 struct FormatFill {
@@ -45,4 +45,4 @@ FormattedText format_text_with_format(const NumberFormat& format, std::string_vi
 ValueOr<std::string> format_value_by_code_text(const Value& value, std::string_view code,
                                                DateSystem date_system);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

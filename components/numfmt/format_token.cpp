@@ -1,9 +1,9 @@
 // Tokens, conditions and colours of compiled formats.
-#include "numfmt/number_format.h"
+#include "components/numfmt/number_format.h"
 
 #include <array>
 
-namespace cellforge {
+namespace kg::sheet {
 
 FormatToken FormatToken::literal(std::string text) {
     FormatToken t;
@@ -106,4 +106,4 @@ std::string_view number_format_category_name(NumberFormatCategory category) {
     return kNames[static_cast<std::size_t>(category)];
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "base/number_text.h"
-#include "core/value.h"
-#include "numfmt/format_compile.h"
-#include "numfmt/text_chars.h"
+#include "components/core/value.h"
+#include "components/numfmt/format_compile.h"
+#include "components/numfmt/text_chars.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using numfmt_detail::lower_ascii_char;
 using numfmt_detail::is_currency_sign;
@@ -261,4 +261,4 @@ RawFormatSection tokenize_format_section(std::string_view text) {
     return std::move(t.out);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 // of value, including formatting by a code text.
 #include <cmath>
 
-#include "core/cell_input.h"
-#include "core/decimal.h"
-#include "numfmt/section_render.h"
-#include "numfmt/text_chars.h"
+#include "components/core/cell_input.h"
+#include "components/core/decimal.h"
+#include "components/numfmt/section_render.h"
+#include "components/numfmt/text_chars.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::string_view kOverflowText = "########";
@@ -148,4 +148,4 @@ ValueOr<std::string> format_value_by_code_text(const Value& value, std::string_v
     return std::move(r.text);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Codes of this many characters or more compile to General (and the TEXT
 // function refuses them).
@@ -173,4 +173,4 @@ inline constexpr std::size_t kMaxCachedCodeBytes = 1024;
 
 NumberFormatCategory number_format_category(const NumberFormat& format);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "numfmt/section_render.h"
+#include "components/numfmt/section_render.h"
 
-namespace cellforge::numfmt_detail {
+namespace kg::sheet::numfmt_detail {
 
 struct NumberLayout {
     explicit NumberLayout(std::size_t n) : assigned(n), before(n) {}
@@ -33,4 +33,4 @@ SectionText assemble(const FormatSection& section, const NumberLayout& layout);
 // x already scaled.
 SectionText render_fraction(const FormatSection& section, double x);
 
-}  // namespace cellforge::numfmt_detail
+}  // namespace kg::sheet::numfmt_detail

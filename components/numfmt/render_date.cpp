@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/date_serial.h"
-#include "numfmt/section_render.h"
+#include "components/core/date_serial.h"
+#include "components/numfmt/section_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using K = FormatToken::Kind;
@@ -123,4 +123,4 @@ std::optional<SectionText> render_date_section(const FormatSection& section, dou
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,11 +7,11 @@
 #include <limits>
 
 #include "base/numbers.h"
-#include "core/decimal.h"
-#include "numfmt/render_assembly.h"
-#include "numfmt/text_chars.h"
+#include "components/core/decimal.h"
+#include "components/numfmt/render_assembly.h"
+#include "components/numfmt/text_chars.h"
 
-namespace cellforge::numfmt_detail {
+namespace kg::sheet::numfmt_detail {
 namespace {
 
 using K = FormatToken::Kind;
@@ -206,4 +206,4 @@ SectionText render_fraction(const FormatSection& section, double x) {
     return assemble(section, layout);
 }
 
-}  // namespace cellforge::numfmt_detail
+}  // namespace kg::sheet::numfmt_detail

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/decimal.h"
-#include "numfmt/render_assembly.h"
-#include "numfmt/section_render.h"
+#include "components/core/decimal.h"
+#include "components/numfmt/render_assembly.h"
+#include "components/numfmt/section_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using numfmt_detail::NumberLayout;
 
@@ -189,4 +189,4 @@ SectionText render_number_section(const FormatSection& section, double x) {
     return assemble(section, layout);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // Text sections ("@", "\"Total: \"@") and General sections ("General \"kg\"").
 #include <algorithm>
 
-#include "core/decimal.h"
-#include "numfmt/section_render.h"
+#include "components/core/decimal.h"
+#include "components/numfmt/section_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -39,4 +39,4 @@ SectionText render_general_section(const FormatSection& section, double x, int w
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

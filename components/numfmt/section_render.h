@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
-#include "numfmt/format_render.h"
+#include "components/core/value.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct SectionText {
     std::string text;
@@ -41,4 +41,4 @@ std::vector<std::string> fill_integer_placeholders(std::span<const char> placeho
                                                    std::string_view digits, bool grouping,
                                                    bool force_zero);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

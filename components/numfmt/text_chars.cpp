@@ -1,9 +1,9 @@
-#include "numfmt/text_chars.h"
+#include "components/numfmt/text_chars.h"
 
 #include <array>
 #include <cstdint>
 
-namespace cellforge::numfmt_detail {
+namespace kg::sheet::numfmt_detail {
 namespace {
 
 // Length of the well-formed UTF-8 sequence starting at text[i], or 1 for a
@@ -54,4 +54,4 @@ bool is_currency_sign(std::string_view ch) {
     return false;
 }
 
-}  // namespace cellforge::numfmt_detail
+}  // namespace kg::sheet::numfmt_detail

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cellforge::numfmt_detail {
+namespace kg::sheet::numfmt_detail {
 
 // The characters of a UTF-8 text, each a view of its bytes. A byte that does
 // not start a well-formed sequence stands alone, so nothing is lost.
@@ -22,4 +22,4 @@ inline char lower_ascii_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast
 // One of $ ¢ £ ¥ ฿ ₩ ₪ ₫ € ₹ ₽.
 bool is_currency_sign(std::string_view ch);
 
-}  // namespace cellforge::numfmt_detail
+}  // namespace kg::sheet::numfmt_detail

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace kg::com {
+namespace kg::platform::com {
 
 BSTR SysAllocString(std::u16string_view text) {
     // Layout: a 32-bit byte length, then the characters and a NUL.
@@ -113,4 +113,4 @@ bool eq_ci(V a, V b) {
 bool equal_ignoring_ascii_case(std::u16string_view a, std::u16string_view b) { return eq_ci(a, b); }
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) { return eq_ci(a, b); }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kg::com {
+namespace kg::platform::com {
 
 using BSTR = char16_t*;
 
@@ -26,4 +26,4 @@ std::string utf16_to_utf8(std::u16string_view utf16);
 bool equal_ignoring_ascii_case(std::u16string_view a, std::u16string_view b);
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -1,6 +1,6 @@
 #include "platform/com/dispatch_object.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 std::int32_t Args::i4(std::size_t i, std::int32_t fallback) const {
     if (!present(i)) return fallback;
@@ -139,4 +139,4 @@ HRESULT DispatchObject::Invoke(DISPID id, const GUID&, LCID, std::uint16_t flags
     return hr;
 }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

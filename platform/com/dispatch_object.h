@@ -24,7 +24,7 @@
 #include "platform/com/error_info.h"
 #include "platform/com/variant.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 enum class MemberKind { get, put, method };
 
@@ -155,4 +155,4 @@ protected:
     virtual HRESULT call(const Member& m, const Args& args, VARIANT* result) { return m.fn(*this, args, result); }
 };
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -1,6 +1,6 @@
 #include "platform/com/error_info.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 namespace {
 
 class ErrorInfo final : public RefCounted<IErrorInfo> {
@@ -81,4 +81,4 @@ HRESULT raise_error(HRESULT hr, std::string_view source, std::string_view descri
     return hr;
 }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -9,7 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/unknown.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 class IErrorInfo : public IUnknown {
 public:
@@ -42,4 +42,4 @@ IErrorInfo* create_error_info(std::string_view source, std::string_view descript
 // what a failing server method does before it returns.
 HRESULT raise_error(HRESULT hr, std::string_view source, std::string_view description);
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -5,7 +5,7 @@
 
 #include "platform/com/unknown.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 HRESULT CoCreateGuid(GUID* out) {
     if (!out) return E_POINTER;
@@ -32,4 +32,4 @@ std::string guid_text(const GUID& g) {
     return buf;
 }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

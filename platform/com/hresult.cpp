@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace kg::com {
+namespace kg::platform::com {
 
 std::string system_message(HRESULT hr) {
     switch (hr) {
@@ -45,4 +45,4 @@ std::string hresult_hex(HRESULT hr) {
     return buf;
 }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kg::com {
+namespace kg::platform::com {
 
 using HRESULT = std::int32_t;
 
@@ -53,4 +53,4 @@ std::string system_message(HRESULT hr);
 // "0x80004005": eight upper-case hexadecimal digits.
 std::string hresult_hex(HRESULT hr);
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -1,6 +1,6 @@
 #include "platform/com/message_filter.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 namespace {
 thread_local ComPtr<IMessageFilter> t_filter;
 }
@@ -14,4 +14,4 @@ HRESULT CoRegisterMessageFilter(IMessageFilter* filter, IMessageFilter** previou
 
 IMessageFilter* current_message_filter() { return t_filter.get(); }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -7,7 +7,7 @@
 
 #include "platform/com/unknown.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 inline constexpr std::uint32_t SERVERCALL_ISHANDLED = 0;
 inline constexpr std::uint32_t SERVERCALL_REJECTED = 1;
@@ -34,4 +34,4 @@ HRESULT CoRegisterMessageFilter(IMessageFilter* filter, IMessageFilter** previou
 // The thread's current filter (no reference added), for the simulated servers.
 IMessageFilter* current_message_filter();
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

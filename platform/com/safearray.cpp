@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-namespace kg::com {
+namespace kg::platform::com {
 namespace {
 
 std::uint32_t element_size(std::uint16_t vt) {
@@ -147,4 +147,4 @@ HRESULT SafeArrayGetUBound(const SAFEARRAY* sa, std::uint32_t dim, std::int32_t*
 
 std::uint32_t SafeArrayGetDim(const SAFEARRAY* sa) { return sa ? sa->cDims : 0; }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

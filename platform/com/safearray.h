@@ -7,7 +7,7 @@
 
 #include "platform/com/variant.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 struct SAFEARRAYBOUND {
     std::uint32_t cElements = 0;
@@ -34,4 +34,4 @@ std::uint32_t SafeArrayGetDim(const SAFEARRAY* sa);
 // Number of elements over all dimensions.
 std::uint64_t safearray_size(const SAFEARRAY* sa);
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

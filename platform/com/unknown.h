@@ -10,7 +10,7 @@
 
 #include "platform/com/hresult.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 struct GUID {
     std::uint32_t data1 = 0;
@@ -151,4 +151,4 @@ private:
     T* p_ = nullptr;
 };
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -7,7 +7,7 @@
 
 #include "platform/com/safearray.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 void VariantInit(VARIANT* v) {
     if (v) *v = VARIANT{};
@@ -267,4 +267,4 @@ VARIANT make_unknown(IUnknown* u) {
     return r;
 }
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -13,7 +13,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/unknown.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 
 struct SAFEARRAY;
 
@@ -106,4 +106,4 @@ private:
     VARIANT v_{};
 };
 
-}  // namespace kg::com
+}  // namespace kg::platform::com

@@ -1,7 +1,7 @@
 // The model as JSON with sorted keys, for golden tests and for people.
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 Json tags_json(const TagList& tags) {
@@ -116,4 +116,4 @@ Json SimApp::dump() const {
             {"undoEntries", undo_entries_started}};
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

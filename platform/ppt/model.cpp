@@ -5,7 +5,7 @@
 
 #include "platform/com/bstr.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 namespace {
 std::string upper(std::string s) {
@@ -358,4 +358,4 @@ std::vector<ShapePtr> SimApp::user_ungroup(const ShapePtr& group) {
     return ungroup(group);
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -24,9 +24,9 @@
 #include "platform/com/dispatch_object.h"
 #include "platform/com/variant.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using com::HRESULT;
+using platform::com::HRESULT;
 
 // Object-model numbers.
 inline constexpr int msoTrue = -1;
@@ -186,11 +186,11 @@ struct FaultRule {
     std::string object;       // object type name ("Shape", "Tags"); "" any
     std::string object_name;  // a shape's Name; "" any
     FaultStage stage = FaultStage::invoke;
-    std::function<bool(const com::Args&)> when;  // argument predicate; empty: any
+    std::function<bool(const platform::com::Args&)> when;  // argument predicate; empty: any
     FaultAction action = FaultAction::fail;
-    HRESULT hr = com::E_FAIL;
+    HRESULT hr = platform::com::E_FAIL;
     std::string description;  // the error object's text ("" leaves none)
-    com::Variant result;      // wrong_result: the answer instead of the real one
+    platform::com::Variant result;      // wrong_result: the answer instead of the real one
     double perturb_by = 0;    // perturb: added to a put's numeric value
     int skip = 0;             // matching calls to let pass first
     int times = -1;           // how often it strikes (-1: always)
@@ -221,18 +221,18 @@ public:
     static std::shared_ptr<SimApp> create(platform::Clock& clock = platform::system_clock());
 
     // The Application object (one new reference).
-    com::ComPtr<com::IDispatch> application();
+    platform::com::ComPtr<platform::com::IDispatch> application();
     // Tests only: the objects of model nodes, as the object model hands them out.
-    com::ComPtr<com::IDispatch> object_of(const ShapePtr& shape);
-    com::ComPtr<com::IDispatch> object_of(const SlidePtr& slide);
-    com::ComPtr<com::IDispatch> object_of(const PresentationPtr& presentation);
+    platform::com::ComPtr<platform::com::IDispatch> object_of(const ShapePtr& shape);
+    platform::com::ComPtr<platform::com::IDispatch> object_of(const SlidePtr& slide);
+    platform::com::ComPtr<platform::com::IDispatch> object_of(const PresentationPtr& presentation);
 
     // Model.
     std::vector<PresentationPtr> presentations;
     std::size_t active = 0;  // index of the active presentation
     int slide_shows = 0;     // running slide-show windows
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
-    std::vector<std::pair<std::string, com::ComPtr<com::IDispatch>>> com_addins;  // ProgId, Object
+    std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
     PresentationPtr active_presentation() const;
     PresentationPtr add_presentation();
@@ -290,4 +290,4 @@ ShapePtr clone_shape(const Shape& s, Slide* slide, Shape* parent);
 std::vector<ShapePtr>* owner_list(const Shape& s);
 std::size_t index_in(const std::vector<ShapePtr>& list, const Shape* s);
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -7,9 +7,9 @@
 #include "platform/ppt/objects_util.h"
 #include "platform/pptx/pptx.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 
@@ -508,8 +508,8 @@ ComPtr<IDispatch> SimApp::object_of(const ShapePtr& s) { return adopt(shape_vari
 ComPtr<IDispatch> SimApp::object_of(const SlidePtr& s) { return adopt(slide_variant(shared_from_this(), s)); }
 ComPtr<IDispatch> SimApp::object_of(const PresentationPtr& p) { return adopt(presentation_variant(shared_from_this(), p)); }
 
-com::ComPtr<IDispatch> SimApp::application() {
+platform::com::ComPtr<IDispatch> SimApp::application() {
     return ComPtr<IDispatch>::adopt(new ApplicationObj(shared_from_this()));
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -5,9 +5,9 @@
 
 #include "platform/ppt/objects_util.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 
@@ -375,4 +375,4 @@ VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
     return object_variant<FormatObj<LineFormat>>(app, std::move(shape), "LineFormat", &Shape::line);
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -6,9 +6,9 @@
 #include "platform/com/bstr.h"
 #include "platform/ppt/objects_util.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 std::vector<float> default_adjustments(int auto_shape_type) {
     if (auto_shape_type == msoShapeRoundedRectangle) return {0.16667f};
@@ -715,4 +715,4 @@ VARIANT shapes_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide) {
     return object_variant<ShapesObj>(app, std::move(slide));
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -6,22 +6,22 @@
 #include "platform/com/safearray.h"
 #include "platform/ppt/sim_object.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using com::Args;
-using com::HRESULT;
-using com::Members;
-using com::MemberTable;
-using com::VARIANT;
+using platform::com::Args;
+using platform::com::HRESULT;
+using platform::com::Members;
+using platform::com::MemberTable;
+using platform::com::VARIANT;
 
-inline HRESULT ret(VARIANT* r, com::VARIANT v) {
+inline HRESULT ret(VARIANT* r, platform::com::VARIANT v) {
     *r = v;
-    return com::S_OK;
+    return platform::com::S_OK;
 }
-inline HRESULT ret_r4(VARIANT* r, float v) { return ret(r, com::make_r4(v)); }
-inline HRESULT ret_i4(VARIANT* r, std::int32_t v) { return ret(r, com::make_i4(v)); }
-inline HRESULT ret_tri(VARIANT* r, bool v) { return ret(r, com::make_i4(v ? msoTrue : msoFalse)); }
-inline HRESULT ret_text(VARIANT* r, const std::string& v) { return ret(r, com::make_bstr(v)); }
+inline HRESULT ret_r4(VARIANT* r, float v) { return ret(r, platform::com::make_r4(v)); }
+inline HRESULT ret_i4(VARIANT* r, std::int32_t v) { return ret(r, platform::com::make_i4(v)); }
+inline HRESULT ret_tri(VARIANT* r, bool v) { return ret(r, platform::com::make_i4(v ? msoTrue : msoFalse)); }
+inline HRESULT ret_text(VARIANT* r, const std::string& v) { return ret(r, platform::com::make_bstr(v)); }
 
 inline bool shape_alive(const Shape& s) {
     return s.alive && s.slide && s.slide->alive && s.slide->presentation && s.slide->presentation->alive;
@@ -37,11 +37,11 @@ bool index_number(const VARIANT& v, std::int64_t* out);
 
 // Calls a member of a Shape object for `shape` (used by ShapeRange).
 HRESULT call_shape_member(const std::shared_ptr<SimApp>& app, const ShapePtr& shape, const std::string& name,
-                          com::MemberKind kind, const Args& args, VARIANT* result);
+                          platform::com::MemberKind kind, const Args& args, VARIANT* result);
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 // A small object whose members are given when it is made (theme parts,
 // windows, selections): a per-object table instead of a class per kind.
@@ -65,8 +65,8 @@ private:
 };
 
 template <class Fill>
-com::VARIANT bag(const std::shared_ptr<SimApp>& app, std::string name, Bag::Alive alive, Fill&& fill) {
+platform::com::VARIANT bag(const std::shared_ptr<SimApp>& app, std::string name, Bag::Alive alive, Fill&& fill) {
     return object_variant<Bag>(app, std::move(name), std::move(alive), std::function<void(Members<Bag>&)>(fill));
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -8,9 +8,9 @@
 #include "platform/com/safearray.h"
 #include "platform/ppt/objects_util.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 
@@ -317,4 +317,4 @@ ScriptOutcome run_script(SimApp& app, std::string_view jsonl) {
     return out;
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

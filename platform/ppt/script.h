@@ -24,7 +24,7 @@
 
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 struct ScriptOutcome {
     std::vector<std::string> failures;  // "line N: what went wrong"
@@ -33,4 +33,4 @@ struct ScriptOutcome {
 
 ScriptOutcome run_script(SimApp& app, std::string_view jsonl);
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

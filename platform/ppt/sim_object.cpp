@@ -3,9 +3,9 @@
 #include "platform/com/bstr.h"
 #include "platform/com/message_filter.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 
@@ -134,4 +134,4 @@ HRESULT SimObject::call(const Member& m, const Args& args, VARIANT* result) {
     return log(hr);
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -12,16 +12,16 @@
 #include "platform/com/dispatch_object.h"
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
-class SimObject : public com::DispatchObject {
+class SimObject : public platform::com::DispatchObject {
 public:
     explicit SimObject(std::shared_ptr<SimApp> app) : app_(std::move(app)) {}
     SimApp& app() const { return *app_; }
     const std::shared_ptr<SimApp>& app_ptr() const { return app_; }
 
-    HRESULT GetIDsOfNames(const com::GUID& iid, const char16_t* const* names, std::uint32_t count, com::LCID lcid,
-                          com::DISPID* ids) override;
+    HRESULT GetIDsOfNames(const platform::com::GUID& iid, const char16_t* const* names, std::uint32_t count, platform::com::LCID lcid,
+                          platform::com::DISPID* ids) override;
 
     // Fails the current call: leaves "<Type>.<member> : <text>" on the thread.
     HRESULT fail(HRESULT hr, std::string_view member, std::string_view text) const;
@@ -34,34 +34,34 @@ protected:
 
     HRESULT check_access(std::string_view member) override;
     HRESULT dispatch_failure(HRESULT hr, std::string_view member) override;
-    HRESULT call(const com::Member& m, const com::Args& args, com::VARIANT* result) override;
+    HRESULT call(const platform::com::Member& m, const platform::com::Args& args, platform::com::VARIANT* result) override;
 
 private:
-    FaultRule* matching_fault(FaultStage stage, std::string_view member, const com::Args* args);
+    FaultRule* matching_fault(FaultStage stage, std::string_view member, const platform::com::Args* args);
     std::shared_ptr<SimApp> app_;
     bool in_lookup_ = false;
 };
 
 // A VARIANT holding a new object (its first reference goes to the VARIANT).
 template <class T, class... A>
-com::VARIANT object_variant(A&&... a) {
-    com::VARIANT v{};
-    v.vt = com::VT_DISPATCH;
+platform::com::VARIANT object_variant(A&&... a) {
+    platform::com::VARIANT v{};
+    v.vt = platform::com::VT_DISPATCH;
     v.pdispVal = new T(std::forward<A>(a)...);
     return v;
 }
 
 // The objects that other files create.
-com::VARIANT shape_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
-com::VARIANT shape_range_variant(const std::shared_ptr<SimApp>& app, std::vector<ShapePtr> shapes);
-com::VARIANT group_items_variant(const std::shared_ptr<SimApp>& app, ShapePtr group);
-com::VARIANT shapes_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
-com::VARIANT tags_variant(const std::shared_ptr<SimApp>& app, std::shared_ptr<void> keep, TagList* tags,
+platform::com::VARIANT shape_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+platform::com::VARIANT shape_range_variant(const std::shared_ptr<SimApp>& app, std::vector<ShapePtr> shapes);
+platform::com::VARIANT group_items_variant(const std::shared_ptr<SimApp>& app, ShapePtr group);
+platform::com::VARIANT shapes_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
+platform::com::VARIANT tags_variant(const std::shared_ptr<SimApp>& app, std::shared_ptr<void> keep, TagList* tags,
                           const bool* alive);
-com::VARIANT slide_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
-com::VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
-com::VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
-com::VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
-com::VARIANT presentation_variant(const std::shared_ptr<SimApp>& app, PresentationPtr p);
+platform::com::VARIANT slide_variant(const std::shared_ptr<SimApp>& app, SlidePtr slide);
+platform::com::VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+platform::com::VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+platform::com::VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape);
+platform::com::VARIANT presentation_variant(const std::shared_ptr<SimApp>& app, PresentationPtr p);
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

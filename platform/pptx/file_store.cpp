@@ -10,7 +10,7 @@
 
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 namespace {
 
@@ -78,4 +78,4 @@ private:
 std::shared_ptr<FileStore> disk_files() { return std::make_shared<DiskFiles>(); }
 std::shared_ptr<FileStore> memory_files() { return std::make_shared<MemoryFiles>(); }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -2,7 +2,7 @@
 
 #include "platform/pptx/units.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::int32_t pp_layout_of(std::string_view type) {
     return 12;
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -8,7 +8,7 @@
 
 #include "platform/ppt/model.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 std::string theme_xml(const Theme& theme);
 std::string master_xml();
@@ -28,4 +28,4 @@ std::int32_t pp_layout_of(std::string_view layout_type);
 
 std::string xml_escape(std::string_view text);
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

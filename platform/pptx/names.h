@@ -9,7 +9,7 @@
 
 #include "platform/opc/xml.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 using platform::opc::XmlNode;
 
@@ -44,4 +44,4 @@ inline XmlNode root(std::string name) {
     return make(std::move(name), {{"xmlns:a", kNsA}, {"xmlns:r", kNsR}, {"xmlns:p", kNsP}});
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -18,7 +18,7 @@
 #include "platform/ppt/model.h"
 #include "platform/pptx/shape_xml.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 struct PptxLimits {
     platform::opc::PackageLimits package;
@@ -38,4 +38,4 @@ Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limi
 std::string encode_xml_text(std::string_view text);
 std::string decode_xml_text(std::string_view text);
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -9,7 +9,7 @@
 #include "platform/pptx/units.h"
 #include "platform/pptx/xml_edit.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 using platform::opc::Package;
 using platform::opc::Part;
@@ -257,4 +257,4 @@ Result<PresentationPtr> read_pptx(std::string_view bytes, const PptxLimits& limi
     return Reader(*pkg, limits).run();
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -9,7 +9,7 @@
 #include "platform/pptx/units.h"
 #include "platform/pptx/xml_edit.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 using platform::opc::Package;
 using platform::opc::Part;
@@ -364,4 +364,4 @@ private:
 
 Result<std::string> write_pptx(const Presentation& p) { return Writer(p).run(); }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

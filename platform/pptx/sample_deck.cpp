@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 namespace {
 
@@ -151,4 +151,4 @@ PresentationPtr add_sample_deck(SimApp& app) {
     return p;
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -10,7 +10,7 @@
 
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 // Adds the sample presentation to the application (made active) and returns it.
 PresentationPtr add_sample_deck(SimApp& app);
@@ -18,4 +18,4 @@ PresentationPtr add_sample_deck(SimApp& app);
 // A small PNG picture (a 4 x 4 colour checkerboard), written with zlib.
 std::string sample_png();
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

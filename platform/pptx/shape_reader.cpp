@@ -9,7 +9,7 @@
 #include "platform/pptx/units.h"
 #include "platform/pptx/xml_edit.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 namespace {
 
@@ -412,4 +412,4 @@ Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const
     return tags;
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -8,7 +8,7 @@
 #include "platform/pptx/units.h"
 #include "platform/pptx/xml_edit.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 namespace {
 
@@ -338,4 +338,4 @@ std::string write_tags_part(const TagList& tags) {
     return platform::opc::write_xml(root);
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -15,7 +15,7 @@
 #include "platform/opc/xml.h"
 #include "platform/ppt/model.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 using platform::opc::XmlNode;
 
@@ -60,4 +60,4 @@ std::string write_tags_part(const TagList& tags);
 void set_tags_reference(XmlNode& owner_of_list, const std::string& rel_id,
                         std::initializer_list<std::string_view> order);
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -15,7 +15,7 @@
 #include "platform/opc/package.h"
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 struct PackageSource {
     platform::opc::Package package;      // every part as read
@@ -41,4 +41,4 @@ struct ShapeSource {
     std::string media_part;      // a picture's image part
 };
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -5,7 +5,7 @@
 #include <utility>
 
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::int32_t arrowhead_of(std::string_view name) {
     return 1;
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 std::string emu(double points);                 // "12700"
 float points_of(std::int64_t emu);              // 1.0
@@ -34,4 +34,4 @@ std::int32_t dash_style_of(std::string_view name);    // msoLineSolid when unkno
 std::string_view arrow_name(std::int32_t arrowhead);  // "none"
 std::int32_t arrowhead_of(std::string_view name);
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

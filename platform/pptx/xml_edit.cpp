@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 namespace {
 bool named_one_of(const XmlNode& n, std::initializer_list<std::string_view> names) {
@@ -73,4 +73,4 @@ std::vector<XmlNode> children_named(const XmlNode& parent, std::initializer_list
     return out;
 }
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

@@ -9,7 +9,7 @@
 
 #include "platform/opc/xml.h"
 
-namespace kg::ppt::pptx {
+namespace kg::sim::ppt::pptx {
 
 using platform::opc::XmlNode;
 
@@ -30,4 +30,4 @@ void replace_children(XmlNode& parent, std::initializer_list<std::string_view> n
 // The child elements named one of `names`, copied in document order.
 std::vector<XmlNode> children_named(const XmlNode& parent, std::initializer_list<std::string_view> names);
 
-}  // namespace kg::ppt::pptx
+}  // namespace kg::sim::ppt::pptx

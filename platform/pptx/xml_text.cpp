@@ -3,7 +3,7 @@
 
 #include "platform/pptx/pptx.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 
 namespace {
 bool is_hex_escape(std::string_view s, std::size_t at) {
@@ -53,4 +53,4 @@ std::string decode_xml_text(std::string_view text) {
     return out;
 }
 
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -5,7 +5,7 @@
 #include "platform/com/dispatch_object.h"
 #include "platform/com/message_filter.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 namespace {
 
 // A counter with a default member, a method with an optional parameter and
@@ -174,4 +174,4 @@ TEST(Guid, RandomIdsInRegistryForm) {
 }
 
 }  // namespace
-}  // namespace kg::com
+}  // namespace kg::platform::com

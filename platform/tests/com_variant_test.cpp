@@ -5,7 +5,7 @@
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
 
-namespace kg::com {
+namespace kg::platform::com {
 namespace {
 
 struct ChangeCase {
@@ -127,4 +127,4 @@ TEST(SafeArray, TwoDimensionsWithBoundsAndDeepCopies) {
 }
 
 }  // namespace
-}  // namespace kg::com
+}  // namespace kg::platform::com

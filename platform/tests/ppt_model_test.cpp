@@ -7,10 +7,10 @@
 #include "platform/com/safearray.h"
 #include "platform/ppt/model.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 struct Call {
     HRESULT hr;
@@ -235,4 +235,4 @@ TEST_F(SimModel, ThemeColoursFollowObjectThemeColor) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -7,7 +7,7 @@
 #include "platform/clock/clock.h"
 #include "platform/ppt/script.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 std::string read_file(const std::string& path) {
@@ -49,4 +49,4 @@ TEST(SimScript, ReportsBadLinesAndUnexpectedResults) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

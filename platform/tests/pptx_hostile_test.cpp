@@ -9,7 +9,7 @@
 #include "platform/pptx/pptx.h"
 #include "platform/pptx/sample_deck.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 std::string fixture_bytes(const std::string& relative) {
@@ -128,4 +128,4 @@ TEST(PptxHostile, MutatedSlidesNeverBreakTheReaderOrTheWriter) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

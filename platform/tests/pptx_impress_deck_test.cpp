@@ -9,7 +9,7 @@
 #include "platform/opc/package.h"
 #include "platform/pptx/pptx.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 using platform::opc::Package;
@@ -118,4 +118,4 @@ TEST(PptxImpressDeck, AnEditKeepsTheRestOfTheSlide) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

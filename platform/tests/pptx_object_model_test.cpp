@@ -5,7 +5,7 @@
 #include "platform/ppt/script.h"
 #include "platform/pptx/sample_deck.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 TEST(PptxObjectModel, SetThroughMembersSavedAndOpened) {
@@ -66,4 +66,4 @@ TEST(PptxObjectModel, DamagedFileFailsToOpenWithItsReason) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -6,7 +6,7 @@
 #include "platform/pptx/pptx.h"
 #include "platform/pptx/sample_deck.h"
 
-namespace kg::ppt {
+namespace kg::sim::ppt {
 namespace {
 
 using platform::opc::Package;
@@ -216,4 +216,4 @@ TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
 }
 
 }  // namespace
-}  // namespace kg::ppt
+}  // namespace kg::sim::ppt

@@ -1,7 +1,7 @@
-#include "engine/version.h"
+#include "src-pptx-com-addin/engine/version.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string_view engine_version() { return KG_VERSION; }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Name every drawing carries as its generator.
 inline constexpr std::string_view kGeneratorName = "kg-pptx-engine";
@@ -10,4 +10,4 @@ inline constexpr std::string_view kGeneratorName = "kg-pptx-engine";
 // The engine's version, "major.minor.patch".
 std::string_view engine_version();
 
-}  // namespace kg::engine
+}  // namespace kg::chart

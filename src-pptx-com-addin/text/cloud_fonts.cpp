@@ -1,4 +1,4 @@
-#include "text/cloud_fonts.h"
+#include "src-pptx-com-addin/text/cloud_fonts.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "text/direct_write_measurer.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/markup/break_segments.h"
+#include "src-pptx-com-addin/engine/markup/break_segments.h"
 #include "base/unicode_text.h"
-#include "text/cloud_fonts.h"
-#include "text/wrap_lines.h"
+#include "src-pptx-com-addin/text/cloud_fonts.h"
+#include "src-pptx-com-addin/text/wrap_lines.h"
 
 namespace kg::addin::text {
 
@@ -33,7 +33,7 @@ MeasureResult<TextSize> DirectWriteMeasurer::measure_text_core(std::string_view 
     if (const auto it = core_->measurements.find(key); it != core_->measurements.end()) return it->second;
     auto widths = line_widths(*core_, text, style, style.size_pt >= 12);
     if (!widths) return widths.error();
-    const engine::TextBlockSize block = engine::text_block_size(*widths, style.size_pt);
+    const chart::TextBlockSize block = chart::text_block_size(*widths, style.size_pt);
     const TextSize size{block.width, block.height, block.line_count};
     core_->measurements.emplace(std::move(key), size);
     return size;
@@ -56,7 +56,7 @@ MeasureResult<WrappedText> DirectWriteMeasurer::measure_wrapped_core(std::string
         if (!size) return size.error();
         widths.push_back(size->width / kRenderScale);
     }
-    const engine::TextBlockSize block = engine::text_block_size(widths, style.size_pt);
+    const chart::TextBlockSize block = chart::text_block_size(widths, style.size_pt);
     return WrappedText{std::move(*lines), TextSize{block.width, block.height, block.line_count}};
 }
 
@@ -114,7 +114,7 @@ bool DirectWriteMeasurer::has_font(const TextStyle& style) {
     return answer || !answer.error().is_font_missing();
 }
 
-Result<double> DirectWriteMeasurer::measure(std::string_view text, const engine::text::FontSpec& font) {
+Result<double> DirectWriteMeasurer::measure(std::string_view text, const chart::text::FontSpec& font) {
     auto size = measure_text(text, font);
     if (size) return size->width;
     const MeasureError& e = size.error();

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/text/text_measurer.h"
-#include "text/font_substitutes.h"
-#include "text/measure_types.h"
-#include "text/measurer_core.h"
-#include "text/measurer_environment.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
+#include "src-pptx-com-addin/text/font_substitutes.h"
+#include "src-pptx-com-addin/text/measure_types.h"
+#include "src-pptx-com-addin/text/measurer_core.h"
+#include "src-pptx-com-addin/text/measurer_environment.h"
 
 namespace kg::addin::text {
 
@@ -29,7 +29,7 @@ inline constexpr std::string_view kLastResortFamily = "Calibri";
 // Rendered text is 517/512 larger than its advances add up to.
 inline constexpr double kRenderScale = 1.009765625;
 
-class DirectWriteMeasurer final : public engine::text::TextMeasurer {
+class DirectWriteMeasurer final : public chart::text::TextMeasurer {
 public:
     // Builds the core, reads the font substitutes and notes now as the last
     // cloud-font check. Errors: the font library cannot start.
@@ -44,7 +44,7 @@ public:
 
     // The engine's question: the width in points ("font_missing" or
     // "measure_failed" when it cannot answer).
-    Result<double> measure(std::string_view text, const engine::text::FontSpec& font) override;
+    Result<double> measure(std::string_view text, const chart::text::FontSpec& font) override;
 
     // The (missing face, family used) pairs since the last take, in order.
     std::vector<std::pair<std::string, std::string>> take_font_substitutions();

@@ -1,4 +1,4 @@
-#include "text/font_substitutes.h"
+#include "src-pptx-com-addin/text/font_substitutes.h"
 
 #include "base/unicode_text.h"
 #include "platform/text/font_substitutes_seed.h"

@@ -1,4 +1,4 @@
-#include "text/measure_types.h"
+#include "src-pptx-com-addin/text/measure_types.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
 namespace kg::addin::text {
 
 // family (any case), size (every returned length is in its unit), bold, italic.
-using TextStyle = engine::text::FontSpec;
+using TextStyle = chart::text::FontSpec;
 
 struct TextSize {
     double width = 0;

@@ -1,11 +1,11 @@
-#include "text/measurer_core.h"
+#include "src-pptx-com-addin/text/measurer_core.h"
 
 #include <bit>
 #include <cmath>
 #include <functional>
 
 #include "base/unicode_text.h"
-#include "text/cloud_fonts.h"
+#include "src-pptx-com-addin/text/cloud_fonts.h"
 
 namespace kg::addin::text {
 

@@ -11,8 +11,8 @@
 #include "base/result.h"
 #include "platform/text/font_collection.h"
 #include "platform/text/text_layout.h"
-#include "text/measure_types.h"
-#include "text/measurer_environment.h"
+#include "src-pptx-com-addin/text/measure_types.h"
+#include "src-pptx-com-addin/text/measurer_environment.h"
 
 namespace kg::addin::text {
 

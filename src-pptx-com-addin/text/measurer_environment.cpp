@@ -1,7 +1,7 @@
-#include "text/measurer_environment.h"
+#include "src-pptx-com-addin/text/measurer_environment.h"
 
 #include "platform/text/font_substitutes_seed.h"
-#include "text/cloud_fonts.h"
+#include "src-pptx-com-addin/text/cloud_fonts.h"
 
 namespace kg::addin::text {
 

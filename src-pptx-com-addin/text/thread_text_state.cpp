@@ -1,13 +1,13 @@
-#include "text/thread_text_state.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 #include <cmath>
 #include <mutex>
 #include <set>
 
 #include "base/number_text.h"
-#include "engine/text/default_oracle.h"
-#include "src/host/host_clock.h"
-#include "src/host/log.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::text {
 
@@ -57,8 +57,8 @@ DirectWriteMeasurer* thread_measurer(const LogSink& log) {
     return slot ? slot->measurer.get() : nullptr;
 }
 
-const engine::text::OracleMeasurements* thread_text_measurements() {
-    return ThreadCell<engine::text::OracleMeasurements>::access([] { return engine::text::load_oracle_measurements(); });
+const chart::text::OracleMeasurements* thread_text_measurements() {
+    return ThreadCell<chart::text::OracleMeasurements>::access([] { return chart::text::load_oracle_measurements(); });
 }
 
 bool note_declined_workbook(std::string_view key) {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "platform/clock/clock.h"
-#include "text/direct_write_measurer.h"
-#include "text/thread_cell.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
+#include "src-pptx-com-addin/text/thread_cell.h"
 
 namespace kg::addin::text {
 
@@ -36,7 +36,7 @@ DirectWriteMeasurer* thread_measurer(const LogSink& log = addin_log_sink());
 
 // This thread's recorded text measurements (the built-in fixture's), loaded
 // on first access; null once the thread is ending.
-const engine::text::OracleMeasurements* thread_text_measurements();
+const chart::text::OracleMeasurements* thread_text_measurements();
 
 // Inserts `key` into this thread's set of declined workbook keys: true when it
 // was new. The set lives as long as the thread.

@@ -1,6 +1,6 @@
-#include "text/wrap_lines.h"
+#include "src-pptx-com-addin/text/wrap_lines.h"
 
-#include "engine/markup/break_segments.h"
+#include "src-pptx-com-addin/engine/markup/break_segments.h"
 #include "base/unicode_text.h"
 
 namespace kg::addin::text {
@@ -38,7 +38,7 @@ MeasureResult<std::vector<std::string>> wrap_text_lines(std::string_view text, d
     std::vector<std::string> lines;
     for (std::string_view paragraph : kg::split_at(text, '\n')) {
         std::string current;
-        for (const engine::BreakSegment& seg : engine::split_break_segments(paragraph)) {
+        for (const chart::BreakSegment& seg : chart::split_break_segments(paragraph)) {
             const std::string_view segment = paragraph.substr(seg.start, seg.length);
             if (current.empty()) {
                 current = std::string(segment);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/measure_types.h"
+#include "src-pptx-com-addin/text/measure_types.h"
 
 namespace kg::addin::text {
 

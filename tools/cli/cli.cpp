@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tools/cli/cli.h"
 
 #include <exception>
 #include <fstream>

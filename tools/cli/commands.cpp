@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "cli.h"
+#include "tools/cli/cli.h"
 
 namespace kg::cli {
 

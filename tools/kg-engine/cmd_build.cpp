@@ -1,10 +1,10 @@
 #include <fstream>
 #include <string>
 
-#include "cli.h"
-#include "engine/build/chart_build.h"
-#include "engine/drawing/drawing_json.h"
-#include "engine/drawing/svg_writer.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
 namespace kg::cli {
 
@@ -27,16 +27,16 @@ int cmd_build(Args args) {
 
     Result<Json> document = read_json_input(input);
     if (!document) return fail(document.error());
-    const engine::text::OracleMeasurements no_measurements;
-    Result<engine::ChartDrawing> drawing = engine::build_chart_without_measurer(*document, no_measurements);
+    const chart::text::OracleMeasurements no_measurements;
+    Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
     if (!drawing) return fail(drawing.error());
     if (!svg_file.empty()) {
         std::ofstream file(svg_file, std::ios::binary);
-        file << engine::drawing_to_svg(*drawing);
+        file << chart::drawing_to_svg(*drawing);
         file.close();
         if (!file) return fail({"io_error", "cannot write '" + svg_file + "'"});
     }
-    return print_json(engine::drawing_to_json(*drawing));
+    return print_json(chart::drawing_to_json(*drawing));
 }
 
 }  // namespace kg::cli

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/number_text.h"
-#include "cli.h"
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_model.h"
-#include "engine/report/document_layout_json.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
 
 namespace kg::cli {
 
@@ -53,15 +53,15 @@ int cmd_build_defaults(Args args) {
     if (ec) return fail({"io_error", "cannot create '" + out + "': " + ec.message()});
 
     std::size_t built = 0;
-    for (std::string_view type : engine::default_document_type_names()) {
-        auto doc = engine::default_document_for_type(type);
+    for (std::string_view type : chart::default_document_type_names()) {
+        auto doc = chart::default_document_for_type(type);
         if (!doc) return fail({"internal_error", "the default document of '" + std::string(type) + "' is damaged"});
         const std::string text = doc->dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
         const std::filesystem::path file = std::filesystem::path(out) / (std::string(type) + ".json");
         if (!write_file(file, text)) return fail({"io_error", "cannot write '" + file.string() + "'"});
         std::string summary = std::string(type) + ' ' + std::to_string(text.size()) + " bytes";
-        if (auto model = engine::build_chart_model(*doc)) {
-            const Json layout = engine::document_layout_json(*model, std::nullopt);
+        if (auto model = chart::build_chart_model(*doc)) {
+            const Json layout = chart::document_layout_json(*model, std::nullopt);
             const std::filesystem::path layout_file =
                 std::filesystem::path(out) / (std::string(type) + ".layout.json");
             if (!write_file(layout_file, layout.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {

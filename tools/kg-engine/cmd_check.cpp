@@ -1,12 +1,12 @@
 #include <iostream>
 #include <string>
 
-#include "cli.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/chart_schema.h"
-#include "engine/document/checked_write.h"
-#include "engine/document/data_size.h"
-#include "engine/document/unknown_keys.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/unknown_keys.h"
 
 namespace kg::cli {
 
@@ -36,7 +36,7 @@ struct LeafCheck {
             for (std::size_t i = 0; i < node.size(); ++i) visit(node[i], child(std::to_string(i)));
         } else {
             ++checked;
-            auto result = engine::check_document_write(schema, document, path, node);
+            auto result = chart::check_document_write(schema, document, path, node);
             if (!result) {
                 ++failed;
                 std::cerr << result.error().message << '\n';
@@ -55,17 +55,17 @@ int cmd_check(Args args) {
     if (args.size() != 1) return usage_error("check takes a document");
     auto text = read_input(args[0]);
     if (!text) return fail(text.error());
-    auto doc = engine::parse_chart_document(*text);
+    auto doc = chart::parse_chart_document(*text);
     if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
-    const Result<Json>& schema = engine::shared_chart_schema();
+    const Result<Json>& schema = chart::shared_chart_schema();
     if (!schema) return fail(schema.error());
     LeafCheck check{*schema, *doc};
     check.visit(*doc, "");
-    for (const Error& unknown : engine::unknown_document_keys(*schema, *doc)) {
+    for (const Error& unknown : chart::unknown_document_keys(*schema, *doc)) {
         ++check.failed;
         std::cerr << unknown.message << '\n';
     }
-    if (auto size = engine::check_chart_data_size(*doc); !size) {
+    if (auto size = chart::check_chart_data_size(*doc); !size) {
         ++check.failed;
         std::cerr << size.error().message << '\n';
     }

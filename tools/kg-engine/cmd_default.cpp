@@ -1,14 +1,14 @@
 #include <string>
 
-#include "cli.h"
-#include "engine/document/default_documents.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
 namespace kg::cli {
 
 // The document a new chart of the type starts from (without an id).
 int cmd_default(Args args) {
     if (args.size() != 1) return usage_error("default takes one chart type name");
-    auto doc = engine::default_document_for_type(args[0]);
+    auto doc = chart::default_document_for_type(args[0]);
     if (!doc) return fail({"not_found", "no default document for chart type '" + args[0] + "'"});
     return print_json(*doc);
 }

@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "base/number_text.h"
-#include "cli.h"
-#include "engine/format/number_format.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
 namespace kg::cli {
 
@@ -15,7 +15,7 @@ int cmd_format(Args args) {
     if (!value) return fail({"invalid_number", "'" + args[0] + "' is not a decimal number"});
     Result<Json> format = parse_json(args[1]);
     if (!format) return fail(format.error());
-    return print_json(Json(engine::format_number(*value, *format)));
+    return print_json(Json(chart::format_number(*value, *format)));
 }
 
 }  // namespace kg::cli

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "base/number_text.h"
-#include "cli.h"
-#include "engine/report/document_layout_json.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/data_size.h"
-#include "engine/model/chart_model.h"
-#include "engine/json/json_read.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::cli {
 namespace {
@@ -29,18 +29,18 @@ int cmd_layout(Args args) {
     if (!path) return usage_error("layout takes a document");
     auto text = read_input(*path);
     if (!text) return fail(text.error());
-    auto doc = engine::parse_chart_document(*text);
+    auto doc = chart::parse_chart_document(*text);
     if (!doc) return fail({doc.error().code, *path + ": " + doc.error().message});
-    if (auto size = engine::check_chart_data_size(*doc); !size)
+    if (auto size = chart::check_chart_data_size(*doc); !size)
         return fail({size.error().code, *path + ": " + size.error().message});
-    auto model = engine::build_chart_model(*doc);
+    auto model = chart::build_chart_model(*doc);
     if (!model) {
-        auto type = engine::json_text(engine::json_member(*doc, "chartType"));
+        auto type = chart::json_text(chart::json_member(*doc, "chartType"));
         return fail({"not_laid_out", *path + ": a chart of type '" + std::string(type.value_or("")) +
                                          "' has no value axis layout"});
     }
 
-    return print_json(engine::document_layout_json(*model, step));
+    return print_json(chart::document_layout_json(*model, step));
 }
 
 }  // namespace

@@ -1,22 +1,22 @@
 #include <cmath>
 
 #include "base/number_text.h"
-#include "cli.h"
-#include "engine/text/default_oracle.h"
-#include "engine/text/line_metrics.h"
-#include "engine/text/text_metrics.h"
-#include "text/direct_write_measurer.h"
-#include "text/measurer_environment.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
+#include "src-pptx-com-addin/text/measurer_environment.h"
 
 namespace kg::cli {
 
 namespace {
 
-const char* source_name(engine::text::WidthSource source) {
+const char* source_name(chart::text::WidthSource source) {
     switch (source) {
-        case engine::text::WidthSource::Oracle: return "oracle";
-        case engine::text::WidthSource::Host: return "host";
-        case engine::text::WidthSource::Estimate: return "estimate";
+        case chart::text::WidthSource::Oracle: return "oracle";
+        case chart::text::WidthSource::Host: return "host";
+        case chart::text::WidthSource::Estimate: return "estimate";
     }
     return "estimate";
 }
@@ -52,15 +52,15 @@ int cmd_measure(Args args) {
 
     Json oracle;
     if (oracle_file.empty()) {
-        oracle = engine::text::default_fixture_oracle();
+        oracle = chart::text::default_fixture_oracle();
     } else {
         Result<Json> json = read_json_input(oracle_file);
         if (!json) return fail(json.error());
         oracle = json->is_object() && json->contains("oracle") ? (*json)["oracle"] : *json;
     }
-    const engine::text::OracleMeasurements record = engine::text::load_oracle_measurements(oracle);
+    const chart::text::OracleMeasurements record = chart::text::load_oracle_measurements(oracle);
 
-    engine::text::TextMetrics metrics;
+    chart::text::TextMetrics metrics;
     metrics.oracle = &record.lookup;
     std::unique_ptr<addin::text::DirectWriteMeasurer> measurer;
     if (host) {
@@ -71,11 +71,11 @@ int cmd_measure(Args args) {
     }
     const std::string& text = positional[0];
     const std::string& family = positional[1];
-    const auto measured = engine::text::measure_width_with_source(metrics, text, *size, family);
+    const auto measured = chart::text::measure_width_with_source(metrics, text, *size, family);
     Json out = {{"width", measured.width},
-                {"height", engine::text::text_line_height(*size, family)},
+                {"height", chart::text::text_line_height(*size, family)},
                 {"source", source_name(measured.source)}};
-    if (const auto recorded = engine::text::oracle_width(record.lookup, text, family, *size))
+    if (const auto recorded = chart::text::oracle_width(record.lookup, text, family, *size))
         out["recorded_height"] = recorded->height;
     if (measurer) {
         Json pairs = Json::array();

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
-#include "engine/build/chart_build.h"
-#include "engine/document/default_documents.h"
-#include "engine/drawing/drawing_json.h"
-#include "engine/drawing/svg_writer.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
 namespace kg::cli {
 
@@ -54,16 +54,16 @@ int cmd_run_defaults(Args args) {
     std::filesystem::create_directories(out, ec);
     if (ec) return fail({"io_error", "cannot create '" + out + "': " + ec.message()});
 
-    const engine::text::OracleMeasurements no_measurements;
+    const chart::text::OracleMeasurements no_measurements;
     std::vector<std::string> built;
     bool all_built = true;
     std::printf("%-16s %9s %12s\n", "type", "elements", "build ms");
-    for (std::string_view type_view : engine::default_document_type_names()) {
+    for (std::string_view type_view : chart::default_document_type_names()) {
         const std::string type(type_view);
-        const auto document = engine::default_document_for_type(type);
+        const auto document = chart::default_document_for_type(type);
         if (!document) return fail({"internal_error", "the default document of '" + type + "' is damaged"});
         const auto start = std::chrono::steady_clock::now();
-        Result<engine::ChartDrawing> drawing = engine::build_chart_without_measurer(*document, no_measurements);
+        Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(*document, no_measurements);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (!drawing) {
             std::printf("%-16s %9s %12.3f  %s\n", type.c_str(), "-", ms, drawing.error().message.c_str());
@@ -72,9 +72,9 @@ int cmd_run_defaults(Args args) {
         }
         const std::filesystem::path base = std::filesystem::path(out) / type;
         const std::string json =
-            engine::drawing_to_json(*drawing).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+            chart::drawing_to_json(*drawing).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
         if (!write_text_file(base.string() + ".json", json) ||
-            !write_text_file(base.string() + ".svg", engine::drawing_to_svg(*drawing)))
+            !write_text_file(base.string() + ".svg", chart::drawing_to_svg(*drawing)))
             return fail({"io_error", "cannot write the drawing of '" + type + "' into '" + out + "'"});
         std::printf("%-16s %9zu %12.3f\n", type.c_str(), drawing->elements.size(), ms);
         built.push_back(type);

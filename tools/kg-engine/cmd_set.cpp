@@ -1,8 +1,8 @@
 #include <string>
 
-#include "cli.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/checked_write.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
 
 namespace kg::cli {
 
@@ -12,11 +12,11 @@ int cmd_set(Args args) {
     if (args.size() != 3) return usage_error("set takes a document, a path and a JSON value");
     auto text = read_input(args[0]);
     if (!text) return fail(text.error());
-    auto doc = engine::parse_chart_document(*text);
+    auto doc = chart::parse_chart_document(*text);
     if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     auto value = parse_json(args[2]);
     if (!value) return fail({value.error().code, "value: " + value.error().message});
-    auto written = engine::check_document_value(*doc, args[1], std::move(*value));
+    auto written = chart::check_document_value(*doc, args[1], std::move(*value));
     if (!written) return fail(written.error());
     return print_json(*doc);
 }

@@ -1,9 +1,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "cli.h"
-#include "engine/drawing/drawing_json.h"
-#include "engine/drawing/svg_writer.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
 namespace kg::cli {
 
@@ -26,9 +26,9 @@ int cmd_svg(Args args) {
 
     Result<Json> json = read_json_input(input);
     if (!json) return fail(json.error());
-    Result<engine::ChartDrawing> drawing = engine::drawing_from_json(*json);
+    Result<chart::ChartDrawing> drawing = chart::drawing_from_json(*json);
     if (!drawing) return fail(drawing.error());
-    const std::string svg = engine::drawing_to_svg(*drawing);
+    const std::string svg = chart::drawing_to_svg(*drawing);
 
     if (out.empty()) {
         std::cout << svg;

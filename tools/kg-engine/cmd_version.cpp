@@ -1,11 +1,11 @@
-#include "cli.h"
-#include "engine/version.h"
+#include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/version.h"
 
 namespace kg::cli {
 
 int cmd_version(Args args) {
     if (!args.empty()) return usage_error("version takes no arguments");
-    return print_json(Json{{"generator", engine::kGeneratorName}, {"version", engine::engine_version()}});
+    return print_json(Json{{"generator", chart::kGeneratorName}, {"version", chart::engine_version()}});
 }
 
 }  // namespace kg::cli

@@ -1,5 +1,5 @@
 // kg-engine: the chart engine on the command line. JSON on stdout, errors on
 // stderr, exit 0 on success, 1 on a failed operation, 2 on a usage error.
-#include "cli.h"
+#include "tools/cli/cli.h"
 
 int main(int argc, char** argv) { return kg::cli::run_tool("kg-engine", argc, argv); }

@@ -10,14 +10,14 @@
 
 #include "base/number_text.h"
 
-#include "cli.h"
-#include "deck_file.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/default_documents.h"
-#include "src/native/chart_read.h"
-#include "src/native/insert_chart.h"
-#include "src/native/property_edits.h"
-#include "src/native/redraw.h"
+#include "tools/cli/cli.h"
+#include "tools/kg-ppt/deck_file.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
 
 namespace kg::cli {
 namespace {
@@ -29,7 +29,7 @@ Error op_failure(const OpError& e) { return Error{e.code, e.message}; }
 Result<Json> read_document(const std::string& path) {
     auto text = read_input(path);
     if (!text) return text.error();
-    auto doc = engine::parse_chart_document(*text);
+    auto doc = chart::parse_chart_document(*text);
     if (!doc) return Error{doc.error().code, path + ": " + doc.error().message};
     return Json(std::move(*doc));
 }
@@ -77,7 +77,7 @@ int cmd_insert(Args args) {
     if (path.empty() || slide == 0 || type.empty()) return usage_error("insert needs DECK.pptx --slide N --type TYPE");
     std::optional<std::array<double, 4>> frame;
     if (!at.empty() && !(frame = parse_frame(at))) return usage_error("--at takes X,Y,W,H in points (W and H positive)");
-    auto base = engine::default_document_for_type(type);
+    auto base = chart::default_document_for_type(type);
     if (!base) return fail(Error{"unknown_type", "no chart type '" + type + "'"});
     Json document = *base;
     if (!doc_path.empty()) {
@@ -172,21 +172,21 @@ int cmd_set(Args args) {
 
 int cmd_chart_deck(Args args) {
     if (args.size() != 1) return usage_error("chart-deck needs one file name");
-    Deck deck{ppt::SimApp::create(), nullptr};
+    Deck deck{sim::ppt::SimApp::create(), nullptr};
     deck.presentation = deck.app->add_presentation();
     auto app = deck.app->application();
     Json reports = Json::array();
     std::size_t n = 0;
-    for (std::string_view type : engine::default_document_type_names()) {
+    for (std::string_view type : chart::default_document_type_names()) {
         ++n;
         auto slide = deck.app->add_slide(*deck.presentation, n);
         // A caption naming the type, outside the chart.
-        auto caption = deck.app->add_shape(*slide, ppt::msoTextBox, 20, 8, 400, 28);
+        auto caption = deck.app->add_shape(*slide, sim::ppt::msoTextBox, 20, 8, 400, 28);
         caption->name = "Caption";
-        caption->text->runs = {ppt::TextRun{std::string(type), ppt::FontFormat{"Arial", 20}}};
+        caption->text->runs = {sim::ppt::TextRun{std::string(type), sim::ppt::FontFormat{"Arial", 20}}};
         addin::InsertOptions options;
         options.slide_index = static_cast<std::int32_t>(n);
-        options.document = *engine::default_document_for_type(type);
+        options.document = *chart::default_document_for_type(type);
         auto report = addin::insert_native_chart(app.get(), options);
         if (!report) return fail(Error{report.error().code, std::string(type) + ": " + report.error().message});
         reports.push_back(Json{{"type", type}, {"chart_ref", report->chart_ref}, {"shapes", report->shapes}});

@@ -6,8 +6,8 @@
 // kg-ppt shapes DECK.pptx SLIDE: the shapes of one slide (from 1), back to front.
 #include <charconv>
 
-#include "cli.h"
-#include "deck_file.h"
+#include "tools/cli/cli.h"
+#include "tools/kg-ppt/deck_file.h"
 #include "platform/pptx/sample_deck.h"
 
 namespace kg::cli {
@@ -38,7 +38,7 @@ int cmd_new(Args args) {
         }
     }
     if (path.empty()) return usage_error("new needs a file name");
-    Deck deck{ppt::SimApp::create(), nullptr};
+    Deck deck{sim::ppt::SimApp::create(), nullptr};
     deck.presentation = deck.app->add_presentation();
     for (int i = 1; i <= slides; ++i) deck.app->add_slide(*deck.presentation, std::size_t(i));
     return print_saved(deck, path);
@@ -46,8 +46,8 @@ int cmd_new(Args args) {
 
 int cmd_sample(Args args) {
     if (args.size() != 1) return usage_error("sample needs one file name");
-    Deck deck{ppt::SimApp::create(), nullptr};
-    deck.presentation = ppt::add_sample_deck(*deck.app);
+    Deck deck{sim::ppt::SimApp::create(), nullptr};
+    deck.presentation = sim::ppt::add_sample_deck(*deck.app);
     return print_saved(deck, args[0]);
 }
 

@@ -1,4 +1,4 @@
-#include "deck_file.h"
+#include "tools/kg-ppt/deck_file.h"
 
 #include <filesystem>
 
@@ -7,11 +7,11 @@
 namespace kg::cli {
 
 Result<Deck> open_deck(const std::string& path) {
-    auto bytes = ppt::disk_files()->read(path);
+    auto bytes = sim::ppt::disk_files()->read(path);
     if (!bytes) return bytes.error();
-    auto p = ppt::read_pptx(*bytes);
+    auto p = sim::ppt::read_pptx(*bytes);
     if (!p) return p.error();
-    Deck deck{ppt::SimApp::create(), *p};
+    Deck deck{sim::ppt::SimApp::create(), *p};
     const std::filesystem::path file(path);
     deck.presentation->path = file.parent_path().string();
     deck.presentation->name = file.filename().string();
@@ -19,10 +19,10 @@ Result<Deck> open_deck(const std::string& path) {
     return deck;
 }
 
-Result<void> save_deck(const ppt::Presentation& p, const std::string& path) {
-    auto bytes = ppt::write_pptx(p);
+Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path) {
+    auto bytes = sim::ppt::write_pptx(p);
     if (!bytes) return bytes.error();
-    return ppt::disk_files()->write(path, *bytes);
+    return sim::ppt::disk_files()->write(path, *bytes);
 }
 
 Json deck_json(const Deck& deck) {

@@ -12,13 +12,13 @@
 namespace kg::cli {
 
 struct Deck {
-    std::shared_ptr<ppt::SimApp> app;
-    ppt::PresentationPtr presentation;
+    std::shared_ptr<sim::ppt::SimApp> app;
+    sim::ppt::PresentationPtr presentation;
 };
 
 // Errors: "not_found", "bad_presentation" (with the reader's message).
 Result<Deck> open_deck(const std::string& path);
-Result<void> save_deck(const ppt::Presentation& p, const std::string& path);
+Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path);
 
 // The model dump of the presentation (sorted keys), without the application's state.
 Json deck_json(const Deck& deck);

@@ -17,24 +17,24 @@
 #include <string>
 #include <vector>
 
-#include "calc/eval/evaluator.h"
-#include "calc/recalc/recalc.h"
-#include "cli.h"
-#include "core/cell_input.h"
-#include "core/cell_ref.h"
-#include "engine/display/cell_text.h"
-#include "engine/formula/parser.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
-#include "value_json.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/recalc/recalc.h"
+#include "tools/cli/cli.h"
+#include "components/core/cell_input.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
+#include "tools/kg-sheet/value_json.h"
 
 namespace kg::cli {
 
 namespace {
 
-using cellforge::CellRef;
-using cellforge::Value;
+using kg::sheet::CellRef;
+using kg::sheet::Value;
 
 std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -44,7 +44,7 @@ std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_hand
 //   {"cols", "display": "{1,2;3,4}", "kind": "Array", "rows",
 //    "text": [[...]], "value": [[...]]}
 // "text" holds each element as a cell formatted with `code` shows it.
-void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb, const std::string& code) {
+void write_array_result(const kg::sheet::Array& a, const kg::sheet::Workbook& wb, const std::string& code) {
     std::string buf;
     const auto flush_if_full = [&] {
         if (buf.size() < (1u << 16)) return;
@@ -55,8 +55,8 @@ void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb
     for (std::uint64_t r = 0; r < a.rows; ++r) {
         for (std::uint64_t c = 0; c < a.cols; ++c) {
             if (c > 0) buf += ',';
-            const Value e = cellforge::array_get_broadcast(a, r, c);
-            const std::string text = e.is_text() ? "\"" + e.as_text() + "\"" : cellforge::value_display_text(e);
+            const Value e = kg::sheet::array_get_broadcast(a, r, c);
+            const std::string text = e.is_text() ? "\"" + e.as_text() + "\"" : kg::sheet::value_display_text(e);
             const std::string quoted = dump(Json(text));
             buf.append(quoted, 1, quoted.size() - 2);
             flush_if_full();
@@ -68,7 +68,7 @@ void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb
         buf += r > 0 ? ",\n    [" : "\n    [";
         for (std::uint64_t c = 0; c < a.cols; ++c) {
             buf += c > 0 ? ",\n      " : "\n      ";
-            buf += dump(Json(cellforge::formatted_value_text(wb, cellforge::array_get_broadcast(a, r, c), code)));
+            buf += dump(Json(kg::sheet::formatted_value_text(wb, kg::sheet::array_get_broadcast(a, r, c), code)));
             flush_if_full();
         }
         buf += "\n    ]";
@@ -78,7 +78,7 @@ void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb
         buf += r > 0 ? ",\n    [" : "\n    [";
         for (std::uint64_t c = 0; c < a.cols; ++c) {
             buf += c > 0 ? ",\n      " : "\n      ";
-            buf += dump(value_payload_json(cellforge::array_get_broadcast(a, r, c)));
+            buf += dump(value_payload_json(kg::sheet::array_get_broadcast(a, r, c)));
             flush_if_full();
         }
         buf += "\n    ]";
@@ -87,21 +87,21 @@ void write_array_result(const cellforge::Array& a, const cellforge::Workbook& wb
     std::cout << buf;
 }
 
-int print_result(const Value& v, const cellforge::Workbook& wb, const std::string& code) {
+int print_result(const Value& v, const kg::sheet::Workbook& wb, const std::string& code) {
     if (v.is_array()) {
         write_array_result(v.as_array(), wb, code);
         return 0;
     }
     return print_json(Json{{"kind", value_kind_name(v)},
-                           {"display", cellforge::value_display_text(v)},
-                           {"text", cellforge::formatted_value_text(wb, v, code)},
+                           {"display", kg::sheet::value_display_text(v)},
+                           {"text", kg::sheet::formatted_value_text(wb, v, code)},
                            {"value", value_payload_json(v)}});
 }
 
 }  // namespace
 
 int cmd_sheet_eval(Args args) {
-    using namespace cellforge;
+    using namespace kg::sheet;
     Workbook wb = new_workbook();
     std::vector<std::pair<CellRef, std::string>> sets;
     std::optional<std::string> formula;

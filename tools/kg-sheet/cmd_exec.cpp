@@ -7,15 +7,15 @@
 // nothing is written.
 #include <string>
 
-#include "cli.h"
-#include "engine/io/workbook_file.h"
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
+#include "tools/cli/cli.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
 
 namespace kg::cli {
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 int cmd_exec(Args args) {
     std::string book, command, out;

@@ -6,31 +6,31 @@
 // {"text": ...} and, when the section used names one, "color".
 #include <string>
 
-#include "cli.h"
-#include "core/cell_input.h"
-#include "numfmt/format_render.h"
+#include "tools/cli/cli.h"
+#include "components/core/cell_input.h"
+#include "components/numfmt/format_render.h"
 
 namespace kg::cli {
 
 int cmd_sheet_format(Args args) {
-    cellforge::DateSystem system = cellforge::DateSystem::D1900;
+    kg::sheet::DateSystem system = kg::sheet::DateSystem::D1900;
     std::vector<std::string> positional;
     bool options = true;  // "--" ends them
     for (const std::string& a : args) {
         if (options && a == "--") options = false;
-        else if (options && a == "--1904") system = cellforge::DateSystem::D1904;
+        else if (options && a == "--1904") system = kg::sheet::DateSystem::D1904;
         else positional.push_back(a);
     }
     if (positional.size() != 2) return usage_error("format takes VALUE and CODE");
     const std::string& input = positional[0];
-    cellforge::Value value;
+    kg::sheet::Value value;
     if (input.size() >= 2 && input.front() == '"' && input.back() == '"') {
-        value = cellforge::Value::text(input.substr(1, input.size() - 2));
+        value = kg::sheet::Value::text(input.substr(1, input.size() - 2));
     } else {
-        value = cellforge::parse_cell_input(input, system).value;
+        value = kg::sheet::parse_cell_input(input, system).value;
     }
-    const auto format = cellforge::compile_number_format_cached(positional[1]);
-    const cellforge::FormattedText shown = cellforge::format_value(value, *format, system);
+    const auto format = kg::sheet::compile_number_format_cached(positional[1]);
+    const kg::sheet::FormattedText shown = kg::sheet::format_value(value, *format, system);
     Json out{{"text", shown.text}};
     if (shown.color) out["color"] = shown.color->name();
     return print_json(out);

@@ -7,24 +7,24 @@
 // matched as a formula would (any letter case, "_xlfn." prefixes ignored).
 #include <string>
 
-#include "cli.h"
-#include "functions/function_registry.h"
+#include "tools/cli/cli.h"
+#include "components/functions/function_registry.h"
 
 namespace kg::cli {
 
 namespace {
 
-Json descriptor_json(const cellforge::FunctionDescriptor& d, std::size_t place) {
+Json descriptor_json(const kg::sheet::FunctionDescriptor& d, std::size_t place) {
     Json out{
         {"place", place},
         {"name", std::string(d.name)},
         {"signature", std::string(d.signature)},
         {"description", std::string(d.description)},
-        {"category", std::string(cellforge::function_category_name(d.category))},
+        {"category", std::string(kg::sheet::function_category_name(d.category))},
         {"min_args", d.min_args},
         {"volatile", d.is_volatile != 0},
     };
-    if (d.max_args == cellforge::kUnlimitedArgs) out["max_args"] = nullptr;
+    if (d.max_args == kg::sheet::kUnlimitedArgs) out["max_args"] = nullptr;
     else out["max_args"] = d.max_args;
     return out;
 }
@@ -33,9 +33,9 @@ Json descriptor_json(const cellforge::FunctionDescriptor& d, std::size_t place) 
 
 int cmd_sheet_functions(Args args) {
     if (args.size() > 1) return usage_error("functions takes at most one NAME");
-    const cellforge::FunctionRegistry& registry = cellforge::function_registry();
+    const kg::sheet::FunctionRegistry& registry = kg::sheet::function_registry();
     if (args.size() == 1) {
-        const cellforge::FunctionDescriptor* d = cellforge::find_function_descriptor(args[0]);
+        const kg::sheet::FunctionDescriptor* d = kg::sheet::find_function_descriptor(args[0]);
         if (d == nullptr) return fail(Error{"unknown_function", "no worksheet function named '" + args[0] + "'"});
         const auto place = static_cast<std::size_t>(d - registry.descriptors.data()) + 1;
         return print_json(descriptor_json(*d, place));

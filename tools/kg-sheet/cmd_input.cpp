@@ -5,31 +5,31 @@
 // implies (null for none) and the value's General display text.
 #include <string>
 
-#include "cli.h"
-#include "core/cell_input.h"
-#include "value_json.h"
+#include "tools/cli/cli.h"
+#include "components/core/cell_input.h"
+#include "tools/kg-sheet/value_json.h"
 
 namespace kg::cli {
 
 namespace {
 
-Json value_json(const cellforge::Value& v) {
+Json value_json(const kg::sheet::Value& v) {
     return Json{{"kind", value_kind_name(v)},
                 {"value", value_payload_json(v)},
-                {"display", cellforge::value_display_text(v)}};
+                {"display", kg::sheet::value_display_text(v)}};
 }
 
 }  // namespace
 
 int cmd_sheet_input(Args args) {
-    cellforge::DateSystem system = cellforge::DateSystem::D1900;
+    kg::sheet::DateSystem system = kg::sheet::DateSystem::D1900;
     std::vector<std::string> positional;
     for (const std::string& a : args) {
-        if (a == "--1904") system = cellforge::DateSystem::D1904;
+        if (a == "--1904") system = kg::sheet::DateSystem::D1904;
         else positional.push_back(a);
     }
     if (positional.size() != 1) return usage_error("input takes one TEXT");
-    const cellforge::CellInput in = cellforge::parse_cell_input(positional[0], system);
+    const kg::sheet::CellInput in = kg::sheet::parse_cell_input(positional[0], system);
     Json out = value_json(in.value);
     out["format"] = in.format ? Json(std::string(*in.format)) : Json(nullptr);
     return print_json(out);

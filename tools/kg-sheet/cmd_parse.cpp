@@ -7,10 +7,10 @@
 #include <iostream>
 #include <string>
 
-#include "cli.h"
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
+#include "tools/cli/cli.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 
 namespace kg::cli {
 
@@ -22,17 +22,17 @@ int cmd_sheet_parse(Args args) {
         else positional.push_back(a);
     }
     if (positional.size() != 1) return usage_error("parse takes one FORMULA");
-    auto parsed = cellforge::parse_formula(positional[0], localized);
+    auto parsed = kg::sheet::parse_formula(positional[0], localized);
     if (const auto* err = (parsed.ok() ? nullptr : &parsed.error())) {
         return fail(Error{"parse_error", err->message + " (at byte " + std::to_string(err->position) + ")"});
     }
-    const cellforge::Expr& expr = parsed.value();
+    const kg::sheet::Expr& expr = parsed.value();
     // The tree goes on one line: indenting it would make the output grow with
     // the square of an operator chain's length (a chain of 4,000 "+" nests
     // 4,000 levels deep).
     const auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    std::cout << "{\n  \"formula\": " << dump(Json(cellforge::expr_to_formula_text(expr)))
-              << ",\n  \"tree\": " << dump(cellforge::expr_to_json(expr)) << "\n}\n";
+    std::cout << "{\n  \"formula\": " << dump(Json(kg::sheet::expr_to_formula_text(expr)))
+              << ",\n  \"tree\": " << dump(kg::sheet::expr_to_json(expr)) << "\n}\n";
     return 0;
 }
 

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "calc/eval/evaluator.h"
-#include "calc/recalc/recalc.h"
-#include "calc/recalc/workload.h"
-#include "cli.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/calc/recalc/workload.h"
+#include "tools/cli/cli.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace kg::cli {
 
@@ -26,7 +26,7 @@ double tenths(double ms) { return static_cast<double>(static_cast<long long>(ms 
 }  // namespace
 
 int cmd_sheet_recalc(Args args) {
-    using namespace cellforge;
+    using namespace kg::sheet;
     if (args.size() != 2 || args[0] != "--rows") return usage_error("recalc takes --rows R");
     std::uint32_t rows = 0;
     const std::string& text = args[1];

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tools/cli/cli.h"
 
 namespace kg::cli {
 

@@ -10,18 +10,18 @@
 // nothing is written.
 #include <string>
 
-#include "cli.h"
-#include "core/cell_ref.h"
-#include "engine/io/workbook_file.h"
-#include "engine/workbook/sheet_access.h"
-#include "numfmt/format_render.h"
-#include "value_json.h"
-#include "workbook_calc.h"
+#include "tools/cli/cli.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/numfmt/format_render.h"
+#include "tools/kg-sheet/value_json.h"
+#include "tools/kg-sheet/workbook_calc.h"
 
 namespace kg::cli {
 namespace {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 Json cell_json(const Workbook& wb, std::uint32_t sheet, CellRef at, const Value& v) {
     const Sheet& s = wb.sheet(sheet);

@@ -1,12 +1,12 @@
-#include "workbook_calc.h"
+#include "tools/kg-sheet/workbook_calc.h"
 
-#include "calc/recalc/recalc.h"
-#include "core/value.h"
-#include "engine/workbook/cell.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/cell.h"
 
 namespace kg::cli {
 
-using namespace cellforge;
+using namespace kg::sheet;
 
 std::vector<SheetCell> recalculate_workbook(Workbook& wb) {
     // The values before, to tell which formula cells changed.

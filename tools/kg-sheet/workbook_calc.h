@@ -6,17 +6,17 @@
 
 #include <vector>
 
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
 namespace kg::cli {
 
 struct SheetCell {
     std::uint32_t sheet = 0;
-    cellforge::CellRef cell;
+    kg::sheet::CellRef cell;
 };
 
 // Recalculates in place; returns the formula cells whose value changed, in
 // sheet, row and column order.
-std::vector<SheetCell> recalculate_workbook(cellforge::Workbook& workbook);
+std::vector<SheetCell> recalculate_workbook(kg::sheet::Workbook& workbook);
 
 }  // namespace kg::cli

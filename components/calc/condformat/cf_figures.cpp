@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/condformat/cf_rules.h"
-#include "calc/eval/evaluator.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/sheet_access.h"
-#include "functions/util/unicode_text.h"
+#include "components/calc/condformat/cf_rules.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::string cf_formula_for_cell(std::string_view text, std::uint32_t anchor_row,
     return expr_to_formula_text(moved);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

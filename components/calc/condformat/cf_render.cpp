@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/condformat/cf_rules.h"
-#include "core/date_serial.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/calc/condformat/cf_rules.h"
+#include "components/core/date_serial.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::optional<CfOverlay> render_conditional_formats(CfStatsCache& cache, const W
     return overlay;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

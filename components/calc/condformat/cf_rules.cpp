@@ -1,11 +1,11 @@
 // Whether a style rule holds for a cell, and the time periods.
 #include <cmath>
 
-#include "calc/condformat/cf_rules.h"
-#include "calc/eval/evaluator.h"
-#include "core/date_serial.h"
+#include "components/calc/condformat/cf_rules.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/core/date_serial.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool cf_style_rule_holds(const CfRuleInput& in) {
     return false;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

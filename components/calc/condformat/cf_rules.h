@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "calc/condformat/conditional_format.h"
+#include "components/calc/condformat/conditional_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A value's display text in lower case (Unicode mapping).
 std::string cf_lower_display_text(const Value& value);
@@ -26,4 +26,4 @@ struct CfRuleInput {
 // True when a style rule (every kind but scales, bars and icons) holds.
 bool cf_style_rule_holds(const CfRuleInput& in);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/style.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/style.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The figures of one rule over its ranges (at most 2,000,000 positions per
 // range, only inside the used area).
@@ -72,4 +72,4 @@ CfRangeStats cf_range_stats(const Sheet& sheet, const CondFormat& format);
 // Whether the day of serial v falls in the named period relative to now.
 bool cf_time_period_holds(std::string_view period, double v, double now, DateSystem system);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

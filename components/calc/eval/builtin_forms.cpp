@@ -5,18 +5,18 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/sheet_geometry.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_call.h"
-#include "functions/function_registry.h"
-#include "functions/statistics/list_stats.h"
-#include "functions/text/text_functions.h"
-#include "numfmt/format_class.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/text/text_functions.h"
+#include "components/numfmt/format_class.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -231,4 +231,4 @@ EvalResult eval_xlookup(EvalContext& context, std::span<const Expr> args) {
     return EvalResult::error(CellError::Value);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_call.h"
-#include "functions/function_registry.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::optional<EvalResult> eval_condition_form(EvalContext& context, std::string_
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -8,14 +8,14 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_call.h"
-#include "functions/function_registry.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -312,4 +312,4 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     return call_registry_function(context, name, args);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

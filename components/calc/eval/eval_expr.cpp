@@ -14,11 +14,11 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -291,4 +291,4 @@ EvalResult eval_expr(EvalContext& context, const Expr& expr) {
 
 Value eval_to_value(EvalContext& context, const Expr& expr) { return deref_result(context, eval_expr(context, expr)); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

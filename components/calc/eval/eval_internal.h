@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/eval/eval_types.h"
-#include "engine/formula/expr.h"
-#include "functions/function_call.h"
-#include "functions/function_context.h"
+#include "components/calc/eval/eval_types.h"
+#include "components/engine/formula/expr.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_context.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---- references and names (eval_refs.cpp)
 EvalResult resolve_reference(EvalContext& context, const Reference& ref);
@@ -77,4 +77,4 @@ std::pair<std::uint64_t, std::uint64_t> value_shape(const Value& v);
 // True when the sheet index names a sheet of the workbook.
 bool sheet_exists(const EvalContext& context, std::uint64_t sheet);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

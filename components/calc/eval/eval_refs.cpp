@@ -6,14 +6,14 @@
 //   StructRef  rows by item specifiers, columns by name
 #include <algorithm>
 
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/formula/parser.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 bool sheet_exists(const EvalContext& context, std::uint64_t sheet) {
     return sheet < context.host.workbook().sheet_count();
@@ -233,4 +233,4 @@ EvalResult trim_result(EvalContext& context, const EvalResult& result, TrimFlags
     return Value::array(std::move(out));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -16,10 +16,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "core/value.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 struct EvalContext;
@@ -168,4 +168,4 @@ struct EvalContext {
         : host(h), sheet(s), row(r), col(c) {}
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,6 +1,6 @@
 // The evaluator's entry points, the clock, the dependency collector and the
 // big-stack runner for deep evaluations.
-#include "calc/eval/evaluator.h"
+#include "components/calc/eval/evaluator.h"
 
 #include <pthread.h>
 
@@ -8,13 +8,13 @@
 #include <chrono>
 #include <map>
 
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/workbook_host.h"
-#include "engine/formula/parser.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_registry.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/workbook_host.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 double now_unix_millis() {
     using namespace std::chrono;
@@ -210,4 +210,4 @@ void run_with_eval_stack(void (*fn)(void*), void* data) {
     pthread_join(thread, nullptr);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "calc/eval/eval_types.h"
-#include "engine/formula/expr.h"
+#include "components/calc/eval/eval_types.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 
@@ -81,4 +81,4 @@ void run_with_eval_stack(Fn&& fn) {
                         const_cast<void*>(static_cast<const void*>(&fn)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

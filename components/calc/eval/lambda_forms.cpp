@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_registry.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct LambdaValue {
     std::vector<std::string> params;
@@ -249,4 +249,4 @@ std::optional<EvalResult> eval_lambda_form(EvalContext& context, std::string_vie
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

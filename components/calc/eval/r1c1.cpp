@@ -1,11 +1,11 @@
-#include "calc/eval/r1c1.h"
+#include "components/calc/eval/r1c1.h"
 
 #include <charconv>
 
-#include "core/cell_ref.h"
-#include "core/value.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -90,4 +90,4 @@ R1C1Conversion r1c1_to_a1(std::string_view text, std::uint32_t row, std::uint32_
     return R1C1Conversion{std::move(out), false};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct R1C1Conversion {
     std::optional<std::string> text;  // the A1 text
@@ -19,4 +19,4 @@ struct R1C1Conversion {
 // sheet prefix.
 R1C1Conversion r1c1_to_a1(std::string_view text, std::uint32_t row, std::uint32_t col);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,13 +5,13 @@
 #include <set>
 
 #include "base/numbers.h"
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/evaluator.h"
-#include "calc/eval/r1c1.h"
-#include "engine/formula/parser.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/eval/r1c1.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -278,4 +278,4 @@ std::optional<EvalResult> eval_reference_form(EvalContext& context, std::string_
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "calc/eval/workbook_host.h"
+#include "components/calc/eval/workbook_host.h"
 
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 double next_xorshift_random(std::uint64_t& s) {
     s ^= s >> 12;
@@ -62,4 +62,4 @@ bool WorkbookEvalHost::visit_area(std::uint64_t sheet, const RangeRef& rect, Are
     return true;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

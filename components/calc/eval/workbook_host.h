@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "calc/eval/eval_types.h"
+#include "components/calc/eval/eval_types.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // xorshift64*: the state advances by s ^= s >> 12, s ^= s << 25,
 // s ^= s >> 27; the number is the top 53 bits of s * 0x2545F4914F6CDD1D.
@@ -36,4 +36,4 @@ private:
     std::uint64_t random_state_;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

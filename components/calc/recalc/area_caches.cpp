@@ -1,4 +1,4 @@
-#include "calc/recalc/area_caches.h"
+#include "components/calc/recalc/area_caches.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/criteria/criterion.h"
-#include "functions/criteria/wildcard.h"
-#include "functions/util/search.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/criteria/wildcard.h"
+#include "components/functions/util/search.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 void RunningColumn::extend_empty(std::uint32_t row) {
     const double sum = sums.empty() ? 0.0 : sums.back();
@@ -115,4 +115,4 @@ std::optional<std::uint32_t> LookupIndex::find(const Value& needle) const {
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

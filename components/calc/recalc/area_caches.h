@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "calc/recalc/cell_key.h"
-#include "core/value.h"
+#include "components/calc/recalc/cell_key.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct RunningColumn {
     std::uint32_t start_row = 0;
@@ -100,4 +100,4 @@ struct AreaCaches {
     std::uint64_t cached_cells = 0;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

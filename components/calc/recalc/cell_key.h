@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct CellKey {
     std::uint64_t sheet = 0;
@@ -165,4 +165,4 @@ private:
     std::unique_ptr<std::unordered_set<CellKey, CellKeyHash>> big_;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

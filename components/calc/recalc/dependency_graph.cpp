@@ -1,11 +1,11 @@
-#include "calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/dependency_graph.h"
 
 #include <algorithm>
 
-#include "calc/eval/evaluator.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::vector<Area> precedents_of_cell(const DependencyGraph& graph, const CellKey
     return it == graph.precedents.end() ? std::vector<Area>{} : it->second.areas;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -14,11 +14,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "calc/eval/eval_types.h"
-#include "calc/recalc/cell_key.h"
-#include "calc/recalc/interval_index.h"
+#include "components/calc/eval/eval_types.h"
+#include "components/calc/recalc/cell_key.h"
+#include "components/calc/recalc/interval_index.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 
@@ -99,4 +99,4 @@ std::vector<CellKey> dependents_of_area(const DependencyGraph& graph, std::uint6
 // The recorded areas of a formula cell; empty when it is not registered.
 std::vector<Area> precedents_of_cell(const DependencyGraph& graph, const CellKey& cell);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

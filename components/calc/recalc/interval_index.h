@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "calc/recalc/cell_key.h"
+#include "components/calc/recalc/cell_key.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Rows start_row..end_row of one column, read by `cell`.
 struct ColumnSpan {
@@ -158,4 +158,4 @@ private:
     std::vector<Span> pending_;  // unsorted, may repeat a span
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

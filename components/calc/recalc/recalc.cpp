@@ -1,4 +1,4 @@
-#include "calc/recalc/recalc.h"
+#include "components/calc/recalc/recalc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,14 @@
 #include <string>
 #include <unordered_set>
 
-#include "calc/eval/evaluator.h"
-#include "calc/recalc/recalc_host.h"
-#include "calc/recalc/spill_placement.h"
-#include "engine/formula/printer.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/recalc/recalc_host.h"
+#include "components/calc/recalc/spill_placement.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -270,4 +270,4 @@ std::string circular_reference_status(const CalcEngine& engine, const Workbook& 
     return "Circular References: " + workbook.sheet(k.sheet).name + "!" + cell_ref_to_a1(CellRef{k.row, k.col});
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/recalc/cell_key.h"
-#include "calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/cell_key.h"
+#include "components/calc/recalc/dependency_graph.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 
@@ -46,4 +46,4 @@ std::vector<CellKey> affected_closure(const CalcEngine& engine, const std::vecto
 // met a cycle; empty when there was none.
 std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,16 +1,16 @@
-#include "calc/recalc/recalc_host.h"
+#include "components/calc/recalc/recalc_host.h"
 
 #include <pthread.h>
 
 #include <algorithm>
 
-#include "calc/eval/evaluator.h"
-#include "calc/eval/workbook_host.h"
-#include "engine/formula/expr.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/calc/eval/workbook_host.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -328,4 +328,4 @@ Value RecalcHost::result_of(const CellKey& cell) const {
     return i && state_[*i] == State::Done ? results_[*i] : Value();
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -22,12 +22,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "calc/eval/eval_types.h"
-#include "calc/recalc/area_caches.h"
-#include "calc/recalc/cell_key.h"
-#include "engine/workbook/cell.h"
+#include "components/calc/eval/eval_types.h"
+#include "components/calc/recalc/area_caches.h"
+#include "components/calc/recalc/cell_key.h"
+#include "components/engine/workbook/cell.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 struct Expr;
@@ -161,4 +161,4 @@ private:
     AreaCaches caches_;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

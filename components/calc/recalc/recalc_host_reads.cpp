@@ -3,11 +3,11 @@
 // shortcuts (running column totals, the exact lookup index).
 #include <algorithm>
 
-#include "calc/recalc/recalc_host.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/recalc/recalc_host.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---- the EvalHost operations ----------------------------------------------------------------
 
@@ -207,4 +207,4 @@ std::optional<ColumnMatch> RecalcHost::find_in_column(std::uint64_t sheet, const
     return ColumnMatch{it->second.find(needle)};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
-#include "calc/recalc/spill_placement.h"
+#include "components/calc/recalc/spill_placement.h"
 
 #include <algorithm>
 
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -143,4 +143,4 @@ void place_spills(const RecalcHost& host, const DependencyGraph& graph, Workbook
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "calc/recalc/cell_key.h"
-#include "calc/recalc/dependency_graph.h"
-#include "calc/recalc/recalc_host.h"
+#include "components/calc/recalc/cell_key.h"
+#include "components/calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/recalc_host.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 
@@ -26,4 +26,4 @@ void place_spills(const RecalcHost& host, const DependencyGraph& graph, Workbook
 // removed, if any.
 std::optional<RangeRef> clear_spill(Workbook& workbook, const CellKey& anchor);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

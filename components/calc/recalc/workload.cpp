@@ -1,15 +1,15 @@
-#include "calc/recalc/workload.h"
+#include "components/calc/recalc/workload.h"
 
 #include <vector>
 
-#include "engine/formula/parser.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
-#include "functions/function_registry.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string check_recalc_workload(const Workbook& workbook, std::uint32_t rows, 
     return "";
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Workbook;
 
@@ -29,4 +29,4 @@ Value recalc_workload_expected(std::uint32_t rows, std::uint32_t row, std::uint3
 // 290"), or "" when every cell of the five columns is right.
 std::string check_recalc_workload(const Workbook& workbook, std::uint32_t rows, double a1);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

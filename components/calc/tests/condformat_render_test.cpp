@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "calc/condformat/conditional_format.h"
-#include "core/cell_ref.h"
-#include "eval_support.h"
+#include "components/calc/condformat/conditional_format.h"
+#include "components/core/cell_ref.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::at;
@@ -191,4 +191,4 @@ TEST(ConditionalFormat, TimePeriods) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

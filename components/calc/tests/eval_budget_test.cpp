@@ -5,11 +5,11 @@
 // timed in bench/sheet-eval.
 #include <gtest/gtest.h>
 
-#include "calc/eval/workbook_host.h"
-#include "engine/formula/parser.h"
-#include "eval_support.h"
+#include "components/calc/eval/workbook_host.h"
+#include "components/engine/formula/parser.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::show;
@@ -74,4 +74,4 @@ TEST(EvalBudget, MakeArrayOfSixteenMillionCellsIsRefused) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 // reference path and the reference functions.
 #include <gtest/gtest.h>
 
-#include "eval_support.h"
-#include "engine/workbook/style.h"
+#include "components/calc/tests/eval_support.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::eval_text;
@@ -291,4 +291,4 @@ TEST(EvalSpecialForms, TrimRange) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

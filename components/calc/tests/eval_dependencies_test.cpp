@@ -2,12 +2,12 @@
 // is told about, and formula criteria of the database functions.
 #include <gtest/gtest.h>
 
-#include "calc/eval/eval_internal.h"
-#include "calc/eval/workbook_host.h"
-#include "engine/formula/parser.h"
-#include "eval_support.h"
+#include "components/calc/eval/eval_internal.h"
+#include "components/calc/eval/workbook_host.h"
+#include "components/engine/formula/parser.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::string areas_text(const ExprReferences& refs) {
@@ -101,4 +101,4 @@ TEST(EvalDependencies, DatabaseFormulaCriteria) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

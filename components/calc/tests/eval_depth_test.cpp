@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "eval_support.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // `name` defined as `depth` nested calls of `open`...`close` around itself.
@@ -68,4 +68,4 @@ TEST(EvalDepth, ANodeAtLevel401GivesCalc) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 // functions.
 #include <gtest/gtest.h>
 
-#include "eval_support.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(EvalLambda, LetLambdaAndArrayFunctions) {
@@ -53,4 +53,4 @@ TEST(EvalLambda, LetLambdaAndArrayFunctions) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

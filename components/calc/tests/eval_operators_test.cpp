@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "eval_support.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::eval_text;
@@ -112,4 +112,4 @@ TEST(EvalOperators, LongLeftChainsDoNotUseNestingDepth) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

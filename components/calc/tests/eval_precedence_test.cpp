@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "eval_support.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::eval_text;
@@ -131,4 +131,4 @@ TEST(EvalPrecedence, IntersectionsInBothOperandOrders) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 // references, 3-D references, names and table references.
 #include <gtest/gtest.h>
 
-#include "calc/eval/workbook_host.h"
-#include "eval_support.h"
+#include "components/calc/eval/workbook_host.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::eval_text;
@@ -172,4 +172,4 @@ TEST(EvalReferences, TableReferences) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "calc/eval/evaluator.h"
-#include "core/cell_input.h"
-#include "core/cell_ref.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/eval/evaluator.h"
+#include "components/core/cell_input.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::test {
+namespace kg::sheet::test {
 
 inline std::string show(const Value& v) {
     switch (v.kind()) {
@@ -65,4 +65,4 @@ inline std::string eval_text(const Workbook& wb, std::string_view formula, std::
     return show(eval_at(wb, formula, cell, sheet));
 }
 
-}  // namespace cellforge::test
+}  // namespace kg::sheet::test

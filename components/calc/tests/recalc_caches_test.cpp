@@ -4,9 +4,9 @@
 // same formula over the stored cells.
 #include <gtest/gtest.h>
 
-#include "recalc_support.h"
+#include "components/calc/tests/recalc_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::Book;
@@ -82,4 +82,4 @@ TEST(RecalcCaches, LookupIndexMatchesTheScan) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "recalc_support.h"
+#include "components/calc/tests/recalc_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::Book;
@@ -277,4 +277,4 @@ TEST(RecalcWriteBack, UnchangedResultsKeepSharedBands) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 // stack at once is still a cycle.
 #include <gtest/gtest.h>
 
-#include "recalc_support.h"
+#include "components/calc/tests/recalc_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using test::Book;
@@ -78,4 +78,4 @@ TEST(RecalcDepth, ACycleLongerThanTheNestingLimitIsStillACycle) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

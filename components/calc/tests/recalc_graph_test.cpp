@@ -7,10 +7,10 @@
 #include <random>
 #include <set>
 
-#include "calc/recalc/dependency_graph.h"
-#include "eval_support.h"
+#include "components/calc/recalc/dependency_graph.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Area area(std::string_view a1, std::uint64_t sheet = 0) {
@@ -138,4 +138,4 @@ TEST(RecalcGraph, RebuildSkipsFormulasThatDoNotParse) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/recalc/recalc.h"
-#include "eval_support.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/calc/tests/eval_support.h"
 
-namespace cellforge::test {
+namespace kg::sheet::test {
 
 inline CellKey key(std::string_view a1, std::uint64_t sheet = 0) {
     const CellRef c = at(a1);
@@ -45,4 +45,4 @@ struct Book {
     }
 };
 
-}  // namespace cellforge::test
+}  // namespace kg::sheet::test

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/cell_ref.h"
+#include "components/core/cell_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(ColumnLetters, RoundTrip) {
@@ -102,4 +102,4 @@ TEST(RangeSets, IntersectionAndContainment) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/date_serial.h"
+#include "components/core/date_serial.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr auto D1900 = DateSystem::D1900;
@@ -110,4 +110,4 @@ TEST(Clock, ReadsTheInjectedMoment) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/decimal.h"
+#include "components/core/decimal.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::string digits_text(const DecimalDigits& d) {
@@ -86,4 +86,4 @@ TEST(Decimal, GeneralNumberText) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/cell_input.h"
-#include "core/date_serial.h"
+#include "components/core/cell_input.h"
+#include "components/core/date_serial.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr auto D1900_INPUT = DateSystem::D1900;
@@ -172,4 +172,4 @@ TEST(NumberText, Pieces) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

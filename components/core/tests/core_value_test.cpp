@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(CellErrors, LiteralsAndOrderNumbers) {
@@ -224,4 +224,4 @@ TEST(Text, TrimUnicodeSpace) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

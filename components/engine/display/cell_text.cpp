@@ -1,14 +1,14 @@
-#include "engine/display/cell_text.h"
+#include "components/engine/display/cell_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "core/cell_input.h"
-#include "core/date_serial.h"
-#include "engine/workbook/sheet_access.h"
-#include "numfmt/number_format.h"
+#include "components/core/cell_input.h"
+#include "components/core/date_serial.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/numfmt/number_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::u
     return reads_back_as(candidate, x, system) ? candidate : fallback;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

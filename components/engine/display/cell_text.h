@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/workbook/workbook.h"
-#include "numfmt/format_render.h"
+#include "components/engine/workbook/workbook.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The value rendered with the code (through the process-wide format cache)
 // in the workbook's date system.
@@ -30,4 +30,4 @@ std::string cell_display_text(const Workbook& workbook, std::uint32_t sheet, std
 // "YYYY-MM-DD", "HH:MM:SS" or both.
 std::string cell_edit_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,14 +1,14 @@
-#include "engine/display/clipboard_text.h"
+#include "components/engine/display/clipboard_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
-#include "engine/display/cell_text.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -111,4 +111,4 @@ SelectionStats selection_statistics(const Sheet& sheet, std::span<const RangeRef
     return stats;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

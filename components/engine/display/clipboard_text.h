@@ -7,10 +7,10 @@
 #include <span>
 #include <string>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // At most 2,000,000 cells: a larger range keeps its top-left corner and is
 // cut to 2,000 rows and 1,000 columns (never widened).
@@ -34,4 +34,4 @@ struct SelectionStats {
 // and spilled values alike; only the used area is walked.
 SelectionStats selection_statistics(const Sheet& sheet, std::span<const RangeRef> ranges);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
-#include "engine/display/table_style.h"
+#include "components/engine/display/table_style.h"
 
 #include <charconv>
 
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -124,4 +124,4 @@ Style cell_style_with_table_format(const Workbook& workbook, std::uint32_t sheet
     return style;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

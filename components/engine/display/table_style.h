@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/workbook/tables_filters.h"
-#include "engine/workbook/style.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/style.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class TableStyleFamily : std::uint8_t { Light, Medium, Dark };
 
@@ -39,4 +39,4 @@ TableStyleColors table_style_colors(std::string_view name);
 Style cell_style_with_table_format(const Workbook& workbook, std::uint32_t sheet, const Table& table,
                                    std::uint32_t row, std::uint32_t col);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

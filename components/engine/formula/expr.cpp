@@ -1,9 +1,9 @@
 // Expr construction, structural equality, operator tables and walkers.
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
 #include <algorithm>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::vector<std::string> collect_function_names(const Expr& expr) {
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "core/value.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Expr;
 
@@ -228,4 +228,4 @@ bool has_relative_refs(const Expr& expr);
 // Names of all Func nodes, pre-order.
 std::vector<std::string> collect_function_names(const Expr& expr);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

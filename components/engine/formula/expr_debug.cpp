@@ -1,10 +1,10 @@
 // Debug text and JSON of formula trees.
-#include "engine/formula/expr_debug.h"
+#include "components/engine/formula/expr_debug.h"
 
-#include "engine/formula/printer.h"
-#include "engine/formula/structured_ref.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/formula/structured_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -165,4 +165,4 @@ kg::Json expr_to_json(const Expr& e) {
     return j;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string expr_debug_text(const Expr& expr);
 // {"kind": "Binary", "op": "Add", "left": {...}, "right": {...}}, one object
 // per node with the node's payload under named keys.
 kg::Json expr_to_json(const Expr& expr);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -11,17 +11,17 @@
 //   85        " " intersection
 //   90        : and the trim operators .: :. .:.
 //   95        prefix @
-#include "engine/formula/parser.h"
+#include "components/engine/formula/parser.h"
 
 #include <unicode/utf8.h>
 
 #include <cmath>
 
-#include "core/cell_ref.h"
-#include "engine/formula/printer.h"
-#include "engine/formula/structured_ref.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/formula/structured_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -488,4 +488,4 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized) {
     return read;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

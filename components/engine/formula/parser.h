@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "engine/formula/expr.h"
-#include "engine/formula/token.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/formula/token.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Limits of formula text, which comes from outside.
 inline constexpr std::size_t kMaxFormulaChars = 8192;  // Unicode scalar values
@@ -23,4 +23,4 @@ ParseResult<Expr> parse_formula(std::string_view text, bool localized);
 // "_xlws." prefix; "_xludf." stays as a lower-case prefix.
 std::string normalize_function_name(std::string_view name);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,5 +1,5 @@
 // Printing Expr trees as formula text.
-#include "engine/formula/printer.h"
+#include "components/engine/formula/printer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,12 +9,12 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "core/cell_ref.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/structured_ref.h"
-#include "engine/formula/token.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/structured_ref.h"
+#include "components/engine/formula/token.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -1066,4 +1066,4 @@ std::string expr_to_formula_text(const Expr& expr) {
     return std::move(p.out);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

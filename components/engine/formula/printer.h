@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string expr_to_formula_text(const Expr& expr);
 
@@ -28,4 +28,4 @@ bool sheet_name_needs_quotes(std::string_view name);
 // A reference with its sheet prefix; `separator` replaces ":" (trim texts).
 std::string reference_to_text(const Reference& ref, std::string_view separator = ":");
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // Reading and writing the bracket text of structured references.
-#include "engine/formula/structured_ref.h"
+#include "components/engine/formula/structured_ref.h"
 
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand) {
     return out + "]";
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

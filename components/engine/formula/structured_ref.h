@@ -8,10 +8,10 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/formula/expr.h"
-#include "engine/formula/token.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/formula/token.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // `table` is the word before the brackets (may be empty), `text` the inside
 // of the outer brackets. A failure's message says why; its position is 0
@@ -28,4 +28,4 @@ std::string print_structured_ref(const StructuredRef& ref, bool at_shorthand);
 std::string escape_struct_column(std::string_view name);
 std::string_view table_item_text(TableItem item);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

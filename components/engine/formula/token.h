@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class TrimMode : std::uint8_t { Leading, Trailing, All };
 
@@ -78,4 +78,4 @@ std::string describe_token(const Token& token);
 // Rust-style debug text of a number: 2.0, 0.5, 1e16, 1.5e-5.
 std::string number_debug_text(double x);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/formula/token.h"
+#include "components/engine/formula/token.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -528,4 +528,4 @@ std::string describe_token(const Token& t) {
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "engine/io/command_json.h"
+#include "components/engine/io/command_json.h"
 
 #include "base/unicode_text.h"
-#include "engine/io/json_writer.h"
+#include "components/engine/io/json_writer.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 kg::Json json_string_value(std::string_view text) { return kg::Json(std::string(text)); }
 kg::Json json_string_value_from_ref(const std::string& text) { return kg::Json(text); }
@@ -76,4 +76,4 @@ bool any_non_finite(std::span<const double> first, std::span<const double> secon
     return false;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -17,7 +17,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 kg::Json json_string_value(std::string_view text);
 kg::Json json_string_value_from_ref(const std::string& text);
@@ -59,4 +59,4 @@ bool names_contain_ci(std::span<const Entry> first, std::span<const Entry> secon
     return false;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 kg::Json cf_rule_to_json(const CfRule& rule);
 kg::Json cf_operator_to_json(CfOperator op);
 // "Min" and "Max" as bare strings; the others as {"Number": 90.0} and the like.
 kg::Json cf_value_kind_to_json(const CfValue& value);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 inline constexpr std::array<std::string_view, 6> kValueKindNames = {"Empty", "Number", "Text", "Bool", "Error", "Array"};
 inline constexpr std::array<std::string_view, 11> kCellErrorNames = {
@@ -32,4 +32,4 @@ inline constexpr std::array<std::string_view, 3> kSheetViewNames = {"normal", "p
 inline constexpr std::array<std::string_view, 2> kOrientationNames = {"Portrait", "Landscape"};
 inline constexpr std::array<std::string_view, 2> kPasswordHashNames = {"Legacy", "Iterated"};
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

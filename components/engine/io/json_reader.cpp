@@ -1,4 +1,4 @@
-#include "engine/io/json_reader.h"
+#include "components/engine/io/json_reader.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 std::string JsonReadError::text() const {
     return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
@@ -601,4 +601,4 @@ bool JsonReader::finish() {
     return true;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

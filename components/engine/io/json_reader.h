@@ -19,7 +19,7 @@
 
 #include "base/result.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // A reading fault: the message and its place (line from 1, column in bytes).
 struct JsonReadError {
@@ -365,4 +365,4 @@ bool JsonReader::begin_enum(std::span<const std::string_view> names, DataWord&& 
     return true;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

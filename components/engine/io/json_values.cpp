@@ -1,11 +1,11 @@
-#include "engine/io/json_values.h"
+#include "components/engine/io/json_values.h"
 
 #include <cmath>
 
-#include "engine/io/json_names.h"
-#include "engine/io/json_writer.h"
+#include "components/engine/io/json_names.h"
+#include "components/engine/io/json_writer.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using kg::Json;
@@ -150,4 +150,4 @@ std::string json_value_text(const Json& value) {
     return out;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

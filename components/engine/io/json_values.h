@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 kg::Json color_to_json(const Color& color);
 kg::Json style_to_json(const Style& style);
@@ -25,4 +25,4 @@ kg::Json password_hash_to_json(const PasswordHash& hash);
 // integers, reals with their fraction ("1.0", "1e+20"), objects in key order.
 std::string json_value_text(const kg::Json& value);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

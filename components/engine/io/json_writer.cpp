@@ -1,4 +1,4 @@
-#include "engine/io/json_writer.h"
+#include "components/engine/io/json_writer.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 // Lays out the shortest scientific digits of a number ("d.ddde±x" from
@@ -205,4 +205,4 @@ void JsonWriter::string(std::string_view text) {
     append_json_string(out_, text);
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // Shortest text that reads back to the same value at that precision; whole
 // numbers keep ".0"; exponent form outside [1e-5, 1e16) for doubles and
@@ -49,4 +49,4 @@ private:
     bool after_key_ = false;
 };
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

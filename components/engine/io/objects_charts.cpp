@@ -1,8 +1,8 @@
 // Charts with their series and trendlines: read and written.
-#include "engine/io/sheet_object_names.h"
-#include "engine/io/sheet_objects.h"
+#include "components/engine/io/sheet_object_names.h"
+#include "components/engine/io/sheet_objects.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 bool read_trendline_kind(JsonReader& r, Trendline& t) {
@@ -190,4 +190,4 @@ void write_chart(JsonWriter& w, const Chart& c) {
     w.end_object();
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -2,10 +2,10 @@
 // A1 text of their cell: read and written.
 #include <map>
 
-#include "core/cell_ref.h"
-#include "engine/io/sheet_objects.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/io/sheet_objects.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 bool read_comment(JsonReader& r, Comment& c) {
@@ -130,4 +130,4 @@ void write_hyperlink_map(JsonWriter& w, const std::map<CellRef, Hyperlink>& link
     });
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

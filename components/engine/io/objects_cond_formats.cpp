@@ -2,12 +2,12 @@
 // read and written, and the rules as in-memory JSON values.
 #include <cmath>
 
-#include "engine/io/cond_format_values.h"
-#include "engine/io/json_values.h"
-#include "engine/io/sheet_object_names.h"
-#include "engine/io/sheet_objects.h"
+#include "components/engine/io/cond_format_values.h"
+#include "components/engine/io/json_values.h"
+#include "components/engine/io/sheet_object_names.h"
+#include "components/engine/io/sheet_objects.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 bool read_cf_value(JsonReader& r, CfValue& out) {
@@ -258,9 +258,9 @@ void write_validation(JsonWriter& w, const Validation& v) {
     w.end_object();
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 kg::Json cf_field_value(const CfRule& rule, std::string_view key) {
@@ -316,4 +316,4 @@ kg::Json cf_rule_to_json(const CfRule& rule) {
     return kg::Json{{std::string(kCfRuleNames[kind]), std::move(fields)}};
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

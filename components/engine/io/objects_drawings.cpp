@@ -1,10 +1,10 @@
 // Anchors of floating objects, pictures, shapes and sparklines: read and
 // written.
-#include "engine/io/sheet_object_names.h"
-#include "engine/io/sheet_objects.h"
-#include "engine/workbook/base64.h"
+#include "components/engine/io/sheet_object_names.h"
+#include "components/engine/io/sheet_objects.h"
+#include "components/engine/workbook/base64.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 bool read_picture_bytes(JsonReader& r, std::vector<std::uint8_t>& out) {
@@ -198,4 +198,4 @@ void write_sparkline(JsonWriter& w, const Sparkline& s) {
     w.end_object();
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,10 +1,10 @@
 // Pivot tables with their fields, value fields, filters and calculated
 // fields: read and written. Every key may be left out of either form; an
 // absent value is that of a new pivot table (or the field's own default).
-#include "engine/io/sheet_object_names.h"
-#include "engine/io/sheet_objects.h"
+#include "components/engine/io/sheet_object_names.h"
+#include "components/engine/io/sheet_objects.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using PK = FieldKind;
@@ -193,4 +193,4 @@ void write_pivot_table(JsonWriter& w, const PivotTable& p) {
     w.end_object();
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,9 +1,9 @@
 // Tables, the auto-filter with the filter criteria tables share, and slicers:
 // read and written.
-#include "engine/io/sheet_object_names.h"
-#include "engine/io/sheet_objects.h"
+#include "components/engine/io/sheet_object_names.h"
+#include "components/engine/io/sheet_objects.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 // A comparison of a custom filter: [operator, operand].
@@ -332,4 +332,4 @@ void write_slicer(JsonWriter& w, const Slicer& s) {
     w.end_object();
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -3,10 +3,10 @@
 // false on a fault (recorded in the state).
 #pragma once
 
-#include "engine/io/json_reader.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/json_reader.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 bool read_cell_ref(JsonReader& r, CellRef& out);
 bool read_range_ref(JsonReader& r, RangeRef& out);
@@ -33,4 +33,4 @@ bool read_enum(JsonReader& r, const std::array<std::string_view, N>& names, E& o
     return true;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

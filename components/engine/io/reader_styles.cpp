@@ -1,8 +1,8 @@
 // Reading styles, colours and the theme.
-#include "engine/io/json_names.h"
-#include "engine/io/reader_parts.h"
+#include "components/engine/io/json_names.h"
+#include "components/engine/io/reader_parts.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 bool read_color(JsonReader& r, Color& out) {
     std::size_t kind = 0;
@@ -150,4 +150,4 @@ bool read_theme(JsonReader& r, Theme& t) {
     });
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,10 +1,10 @@
 // Reading references, cell values and the cell store.
 #include <string>
 
-#include "engine/io/json_names.h"
-#include "engine/io/reader_parts.h"
+#include "components/engine/io/json_names.h"
+#include "components/engine/io/reader_parts.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 bool read_cell_ref(JsonReader& r, CellRef& out) {
     static constexpr FieldSpec kFields[] = {{"row"}, {"col"}};
@@ -218,4 +218,4 @@ bool read_cell_store(JsonReader& r, CellStore& out) {
     });
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,6 +1,6 @@
-#include "engine/io/scenario_list.h"
+#include "components/engine/io/scenario_list.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 bool read_any_json(JsonReader& r, kg::Json& out) {
     r.skip_ws();
@@ -74,4 +74,4 @@ kg::Result<std::vector<Scenario>, JsonReadError> read_scenario_list_json(std::st
     return list;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -9,9 +9,9 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/io/json_reader.h"
+#include "components/engine/io/json_reader.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 struct Scenario {
     std::string name;
@@ -26,4 +26,4 @@ kg::Result<std::vector<Scenario>, JsonReadError> read_scenario_list_json(std::st
 // Any JSON value into an in-memory value; containers take depth levels.
 bool read_any_json(JsonReader& r, kg::Json& out);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

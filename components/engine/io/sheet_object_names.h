@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 inline constexpr std::array<std::string_view, 10> kTotalsFunctionNames = {
     "None", "Average", "Count", "CountNums", "Max", "Min", "Sum", "StdDev", "Var", "Custom"};
@@ -60,4 +60,4 @@ std::string_view enum_name(const std::array<std::string_view, N>& names, E value
     return i < N ? names[i] : names[0];
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

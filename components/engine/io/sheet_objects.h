@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/json_writer.h"
-#include "engine/io/reader_parts.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/pivots.h"
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/json_writer.h"
+#include "components/engine/io/reader_parts.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // Every list of sheet objects, and every list inside one of them, holds at
 // most this many elements. Elements like `{}` cost a few bytes of text but a
@@ -128,4 +128,4 @@ void write_pivot_table(JsonWriter& w, const PivotTable& p);
 void write_comment_map(JsonWriter& w, const std::map<CellRef, Comment>& comments);
 void write_hyperlink_map(JsonWriter& w, const std::map<CellRef, Hyperlink>& links);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,13 +1,13 @@
-#include "engine/io/style_from_json.h"
+#include "components/engine/io/style_from_json.h"
 
 #include <charconv>
 #include <functional>
 #include <span>
 #include <string>
 
-#include "engine/io/json_names.h"
+#include "components/engine/io/json_names.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using kg::Json;
@@ -296,4 +296,4 @@ kg::Result<Color> color_from_json_value(const Json& v) {
     return run<Color>(v, [](Reader& r, const Json& x, Color& o) { return r.color(x, o); });
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -7,9 +7,9 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/workbook/style.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // Errors: code "invalid_style_json", the reading message as message.
 kg::Result<Style> style_from_json_value(const kg::Json& value);
@@ -21,4 +21,4 @@ kg::Result<Alignment> alignment_from_json_value(const kg::Json& value);
 kg::Result<Protection> protection_from_json_value(const kg::Json& value);
 kg::Result<Color> color_from_json_value(const kg::Json& value);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

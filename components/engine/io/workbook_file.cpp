@@ -1,4 +1,4 @@
-#include "engine/io/workbook_file.h"
+#include "components/engine/io/workbook_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/io/workbook_json.h"
+#include "components/engine/io/workbook_json.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 kg::Error io_error(const std::string& what, const std::string& path) {
@@ -96,4 +96,4 @@ kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::st
     return replace_file_contents(path, *text);
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/result.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // Files larger than this are refused before reading.
 inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  // 2 GiB
@@ -25,4 +25,4 @@ kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::st
 // The same for bytes already made (the writer's output).
 kg::Result<void> replace_file_contents(const std::string& path, std::string_view bytes);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "engine/io/json_reader.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/json_reader.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 
 // Every sheet object is written (comments and hyperlinks on cells past the
 // sheet's last row or column, which have no A1 key, are left out).
@@ -29,4 +29,4 @@ kg::Result<Workbook, JsonReadError> read_workbook_json(std::string_view text);
 std::string write_value_json(const Value& value);
 kg::Result<Value, JsonReadError> read_value_json(std::string_view text);
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -1,13 +1,13 @@
 // Reading the workbook, its sheets and the sheet-level records.
 #include <string>
 
-#include "engine/io/json_names.h"
-#include "engine/io/reader_parts.h"
-#include "engine/io/sheet_objects.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/base64.h"
+#include "components/engine/io/json_names.h"
+#include "components/engine/io/reader_parts.h"
+#include "components/engine/io/sheet_objects.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/base64.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 template <class T>
@@ -428,4 +428,4 @@ kg::Result<Value, JsonReadError> read_value_json(std::string_view text) {
     return v;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "core/cell_ref.h"
-#include "engine/io/json_names.h"
-#include "engine/io/json_writer.h"
-#include "engine/io/sheet_objects.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/base64.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/io/json_names.h"
+#include "components/engine/io/json_writer.h"
+#include "components/engine/io/sheet_objects.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/base64.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 class Writer {
@@ -585,4 +585,4 @@ std::string write_value_json(const Value& value) {
     return out;
 }
 
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

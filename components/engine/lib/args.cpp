@@ -1,10 +1,10 @@
-#include "engine/lib/args.h"
+#include "components/engine/lib/args.h"
 
 #include <limits>
 
-#include "engine/lib/engine.h"
+#include "components/engine/lib/engine.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 const kg::Json* arg_member(const kg::Json& args, std::string_view key) {
@@ -181,4 +181,4 @@ std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args) {
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

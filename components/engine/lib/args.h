@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "core/cell_ref.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/workbook/sheet_anchor.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/sheet_anchor.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Engine;
 struct Workbook;
@@ -45,4 +45,4 @@ kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint
 // hyphens, underscores or apostrophes); unknown texts are absent.
 std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

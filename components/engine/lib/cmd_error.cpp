@@ -1,6 +1,6 @@
-#include "engine/lib/cmd_error.h"
+#include "components/engine/lib/cmd_error.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string CmdError::text() const {
     switch (kind) {
@@ -15,4 +15,4 @@ std::string CmdError::text() const {
     return message;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

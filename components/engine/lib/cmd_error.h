@@ -10,7 +10,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class CmdErrorKind : std::uint8_t { UnknownCommand, Unavailable, InvalidParams, NoWorkbook, Message, Internal };
 
@@ -48,4 +48,4 @@ struct CmdError {
 
 using CmdResult = kg::Result<kg::Json, CmdError>;
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,4 +1,4 @@
-#include "engine/lib/edit_transaction.h"
+#include "components/engine/lib/edit_transaction.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "calc/recalc/dependency_graph.h"
-#include "calc/recalc/recalc.h"
-#include "engine/lib/post_edit_checks.h"
+#include "components/calc/recalc/dependency_graph.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/engine/lib/post_edit_checks.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using TxnClock = std::chrono::steady_clock;
@@ -149,4 +149,4 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     return result;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/lib/engine.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/lib/engine.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct ChangedCell {
     std::uint32_t sheet = 0;
@@ -57,4 +57,4 @@ std::shared_ptr<Sheet> clone_sheet_cmd(const Sheet& sheet);
 // is at least 1, the remainder's digits without trailing zeros.
 std::string format_elapsed(std::uint64_t nanoseconds);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "engine/lib/engine.h"
+#include "components/engine/lib/engine.h"
 
 #include <algorithm>
 #include <atomic>
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::atomic<std::uint64_t> g_next_doc_id{1};
@@ -87,4 +87,4 @@ std::string document_title(const OpenWorkbook& document) {
     return document.title;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "calc/recalc/recalc.h"
-#include "core/cell_ref.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/recalc/recalc.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using SharedWorkbook = std::shared_ptr<const Workbook>;
 
@@ -169,4 +169,4 @@ public:
 // The last path component of the document's path, else its title.
 std::string document_title(const OpenWorkbook& document);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

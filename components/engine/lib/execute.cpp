@@ -1,13 +1,13 @@
-#include "engine/lib/execute.h"
+#include "components/engine/lib/execute.h"
 
 #include <exception>
 #include <optional>
 
-#include "calc/recalc/dependency_graph.h"
-#include "engine/lib/engine.h"
-#include "engine/lib/registry.h"
+#include "components/calc/recalc/dependency_graph.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct Snapshot {
@@ -123,4 +123,4 @@ kg::Result<kg::Json, std::string> execute_command_text_error(Engine& engine, std
     return result.error().text();
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

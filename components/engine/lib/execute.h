@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
+#include "components/engine/lib/cmd_error.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Engine;
 
@@ -30,4 +30,4 @@ bool is_password_key(std::string_view key);
 // The arguments without password members, at any depth.
 kg::Json command_log_params_copy(const kg::Json& args);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,4 +1,4 @@
-#include "engine/lib/post_edit_checks.h"
+#include "components/engine/lib/post_edit_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 #include <set>
 
 #include "base/unicode_text.h"
-#include "core/value.h"
-#include "engine/display/cell_text.h"
-#include "engine/formula/expr.h"
-#include "engine/lib/edit_transaction.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/sheet_geometry.h"
+#include "components/core/value.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr float kMaxFittedRowHeight = 546.0f;
@@ -323,4 +323,4 @@ void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
     if (!set && is_bare(li)) w->rows.erase(r);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/lib/cmd_error.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct EditContext;
 
@@ -42,4 +42,4 @@ float estimate_cell_text_width(std::string_view text, float font_size, bool bold
 // an empty text none).
 std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bold, float column_width);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

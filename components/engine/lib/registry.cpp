@@ -1,11 +1,11 @@
-#include "engine/lib/registry.h"
+#include "components/engine/lib/registry.h"
 
 #include <cstring>
 
-#include "engine/cmd/catalog/catalogs.h"
-#include "engine/lib/engine.h"
+#include "components/engine/cmd/catalog/catalogs.h"
+#include "components/engine/lib/engine.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::optional<std::string> require_open_workbook(const Engine& engine) {
     if (engine.active < engine.workbooks.size()) return std::nullopt;
@@ -95,4 +95,4 @@ kg::Json serialize_command_info(const CommandInfo& info) {
 
 kg::Json command_info_into_json(CommandInfo info) { return serialize_command_info(info); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

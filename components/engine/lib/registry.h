@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
+#include "components/engine/lib/cmd_error.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Engine;
 
@@ -62,4 +62,4 @@ std::vector<CommandInfo> list_command_specs(const Engine& engine);
 kg::Json serialize_command_info(const CommandInfo& info);
 kg::Json command_info_into_json(CommandInfo info);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/map_expr_refs.h"
 
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string rewrite_formula_text(std::string_view text, const std::function<Expr
     return has_equals ? "=" + out : out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

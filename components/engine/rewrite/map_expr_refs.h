@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A callback that returns the node to put in place of the one it is given;
 // it must return every node it does not handle unchanged.
@@ -26,4 +26,4 @@ Expr map_expr_refs(Expr expr, const ExprRewrite& callback);
 // leading "=". A text that does not parse comes back unchanged.
 std::string rewrite_formula_text(std::string_view text, const std::function<Expr(Expr)>& rewrite_tree);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // Relative references following a copied, pasted or filled formula.
-#include "core/value.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/rewrite/reference_rewrites.h"
+#include "components/core/value.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -59,4 +59,4 @@ Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int3
     });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -19,10 +19,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/formula/expr.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class EditAxis : std::uint8_t { Rows = 0, Cols = 1 };
 
@@ -84,4 +84,4 @@ Expr offset_relative_refs(Expr expr, std::int64_t row_offset, std::int64_t col_o
 // The same movement wrapping around the sheet edges; never #REF!.
 Expr offset_relative_refs_wrapping(Expr expr, std::int32_t row_offset, std::int32_t col_offset);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 // References following renamed and deleted sheets.
 #include <algorithm>
 
-#include "core/value.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/rewrite/reference_rewrites.h"
+#include "components/core/value.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Expr rename_sheet_refs(Expr expr, std::string_view old_name, std::string_view new_name) {
     return map_expr_refs(std::move(expr), [&](Expr node) {
@@ -65,4 +65,4 @@ Expr retarget_deleted_sheet_refs(Expr expr, std::string_view deleted_name,
     });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

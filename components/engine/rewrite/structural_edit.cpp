@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/value.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/rewrite/reference_rewrites.h"
+#include "components/core/value.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> shift_interval(std::uint32_t lo, std::uint32_t hi,
                                                                       std::uint32_t at, std::uint32_t count,
@@ -139,4 +139,4 @@ Expr shift_refs_for_edit(Expr expr, std::string_view host_sheet, std::string_vie
     });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

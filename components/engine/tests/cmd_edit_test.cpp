@@ -2,9 +2,9 @@
 // history with edit.undo and edit.redo.
 #include <gtest/gtest.h>
 
-#include "command_test_support.h"
+#include "components/engine/tests/command_test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -174,4 +174,4 @@ TEST(UndoRedo, TheWatchListIsNotUndone) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 // whole sample unavailable; every other step must succeed.
 #include <gtest/gtest.h>
 
-#include "command_test_support.h"
-#include "engine/cmd/file/sample_workbooks.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/file/sample_workbooks.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::error_text;
@@ -75,4 +75,4 @@ TEST(SampleWorkbooks, ASampleOpensOnlyWhenEveryStepRan) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 // JSON.
 #include <gtest/gtest.h>
 
-#include "command_test_support.h"
-#include "engine/cmd/overview/overview_json.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/overview/overview_json.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(InspectJson, EmptySheet) {
@@ -80,9 +80,9 @@ TEST(InspectJson, CellValuesAndArrays) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::run;
@@ -129,4 +129,4 @@ TEST(InspectCommands, CellGet) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

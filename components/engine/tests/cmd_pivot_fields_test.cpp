@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
-#include "engine/cmd/pivot/pivot_fields.h"
+#include "components/engine/cmd/pivot/pivot_fields.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 PivotSourceFields sales_source() {
@@ -124,4 +124,4 @@ TEST(PivotFields, NamesOfFunctionsGroupsAndCaptions) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

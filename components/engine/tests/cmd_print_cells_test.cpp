@@ -2,10 +2,10 @@
 // formatting, flat fill colours, and which cells have anything to draw.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/print/cell_display.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/cmd/print/cell_display.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::uint32_t style_with(Workbook& wb, const std::function<void(Style&)>& change) {
@@ -87,4 +87,4 @@ TEST(PrintCells, OnlyCellsWithSomethingToDrawAreKept) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

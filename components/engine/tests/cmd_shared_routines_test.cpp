@@ -5,17 +5,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "command_test_support.h"
-#include "engine/cmd/shared/cell_object_moves.h"
-#include "engine/cmd/shared/cell_scans.h"
-#include "engine/cmd/shared/cond_format_points.h"
-#include "engine/cmd/shared/data_routines.h"
-#include "engine/cmd/shared/find_match.h"
-#include "engine/cmd/shared/name_text.h"
-#include "engine/cmd/shared/print_geometry.h"
-#include "engine/cmd/shared/sizing.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/shared/cell_scans.h"
+#include "components/engine/cmd/shared/cond_format_points.h"
+#include "components/engine/cmd/shared/data_routines.h"
+#include "components/engine/cmd/shared/find_match.h"
+#include "components/engine/cmd/shared/name_text.h"
+#include "components/engine/cmd/shared/print_geometry.h"
+#include "components/engine/cmd/shared/sizing.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(NameText, QuotingAndLabels) {
@@ -363,9 +363,9 @@ TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
@@ -398,4 +398,4 @@ TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

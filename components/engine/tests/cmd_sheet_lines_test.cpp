@@ -5,13 +5,13 @@
 
 #include <stdexcept>
 
-#include "command_test_support.h"
-#include "engine/cmd/sheet/structural_edit.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::engine_with;
@@ -395,4 +395,4 @@ TEST(SheetStepping, NextAndPreviousSkipHiddenSheetsWithoutWrapping) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

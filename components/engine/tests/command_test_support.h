@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "engine/io/workbook_json.h"
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge::cmdtest {
+namespace kg::sheet::cmdtest {
 
 inline kg::Json args_of(const std::string& text) {
     auto parsed = kg::parse_json(text);
@@ -49,4 +49,4 @@ inline Value value_at(const Engine& engine, std::uint32_t sheet, std::uint32_t r
     return cell_value_at(engine.active_document()->workbook->sheet(sheet), row, col);
 }
 
-}  // namespace cellforge::cmdtest
+}  // namespace kg::sheet::cmdtest

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/display/cell_text.h"
-#include "engine/display/clipboard_text.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/display/clipboard_text.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::uint32_t style_with(Workbook& wb, const char* code, bool hidden = false) {
@@ -137,4 +137,4 @@ TEST(SelectionStatistics, CountsEachVisiblePositionOnce) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/display/table_style.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/display/table_style.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Color theme(std::uint8_t i, std::int16_t t) { return Color::from_theme(i, t); }
@@ -85,4 +85,4 @@ TEST(TableStyle, CellsOfAFormattedTable) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

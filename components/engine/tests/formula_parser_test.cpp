@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline void PrintTo(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
 
@@ -219,4 +219,4 @@ TEST(Tree, EqualityCopyAndWalkers) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "engine/formula/structured_ref.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/formula/structured_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline void PrintTo_printer(const Expr& e, std::ostream* os) { *os << expr_debug_text(e); }
 
@@ -153,4 +153,4 @@ TEST(StructuredRefs, ParseAndPrint) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

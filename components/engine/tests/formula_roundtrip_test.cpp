@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/formula/expr_debug.h"
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
+#include "components/engine/formula/expr_debug.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // Fixed-seed generator: the same inputs on every run.
@@ -398,4 +398,4 @@ TEST(FormulaRoundTrip, ArbitraryBytesNeverCrash) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/formula/token.h"
+#include "components/engine/formula/token.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // The tokens' debug texts joined by blanks, or "error: <message> @<pos>".
@@ -120,4 +120,4 @@ TEST(Tokenizer, Helpers) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 // forms a reader accepts, what absent keys become, and its faults.
 #include <gtest/gtest.h>
 
-#include "engine/tests/io_sheet_fixture.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using testing::expect_read;
@@ -190,4 +190,4 @@ TEST(IoChartsDrawings, ShapesAndSparklines) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/io/command_json.h"
-#include "engine/io/json_values.h"
+#include "components/engine/io/command_json.h"
+#include "components/engine/io/json_values.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 TEST(CommandJson, ObjectsAreSortedAndKeysReplaced) {
@@ -76,4 +76,4 @@ TEST(CommandJson, NamesContainIgnoringAsciiCase) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "engine/io/cond_format_values.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/io/cond_format_values.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 CfValue threshold(CfValue::Kind kind, double number = 0, std::string formula = "") {
@@ -100,4 +100,4 @@ TEST(IoCondFormatValues, OperandsThresholdsAndStyleLessRules) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -2,9 +2,9 @@
 // operator and threshold forms a reader accepts, and its faults.
 #include <gtest/gtest.h>
 
-#include "engine/tests/io_sheet_fixture.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using testing::expect_read;
@@ -126,4 +126,4 @@ TEST(IoCondFormats, Validations) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

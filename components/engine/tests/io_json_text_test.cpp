@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/io/json_reader.h"
-#include "engine/io/json_writer.h"
-#include "engine/io/reader_parts.h"
-#include "engine/io/workbook_json.h"
+#include "components/engine/io/json_reader.h"
+#include "components/engine/io/json_writer.h"
+#include "components/engine/io/reader_parts.h"
+#include "components/engine/io/workbook_json.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 TEST(IoJsonText, DoubleForms) {
@@ -198,4 +198,4 @@ TEST(IoJsonReader, IntegerMapKeys) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

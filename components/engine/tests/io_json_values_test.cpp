@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/io/json_values.h"
-#include "engine/io/style_from_json.h"
+#include "components/engine/io/json_values.h"
+#include "components/engine/io/style_from_json.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 TEST(IoJsonValues, StyleAndPrintSettings) {
@@ -37,9 +37,9 @@ TEST(IoJsonValues, TextForm) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 std::string style_error(const kg::Json& v) {
@@ -103,4 +103,4 @@ TEST(IoStyleFromJson, RoundTripAndFaults) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

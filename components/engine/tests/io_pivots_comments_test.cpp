@@ -2,9 +2,9 @@
 // absent keys, the A1 keys of the cell maps, and the readers' faults.
 #include <gtest/gtest.h>
 
-#include "engine/tests/io_sheet_fixture.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using testing::expect_read;
@@ -108,4 +108,4 @@ TEST(IoPivotsComments, CommentsAndHyperlinks) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -2,9 +2,9 @@
 // reader's positioned errors.
 #include <gtest/gtest.h>
 
-#include "engine/io/scenario_list.h"
+#include "components/engine/io/scenario_list.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 TEST(IoScenarioList, ReadsBothForms) {
@@ -39,4 +39,4 @@ TEST(IoScenarioList, Errors) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/io/sheet_objects.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/sheet_objects.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io::testing {
+namespace kg::sheet::io::testing {
 
 struct BookWithFragment {
     std::string text;
@@ -120,4 +120,4 @@ inline std::string collapse_lines(const std::string& text) {
     return out;
 }
 
-}  // namespace cellforge::io::testing
+}  // namespace kg::sheet::io::testing

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/tests/io_sheet_fixture.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using testing::collapse_lines;
@@ -366,4 +366,4 @@ TEST(IoSheetObjects, ListLengthIsBounded) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -2,9 +2,9 @@
 // the forms a reader accepts, what absent keys become, and its faults.
 #include <gtest/gtest.h>
 
-#include "engine/tests/io_sheet_fixture.h"
+#include "components/engine/tests/io_sheet_fixture.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 using testing::expect_read;
@@ -201,4 +201,4 @@ TEST(IoTablesFilters, Slicers) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/io/workbook_file.h"
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/charts.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/charts.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,4 +79,4 @@ TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

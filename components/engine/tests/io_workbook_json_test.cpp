@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/io/workbook_json.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge::io {
+namespace kg::sheet::io {
 namespace {
 
 std::string write_ok(const Workbook& wb) {
@@ -292,4 +292,4 @@ TEST(IoWorkbookJson, RefusesWhatTheModelCannotHold) {
 }
 
 }  // namespace
-}  // namespace cellforge::io
+}  // namespace kg::sheet::io

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "command_test_support.h"
-#include "engine/lib/edit_transaction.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/lib/edit_transaction.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::engine_with;
@@ -149,4 +149,4 @@ TEST(EditTransaction, RowsAreFittedOnlyForEditsUpTo200000Cells) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // The engine's documents: titles, new workbooks, sheet switching, closing.
 #include <gtest/gtest.h>
 
-#include "command_test_support.h"
+#include "components/engine/tests/command_test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::run;
@@ -92,4 +92,4 @@ TEST(EngineDocuments, OpeningCalculatesAndSelectsTheStoredActiveCell) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "command_test_support.h"
-#include "engine/lib/registry.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/lib/registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::args_of;
@@ -147,4 +147,4 @@ TEST(ExecuteCommand, UndoLabelsDropTrailingEllipses) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 // allow-edit ranges, array parts, table headers and row heights.
 #include <gtest/gtest.h>
 
-#include "command_test_support.h"
-#include "engine/lib/edit_transaction.h"
-#include "engine/lib/post_edit_checks.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/post_edit_checks.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::engine_with;
@@ -213,4 +213,4 @@ TEST(PostEditChecks, WrappedLineCounts) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

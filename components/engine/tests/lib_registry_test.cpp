@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "command_test_support.h"
-#include "engine/lib/registry.h"
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/lib/registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 using cmdtest::engine_with_new_book;
@@ -90,4 +90,4 @@ TEST(CommandRegistry, AppCommandsListsEveryCommandWithSortedKeys) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/rewrite/reference_rewrites.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Expr parse(const std::string& text) {
@@ -172,4 +172,4 @@ TEST(MapExprRefs, TextRewriteKeepsTheEqualsAndUnparsableText) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

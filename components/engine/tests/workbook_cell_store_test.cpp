@@ -4,9 +4,9 @@
 #include <map>
 #include <random>
 
-#include "engine/workbook/cell_store.h"
+#include "components/engine/workbook/cell_store.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Cell num_cell(double x, std::uint32_t style = 0) {
@@ -309,4 +309,4 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/formula/expr.h"
-#include "engine/workbook/cell.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/workbook/cell.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(FormulaCells, TypedTextIsStoredInThePrintersForm) {
@@ -97,4 +97,4 @@ TEST(LambdaNames, WorkbookWithoutLambdaNamesIsUntouched) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/pivots.h"
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Cell num_model(double x) {
@@ -205,4 +205,4 @@ TEST(ObjectRecords, SmallHelpers) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
-#include "engine/workbook/base64.h"
-#include "engine/workbook/password.h"
+#include "components/engine/workbook/base64.h"
+#include "components/engine/workbook/password.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -152,4 +152,4 @@ TEST(Base64, EncodeRoundTrips) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 LineInfo sized(float size) {
@@ -175,4 +175,4 @@ TEST(Geometry, ZeroDefaultSizeNeverDivides) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/workbook/style.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Style bold_style() {
@@ -143,4 +143,4 @@ TEST(Colors, ThemeColourEqualityIgnoresUnusedFields) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,6 +1,6 @@
-#include "engine/workbook/base64.h"
+#include "components/engine/workbook/base64.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -58,4 +58,4 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string base64_encode_bytes(std::span<const std::uint8_t> bytes);
 // Tab, line feed, form feed, carriage return, blank and "=" are skipped
@@ -18,4 +18,4 @@ std::string base64_encode_bytes(std::span<const std::uint8_t> bytes);
 // Leftover bits at the end are dropped.
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "engine/workbook/cell.h"
+#include "components/engine/workbook/cell.h"
 
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 bool formulas_equal(const Formula& a, const Formula& b) {
     if (&a == &b) return true;
@@ -29,4 +29,4 @@ std::string cell_input_text(const Cell& cell) {
     return value_display_text(cell.value);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

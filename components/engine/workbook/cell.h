@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/cell_ref.h"
-#include "core/value.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Expr;
 
@@ -72,4 +72,4 @@ Cell cell_from_formula(Formula formula);
 // unchanged; otherwise the value's display text ("" for Empty).
 std::string cell_input_text(const Cell& cell);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

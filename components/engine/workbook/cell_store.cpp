@@ -1,8 +1,8 @@
-#include "engine/workbook/cell_store.h"
+#include "components/engine/workbook/cell_store.h"
 
 #include <algorithm>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace detail {
 
@@ -431,4 +431,4 @@ std::size_t CellStore::approx_band_bytes() const {
     return bytes;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

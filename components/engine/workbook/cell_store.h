@@ -21,10 +21,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/cell.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/cell.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline constexpr std::uint32_t kBandShift = 6;  // 64 rows per band
 
@@ -181,4 +181,4 @@ void CellStore::for_each_in_range(const RangeRef& range, Fn&& fn) const {
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

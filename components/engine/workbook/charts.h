@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/sheet_anchor.h"
-#include "engine/workbook/style.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/sheet_anchor.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class ChartKind : std::uint8_t {
     ColumnClustered, ColumnStacked, ColumnStacked100, BarClustered, BarStacked, BarStacked100,
@@ -70,4 +70,4 @@ struct Chart {
     std::optional<std::string> pivot;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

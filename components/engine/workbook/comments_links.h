@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
+#include "components/core/cell_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Comment {
     std::string author;
@@ -29,4 +29,4 @@ struct Hyperlink {
     bool external = false;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/sheet_anchor.h"
-#include "engine/workbook/style.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/sheet_anchor.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Image {
     std::uint32_t id = 0;
@@ -79,4 +79,4 @@ struct Slicer {
     std::uint32_t columns = 1;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 // Building formulas from typed text or from trees, and getting their trees.
 #include <variant>
 
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "engine/workbook/cell.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/workbook/cell.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 std::optional<Expr> parse_plain(std::string_view text) {
@@ -45,4 +45,4 @@ std::shared_ptr<const Expr> Formula::ast_shared() const {
     return nullptr;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

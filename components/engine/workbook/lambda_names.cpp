@@ -2,12 +2,12 @@
 // formula typed as myfn(3) reads MyFn(3) like the name it calls.
 #include <variant>
 
-#include "engine/formula/parser.h"
-#include "engine/formula/printer.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -75,4 +75,4 @@ void normalize_workbook_lambda_calls(Workbook& workbook) {
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,4 +1,4 @@
-#include "engine/workbook/password.h"
+#include "components/engine/workbook/password.h"
 
 #include <openssl/evp.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/workbook/base64.h"
+#include "components/engine/workbook/base64.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::u16string utf8_to_utf16(std::string_view s) {
     std::u16string out;
@@ -137,4 +137,4 @@ PasswordCheck verify_protection_password(const PasswordHash& stored, std::string
     return {iterated_digest(md, *salt, password, it.spin_count) == *hash, {}};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

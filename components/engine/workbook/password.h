@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct LegacyPasswordHash {
     std::uint16_t value = 0;
@@ -53,4 +53,4 @@ std::array<std::uint8_t, 64> sha512_digest(std::span<const std::uint8_t> bytes);
 // UTF-8 to UTF-16 code units (invalid bytes read as U+FFFD).
 std::u16string utf8_to_utf16(std::string_view text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/style.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class PivotSort : std::uint8_t { Asc, Desc, None };
 enum class PivotDateGroup : std::uint8_t { None, Years, Quarters, Months, Days };
@@ -69,4 +69,4 @@ struct PivotTable {
 // A pivot table with the defaults of a new one.
 PivotTable new_pivot_table();
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
+#include "components/core/cell_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class PageOrientation : std::uint8_t { Portrait, Landscape };
 
@@ -53,4 +53,4 @@ std::optional<int> header_footer_kind(std::string_view text);
 // there is none.
 int icon_set_size(std::string_view icon_set_name);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/password.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/password.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Present on a sheet means the sheet is protected. Each flag tells that the
 // action stays allowed while it is.
@@ -45,4 +45,4 @@ struct EditRange {
 // Any of the edit range's rectangles contains the cell (bounds included).
 bool ranges_contain_cell(const EditRange& range, std::uint32_t row, std::uint32_t col);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_access.h"
 
 #include <algorithm>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 bool shows_own_value(const Cell& cell) { return !cell.value.is_empty() || cell.formula != nullptr; }
@@ -128,4 +128,4 @@ std::optional<RangeRef> sheet_used_range(const Sheet& sheet) {
     return used;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

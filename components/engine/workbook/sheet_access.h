@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---- what a cell shows
 // The stored value when the cell has a value other than Empty or a formula
@@ -48,4 +48,4 @@ bool row_filtered_out(const Sheet& sheet, std::uint32_t row);
 // Stored cells widened to every spilled extent; none when both are empty.
 std::optional<RangeRef> sheet_used_range(const Sheet& sheet);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

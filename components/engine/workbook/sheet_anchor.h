@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/cell_ref.h"
+#include "components/core/cell_ref.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class AnchorMode : std::uint8_t { MoveAndSize, MoveOnly, Absolute };
 
@@ -22,4 +22,4 @@ struct Anchor {
     friend bool operator==(const Anchor&, const Anchor&) = default;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/sheet_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::uint32_t LineOffsets::index_at(double x) const {
     return cap(v >= line_count_ ? std::uint64_t{line_count_} - 1 : v, line_count_);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // 0 when hidden, the stored size when set, else the sheet default.
 float row_height(const Sheet& sheet, std::uint32_t row);
@@ -40,4 +40,4 @@ private:
     std::uint32_t line_count_ = 0;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

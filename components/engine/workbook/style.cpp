@@ -1,4 +1,4 @@
-#include "engine/workbook/style.h"
+#include "components/engine/workbook/style.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---------------------------------------------------------------- [SECTION] records
 
@@ -297,4 +297,4 @@ std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
     return v;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

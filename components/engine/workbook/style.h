@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"  // SharedText
+#include "components/core/value.h"  // SharedText
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A colour: automatic, a literal 0xRRGGBB, or a theme colour with a tint.
 struct Color {
@@ -187,4 +187,4 @@ std::optional<std::uint32_t> parse_hex_color(std::string_view text);
 // Lightens (tint > 0) or darkens (tint < 0) in HSL space; tint in -1..1.
 Rgb8 apply_tint(Rgb8 rgb, double tint);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

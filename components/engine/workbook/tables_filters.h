@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/style.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // One condition of a custom filter: an operator text (such as ">") and the
 // text it compares with.
@@ -104,4 +104,4 @@ struct Table {
     std::optional<std::size_t> column_index_by_name(std::string_view name) const;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/style.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/style.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class CfOperator : std::uint8_t {
     Between, NotBetween, Equal, NotEqual, Greater, Less, GreaterOrEqual, LessOrEqual,
@@ -95,4 +95,4 @@ struct Validation {
     bool show_error = true;
 };
 
-}  // namespace cellforge
+}  // namespace kg::sheet

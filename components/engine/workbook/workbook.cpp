@@ -1,13 +1,13 @@
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/pivots.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
 #include <algorithm>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---------------------------------------------------------------- [SECTION] construction
 
@@ -171,4 +171,4 @@ bool ranges_contain_cell(const EditRange& range, std::uint32_t row, std::uint32_
                        [&](const RangeRef& r) { return r.contains(CellRef{row, col}); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

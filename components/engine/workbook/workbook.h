@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/cell_ref.h"
-#include "core/value.h"
-#include "engine/workbook/cell_store.h"
-#include "engine/workbook/comments_links.h"
-#include "engine/workbook/print_settings.h"
-#include "engine/workbook/protection.h"
-#include "engine/workbook/style.h"
-#include "engine/workbook/tables_filters.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/cell_store.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/print_settings.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/style.h"
+#include "components/engine/workbook/tables_filters.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Sheet objects that formulas never read, held in lists: their records are in
 // validations_cond_formats.h, charts.h, drawings.h and pivots.h, which the
@@ -216,4 +216,4 @@ Expr normalize_lambda_calls(const Workbook& workbook, Expr tree);
 // copied) and defined names. Touches nothing without LAMBDA names.
 void normalize_workbook_lambda_calls(Workbook& workbook);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
-#include "functions/criteria/criterion.h"
+#include "components/functions/criteria/criterion.h"
 
-#include "core/cell_input.h"
-#include "functions/util/unicode_text.h"
+#include "components/core/cell_input.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -235,4 +235,4 @@ bool lookup_values_equal(const Value& lookup, const Value& item, bool wildcards)
     return false;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

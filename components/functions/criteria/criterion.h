@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/value.h"
-#include "functions/criteria/wildcard.h"
+#include "components/core/value.h"
+#include "components/functions/criteria/wildcard.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class CriterionKind : std::uint8_t {
     Number = 0,
@@ -67,4 +67,4 @@ bool criterion_matches(const Criterion& criterion, const Value& value);
 // kind and value, Empty only with Empty, arrays never.
 bool lookup_values_equal(const Value& lookup, const Value& item, bool wildcards);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
-#include "functions/criteria/database_criteria.h"
+#include "components/functions/criteria/database_criteria.h"
 
 #include <cmath>
 
-#include "core/cell_input.h"
-#include "functions/util/args.h"
-#include "functions/util/unicode_text.h"
+#include "components/core/cell_input.h"
+#include "components/functions/util/args.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -129,4 +129,4 @@ ValueOr<DatabaseSelection> build_database_criteria(std::span<const EvalArg> args
     return selection;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/criteria/criterion.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct DatabaseCriteriaEntry {
     Criterion criterion;
@@ -59,4 +59,4 @@ struct DatabaseSelection {
 // an error database, criteria or field argument.
 ValueOr<DatabaseSelection> build_database_criteria(std::span<const EvalArg> args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "functions/criteria/wildcard.h"
+#include "components/functions/criteria/wildcard.h"
 
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -74,4 +74,4 @@ bool text_has_wildcards(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

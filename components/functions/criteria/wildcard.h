@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A compiled pattern: lower-cased literal characters and the two markers,
 // which lie above the last code point so they never equal a character.
@@ -43,4 +43,4 @@ WildcardFind wildcard_search(std::string_view pattern, std::string_view text, st
 // any "~".
 bool text_has_wildcards(std::string_view text);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

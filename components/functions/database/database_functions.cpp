@@ -1,12 +1,12 @@
 // The twelve database functions on top of the criteria front end.
-#include "functions/database/database_functions.h"
+#include "components/functions/database/database_functions.h"
 
 #include <cmath>
 
-#include "functions/criteria/database_criteria.h"
-#include "functions/util/args.h"
+#include "components/functions/criteria/database_criteria.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -156,4 +156,4 @@ Value fn_dvarp(FunctionArgs args, FunctionContext& context) {
                         [](const std::vector<double>& xs) { return sample_or_population_variance(xs, false); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

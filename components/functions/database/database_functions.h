@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_dsum(FunctionArgs args, FunctionContext& context);
 Value fn_daverage(FunctionArgs args, FunctionContext& context);
@@ -30,4 +30,4 @@ ValueOr<std::vector<double>> database_field_numbers(FunctionArgs args, FunctionC
 // Two-pass variance: sample (n - 1) or population (n); too few numbers #DIV/0!.
 ValueOr<double> sample_or_population_variance(const std::vector<double>& numbers, bool sample);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

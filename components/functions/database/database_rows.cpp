@@ -1,8 +1,8 @@
 // Registry rows of the database table (places 479-490).
-#include "functions/database/database_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/database/database_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -29,4 +29,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> database_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // DATE, TIME, YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, NOW and TODAY.
 #include <cmath>
 
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -86,4 +86,4 @@ Value fn_today(FunctionArgs, FunctionContext& context) {
     return finish_result(Value::number(std::floor(now_in_system(context))));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

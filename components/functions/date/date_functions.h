@@ -2,9 +2,9 @@
 // in date_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // date_build.cpp: building dates and times and taking them apart, the clock.
 Value fn_date(FunctionArgs args, FunctionContext& context);
@@ -38,4 +38,4 @@ Value fn_networkdays_intl(FunctionArgs args, FunctionContext& context);
 Value fn_workday(FunctionArgs args, FunctionContext& context);
 Value fn_workday_intl(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

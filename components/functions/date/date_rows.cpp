@@ -1,8 +1,8 @@
 // Registry rows of the date table (places 276-300).
-#include "functions/date/date_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -46,4 +46,4 @@ constexpr FunctionRow kDateRows[] = {
 
 std::span<const FunctionRow> date_rows() { return kDateRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

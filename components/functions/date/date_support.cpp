@@ -1,8 +1,8 @@
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_support.h"
 
 #include <cmath>
 
-namespace cellforge::dates {
+namespace kg::sheet::dates {
 
 namespace {
 
@@ -83,4 +83,4 @@ ValueOr<std::int64_t> iso_week_number(DateSystem system, std::int64_t s) {
     return floor_div(thursday - january.value(), 7) + 1;
 }
 
-}  // namespace cellforge::dates
+}  // namespace kg::sheet::dates

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "core/date_serial.h"
-#include "functions/util/args.h"
+#include "components/core/date_serial.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::dates {
+namespace kg::sheet::dates {
 
 // One past the last serial any date argument may hold (both systems).
 inline constexpr double kSerialLimit = 2'958'466;
@@ -33,4 +33,4 @@ int days_in_month(std::int64_t year, int month);
 // The ISO 8601 week of a whole-day serial.
 ValueOr<std::int64_t> iso_week_number(DateSystem system, std::int64_t serial);
 
-}  // namespace cellforge::dates
+}  // namespace kg::sheet::dates

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/cell_input.h"
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/core/cell_input.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -46,4 +46,4 @@ Value fn_timevalue(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(x - std::floor(x)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -126,4 +126,4 @@ Value fn_yearfrac(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(result));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -83,4 +83,4 @@ Value fn_datedif(FunctionArgs args, FunctionContext& context) {
     return Value::number(result);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

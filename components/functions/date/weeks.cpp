@@ -1,10 +1,10 @@
 // WEEKDAY, WEEKNUM and ISOWEEKNUM.
 #include <cmath>
 
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -70,4 +70,4 @@ Value fn_isoweeknum(FunctionArgs args, FunctionContext& context) {
     return Value::number(static_cast<double>(week.value()));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

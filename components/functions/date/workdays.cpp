@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/date/date_functions.h"
-#include "functions/date/date_support.h"
+#include "components/functions/date/date_functions.h"
+#include "components/functions/date/date_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -163,4 +163,4 @@ Value fn_networkdays_intl(FunctionArgs args, FunctionContext& context) { return 
 Value fn_workday(FunctionArgs args, FunctionContext& context) { return workday(args, context, false); }
 Value fn_workday_intl(FunctionArgs args, FunctionContext& context) { return workday(args, context, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

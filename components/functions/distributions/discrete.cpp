@@ -2,12 +2,12 @@
 // binomial, hypergeometric, Poisson) and PROB.
 #include <cmath>
 
-#include "functions/distributions/distribution_args.h"
-#include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/distribution_kernels.h"
-#include "functions/regression/paired.h"
+#include "components/functions/distributions/distribution_args.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/regression/paired.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -157,4 +157,4 @@ Value fn_prob(FunctionArgs args, FunctionContext&) {
     return number_or_error(inside);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Reads arguments first .. first + count - 1 as numbers into out, in order;
 // the first failure is returned.
@@ -33,4 +33,4 @@ inline ValueOr<double> optional_number(FunctionArgs args, std::size_t i, double 
 // Degrees of freedom and counts are truncated toward zero.
 inline double truncated(double x) { return std::trunc(x); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,9 +3,9 @@
 // distribution_kernels.h.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_norm_dist(FunctionArgs args, FunctionContext& context);
 Value fn_norm_inv(FunctionArgs args, FunctionContext& context);
@@ -52,4 +52,4 @@ Value fn_negbinom_dist(FunctionArgs args, FunctionContext& context);
 // right-tail probability q (CONFIDENCE.T uses it too).
 double t_inverse_right_tail(double q, double df);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

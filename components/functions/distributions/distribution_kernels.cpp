@@ -1,9 +1,9 @@
-#include "functions/distributions/distribution_kernels.h"
+#include "components/functions/distributions/distribution_kernels.h"
 
 #include <cmath>
 #include <limits>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -229,4 +229,4 @@ double solve_cdf(CdfFunction cdf, double target, double lo, double hi, double li
     return (lo + hi) / 2;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,7 +5,7 @@
 // calling worksheet function turns into #NUM!.
 #pragma once
 
-namespace cellforge {
+namespace kg::sheet {
 
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kSqrtTwoPi = 2.5066282746310002;  // √(2π)
@@ -41,4 +41,4 @@ struct CdfFunction {
 // limit, then bisected; NaN when no sign change is found.
 double solve_cdf(CdfFunction cdf, double target, double lo, double hi, double limit);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // Registry rows of the continuous and discrete distributions, the special
 // functions GAMMA and GAMMALN, the Fisher transformation, PHI, GAUSS and
 // PROB (statistical table places 65-80, 83-88, 91-96, 99-128 and 134-137).
-#include "functions/distributions/distribution_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -85,4 +85,4 @@ constexpr FunctionRow kDistributionRows[] = {
 
 std::span<const FunctionRow> distribution_rows() { return kDistributionRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

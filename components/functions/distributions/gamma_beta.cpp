@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/distributions/distribution_args.h"
-#include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/distribution_kernels.h"
+#include "components/functions/distributions/distribution_args.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/distributions/distribution_kernels.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -133,4 +133,4 @@ Value fn_weibull_dist(FunctionArgs args, FunctionContext&) {
     return gamma_number_or_error(std::pow(x, alpha - 1) * (alpha / std::pow(beta, alpha)) * std::exp(-e));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

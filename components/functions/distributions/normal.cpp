@@ -2,11 +2,11 @@
 // transformation.
 #include <cmath>
 
-#include "functions/distributions/distribution_args.h"
-#include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/distribution_kernels.h"
+#include "components/functions/distributions/distribution_args.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/distributions/distribution_kernels.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -95,4 +95,4 @@ Value fn_fisherinv(FunctionArgs args, FunctionContext&) {
     return unary(args, [](double y) { return std::tanh(y); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 // Student's t, chi-squared and F distributions and their inverses.
 #include <cmath>
 
-#include "functions/distributions/distribution_args.h"
-#include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/distribution_kernels.h"
+#include "components/functions/distributions/distribution_args.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/distributions/distribution_kernels.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -200,4 +200,4 @@ Value fn_f_inv_rt(FunctionArgs args, FunctionContext&) {
     return number_or_error(solve_cdf({f_right, &c.p[1]}, p, 0, 1, kSolverLimit));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,9 +3,9 @@
 // in dynamic_rows.cpp; the shared steps in dynamic_support.h.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_filter(FunctionArgs args, FunctionContext& context);
 Value fn_sort(FunctionArgs args, FunctionContext& context);
@@ -27,4 +27,4 @@ Value fn_expand(FunctionArgs args, FunctionContext& context);
 Value fn_groupby(FunctionArgs args, FunctionContext& context);
 Value fn_pivotby(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

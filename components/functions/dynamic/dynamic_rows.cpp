@@ -1,8 +1,8 @@
 // Registry rows of the dynamic array table (places 312-330).
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -38,4 +38,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> dynamic_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

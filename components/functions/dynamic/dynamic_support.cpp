@@ -1,13 +1,13 @@
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numeric>
 
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge::dynamic {
+namespace kg::sheet::dynamic {
 
 namespace {
 
@@ -181,4 +181,4 @@ Array sort_rows(const Array& array, const std::vector<std::vector<Value>>& keys,
     return out;
 }
 
-}  // namespace cellforge::dynamic
+}  // namespace kg::sheet::dynamic

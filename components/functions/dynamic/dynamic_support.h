@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/function_call.h"
-#include "functions/util/args.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::dynamic {
+namespace kg::sheet::dynamic {
 
 // A list of rows, each a list of values; rows may differ in length.
 using RowList = std::vector<std::vector<Value>>;
@@ -63,4 +63,4 @@ Ordering compare_sort_keys(std::span<const Value> a, std::span<const Value> b, s
 // The rows of an array ordered stably by keys: keys[k][r] is key k of row r.
 Array sort_rows(const Array& array, const std::vector<std::vector<Value>>& keys, const std::vector<int>& directions);
 
-}  // namespace cellforge::dynamic
+}  // namespace kg::sheet::dynamic

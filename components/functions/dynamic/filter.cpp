@@ -1,8 +1,8 @@
 // FILTER: the rows (or columns) of an array whose include flag is TRUE.
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -45,4 +45,4 @@ Value fn_filter(FunctionArgs args, FunctionContext&) {
     return if_empty.from_reference ? Value() : Value::error(CellError::Calc);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // SEQUENCE and RANDARRAY: arrays built from a size and a rule per cell.
 #include <cmath>
 
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -70,4 +70,4 @@ Value fn_randarray(FunctionArgs args, FunctionContext& context) {
     return array_result(dims.value().rows, dims.value().cols, std::move(cells));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

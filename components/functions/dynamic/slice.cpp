@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -115,4 +115,4 @@ Value fn_expand(FunctionArgs args, FunctionContext&) {
     return array_result(height, width, std::move(cells));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -138,4 +138,4 @@ Value fn_unique(FunctionArgs args, FunctionContext&) {
     return by_col.value() ? transpose_value(result) : result;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

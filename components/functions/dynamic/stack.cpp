@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -110,4 +110,4 @@ Value fn_tocol(FunctionArgs args, FunctionContext&) { return flatten(args, false
 Value fn_wraprows(FunctionArgs args, FunctionContext&) { return wrap(args, false); }
 Value fn_wrapcols(FunctionArgs args, FunctionContext&) { return wrap(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,11 +6,11 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "functions/dynamic/dynamic_functions.h"
-#include "functions/dynamic/dynamic_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/dynamic/dynamic_functions.h"
+#include "components/functions/dynamic/dynamic_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace dynamic;
 
@@ -361,4 +361,4 @@ Value fn_pivotby(FunctionArgs args, FunctionContext&) {
     return rows_to_array(rows, Value());
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

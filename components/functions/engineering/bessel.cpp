@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "functions/distributions/distribution_kernels.h"
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -190,4 +190,4 @@ Value fn_besselk(FunctionArgs args, FunctionContext&) {
     return result(current);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

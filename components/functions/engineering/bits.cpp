@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -54,4 +54,4 @@ Value fn_bitxor(FunctionArgs args, FunctionContext&) { return bitwise(args, BitO
 Value fn_bitlshift(FunctionArgs args, FunctionContext&) { return bit_shift(args, true); }
 Value fn_bitrshift(FunctionArgs args, FunctionContext&) { return bit_shift(args, false); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 // COMPLEX and the IM functions over the complex text form.
 #include <cmath>
 
-#include "functions/engineering/complex_text.h"
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/engineering/complex_text.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -195,4 +195,4 @@ Value fn_imdiv(FunctionArgs args, FunctionContext&) { return binary_op(args, tru
 Value fn_imsum(FunctionArgs args, FunctionContext&) { return fold(args, Complex{0, 0, -1}, false); }
 Value fn_improduct(FunctionArgs args, FunctionContext&) { return fold(args, kOne, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

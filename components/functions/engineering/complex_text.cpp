@@ -1,13 +1,13 @@
-#include "functions/engineering/complex_text.h"
+#include "components/functions/engineering/complex_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::optional<double> parse_plain_number(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -141,4 +141,4 @@ ValueOr<Complex> complex_power_polar(double re, double im, double p) {
     return Complex{std::cos(t * p) * std::pow(r, p), std::sin(t * p) * std::pow(r, p), -1};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

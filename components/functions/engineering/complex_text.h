@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/value.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Complex {
     double re = 0;
@@ -37,4 +37,4 @@ ValueOr<Complex> complex_div(const Complex& a, const Complex& b);
 // r^p (cos tp, sin tp); 0 to a power that is not positive #NUM!.
 ValueOr<Complex> complex_power_polar(double re, double im, double p);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

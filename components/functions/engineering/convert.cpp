@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "functions/engineering/convert_units.h"
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/engineering/convert_units.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -89,4 +89,4 @@ Value fn_convert(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(temperature_from_kelvin(to_name, kelvin) / to->multiplier));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 // The unit table of CONVERT: 103 records in lookup order (the first record
 // with a matching name wins), the decimal and the binary prefixes.
-#include "functions/engineering/convert_units.h"
+#include "components/functions/engineering/convert_units.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::span<const UnitRecord> unit_records() { return kUnits; }
 std::span<const UnitPrefix> decimal_prefixes() { return kDecimalPrefixes; }
 std::span<const UnitPrefix> binary_prefixes() { return kBinaryPrefixes; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Two units convert only within one category.
 enum class UnitCategory : std::uint8_t {
@@ -46,4 +46,4 @@ std::span<const UnitRecord> unit_records();
 std::span<const UnitPrefix> decimal_prefixes();
 std::span<const UnitPrefix> binary_prefixes();
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 // engineering_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_bin2dec(FunctionArgs args, FunctionContext& context);
 Value fn_bin2hex(FunctionArgs args, FunctionContext& context);
@@ -60,4 +60,4 @@ Value fn_imsum(FunctionArgs args, FunctionContext& context);
 Value fn_imtan(FunctionArgs args, FunctionContext& context);
 Value fn_convert(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 // functions (places 425-441), CONVERT (442), DELTA, GESTEP and the error functions
 // (443-448), the complex-number functions (449-474) and the Bessel
 // functions (475-478).
-#include "functions/engineering/engineering_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -76,4 +76,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> engineering_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

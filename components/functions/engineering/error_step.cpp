@@ -1,10 +1,10 @@
 // DELTA, GESTEP and the error functions ERF, ERF.PRECISE, ERFC and
 // ERFC.PRECISE over the shared special functions.
-#include "functions/distributions/distribution_kernels.h"
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -42,4 +42,4 @@ Value fn_erf(FunctionArgs args, FunctionContext&) {
 Value fn_erf_precise(FunctionArgs args, FunctionContext&) { return unary(args, erf_value); }
 Value fn_erfc(FunctionArgs args, FunctionContext&) { return unary(args, erfc_value); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

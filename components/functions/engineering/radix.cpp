@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "functions/engineering/engineering_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/engineering/engineering_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -111,4 +111,4 @@ Value fn_oct2bin(FunctionArgs args, FunctionContext&) { return convert_from_radi
 Value fn_oct2dec(FunctionArgs args, FunctionContext&) { return convert_from_radix(args, 8, 10); }
 Value fn_oct2hex(FunctionArgs args, FunctionContext&) { return convert_from_radix(args, 8, 16); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 // life-based coefficient (AMORDEGRC), both prorated for the first period.
 #include <cmath>
 
-#include "functions/financial/day_count.h"
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/functions/financial/day_count.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -77,4 +77,4 @@ Value fn_amordegrc(FunctionArgs args, FunctionContext&) {
     return financial_result(d);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The yield at which price(yield) = pr for a price falling with the yield;
 // #NUM! when pr is not bracketed between -0.999999·frequency and 2^60.
 ValueOr<double> bisect_yield(const std::function<double(double)>& price, double pr, double frequency);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 // and the yield search they share with ODDFYIELD.
 #include <cmath>
 
-#include "functions/financial/bond_yield.h"
-#include "functions/financial/day_count.h"
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/functions/financial/bond_yield.h"
+#include "components/functions/financial/day_count.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 ValueOr<double> bisect_yield(const std::function<double(double)>& price, double pr, double frequency) {
     double hi = 1;
@@ -134,4 +134,4 @@ Value fn_yield(FunctionArgs args, FunctionContext&) {
 Value fn_duration(FunctionArgs args, FunctionContext&) { return duration(args, false); }
 Value fn_mduration(FunctionArgs args, FunctionContext&) { return duration(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
-#include "functions/financial/rate_solver.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
+#include "components/functions/financial/rate_solver.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -140,4 +140,4 @@ Value fn_mirr(FunctionArgs args, FunctionContext&) {
     return financial_result(std::pow(std::pow(1 + reinvest, n - 1) * (-positive / negative), 1 / (n - 1)) - 1);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

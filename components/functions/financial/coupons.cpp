@@ -2,11 +2,11 @@
 // securities paying periodically (ACCRINT) or at maturity (ACCRINTM).
 #include <cmath>
 
-#include "functions/financial/day_count.h"
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/functions/financial/day_count.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -126,4 +126,4 @@ Value fn_accrintm(FunctionArgs args, FunctionContext&) {
     return financial_result(rate.value() * par.value() * fraction.value());
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

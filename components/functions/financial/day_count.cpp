@@ -1,11 +1,11 @@
-#include "functions/financial/day_count.h"
+#include "components/functions/financial/day_count.h"
 
 #include <cmath>
 
-#include "core/date_serial.h"
-#include "functions/util/args.h"
+#include "components/core/date_serial.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -205,4 +205,4 @@ ValueOr<CouponFigures> coupon_figures(double settlement, double maturity, double
     return f;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "core/value.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A date argument truncated to a whole day in 0 .. 2958465, else #NUM!.
 ValueOr<double> read_date_arg(FunctionArgs args, std::size_t i);
@@ -54,4 +54,4 @@ struct CouponFigures {
 };
 ValueOr<CouponFigures> coupon_figures(double settlement, double maturity, double frequency, int basis);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
-#include "functions/util/rounding.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -124,4 +124,4 @@ Value fn_vdb(FunctionArgs args, FunctionContext&) {
     return financial_result(sum);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

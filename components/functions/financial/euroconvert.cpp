@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
-#include "functions/util/rounding.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
+#include "components/functions/util/rounding.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -60,4 +60,4 @@ Value fn_euroconvert(FunctionArgs args, FunctionContext&) {
     return financial_result(result);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

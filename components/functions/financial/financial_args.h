@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Reads `required` numbers and then one optional number per default into out;
 // the first failure is returned.
@@ -34,4 +34,4 @@ inline double payment_type(double type) { return type != 0 ? 1.0 : 0.0; }
 
 inline Value financial_result(double x) { return finish_result(Value::number(x)); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,9 +2,9 @@
 // financial_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Time value of money.
 Value fn_pmt(FunctionArgs args, FunctionContext& context);
@@ -69,4 +69,4 @@ Value fn_oddlprice(FunctionArgs args, FunctionContext& context);
 Value fn_oddlyield(FunctionArgs args, FunctionContext& context);
 Value fn_euroconvert(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

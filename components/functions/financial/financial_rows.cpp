@@ -1,10 +1,10 @@
 // Registry rows of the financial table's time value of money, cash-flow and
 // depreciation, coupon, accrued-interest and security functions and
 // EUROCONVERT (financial table places 1-56, registry places 331-386).
-#include "functions/financial/financial_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/financial/financial_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -82,4 +82,4 @@ constexpr FunctionRow kFinancialRows[] = {
 
 std::span<const FunctionRow> financial_rows() { return kFinancialRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 // period (ODDFPRICE, ODDFYIELD), measured in quasi-coupon periods.
 #include <cmath>
 
-#include "functions/financial/bond_yield.h"
-#include "functions/financial/day_count.h"
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/functions/financial/bond_yield.h"
+#include "components/functions/financial/day_count.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -185,4 +185,4 @@ Value fn_oddfyield(FunctionArgs args, FunctionContext&) { return odd_first(args,
 Value fn_oddlprice(FunctionArgs args, FunctionContext&) { return odd_last(args, false); }
 Value fn_oddlyield(FunctionArgs args, FunctionContext&) { return odd_last(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

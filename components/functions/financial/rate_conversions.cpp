@@ -2,10 +2,10 @@
 // the fractional price notation (DOLLARDE, DOLLARFR).
 #include <cmath>
 
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -78,4 +78,4 @@ Value fn_fvschedule(FunctionArgs args, FunctionContext&) {
 Value fn_dollarde(FunctionArgs args, FunctionContext&) { return price_notation(args, true); }
 Value fn_dollarfr(FunctionArgs args, FunctionContext&) { return price_notation(args, false); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

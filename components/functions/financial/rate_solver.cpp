@@ -1,9 +1,9 @@
-#include "functions/financial/rate_solver.h"
+#include "components/functions/financial/rate_solver.h"
 
 #include <cmath>
 #include <optional>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -55,4 +55,4 @@ ValueOr<double> solve_rate(const std::function<double(double)>& f, double guess)
     return CellError::Num;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A root above -1 of f, starting from guess; #NUM! when none is found.
 ValueOr<double> solve_rate(const std::function<double(double)>& f, double guess);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,12 +3,12 @@
 // interest at maturity (PRICEMAT, YIELDMAT).
 #include <cmath>
 
-#include "core/date_serial.h"
-#include "functions/financial/day_count.h"
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
+#include "components/core/date_serial.h"
+#include "components/functions/financial/day_count.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -136,4 +136,4 @@ Value fn_tbilleq(FunctionArgs args, FunctionContext&) { return treasury_bill(arg
 Value fn_pricemat(FunctionArgs args, FunctionContext&) { return interest_at_maturity(args, false); }
 Value fn_yieldmat(FunctionArgs args, FunctionContext&) { return interest_at_maturity(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 // cumulative interest and principal of an annuity.
 #include <cmath>
 
-#include "functions/financial/financial_args.h"
-#include "functions/financial/financial_functions.h"
-#include "functions/financial/rate_solver.h"
+#include "components/functions/financial/financial_args.h"
+#include "components/functions/financial/financial_functions.h"
+#include "components/functions/financial/rate_solver.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -118,4 +118,4 @@ Value fn_rate(FunctionArgs args, FunctionContext&) {
 Value fn_cumipmt(FunctionArgs args, FunctionContext&) { return cumulative(args, false); }
 Value fn_cumprinc(FunctionArgs args, FunctionContext&) { return cumulative(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

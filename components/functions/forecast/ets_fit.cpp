@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/forecast/ets_model.h"
+#include "components/functions/forecast/ets_model.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -231,4 +231,4 @@ EtsFit fit_ets(const std::vector<double>& y, std::size_t m) {
     return fit;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

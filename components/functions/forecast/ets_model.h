@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/forecast/timeline.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/forecast/timeline.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class SeasonMode { Auto, None, Fixed };
 enum class DataCompletion { Interpolate, Zeros };
@@ -55,4 +55,4 @@ std::size_t detect_season(const std::vector<double>& y);
 ValueOr<double> forecast_step(const ForecastSeries& series, double target);
 EtsFit fit_ets(const std::vector<double>& y, std::size_t m);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 // FORECAST.ETS.STAT over the prepared history and the fitted model.
 #include <cmath>
 
-#include "functions/distributions/distribution_kernels.h"
-#include "functions/forecast/ets_model.h"
-#include "functions/forecast/forecast_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/forecast/ets_model.h"
+#include "components/functions/forecast/forecast_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -122,4 +122,4 @@ Value fn_forecast_ets_stat(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(sum / counted));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,13 +2,13 @@
 // forecast_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_forecast_ets(FunctionArgs args, FunctionContext& context);
 Value fn_forecast_ets_confint(FunctionArgs args, FunctionContext& context);
 Value fn_forecast_ets_seasonality(FunctionArgs args, FunctionContext& context);
 Value fn_forecast_ets_stat(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 // Registry rows of the forecast table (registry places 224-227).
-#include "functions/forecast/forecast_functions.h"
-#include "functions/function_tables.h"
+#include "components/functions/forecast/forecast_functions.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -26,4 +26,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> forecast_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "functions/forecast/ets_model.h"
-#include "functions/util/args.h"
+#include "components/functions/forecast/ets_model.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -239,4 +239,4 @@ ValueOr<double> forecast_step(const ForecastSeries& series, double target) {
     return std::fmax(h, 0.0);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,4 +1,4 @@
-#include "functions/forecast/timeline.h"
+#include "components/functions/forecast/timeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "core/date_serial.h"
+#include "components/core/date_serial.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::optional<double> timeline_position(const Timeline& timeline, double x) {
            timeline.step;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -8,9 +8,9 @@
 #include <optional>
 #include <span>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class TimelineKind : std::uint32_t { MonthEnd = 0, DayOfMonth = 1, Linear = 2 };
 
@@ -34,4 +34,4 @@ std::optional<double> date_series_value_at(const Timeline& timeline, std::uint32
 // The (possibly fractional) step position of x, counted from the start.
 std::optional<double> timeline_position(const Timeline& timeline, double x);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

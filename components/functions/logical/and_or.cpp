@@ -1,10 +1,10 @@
 // AND, OR, XOR and NOT.
 #include <cstddef>
 
-#include "functions/logical/logical_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/logical/logical_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -76,4 +76,4 @@ Value fn_not(FunctionArgs args, FunctionContext&) {
     return Value::boolean(!b.value());
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

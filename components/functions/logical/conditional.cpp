@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/logical/logical_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/logical/logical_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -138,4 +138,4 @@ Value fn_choose(FunctionArgs args, FunctionContext&) {
     });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // TYPE, ERROR.TYPE, N, INFO and the constant functions NA, TRUE and FALSE.
 #include <string_view>
 
-#include "functions/logical/logical_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/logical/logical_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -74,4 +74,4 @@ Value fn_false(FunctionArgs, FunctionContext&) { return Value::boolean(false); }
 
 Value fn_not_available(FunctionArgs, FunctionContext&) { return Value::error(CellError::NA); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // The IS functions, ISEVEN and ISODD.
 #include <cmath>
 
-#include "functions/logical/logical_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/logical/logical_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -62,4 +62,4 @@ Value fn_isodd(FunctionArgs args, FunctionContext&) {
     return p.ok() ? Value::boolean(p.value() == 1) : finish_result(p.error());
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_isblank(FunctionArgs args, FunctionContext& context);
 Value fn_iserr(FunctionArgs args, FunctionContext& context);
@@ -41,4 +41,4 @@ Value fn_unavailable_web(FunctionArgs args, FunctionContext& context);
 // NA and the CUBE functions: always #N/A.
 Value fn_not_available(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 // Registry rows of the logical and information table (places 387-424).
-#include "functions/function_tables.h"
-#include "functions/logical/logical_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/logical/logical_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -60,4 +60,4 @@ constexpr FunctionRow kLogicalRows[] = {
 
 std::span<const FunctionRow> logical_info_rows() { return kLogicalRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // HYPERLINK, ENCODEURL and the stand-ins for web services and XML queries.
 #include <string>
 
-#include "functions/logical/logical_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/logical/logical_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_hyperlink(FunctionArgs args, FunctionContext&) {
     // No link object exists: the cell shows the friendly name or the link.
@@ -41,4 +41,4 @@ Value fn_encodeurl(FunctionArgs args, FunctionContext&) {
 
 Value fn_unavailable_web(FunctionArgs, FunctionContext&) { return Value::error(CellError::Value); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "core/cell_ref.h"
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
-#include "functions/util/sheet_names.h"
+#include "components/core/cell_ref.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
+#include "components/functions/util/sheet_names.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_address(FunctionArgs args, FunctionContext&) {
     const auto row_number = number_arg(args, 0);
@@ -57,4 +57,4 @@ Value fn_address(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(address)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

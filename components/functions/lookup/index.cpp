@@ -2,10 +2,10 @@
 // answers INDEX, ROWS and COLUMNS itself when they appear in a formula).
 #include <cmath>
 
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace lookup_detail;
 
@@ -95,4 +95,4 @@ Value fn_transpose(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::array(array_transpose(array)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // LOOKUP: the approximate search of sorted data, in its array form (two
 // arguments) and its vector form (three).
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace lookup_detail;
 
@@ -40,4 +40,4 @@ Value fn_lookup(FunctionArgs args, FunctionContext&) {
     return found_cell(cell_at(target, *found, 0));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

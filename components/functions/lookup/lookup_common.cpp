@@ -1,7 +1,7 @@
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::lookup_detail {
+namespace kg::sheet::lookup_detail {
 
 ValueOr<Value> lookup_value(FunctionArgs args) {
     if (args.empty()) return CellError::Value;
@@ -36,4 +36,4 @@ Value found_cell(const Value& cell) {
     return finish_result(cell.is_empty() ? Value::number(0.0) : cell);
 }
 
-}  // namespace cellforge::lookup_detail
+}  // namespace kg::sheet::lookup_detail

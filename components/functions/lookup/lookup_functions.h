@@ -6,10 +6,10 @@
 #include <span>
 #include <variant>
 
-#include "functions/function_call.h"
-#include "functions/util/search.h"
+#include "components/functions/function_call.h"
+#include "components/functions/util/search.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_vlookup(FunctionArgs args, FunctionContext& context);
 Value fn_hlookup(FunctionArgs args, FunctionContext& context);
@@ -50,4 +50,4 @@ const Value& cell_at(const Array& array, std::uint64_t r, std::uint64_t c);
 Value found_cell(const Value& cell);
 }  // namespace lookup_detail
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 // Registry rows of the lookup table (places 301-311).
-#include "functions/function_tables.h"
-#include "functions/lookup/lookup_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/lookup/lookup_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -36,4 +36,4 @@ constexpr FunctionRow kLookupRows[] = {
 
 std::span<const FunctionRow> lookup_rows() { return kLookupRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

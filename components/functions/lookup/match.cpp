@@ -1,9 +1,9 @@
 // MATCH: the 1-based position of a value in a row or column, exact (with
 // wildcards) or approximate on ascending or descending data.
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace lookup_detail;
 
@@ -24,4 +24,4 @@ Value fn_match(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(static_cast<double>(*found + 1)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

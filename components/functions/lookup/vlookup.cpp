@@ -2,10 +2,10 @@
 // the cell of another column (row) in the found row (column).
 #include <cmath>
 
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace lookup_detail;
 
@@ -42,4 +42,4 @@ Value fn_vlookup(FunctionArgs args, FunctionContext&) { return table_lookup(args
 
 Value fn_hlookup(FunctionArgs args, FunctionContext&) { return table_lookup(args, false); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // XMATCH and XLOOKUP with their shared search: exact, next smaller, next
 // larger or wildcard matches, scanned either way or bisected.
-#include "functions/lookup/lookup_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/lookup/lookup_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace lookup_detail;
 
@@ -134,4 +134,4 @@ Value fn_xlookup(FunctionArgs args, FunctionContext&) {
     return vertical ? array_result(1, count, std::move(picked)) : array_result(count, 1, std::move(picked));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

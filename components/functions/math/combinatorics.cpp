@@ -6,10 +6,10 @@
 #include <numeric>
 #include <vector>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -152,4 +152,4 @@ Value fn_lcm(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(l));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

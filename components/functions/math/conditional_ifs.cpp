@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/criteria/criterion.h"
-#include "functions/math/math_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/math/math_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -111,4 +111,4 @@ Value fn_minifs(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(*std::min_element(numbers.value().begin(), numbers.value().end())));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 // range to aggregate at the matching positions.
 #include <vector>
 
-#include "functions/criteria/criterion.h"
-#include "functions/math/math_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/math/math_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -78,4 +78,4 @@ Value fn_averageif(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(selection.value().sum / static_cast<double>(selection.value().count)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

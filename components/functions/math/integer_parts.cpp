@@ -1,11 +1,11 @@
 // MOD, QUOTIENT, ABS and SIGN.
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
-#include "functions/util/rounding.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using math_calls::binary;
 using math_calls::unary;
@@ -37,4 +37,4 @@ Value fn_sign(FunctionArgs args, FunctionContext&) {
     return unary(args, [](double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

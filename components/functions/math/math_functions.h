@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_sum(FunctionArgs args, FunctionContext& context);
 Value fn_sumsq(FunctionArgs args, FunctionContext& context);
@@ -25,4 +25,4 @@ Value fn_averageifs(FunctionArgs args, FunctionContext& context);
 Value fn_maxifs(FunctionArgs args, FunctionContext& context);
 Value fn_minifs(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 // aggregates (places 1-8 and 79-86).
 #include <array>
 
-#include "functions/function_tables.h"
-#include "functions/math/math_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/math/math_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -59,4 +59,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> math_sum_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

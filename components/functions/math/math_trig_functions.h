@@ -3,9 +3,9 @@
 // registry rows are in math_trig_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Rounding (rounding.cpp) and rounding to a multiple (multiples.cpp).
 Value fn_round(FunctionArgs args, FunctionContext& context);
@@ -89,4 +89,4 @@ Value fn_decimal(FunctionArgs args, FunctionContext& context);
 Value fn_rand(FunctionArgs args, FunctionContext& context);
 Value fn_randbetween(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,9 +1,9 @@
 // Registry rows of the math table's rounding, counting, power, logarithm,
 // trigonometric, matrix, numeral-system and random functions (places 9-78).
-#include "functions/function_tables.h"
-#include "functions/math/math_trig_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/math/math_trig_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -95,4 +95,4 @@ constexpr FunctionRow kMathTrigRows[] = {
 
 std::span<const FunctionRow> math_trig_rows() { return kMathTrigRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/util/args.h"
-#include "functions/util/rounding.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/util/args.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -166,4 +166,4 @@ Value fn_munit(FunctionArgs args, FunctionContext&) {
     return array_result(size, size, std::move(values));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 // of a significance.
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
-#include "functions/util/rounding.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -76,4 +76,4 @@ Value fn_floor_math(FunctionArgs args, FunctionContext&) { return modern(args, F
 Value fn_ceiling_precise(FunctionArgs args, FunctionContext&) { return modern(args, Form::CeilingPrecise); }
 Value fn_floor_precise(FunctionArgs args, FunctionContext&) { return modern(args, Form::FloorPrecise); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,9 +3,9 @@
 // outcome through finish_result.
 #pragma once
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::math_calls {
+namespace kg::sheet::math_calls {
 
 template <class F>
 Value unary(FunctionArgs args, F&& f) {
@@ -23,4 +23,4 @@ Value binary(FunctionArgs args, F&& f) {
     return finish_result(ValueOr<double>(f(a.value(), b.value())));
 }
 
-}  // namespace cellforge::math_calls
+}  // namespace kg::sheet::math_calls

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/util/args.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/util/args.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -164,4 +164,4 @@ Value fn_decimal(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(value));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

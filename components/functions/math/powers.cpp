@@ -1,10 +1,10 @@
 // SQRT, SQRTPI, POWER, EXP, LN, LOG, LOG10, PI and SERIESSUM.
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -100,4 +100,4 @@ Value fn_seriessum(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(sum));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_rand(FunctionArgs, FunctionContext& context) {
     return finish_result(Value::number(context.random()));
@@ -24,4 +24,4 @@ Value fn_randbetween(FunctionArgs args, FunctionContext& context) {
     return finish_result(Value::number(std::min(hi, std::floor(r * (hi - lo + 1)) + lo)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
-#include "functions/util/rounding.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -91,4 +91,4 @@ Value fn_odd(FunctionArgs args, FunctionContext&) {
     return unary(args, [](double x) { return round_to_parity(x, true); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

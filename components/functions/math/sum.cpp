@@ -1,8 +1,8 @@
 // SUM, SUMSQ, PRODUCT and PERCENTOF: totals over collect_numbers.
-#include "functions/math/math_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/math/math_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -41,4 +41,4 @@ Value fn_percentof(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(subset.value() / all.value()));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

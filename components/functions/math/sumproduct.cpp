@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "functions/math/math_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/math/math_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_sumproduct(FunctionArgs args, FunctionContext&) {
     struct Factor {
@@ -90,4 +90,4 @@ Value fn_sumxmy2(FunctionArgs args, FunctionContext&) {
     return pairwise_sum(args, [](double x, double y) { return (x - y) * (x - y); });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,10 +2,10 @@
 // DEGREES and RADIANS.
 #include <cmath>
 
-#include "functions/math/math_trig_functions.h"
-#include "functions/math/number_calls.h"
+#include "components/functions/math/math_trig_functions.h"
+#include "components/functions/math/number_calls.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -121,4 +121,4 @@ Value fn_radians(FunctionArgs args, FunctionContext&) {
     return unary(args, [](double x) { return (x * kPi) / 180; });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,13 +1,13 @@
-#include "functions/regex/regex_functions.h"
+#include "components/functions/regex/regex_functions.h"
 
 #include <limits>
 #include <string>
 
-#include "functions/regex/regex_pattern.h"
-#include "functions/text/delimiters.h"
-#include "functions/util/args.h"
+#include "components/functions/regex/regex_pattern.h"
+#include "components/functions/text/delimiters.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -143,4 +143,4 @@ Value fn_regexreplace(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

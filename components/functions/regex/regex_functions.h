@@ -1,12 +1,12 @@
 // REGEXTEST, REGEXEXTRACT and REGEXREPLACE (rows of the text table).
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_regextest(FunctionArgs args, FunctionContext& context);
 Value fn_regexextract(FunctionArgs args, FunctionContext& context);
 Value fn_regexreplace(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
-#include "functions/regex/regex_pattern.h"
+#include "components/functions/regex/regex_pattern.h"
 
 #include <optional>
 
 #include <re2/re2.h>
 
-namespace cellforge::regex {
+namespace kg::sheet::regex {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::string Pattern::expand(std::string_view templ, std::string_view text, const
     return out;
 }
 
-}  // namespace cellforge::regex
+}  // namespace kg::sheet::regex

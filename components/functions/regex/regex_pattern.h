@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
 namespace re2 {
 class RE2;
 }
 
-namespace cellforge::regex {
+namespace kg::sheet::regex {
 
 // Longest pattern accepted, in bytes, and deepest group nesting.
 inline constexpr std::size_t kMaxPatternBytes = 32'767;
@@ -67,4 +67,4 @@ private:
 // or does not fit the memory budget.
 ValueOr<Pattern> compile_regex(std::string_view pattern, bool case_insensitive);
 
-}  // namespace cellforge::regex
+}  // namespace kg::sheet::regex

@@ -3,11 +3,11 @@
 // covariances.
 #include <cmath>
 
-#include "functions/regression/paired.h"
-#include "functions/regression/regression_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/regression/paired.h"
+#include "components/functions/regression/regression_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -84,4 +84,4 @@ Value fn_forecast_linear(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(s.mean_y - slope_value * s.mean_x + x.value() * slope_value));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

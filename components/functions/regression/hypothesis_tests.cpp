@@ -2,14 +2,14 @@
 // confidence half-widths CONFIDENCE.NORM and CONFIDENCE.T.
 #include <cmath>
 
-#include "functions/distributions/distribution_functions.h"
-#include "functions/distributions/distribution_kernels.h"
-#include "functions/regression/paired.h"
-#include "functions/regression/regression_functions.h"
-#include "functions/statistics/list_stats.h"
-#include "functions/util/args.h"
+#include "components/functions/distributions/distribution_functions.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/regression/paired.h"
+#include "components/functions/regression/regression_functions.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -171,4 +171,4 @@ Value fn_confidence_t(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(p[1] * t_inverse_right_tail(p[0] / 2, p[2] - 1) / std::sqrt(p[2])));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

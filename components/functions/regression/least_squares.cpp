@@ -1,11 +1,11 @@
-#include "functions/regression/least_squares.h"
+#include "components/functions/regression/least_squares.h"
 
 #include <cmath>
 #include <limits>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -155,4 +155,4 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
     return fit;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct RegressionInputs {
     std::vector<double> y;                          // n responses, row-major order of known_ys
@@ -48,4 +48,4 @@ ValueOr<RegressionFit> least_squares(const std::vector<double>& y,
                                      const std::vector<std::vector<double>>& observations, std::size_t k,
                                      bool with_constant);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

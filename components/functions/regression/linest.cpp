@@ -1,11 +1,11 @@
 // LINEST, LOGEST, TREND and GROWTH over the shared least-squares fit.
 #include <cmath>
 
-#include "functions/regression/least_squares.h"
-#include "functions/regression/regression_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/regression/least_squares.h"
+#include "components/functions/regression/regression_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -120,4 +120,4 @@ Value fn_logest(FunctionArgs args, FunctionContext&) { return estimate(args, tru
 Value fn_trend(FunctionArgs args, FunctionContext&) { return fitted_values(args, false); }
 Value fn_growth(FunctionArgs args, FunctionContext&) { return fitted_values(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
-#include "functions/regression/paired.h"
+#include "components/functions/regression/paired.h"
 
 #include <cmath>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second) {
     const SharedArray a = array_arg(first);
@@ -58,4 +58,4 @@ ValueOr<double> intercept_of(std::span<const Pair> pairs) {
     return s.mean_y - (s.sxy / s.sxx) * s.mean_x;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

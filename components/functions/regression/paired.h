@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct Pair {
     double first;
@@ -37,4 +37,4 @@ ValueOr<double> correlation_of(std::span<const Pair> pairs);
 // ȳ - (Sxy/Sxx)·x̄; Sxx = 0 #DIV/0!.
 ValueOr<double> intercept_of(std::span<const Pair> pairs);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

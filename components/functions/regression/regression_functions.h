@@ -3,9 +3,9 @@
 // are in regression_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_correl(FunctionArgs args, FunctionContext& context);
 Value fn_rsq(FunctionArgs args, FunctionContext& context);
@@ -26,4 +26,4 @@ Value fn_growth(FunctionArgs args, FunctionContext& context);
 Value fn_linest(FunctionArgs args, FunctionContext& context);
 Value fn_logest(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // Registry rows of correlation, the least-squares line, the tests, the
 // confidence half-widths and LINEST's family (statistical table places
 // 40-54, 81-82, 89-90, 97-98 and 129-133).
-#include "functions/function_tables.h"
-#include "functions/regression/regression_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/regression/regression_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -52,4 +52,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> regression_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,10 +10,10 @@
 #include <optional>
 
 
-#include "functions/statistics/list_stats.h"
-#include "functions/util/args.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -106,4 +106,4 @@ Value aggregate_values(std::uint32_t code, std::span<const Value> values, const 
     return finish_result(by_number(code, values, k));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

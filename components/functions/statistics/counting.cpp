@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/cell_input.h"
-#include "functions/statistics/list_stats.h"
-#include "functions/statistics/statistics_functions.h"
-#include "functions/util/args.h"
+#include "components/core/cell_input.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/statistics/statistics_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_count(FunctionArgs args, FunctionContext&) {
     double count = 0;
@@ -82,4 +82,4 @@ Value fn_frequency(FunctionArgs args, FunctionContext&) {
     return vertical_array_of(counts);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,13 +1,13 @@
-#include "functions/statistics/list_stats.h"
+#include "components/functions/statistics/list_stats.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 ValueOr<std::vector<double>> strict_numbers(std::span<const EvalArg> args) {
     std::vector<double> numbers;
@@ -140,4 +140,4 @@ Value vertical_array_of(std::span<const double> x) {
     return array_result(x.size(), 1, std::move(cells));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

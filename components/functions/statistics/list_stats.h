@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The reader of the mode functions: Number values and Number elements of
 // arrays; scalar text and truth values skipped; an Empty argument (omitted or
@@ -55,4 +55,4 @@ Value vertical_array_of(std::span<const double> x);
 Value subtotal_values(std::uint32_t code, std::span<const Value> values);
 Value aggregate_values(std::uint32_t code, std::span<const Value> values, const Value* k);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

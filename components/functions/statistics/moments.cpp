@@ -2,11 +2,11 @@
 // (DEVSQ, AVEDEV, GEOMEAN, HARMEAN, SKEW, SKEW.P, KURT), STANDARDIZE.
 #include <cmath>
 
-#include "functions/statistics/list_stats.h"
-#include "functions/statistics/statistics_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/statistics/statistics_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -150,4 +150,4 @@ Value fn_standardize(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number((x.value() - mean.value()) / sd.value()));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "functions/statistics/list_stats.h"
-#include "functions/statistics/statistics_functions.h"
-#include "functions/util/args.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/statistics/statistics_functions.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -122,4 +122,4 @@ Value fn_rank_avg(FunctionArgs args, FunctionContext&) { return rank(args, true)
 Value fn_percentrank_inc(FunctionArgs args, FunctionContext&) { return percent_rank(args, false); }
 Value fn_percentrank_exc(FunctionArgs args, FunctionContext&) { return percent_rank(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

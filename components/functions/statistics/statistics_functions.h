@@ -3,9 +3,9 @@
 // in statistics_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 Value fn_average(FunctionArgs args, FunctionContext& context);
 Value fn_averagea(FunctionArgs args, FunctionContext& context);
@@ -48,4 +48,4 @@ Value fn_skew_p(FunctionArgs args, FunctionContext& context);
 Value fn_standardize(FunctionArgs args, FunctionContext& context);
 Value fn_frequency(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

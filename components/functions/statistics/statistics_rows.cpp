@@ -1,9 +1,9 @@
 // Registry rows of the descriptive statistics (statistical table places
 // 1-39 and 55-64, registry places 87-125 and 141-150).
-#include "functions/function_tables.h"
-#include "functions/statistics/statistics_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/statistics/statistics_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -74,4 +74,4 @@ constexpr FunctionRow kRows[] = {
 
 std::span<const FunctionRow> statistics_rows() { return kRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

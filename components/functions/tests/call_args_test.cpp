@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "functions/util/args.h"
-#include "test_support.h"
+#include "components/functions/util/args.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(ArgumentReaders, ReadNumbersTextsAndTruthValues) {
     const std::vector<EvalArg> args = {typed(txt("12%")), typed(boolean(true)), ref(empty()), typed(txt("abc")),
@@ -91,4 +91,4 @@ TEST(ResultWriters, ArrayResultAndDimsCheckShapes) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "functions/function_call.h"
-#include "functions/util/args.h"
-#include "test_support.h"
+#include "components/functions/function_call.h"
+#include "components/functions/util/args.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 // A two-parameter scalar function that passes errors on: x + 10 * y.
 Value add_scaled(std::span<const EvalArg> args, FunctionContext&) {
@@ -107,4 +107,4 @@ TEST(FixedFunctionContext, AnswersLikeTheSolver) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

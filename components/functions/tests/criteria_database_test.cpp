@@ -4,13 +4,13 @@
 #include <tuple>
 #include <vector>
 
-#include "functions/criteria/database_criteria.h"
-#include "test_support.h"
+#include "components/functions/criteria/database_criteria.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 // Fruit | Qty | 2020 (a number header)
 Value database() {
@@ -105,4 +105,4 @@ TEST(DatabaseCriteria, FieldArgument) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "functions/criteria/criterion.h"
-#include "test_support.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 // Cells every criterion is tried against, in this order.
 std::vector<Value> sample_cells() {
@@ -135,4 +135,4 @@ TEST(LookupValuesEqual, ComparesLikeExactLookups) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "functions/criteria/wildcard.h"
+#include "components/functions/criteria/wildcard.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(WildcardFullMatch, MatchesStarsQuestionMarksAndEscapes) {
@@ -63,4 +63,4 @@ TEST(TextHasWildcards, AnyTildeMakesAPattern) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 // Fruit | Qty | Note, with text, an error and blanks in the field columns.
 Value database_functions() {
@@ -90,4 +90,4 @@ TEST(DatabaseFunctions, BadArguments) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 Value database_reference() {
     return arr(6, 3, {
@@ -83,4 +83,4 @@ TEST(DatabaseFunctions, AgreeWithCalc) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 EvalArg n(double x) { return typed(num(x)); }
 EvalArg s(std::string t) { return typed(txt(std::move(t))); }
@@ -177,4 +177,4 @@ TEST(WorkingDays, CountAndStepOverWeekendsAndHolidays) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "functions/dynamic/dynamic_support.h"
-#include "test_support.h"
+#include "components/functions/dynamic/dynamic_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 const Value kNA = err(CellError::NA);
 
@@ -179,4 +179,4 @@ TEST(DynamicArrays, RowKeysAndSortKeys) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

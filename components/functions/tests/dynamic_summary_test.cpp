@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 Value keys() { return column({txt("b"), txt("a"), txt("b"), txt("c"), txt("a"), txt("b")}); }
 Value amounts() { return column({num(1), num(2), num(3), num(4), num(5), num(6)}); }
@@ -87,4 +87,4 @@ TEST(PivotBy, CrossTabulates) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(RadixConversions, PlacesAndEmptySources) {
     check({
@@ -85,4 +85,4 @@ TEST(BesselFunctions, LargeArgumentsAndOrders) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "functions/financial/rate_solver.h"
-#include "test_support.h"
+#include "components/functions/financial/rate_solver.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(RateSolver, FallsBackToTheGridAndBisection) {
     // A step has no usable derivative: every Newton run gives up, the grid
@@ -104,4 +104,4 @@ TEST(Coupons, SettlementOnACouponDate) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

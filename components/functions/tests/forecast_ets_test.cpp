@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 Value series_numbers(const std::vector<double>& xs) {
     std::vector<Value> cells;
@@ -129,4 +129,4 @@ TEST(ForecastEts, ConfidenceIntervalWidens) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

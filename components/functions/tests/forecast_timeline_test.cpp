@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "functions/forecast/timeline.h"
+#include "components/functions/forecast/timeline.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // Serials of the 1900 system.
@@ -66,4 +66,4 @@ TEST(Timeline, ForecastHistoryNeedsMostPoints) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

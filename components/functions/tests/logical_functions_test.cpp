@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(IsFunctions, ClassifyValues) {
     // Each IS function against: empty, "", 1, "x", TRUE, #N/A, #DIV/0!
@@ -139,4 +139,4 @@ TEST(WebAndCube, LinksEncodingAndStandIns) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

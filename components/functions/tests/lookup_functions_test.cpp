@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 // key | name | blank: a three-column table with an empty key and an empty cell.
 Value table() {
@@ -199,4 +199,4 @@ TEST(Index, ResultsAboveTheArrayLimitAreRefused) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <set>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 EvalArg n(double x) { return typed(num(x)); }
 EvalArg grid(std::uint64_t rows, std::uint64_t cols, std::vector<double> cells) {
@@ -88,4 +88,4 @@ TEST(RandomNumbers, DrawFromTheContext) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

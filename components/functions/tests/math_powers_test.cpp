@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 EvalArg n_powers(double x) { return typed(num(x)); }
 
@@ -79,4 +79,4 @@ TEST(Trigonometry, LimitsPolesAndInverses) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

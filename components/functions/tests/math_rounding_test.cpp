@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 EvalArg n_rounding(double x) { return typed(num(x)); }
 
@@ -109,4 +109,4 @@ TEST(Counting, FactorialsCombinationsAndDivisors) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(SumsAndProducts, CollectTypedValuesButSkipReferencedText) {
     const Value mixed = column({num(1), txt("2"), boolean(true)});
@@ -134,4 +134,4 @@ TEST(ConditionalAggregates, ShapesClaimingMoreCellsThanTheyHoldEndWithTheData) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 std::vector<std::string> split(const std::string& line, char sep) {
     std::vector<std::string> out;
@@ -106,4 +106,4 @@ TEST(CalcReference, OrdinaryInputsAgreeWithAnIndependentSpreadsheet) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "functions/engineering/complex_text.h"
-#include "test_support.h"
+#include "components/functions/engineering/complex_text.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge::testing {
+namespace kg::sheet::testing {
 
 // Splits at sep outside braces and quotes.
 inline std::vector<std::string> split_top(const std::string& text, char sep) {
@@ -147,4 +147,4 @@ inline void check_reference_table(const std::string& file) {
     }
 }
 
-}  // namespace cellforge::testing
+}  // namespace kg::sheet::testing

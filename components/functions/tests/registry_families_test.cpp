@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "functions/function_registry.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct Row {
@@ -47,4 +47,4 @@ TEST(FunctionRegistry, MathTextAndDateRowsAsCatalogued) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "functions/function_tables.h"
+#include "components/functions/function_tables.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct TableCheck {
@@ -47,4 +47,4 @@ TEST(RegistryTables, HoldEveryPlaceOfTheirRangeOnce) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "functions/function_registry.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(FindFunctionDescriptor, IgnoresCaseSpacesAndFilePrefixes) {
@@ -97,9 +97,9 @@ TEST(FunctionRegistry, ConcurrentFirstLookupsSeeOneRegistry) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // The whole catalogue: 490 functions, each category with its row count, and
@@ -136,4 +136,4 @@ TEST(FunctionRegistry, HoldsTheWholeCatalogue) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,13 +1,13 @@
 // The statistic by function number behind SUBTOTAL and AGGREGATE.
 #include <gtest/gtest.h>
 
-#include "functions/statistics/list_stats.h"
-#include "test_support.h"
+#include "components/functions/statistics/list_stats.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(AggregateByNumber, ComputesEachCodeOverChosenValues) {
     const std::vector<Value> values = {num(4), txt("x"), empty(), column({num(1), boolean(true), num(7)}), num(4)};
@@ -41,4 +41,4 @@ TEST(AggregateByNumber, EmptyListsMissingKAndErrors) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,12 +2,12 @@
 // values, the edge cases of the list statistics, counting and FREQUENCY.
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 const Value kMixed = column({num(1), txt("x"), boolean(true)});
 
@@ -114,4 +114,4 @@ TEST(DescriptiveStatistics, StandardizeLiftsOverArrays) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

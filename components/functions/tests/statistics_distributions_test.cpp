@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "functions/distributions/distribution_kernels.h"
-#include "test_support.h"
+#include "components/functions/distributions/distribution_kernels.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 TEST(SpecialFunctions, ExactValuesAndInvalidArguments) {
     EXPECT_EQ(gamma_value(5), 24.0);
@@ -130,4 +130,4 @@ TEST(DiscreteDistributions, InverseSearchEndsBeyondExactIntegers) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

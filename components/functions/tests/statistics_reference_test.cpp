@@ -2,12 +2,12 @@
 // spreadsheet.
 #include <gtest/gtest.h>
 
-#include "reference_table.h"
+#include "components/functions/tests/reference_table.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(StatisticsReference, AgreesWithTheReferenceTable) { testing::check_reference_table("statistics-reference.tsv"); }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

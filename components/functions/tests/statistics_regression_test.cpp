@@ -2,12 +2,12 @@
 // orientation, collinear predictors and the statistics block.
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 Value nums_row(std::initializer_list<double> xs) {
     std::vector<Value> cells;
@@ -102,4 +102,4 @@ TEST(LeastSquares, FittedValuesFollowTheOrientation) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/value.h"
-#include "functions/function_call.h"
-#include "functions/function_registry.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge::testing {
+namespace kg::sheet::testing {
 
 inline Value num(double x) { return Value::number(x); }
 inline Value txt(std::string s) { return Value::text(std::move(s)); }
@@ -92,4 +92,4 @@ inline void check(const std::vector<Case>& cases) {
         EXPECT_EQ(show(call(c.function, c.args)), c.expected) << c.function << ": " << c.why;
 }
 
-}  // namespace cellforge::testing
+}  // namespace kg::sheet::testing

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 EvalArg n_split(double x) { return typed(num(x)); }
 EvalArg s_split(std::string t) { return typed(txt(std::move(t))); }
@@ -105,4 +105,4 @@ TEST(RegularExpressions, TestExtractAndReplace) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/util/rounding.h"
-#include "functions/util/sheet_names.h"
+#include "components/functions/util/rounding.h"
+#include "components/functions/util/sheet_names.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(RoundDecimal, RoundsTheShortestDecimalFormHalfAwayFromZero) {
@@ -57,4 +57,4 @@ TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

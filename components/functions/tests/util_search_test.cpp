@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "functions/util/search.h"
-#include "test_support.h"
+#include "components/functions/util/search.h"
+#include "components/functions/tests/test_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
-using namespace cellforge::testing;
+using namespace kg::sheet::testing;
 
 Array search_numbers(std::initializer_list<double> xs) {
     Array a;
@@ -99,4 +99,4 @@ TEST(ItemList, EndsWithTheData) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "functions/text/text_functions.h"
-#include "functions/util/args.h"
-#include "functions/util/rounding.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/util/args.h"
+#include "components/functions/util/rounding.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -87,4 +87,4 @@ Value fn_bahttext(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

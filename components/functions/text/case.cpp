@@ -6,11 +6,11 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -115,4 +115,4 @@ Value fn_text_unchanged(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(text.value()));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -70,4 +70,4 @@ Value fn_unicode(FunctionArgs args, FunctionContext&) {
     return Value::number(static_cast<double>(c.value()));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
-#include "functions/text/delimiters.h"
+#include "components/functions/text/delimiters.h"
 
 #include <algorithm>
 
-#include "functions/text/text_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge::text_delimiters {
+namespace kg::sheet::text_delimiters {
 
 namespace {
 
@@ -96,4 +96,4 @@ ValueOr<int> zero_one_arg(FunctionArgs args, std::size_t i) {
     return static_cast<int>(n.value());
 }
 
-}  // namespace cellforge::text_delimiters
+}  // namespace kg::sheet::text_delimiters

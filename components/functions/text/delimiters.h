@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::text_delimiters {
+namespace kg::sheet::text_delimiters {
 
 // (start, end) character positions, end exclusive.
 using Span = std::pair<std::size_t, std::size_t>;
@@ -32,4 +32,4 @@ std::vector<std::u32string> split_at_delimiters(std::u32string_view text,
 // A 0/1 flag argument: missing 0; integer_arg; other numbers #VALUE!.
 ValueOr<int> zero_one_arg(FunctionArgs args, std::size_t i);
 
-}  // namespace cellforge::text_delimiters
+}  // namespace kg::sheet::text_delimiters

@@ -1,11 +1,11 @@
 // FIND and SEARCH (and their B forms): the position of one text in another.
 #include <cmath>
 
-#include "functions/criteria/wildcard.h"
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
+#include "components/functions/criteria/wildcard.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -40,4 +40,4 @@ Value fn_find(FunctionArgs args, FunctionContext&) { return text_find(args, fals
 
 Value fn_search(FunctionArgs args, FunctionContext&) { return text_find(args, true); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

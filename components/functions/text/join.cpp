@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using text_support::kMaxTextBytes;
 
@@ -62,4 +62,4 @@ Value fn_textjoin(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/cell_input.h"
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
-#include "functions/util/rounding.h"
-#include "functions/util/unicode_text.h"
+#include "components/core/cell_input.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/rounding.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -137,4 +137,4 @@ Value fn_dollar(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(f.value().rounded < 0 ? "($" + digits + ")" : "$" + digits));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -75,4 +75,4 @@ Value fn_replace(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

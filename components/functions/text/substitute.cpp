@@ -2,11 +2,11 @@
 #include <cmath>
 #include <string>
 
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using text_support::kMaxTextBytes;
 
@@ -78,4 +78,4 @@ Value fn_rept(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

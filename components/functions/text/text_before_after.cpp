@@ -2,11 +2,11 @@
 // counted from the start or, for a negative instance, from the end.
 #include <cstdlib>
 
-#include "functions/text/delimiters.h"
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
+#include "components/functions/text/delimiters.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -60,4 +60,4 @@ Value fn_textbefore(FunctionArgs args, FunctionContext&) { return text_around(ar
 
 Value fn_textafter(FunctionArgs args, FunctionContext&) { return text_around(args, false); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

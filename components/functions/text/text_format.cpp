@@ -3,10 +3,10 @@
 // the name and calls it with evaluated arguments like any registry function.
 #include <algorithm>
 
-#include "functions/text/text_functions.h"
-#include "numfmt/format_render.h"
+#include "components/functions/text/text_functions.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 Value text_of_pair(const Value& value, const Value& format, DateSystem ds) {
@@ -47,4 +47,4 @@ Value fn_text(FunctionArgs args, FunctionContext& context) {
     return Value::array(std::move(out));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 // text_rows.cpp.
 #pragma once
 
-#include "functions/function_call.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // join.cpp
 Value fn_concatenate(FunctionArgs args, FunctionContext& context);
@@ -55,4 +55,4 @@ Value fn_dollar(FunctionArgs args, FunctionContext& context);  // also USDOLLAR
 // bahttext.cpp
 Value fn_bahttext(FunctionArgs args, FunctionContext& context);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

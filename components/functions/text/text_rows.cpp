@@ -1,9 +1,9 @@
 // Registry rows of the text table (places 228-275).
-#include "functions/function_tables.h"
-#include "functions/regex/regex_functions.h"
-#include "functions/text/text_functions.h"
+#include "components/functions/function_tables.h"
+#include "components/functions/regex/regex_functions.h"
+#include "components/functions/text/text_functions.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -75,4 +75,4 @@ constexpr FunctionRow kTextRows[] = {
 
 std::span<const FunctionRow> text_rows() { return kTextRows; }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

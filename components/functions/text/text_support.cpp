@@ -1,10 +1,10 @@
-#include "functions/text/text_support.h"
+#include "components/functions/text/text_support.h"
 
 #include <cmath>
 
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge::text_support {
+namespace kg::sheet::text_support {
 
 std::u32string to_chars(std::string_view text) { return unicode::decode_utf8(text); }
 
@@ -30,4 +30,4 @@ ValueOr<std::u32string> chars_arg(FunctionArgs args, std::size_t i) {
     return to_chars(text.value());
 }
 
-}  // namespace cellforge::text_support
+}  // namespace kg::sheet::text_support

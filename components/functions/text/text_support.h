@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
-namespace cellforge::text_support {
+namespace kg::sheet::text_support {
 
 // 32,767 characters take at most this many bytes; a text built by appending
 // that grows beyond it can only end as #VALUE!.
@@ -25,4 +25,4 @@ ValueOr<std::size_t> char_count_arg(FunctionArgs args, std::size_t i, double fal
 // The text of argument i as characters.
 ValueOr<std::u32string> chars_arg(FunctionArgs args, std::size_t i);
 
-}  // namespace cellforge::text_support
+}  // namespace kg::sheet::text_support

@@ -1,11 +1,11 @@
 // TEXTSPLIT: a text cut into a grid at column and row delimiters.
 #include <algorithm>
 
-#include "functions/text/delimiters.h"
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
+#include "components/functions/text/delimiters.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace text_delimiters;
 
@@ -64,4 +64,4 @@ Value fn_textsplit(FunctionArgs args, FunctionContext&) {
     return array_result(grid.size(), width, std::move(values));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

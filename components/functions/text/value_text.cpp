@@ -2,11 +2,11 @@
 // literals (strict form: texts quoted, arrays in braces).
 #include <string>
 
-#include "functions/text/delimiters.h"
-#include "functions/text/text_functions.h"
-#include "functions/text/text_support.h"
+#include "components/functions/text/delimiters.h"
+#include "components/functions/text/text_functions.h"
+#include "components/functions/text/text_support.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -55,4 +55,4 @@ Value fn_arraytotext(FunctionArgs args, FunctionContext&) {
     return finish_result(text_value(std::move(out)));
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
-#include "functions/util/args.h"
+#include "components/functions/util/args.h"
 
 #include <cmath>
 #include <memory>
 
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -207,4 +207,4 @@ ValueOr<ArrayDims> array_dims(double rows, double cols) {
 
 Value text_value(std::string text) { return Value::text(std::move(text)); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

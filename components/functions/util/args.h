@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/value.h"
-#include "functions/function_call.h"
+#include "components/core/value.h"
+#include "components/functions/function_call.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // ---- Argument readers ---------------------------------------------------------
 // i is 0-based; argument i is missing when i >= args.size(). Each reader
@@ -81,4 +81,4 @@ Value text_value(std::string text);
 // Longest text result, in characters.
 inline constexpr std::size_t kMaxTextResult = 32'767;
 
-}  // namespace cellforge
+}  // namespace kg::sheet

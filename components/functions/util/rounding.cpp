@@ -1,11 +1,11 @@
-#include "functions/util/rounding.h"
+#include "components/functions/util/rounding.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-namespace cellforge {
+namespace kg::sheet {
 
 namespace {
 
@@ -68,4 +68,4 @@ double round_significant(double x, int n) {
     return read_double(buf, res.ptr);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

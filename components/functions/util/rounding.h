@@ -1,7 +1,7 @@
 // Decimal rounding shared by the function families.
 #pragma once
 
-namespace cellforge {
+namespace kg::sheet {
 
 // x rounded to `digits` decimal places (negative: places left of the point),
 // half away from zero, on the shortest decimal form of x, so 2.675 rounds to
@@ -13,4 +13,4 @@ double round_decimal(double x, int digits);
 // infinities are returned unchanged.
 double round_significant(double x, int n);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
-#include "functions/util/search.h"
+#include "components/functions/util/search.h"
 
-#include "functions/criteria/criterion.h"
-#include "functions/criteria/wildcard.h"
-#include "functions/util/unicode_text.h"
+#include "components/functions/criteria/criterion.h"
+#include "components/functions/criteria/wildcard.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -125,4 +125,4 @@ std::optional<Value> empty_to_zero(std::optional<Value> value) {
     return value;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

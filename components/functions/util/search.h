@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/value.h"
+#include "components/core/value.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // A read-only list of values taken from an array: a row, a column or all
 // cells. Positions past the array's data read as Empty.
@@ -75,4 +75,4 @@ FoundAt find_sorted_approx(const Value& needle, const ItemList& list, bool desce
 // Empty becomes the number 0; none stays none.
 std::optional<Value> empty_to_zero(std::optional<Value> value);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

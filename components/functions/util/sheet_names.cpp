@@ -1,10 +1,10 @@
-#include "functions/util/sheet_names.h"
+#include "components/functions/util/sheet_names.h"
 
 #include <unicode/uchar.h>
 
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 using namespace unicode;
 
@@ -50,4 +50,4 @@ std::string sheet_prefix_for_address(std::string_view sheet) {
     return quoted;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

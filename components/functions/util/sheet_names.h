@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Not empty, only ASCII letters and digits, ".", "_" and non-ASCII letters or
 // numerals, and no leading ASCII digit: such a name needs no quotes.
@@ -15,4 +15,4 @@ bool is_plain_sheet_name(std::string_view text);
 // inner quotes doubled.
 std::string sheet_prefix_for_address(std::string_view sheet);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

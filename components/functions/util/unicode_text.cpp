@@ -1,8 +1,8 @@
-#include "functions/util/unicode_text.h"
+#include "components/functions/util/unicode_text.h"
 
 #include <unicode/uchar.h>
 
-namespace cellforge::unicode {
+namespace kg::sheet::unicode {
 
 char32_t next_code_point(std::string_view text, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -132,4 +132,4 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-}  // namespace cellforge::unicode
+}  // namespace kg::sheet::unicode

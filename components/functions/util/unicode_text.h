@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace cellforge::unicode {
+namespace kg::sheet::unicode {
 
 // Decodes the next scalar value at `pos` and advances it. A malformed or
 // truncated sequence gives U+FFFD and advances by one byte.
@@ -41,4 +41,4 @@ bool is_white_space(char32_t cp);
 // The text without White_Space characters at both ends.
 std::string_view trim_white_space(std::string_view text);
 
-}  // namespace cellforge::unicode
+}  // namespace kg::sheet::unicode

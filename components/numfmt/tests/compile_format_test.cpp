@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "numfmt/format_compile.h"
-#include "numfmt/number_format.h"
+#include "components/numfmt/format_compile.h"
+#include "components/numfmt/number_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // A compact picture of a section's tokens, space-separated:
@@ -295,4 +295,4 @@ TEST(CompileFormat, ProcessCacheServesManyThreads) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "numfmt/format_render.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 FormattedText render_date(const std::string& code, double x, DateSystem system = DateSystem::D1900) {
@@ -92,4 +92,4 @@ TEST(RenderDates, System1904) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "numfmt/format_render.h"
-#include "numfmt/section_render.h"
+#include "components/numfmt/format_render.h"
+#include "components/numfmt/section_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 FormattedText render_number(const std::string& code, double x) {
@@ -216,4 +216,4 @@ TEST(RenderNumbers, FillIntegerPlaceholders) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

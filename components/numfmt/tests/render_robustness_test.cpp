@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "numfmt/format_render.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 TEST(RenderRobustness, ArbitraryCodesAndValues) {
@@ -43,4 +43,4 @@ TEST(RenderRobustness, ArbitraryCodesAndValues) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "numfmt/format_render.h"
+#include "components/numfmt/format_render.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 FormattedText render_value(const Value& v, const std::string& code) {
@@ -72,4 +72,4 @@ TEST(RenderText, FormatByCodeText) {
 }
 
 }  // namespace
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "platform/opc/tests/fixture.h"
 
 namespace kg::platform::opc {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
 
 #include <cmath>
 #include <limits>
 
 #include "base/rounding.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 namespace {
 
@@ -105,4 +105,4 @@ AnnotationShape finish_annotation(AnnotationBuilder&& builder) {
     return shape;
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

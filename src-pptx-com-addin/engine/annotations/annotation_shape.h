@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 // ---- Edit handles -----------------------------------------------------------
 
@@ -187,4 +187,4 @@ std::vector<PathCommand> ellipse_path(double x, double y, double width, double h
 
 AnnotationShape finish_annotation(AnnotationBuilder&& builder);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

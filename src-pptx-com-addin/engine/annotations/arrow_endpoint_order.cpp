@@ -1,11 +1,11 @@
-#include "engine/annotations/arrow_endpoint_order.h"
+#include "src-pptx-com-addin/engine/annotations/arrow_endpoint_order.h"
 
 #include <cmath>
 #include <string_view>
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::uint64_t arrow_series_number(std::optional<double> number) {
     if (!number || !(*number >= 0)) return 0;
@@ -29,4 +29,4 @@ bool arrow_endpoint_less(std::span<const ArrowItem> items, const ArrowEndpoint& 
     return items[a.item].id < items[b.item].id;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "base/result.h"
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One arrow as the annotation layout lists it (read, not owned).
 struct ArrowItem {
@@ -43,4 +43,4 @@ Result<std::string> arrow_endpoint_key(std::span<const ArrowItem> items, std::si
 // (the sort that uses it is stable) and for an endpoint beyond the items.
 bool arrow_endpoint_less(std::span<const ArrowItem> items, const ArrowEndpoint& a, const ArrowEndpoint& b);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/annotations/cagr_texts.h"
+#include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
 
 #include <cmath>
 
-#include "engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 std::string cagr_rate_text(const ChartContext& context, const AnnotationStyle& style, double rate_percent) {
     return signed_value_text(rate_percent, annotation_number_format(context.document(), style, true));
@@ -20,4 +20,4 @@ std::string cagr_label_text(const ChartContext& context, const AnnotationStyle& 
     return cagr_rate_text(context, style, rate * 100);
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "engine/model/annotation_options.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 // The rate text shown when the rate cannot be computed.
 inline constexpr const char* kCagrNotMeaningful = "N/M";
@@ -27,4 +27,4 @@ std::string cagr_rate_text(const ChartContext& context, const AnnotationStyle& s
 std::string cagr_label_text(const ChartContext& context, const AnnotationStyle& style, double start_value, double end_value,
                             double periods);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

@@ -1,11 +1,11 @@
-#include "engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 namespace {
 
@@ -119,4 +119,4 @@ BoxSize label_box_size(const std::vector<LabelItem>& items, std::string_view sha
     return rectangle_box(s);
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

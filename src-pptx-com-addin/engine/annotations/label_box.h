@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/annotation_options.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 // One line of a label as the box sizing sees it, all in canvas pixels.
 struct LabelItem {
@@ -37,4 +37,4 @@ std::vector<LabelItem> level_label_items(const text::TextMetrics& metrics, const
 BoxSize level_label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                double end_value);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/style/color.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 namespace {
 
@@ -97,4 +97,4 @@ Rect add_label_box(AnnotationBuilder& builder, const std::vector<LabelLine>& lin
     return {x, y, width, height};
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

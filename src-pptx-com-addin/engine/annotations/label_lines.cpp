@@ -1,12 +1,12 @@
-#include "engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 namespace {
 
@@ -147,4 +147,4 @@ BoxSize label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle
     return label_box_size(label_items(lines), label_shape(style));
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

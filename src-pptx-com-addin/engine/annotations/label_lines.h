@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/annotations/label_box.h"
-#include "engine/model/annotation_options.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 // One line of a label, in canvas pixels unless said otherwise.
 struct LabelLine {
@@ -74,4 +74,4 @@ std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const
 BoxSize label_box_extent(const text::TextMetrics& metrics, const AnnotationStyle& style, std::string_view kind,
                          std::string_view absolute_text, std::string_view percentage_text);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

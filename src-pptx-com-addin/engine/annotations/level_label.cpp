@@ -2,13 +2,13 @@
 // and the change relative to the first.
 #include <cmath>
 
-#include "engine/annotations/label_box.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/value_texts.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value) {
@@ -39,4 +39,4 @@ BoxSize level_label_box_extent(const text::TextMetrics& metrics, const Annotatio
     return label_box_size(items, label_shape(style));
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

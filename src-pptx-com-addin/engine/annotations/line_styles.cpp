@@ -1,8 +1,8 @@
-#include "engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/annotations/line_styles.h"
 
 #include <cmath>
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 std::optional<std::vector<double>> dash_pattern_for_line_style(std::string_view style) {
     if (style == "dashed") return std::vector<double>{4, 4};
@@ -16,4 +16,4 @@ double arrow_head_length(double line_width) {
     return std::fmin(8.0, std::fmax(6.0, 0.7 * line_width + 5.5));
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

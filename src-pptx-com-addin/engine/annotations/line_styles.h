@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 std::optional<std::vector<double>> dash_pattern_for_line_style(std::string_view style);
 
@@ -22,4 +22,4 @@ std::optional<std::vector<double>> dash_pattern_for_line_style(std::string_view 
 // (width 0.71 and below) to 8 px (width 3.57 and above).
 double arrow_head_length(double line_width);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

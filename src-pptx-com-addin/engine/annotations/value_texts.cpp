@@ -1,21 +1,21 @@
-#include "engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
 
 #include <cmath>
 
-#include "engine/format/label_formats.h"
-#include "engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 Json annotation_number_format(const Json& document, const AnnotationStyle& style, bool percentage) {
     // A format that is not an object is null here.
-    if (percentage) return kg::engine::annotation_number_format(document, style.percentage_format, "%");
+    if (percentage) return kg::chart::annotation_number_format(document, style.percentage_format, "%");
     if (style.absolute_format.is_object())
-        return kg::engine::annotation_number_format(document, style.absolute_format, "");
+        return kg::chart::annotation_number_format(document, style.absolute_format, "");
     // Absolute values show in the data labels' format unless the entry says
     // otherwise.
     static const Json kLinkedToDataLabels{{"mode", "linked"}, {"source", "dataLabels"}};
-    return kg::engine::annotation_number_format(document, kLinkedToDataLabels, "");
+    return kg::chart::annotation_number_format(document, kLinkedToDataLabels, "");
 }
 
 std::string signed_value_text(double value, const Json& format) {
@@ -23,4 +23,4 @@ std::string signed_value_text(double value, const Json& format) {
     return (negative ? "-" : "+") + format_number(std::fabs(value), format);
 }
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

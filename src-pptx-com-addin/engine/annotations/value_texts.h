@@ -6,9 +6,9 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 
 // The format of one value line of an annotation entry:
 //   percentage  `numberFormatPercentage`; an object is resolved with the
@@ -23,4 +23,4 @@ Json annotation_number_format(const Json& document, const AnnotationStyle& style
 // `format`: -2.5 -> "-2.5", 0 -> "+0", NaN -> "-NaN" under a custom format.
 std::string signed_value_text(double value, const Json& format);
 
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

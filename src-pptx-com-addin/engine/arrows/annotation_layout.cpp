@@ -1,17 +1,17 @@
-#include "engine/arrows/annotation_layout.h"
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 
 #include <iterator>
 #include <optional>
 #include <utility>
 
-#include "engine/arrows/arrow_geometry_layout.h"
-#include "engine/level_lines/arrow_records.h"
-#include "engine/level_lines/cagr_arrow_layout.h"
-#include "engine/level_lines/difference_arrow_layout.h"
-#include "engine/level_lines/level_arrow_layout.h"
-#include "engine/level_lines/level_line_layout.h"
+#include "src-pptx-com-addin/engine/arrows/arrow_geometry_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/level_lines/cagr_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/difference_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -33,15 +33,15 @@ LayoutLabelExtents::LayoutLabelExtents(const text::TextMetrics& metrics, const C
     : measure_{metrics, layout.value_scale}, context_(layout.context) {}
 
 double LayoutLabelExtents::value_label_extent(std::size_t category, std::size_t row, bool below) const {
-    return engine::value_label_extent(measure_, category, row, below);
+    return chart::value_label_extent(measure_, category, row, below);
 }
 
 double LayoutLabelExtents::total_label_extent(std::size_t category, bool below) const {
-    return engine::total_label_extent(measure_, category, below);
+    return chart::total_label_extent(measure_, category, below);
 }
 
 double LayoutLabelExtents::total_label_reserve(std::size_t category, bool below) const {
-    return engine::total_label_reserve(context_, category, below);
+    return chart::total_label_reserve(context_, category, below);
 }
 
 std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics,
@@ -77,4 +77,4 @@ std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const
     return layout_annotations(layout, metrics, current_feature_switches());
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -22,14 +22,14 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/layout/total_labels.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The layout's label measures (value labels, total labels, total reserves)
 // behind the interface the arrow stages read. `metrics` and `layout` must
@@ -54,4 +54,4 @@ std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& 
 std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/arrows/arrow_geometry_layout.h"
+#include "src-pptx-com-addin/engine/arrows/arrow_geometry_layout.h"
 
 #include <cmath>
 
-#include "engine/layout/arrow_anchor_build.h"
-#include "engine/details/chart_details.h"
-#include "engine/layout/detail_text_boxes.h"
+#include "src-pptx-com-addin/engine/layout/arrow_anchor_build.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/layout/detail_text_boxes.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kPixelLimit = 1e6;
@@ -46,4 +46,4 @@ std::optional<ArrowAnchorMap> arrow_geometry_layout(const AnnotationContext& con
     return std::move(map).value();
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

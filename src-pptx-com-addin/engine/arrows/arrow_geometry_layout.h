@@ -6,11 +6,11 @@
 
 #include <optional>
 
-#include "engine/level_lines/annotation_context.h"
-#include "engine/level_lines/arrow_anchor_map.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The value's canvas pixel on the layout's value axis: plot top + height -
 // offset in vertical charts, plot left + offset in horizontal ones. Values
@@ -22,4 +22,4 @@ double arrow_value_pixel(const ChartLayout& layout, double value);
 std::optional<ArrowAnchorMap> arrow_geometry_layout(const AnnotationContext& context,
                                                     const FeatureSwitches& switches);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

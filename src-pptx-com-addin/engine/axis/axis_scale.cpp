@@ -1,4 +1,4 @@
-#include "engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Visible segment i of a scale with breaks: (min, b0.start), (b0.end,
@@ -123,4 +123,4 @@ std::vector<AxisBreak> sort_and_merge_breaks(std::vector<AxisBreak> breaks) {
     return merged;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,7 +15,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct AxisBreak {
     double start = 0;
@@ -56,4 +56,4 @@ std::vector<AxisBreak> narrow_breaks_to_anchors(std::span<const AxisBreak> break
 // merged break takes the larger end and the larger gap.
 std::vector<AxisBreak> sort_and_merge_breaks(std::vector<AxisBreak> breaks);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/axis/category_value_point.h"
+#include "src-pptx-com-addin/engine/axis/category_value_point.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<LinePoint> CategoryValuePoint::operator()(std::size_t category,
                                                         std::optional<double> value) const {
@@ -11,4 +11,4 @@ std::optional<LinePoint> CategoryValuePoint::operator()(std::size_t category,
     return LinePoint{category, across, along, *value};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_values.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LinePoint {
     std::size_t category = 0;
@@ -42,4 +42,4 @@ private:
     std::vector<double> coordinates_;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/axis/final_tick_step.h"
+#include "src-pptx-com-addin/engine/axis/final_tick_step.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_range.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_model.h"
-#include "engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 double widest(const std::vector<std::string>& texts, double px, const std::string& family,
@@ -86,4 +86,4 @@ double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts&
                                       flags.scatter_like, flags.hundred_percent_scaled);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

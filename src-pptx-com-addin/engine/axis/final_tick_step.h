@@ -13,9 +13,9 @@
 
 #include <optional>
 
-#include "engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -44,4 +44,4 @@ double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts&
 // label sets exist.
 std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std::optional<double> settled_step);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

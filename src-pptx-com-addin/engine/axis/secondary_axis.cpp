@@ -1,17 +1,17 @@
-#include "engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_range.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 OptionalInterval positive_interval(std::optional<double> v) {
@@ -127,4 +127,4 @@ double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptio
     return value_axis_label_extent(*metrics.context, axis, primary_min, primary_max, measure);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/axis/axis_scale.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 struct ChartContext;
@@ -63,4 +63,4 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
 double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptions& axis,
                                double primary_min, double primary_max);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

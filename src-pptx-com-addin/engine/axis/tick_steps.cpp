@@ -1,4 +1,4 @@
-#include "engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The smallest k x m x mag (k = 1..10) that reaches `extent`, or none when the
@@ -234,4 +234,4 @@ double snap_up_to_step(double v, double s) {
     return round_to_10_decimals(std::ceil(v / s) * s);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

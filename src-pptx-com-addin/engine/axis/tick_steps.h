@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The multipliers of a nice step, in the order they are tried.
 inline constexpr double kNiceMultipliers[] = {1, 2, 2.5, 4, 5, 8, 10};
@@ -92,4 +92,4 @@ double snap_up_to_step(double v, double s);
 // are.
 double round_to_10_decimals(double x);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

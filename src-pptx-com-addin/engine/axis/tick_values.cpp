@@ -1,10 +1,10 @@
-#include "engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::uint64_t tick_count(const AxisScale& scale) {
     if (!(scale.step > 0) || !(scale.min < scale.max)) return 0;
@@ -62,4 +62,4 @@ std::vector<TickPixel> tick_values(const AxisScale& scale, const Rect& plot,
     return tick_pixels(scale, 0, tick_count(scale), plot, horizontal);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

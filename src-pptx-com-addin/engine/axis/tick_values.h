@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr double kMaxTickIntervals = 1000;
 
@@ -54,4 +54,4 @@ std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
 std::vector<TickPixel> tick_values(const AxisScale& scale, const Rect& plot,
                                    bool horizontal);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "base/numbers.h"
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_range.h"
-#include "engine/model/axis_samples.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<double> positive_number(std::optional<double> v) {
@@ -135,4 +135,4 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
     return scale;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

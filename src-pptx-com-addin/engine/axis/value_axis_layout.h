@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -37,4 +37,4 @@ AxisScale layout_value_axis(const ChartModel& model);
 // counts as not given.
 AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double step);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/axis/value_positions.h"
+#include "src-pptx-com-addin/engine/axis/value_positions.h"
 
 #include <cmath>
 
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double value_position(const ValuePositionInput& input, double v) {
     const AxisScale& scale = *input.scale;
@@ -38,4 +38,4 @@ double value_label_end(const ValuePositionInput& input, const LabelExtentSource&
 
 bool applies_when_horizontal(const ChartContext& context) { return context.model.horizontal; }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,9 +16,9 @@
 
 #include <cstddef>
 
-#include "engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -74,4 +74,4 @@ double value_label_end(const ValuePositionInput& input, const LabelExtentSource&
 // true for horizontal charts only.
 bool applies_when_horizontal(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct Range {
@@ -95,4 +95,4 @@ std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model, const 
     return std::nullopt;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

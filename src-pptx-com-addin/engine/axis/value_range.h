@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/axis_options.h"
-#include "engine/model/axis_samples.h"
-#include "engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -60,4 +60,4 @@ CustomBounds axis_custom_bounds(const AxisLabelOptions& labels, double data_min,
 // bars and points reach (as the samples say); never set on 100 % charts.
 CustomBounds primary_custom_bounds(const ChartModel& model, const AxisSamples& samples);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

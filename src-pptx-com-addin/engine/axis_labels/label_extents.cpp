@@ -1,4 +1,4 @@
-#include "engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 
 #include "base/numbers.h"
 #include "base/rounding.h"
-#include "engine/axis/secondary_axis.h"
-#include "engine/axis/value_range.h"
-#include "engine/axis_labels/text_fitting.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const CategoryLabelOptions& left_labels(const ChartModel& model) {
@@ -191,4 +191,4 @@ std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model) {
     return keys;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/axis_labels/label_fit.h"
-#include "engine/model/plot_regions.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct ChartModel;
@@ -74,4 +74,4 @@ struct CategoryLabelKey {
 };
 std::vector<CategoryLabelKey> mekko_label_keys(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

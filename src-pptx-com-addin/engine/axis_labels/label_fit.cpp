@@ -1,18 +1,18 @@
-#include "engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/text_fitting.h"
-#include "engine/category/category_positions.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool mekko_like(const ChartModel& model) { return model.is_mekko || model.mekko_widths.has_value(); }
@@ -184,4 +184,4 @@ StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length)
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/category_label_options.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -59,4 +59,4 @@ StackedLabels stack_axis_labels(const text::TextMetrics& metrics, double length)
 // The category axis `labels` options of the chart.
 CategoryLabelOptions category_label_options(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

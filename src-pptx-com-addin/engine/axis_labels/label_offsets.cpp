@@ -1,12 +1,12 @@
-#include "engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<std::string> total_category_key(const DrawElement& label) {
@@ -83,4 +83,4 @@ std::vector<LabelOffset> category_label_offsets(std::span<const DrawElement> lab
     return offsets;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

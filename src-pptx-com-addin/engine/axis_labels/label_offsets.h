@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/label_placement_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/label_placement_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 using LabelOffset = std::optional<std::pair<double, double>>;
 
@@ -40,4 +40,4 @@ std::vector<LabelOffset> series_label_offsets(std::span<const DrawElement> label
 std::vector<LabelOffset> category_label_offsets(std::span<const DrawElement> labels, const ManualPlacements& totals,
                                                 double width, double height);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

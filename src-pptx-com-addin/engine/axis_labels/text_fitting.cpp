@@ -1,11 +1,11 @@
-#include "engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
@@ -181,4 +181,4 @@ std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::
     return lines;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

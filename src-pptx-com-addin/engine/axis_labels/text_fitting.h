@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The lines of `text` wrapped at `width`:
 //   - line feeds split paragraphs; each is trimmed, an empty one is one empty line;
@@ -30,4 +30,4 @@ std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::
 std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view text, double width, double px,
                            std::string_view family);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

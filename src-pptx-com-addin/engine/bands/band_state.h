@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/side.h"
-#include "engine/model/plot_regions.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -66,4 +66,4 @@ struct BandState {
     BandHooks hooks;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,12 +2,12 @@
 // row of docked blocks.
 #include <string>
 
-#include "engine/bands/docking.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -118,4 +118,4 @@ void push_docked_block_parts(const BandState& state, std::vector<BandPart>& part
     for (const DockedBlock& block : blocks) push_block_parts(state, parts, side, block.kind);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/numbers.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -201,4 +201,4 @@ DockPlacement dock_guide_position(const ChartContext& context, const Rect& plot,
     return DockPlacement{entry->second.start + block->across_offset, *block};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -22,10 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct EdgeBand;
@@ -97,4 +97,4 @@ DockPlacement dock_guide_position(const ChartContext& context, const Rect& plot,
                                   Side side, DockKind kind,
                                   std::optional<std::pair<double, double>> size_key);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/gridlines/axis_label_geometry.h"
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -223,4 +223,4 @@ EdgeBand top_edge_band(const BandState& state, SpaceClaims claims) {
     return edge_band_from_parts(parts);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -29,14 +29,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/axis/tick_values.h"
-#include "engine/bands/band_state.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
-#include "engine/model/size_key_options.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/bands/band_state.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/size_key_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The settled bands and the plot frame they leave.
 struct PlotEdges {
@@ -90,4 +90,4 @@ void push_top_size_key_parts(const BandState& state, std::vector<BandPart>& part
 void push_axis_title_parts(const BandState& state, std::vector<BandPart>& parts, Side side, std::string_view outer,
                            std::string_view title, std::string_view inner);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

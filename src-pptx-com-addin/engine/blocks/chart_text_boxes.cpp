@@ -1,4 +1,4 @@
-#include "engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,16 @@
 #include "base/numbers.h"
 #include "base/rounding.h"
 #include "base/unicode_text.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
-#include "engine/text/line_metrics.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_metrics.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -313,4 +313,4 @@ void measure_chart_texts(std::span<const text::RecordedMeasurement> records, Cha
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

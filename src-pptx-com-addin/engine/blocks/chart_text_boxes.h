@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/legend_options.h"
-#include "engine/model/plot_regions.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -94,4 +94,4 @@ void build_chart_context(ChartContext& context, const CartesianLayoutParams& opt
 // vertical offsets of rendered label boxes by (renderer, text).
 void measure_chart_texts(std::span<const text::RecordedMeasurement> records, ChartTextBoxes& regions);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::pair<double, double> size_key_spacing(const ChartContext& context, Side sid
     return {edge, inner};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -28,9 +28,9 @@
 #include <utility>
 
 #include "base/result.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -89,4 +89,4 @@ double legend_spacing(const ChartContext& context, SpacingSide gap);
 // pair.
 std::pair<double, double> size_key_spacing(const ChartContext& context, Side side);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

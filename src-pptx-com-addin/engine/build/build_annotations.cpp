@@ -1,12 +1,12 @@
-#include "engine/build/build_annotations.h"
+#include "src-pptx-com-addin/engine/build/build_annotations.h"
 
 #include <iterator>
 #include <utility>
 
-#include "engine/arrows/annotation_layout.h"
-#include "engine/shaded_regions/shaded_region_drawing.h"
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
     return shaded_regions::layout_shaded_regions(layout, metrics);
@@ -21,4 +21,4 @@ std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const te
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Shaded regions (body, border, label) of `annotations.shadedRegions`.
 std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
@@ -19,4 +19,4 @@ std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const
 // level lines.
 std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

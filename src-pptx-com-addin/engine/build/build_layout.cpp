@@ -1,9 +1,9 @@
-#include "engine/build/build_layout.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
 
-#include "engine/details/chart_details.h"
-#include "engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<ChartLayout> layout_for_build(const Json& document, const text::OracleMeasurements* measurements,
                                             text::TextMeasurer* measurer) {
@@ -23,4 +23,4 @@ std::optional<ChartLayout> layout_for_build(const Json& document, const text::Or
     return layout_cartesian_chart(document, inputs);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The cartesian layout of the document (`layout_cartesian_chart`) with the
 // recorded measurements, the host and the details of each padding pass
@@ -19,4 +19,4 @@ namespace kg::engine {
 std::optional<ChartLayout> layout_for_build(const Json& document, const text::OracleMeasurements* measurements,
                                             text::TextMeasurer* measurer);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,24 +7,24 @@
 #include <string>
 #include <utility>
 
-#include "engine/bands/band_state.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/build/build_annotations.h"
-#include "engine/build/build_layout.h"
-#include "engine/document/data_size.h"
-#include "engine/drawing/draw_layer.h"
-#include "engine/json/json_read.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/model/chart_model.h"
-#include "engine/pie/pie_layout.h"
-#include "engine/seed/seed_drawing.h"
-#include "engine/series/seed_restyle.h"
-#include "engine/series/series_stage.h"
-#include "engine/size_key/size_key_block.h"
-#include "engine/size_key/size_key_drawing.h"
-#include "engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/bands/band_state.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/build/build_annotations.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/pie/pie_layout.h"
+#include "src-pptx-com-addin/engine/seed/seed_drawing.h"
+#include "src-pptx-com-addin/engine/series/seed_restyle.h"
+#include "src-pptx-com-addin/engine/series/series_stage.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_drawing.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -151,4 +151,4 @@ Result<ChartDrawing> build_chart_without_measurer(const Json& document,
 
 bool is_cartesian_chart(const Json& document) { return build_chart_model(document).has_value(); }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -31,11 +31,11 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::string_view kBuildGeneratorName = "kg-pptx-engine";
 
@@ -68,4 +68,4 @@ std::string chart_not_drawn_message(const Json& document);
 // "tickMark-" or "gridline-"; the rest keep their order.
 void remove_axis_elements(std::vector<DrawElement>& elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

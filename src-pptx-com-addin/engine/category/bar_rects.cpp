@@ -1,14 +1,14 @@
-#include "engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
-#include "engine/category/category_bands.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Maps values to pixels along the value axis and strips to rectangles.
@@ -146,4 +146,4 @@ BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale,
     return rects;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

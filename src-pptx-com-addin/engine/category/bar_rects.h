@@ -15,12 +15,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/category/category_boundaries.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct ChartModel;
@@ -39,4 +39,4 @@ BarRectMap layout_bar_rects(const ChartContext& context, const AxisScale& scale,
 // as it stands.
 std::string series_fill_color(const ChartModel& model, std::size_t category, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "engine/category/category_positions.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double bar_slot_width(double length, std::size_t n, double padding) {
     const double count = static_cast<double>(n);
@@ -53,4 +53,4 @@ std::vector<CategoryBand> area_category_bands(const ChartModel& model, double a,
     return bands;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -32,4 +32,4 @@ std::vector<CategoryBand> category_bands_px(const ChartModel& model, double a, d
 // c = n under "center" alignment, else max(n - 1, 1).
 std::vector<CategoryBand> area_category_bands(const ChartModel& model, double a, double b);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<double> category_boundaries_from_bands(std::span<const CategoryBand> bands) {
     std::vector<double> out;
@@ -25,4 +25,4 @@ std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, bool horizont
     return negative ? BarValueSpan{centre, r.x, r.x + r.width} : BarValueSpan{centre, r.x + r.width, r.x};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One category's band along the category axis, in pixels. `width` is the
 // band's width, not its end.
@@ -46,4 +46,4 @@ struct BarValueSpan {
 std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, bool horizontal, std::uint64_t series,
                                            std::uint64_t category, double value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 bool category_alignment_center(const ChartModel& model) {
     return model.axes.category_axis().category_alignment == "center";
@@ -42,4 +42,4 @@ std::vector<std::size_t> category_order_along_axis(const ChartModel& model) {
     return order;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

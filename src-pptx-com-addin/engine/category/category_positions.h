@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -27,4 +27,4 @@ std::vector<double> category_positions(const ChartModel& model);
 // from category order only on sorted bar-Mekko charts.
 std::vector<std::size_t> category_order_along_axis(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

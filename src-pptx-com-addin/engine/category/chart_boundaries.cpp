@@ -1,9 +1,9 @@
-#include "engine/category/chart_boundaries.h"
+#include "src-pptx-com-addin/engine/category/chart_boundaries.h"
 
-#include "engine/category/category_bands.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<double> category_boundaries_px(const ChartContext& context, double a, double b) {
     const std::vector<CategoryBand> bands = category_bands_px(context.model, a, b);
@@ -20,4 +20,4 @@ std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, const ChartCo
     return bar_value_span(bars, context.model.horizontal, series, category, value);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

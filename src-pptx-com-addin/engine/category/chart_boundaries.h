@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -22,4 +22,4 @@ std::vector<double> category_boundaries_px(const ChartContext& context, double a
 std::optional<BarValueSpan> bar_value_span(const BarRectMap& bars, const ChartContext& context,
                                            std::uint64_t series, std::uint64_t category);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
 
 #include <optional>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/category/category_bands.h"
-#include "engine/category/category_positions.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
                                                  const Rect& plot) {
@@ -67,4 +67,4 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/category_value_point.h"  // LinePoint
-#include "engine/geometry/rect.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/category_value_point.h"  // LinePoint
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -32,4 +32,4 @@ struct LineSeriesPoints {
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
                                                  const Rect& plot);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

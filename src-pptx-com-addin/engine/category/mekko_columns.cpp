@@ -1,4 +1,4 @@
-#include "engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The category indices in display order: a stable sort by the key under the
@@ -88,4 +88,4 @@ std::optional<std::vector<MekkoColumn>> mekko_column_widths(const ChartModel& mo
     return std::nullopt;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -26,4 +26,4 @@ struct MekkoColumn {
 // bar-Mekko, for no categories, and when the widths sum to 0 or less.
 std::optional<std::vector<MekkoColumn>> mekko_column_widths(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

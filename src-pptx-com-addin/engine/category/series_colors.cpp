@@ -1,11 +1,11 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/category/bar_rects.h"
-#include "engine/model/chart_model.h"
-#include "engine/style/palette_color.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr std::string_view kNeutralColor = "#333333";
@@ -29,4 +29,4 @@ std::string series_fill_color(const ChartModel& model, std::size_t category, std
     return std::string(kSpreadsheetFallback);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/dates/category_date.h"
+#include "src-pptx-com-addin/engine/dates/category_date.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr DayCount kSecondsPerDay = 86'400;
@@ -94,4 +94,4 @@ std::string day_count_text(DayCount value) {
     return {digits.rbegin(), digits.rend()};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

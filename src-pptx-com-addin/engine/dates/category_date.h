@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kg::engine {
+namespace kg::chart {
 
 __extension__ typedef __int128 DayCount;
 
@@ -55,4 +55,4 @@ int iso_week_of(const CategoryDate& date);
 // A 128-bit integer in decimal.
 std::string day_count_text(DayCount value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

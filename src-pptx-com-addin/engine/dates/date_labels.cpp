@@ -1,11 +1,11 @@
-#include "engine/dates/date_labels.h"
+#include "src-pptx-com-addin/engine/dates/date_labels.h"
 
 #include "base/unicode_text.h"
-#include "engine/dates/date_patterns.h"
-#include "engine/dates/date_sources.h"
-#include "engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/dates/date_patterns.h"
+#include "src-pptx-com-addin/engine/dates/date_sources.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<std::optional<CategoryDate>> read_category_dates(std::span<const Json> categories) {
     std::vector<std::optional<CategoryDate>> dates;
@@ -45,4 +45,4 @@ std::vector<std::string> date_category_labels(std::span<const Json> categories, 
     return labels;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/dates/category_date.h"
+#include "src-pptx-com-addin/engine/dates/category_date.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::string_view kDefaultDatePattern = "MMM D, YYYY";
 
@@ -35,4 +35,4 @@ std::vector<std::optional<CategoryDate>> read_category_dates(std::span<const Jso
 std::string label_for_category_date(const std::string& label_text, const std::optional<CategoryDate>& date,
                                     std::string_view pattern);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

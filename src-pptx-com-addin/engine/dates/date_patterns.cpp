@@ -1,10 +1,10 @@
-#include "engine/dates/date_patterns.h"
+#include "src-pptx-com-addin/engine/dates/date_patterns.h"
 
 #include <array>
 #include <functional>
 #include <utility>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr std::array<std::string_view, 12> kShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -150,4 +150,4 @@ std::string format_category_date(const CategoryDate& date, std::string_view patt
     return label;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/dates/category_date.h"
+#include "src-pptx-com-addin/engine/dates/category_date.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The label of one date under a pattern. Never fails.
 std::string format_category_date(const CategoryDate& date, std::string_view pattern);
@@ -29,4 +29,4 @@ std::string format_time_24h(const CategoryDate& date);
 // The last two characters of the year text; the whole text when it has one.
 std::string two_digit_year(const CategoryDate& date);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/dates/date_sources.h"
+#include "src-pptx-com-addin/engine/dates/date_sources.h"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,7 @@
 #include "base/numbers.h"
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr std::string_view kMonthAbbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
@@ -257,4 +257,4 @@ std::optional<CategoryDate> read_date_by_source(const Json& value, const DateSou
     return std::nullopt;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

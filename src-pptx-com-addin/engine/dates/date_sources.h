@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/dates/category_date.h"
+#include "src-pptx-com-addin/engine/dates/category_date.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DateSourceGuess {
     std::string source = "invalid";
@@ -72,4 +72,4 @@ std::optional<int> match_month_word(std::string_view word);
 // saturates.
 std::int64_t read_leading_integer(std::string_view text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

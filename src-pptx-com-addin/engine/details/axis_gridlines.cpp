@@ -1,14 +1,14 @@
-#include "engine/details/axis_gridlines.h"
+#include "src-pptx-com-addin/engine/details/axis_gridlines.h"
 
 #include <cmath>
 #include <utility>
 
-#include "engine/category/category_bands.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/details/details_build.h"
-#include "engine/gridlines/gridlines.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/gridlines/gridlines.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const GridlineOptions& gridline_options(const DetailsBuild& build, Side side) {
@@ -106,4 +106,4 @@ void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> 
                                         build.plot.height));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

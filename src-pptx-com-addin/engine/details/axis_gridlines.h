@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/axis/tick_values.h"
-#include "engine/category/category_boundaries.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
@@ -54,4 +54,4 @@ void add_bottom_value_gridlines(DetailsBuild& build, std::span<const TickPixel> 
 // Mekko or bar-Mekko: the Mekko flag or Mekko widths.
 bool is_mekko_chart(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

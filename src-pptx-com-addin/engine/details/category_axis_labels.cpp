@@ -1,21 +1,21 @@
-#include "engine/details/category_axis_labels.h"
+#include "src-pptx-com-addin/engine/details/category_axis_labels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/label_fit.h"
-#include "engine/axis_labels/text_fitting.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/category/category_bands.h"
-#include "engine/details/details_build.h"
-#include "engine/gridlines/axis_label_geometry.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct CategoryFont {
@@ -167,4 +167,4 @@ void add_left_category_labels(DetailsBuild& build) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

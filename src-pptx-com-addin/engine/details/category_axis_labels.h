@@ -13,11 +13,11 @@
 // overrides by value (the label text; the column centre on Mekko charts).
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
 void add_bottom_category_labels(DetailsBuild& build);
 void add_left_category_labels(DetailsBuild& build);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

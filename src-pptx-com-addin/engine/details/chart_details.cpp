@@ -1,20 +1,20 @@
-#include "engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
 
 #include <utility>
 
-#include "engine/details/axis_gridlines.h"
-#include "engine/details/category_axis_labels.h"
-#include "engine/details/details_build.h"
-#include "engine/details/details_final_pass.h"
-#include "engine/details/label_placement_pass.h"
-#include "engine/details/legend_items.h"
-#include "engine/details/segment_labels.h"
-#include "engine/details/total_labels.h"
-#include "engine/details/value_axis_labels.h"
-#include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/scatter_details/scatter_details.h"
+#include "src-pptx-com-addin/engine/details/axis_gridlines.h"
+#include "src-pptx-com-addin/engine/details/category_axis_labels.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/details_final_pass.h"
+#include "src-pptx-com-addin/engine/details/label_placement_pass.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
+#include "src-pptx-com-addin/engine/details/segment_labels.h"
+#include "src-pptx-com-addin/engine/details/total_labels.h"
+#include "src-pptx-com-addin/engine/details/value_axis_labels.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics) {
     DetailsBuild build(layout, metrics);
@@ -59,4 +59,4 @@ std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const
 
 DetailElementsBuilder detail_elements_builder() { return pass_detail_elements; }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

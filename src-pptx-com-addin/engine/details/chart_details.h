@@ -34,12 +34,12 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/layout/detail_text_boxes.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/layout/detail_text_boxes.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics);
 
@@ -52,4 +52,4 @@ std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const
 // `pass_detail_elements`.
 DetailElementsBuilder detail_elements_builder();
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
 
 #include <cmath>
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics& metrics_in)
     : layout(layout_in),
@@ -50,4 +50,4 @@ void set_box_px(DrawElement& element, double x, double y, double width, double h
     element.height = height * kPointsPerPixel;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/leadlines/label_request.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/placement/placement_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A label the placement pass places: its request and its element.
 struct DetailFreeLabel {
@@ -65,4 +65,4 @@ double text_width(const DetailsBuild& build, std::string_view text, double px, s
 // Sets an element's box from a pixel rectangle.
 void set_box_px(DrawElement& element, double x, double y, double width, double height);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/details/details_final_pass.h"
+#include "src-pptx-com-addin/engine/details/details_final_pass.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "engine/details/details_build.h"
-#include "engine/gridlines/axis_edges.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_edges.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool is_axis_element(const DrawElement& element) {
@@ -44,4 +44,4 @@ std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vect
     return remove_gridlines_on_axes(std::move(elements), ys, xs, keeps_gridlines_on_side_axes(build.model()));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

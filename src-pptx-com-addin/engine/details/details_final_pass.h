@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
 std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vector<DrawElement> elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/details/label_placement_pass.h"
+#include "src-pptx-com-addin/engine/details/label_placement_pass.h"
 
 #include <utility>
 
-#include "engine/axis_labels/label_offsets.h"
-#include "engine/details/line_data_labels.h"
-#include "engine/leadlines/build_leadlines.h"
-#include "engine/placement/label_cap.h"
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/details/line_data_labels.h"
+#include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool has_line_series(const ChartModel& model) {
@@ -201,4 +201,4 @@ void run_label_placement_pass(DetailsBuild& build) {
     if (!combo_lines.empty()) place_line_labels(build, std::move(combo_lines));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -24,9 +24,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The placement state of a request: anchored at its anchor point with its
 // box centre offset by (side offset, baseline offset); kind 1 for total
@@ -46,4 +46,4 @@ std::vector<DrawElement> capped_label_elements(std::vector<DetailFreeLabel> labe
 
 void run_label_placement_pass(DetailsBuild& build);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,23 +1,23 @@
-#include "engine/details/legend_items.h"
+#include "src-pptx-com-addin/engine/details/legend_items.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/bands/docking.h"
-#include "engine/blocks/chart_text_boxes.h"
-#include "engine/details/details_build.h"
-#include "engine/layout/block_placement.h"
-#include "engine/markers/legend_marker.h"
-#include "engine/markers/scatter_legend_icon.h"
-#include "engine/model/series_entries.h"
-#include "engine/scatter/legend_color.h"
-#include "engine/style/color.h"
-#include "engine/style/fill_style.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/markers/legend_marker.h"
+#include "src-pptx-com-addin/engine/markers/scatter_legend_icon.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct LegendLook {
@@ -222,4 +222,4 @@ void add_legend_items(DetailsBuild& build) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

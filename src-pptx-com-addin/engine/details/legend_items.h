@@ -13,7 +13,7 @@
 // "icon:<k>" (k counts icons from 0), texts "text:<lines>" in their key.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
@@ -22,4 +22,4 @@ inline constexpr double kLegendItemInset = 5;
 
 void add_legend_items(DetailsBuild& build);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/details/line_data_labels.h"
+#include "src-pptx-com-addin/engine/details/line_data_labels.h"
 
 #include <cmath>
 
-#include "engine/category/line_points.h"
-#include "engine/format/label_formats.h"
-#include "engine/format/label_overrides.h"
-#include "engine/format/number_format.h"
-#include "engine/markers/point_marker.h"
-#include "engine/style/color.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool line_label_shown(const DetailsBuild& build, const LineLabelStyle& own, std::size_t series) {
@@ -116,4 +116,4 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

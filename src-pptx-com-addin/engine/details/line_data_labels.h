@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/details/details_build.h"
-#include "engine/model/line_label_options.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/model/line_label_options.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::size_t kMaxLineSamplesPerSegment = 1024;
 
@@ -43,4 +43,4 @@ std::vector<LabelPoint> line_segment_samples(LabelPoint from, LabelPoint to);
 std::optional<double> recorded_label_offset(const ChartTextBoxes& boxes, std::span<const std::string_view> names,
                                             const std::string& text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/details/segment_labels.h"
+#include "src-pptx-com-addin/engine/details/segment_labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "base/unicode_text.h"
-#include "engine/category/bar_rects.h"
-#include "engine/details/details_build.h"
-#include "engine/format/label_overrides.h"
-#include "engine/format/label_texts.h"
-#include "engine/json/json_read.h"
-#include "engine/model/point_label_override.h"
-#include "engine/style/color.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/label_texts.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/point_label_override.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct SegmentLabel {
@@ -164,4 +164,4 @@ void add_segment_labels(DetailsBuild& build) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,10 +12,10 @@
 // with px = annotations.dataLabels.fontSize (10) x 1.333.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
 void add_segment_labels(DetailsBuild& build);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,19 +1,19 @@
-#include "engine/details/total_labels.h"
+#include "src-pptx-com-addin/engine/details/total_labels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/category/bar_rects.h"
-#include "engine/category/category_bands.h"
-#include "engine/details/details_build.h"
-#include "engine/format/label_formats.h"
-#include "engine/format/label_overrides.h"
-#include "engine/format/number_format.h"
-#include "engine/layout/total_labels.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct TotalsFont {
@@ -259,4 +259,4 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

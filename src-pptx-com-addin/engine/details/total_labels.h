@@ -16,7 +16,7 @@
 // "totalLabels" number format; ids "totalLabel-<c>" and "totalLabel-<c>-<s>".
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
@@ -24,4 +24,4 @@ void add_stacked_total_labels(DetailsBuild& build);    // stacking modes 0 and 2
 void add_clustered_total_labels(DetailsBuild& build);  // stacking mode 1
 void add_waterfall_total_labels(DetailsBuild& build);  // stacking mode 3; keeps the columns
 
-}  // namespace kg::engine
+}  // namespace kg::chart

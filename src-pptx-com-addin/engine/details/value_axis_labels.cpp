@@ -1,16 +1,16 @@
-#include "engine/details/value_axis_labels.h"
+#include "src-pptx-com-addin/engine/details/value_axis_labels.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/details/details_build.h"
-#include "engine/format/number_format.h"
-#include "engine/gridlines/gridlines.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/gridlines/gridlines.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 enum class ValueLabelFamily { Beside, Below, Above };
@@ -96,4 +96,4 @@ void add_top_secondary_labels(DetailsBuild& build) {
     add_value_labels(build, set->ticks, {Side::Top, ValueLabelFamily::Above, &set->number_format});
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

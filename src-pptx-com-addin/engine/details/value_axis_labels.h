@@ -14,10 +14,10 @@
 
 #include <span>
 
-#include "engine/axis/tick_values.h"
-#include "engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DetailsBuild;
 
@@ -25,4 +25,4 @@ void add_value_axis_labels(DetailsBuild& build, const ValueAxisLabelSet& set);  
 void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> ticks);  // family B
 void add_top_secondary_labels(DetailsBuild& build);                                 // family C
 
-}  // namespace kg::engine
+}  // namespace kg::chart

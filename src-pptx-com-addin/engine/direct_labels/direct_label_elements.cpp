@@ -1,15 +1,15 @@
-#include "engine/direct_labels/direct_label_elements.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_elements.h"
 
 #include <cstdint>
 #include <iterator>
 #include <string>
 
-#include "engine/direct_labels/direct_label_sides.h"
-#include "engine/leadlines/line_stroke.h"
-#include "engine/model/chart_context.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const 
     return elements;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

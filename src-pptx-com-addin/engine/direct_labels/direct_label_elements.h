@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "engine/direct_labels/direct_label_placement.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
 
@@ -20,4 +20,4 @@ std::vector<DrawElement> direct_label_elements(const ChartLayout& layout, const 
 // one placed label.
 std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, Side placement);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/direct_labels/direct_label_sides.h"
-#include "engine/direct_labels/label_spreading.h"
-#include "engine/direct_labels/series_ends.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/direct_labels/label_spreading.h"
+#include "src-pptx-com-addin/engine/direct_labels/series_ends.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -175,4 +175,4 @@ Rect placed_label_box(const PlacedDirectLabel& placed, Side placement) {
     return {left, placed.position_y - h / 2, w, h};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -25,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/direct_labels/direct_label_text.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_text.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PlacedDirectLabel {
     DirectLabel label;
@@ -60,4 +60,4 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
 // The box of a placed label (canvas pixels) on its placement.
 Rect placed_label_box(const PlacedDirectLabel& label, Side placement);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

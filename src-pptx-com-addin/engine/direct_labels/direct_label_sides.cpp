@@ -1,11 +1,11 @@
-#include "engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 
-#include "engine/blocks/layout_gaps.h"
-#include "engine/direct_labels/direct_label_style.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::optional<CanvasPoint> direct_label_manual_offset(const DirectLabelOptions& 
     return offset;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,11 +13,11 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/axis_options.h"
-#include "engine/model/direct_label_options.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/direct_label_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -56,4 +56,4 @@ CanvasPoint box_anchor_for_side(Side side, const Rect& box);
 // is no such object.
 std::optional<CanvasPoint> direct_label_manual_offset(const DirectLabelOptions& options, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,13 +4,13 @@
 
 #include <cstddef>
 
-#include "engine/model/direct_label_options.h"
+#include "src-pptx-com-addin/engine/model/direct_label_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Whether series `series` gets a direct label: false only when
 // `directLabels.overrides.<series>.visible` is the JSON boolean false (the
 // number 0, null or a text leave it shown).
 bool direct_label_visible(const DirectLabelOptions& options, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/direct_labels/direct_label_text.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_text.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "base/unicode_text.h"
-#include "engine/direct_labels/direct_label_style.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, d
     return labels;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DirectLabel {
     std::vector<std::string> lines;
@@ -34,4 +34,4 @@ struct DirectLabel {
 // passes the canvas width / 4 as `max_width`.
 std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/direct_labels/label_spreading.h"
+#include "src-pptx-com-addin/engine/direct_labels/label_spreading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <numeric>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::vector<double> spread_label_positions(std::span<const SpreadItem> items, do
     return positions;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SpreadItem {
     double desired = 0;  // centre along the axis
@@ -27,4 +27,4 @@ struct SpreadItem {
 // One centre per item, in the items' order; empty for no items.
 std::vector<double> spread_label_positions(std::span<const SpreadItem> items, double low, double high, double gap);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/direct_labels/series_ends.h"
+#include "src-pptx-com-addin/engine/direct_labels/series_ends.h"
 
 #include <optional>
 
-#include "engine/category/bar_rects.h"
-#include "engine/category/line_points.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, c
     return ends;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

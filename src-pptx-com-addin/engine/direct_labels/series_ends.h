@@ -20,11 +20,11 @@
 #include <cstddef>
 #include <map>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -40,4 +40,4 @@ struct SeriesEnd {
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
                                                     const Rect& plot, Side side);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

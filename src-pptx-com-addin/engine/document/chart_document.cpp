@@ -1,6 +1,6 @@
-#include "engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 Result<ChartDocument> parse_chart_document(std::string_view text) {
     auto parsed = parse_json(text, kChartDocumentLimits);
@@ -12,4 +12,4 @@ Result<ChartDocument> parse_chart_document(std::string_view text) {
     return std::move(*parsed);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,9 +8,9 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Bounds of a stored document. The default documents are about 15 KB and 6
 // levels deep; data-sheet cells kept inside a chart (`sheetCells`) make the
@@ -25,4 +25,4 @@ inline constexpr JsonLimits kChartDocumentLimits{
 // when the text is JSON but not an object.
 Result<ChartDocument> parse_chart_document(std::string_view text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

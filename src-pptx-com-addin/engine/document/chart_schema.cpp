@@ -1,9 +1,9 @@
-#include "engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
 
 #include "embedded/engine_data.h"
-#include "engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::vector<std::string> schema_property_names(const Json& node) {
     return names;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,7 +12,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The embedded schema text.
 std::string_view chart_schema_text();
@@ -46,4 +46,4 @@ std::vector<std::string> schema_type_names(const Json& node);
 // `anyOf` entries (unsorted, possibly repeated).
 std::vector<std::string> schema_property_names(const Json& node);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

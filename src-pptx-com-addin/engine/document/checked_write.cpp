@@ -1,4 +1,4 @@
-#include "engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/number_text.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/chart_schema.h"
-#include "engine/document/document_path.h"
-#include "engine/document/key_suggestions.h"
-#include "engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/key_suggestions.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -227,4 +227,4 @@ Result<void> check_document_value(Json& document, std::string_view path, Json va
     return check_document_value(*schema, document, path, std::move(value));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -18,7 +18,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Checks and writes with the embedded schema. Errors carry the code
 // "invalid_property" and the message; a broken embedded schema gives
@@ -37,4 +37,4 @@ Result<void> check_document_write(const Json& schema, const Json& document, std:
 // fractional part) or "number".
 std::string_view document_kind_name(const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

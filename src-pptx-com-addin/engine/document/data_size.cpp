@@ -1,8 +1,8 @@
-#include "engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
 
 #include <string>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -31,4 +31,4 @@ Result<void> check_chart_data_size(const Json& document) {
     return {};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,7 +13,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::size_t kMaxChartCategories = 10'000;
 inline constexpr std::size_t kMaxChartSeries = 1'000;
@@ -26,4 +26,4 @@ inline constexpr std::size_t kMaxChartDataCells = 40'000;
 // Anything that is no data grid passes (the readers treat it as no data).
 Result<void> check_chart_data_size(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

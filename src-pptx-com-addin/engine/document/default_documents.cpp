@@ -1,4 +1,4 @@
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
 #include <array>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "embedded/engine_data.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -56,4 +56,4 @@ Json default_fixture_document() {
     return document;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

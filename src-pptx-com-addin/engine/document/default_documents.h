@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The fourteen type names that have a default document, sorted: barMekko,
 // bubble, clusteredBar, combo, donut, line, mekko, pie, scatter, stackedArea,
@@ -32,4 +32,4 @@ Json default_fixture();
 // null when the fixture has no document.
 Json default_fixture_document();
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 
 #include <charconv>
 #include <cstdint>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -94,4 +94,4 @@ Result<void> set_document_path(Json& document, std::string_view path, Json value
     return no_property(last, path);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

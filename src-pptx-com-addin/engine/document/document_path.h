@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The chart document: one JSON object with sorted keys.
 using ChartDocument = Json;
@@ -41,4 +41,4 @@ Json* get_document_path(Json& value, std::string_view path);
 //   "no index '<segment>' in path '<path>'"     last segment not an index of its array
 Result<void> set_document_path(Json& document, std::string_view path, Json value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/document/key_suggestions.h"
+#include "src-pptx-com-addin/engine/document/key_suggestions.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string unknown_key_message(std::string_view path, std::string_view parent, 
     return message;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Levenshtein distance between the two texts after full Unicode lower-casing,
 // counted in Unicode scalar values; insertion, deletion and substitution cost
@@ -38,4 +38,4 @@ std::vector<std::string> suggest_keys(std::vector<std::string> candidates, std::
 std::string unknown_key_message(std::string_view path, std::string_view parent, std::string_view key,
                                 std::vector<std::string> candidates);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
 
 #include <cmath>
 #include <vector>
 
 #include "base/number_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double clamp_document_number(double x) {
     if (!std::isfinite(x)) return x;
@@ -55,4 +55,4 @@ Result<void> check_document_number_range(std::string_view path, const Json& valu
     return {};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,7 +12,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr double kMaxDocumentMagnitude = 1e100;
 
@@ -30,4 +30,4 @@ void clamp_document_numbers(Json& value);
 // "<path> takes -1e+100 to 1e+100".
 Result<void> check_document_number_range(std::string_view path, const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/document/region_edges.h"
+#include "src-pptx-com-addin/engine/document/region_edges.h"
 
 #include <cmath>
 
 #include "base/number_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 Json shift_edge_value(const Json& edge, double amount) {
     if (!edge.is_number()) return edge;
@@ -15,4 +15,4 @@ Json shift_edge_value(const Json& edge, double amount) {
     return sum;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

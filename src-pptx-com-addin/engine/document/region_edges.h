@@ -4,9 +4,9 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A region edge moved by `amount` along the value axis. A number edge v
 // becomes v + amount rounded to 11 decimal places (so 0.1 shifted by 0.2 is
@@ -30,4 +30,4 @@ ScalePixelExtent<Scale> scale_with_pixel_extent(const Scale& scale, bool horizon
     return {scale, plot.y + plot.height, plot.y};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

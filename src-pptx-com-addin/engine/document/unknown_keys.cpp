@@ -1,13 +1,13 @@
-#include "engine/document/unknown_keys.h"
+#include "src-pptx-com-addin/engine/document/unknown_keys.h"
 
 #include <array>
 #include <string>
 #include <utility>
 
-#include "engine/document/chart_schema.h"
-#include "engine/document/key_suggestions.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/key_suggestions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<Error> unknown_document_keys(const Json& schema, const Json& documen
     return found;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -25,7 +25,7 @@
 #include "base/json.h"
 #include "base/result.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One error (code "invalid_property", the checked write's unknown-key
 // message) per key the schema does not know, in document order. A key is
@@ -40,4 +40,4 @@ std::vector<Error> unknown_document_keys(const Json& schema, const Json& documen
 // is one of the system's own keys listed above.
 bool is_unlisted_document_key(std::string_view parent_path, std::string_view key);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

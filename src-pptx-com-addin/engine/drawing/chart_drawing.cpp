@@ -1,12 +1,12 @@
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string drawing_id_for_document(const Json& document) {
     return std::string(json_text(json_member(document, "id")).value_or("chart"));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

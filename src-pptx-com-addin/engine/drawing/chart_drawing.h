@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/geometry/side.h"
-#include "engine/style/palette_color.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Drawings are in points; layouts in canvas pixels (CSS pixels, 96 per inch).
 inline constexpr double kPointsPerPixel = 0.75;
@@ -149,4 +149,4 @@ struct ChartDrawing {
 // empty), otherwise "chart".
 std::string drawing_id_for_document(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

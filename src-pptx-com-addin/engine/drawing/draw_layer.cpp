@@ -1,10 +1,10 @@
-#include "engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
 
 #include <algorithm>
 
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::uint8_t draw_layer(const DrawElement& element) {
     const std::string_view id = element.id;
@@ -58,4 +58,4 @@ DrawElement make_line_element(std::string id, double x1, double y1, double x2, d
     return e;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

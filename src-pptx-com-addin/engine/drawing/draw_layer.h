@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The element's layer (0-9) by its id and kind. Looks at the id's first
 // bytes only.
@@ -36,4 +36,4 @@ void sort_by_draw_layer(std::vector<DrawElement>& elements);
 DrawElement make_line_element(std::string id, double x1, double y1, double x2, double y2,
                               std::string_view color, double width_px);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
 
 #include <limits>
 #include <string>
 
-#include "engine/json/json_read.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // [SECTION] Writing
 
@@ -375,4 +375,4 @@ Result<ChartDrawing> drawing_from_json(const Json& value) {
     return d;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,9 +16,9 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 Json drawing_to_json(const ChartDrawing& drawing);
 Json element_to_json(const DrawElement& element);
@@ -29,4 +29,4 @@ Json element_to_json(const DrawElement& element);
 // width and height).
 Result<ChartDrawing> drawing_from_json(const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/drawing/element_ids.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
 
-namespace kg::engine::element_id {
+namespace kg::chart::element_id {
 
 namespace {
 std::string side_text(Side side) { return std::string(side_name(side)); }
@@ -40,4 +40,4 @@ std::string leadline(std::uint64_t category, std::string_view series) {
 
 std::string text_box(std::string_view multilines_id) { return "textBox-" + std::string(multilines_id); }
 
-}  // namespace kg::engine::element_id
+}  // namespace kg::chart::element_id

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine::element_id {
+namespace kg::chart::element_id {
 
 inline constexpr std::string_view kFrame = "frame";
 
@@ -35,4 +35,4 @@ std::string data_label_background(std::uint64_t category, std::string_view serie
 std::string leadline(std::uint64_t category, std::string_view series);
 std::string text_box(std::string_view multilines_id);
 
-}  // namespace kg::engine::element_id
+}  // namespace kg::chart::element_id

@@ -1,4 +1,4 @@
-#include "engine/drawing/svg_writer.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/style/color.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -269,4 +269,4 @@ private:
 
 std::string drawing_to_svg(const ChartDrawing& drawing) { return SvgWriter().write(drawing); }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

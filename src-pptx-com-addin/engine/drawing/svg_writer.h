@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string drawing_to_svg(const ChartDrawing& drawing);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

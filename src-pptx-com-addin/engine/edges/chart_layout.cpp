@@ -1,6 +1,6 @@
-#include "engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 Rect ChartLayout::plot_frame() const {
     return Rect{paddings.plot_left, paddings.plot_top, paddings.plot_width, paddings.plot_height};
@@ -33,4 +33,4 @@ void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double 
     paddings.plot_height = canvas_height - edges.top.total - edges.bottom.total;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

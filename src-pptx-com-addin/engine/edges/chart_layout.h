@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PaddingPass {
     PlotEdgeState state;  // what the pass produced
@@ -62,4 +62,4 @@ struct ChartLayout {
     double value_to_pixel(double value) const;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

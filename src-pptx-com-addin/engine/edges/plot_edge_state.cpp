@@ -1,6 +1,6 @@
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side) {
     switch (side) {
@@ -12,4 +12,4 @@ const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side) {
     return state.bottom;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
-#include "engine/geometry/space_claims.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/geometry/space_claims.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace text {
 struct TextMetrics;
@@ -59,4 +59,4 @@ struct SpaceRequestInput {
     const PlotEdgeState& state;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

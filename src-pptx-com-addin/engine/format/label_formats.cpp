@@ -1,12 +1,12 @@
-#include "engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -78,4 +78,4 @@ Json data_label_part_format(const Json& document, std::string_view piece) {
     return data_label_part_format(label_number_formats(document), piece);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/model/label_number_formats.h"
+#include "src-pptx-com-addin/engine/model/label_number_formats.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // {"mode": "custom", "customFormat": X}: X is a copy of `custom` when it is an
 // object (replacing the defaults whole), else the default custom format with
@@ -49,4 +49,4 @@ Json data_label_part_format(const Json& document, std::string_view piece);
 // True for the three names a linked format may point at.
 bool is_label_source_name(std::string_view name);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

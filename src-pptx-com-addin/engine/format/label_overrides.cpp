@@ -1,13 +1,13 @@
-#include "engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
 
 #include <cmath>
 
-#include "engine/model/chart_context.h"
-#include "engine/model/text_styles.h"
-#include "engine/json/json_read.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string contrast_text_color(std::string_view color) {
     return 0.299 * r + 0.587 * g + 0.114 * b > 150 ? "#000000" : "#FFFFFF";
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

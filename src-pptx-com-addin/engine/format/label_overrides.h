@@ -21,7 +21,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -45,4 +45,4 @@ bool total_has_manual_placement(const ChartContext& context, std::size_t i);
 // weighted sum 0.299 R + 0.587 G + 0.114 B > 150. An unusable colour gives black.
 std::string contrast_text_color(std::string_view color);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

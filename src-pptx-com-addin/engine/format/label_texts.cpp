@@ -1,16 +1,16 @@
-#include "engine/format/label_texts.h"
+#include "src-pptx-com-addin/engine/format/label_texts.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "engine/format/label_formats.h"
-#include "engine/format/label_overrides.h"
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<std::string> segment_label_texts(const ChartContext& context, std::s
     return data_label_texts(context, v, percentage, text ? trim_unicode_space(*text) : std::string_view());
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

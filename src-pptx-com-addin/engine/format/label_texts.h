@@ -18,7 +18,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -37,4 +37,4 @@ std::vector<std::string> data_label_texts(const ChartContext& context, double va
 std::vector<std::string> segment_label_texts(const ChartContext& context, std::size_t category,
                                              std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -153,4 +153,4 @@ Json axis_number_format(const AxisLabelOptions& labels) {
     return labels.number_format;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

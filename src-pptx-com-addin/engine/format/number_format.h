@@ -14,9 +14,9 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Largest count of decimals the custom form writes (as many as the arrows'
 // formats allow). Larger `decimalPlaces` are treated as this count, so a
@@ -51,4 +51,4 @@ Json number_format_for_value(const Json& format, double value);
 Json axis_number_format(const Json& axis);
 Json axis_number_format(const AxisLabelOptions& labels);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -59,4 +59,4 @@ EntrySpan padding_entry(const EdgeBand& band, std::string_view name) {
     return {it->second.start, it->second.size};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

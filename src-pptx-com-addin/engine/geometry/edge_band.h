@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One contribution, from the canvas edge inwards ("boundPadding",
 // "leftChartPadding", "titleTopPadding", ...). A part whose flag is 0 counts
@@ -82,4 +82,4 @@ struct EntrySpan {
 };
 EntrySpan padding_entry(const EdgeBand& band, std::string_view name);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

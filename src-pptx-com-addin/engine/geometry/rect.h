@@ -2,7 +2,7 @@
 // bar and box is measured in.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Top-left corner (x, y) and extent; y grows downwards as on the canvas.
 struct Rect {
@@ -18,4 +18,4 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // In the byte order of the names, the order in which per-side records are
 // visited and written.
@@ -44,4 +44,4 @@ struct PerSide {
     friend bool operator==(const PerSide&, const PerSide&) = default;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

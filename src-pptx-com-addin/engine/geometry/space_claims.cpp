@@ -1,9 +1,9 @@
-#include "engine/geometry/space_claims.h"
+#include "src-pptx-com-addin/engine/geometry/space_claims.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 
 void push_space_claim(ClaimsMap& claims, Side side, double amount, std::string_view id) {
     if (!(amount > 0) || !std::isfinite(amount)) return;
@@ -39,4 +39,4 @@ bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side) {
     return true;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

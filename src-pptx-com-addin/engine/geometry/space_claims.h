@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SpaceClaim {
     std::string_view id;  // a static text, the same in every pass for the same feature
@@ -40,4 +40,4 @@ double largest_claim(const ClaimsMap& claims, Side side);
 // stably by id: same count, equal ids, exactly equal amounts (NaN never is).
 bool same_side_claims(const ClaimsMap& a, const ClaimsMap& b, Side side);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/gridlines/axis_edges.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_edges.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -53,4 +53,4 @@ bool keeps_gridlines_on_side_axes(const ChartModel& model) {
     return !model.horizontal && !model.scatter_series && !model.is_mekko && !model.mekko_widths;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -42,4 +42,4 @@ std::vector<DrawElement> remove_gridlines_on_axes(std::vector<DrawElement> eleme
 // data) that is neither a "mekko" chart nor a chart with Mekko widths.
 bool keeps_gridlines_on_side_axes(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 
 #include "base/numbers.h"
 #include "base/unicode_text.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -86,4 +86,4 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
     return label;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

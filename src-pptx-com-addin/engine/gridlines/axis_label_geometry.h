@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/axis_options.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -43,4 +43,4 @@ DrawElement rotated_bottom_axis_label(const text::TextMetrics& metrics, const Js
                                       std::string_view text, std::pair<double, double> anchor, double d,
                                       double angle, double s, std::string_view family);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

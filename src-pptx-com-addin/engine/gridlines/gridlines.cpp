@@ -1,14 +1,14 @@
-#include "engine/gridlines/gridlines.h"
+#include "src-pptx-com-addin/engine/gridlines/gridlines.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
-#include "engine/model/series_entries.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string gridline_value_key(double value) { return value == 0 ? "0" : plain_number_text(value); }
 
@@ -60,4 +60,4 @@ std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::sp
     return lines;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/tick_values.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The override key of a tick value; both zeros give "0".
 std::string gridline_value_key(double value);
@@ -36,4 +36,4 @@ std::vector<DrawElement> build_gridlines(const GridlineOptions& options, std::sp
 // number above 0.
 std::optional<std::vector<double>> dash_pattern(const std::optional<std::string>& dashes, std::optional<double> width);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

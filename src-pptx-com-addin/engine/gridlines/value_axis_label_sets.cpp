@@ -1,11 +1,11 @@
-#include "engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -74,4 +74,4 @@ Json value_axis_label_set_json(const ValueAxisLabelSet& set) {
     return {{"ticks", std::move(ticks)}, {"numberFormat", set.number_format}, {"side", drawing_side_code(set.side)}};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_values.h"
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -62,4 +62,4 @@ double value_to_pixel(const ValueAxisFrame& frame, double value);
 // drawing numbers it (0 top, 2 left, 3 right).
 Json value_axis_label_set_json(const ValueAxisLabelSet& set);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

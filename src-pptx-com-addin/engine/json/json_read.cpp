@@ -1,6 +1,6 @@
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 const Json& json_null() {
     static const Json null_value;
@@ -58,4 +58,4 @@ bool json_is_false(const Json& value) { return value.is_boolean() && !value.get<
 
 std::string index_key(std::size_t index) { return std::to_string(index); }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,7 +12,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The shared null value returned for absent members.
 const Json& json_null();
@@ -50,4 +50,4 @@ bool json_is_false(const Json& value);
 // An index written as an object key: decimal digits, no sign or padding.
 std::string index_key(std::size_t index);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string json_value_text(const Json& value) {
     if (value.is_null()) return {};
@@ -8,4 +8,4 @@ std::string json_value_text(const Json& value) {
     return dump_compact(value);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

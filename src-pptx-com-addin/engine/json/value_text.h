@@ -5,9 +5,9 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // null -> "", a string -> itself, anything else -> its compact JSON text.
 std::string json_value_text(const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

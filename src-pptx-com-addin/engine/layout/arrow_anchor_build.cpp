@@ -1,16 +1,16 @@
-#include "engine/layout/arrow_anchor_build.h"
+#include "src-pptx-com-addin/engine/layout/arrow_anchor_build.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/format/number_format.h"
-#include "engine/layout/total_labels.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kDefaultTotalsFontPx = 13.333333333333332;
@@ -244,4 +244,4 @@ Result<ArrowAnchorMap> build_arrow_anchor_map(const text::TextMetrics& metrics,
     return map;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

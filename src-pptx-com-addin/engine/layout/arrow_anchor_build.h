@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/geometry/rect.h"
-#include "engine/level_lines/arrow_anchor_map.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ArrowAnchorInputs {
     std::vector<double> positions;  // per category, where its bars start across the categories
@@ -46,4 +46,4 @@ Result<ArrowAnchorMap> build_arrow_anchor_map(const text::TextMetrics& metrics,
 Rect total_label_box(const text::TextMetrics& metrics, std::string_view text, double centre, double bar_end,
                      bool positive, bool horizontal);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

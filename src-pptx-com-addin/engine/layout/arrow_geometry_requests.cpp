@@ -1,4 +1,4 @@
-#include "engine/layout/arrow_geometry_requests.h"
+#include "src-pptx-com-addin/engine/layout/arrow_geometry_requests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 #include <variant>
 #include <vector>
 
-#include "engine/category/category_bands.h"
-#include "engine/layout/arrow_anchor_build.h"
-#include "engine/layout/arrow_space_requests.h"
-#include "engine/level_lines/arrow_records.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/layout/arrow_anchor_build.h"
+#include "src-pptx-com-addin/engine/layout/arrow_space_requests.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -135,4 +135,4 @@ void measured_arrow_side_claims(const SpaceRequestInput& input, ClaimsMap& claim
                      "h-arrows-left");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,10 +15,10 @@
 
 #include <optional>
 
-#include "engine/edges/plot_edge_state.h"
-#include "engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The arrow anchor map of the pass's plot; none while the arrow geometry
 // switch is off or when the map cannot be built.
@@ -32,4 +32,4 @@ void measured_arrow_top_claim(const SpaceRequestInput& input, ClaimsMap& claims,
 void measured_arrow_bottom_claim(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map);
 void measured_arrow_side_claims(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/layout/arrow_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/arrow_space_requests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,17 +6,17 @@
 #include <string>
 #include <tuple>
 
-#include "engine/annotations/cagr_texts.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/layout/arrow_geometry_requests.h"
-#include "engine/layout/total_labels.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/cagr_arrow_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/layout/arrow_geometry_requests.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/cagr_arrow_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -337,4 +337,4 @@ void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& 
         measured_arrow_bottom_claim(input, claims, *map);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -17,9 +17,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -50,4 +50,4 @@ void difference_arrow_bottom_request(const SpaceRequestInput& input, ClaimsMap& 
 // "h-arrows-left", by how far they pass the chart padding's outer edge.
 void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -87,4 +87,4 @@ Json axis_title_boxes_json(const std::vector<AxisTitleBox>& boxes) {
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

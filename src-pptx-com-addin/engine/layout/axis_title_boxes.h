@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/side.h"
-#include "engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct AxisTitleBox {
     Side side = Side::Left;  // left, right or bottom; the top axis title gets none
@@ -27,4 +27,4 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges);
 
 Json axis_title_boxes_json(const std::vector<AxisTitleBox>& boxes);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

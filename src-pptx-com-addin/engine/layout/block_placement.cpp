@@ -1,11 +1,11 @@
-#include "engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
 
 #include <algorithm>
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -116,4 +116,4 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
     return rects;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

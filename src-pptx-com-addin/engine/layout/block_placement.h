@@ -13,14 +13,14 @@
 #include <map>
 #include <string>
 
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 using BlockRects = std::map<std::string, Rect>;
 
 // "title", "subtitle", "footnote", "legend" -> rectangle (canvas pixels).
 BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edges);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

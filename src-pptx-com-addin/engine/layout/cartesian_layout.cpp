@@ -1,17 +1,17 @@
-#include "engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 
 #include <cmath>
 #include <utility>
 
-#include "engine/axis/value_axis_layout.h"
-#include "engine/bands/docking.h"
-#include "engine/blocks/chart_text_boxes.h"
-#include "engine/direct_labels/direct_label_placement.h"
-#include "engine/direct_labels/direct_label_sides.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -116,4 +116,4 @@ BandState settled_band_state(const ChartLayout& layout, const text::TextMetrics&
     return state;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

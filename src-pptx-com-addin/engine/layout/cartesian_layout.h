@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/layout/plot_edges.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/layout/plot_edges.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::uint32_t kMaxPaddingRuns = 3;
 
@@ -80,4 +80,4 @@ text::TextMetrics layout_text_metrics(const ChartLayout& layout);
 PlotEdges settled_plot_edges(const ChartLayout& layout);
 BandState settled_band_state(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

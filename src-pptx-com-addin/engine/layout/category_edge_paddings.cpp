@@ -1,18 +1,18 @@
-#include "engine/layout/category_edge_paddings.h"
+#include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/model/category_label_options.h"
-#include "engine/axis_labels/text_fitting.h"
-#include "engine/category/category_positions.h"
-#include "engine/json/json_read.h"
-#include "engine/layout/total_labels.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -111,4 +111,4 @@ void vertical_category_edge_labels_request(const SpaceRequestInput& input, Claim
     category_edge_label_paddings(input.metrics, input.state.left, input.state.right, input.state.label_fit, claims);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

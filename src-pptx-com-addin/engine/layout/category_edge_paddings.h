@@ -17,10 +17,10 @@
 
 #include <vector>
 
-#include "engine/axis_labels/label_fit.h"
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBand& left,
                                   const EdgeBand& right, const LabelFit& fit, ClaimsMap& claims);
@@ -33,4 +33,4 @@ void vertical_category_edge_labels_request(const SpaceRequestInput& input, Claim
 // band with padding ratio g: (i + 0.5 g + (1 - g) / 2) / (g + n - g).
 double bar_band_centre(std::size_t i, std::size_t n, double g);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

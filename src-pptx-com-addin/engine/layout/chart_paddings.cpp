@@ -1,19 +1,19 @@
-#include "engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "engine/axis/value_axis_layout.h"
-#include "engine/blocks/chart_text_boxes.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/json/json_read.h"
-#include "engine/layout/space_requests.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -129,4 +129,4 @@ ChartPaddings measured_chart_paddings(ChartContext& context) {
     return compute_chart_paddings(context, metrics);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/layout/plot_edges.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/layout/plot_edges.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -61,4 +61,4 @@ PaddingSolverRun run_padding_passes(PlotEdgeState initial, std::uint64_t initial
 // by a fraction does not keep the layout from settling.
 void carry_applied_arrow_amounts(ClaimsMap& claims, const ClaimsMap& applied);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

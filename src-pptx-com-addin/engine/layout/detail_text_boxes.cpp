@@ -1,9 +1,9 @@
-#include "engine/layout/detail_text_boxes.h"
+#include "src-pptx-com-addin/engine/layout/detail_text_boxes.h"
 
 #include "base/unicode_text.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 bool has_arrow_annotations(const AnnotationOptions& annotations) {
     return annotations.present.difference_arrows == AnnotationEntries::Object ||
@@ -27,4 +27,4 @@ std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const t
     return text_element_rects(details(context, metrics, edges, axis));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/model/annotation_options.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -41,4 +41,4 @@ std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const t
                                             bool arrow_geometry, const DetailElementsBuilder& details,
                                             const PlotEdgeState& edges, const AxisScale& axis);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

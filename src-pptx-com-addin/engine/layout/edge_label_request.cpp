@@ -1,19 +1,19 @@
-#include "engine/layout/edge_label_request.h"
+#include "src-pptx-com-addin/engine/layout/edge_label_request.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
-#include "engine/layout/total_labels.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/edge_label_claims.h"
-#include "engine/scatter/scatter_x_axis.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 EdgeLabelValues edge_label_values(double a, double b, double step, std::optional<double> preferred) {
     double interval = 0;
@@ -87,4 +87,4 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     push_space_claim(claims, Side::Right, std::floor(std::max(0.0, right - rs) + 0.5), "continuous-edge-label-right");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
@@ -29,4 +29,4 @@ struct EdgeLabelValues {
 };
 EdgeLabelValues edge_label_values(double a, double b, double step, std::optional<double> preferred);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/layout/label_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/label_space_requests.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/category/category_positions.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -105,4 +105,4 @@ void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& cla
     push_space_claim(claims, Side::Top, amount, "value-axis-top-label");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

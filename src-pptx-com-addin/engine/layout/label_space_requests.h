@@ -12,9 +12,9 @@
 
 #include <optional>
 
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Horizontal charts: the first and last category labels are centred on their
 // categories and may reach half a label height above and below the plot.
@@ -33,4 +33,4 @@ void value_axis_top_label_request(const SpaceRequestInput& input, ClaimsMap& cla
 // without a number.
 double category_label_half_height(std::optional<double> font_size);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/layout/pie_label_request.h"
+#include "src-pptx-com-addin/engine/layout/pie_label_request.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/chart_context.h"
-#include "engine/pie_stacking/pie_label_angle.h"
-#include "engine/pie_stacking/pie_label_stacking.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_angle.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_stacking.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -115,4 +115,4 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     push_space_claim(claims, Side::Right, pie_label_claim(need.right), "pie-chart-series-labels-right");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/model/pie_options.h"
-#include "engine/pie_stacking/pie_stack_records.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_stack_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One seed per slice value, in order: the slice spans its share of the full
 // circle (an empty span for a value that is not positive), the explode
@@ -30,4 +30,4 @@ std::vector<PieLabelSeed> pie_slice_label_items(const PieOptions& pie, std::span
 // true.
 void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

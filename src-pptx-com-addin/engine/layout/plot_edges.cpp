@@ -1,30 +1,30 @@
-#include "engine/layout/plot_edges.h"
+#include "src-pptx-com-addin/engine/layout/plot_edges.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/axis/final_tick_step.h"
-#include "engine/axis/secondary_axis.h"
-#include "engine/axis/value_axis_layout.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/label_fit.h"
-#include "engine/bands/docking.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/direct_labels/direct_label_placement.h"
-#include "engine/layout/category_edge_paddings.h"
-#include "engine/layout/space_requests.h"
-#include "engine/level_lines/level_arrow_edges.h"
-#include "engine/level_lines/level_line_edge_space.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/edge_label_claims.h"
-#include "engine/scatter/scatter_x_axis.h"
-#include "engine/size_key/size_key_block.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/axis/final_tick_step.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 PerSide<double> level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
                                       const PlotEdgeState& previous, const AxisScale& axis,
@@ -259,4 +259,4 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

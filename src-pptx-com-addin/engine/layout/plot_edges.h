@@ -25,13 +25,13 @@
 
 #include <cstdint>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/bands/band_state.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/layout/detail_text_boxes.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/bands/band_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/layout/detail_text_boxes.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -68,4 +68,4 @@ PerSide<double> level_arrow_edge_room(const ChartContext& context, const text::T
                                       const PlotEdgeState& previous, const AxisScale& axis,
                                       const EdgeBand& start_band, const EdgeBand& end_band);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,18 +1,18 @@
-#include "engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
 
 #include <algorithm>
 #include <array>
 
-#include "engine/layout/arrow_space_requests.h"
-#include "engine/layout/category_edge_paddings.h"
-#include "engine/layout/edge_label_request.h"
-#include "engine/layout/label_space_requests.h"
-#include "engine/layout/pie_label_request.h"
-#include "engine/layout/totals_requests.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/layout/arrow_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
+#include "src-pptx-com-addin/engine/layout/edge_label_request.h"
+#include "src-pptx-com-addin/engine/layout/label_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/pie_label_request.h"
+#include "src-pptx-com-addin/engine/layout/totals_requests.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -136,4 +136,4 @@ std::vector<std::string> unserved_space_requests(const ChartContext& context) {
     return names;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -60,4 +60,4 @@ std::vector<std::size_t> applying_space_request_rows(const ChartContext& context
 // Names of the rows without a request whose predicate holds, sorted.
 std::vector<std::string> unserved_space_requests(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

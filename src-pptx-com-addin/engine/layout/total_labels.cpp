@@ -1,19 +1,19 @@
-#include "engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/unicode_text.h"
-#include "engine/axis/value_positions.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/value_positions.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -215,4 +215,4 @@ SidePaddingPair solve_side_paddings(double length, std::span<const PaddingNeed> 
     return {start, end};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct WaterfallColumn;
@@ -84,4 +84,4 @@ std::string totals_font_family(const ChartContext& context);
 // Width of a value's total label text under the totals' numberFormat.
 double totals_label_width(const text::TextMetrics& metrics, double value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/layout/totals_requests.h"
+#include "src-pptx-com-addin/engine/layout/totals_requests.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/json/json_read.h"
-#include "engine/layout/total_labels.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -248,4 +248,4 @@ void horizontal_waterfall_totals_request(const SpaceRequestInput& input, ClaimsM
     claim_horizontal_needs(input, claims, left, right, "h-waterfall-total-right", "h-waterfall-total-left");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,9 +16,9 @@
 //   9    horizontal_waterfall_totals_request   right: h-waterfall-total-right, left: h-waterfall-total-left
 #pragma once
 
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -37,4 +37,4 @@ void horizontal_waterfall_totals_request(const SpaceRequestInput& input, ClaimsM
 // 0.5), 15 when fontSize is not a number.
 double vertical_total_label_height(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

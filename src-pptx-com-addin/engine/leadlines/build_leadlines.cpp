@@ -1,14 +1,14 @@
-#include "engine/leadlines/build_leadlines.h"
+#include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 
-#include "engine/leadlines/line_stroke.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> build_leadlines(const ChartContext& context, bool totals, const LeadlineDefaults& defaults,
                                          const std::vector<LabelRequest>& requests,
@@ -53,4 +53,4 @@ std::vector<DrawElement> build_leadlines(const ChartContext& context, bool total
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -40,4 +40,4 @@ std::vector<DrawElement> build_leadlines(const ChartContext& context, bool total
                                          const std::vector<LabelPoint>& positions,
                                          const std::vector<DrawElement>& elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

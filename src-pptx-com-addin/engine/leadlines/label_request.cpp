@@ -1,8 +1,8 @@
-#include "engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
 
 #include <algorithm>
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<LabelPoint> clamp_into_box(LabelPoint point, const LabelBox& box) {
     // std::clamp needs lo <= hi; a NaN bound passes through unchanged.
@@ -14,4 +14,4 @@ bool box_contains(const LabelBox& box, LabelPoint point) {
     return box.x0 <= point.x && point.x <= box.x1 && box.y0 <= point.y && point.y <= box.y1;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // LabelPoint and LabelBox are the free-label placement's own records.
 
@@ -36,4 +36,4 @@ std::optional<LabelPoint> clamp_into_box(LabelPoint point, const LabelBox& box);
 // True when the point lies in the box or on its border.
 bool box_contains(const LabelBox& box, LabelPoint point);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

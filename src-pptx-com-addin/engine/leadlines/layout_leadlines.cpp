@@ -1,4 +1,4 @@
-#include "engine/leadlines/layout_leadlines.h"
+#include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,14 +8,14 @@
 #include <string>
 #include <utility>
 
-#include "engine/category/line_points.h"
-#include "engine/json/json_read.h"
-#include "engine/leadlines/label_request.h"
-#include "engine/leadlines/line_stroke.h"
-#include "engine/markers/point_marker.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Markers smaller than this still keep a leadline clear of the point.
@@ -115,4 +115,4 @@ std::vector<DrawElement> layout_leadlines(const ChartContext& context, const Axi
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -14,13 +14,13 @@
 
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/plot_regions.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -34,4 +34,4 @@ std::vector<DrawElement> layout_leadlines(const ChartContext& context, const Axi
                                           const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/json/json_read.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The elbow offset pointing along `difference`; 0 and non-finite differences
@@ -66,4 +66,4 @@ std::optional<DrawElement> read_line_stroke(const LeadlineOptions& options, std:
     return element;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/leadlines/label_request.h"
-#include "engine/model/leadline_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/model/leadline_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr double kLeadlineMinLength = 18;    // pixels
 inline constexpr double kLeadlineElbowOffset = 12;  // pixels
@@ -38,4 +38,4 @@ std::optional<DrawElement> read_line_stroke(const LeadlineOptions& options, std:
                                             double label_width, double label_height, LabelPoint end,
                                             double min_length, double elbow, std::string_view route);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/category/line_points.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/level_lines/level_line_placement.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 double span_middle(const AnnotationContext& context, std::uint64_t column) {
@@ -97,4 +97,4 @@ double endpoint_label_offset(const AnnotationContext& context, double value, std
     return context.extents->total_label_reserve(column, below);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

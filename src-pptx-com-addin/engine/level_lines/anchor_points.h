@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <variant>
 
-#include "engine/level_lines/annotation_context.h"
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct AnchorPoint {
     bool found = false;  // the other fields mean nothing when false
@@ -51,4 +51,4 @@ double endpoint_value(const AnnotationContext& context, std::uint64_t column, co
 double endpoint_label_offset(const AnnotationContext& context, double value, std::uint64_t column,
                              const Endpoint& endpoint);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/category/category_bands.h"
-#include "engine/level_lines/level_line_placement.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool drawn_as_line(const ChartModel& model, std::size_t series) {
@@ -143,4 +143,4 @@ std::optional<double> between_columns_extreme(const AnnotationContext& context, 
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/level_lines/vertical_line_positions.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The room a label takes beyond the end of a bar, along the value axis, in
 // pixels. `below` is the negative side of the axis.
@@ -95,4 +95,4 @@ std::optional<double> between_columns_extreme(const AnnotationContext& context, 
                                               const std::optional<SeriesPair>& pair, bool negative_side,
                                               ExtremeFold fold);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

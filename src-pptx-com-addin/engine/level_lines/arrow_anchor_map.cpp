@@ -1,6 +1,6 @@
-#include "engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 const ArrowAnchor* find_arrow_anchor(const ArrowAnchorMap& map, std::uint64_t category, bool by_row,
                                      std::uint64_t row) {
@@ -23,4 +23,4 @@ Rect oriented_box(const Rect& canvas, bool horizontal) {
     return {canvas.y, -(canvas.x + canvas.width), canvas.height, canvas.width};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

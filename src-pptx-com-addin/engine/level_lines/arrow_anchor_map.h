@@ -19,9 +19,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::uint64_t kObstacleCategory = std::numeric_limits<std::uint64_t>::max();
 
@@ -71,4 +71,4 @@ const ArrowAnchor* find_arrow_anchor(const ArrowAnchorMap& map, std::uint64_t ca
 // horizontal charts, unchanged in vertical ones.
 Rect oriented_box(const Rect& canvas, bool horizontal);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

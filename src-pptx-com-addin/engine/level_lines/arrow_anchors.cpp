@@ -1,12 +1,12 @@
-#include "engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // 100 % charts other than Mekko and bar-Mekko show shares of the column.
@@ -127,4 +127,4 @@ bool level_arrow_anchor_usable(const ChartContext& context, const AnnotationAnch
     return column && *column < context.model.category_count();
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

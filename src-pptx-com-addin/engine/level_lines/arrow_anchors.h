@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -87,4 +87,4 @@ LevelArrowAnchor level_arrow_anchor_level(const ChartContext& context, const Ann
 // count.
 bool level_arrow_anchor_usable(const ChartContext& context, const AnnotationAnchor& anchor);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/level_lines/arrow_endpoint_offsets.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_endpoint_offsets.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 
-#include "engine/annotations/arrow_endpoint_order.h"
+#include "src-pptx-com-addin/engine/annotations/arrow_endpoint_order.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kSharedEndStep = 8;     // px between meeting ends
@@ -75,4 +75,4 @@ std::vector<ArrowEndpointOffsets> shared_endpoint_offsets(const std::vector<Arro
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ArrowEndpointOffsets {
     double start_dx = 0;  // shift of the start along the category axis, px
@@ -33,4 +33,4 @@ struct ArrowEndpointOffsets {
 std::vector<ArrowEndpointOffsets> shared_endpoint_offsets(const std::vector<ArrowEntry>& entries,
                                                           double group_width, bool clustered);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/level_lines/arrow_geometry.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_geometry.h"
 
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kBarGap = 6;       // px between a bar's end and where an arrow begins
@@ -247,4 +247,4 @@ std::optional<ArrowLaneItem> sloped_arrow_item(const ArrowAnchorMap& map, const 
     return item;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -26,10 +26,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/geometry/rect.h"
-#include "engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Minimum and maximum of the arrow geometry: both keep the first operand when
 // the other is NaN.
@@ -136,4 +136,4 @@ std::optional<ArrowLaneItem> lane_arrow_item(const ArrowAnchorMap& map, const La
 std::optional<ArrowLaneItem> sloped_arrow_item(const ArrowAnchorMap& map, const SlopedArrowSpec& arrow,
                                                double push, double label_position);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/level_lines/arrow_lanes.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_lanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <compare>
 #include <optional>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr int kMaxLaneRounds = 24;
@@ -255,4 +255,4 @@ ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

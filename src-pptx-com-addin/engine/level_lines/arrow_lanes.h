@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/level_lines/arrow_geometry.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_geometry.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LaneArrowInput {
     std::string id;
@@ -81,4 +81,4 @@ std::size_t best_lane_candidate(const std::vector<ArrowLaneItem>& candidates);
 ArrowLaneResults assign_arrow_lanes(const ArrowAnchorMap& map, const std::vector<LaneArrowInput>& lane_arrows,
                                     const std::vector<SlopedArrowInput>& sloped_arrows);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

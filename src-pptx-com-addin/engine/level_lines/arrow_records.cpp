@@ -1,17 +1,17 @@
-#include "engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "base/numbers.h"
-#include "engine/annotations/cagr_texts.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/value_texts.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kDefaultArrowLineWidth = 1.5;  // px
@@ -259,4 +259,4 @@ void apply_arrow_lanes(AnnotationArrows& arrows, const ArrowLaneResults& results
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

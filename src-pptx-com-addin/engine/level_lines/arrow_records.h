@@ -19,14 +19,14 @@
 #include <variant>
 #include <vector>
 
-#include "engine/geometry/rect.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/arrow_anchor_map.h"
-#include "engine/level_lines/arrow_endpoint_offsets.h"
-#include "engine/level_lines/arrow_lanes.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_endpoint_offsets.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_lanes.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DifferenceArrowRecord {
     bool start_on_series = false;
@@ -156,4 +156,4 @@ struct ArrowPlacement {
 AnnotationArrows collect_annotation_arrows(const text::TextMetrics& metrics, const ArrowAnchorMap& map,
                                            bool lanes = false);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

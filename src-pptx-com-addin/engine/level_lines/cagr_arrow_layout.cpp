@@ -1,15 +1,15 @@
-#include "engine/level_lines/cagr_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/cagr_arrow_layout.h"
 
 #include <cmath>
 #include <tuple>
 
-#include "engine/annotations/cagr_texts.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/line_styles.h"
-#include "engine/level_lines/anchor_points.h"
-#include "engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using annotations::AnnotationHandle;
@@ -170,4 +170,4 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
     return shapes;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

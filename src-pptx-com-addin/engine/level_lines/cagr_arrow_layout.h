@@ -11,11 +11,11 @@
 
 #include <vector>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The steepest allowed slope, tan 30 degrees.
 inline constexpr double kCagrSlopeLimit = 0.5773502691896257;
@@ -34,4 +34,4 @@ std::pair<double, double> limit_cagr_slope(double e, double f, double h, bool ho
 std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationContext& context,
                                                              const ArrowPlacement* placement = nullptr);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,18 +1,18 @@
-#include "engine/level_lines/difference_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/difference_arrow_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "base/numbers.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/line_styles.h"
-#include "engine/annotations/value_texts.h"
-#include "engine/level_lines/anchor_points.h"
-#include "engine/level_lines/arrow_endpoint_offsets.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_endpoint_offsets.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 double difference_sign(double v) { return v < 0 ? -1 : 1; }
@@ -268,4 +268,4 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
     return shapes;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,12 +11,12 @@
 
 #include <vector>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Drops entries whose two ends are one column, unless they name two
 // different series of it.
@@ -34,4 +34,4 @@ std::vector<ArrowEntry> keep_distinct_difference_entries(const std::vector<Arrow
 std::vector<annotations::AnnotationShape> layout_difference_arrows(const AnnotationContext& context,
                                                                    const ArrowPlacement* placement = nullptr);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

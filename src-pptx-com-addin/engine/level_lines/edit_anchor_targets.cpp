@@ -1,10 +1,10 @@
-#include "engine/level_lines/edit_anchor_targets.h"
+#include "src-pptx-com-addin/engine/level_lines/edit_anchor_targets.h"
 
 #include <algorithm>
 
-#include "engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ScreenAnchor screen_anchor_of(const AnnotationContext& context, const AnnotationAnchor& anchor) {
@@ -71,4 +71,4 @@ EditAnchorTargets layout_level_lines_for_edit(const ChartLayout& layout, const t
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct CategorySlot {
     bool series_slot = false;  // false: the whole category
@@ -62,4 +62,4 @@ ScreenAnchor data_point_screen_anchor(const AnnotationContext& context, std::siz
 EditAnchorTargets layout_level_lines_for_edit(const ChartLayout& layout, const text::TextMetrics& metrics,
                                               const AnnotationLabelExtents* extents = nullptr);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/level_lines/level_arrow_edges.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,17 @@
 
 #include "base/numbers.h"
 #include "base/rounding.h"
-#include "engine/annotations/label_box.h"
-#include "engine/category/category_bands.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/level_line_labels.h"
-#include "engine/level_lines/vertical_line_positions.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kClusterGap = 60;       // level spans further apart than this do not cluster
@@ -180,4 +180,4 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     return {0, 0, start_need, far_need};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

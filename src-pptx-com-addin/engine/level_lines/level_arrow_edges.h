@@ -16,7 +16,7 @@
 //   4. each end needs twice how far the label reaches past its position
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct PlotEdgeState;
@@ -44,4 +44,4 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
                                     const PlotEdgeState& previous, double value_min, double value_max,
                                     const EdgeBand& start_band, const EdgeBand& end_band);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/level_lines/level_arrow_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "base/numbers.h"
-#include "engine/annotations/label_box.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/line_styles.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/vertical_difference_arrows.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_difference_arrows.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using annotations::AnnotationBuilder;
@@ -451,4 +451,4 @@ std::vector<AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& 
     return shapes;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/level_lines/anchor_points.h"
-#include "engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // How far a level segment stops short of its anchor's centre: 0 for level
 // lines, line charts and line series, half a bar (half a series slot when
@@ -63,4 +63,4 @@ std::vector<double> level_arrow_fan_out(const std::vector<double>& spines,
 std::vector<annotations::AnnotationShape> layout_level_arrow_shapes(const AnnotationContext& context,
                                                                     const ArrowPlacement* placement = nullptr);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/level_lines/level_line_edge_space.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/rounding.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/level_lines/level_line_labels.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Label box padding, outline and gap to the canvas edge, in pixels.
@@ -52,4 +52,4 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
             round_half_up(space.bottom)};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,7 +10,7 @@
 // Hidden labels count too, so that showing a label does not move the plot.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace text {
 struct TextMetrics;
@@ -28,4 +28,4 @@ struct LevelLineEdgeSpace {
 // bound to that axis).
 LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

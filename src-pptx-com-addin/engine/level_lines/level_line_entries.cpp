@@ -1,8 +1,8 @@
-#include "engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double clamped_level_line_value(const LevelLineOptions& line, double a, double b) {
     const double lower = nan_min(a, b);
@@ -18,4 +18,4 @@ std::vector<LevelLineAnchor> collect_level_line_anchors(const std::vector<LevelL
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The line's value clamped between a and b in either order: first the
 // larger of the value and the lower bound, then the smaller of that and the
@@ -29,4 +29,4 @@ struct LevelLineAnchor {
 // side the line was created for.
 std::vector<LevelLineAnchor> collect_level_line_anchors(const std::vector<LevelLineOptions>& lines);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

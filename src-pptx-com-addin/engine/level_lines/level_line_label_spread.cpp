@@ -1,4 +1,4 @@
-#include "engine/level_lines/level_line_label_spread.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_label_spread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "base/numbers.h"
 #include "base/rounding.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr int kMaxLabelMoves = 10;
@@ -87,4 +87,4 @@ std::vector<double> spread_level_line_labels(std::span<const std::pair<double, L
     return shifts;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LevelLabelGroup {
     enum class Kind : std::uint8_t { StartEdge, EndEdge, Slot };
@@ -45,4 +45,4 @@ std::pair<double, LevelLabelGroup> level_line_label_group(const PlacedLevelLine&
 std::vector<double> spread_level_line_labels(std::span<const std::pair<double, LevelLabelGroup>> items, double step,
                                              double minimum_gap);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

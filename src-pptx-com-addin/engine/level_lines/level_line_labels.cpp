@@ -1,15 +1,15 @@
-#include "engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/axis/secondary_axis.h"
-#include "engine/format/label_formats.h"
-#include "engine/format/number_format.h"
-#include "engine/level_lines/vertical_line_positions.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kDefaultLabelFontSize = 10;  // points
@@ -68,4 +68,4 @@ std::string level_line_label_text(const ChartContext& context, const LevelLineOp
     return format_number(value, context.model.axes.primary_axis().labels.number_format);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

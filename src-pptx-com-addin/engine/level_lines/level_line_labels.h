@@ -14,10 +14,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -54,4 +54,4 @@ std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, c
 // primary value axis' `labels.numberFormat` as it stands.
 std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/level_lines/level_line_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/level_lines/level_line_label_spread.h"
-#include "engine/level_lines/level_line_placement.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_label_spread.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using annotations::AnnotationBuilder;
@@ -181,4 +181,4 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
     return shapes;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

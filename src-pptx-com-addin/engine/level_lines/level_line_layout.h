@@ -20,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/annotations/annotation_shape.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `dashArray` as dash lengths in multiples of the line width: pieces split at
 // commas and blanks, trimmed, those that read as finite numbers kept; none
@@ -37,4 +37,4 @@ std::optional<std::vector<double>> level_line_dashes(std::optional<std::string_v
 std::vector<annotations::AnnotationShape> layout_level_lines(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

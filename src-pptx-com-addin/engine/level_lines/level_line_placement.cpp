@@ -1,14 +1,14 @@
-#include "engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/category/category_bands.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The mapping of a value along an axis of `length` px that starts at
@@ -69,4 +69,4 @@ VerticalLinePositions level_line_span(const ChartLayout& layout) {
                                        bar_width);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,11 +13,11 @@
 
 #include <optional>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/level_lines/level_line_labels.h"
-#include "engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One level line that is drawn. The line is borrowed from the chart model,
 // which must outlive the record.
@@ -40,4 +40,4 @@ std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const
 // element i.
 VerticalLinePositions level_line_span(const ChartLayout& layout);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

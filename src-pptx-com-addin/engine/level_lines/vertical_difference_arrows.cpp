@@ -1,10 +1,10 @@
-#include "engine/level_lines/vertical_difference_arrows.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_difference_arrows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <compare>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kShiftStep = 2;
@@ -191,4 +191,4 @@ bool next_band_obstacle(BandObstacleCursor& cursor, const BandQuery& q) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

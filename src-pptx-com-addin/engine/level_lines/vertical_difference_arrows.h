@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/rect.h"
-#include "engine/level_lines/arrow_anchor_map.h"
-#include "engine/level_lines/arrow_geometry.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_geometry.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 enum class VerticalLabelSide : std::uint8_t { Left = 0, Right = 1, Centred = 2 };
 enum class VerticalShiftMode : std::uint8_t { Smaller = 0, Larger = 1, Both = 2 };
@@ -93,4 +93,4 @@ struct BandObstacleCursor {
 // when both lists are used up.
 bool next_band_obstacle(BandObstacleCursor& cursor, const BandQuery& query);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

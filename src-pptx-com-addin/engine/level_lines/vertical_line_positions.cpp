@@ -1,17 +1,17 @@
-#include "engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/category/category_bands.h"
-#include "engine/category/category_positions.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // How far the ends stand outside the first and last column when the bands
@@ -160,4 +160,4 @@ VerticalLinePositions vertical_line_positions(const ChartContext& context, doubl
     return vertical_bar_line_positions(context, from, to, start_band, end_band, bar_starts, bar_width);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

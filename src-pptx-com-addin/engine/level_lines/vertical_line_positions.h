@@ -25,9 +25,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -63,4 +63,4 @@ VerticalLinePositions vertical_line_positions(const ChartContext& context, doubl
                                               const EdgeBand& start_band, const EdgeBand& end_band,
                                               std::span<const double> bar_starts, double bar_width);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

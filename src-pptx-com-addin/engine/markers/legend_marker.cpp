@@ -1,13 +1,13 @@
-#include "engine/markers/legend_marker.h"
+#include "src-pptx-com-addin/engine/markers/legend_marker.h"
 
 #include <cmath>
 #include <string>
 
-#include "engine/markers/marker_shapes.h"
-#include "engine/markers/point_marker.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double legend_marker_radius(double radius, double text_size) {
     double r = radius / 3 * std::fmax(0.25 * text_size, 2);
@@ -47,4 +47,4 @@ std::optional<DrawElement> build_legend_marker(const Json& document, std::string
     return element;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The element "legendMarker-{series}" (kind LegendItem) centred on (cx, cy)
 // pixels, in points; none without a colour or when the markers are hidden.
@@ -27,4 +27,4 @@ std::optional<DrawElement> build_legend_marker(const Json& document, std::string
 // r' of the table above for a marker radius and legend text size.
 double legend_marker_radius(double radius, double text_size);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<std::vector<PathCommand>> marker_shape_points(std::string_view shape, double cx, double cy,
                                                             double r) {
@@ -46,4 +46,4 @@ std::vector<PathCommand> scale_path(std::vector<PathCommand> path, double factor
     return path;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<std::vector<PathCommand>> marker_shape_points(std::string_view shape, double cx, double cy,
                                                             double r);
@@ -30,4 +30,4 @@ double marker_shape_factor(std::string_view shape);
 // Every coordinate of the commands multiplied by `factor` (pixels to points).
 std::vector<PathCommand> scale_path(std::vector<PathCommand> path, double factor);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

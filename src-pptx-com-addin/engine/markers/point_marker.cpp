@@ -1,14 +1,14 @@
-#include "engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "engine/json/json_read.h"
-#include "engine/markers/marker_shapes.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kStrokeShade = 0.779055912670449;
@@ -158,4 +158,4 @@ DrawElement build_marker_element(const PointMarkerStyle& style, std::size_t seri
     return element;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

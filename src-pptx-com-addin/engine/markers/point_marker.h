@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/point_marker_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/point_marker_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PointMarkerStyle {
     std::string fill;    // colour text as written, not normalised
@@ -69,4 +69,4 @@ DrawElement build_marker_element(const PointMarkerStyle& style, std::size_t seri
 // 0.779055912670449); the fill text itself when it is no colour.
 std::string darker_marker_stroke(std::string_view fill);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

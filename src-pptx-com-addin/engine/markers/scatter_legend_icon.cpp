@@ -1,14 +1,14 @@
-#include "engine/markers/scatter_legend_icon.h"
+#include "src-pptx-com-addin/engine/markers/scatter_legend_icon.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 
-#include "engine/markers/marker_shapes.h"
-#include "engine/style/color.h"
-#include "engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 DrawElement scatter_legend_icon(const ScatterSeriesStyle& style, std::size_t series, double x, double y, double w, double h,
                                 std::string_view color) {
@@ -51,4 +51,4 @@ DrawElement scatter_legend_icon(const ScatterSeriesStyle& style, std::size_t ser
     return element;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

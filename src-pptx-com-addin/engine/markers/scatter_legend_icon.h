@@ -14,14 +14,14 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/scatter_style_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/scatter_style_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The element "legendIcon-{i}" (kind LegendItem) for the box (x, y, w, h) in
 // canvas pixels; geometry in points.
 DrawElement scatter_legend_icon(const ScatterSeriesStyle& style, std::size_t series, double x, double y, double w, double h,
                                 std::string_view color);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/markup/break_segments.h"
+#include "src-pptx-com-addin/engine/markup/break_segments.h"
 
 #include <cmath>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -55,4 +55,4 @@ TextBlockSize text_block_size(std::span<const double> line_widths, double font_s
     return size;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A piece of a text, in bytes, always on character boundaries.
 struct BreakSegment {
@@ -43,4 +43,4 @@ inline constexpr double kTextBlockScale = 1.009765625;
 // height = font size x (line_count x 1.2) x 517/512.
 TextBlockSize text_block_size(std::span<const double> line_widths, double font_size);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -173,4 +173,4 @@ std::string markup_font_face(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

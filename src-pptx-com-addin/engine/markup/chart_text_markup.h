@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Chart texts are short; a document that carries a longer one is read up to
 // here so that no reader allocates without bound.
@@ -47,4 +47,4 @@ std::optional<std::string> html_text_color(std::string_view text);
 // or the end of the text); "Arial" when the text has none or it is empty.
 std::string markup_font_face(std::string_view text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -156,4 +156,4 @@ AnnotationOptions read_annotation_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -21,7 +21,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The line and label of a difference, CAGR or level arrow.
 struct AnnotationStyle {
@@ -142,4 +142,4 @@ ArrowAnnotation read_arrow_annotation(std::string key, const Json& entry);
 AnnotationAnchor read_annotation_anchor(const Json& anchor);
 LevelArrowAnnotation read_level_arrow(std::string key, const Json& entry);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
 #include <utility>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<bool> axis_flag(const Json& value) {
@@ -127,4 +127,4 @@ double ChartAxes::largest_label_font_size() const {
     return largest.value_or(12.0);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

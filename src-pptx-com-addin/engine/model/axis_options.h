@@ -21,11 +21,11 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/geometry/side.h"
-#include "engine/model/category_label_options.h"
-#include "engine/model/text_block_options.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
+#include "src-pptx-com-addin/engine/model/text_block_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `axes.<side>.labels`.
 struct AxisLabelOptions {
@@ -131,4 +131,4 @@ GridlineOptions read_gridline_options(const Json& gridlines);
 // primary and secondary sides.
 ChartAxes read_chart_axes(const Json& document, bool horizontal, bool has_secondary_line);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
 
 #include <algorithm>
 
 #include "base/numbers.h"
 
-#include "engine/model/chart_model.h"
-#include "engine/model/scatter_domain.h"
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool sample_flag_at(const std::vector<bool>& flags, std::size_t i) { return i < flags.size() && flags[i]; }
@@ -185,4 +185,4 @@ std::optional<std::vector<double>> segment_edge_values(const ChartModel& model) 
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -59,4 +59,4 @@ AxisSamples secondary_axis_samples(const ChartModel& model);
 // Mekko charts, which have no breaks.
 std::optional<std::vector<double>> segment_edge_values(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/bubble_radius.h"
+#include "src-pptx-com-addin/engine/model/bubble_radius.h"
 
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 
 double bubble_radius(const ScatterData& data, double size) {
     if (!data.sizes_vary) return data.marker_radius;
@@ -10,4 +10,4 @@ double bubble_radius(const ScatterData& data, double size) {
     return std::fmax(1.5, std::sqrt(std::fabs(size) / data.largest_size) * data.marker_radius * 1.5);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,10 +7,10 @@
 //   otherwise                    max(1.5, sqrt(|size| / largest |size|) x R x 1.5)
 #pragma once
 
-#include "engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 double bubble_radius(const ScatterData& data, double size);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/model/category_label_options.h"
+#include "src-pptx-com-addin/engine/model/category_label_options.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::size_t wrap_max_lines_of(const Json& labels) {
     const std::optional<double> lines = json_number(json_member(labels, "wrapMaxLines"));
@@ -40,4 +40,4 @@ CategoryLabelOptions read_category_label_options(const Json& labels) {
     return options;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -21,7 +21,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Measuring size of a label font size in points.
 inline constexpr double kLabelPxPerPoint = 1.333;
@@ -47,4 +47,4 @@ CategoryLabelOptions read_category_label_options(const Json& labels);
 // else 5.
 std::size_t wrap_max_lines_of(const Json& labels);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

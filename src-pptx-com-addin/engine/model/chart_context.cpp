@@ -1,13 +1,13 @@
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::vector<std::size_t> bar_series_order(const ChartContext& context) {
     return order;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/geometry/side.h"
-#include "engine/model/chart_model.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // What the layout settles while it runs and its later steps read, kept beside
 // the model so that the model stays as it was built.
@@ -75,4 +75,4 @@ double title_block_width(const ChartContext& context);
 // Visible bar series (not hidden, not lines), in stacking order.
 std::vector<std::size_t> bar_series_order(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,20 +1,20 @@
-#include "engine/json/value_text.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include "engine/document/data_size.h"
-#include "engine/document/number_bounds.h"
-#include "engine/json/json_read.h"
-#include "engine/model/axis_options.h"
-#include "engine/model/date_axis_options.h"
-#include "engine/model/series_entries.h"
-#include "engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/date_axis_options.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -246,4 +246,4 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     return model;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -24,33 +24,33 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/annotation_options.h"
-#include "engine/model/axis_options.h"
-#include "engine/model/data_label_options.h"
-#include "engine/model/direct_label_options.h"
-#include "engine/model/free_text_box_options.h"
-#include "engine/model/segment_color_options.h"
-#include "engine/model/label_placement_options.h"
-#include "engine/model/legend_options.h"
-#include "engine/model/line_label_options.h"
-#include "engine/model/pie_options.h"
-#include "engine/model/pie_rows.h"
-#include "engine/model/point_marker_options.h"
-#include "engine/model/scatter_data.h"
-#include "engine/model/scatter_point_options.h"
-#include "engine/model/scatter_style_options.h"
-#include "engine/model/series_entries.h"
-#include "engine/model/series_outline_options.h"
-#include "engine/model/segment_stroke_options.h"
-#include "engine/model/series_style_options.h"
-#include "engine/model/shaded_region_options.h"
-#include "engine/model/size_key_options.h"
-#include "engine/model/text_block_options.h"
-#include "engine/model/totals_options.h"
-#include "engine/model/waterfall_color_options.h"
-#include "engine/model/waterfall_connector_options.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/direct_label_options.h"
+#include "src-pptx-com-addin/engine/model/free_text_box_options.h"
+#include "src-pptx-com-addin/engine/model/segment_color_options.h"
+#include "src-pptx-com-addin/engine/model/label_placement_options.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/line_label_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/model/point_marker_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_style_options.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/model/series_outline_options.h"
+#include "src-pptx-com-addin/engine/model/segment_stroke_options.h"
+#include "src-pptx-com-addin/engine/model/series_style_options.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/model/size_key_options.h"
+#include "src-pptx-com-addin/engine/model/text_block_options.h"
+#include "src-pptx-com-addin/engine/model/totals_options.h"
+#include "src-pptx-com-addin/engine/model/waterfall_color_options.h"
+#include "src-pptx-com-addin/engine/model/waterfall_connector_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 enum class StackingMode : std::uint8_t {
     Stacked = 0,
@@ -166,4 +166,4 @@ std::vector<double> bar_mekko_widths(std::size_t category_count,
 // text, anything else as its compact JSON text.
 std::string category_label_text(const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
 
 #include <algorithm>
 
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 bool has_text_label(const Json& entry) {
@@ -79,4 +79,4 @@ DataLabelOptions read_data_label_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

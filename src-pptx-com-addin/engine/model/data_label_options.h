@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/leadline_options.h"
+#include "src-pptx-com-addin/engine/model/leadline_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct DataLabelOptions {
     std::optional<bool> visible;                                        // `visible` when a boolean
@@ -40,4 +40,4 @@ DataLabelOptions read_data_label_options(const Json& document);
 // or `waterfall.overrides[c][s].dataLabel`.
 bool text_label_override_present(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

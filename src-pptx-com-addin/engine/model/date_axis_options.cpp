@@ -1,8 +1,8 @@
-#include "engine/model/date_axis_options.h"
+#include "src-pptx-com-addin/engine/model/date_axis_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 DateAxisFormat read_date_axis_format(const Json& date_format) {
     DateAxisFormat o;
@@ -11,4 +11,4 @@ DateAxisFormat read_date_axis_format(const Json& date_format) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

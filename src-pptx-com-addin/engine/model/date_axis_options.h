@@ -4,11 +4,11 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/dates/date_labels.h"
+#include "src-pptx-com-addin/engine/dates/date_labels.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Null or a non-object gives every default (not a date axis).
 DateAxisFormat read_date_axis_format(const Json& date_format);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/model/direct_label_options.h"
+#include "src-pptx-com-addin/engine/model/direct_label_options.h"
 
 #include <string>
 
-#include "engine/json/json_read.h"
-#include "engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -69,4 +69,4 @@ Json direct_label_style(const Json& document, std::optional<std::size_t> series)
                 {"colorBySeries", by_series.is_boolean() ? by_series.get<bool>() : true}};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

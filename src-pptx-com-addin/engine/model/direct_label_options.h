@@ -19,7 +19,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `directLabels.overrides.<series>`.
 struct DirectLabelOverride {
@@ -57,4 +57,4 @@ DirectLabelOptions read_direct_label_options(const Json& document);
 // Exactly the six members above; `series` none gives the shared style.
 Json direct_label_style(const Json& document, std::optional<std::size_t> series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/free_text_box_options.h"
+#include "src-pptx-com-addin/engine/model/free_text_box_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 FreeTextBoxOptions read_free_text_box(const Json& item, std::size_t index) {
     FreeTextBoxOptions o;
@@ -35,4 +35,4 @@ const FreeTextBoxOptions* find_free_text_box(const std::vector<FreeTextBoxOption
     return nullptr;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,7 +13,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct FreeTextBoxOptions {
     std::optional<std::string> id;           // `id` when a text
@@ -39,4 +39,4 @@ std::vector<FreeTextBoxOptions> read_free_text_boxes(const Json& document);
 // The first item with the id; none when no item has it.
 const FreeTextBoxOptions* find_free_text_box(const std::vector<FreeTextBoxOptions>& boxes, std::string_view id);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/model/label_number_formats.h"
+#include "src-pptx-com-addin/engine/model/label_number_formats.h"
 
-#include "engine/geometry/side.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const Json& primary_range_axis_format(const Json& document) {
@@ -24,4 +24,4 @@ LabelNumberFormats label_number_formats(const Json& document) {
             json_member(labels, "numberFormatPercentage")};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

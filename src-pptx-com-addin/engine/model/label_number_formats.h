@@ -16,7 +16,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LabelNumberFormats {
     const Json& totals;
@@ -29,4 +29,4 @@ struct LabelNumberFormats {
 LabelNumberFormats label_number_formats(const Json& document);
 LabelNumberFormats label_number_formats(Json&&) = delete;  // it would refer into a temporary
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/label_placement_options.h"
+#include "src-pptx-com-addin/engine/model/label_placement_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -63,4 +63,4 @@ LabelPlacementOptions read_label_placement_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,7 +23,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ManualPlacement {
     std::optional<double> dx_ratio;  // `dxRatio`
@@ -59,4 +59,4 @@ struct LabelPlacementOptions {
 
 LabelPlacementOptions read_label_placement_options(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

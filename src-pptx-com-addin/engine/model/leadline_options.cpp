@@ -1,8 +1,8 @@
-#include "engine/model/leadline_options.h"
+#include "src-pptx-com-addin/engine/model/leadline_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 LeadlineOptions read_leadline_options(const Json& leadline) {
     LeadlineOptions o;
@@ -20,4 +20,4 @@ LeadlineOptions read_leadline_options(const Json& leadline) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

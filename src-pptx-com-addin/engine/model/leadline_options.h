@@ -22,7 +22,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LeadlineOptions {
     bool off = false;     // `enabled` is false or `mode` is "never"
@@ -43,4 +43,4 @@ struct LeadlineOptions {
 // Null or a non-object gives every default.
 LeadlineOptions read_leadline_options(const Json& leadline);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

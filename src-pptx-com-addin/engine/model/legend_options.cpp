@@ -1,13 +1,13 @@
-#include "engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-#include "engine/json/json_read.h"
-#include "engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 const std::optional<std::string>& LegendOptions::color(std::size_t series) const {
     static const std::optional<std::string> kNone;
@@ -49,4 +49,4 @@ LegendOptions read_legend_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,7 +23,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LegendOptions {
     bool visible = false;
@@ -58,4 +58,4 @@ LegendOptions read_legend_options(const Json& document);
 // Direct series labels apply to the chart type and orientation.
 bool direct_labels_allowed(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/model/line_label_options.h"
+#include "src-pptx-com-addin/engine/model/line_label_options.h"
 
 #include <string_view>
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -56,4 +56,4 @@ LineLabelOptions read_line_label_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

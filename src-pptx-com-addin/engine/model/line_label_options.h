@@ -21,7 +21,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LineLabelStyle {
     std::optional<double> font_size;
@@ -45,4 +45,4 @@ LineLabelOptions read_line_label_options(const Json& document);
 // removed ("12pt" is 12); anything else, or a text that does not parse, 11.
 double line_label_font_size(const Json& value);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

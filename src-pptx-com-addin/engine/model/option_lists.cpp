@@ -1,8 +1,8 @@
-#include "engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<std::optional<std::string>> read_text_list(const Json& list) {
     std::vector<std::optional<std::string>> out;
@@ -18,4 +18,4 @@ std::vector<std::optional<double>> read_number_list(const Json& list) {
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The entry at `index`; none past the end.
 template <class T>
@@ -23,4 +23,4 @@ const std::optional<T>& option_at(const std::vector<std::optional<T>>& list, std
 std::vector<std::optional<std::string>> read_text_list(const Json& list);
 std::vector<std::optional<double>> read_number_list(const Json& list);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,12 +1,12 @@
-#include "engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
 
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -135,4 +135,4 @@ PieOptions read_pie_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -36,9 +36,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // What the document says about one slice, from the four override objects.
 struct PieSliceOverride {
@@ -109,4 +109,4 @@ PieOptions read_pie_options(const Json& document);
 // by `displayType`, whose defaults differ for series labels and data labels.
 std::vector<std::string> label_parts(const Json& options, bool series_label);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

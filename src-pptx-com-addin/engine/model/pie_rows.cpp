@@ -1,4 +1,4 @@
-#include "engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
 
 #include <cmath>
 #include <limits>
@@ -7,11 +7,11 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/document/number_bounds.h"
-#include "engine/json/json_read.h"
-#include "engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::vector<const Json*> pie_label_rows(const Json& document) {
     return rows;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,7 +12,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PieDataRow {
     std::string name;             // the first cell as text (pie_cell_text)
@@ -44,4 +44,4 @@ std::vector<double> pie_row_values(std::span<const Json* const> rows);
 // header and the blank rows before the first row with data, every row.
 std::vector<const Json*> pie_label_rows(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

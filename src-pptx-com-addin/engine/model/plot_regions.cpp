@@ -1,14 +1,14 @@
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/json/json_read.h"
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, cons
     return boxes;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

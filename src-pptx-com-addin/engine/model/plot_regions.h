@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/geometry/rect.h"
-#include "engine/geometry/side.h"
-#include "engine/model/free_text_box_options.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/model/free_text_box_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -79,4 +79,4 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
 // false, a non-empty text, and a geometry.
 std::vector<FreeTextBox> shown_free_text_boxes(const ChartContext& context, const Rect& frame);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/point_label_override.h"
+#include "src-pptx-com-addin/engine/model/point_label_override.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 PointLabelOverride read_point_label_override(const Json& own) {
     PointLabelOverride o;
@@ -14,4 +14,4 @@ PointLabelOverride read_point_label_override(const Json& own) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PointLabelOverride {
     std::optional<bool> visible;             // `visible` when a boolean
@@ -20,4 +20,4 @@ struct PointLabelOverride {
 
 PointLabelOverride read_point_label_override(const Json& own);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/model/point_marker_options.h"
+#include "src-pptx-com-addin/engine/model/point_marker_options.h"
 
 #include <utility>
 
 #include "base/float_text.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 MarkerLayerValue<std::string> layer_text(const Json& value) {
@@ -75,4 +75,4 @@ PointMarkerOptions read_point_marker_options(const Json& document, std::string_v
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,7 +23,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 template <class T>
 using MarkerLayerValue = std::optional<std::optional<T>>;
@@ -57,4 +57,4 @@ PointMarkerOptions read_point_marker_options(const Json& document, std::string_v
                                              std::optional<std::size_t> series = std::nullopt,
                                              std::optional<std::size_t> point = std::nullopt);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

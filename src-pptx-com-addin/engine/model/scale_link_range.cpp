@@ -1,8 +1,8 @@
-#include "engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
 
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const Json* link_range_member(const Json& object, const char* key) {
@@ -32,4 +32,4 @@ std::optional<ScaleLinkRange> read_scale_link_range(const Json& document) {
     return ScaleLinkRange{*min, *max, *interval};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,7 +6,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ScaleLinkRange {
     double min = 0;
@@ -19,4 +19,4 @@ struct ScaleLinkRange {
 // with finite min < max and a finite interval > 0; none otherwise.
 std::optional<ScaleLinkRange> read_scale_link_range(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,5 +1,5 @@
-#include "engine/json/value_text.h"
-#include "engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
 
 #include <cmath>
 #include <limits>
@@ -7,11 +7,11 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/document/number_bounds.h"
-#include "engine/json/json_read.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -136,4 +136,4 @@ ScatterData read_scatter_series(const Json& document) {
     return data;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ScatterPoint {
     std::string name;      // first cell
@@ -39,4 +39,4 @@ ScatterData read_scatter_series(const Json& document);
 // "inf" and "nan" in any case are read too). NaN when there is none.
 double parse_number_cell(const Json& cell);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/json/json_read.h"
-#include "engine/model/bubble_radius.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/bubble_radius.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Room kept between a circle and the plot's edge, in px.
@@ -86,4 +86,4 @@ std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool 
     return scatter_axis_domain(context.model, horizontal);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

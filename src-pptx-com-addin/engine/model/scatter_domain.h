@@ -17,7 +17,7 @@
 #include <utility>
 
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 struct ChartModel;
@@ -26,4 +26,4 @@ struct ChartModel;
 std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool horizontal);
 std::pair<double, double> scatter_axis_domain(const ChartContext& context, bool horizontal);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/scatter_point_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -63,4 +63,4 @@ ScatterPointOptions read_scatter_point_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,9 +23,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/model/label_placement_options.h"
+#include "src-pptx-com-addin/engine/model/label_placement_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `scatter.overrides.<i>`: one point's marker.
 struct ScatterMarkerOverride {
@@ -62,4 +62,4 @@ struct ScatterPointOptions {
 
 ScatterPointOptions read_scatter_point_options(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/model/scatter_style_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_style_options.h"
 
-#include "engine/json/json_read.h"
-#include "engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string ScatterSeriesStyle::shape_of(std::size_t series) const {
     if (series < shapes.size() && shapes[series]) return *shapes[series];
@@ -29,4 +29,4 @@ ScatterSeriesStyle read_scatter_series_style(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

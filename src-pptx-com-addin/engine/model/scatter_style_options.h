@@ -15,7 +15,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ScatterSeriesStyle {
     std::vector<std::optional<std::string>> shapes;
@@ -33,4 +33,4 @@ struct ScatterSeriesStyle {
 
 ScatterSeriesStyle read_scatter_series_style(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/model/segment_color_options.h"
+#include "src-pptx-com-addin/engine/model/segment_color_options.h"
 
 #include <charconv>
 #include <string_view>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -72,4 +72,4 @@ SegmentColorOptions read_segment_color_options(const Json& document, SegmentOver
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,7 +19,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 enum class SegmentOverrideSource : std::uint8_t { Bar, Mekko, BarMekko };
 
@@ -34,4 +34,4 @@ struct SegmentColorOptions {
 SegmentColorOptions read_segment_color_options(const Json& document, SegmentOverrideSource source,
                                                std::size_t categories, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/model/segment_stroke_options.h"
+#include "src-pptx-com-addin/engine/model/segment_stroke_options.h"
 
 #include <utility>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The entries of an array (keyed by index) or of an object (by its keys).
@@ -106,4 +106,4 @@ WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

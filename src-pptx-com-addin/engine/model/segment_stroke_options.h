@@ -34,7 +34,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct BarSegmentStrokes {
     std::optional<std::vector<std::optional<std::string>>> colors;  // `seriesStrokes` when an array
@@ -74,4 +74,4 @@ BarSegmentStrokes read_bar_segment_strokes(const Json& document);
 SegmentOwnStrokes read_segment_own_strokes(const Json& document, std::string_view chart_type);
 WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

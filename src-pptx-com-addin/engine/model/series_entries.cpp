@@ -1,14 +1,14 @@
-#include "engine/json/value_text.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/scatter_data.h"
-#include "engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 bool series_hidden_by_override(const Json& document, std::size_t series) {
     return json_is_false(json_member(json_path(document, {"seriesVisibility", "overrides"}), index_key(series)));
@@ -84,4 +84,4 @@ SeriesLineStyle read_series_line_style(const ChartContext& context, std::size_t 
     return style;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

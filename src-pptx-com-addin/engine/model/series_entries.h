@@ -16,7 +16,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -60,4 +60,4 @@ SeriesLineStyle read_series_line_style(const ChartContext& context, std::size_t 
 // parse are left out.
 std::vector<double> parse_dash_text(std::string_view text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/model/series_outline_options.h"
+#include "src-pptx-com-addin/engine/model/series_outline_options.h"
 
-#include "engine/json/json_read.h"
-#include "engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/option_lists.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<std::string> SeriesOutlineOptions::stroke_of(std::size_t series) const {
     return option_at(strokes, series);
@@ -34,4 +34,4 @@ SeriesOutlineOptions read_series_outline_options(const Json& document, std::stri
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

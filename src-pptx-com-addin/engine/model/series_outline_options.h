@@ -18,7 +18,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SeriesOutlineOptions {
     std::vector<std::optional<std::string>> strokes;
@@ -39,4 +39,4 @@ struct SeriesOutlineOptions {
 // "waterfall", `pie` (with its `line`) for "pie", `bar` for every other type.
 SeriesOutlineOptions read_series_outline_options(const Json& document, std::string_view chart_type);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

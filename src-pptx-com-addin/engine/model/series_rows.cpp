@@ -1,14 +1,14 @@
-#include "engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 
 #include <cmath>
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
-#include "engine/document/number_bounds.h"
-#include "engine/geometry/side.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<const Json*> series_rows(const Json& document) {
     std::vector<const Json*> rows;
@@ -88,4 +88,4 @@ std::vector<bool> secondary_line_series(const std::vector<std::size_t>& bound,
     return secondary;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,7 +10,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The series rows of `seriesData` in order (pointers into the document).
 std::vector<const Json*> series_rows(const Json& document);
@@ -39,4 +39,4 @@ std::vector<std::size_t> secondary_bound_series(const Json& document);
 std::vector<bool> secondary_line_series(const std::vector<std::size_t>& bound,
                                         const std::vector<bool>& is_line);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

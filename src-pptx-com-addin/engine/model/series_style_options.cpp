@@ -1,8 +1,8 @@
-#include "engine/model/series_style_options.h"
+#include "src-pptx-com-addin/engine/model/series_style_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 SeriesCurveStyle read_series_curve_style(const Json& options) {
@@ -31,4 +31,4 @@ SeriesTypeStyle read_series_type_style(const Json& type_options) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -13,7 +13,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The members of `<type>` or of `<type>.overrides.<s>` a series reads.
 struct SeriesCurveStyle {
@@ -35,4 +35,4 @@ struct SeriesTypeStyle {
 // `type_options` is the document's `line` or `area` object.
 SeriesTypeStyle read_series_type_style(const Json& type_options);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 // "start" / "end" of an `end` key; none for other texts.
@@ -147,4 +147,4 @@ Json shaded_region_to_json(const ShadedRegion& region) {
     return out;
 }
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

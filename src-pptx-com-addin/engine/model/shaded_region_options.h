@@ -23,7 +23,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 enum class CategoryAt : std::uint8_t { Before = 0, Middle = 1, After = 2 };
 
@@ -102,4 +102,4 @@ Json region_y_edge_to_json(const RegionYEdge& edge);
 // reading filled in written out; a non-finite number becomes null.
 Json shaded_region_to_json(const ShadedRegion& region);
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -1,8 +1,8 @@
-#include "engine/model/size_key_options.h"
+#include "src-pptx-com-addin/engine/model/size_key_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -47,4 +47,4 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -27,7 +27,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SizeKeyOptions {
     bool visible = false;
@@ -58,4 +58,4 @@ struct SizeKeyOptions {
 
 SizeKeyOptions read_size_key_options(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/model/text_block_options.h"
+#include "src-pptx-com-addin/engine/model/text_block_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 TextBlockOptions read_text_block_options(const Json& block) {
     TextBlockOptions o;
@@ -18,4 +18,4 @@ TextBlockOptions read_text_block_options(const Json& block) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

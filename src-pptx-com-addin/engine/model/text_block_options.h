@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct TextBlockOptions {
     bool visible = false;                    // `visible` is exactly true
@@ -32,4 +32,4 @@ struct TextBlockOptions {
 // Reads a block object; null or a non-object gives every default.
 TextBlockOptions read_text_block_options(const Json& block);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/model/text_styles.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 const Json& title_block_style(const ChartModel& model, std::string_view key) {
     return json_member(model.document, key);
@@ -23,4 +23,4 @@ const Json& size_key_text_style(const ChartModel& model, std::string_view member
     return json_member(json_member(model.document, "sizeKey"), member);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

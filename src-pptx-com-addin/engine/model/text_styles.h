@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/geometry/side.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -25,4 +25,4 @@ const Json& free_text_style(const ChartModel& model, std::size_t index);
 // `sizeKey.<member>`: "text" (shared), "labelText" or "titleText".
 const Json& size_key_text_style(const ChartModel& model, std::string_view member);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

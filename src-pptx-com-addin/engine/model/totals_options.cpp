@@ -1,10 +1,10 @@
-#include "engine/model/totals_options.h"
+#include "src-pptx-com-addin/engine/model/totals_options.h"
 
 #include <cmath>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<bool> flag(const Json& value) {
@@ -97,4 +97,4 @@ TotalsOptions read_totals_options(const Json& document) {
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/leadline_options.h"
+#include "src-pptx-com-addin/engine/model/leadline_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A label's own font: the text values of `fontWeight`, `fontStyle`,
 // `textDecoration` and `fontColor`, in that order, as key and value.
@@ -63,4 +63,4 @@ struct TotalsOptions {
 
 TotalsOptions read_totals_options(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

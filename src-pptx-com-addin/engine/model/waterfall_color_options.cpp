@@ -1,9 +1,9 @@
-#include "engine/model/waterfall_color_options.h"
+#include "src-pptx-com-addin/engine/model/waterfall_color_options.h"
 
-#include "engine/json/json_read.h"
-#include "engine/style/palette_color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string waterfall_segment_color(const WaterfallColorOptions& colors, const L
     return std::string(kSeriesPalette[series % kSeriesPalette.size()]);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

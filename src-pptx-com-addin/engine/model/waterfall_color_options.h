@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "base/json.h"
-#include "engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct WaterfallColorOptions {
     std::optional<std::string> total_bar_color;
@@ -43,4 +43,4 @@ std::string waterfall_bar_color(const WaterfallColorOptions& colors, std::size_t
 std::string waterfall_segment_color(const WaterfallColorOptions& colors, const LegendOptions& legend,
                                     std::size_t column, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,13 +1,13 @@
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct ColumnFlags {
@@ -132,4 +132,4 @@ std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model) 
     return compute_waterfall_columns(model.series_values, model.category_count(), model.document);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

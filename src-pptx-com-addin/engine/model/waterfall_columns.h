@@ -15,9 +15,9 @@
 
 #include "base/json.h"
 // The colours of the columns' bars.
-#include "engine/model/waterfall_color_options.h"
+#include "src-pptx-com-addin/engine/model/waterfall_color_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -51,4 +51,4 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
 // The same over a chart model.
 std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

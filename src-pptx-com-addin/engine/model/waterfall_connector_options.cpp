@@ -1,8 +1,8 @@
-#include "engine/model/waterfall_connector_options.h"
+#include "src-pptx-com-addin/engine/model/waterfall_connector_options.h"
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ConnectorStyle read_connector_style(const Json& options) {
@@ -34,4 +34,4 @@ WaterfallConnectorOptions read_waterfall_connector_options(const Json& document)
     return o;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,7 +12,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ConnectorStyle {
     std::optional<std::string> color;  // `connectorColor` when a text
@@ -30,4 +30,4 @@ struct WaterfallConnectorOptions {
 
 WaterfallConnectorOptions read_waterfall_connector_options(const Json& document);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

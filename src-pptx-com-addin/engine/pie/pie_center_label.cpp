@@ -1,16 +1,16 @@
-#include "engine/pie/pie_center_label.h"
+#include "src-pptx-com-addin/engine/pie/pie_center_label.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/unicode_text.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/pie/pie_value_texts.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::vector<DrawElement> layout_pie_center_label(const text::TextMetrics& metric
     return {};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

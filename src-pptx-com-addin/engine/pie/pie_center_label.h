@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/chart_model.h"
-#include "engine/pie/pie_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct CenterLabelTexts {
     std::string family;
@@ -52,4 +52,4 @@ std::vector<DrawElement> build_center_label_elements(const std::vector<PlacedCen
 std::vector<DrawElement> layout_pie_center_label(const text::TextMetrics& metrics, const std::vector<PieSlice>& slices,
                                                  const PieGeometry& geometry);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

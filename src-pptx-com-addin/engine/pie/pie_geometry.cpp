@@ -1,19 +1,19 @@
-#include "engine/pie/pie_geometry.h"
+#include "src-pptx-com-addin/engine/pie/pie_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_label_options.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/pie/pie_slices.h"
-#include "engine/pie/pie_value_texts.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::optional<PieLabelSeed> pie_label_seed(const text::TextMetrics& metrics, con
     return seed;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

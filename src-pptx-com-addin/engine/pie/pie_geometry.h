@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/pie/pie_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The room the slice's outside label needs (none without one), measured
 // unshortened, its width at most `max_width`.
@@ -48,4 +48,4 @@ std::optional<PieLabelSeed> pie_label_seed(const text::TextMetrics& metrics, con
                                            double max_width, const PieLabelFonts& fonts, PiePartMap& parts,
                                            const PieSlice& slice);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::optional<std::pair<double, double>> pie_label_manual_offset(const PieOption
     return std::nullopt;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

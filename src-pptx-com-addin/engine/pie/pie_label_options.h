@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/data_label_options.h"
-#include "engine/model/pie_options.h"
-#include "engine/pie/pie_records.h"
-#include "engine/pie/pie_value_texts.h"
-#include "engine/pie_stacking/pie_label_angle.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_angle.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The slice's data-label text: data labels on (`annotations.dataLabels.visible`
 // true, or its element at the slice index true), the share at least
@@ -60,4 +60,4 @@ std::optional<std::vector<LabelTextPart>> pie_series_label_parts(const PieOption
 std::optional<std::pair<double, double>> pie_label_manual_offset(const PieOptions& pie, std::uint32_t slice_index,
                                                                  double width_reference, double height_reference);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/pie/pie_label_placement.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +8,15 @@
 #include <utility>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_label_options.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/placement_profiles.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -315,4 +315,4 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
     return labels;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/geometry/rect.h"
-#include "engine/pie/pie_leader_repair.h"
-#include "engine/pie/pie_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/pie/pie_leader_repair.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct PieLabelPlacementInput {
     const std::vector<PieLabelSeed>* seeds = nullptr;
@@ -41,4 +41,4 @@ struct PieLabelPlacementInput {
 Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& metrics,
                                                      const PieLabelPlacementInput& input);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

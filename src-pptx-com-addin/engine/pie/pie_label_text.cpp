@@ -1,4 +1,4 @@
-#include "engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 
 #include "base/numbers.h"
 #include "base/unicode_text.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -119,4 +119,4 @@ FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vect
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/data_label_options.h"
-#include "engine/model/pie_options.h"
-#include "engine/pie/pie_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `seriesLabels` and `annotations.dataLabels` fonts (sizes points x 1.333;
 // 12 pt and 10 pt, "Arial" when absent). `label_parts` (which parts a label
@@ -35,4 +35,4 @@ std::pair<double, double> measure_text_box(const text::TextMetrics& metrics, std
 FittedLabelText fit_label_text(const text::TextMetrics& metrics, const std::vector<LabelTextPart>& parts,
                                double max_width, const PieLabelFonts& fonts);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,25 +1,25 @@
-#include "engine/pie/pie_layout.h"
+#include "src-pptx-com-addin/engine/pie/pie_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "base/numbers.h"
-#include "engine/format/label_overrides.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/pie/pie_center_label.h"
-#include "engine/pie/pie_geometry.h"
-#include "engine/pie/pie_label_options.h"
-#include "engine/pie/pie_label_placement.h"
-#include "engine/pie_stacking/pie_label_stacking.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/pie/pie_slices.h"
-#include "engine/style/color.h"
-#include "engine/style/text_style.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/pie/pie_center_label.h"
+#include "src-pptx-com-addin/engine/pie/pie_geometry.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_placement.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_stacking.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -223,4 +223,4 @@ std::vector<DrawElement> layout_pie(const text::TextMetrics& metrics, const Char
     return elements;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

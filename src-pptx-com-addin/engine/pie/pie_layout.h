@@ -13,12 +13,12 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/pie/pie_records.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Appends a circular arc around (cx, cy) from `start` to `end` (either
 // direction) as quadratic curves of at most 30 degrees each, in the units
@@ -28,4 +28,4 @@ void append_arc(std::vector<PathCommand>& path, double start, double end, double
 // The pie's elements; empty when there are no slices or no room for the pie.
 std::vector<DrawElement> layout_pie(const text::TextMetrics& metrics, const ChartPaddings& paddings);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

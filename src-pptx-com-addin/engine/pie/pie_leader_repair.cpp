@@ -1,4 +1,4 @@
-#include "engine/pie/pie_leader_repair.h"
+#include "src-pptx-com-addin/engine/pie/pie_leader_repair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -124,4 +124,4 @@ void add_pie_leader_stubs(std::vector<PlacedPieLabel>& labels, const std::vector
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

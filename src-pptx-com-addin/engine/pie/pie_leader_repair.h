@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Two polylines cross when a segment of one properly crosses a segment of
 // the other (touching ends and collinear overlaps do not count).
@@ -25,4 +25,4 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
 // `centres` holds each label's (exploded) slice centre.
 void add_pie_leader_stubs(std::vector<PlacedPieLabel>& labels, const std::vector<PiePoint>& centres);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

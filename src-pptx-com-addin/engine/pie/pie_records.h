@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/pie_stacking/pie_stack_records.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_stack_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One drawn slice, in slice order.
 struct PieSlice {
@@ -96,4 +96,4 @@ struct PlacedCenterLine {
     double width = 0, height = 0;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

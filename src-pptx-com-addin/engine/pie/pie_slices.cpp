@@ -1,15 +1,15 @@
-#include "engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/json/json_read.h"
-#include "engine/pie/pie_label_options.h"
-#include "engine/pie/pie_value_texts.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<PieRowValue> pie_row_value(const PieDataRow& row, bool hidden) {
     if (hidden || !row.value || !(*row.value > 0)) return std::nullopt;
@@ -103,4 +103,4 @@ std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::
     return kept;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/data_label_options.h"
-#include "engine/model/legend_options.h"
-#include "engine/model/pie_options.h"
-#include "engine/model/pie_rows.h"
-#include "engine/pie/pie_records.h"
-#include "engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A document with more rows draws its first this many slices, so that no
 // document can make the pie's label layout run for long.
@@ -73,4 +73,4 @@ bool pie_data_label_kept(const PieOptions& pie, const DataLabelOptions& data_lab
 // `ids` are deleted.
 std::vector<std::uint32_t> remaining_pie_data_labels(const Json& document, std::span<const std::string> ids);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

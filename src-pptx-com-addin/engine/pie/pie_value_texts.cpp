@@ -1,12 +1,12 @@
-#include "engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
 
 #include <algorithm>
 
-#include "engine/format/label_formats.h"
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::vector<LabelTextPart> label_text_parts(const std::vector<std::string>& part
     return parts;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

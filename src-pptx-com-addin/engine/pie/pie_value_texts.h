@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/pie_options.h"
-#include "engine/pie/pie_records.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The absolute and percentage formats of the pie's labels:
 // `annotations.dataLabels.numberFormatAbsolute` (default: linked to
@@ -40,4 +40,4 @@ std::pair<std::string, std::string> pie_value_texts(const Json& document, double
 std::vector<LabelTextPart> label_text_parts(const std::vector<std::string>& part_names, std::string_view name,
                                             std::string_view absolute, std::string_view percentage);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

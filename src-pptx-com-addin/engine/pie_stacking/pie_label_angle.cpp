@@ -1,9 +1,9 @@
-#include "engine/pie_stacking/pie_label_angle.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_angle.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace kg::engine {
+namespace kg::chart {
 
 double series_label_angle(const PieOptions& pie, std::uint32_t slice_index, double low, double high) {
     if (const std::optional<double> angle = pie.slice(slice_index).series_label_angle)
@@ -11,4 +11,4 @@ double series_label_angle(const PieOptions& pie, std::uint32_t slice_index, doub
     return (low + high) / 2;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

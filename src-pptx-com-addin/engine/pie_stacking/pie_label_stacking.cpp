@@ -1,4 +1,4 @@
-#include "engine/pie_stacking/pie_label_stacking.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_stacking.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "base/numbers.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
     return stacked;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

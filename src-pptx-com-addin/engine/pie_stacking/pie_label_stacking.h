@@ -18,9 +18,9 @@
 
 #include <vector>
 
-#include "engine/pie_stacking/pie_stack_records.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_stack_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The horizontal room of the labels; with `apply` set a label whose extent
 // crosses it shortens its run (to 5 px at the least).
@@ -33,4 +33,4 @@ struct PieSideLimit {
 std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& seeds, double cx, double cy,
                                               double radius, const PieSideLimit& limit);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

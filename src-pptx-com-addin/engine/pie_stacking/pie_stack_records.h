@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // One outside label before stacking.
 struct PieLabelSeed {
@@ -40,4 +40,4 @@ struct StackedPieLabel {
     bool right = true;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

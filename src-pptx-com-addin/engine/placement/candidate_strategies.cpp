@@ -10,10 +10,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/placement/label_candidates.h"
-#include "engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::vector<LabelCandidate> generate_label_candidates(const PlacementContext& co
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

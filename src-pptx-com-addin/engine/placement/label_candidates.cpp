@@ -1,4 +1,4 @@
-#include "engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "base/numbers.h"
-#include "engine/placement/overlap_measures.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -322,4 +322,4 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
     return finalists.empty() ? clamp_free_label(context, label, true, 0, 0) : *finalists[best]->candidate;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

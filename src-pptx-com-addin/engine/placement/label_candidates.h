@@ -16,10 +16,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/placement/label_occupancy.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // An angle in [0, 360): ((a mod 360) + 360) mod 360.
 double normalise_label_angle(double degrees);
@@ -59,4 +59,4 @@ LabelCandidate choose_label_candidate(const PlacementContext& context, std::size
                                       const LabelPlacement& placement, std::uint64_t attempt,
                                       const std::optional<LabelCandidate>& hint);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

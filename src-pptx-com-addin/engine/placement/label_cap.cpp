@@ -1,9 +1,9 @@
-#include "engine/placement/label_cap.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids) {
     return keep;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::size_t kLabelCap = 200;
 
@@ -99,4 +99,4 @@ LabelCapSplit<CappedScatterLabel> apply_scatter_label_cap(std::vector<CappedScat
 // The element ids the cap hides, for a plain list of ids.
 std::vector<bool> label_cap_keep_mask(std::span<const std::string_view> ids);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

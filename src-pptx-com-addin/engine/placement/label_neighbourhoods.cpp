@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "base/numbers.h"
-#include "engine/placement/label_candidates.h"
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/spatial_grid.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/spatial_grid.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -237,4 +237,4 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     return context;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/placement/label_occupancy.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -171,4 +171,4 @@ void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std
                   [](const PlacedNeighbour& a, const PlacedNeighbour& b) { return a.label < b.label; });
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

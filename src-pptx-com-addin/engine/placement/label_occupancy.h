@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr double kOccupancyCellSize = 32;
 inline constexpr std::uint64_t kOccupancyMaxCellsPerSide = 4097;
@@ -79,4 +79,4 @@ struct PlacedNeighbour {
 void placed_neighbours(const LabelPlacement& placement, const LabelBox& box, std::size_t label,
                        std::vector<PlacedNeighbour>& out);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "base/numbers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -247,4 +247,4 @@ double free_label_candidate_cost(const PlacementContext& context, std::size_t la
            weighted_obstacle_area;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/placement/label_occupancy.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Overlaps with obstacles or with placed labels.
 struct OverlapSummary {
@@ -49,4 +49,4 @@ double free_label_candidate_cost(const PlacementContext& context, std::size_t la
 // The sum of the four distances by which `box` reaches beyond `bounds`.
 double bounds_overhang(const LabelBox& box, const LabelBox& bounds);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/placement/placement_attempt.h"
+#include "src-pptx-com-addin/engine/placement/placement_attempt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
-#include "engine/placement/label_candidates.h"
-#include "engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -130,5 +130,5 @@ Result<AttemptResult> placement_attempt(const PlacementContext& context, std::ui
     return result;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/placement/label_occupancy.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct AttemptResult {
     double score = 0;
@@ -45,4 +45,4 @@ double score_label_placement(std::span<const std::size_t> order, const LabelPlac
 
 Result<AttemptResult> placement_attempt(const PlacementContext& context, std::uint64_t attempt);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

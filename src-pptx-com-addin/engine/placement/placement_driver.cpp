@@ -1,4 +1,4 @@
-#include "engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -169,4 +169,4 @@ Result<std::vector<LabelCandidate>> run_free_label_layout(std::span<const FreeLa
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/placement/placement_attempt.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_attempt.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::size_t kThreadedPlacementMinLabels = 48;
 inline constexpr std::size_t kMaxPlacementThreads = 4;
@@ -79,4 +79,4 @@ Result<std::vector<LabelCandidate>> run_free_label_layout(std::span<const FreeLa
                                                           const LabelBox& bounds, const PlacementProfile& profile,
                                                           Size canvas_size, const PlacementThreading& threading = {});
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
 
 #include <optional>
 #include <vector>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -245,4 +245,4 @@ PlacementProfile scatter_label_profile() {
     return p;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

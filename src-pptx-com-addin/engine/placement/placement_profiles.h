@@ -12,9 +12,9 @@
 //   scatter_label_profile           scatter and bubble point labels
 #pragma once
 
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 PlacementProfile base_placement_profile(bool horizontal);
 PlacementProfile detail_label_profile();
@@ -28,4 +28,4 @@ PlacementProfile scatter_label_profile();
 // horizontal flag and strategy); the weights stay at zero.
 PlacementStage copy_stage_candidates(const PlacementStage& stage);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

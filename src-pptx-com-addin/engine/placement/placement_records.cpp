@@ -1,9 +1,9 @@
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 
 LabelBox box_around(LabelPoint centre, Size size) {
     const double hw = size.width / 2;
@@ -46,4 +46,4 @@ Result<void> check_stage_limits(const PlacementStage& stage) {
     return {};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct LabelPoint {
     double x = 0, y = 0;
@@ -303,4 +303,4 @@ LabelCandidate home_candidate(const PlacementContext& context, std::size_t label
 // labels; that is an internal error of whoever built the profile.
 Result<void> check_stage_limits(const PlacementStage& stage);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

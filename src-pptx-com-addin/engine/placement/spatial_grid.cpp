@@ -1,9 +1,9 @@
-#include "engine/placement/spatial_grid.h"
+#include "src-pptx-com-addin/engine/placement/spatial_grid.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::vector<std::size_t> SpatialGrid::query(const LabelBox& box) const {
     return found;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 class SpatialGrid {
 public:
@@ -95,4 +95,4 @@ void SpatialGrid::visit_ascending(const LabelBox& box, std::size_t from, Visit&&
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/report/blocks_layout.h"
+#include "src-pptx-com-addin/engine/report/blocks_layout.h"
 
-#include "engine/edges/chart_layout.h"
-#include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/layout/block_placement.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/report/edge_band_json.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/report/edge_band_json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json block_rects_json(const BlockRects& rects) {
@@ -42,4 +42,4 @@ Json edge_bands_and_blocks_json(const ChartLayout& layout, const text::TextMetri
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

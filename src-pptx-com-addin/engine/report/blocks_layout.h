@@ -5,10 +5,10 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/axis/axis_scale.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartLayout;
 
@@ -19,4 +19,4 @@ struct ChartLayout;
 Json edge_bands_and_blocks_json(const ChartLayout& layout, const text::TextMetrics& metrics,
                                 const AxisScale* scale);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

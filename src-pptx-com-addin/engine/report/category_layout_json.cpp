@@ -1,17 +1,17 @@
-#include "engine/report/category_layout_json.h"
+#include "src-pptx-com-addin/engine/report/category_layout_json.h"
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/label_fit.h"
-#include "engine/category/bar_rects.h"
-#include "engine/category/category_bands.h"
-#include "engine/category/category_positions.h"
-#include "engine/category/line_points.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The labels under the fit the padding passes settled on.
@@ -87,4 +87,4 @@ Json category_layout_json(const ChartLayout& layout, const AxisScale& scale) {
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

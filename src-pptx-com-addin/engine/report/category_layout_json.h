@@ -5,9 +5,9 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartLayout;
 
@@ -16,4 +16,4 @@ struct ChartLayout;
 // scatter charts.
 Json category_layout_json(const ChartLayout& layout, const AxisScale& scale);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

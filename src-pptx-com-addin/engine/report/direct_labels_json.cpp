@@ -1,10 +1,10 @@
-#include "engine/report/direct_labels_json.h"
+#include "src-pptx-com-addin/engine/report/direct_labels_json.h"
 
-#include "engine/direct_labels/direct_label_placement.h"
-#include "engine/direct_labels/direct_label_sides.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<Json> direct_labels_json(const ChartLayout& layout, const text::TextMetrics& metrics) {
     const std::vector<PlacedDirectLabel> placed = place_direct_labels(layout, metrics);
@@ -24,4 +24,4 @@ std::optional<Json> direct_labels_json(const ChartLayout& layout, const text::Te
     return Json{{"placement", std::string(side_name(placement))}, {"labels", std::move(labels)}};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

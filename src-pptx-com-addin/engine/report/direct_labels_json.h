@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartLayout;
 
 // None when the chart places no direct labels.
 std::optional<Json> direct_labels_json(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,22 +1,22 @@
-#include "engine/report/document_layout_json.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
 
 #include <optional>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_axis_layout.h"
-#include "engine/axis/value_range.h"
-#include "engine/json/json_read.h"
-#include "engine/model/axis_samples.h"
-#include "engine/model/chart_model.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/report/blocks_layout.h"
-#include "engine/report/category_layout_json.h"
-#include "engine/report/direct_labels_json.h"
-#include "engine/report/plot_layout_json.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/report/blocks_layout.h"
+#include "src-pptx-com-addin/engine/report/category_layout_json.h"
+#include "src-pptx-com-addin/engine/report/direct_labels_json.h"
+#include "src-pptx-com-addin/engine/report/plot_layout_json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json tick_list(const AxisScale& scale) {
@@ -100,4 +100,4 @@ Json document_layout_json(const ChartModel& model, std::optional<double> step) {
     return document_layout_json(*layout, step);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartLayout;
 
@@ -25,4 +25,4 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
 // Lays the model's document out as the tools do (layout_with_estimates).
 Json document_layout_json(const ChartModel& model, std::optional<double> step);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/report/edge_band_json.h"
+#include "src-pptx-com-addin/engine/report/edge_band_json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 Json edge_band_json(const EdgeBand& band) {
     Json parts = Json::array();
@@ -12,4 +12,4 @@ Json edge_band_json(const EdgeBand& band) {
     return {{"parts", std::move(parts)}, {"spans", std::move(spans)}, {"total", band.total}};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

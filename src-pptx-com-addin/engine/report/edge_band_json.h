@@ -2,12 +2,12 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // {"parts": [{"name", "size", "present"}...], "spans": {name: {"start",
 // "end", "size"}}, "total"}.
 Json edge_band_json(const EdgeBand& band);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

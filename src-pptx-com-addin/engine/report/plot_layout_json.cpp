@@ -1,12 +1,12 @@
-#include "engine/report/plot_layout_json.h"
+#include "src-pptx-com-addin/engine/report/plot_layout_json.h"
 
-#include "engine/axis_labels/label_fit.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<Json> plot_layout_json(const ChartModel& model) {
     return plot_layout_json(*layout);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

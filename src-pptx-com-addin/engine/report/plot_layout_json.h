@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -30,4 +30,4 @@ Json plot_layout_json(const ChartLayout& layout);
 // (pie and donut charts).
 std::optional<Json> plot_layout_json(const ChartModel& model);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

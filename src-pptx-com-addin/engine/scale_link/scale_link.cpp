@@ -1,10 +1,10 @@
-#include "engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 #include <cmath>
 
-#include "engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const Json* member(const Json& object, const char* key) {
@@ -74,4 +74,4 @@ std::optional<ScaleLinkRange> combine_linked_ranges(std::span<const ScaleLinkRan
     return ScaleLinkRange{min, max, interval};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/axis/value_range.h"
-#include "engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartModel;
 
@@ -66,4 +66,4 @@ std::optional<std::string> primary_value_axis_side(const Json& document);
 // anything that is not a number counts as absent.
 bool value_axis_settings_differ(const Json& a, const Json& b);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

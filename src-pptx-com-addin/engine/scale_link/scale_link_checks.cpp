@@ -4,12 +4,12 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/axis/value_range.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_model.h"
-#include "engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<std::string> refusal_for(const std::optional<ChartModel>& model) {
@@ -57,4 +57,4 @@ bool value_axis_settings_differ(const Json& a, const Json& b) {
     return false;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/scatter/box_border_snap.h"
+#include "src-pptx-com-addin/engine/scatter/box_border_snap.h"
 
 #include <cmath>
 
-namespace kg::engine {
+namespace kg::chart {
 
 SnappedPoint snap_to_box_border(double left, double top, double right, double bottom, double x, double y) {
     if (x < left || x > right || y < top || y > bottom)
@@ -26,4 +26,4 @@ SnappedPoint snap_to_box_border(double left, double top, double right, double bo
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,7 +9,7 @@
 // where it is, this always ends on the border.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SnappedPoint {
     double x = 0;
@@ -22,4 +22,4 @@ struct SnappedPoint {
 // and the result lies on one of its four lines.
 SnappedPoint snap_to_box_border(double left, double top, double right, double bottom, double x, double y);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

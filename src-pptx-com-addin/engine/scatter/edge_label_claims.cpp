@@ -1,16 +1,16 @@
-#include "engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/rounding.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Points to pixels for the label font, and the space kept beside a label.
@@ -74,4 +74,4 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
                      "continuous-edge-label-right");
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

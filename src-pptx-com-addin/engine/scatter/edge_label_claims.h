@@ -12,13 +12,13 @@
 // has no labels.
 #pragma once
 
-#include "engine/axis/axis_scale.h"
-#include "engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisScale& scale,
                                   const PlotEdgeState& previous, const EdgeBand& left, const EdgeBand& right,
                                   ClaimsMap& claims);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/scatter/legend_color.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
 
-#include "engine/style/palette_color.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string legend_color_at(const LegendOptions& legend, std::size_t index) {
     const std::optional<std::string>& given = legend.color(index);
@@ -10,4 +10,4 @@ std::string legend_color_at(const LegendOptions& legend, std::size_t index) {
     return std::string(kSeriesPalette[index % kSeriesPalette.size()]);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/model/legend_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string legend_color_at(const LegendOptions& legend, std::size_t index);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

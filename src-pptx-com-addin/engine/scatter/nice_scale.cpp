@@ -1,10 +1,10 @@
-#include "engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
 
 #include <cmath>
 
-#include "engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr int kNiceRounds = 10;
@@ -65,4 +65,4 @@ std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& pl
     return ticks;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

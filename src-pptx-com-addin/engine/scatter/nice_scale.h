@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_values.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A copy with a rounded domain; unchanged unless min < max, both finite.
 AxisScale nice_axis_scale(const AxisScale& scale);
@@ -24,4 +24,4 @@ AxisScale nice_axis_scale(const AxisScale& scale);
 // not > 0, or there would be more than kMaxTickIntervals intervals.
 std::vector<TickPixel> scatter_axis_ticks(const AxisScale& scale, const Rect& plot);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

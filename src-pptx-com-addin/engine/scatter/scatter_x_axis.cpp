@@ -1,19 +1,19 @@
-#include "engine/scatter/scatter_x_axis.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_range.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/format/number_format.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/scatter_domain.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Points to pixels for the step choice's label font.
@@ -116,4 +116,4 @@ AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdg
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

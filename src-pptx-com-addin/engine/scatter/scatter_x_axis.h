@@ -15,10 +15,10 @@
 // customMax it ends at the first multiple of the step at or above the data.
 #pragma once
 
-#include "engine/axis/axis_scale.h"
-#include "engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace text {
 struct TextMetrics;
@@ -47,4 +47,4 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
 AxisScale restep_scatter_x_scale(const text::TextMetrics& metrics, const PlotEdgeState& previous,
                                  const EdgeBand& left, const EdgeBand& right, const AxisScale& scale);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

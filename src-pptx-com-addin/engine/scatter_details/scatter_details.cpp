@@ -1,4 +1,4 @@
-#include "engine/scatter_details/scatter_details.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,22 +6,22 @@
 #include <string>
 #include <utility>
 
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/label_offsets.h"
-#include "engine/leadlines/line_stroke.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/plot_regions.h"
-#include "engine/placement/label_cap.h"
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/placement_profiles.h"
-#include "engine/scatter/box_border_snap.h"
-#include "engine/scatter_details/scatter_label_parts.h"
-#include "engine/scatter_details/scatter_marker.h"
-#include "engine/scatter_details/scatter_value_axis.h"
-#include "engine/style/color.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/scatter/box_border_snap.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_label_parts.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_marker.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kScatterPointsPerPixel = 0.75;
@@ -229,4 +229,4 @@ void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& 
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -30,13 +30,13 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void layout_scatter_details(const ChartLayout& layout, const text::TextMetrics& metrics,
                             std::vector<DrawElement>& elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

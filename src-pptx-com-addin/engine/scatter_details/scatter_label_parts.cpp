@@ -1,14 +1,14 @@
-#include "engine/scatter_details/scatter_label_parts.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_label_parts.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
-#include "engine/format/number_format.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::string scatter_label_text(const ScatterPointOptions& options, const Json& number_format,
                                const ScatterPoint& point) {
@@ -50,4 +50,4 @@ std::string readable_text_color_on(std::string_view color) {
     return light > 150 ? "#000000" : "#FFFFFF";
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

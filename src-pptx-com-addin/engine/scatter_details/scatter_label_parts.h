@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/scatter_data.h"
-#include "engine/model/scatter_point_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The label text of a point: its name, then the number parts named in
 // `scatter.labelContent` (default ["name"]: none) in the fixed order x, y,
@@ -32,4 +32,4 @@ std::vector<double> scatter_label_distances(double width, double height, double 
 // unreadable, else "#FFFFFF".
 std::string readable_text_color_on(std::string_view color);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/scatter_details/scatter_marker.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_marker.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "engine/markers/marker_shapes.h"
-#include "engine/scatter/legend_color.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kScatterMarkerPointsPerPixel = 0.75;
@@ -103,4 +103,4 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     return footprint;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

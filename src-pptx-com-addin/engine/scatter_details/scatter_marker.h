@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/model/scatter_data.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A filled marker as a disc, for choosing a readable label colour on it.
 struct FilledMarkerDisc {
@@ -47,4 +47,4 @@ struct MarkerFootprint {
 std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, const ScatterPoint& point,
                                                      std::vector<DrawElement>& elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

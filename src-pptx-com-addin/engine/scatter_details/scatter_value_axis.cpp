@@ -1,19 +1,19 @@
-#include "engine/scatter_details/scatter_value_axis.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/format/number_format.h"
-#include "engine/gridlines/axis_label_geometry.h"
-#include "engine/gridlines/gridlines.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/gridlines/gridlines.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetrics& metrics,
                                std::vector<DrawElement>& elements) {
@@ -62,4 +62,4 @@ void layout_scatter_value_axis(const ChartLayout& layout, const text::TextMetric
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

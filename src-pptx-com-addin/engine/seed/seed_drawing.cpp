@@ -1,4 +1,4 @@
-#include "engine/seed/seed_drawing.h"
+#include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,22 +7,22 @@
 #include <utility>
 #include <vector>
 
-#include "engine/arrows/annotation_layout.h"
-#include "engine/category/bar_rects.h"
-#include "engine/details/chart_details.h"
-#include "engine/direct_labels/direct_label_elements.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/layout/block_placement.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/leadlines/layout_leadlines.h"
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/size_key/size_key_block.h"
-#include "engine/size_key/size_key_placement.h"
-#include "engine/style/color.h"
-#include "engine/waterfall/waterfall_connectors.h"
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_elements.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -268,4 +268,4 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     return drawing;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

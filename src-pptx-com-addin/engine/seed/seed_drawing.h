@@ -22,13 +22,13 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/annotations/annotation_shape.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr std::string_view kSeedGeneratorName = "engine-seed (E8 port)";
 
@@ -47,4 +47,4 @@ std::vector<DrawElement> annotation_shape_elements(const std::vector<annotations
 // "leadline-dataLabel-3-0"), so that a leadline names its data label.
 void rename_leadline_ids(std::vector<DrawElement>& elements);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

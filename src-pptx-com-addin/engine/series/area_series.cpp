@@ -1,19 +1,19 @@
-#include "engine/series/area_series.h"
+#include "src-pptx-com-addin/engine/series/area_series.h"
 
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "engine/category/bar_rects.h"
-#include "engine/category/chart_boundaries.h"
-#include "engine/markers/point_marker.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
-#include "engine/series/element_bounds.h"
-#include "engine/series/series_options.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/chart_boundaries.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/series/series_options.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kFlatThickness = 1e-9;
@@ -119,4 +119,4 @@ std::vector<DrawElement> build_area_series(const ChartContext& context, const Ax
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

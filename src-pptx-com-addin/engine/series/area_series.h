@@ -13,11 +13,11 @@
 
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -29,4 +29,4 @@ struct ChartContext;
 // colour); the outline keeps the series colour.
 std::vector<DrawElement> build_area_series(const ChartContext& context, const AxisScale& scale, const Rect& plot);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

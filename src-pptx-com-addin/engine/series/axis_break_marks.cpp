@@ -1,4 +1,4 @@
-#include "engine/series/axis_break_marks.h"
+#include "src-pptx-com-addin/engine/series/axis_break_marks.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,14 @@
 #include <utility>
 
 #include "base/numbers.h"
-#include "engine/axis/value_axis_layout.h"
-#include "engine/category/bar_rects.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/element_bounds.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kMarkAmplitude = 3;     // px
@@ -212,4 +212,4 @@ AxisBreakMarks build_axis_break_marks(const ChartContext& context, const AxisSca
     return marks;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

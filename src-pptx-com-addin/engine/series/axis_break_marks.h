@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
-#include "engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -70,4 +70,4 @@ std::vector<CurvePoint> break_edge_points(std::string_view style, double s, doub
 std::vector<CurvePoint> break_stroke_points(std::string_view style, double s, double e,
                                             const std::vector<CurvePoint>& edge, double level);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,18 +1,18 @@
-#include "engine/series/axis_lines.h"
+#include "src-pptx-com-addin/engine/series/axis_lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/axis/tick_values.h"
-#include "engine/category/category_positions.h"
-#include "engine/category/chart_boundaries.h"
-#include "engine/drawing/draw_layer.h"
-#include "engine/drawing/element_ids.h"
-#include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/chart_boundaries.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kDefaultTickLength = 6;
@@ -170,4 +170,4 @@ std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout) {
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct AxisLineOptions {
     bool shown = false;
@@ -49,4 +49,4 @@ std::vector<DrawElement> build_axis_lines(const ChartLayout& layout);
 // whose side is shown. Drawn after the series.
 std::vector<DrawElement> build_right_axis_line(const ChartLayout& layout);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/series/axis_titles.h"
+#include "src-pptx-com-addin/engine/series/axis_titles.h"
 
 #include <string>
 #include <utility>
 
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/text_styles.h"
-#include "engine/series/element_bounds.h"
-#include "engine/style/option_readers.h"
-#include "engine/style/text_style.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kTitleFontPt = 11;
@@ -66,4 +66,4 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -15,16 +15,16 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
 std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Rect& plot,
                                            const std::vector<AxisTitleBox>& boxes, const text::TextMetrics& metrics);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,16 +1,16 @@
-#include "engine/series/connector_elements.h"
+#include "src-pptx-com-addin/engine/series/connector_elements.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "engine/drawing/draw_layer.h"
-#include "engine/drawing/element_ids.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
-#include "engine/waterfall/waterfall_connectors.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context, const AxisScale& scale,
                                                     const Rect& plot) {
@@ -35,4 +35,4 @@ std::vector<DrawElement> build_waterfall_connectors(const ChartContext& context,
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "engine/series/monotone_curve.h"
+#include "src-pptx-com-addin/engine/series/monotone_curve.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr int kCubicSteps = 12;
@@ -158,4 +158,4 @@ void append_curve_path(std::vector<PathCommand>& path, std::span<const CurvePoin
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

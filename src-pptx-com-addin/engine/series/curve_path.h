@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct CurvePoint {
     double x = 0;
@@ -75,4 +75,4 @@ void append_line_points(std::vector<PathCommand>& path, std::span<const CurvePoi
 // (0, 0) otherwise (an empty path, or one ending in a close).
 CurvePoint current_path_point(const std::vector<PathCommand>& path);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

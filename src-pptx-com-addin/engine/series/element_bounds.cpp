@@ -1,11 +1,11 @@
-#include "engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
 
 #include <cmath>
 #include <utility>
 
-#include "engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 void set_point_bounds(DrawElement& element, std::span<const CurvePoint> points) {
     if (points.empty()) {
@@ -29,4 +29,4 @@ std::vector<PathCommand> path_in_points(std::vector<PathCommand> path) {
     return scale_path(std::move(path), kPointsPerPixel);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

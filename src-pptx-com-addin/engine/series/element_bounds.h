@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 
 // x, y = the smallest coordinates, width, height = largest - smallest, over
@@ -18,4 +18,4 @@ void set_point_bounds(DrawElement& element, std::span<const CurvePoint> points);
 // The path's commands with every coordinate x 0.75.
 std::vector<PathCommand> path_in_points(std::vector<PathCommand> path);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,17 +1,17 @@
-#include "engine/series/line_series.h"
+#include "src-pptx-com-addin/engine/series/line_series.h"
 
 #include <cmath>
 #include <optional>
 #include <utility>
 
-#include "engine/category/line_points.h"
-#include "engine/markers/point_marker.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/element_bounds.h"
-#include "engine/series/series_options.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/series/series_options.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The dash lengths in multiples of the width. A line of no width has no
@@ -61,4 +61,4 @@ std::vector<DrawElement> build_line_series(const ChartContext& context, const Ax
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -19,4 +19,4 @@ struct ChartContext;
 // is not drawn.
 std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
-#include "engine/series/monotone_curve.h"
+#include "src-pptx-com-addin/engine/series/monotone_curve.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // True when every difference of neighbours is > 0, or every one is < 0.
@@ -69,4 +69,4 @@ bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const Curve
     return true;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -16,10 +16,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Appends 12 x (n - 1) line-tos from the path's current point (the caller has
 // already put the first point there) and gives true; false, with the path
@@ -28,4 +28,4 @@ namespace kg::engine {
 // tangent overflows (points a hair apart with values far apart).
 bool append_monotone_curve(std::vector<PathCommand>& path, std::span<const CurvePoint> points);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,21 +1,21 @@
-#include "engine/series/seed_restyle.h"
+#include "src-pptx-com-addin/engine/series/seed_restyle.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "engine/markup/chart_text_markup.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/text_styles.h"
-#include "engine/series/element_bounds.h"
-#include "engine/series/segment_restyle.h"
-#include "engine/style/color.h"
-#include "engine/style/option_readers.h"
-#include "engine/style/text_style.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/series/segment_restyle.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kTotalLabelCornerRadius = 1.5;  // points
@@ -238,4 +238,4 @@ std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, cons
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -30,11 +30,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/model/plot_regions.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -47,4 +47,4 @@ std::vector<DrawElement> restyle_seed_elements(const ChartContext& context, cons
 // 32 bits; none for anything else ("", "+", "-1", "1x", "4294967296").
 std::optional<std::uint32_t> parse_id_number(std::string_view text);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/series/segment_restyle.h"
+#include "src-pptx-com-addin/engine/series/segment_restyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/category/bar_rects.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/series/element_bounds.h"
-#include "engine/series/seed_restyle.h"
-#include "engine/style/color.h"
-#include "engine/style/fill_style.h"
-#include "engine/style/option_readers.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/series/element_bounds.h"
+#include "src-pptx-com-addin/engine/series/seed_restyle.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kMinStrokedExtent = 2;  // px along the value axis
@@ -161,4 +161,4 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

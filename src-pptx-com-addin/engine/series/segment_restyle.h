@@ -14,13 +14,13 @@
 // end on the outermost segment of their stack, away from the axis.
 #pragma once
 
-#include "engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
 // `corner_radius_pt` = `bar.cornerRadius` x 0.75 (0 when not a number).
 void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawElement& e);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

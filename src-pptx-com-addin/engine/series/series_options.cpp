@@ -1,10 +1,10 @@
-#include "engine/series/series_options.h"
+#include "src-pptx-com-addin/engine/series/series_options.h"
 
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kLineTension = 0.85;
@@ -49,4 +49,4 @@ AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t 
     return options;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

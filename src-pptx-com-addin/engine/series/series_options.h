@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/chart_model.h"
-#include "engine/series/curve_path.h"
-#include "engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct ChartContext;
 
@@ -45,4 +45,4 @@ std::string series_line_color(const LegendOptions& legend, std::size_t series);
 LineSeriesOptions read_line_series_options(const ChartContext& context, std::size_t series);
 AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t series);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

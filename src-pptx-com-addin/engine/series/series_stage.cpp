@@ -1,20 +1,20 @@
-#include "engine/series/series_stage.h"
+#include "src-pptx-com-addin/engine/series/series_stage.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include "engine/json/json_read.h"
-#include "engine/leadlines/layout_leadlines.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/area_series.h"
-#include "engine/series/axis_break_marks.h"
-#include "engine/series/axis_lines.h"
-#include "engine/series/axis_titles.h"
-#include "engine/series/connector_elements.h"
-#include "engine/series/line_series.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/area_series.h"
+#include "src-pptx-com-addin/engine/series/axis_break_marks.h"
+#include "src-pptx-com-addin/engine/series/axis_lines.h"
+#include "src-pptx-com-addin/engine/series/axis_titles.h"
+#include "src-pptx-com-addin/engine/series/connector_elements.h"
+#include "src-pptx-com-addin/engine/series/line_series.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 void append_stage_list(std::vector<DrawElement>& drawing, std::vector<DrawElement> list) {
@@ -56,4 +56,4 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
     if (!horizontal) append_stage_list(drawing, build_right_axis_line(layout));
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

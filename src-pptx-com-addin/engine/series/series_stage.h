@@ -18,12 +18,12 @@
 
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // What other builders hand this stage: the title boxes of the layout, and
 // the size key and pie elements (empty when the chart has none).
@@ -40,4 +40,4 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
 // element of the drawing (at the end when there is none).
 void insert_before_labels(std::vector<DrawElement>& drawing, std::vector<DrawElement> list);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,6 +1,6 @@
-#include "engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 std::string format_str_arg(std::string_view region_id) { return "shaded-region-" + std::string(region_id); }
 
@@ -19,4 +19,4 @@ std::optional<std::string> parse_shaded_region_element_id(std::string_view eleme
     return std::string(rest);
 }
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

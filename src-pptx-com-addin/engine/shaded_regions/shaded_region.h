@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/shaded_region_options.h"
+#include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 // "shaded-region-" + id: the base id of a region's elements.
 std::string format_str_arg(std::string_view region_id);
@@ -16,4 +16,4 @@ std::string format_str_arg(std::string_view region_id);
 // none without the prefix or with nothing left.
 std::optional<std::string> parse_shaded_region_element_id(std::string_view element_id);
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -1,15 +1,15 @@
-#include "engine/shaded_regions/shaded_region_context.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/category/category_bands.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/json/json_read.h"
-#include "engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 // Chart types whose categories regions may span.
@@ -223,4 +223,4 @@ std::optional<RegionRect> shaded_region_rect(const ShadedRegionContext& context,
     return rect;
 }
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

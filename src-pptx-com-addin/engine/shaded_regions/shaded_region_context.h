@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 // A value scale with the pixel of its domain start and of its domain end.
 struct AxisPixelMapping {
@@ -71,4 +71,4 @@ std::optional<RegionRect> shaded_region_rect(const ShadedRegionContext& context,
 // (min, max) of two pixels: both present, finite and max - min >= 0.5.
 std::optional<std::pair<double, double>> ordered_pixel_span(std::optional<double> a, std::optional<double> b);
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -1,15 +1,15 @@
-#include "engine/shaded_regions/shaded_region_drawing.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "base/number_text.h"
-#include "engine/shaded_regions/shaded_region_context.h"
-#include "engine/style/color.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 constexpr double kRegionLabelSizePx = 11;
@@ -127,4 +127,4 @@ std::vector<DrawElement> layout_shaded_regions(const ChartLayout& layout, const 
     return elements;
 }
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

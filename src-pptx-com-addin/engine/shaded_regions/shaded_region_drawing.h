@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 // The dash pattern of a border of width b: the numbers of `dash_array`
 // (split at commas and spaces) divided by b; none when no number is > 0.
@@ -26,4 +26,4 @@ std::optional<std::vector<double>> region_border_dashes(std::string_view dash_ar
 // a region context (no categories and no scatter data, empty value domain).
 std::vector<DrawElement> layout_shaded_regions(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

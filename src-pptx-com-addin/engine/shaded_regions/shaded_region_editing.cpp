@@ -1,13 +1,13 @@
-#include "engine/shaded_regions/shaded_region_editing.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
 #include "base/numbers.h"
-#include "engine/document/region_edges.h"
+#include "src-pptx-com-addin/engine/document/region_edges.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 constexpr double kRegionSnapPx = 6;
@@ -306,4 +306,4 @@ std::optional<std::pair<RegionXEdge, RegionXEdge>> move_category_anchors(const s
     return std::pair{anchors[moved(from_index)].edge, anchors[moved(to_index)].edge};
 }
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/shaded_regions/shaded_region.h"
-#include "engine/shaded_regions/shaded_region_context.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 
 enum class RegionEdgeKind : std::uint8_t { XFrom = 0, XTo = 1, YFrom = 2, YTo = 3, None = 4 };
 
@@ -95,4 +95,4 @@ std::optional<std::pair<RegionXEdge, RegionXEdge>> move_category_anchors(const s
                                                                          std::size_t from_index, std::size_t to_index,
                                                                          double delta);
 
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -1,4 +1,4 @@
-#include "engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/format/number_format.h"
-#include "engine/json/json_read.h"
-#include "engine/model/bubble_radius.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
-#include "engine/model/text_styles.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/bubble_radius.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -298,4 +298,4 @@ std::optional<std::pair<double, double>> size_key_extent(const text::TextMetrics
     return std::pair{block->width, block->height};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

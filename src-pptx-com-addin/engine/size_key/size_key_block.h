@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct SizeKeyCircle {
     double cx = 0, cy = 0, r = 0;
@@ -97,4 +97,4 @@ std::vector<double> automatic_size_key_values(double largest_size, double label_
 // (the earlier on a tie); 0 for x not above 0.
 double nice_key_value(double x);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

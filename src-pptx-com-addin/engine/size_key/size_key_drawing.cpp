@@ -1,4 +1,4 @@
-#include "engine/size_key/size_key_drawing.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "engine/json/json_read.h"
-#include "engine/model/chart_context.h"
-#include "engine/scatter/legend_color.h"
-#include "engine/style/color.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

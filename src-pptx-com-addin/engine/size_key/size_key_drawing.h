@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/size_key/size_key_block.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The key's elements, building the block from `metrics` as the placement
 // does; empty when no key is shown.
@@ -36,4 +36,4 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
 DrawElement size_key_text_element(double ox, double oy, std::string id, const SizeKeyLabel& label,
                                   const Json& style);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

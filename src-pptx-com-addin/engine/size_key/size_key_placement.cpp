@@ -1,16 +1,16 @@
-#include "engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/bands/docking.h"
-#include "engine/bands/plot_edge_bands.h"
-#include "engine/blocks/layout_gaps.h"
-#include "engine/json/json_read.h"
-#include "engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     return Rect{keep_size_key_inside(x, g, cw - kw - g), keep_size_key_inside(y, g, ch - kh - g), kw, kh};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

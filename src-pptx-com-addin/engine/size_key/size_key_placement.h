@@ -21,12 +21,12 @@
 #include <optional>
 #include <utility>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The key's box (x, y, width, height), canvas pixels; none when no key is
 // shown.
@@ -41,4 +41,4 @@ double size_key_canvas_edge_gap(const ChartContext& context);
 // a size key docked on the top side.
 std::pair<double, double> legend_spacing_above(const ChartContext& context);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

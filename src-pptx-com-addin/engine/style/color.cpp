@@ -1,4 +1,4 @@
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
 #include <cmath>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/float_text.h"
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::optional<FillColor> parse_fill_color(std::string_view text) {
     return FillColor{std::move(*color), alpha};
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

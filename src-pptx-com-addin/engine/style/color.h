@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/style/palette_color.h"
+#include "src-pptx-com-addin/engine/style/palette_color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Accepted forms (after trimming Unicode white space):
 //   "black", "white" (any letter case)   -> "#000000", "#FFFFFF"
@@ -35,4 +35,4 @@ std::optional<FillColor> parse_fill_color(std::string_view text);
 // "#RRGGBB" of three channels, each clamped to 0..255 (NaN gives 0).
 std::string color_text_from_channels(double r, double g, double b);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
 
 #include "base/float_text.h"
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::optional<GradientFill> fill_style(const Json& options, std::string_view base_color) {
     const std::optional<std::string_view> type = json_text(json_member(options, "fillType"));
@@ -42,4 +42,4 @@ std::optional<std::vector<double>> parse_dash_array(std::optional<std::string_vi
     return values;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // A two-colour gradient: (top colour, bottom colour), canonical texts.
 using GradientFill = std::pair<std::string, std::string>;
@@ -29,4 +29,4 @@ std::optional<GradientFill> fill_style(const Json& options, std::string_view bas
 std::optional<std::vector<double>> parse_dash_array(std::optional<std::string_view> text,
                                                     double stroke_width);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

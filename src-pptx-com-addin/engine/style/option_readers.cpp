@@ -1,10 +1,10 @@
-#include "engine/style/option_readers.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
 
 #include "base/float_text.h"
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -85,4 +85,4 @@ Json text_options_with_markup_color(const Json& options) {
     return copy;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

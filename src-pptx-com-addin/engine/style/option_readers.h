@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // `axisColor` when it is a string (an empty string stays empty), else
 // "#666666".
@@ -38,4 +38,4 @@ std::optional<std::string> seed_palette_colors(std::string_view text);
 // the markup of its own `text`, when there is one.
 Json text_options_with_markup_color(const Json& options);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kg::engine {
+namespace kg::chart {
 
 // The eight-colour series palette; series s takes entry s mod 8.
 inline constexpr std::array<std::string_view, 8> kSeriesPalette = {
@@ -31,4 +31,4 @@ struct FillColor {
     friend bool operator==(const FillColor&, const FillColor&) = default;
 };
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-#include "engine/json/json_read.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 TextStyle read_font_style(std::string text, const Json& options, std::string_view align) {
     TextStyle style;
@@ -46,4 +46,4 @@ Json text_style_with_overrides(const Json& options, bool by_value, std::uint64_t
     return copy;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

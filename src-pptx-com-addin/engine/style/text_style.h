@@ -10,7 +10,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 // What a text element shows and how. Lengths are in points.
 struct TextStyle {
@@ -53,4 +53,4 @@ const Json& style_overrides_for(const Json& options, bool by_value, std::uint64_
 Json text_style_with_overrides(const Json& options, bool by_value, std::uint64_t index,
                                std::string_view key);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "annotations_test_support.h"
-#include "engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/tests/annotations_test_support.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 namespace {
 
 using test::item_at;
@@ -81,4 +81,4 @@ TEST(AnnotationLabelBox, NoItemsGiveAnEmptyBox) {
 }
 
 }  // namespace
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

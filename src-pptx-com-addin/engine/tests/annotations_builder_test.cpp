@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "annotations_test_support.h"
-#include "engine/annotations/annotation_shape.h"
-#include "engine/style/color.h"
+#include "src-pptx-com-addin/engine/tests/annotations_test_support.h"
+#include "src-pptx-com-addin/engine/annotations/annotation_shape.h"
+#include "src-pptx-com-addin/engine/style/color.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 namespace {
 
 const PaletteColor kBlack{"#000000", 0, 0};
@@ -230,4 +230,4 @@ TEST(AnnotationHandleKinds, NamesFollowTheVariantCodes) {
 }
 
 }  // namespace
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/annotations/arrow_endpoint_order.h"
+#include "src-pptx-com-addin/engine/annotations/arrow_endpoint_order.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ArrowEndpoints, KeysAndOrder) {
@@ -56,4 +56,4 @@ TEST(ArrowEndpoints, KeysAndOrder) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

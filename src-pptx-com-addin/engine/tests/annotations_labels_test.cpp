@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "annotations_test_support.h"
-#include "engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/tests/annotations_test_support.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 namespace {
 
 using Parts = std::vector<std::string>;
@@ -161,4 +161,4 @@ TEST(AnnotationLabelFontWithoutContext, MeasuresInArial) {
 }
 
 }  // namespace
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/annotations/label_box.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::annotations::test {
+namespace kg::chart::annotations::test {
 
 // A two-category chart of `chart_type` with `extra` merged over the document.
 inline ChartContext annotation_context(const std::string& chart_type = "stackedBar", Json extra = Json::object()) {
@@ -31,4 +31,4 @@ inline LabelItem item_at(double size_pt, double width) {
     return {px, width, std::fmax(px, std::floor(px * 1.1 + 0.5))};
 }
 
-}  // namespace kg::engine::annotations::test
+}  // namespace kg::chart::annotations::test

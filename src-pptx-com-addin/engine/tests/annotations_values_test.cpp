@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "annotations_test_support.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/annotations/value_texts.h"
+#include "src-pptx-com-addin/engine/tests/annotations_test_support.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/annotations/value_texts.h"
 
-namespace kg::engine::annotations {
+namespace kg::chart::annotations {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -120,4 +120,4 @@ TEST(AnnotationLevelLabel, LinesUseTheLevelKindAndFormats) {
 }
 
 }  // namespace
-}  // namespace kg::engine::annotations
+}  // namespace kg::chart::annotations

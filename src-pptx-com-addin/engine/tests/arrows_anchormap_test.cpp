@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/layout/arrow_anchor_build.h"
-#include "engine/arrows/arrow_geometry_layout.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/level_lines/arrow_geometry.h"
-#include "engine/level_lines/arrow_records.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/arrow_anchor_build.h"
+#include "src-pptx-com-addin/engine/arrows/arrow_geometry_layout.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_geometry.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -274,4 +274,4 @@ TEST(ArrowGeometryLayout, HostileAnchorsStayFinite) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

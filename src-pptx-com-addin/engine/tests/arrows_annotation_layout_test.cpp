@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/arrows/annotation_layout.h"
-#include "engine/tests/fixed_plot_layout.h"
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
+#include "src-pptx-com-addin/engine/tests/fixed_plot_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // One entry of every kind: difference arrow "d", CAGR arrow "c", level arrow
@@ -91,4 +91,4 @@ TEST(AnnotationLayout, ArrowsOfferTheirEditHandles) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/axis/secondary_axis.h"
-#include "engine/axis/tick_values.h"
-#include "engine/axis/value_axis_layout.h"
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(DefaultDocuments, EveryModelledChartHasAFiniteAxisWithTicks) {
@@ -51,4 +51,4 @@ TEST(DefaultDocuments, WaterfallAndStackedAxes) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

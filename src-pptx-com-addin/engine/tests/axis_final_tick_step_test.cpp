@@ -1,4 +1,4 @@
-#include "engine/axis/final_tick_step.h"
+#include "src-pptx-com-addin/engine/axis/final_tick_step.h"
 
 #include <cmath>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
-#include "engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::chart_doc;
@@ -125,4 +125,4 @@ TEST(SecondaryTickLabelTexts, TicksInTheAxisFormat) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

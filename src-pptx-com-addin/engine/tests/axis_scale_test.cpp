@@ -1,12 +1,12 @@
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 AxisScale scale_of_range(double min, double max, double step, std::vector<AxisBreak> breaks = {}) {
@@ -146,4 +146,4 @@ TEST(TickCap, TinyStepsAreWidenedOrRefused) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
 #include <cmath>
 #include <string>
@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::chart_doc;
@@ -149,4 +149,4 @@ TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/json.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine::test {
+namespace kg::chart::test {
 
 // A document of `chart_type` with one category per header cell and the given
 // series rows (each row starts with its name); `extra` is merged over it.
@@ -33,4 +33,4 @@ inline ChartModel model_of(const Json& doc) {
     return std::move(*model);
 }
 
-}  // namespace kg::engine::test
+}  // namespace kg::chart::test

@@ -1,4 +1,4 @@
-#include "engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
 
 #include <cmath>
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Steps = std::vector<double>;
@@ -166,4 +166,4 @@ TEST(SnapToStep, HugeValuesStayFinite) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

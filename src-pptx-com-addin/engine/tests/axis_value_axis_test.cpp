@@ -1,15 +1,15 @@
-#include "engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
-#include "engine/axis/tick_values.h"
-#include "engine/model/axis_samples.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::chart_doc;
@@ -181,4 +181,4 @@ TEST(ValueAxis, TinyIntervalsAreCappedNotHung) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,15 +1,15 @@
-#include "engine/axis/category_value_point.h"
-#include "engine/axis/value_positions.h"
+#include "src-pptx-com-addin/engine/axis/category_value_point.h"
+#include "src-pptx-com-addin/engine/axis/value_positions.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 AxisScale positions_scale_of(double min, double max, std::vector<AxisBreak> breaks = {}) {
@@ -111,4 +111,4 @@ TEST(AppliesWhenHorizontal, OnlyHorizontalCharts) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 
 #include <cmath>
 #include <optional>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::chart_doc;
@@ -149,4 +149,4 @@ TEST(CustomBounds, HorizontalChartsReadTheBottomAxis) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

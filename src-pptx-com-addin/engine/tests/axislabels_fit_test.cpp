@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/unicode_text.h"
-#include "engine/axis_labels/label_extents.h"
-#include "engine/axis_labels/label_fit.h"
-#include "engine/axis_labels/text_fitting.h"
-#include "engine/style/text_style.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -242,4 +242,4 @@ TEST(LabelExtents, MekkoLabelKeys) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

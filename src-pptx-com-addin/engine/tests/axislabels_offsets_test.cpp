@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Offset = std::pair<double, double>;
@@ -64,4 +64,4 @@ TEST(LabelOffsets, SeriesAndCategoryLabels) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

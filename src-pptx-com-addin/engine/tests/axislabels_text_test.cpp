@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/unicode_text.h"
-#include "engine/axis_labels/text_fitting.h"
+#include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Every character 10 px wide and '.' 1 px, whatever the font.
@@ -79,4 +79,4 @@ TEST(EllipsizeText, Cases) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

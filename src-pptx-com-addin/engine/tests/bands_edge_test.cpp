@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "blocks_test_support.h"
-#include "engine/axis/secondary_axis.h"
-#include "engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::band_state_of;
@@ -321,4 +321,4 @@ TEST(TopEdgeBand, SecondaryTopAxisLabels) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

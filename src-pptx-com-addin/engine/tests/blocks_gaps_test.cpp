@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "blocks_test_support.h"
-#include "engine/blocks/layout_gaps.h"
+#include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::blocks_context;
@@ -129,4 +129,4 @@ TEST(SizeKeySpacing, TopTakesTheLegendPair) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,12 +2,12 @@
 // up and leave a plot frame inside the canvas.
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/report/blocks_layout.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/report/blocks_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(BlocksLayout, DefaultDocumentsLeaveAPlotInsideTheCanvas) {
@@ -36,4 +36,4 @@ TEST(BlocksLayout, DefaultDocumentsLeaveAPlotInsideTheCanvas) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

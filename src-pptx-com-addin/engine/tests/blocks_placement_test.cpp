@@ -2,11 +2,11 @@
 // groups around a settled plot.
 #include <gtest/gtest.h>
 
-#include "blocks_test_support.h"
-#include "engine/layout/axis_title_boxes.h"
-#include "engine/layout/block_placement.h"
+#include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/block_placement.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::band_state_of;
@@ -163,4 +163,4 @@ TEST(AxisLabelGroups, CategoryAxisMovesToTheZeroLine) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

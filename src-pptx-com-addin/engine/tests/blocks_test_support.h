@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "base/unicode_text.h"
-#include "engine/bands/band_state.h"
-#include "engine/blocks/chart_text_boxes.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/bands/band_state.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine::testing {
+namespace kg::chart::testing {
 
 // A stacked bar chart on an 800 x 450 canvas with two series ("S1", "S2")
 // and the given options merged over it.
@@ -37,4 +37,4 @@ inline BandState band_state_of(const ChartContext& context) {
     return state;
 }
 
-}  // namespace kg::engine::testing
+}  // namespace kg::chart::testing

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "blocks_test_support.h"
-#include "engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::blocks_context;
@@ -277,4 +277,4 @@ TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

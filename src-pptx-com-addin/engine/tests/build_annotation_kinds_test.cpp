@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/build/chart_build.h"
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct AnnotationKindCase {
@@ -85,4 +85,4 @@ TEST(BuildAnnotationKinds, EveryChartTypeWithEveryKindBuilds) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/build/chart_build.h"
-#include "engine/document/data_size.h"
-#include "engine/document/default_documents.h"
-#include "engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json build_default_of(std::string_view type) { return *default_document_for_type(type); }
@@ -210,4 +210,4 @@ TEST(BuildChart, EntryVariants) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

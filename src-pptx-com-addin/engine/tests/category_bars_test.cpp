@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/category/bar_rects.h"
-#include "engine/category/line_points.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/category/bar_rects.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -203,4 +203,4 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

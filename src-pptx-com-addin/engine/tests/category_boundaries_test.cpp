@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/category/category_boundaries.h"
+#include "src-pptx-com-addin/engine/category/category_boundaries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(CategoryBoundaries, MiddleOfEachGap) {
@@ -37,13 +37,13 @@ TEST(BarValueSpan, ByOrientationAndSign) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
 // The same look-ups through a chart's context.
-#include "engine/category/chart_boundaries.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/category/chart_boundaries.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ChartBoundaries, ThroughTheContext) {
@@ -67,4 +67,4 @@ TEST(ChartBoundaries, ThroughTheContext) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/report/category_layout_json.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/report/category_layout_json.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -56,4 +56,4 @@ TEST(CategoryLayoutJson, WaterfallTotalsAndPies) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

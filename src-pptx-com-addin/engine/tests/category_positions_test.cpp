@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/category/category_bands.h"
-#include "engine/category/category_positions.h"
-#include "engine/category/mekko_columns.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/category/category_positions.h"
+#include "src-pptx-com-addin/engine/category/mekko_columns.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -139,4 +139,4 @@ TEST(MekkoColumns, NoneForOtherChartsAndNoCategories) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

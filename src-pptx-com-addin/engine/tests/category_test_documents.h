@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine::test {
+namespace kg::chart::test {
 
 // A document of `chart_type` whose header holds `labels` and whose series
 // rows are given (each row starts with its name); `extra` is merged over it.
@@ -44,4 +44,4 @@ inline ChartContext context_of(const Json& doc) {
     return ChartContext{std::move(*model), {}};
 }
 
-}  // namespace kg::engine::test
+}  // namespace kg::chart::test

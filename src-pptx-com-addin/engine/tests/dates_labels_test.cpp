@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/dates/date_labels.h"
-#include "engine/dates/date_patterns.h"
-#include "engine/model/date_axis_options.h"
+#include "src-pptx-com-addin/engine/dates/date_labels.h"
+#include "src-pptx-com-addin/engine/dates/date_patterns.h"
+#include "src-pptx-com-addin/engine/model/date_axis_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Friday, 5 January 2024, 09:05:03.
@@ -119,4 +119,4 @@ TEST(DateCategoryLabels, AllOrNonePerAxis) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

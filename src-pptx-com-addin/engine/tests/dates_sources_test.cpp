@@ -3,10 +3,10 @@
 #include <limits>
 #include <optional>
 
-#include "engine/dates/category_date.h"
-#include "engine/dates/date_sources.h"
+#include "src-pptx-com-addin/engine/dates/category_date.h"
+#include "src-pptx-com-addin/engine/dates/date_sources.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 CategoryDate ymd(std::int64_t y, std::int64_t m1, std::int64_t d, std::int64_t h = 0, std::int64_t mi = 0,
@@ -167,4 +167,4 @@ TEST(CalendarArithmetic, WeekdaysAndIsoWeeks) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/details/axis_gridlines.h"
-#include "details_test_support.h"
+#include "src-pptx-com-addin/engine/details/axis_gridlines.h"
+#include "src-pptx-com-addin/engine/tests/details_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::details_document;
@@ -240,4 +240,4 @@ TEST(DetailsFinalPass, GridlinesUnderAnAxisLineGo) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/details/details_build.h"
-#include "engine/details/label_placement_pass.h"
-#include "engine/details/line_data_labels.h"
-#include "details_test_support.h"
+#include "src-pptx-com-addin/engine/details/details_build.h"
+#include "src-pptx-com-addin/engine/details/label_placement_pass.h"
+#include "src-pptx-com-addin/engine/details/line_data_labels.h"
+#include "src-pptx-com-addin/engine/tests/details_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::details_document;
@@ -289,4 +289,4 @@ TEST(DetailsLineLabels, MarkerRadiusIsAtLeastTwo) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/layout_test_support.h"
-#include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
-#include "details_test_support.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/tests/details_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::element_by_id;
@@ -191,4 +191,4 @@ TEST(DetailsLayouts, EveryDefaultChartBuildsWithUniqueIds) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/details/chart_details.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine::testing {
+namespace kg::chart::testing {
 
 // The document of a chart: `type`, a 600 x 400 canvas, the header row of
 // `categories` and the `rows` (each ["name", values...]), with `options`
@@ -86,4 +86,4 @@ inline std::vector<std::string> id_families(const std::vector<DrawElement>& elem
     return families;
 }
 
-}  // namespace kg::engine::testing
+}  // namespace kg::chart::testing

@@ -1,11 +1,11 @@
 // The drawing elements of placed direct labels.
 #include <gtest/gtest.h>
 
-#include "engine/direct_labels/direct_label_elements.h"
-#include "engine/direct_labels/direct_label_style.h"
-#include "engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_elements.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 PlacedDirectLabel placed_at(double x, double y, double width, double height) {
@@ -101,4 +101,4 @@ TEST(DirectLabelElements, NumberedBySeriesAndColouredByStyle) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/direct_labels/direct_label_elements.h"
-#include "engine/direct_labels/direct_label_placement.h"
-#include "engine/direct_labels/direct_label_text.h"
-#include "engine/direct_labels/series_ends.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_elements.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_text.h"
+#include "src-pptx-com-addin/engine/direct_labels/series_ends.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json placement_doc(std::string_view type, Json rows, Json options = Json::object()) {
@@ -189,4 +189,4 @@ TEST(DirectLabelPlacement, SeriesEndsByChartType) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
 // Side, placement, gap, anchors and manual offsets of direct labels.
 #include <gtest/gtest.h>
 
-#include "engine/direct_labels/direct_label_sides.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartContext sides_chart(Json options) {
@@ -103,4 +103,4 @@ TEST(DirectLabelSides, ManualOffsets) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/direct_labels/label_spreading.h"
+#include "src-pptx-com-addin/engine/direct_labels/label_spreading.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(DirectLabelSpreading, TwoLabelsAtOnePlaceSplitEvenly) {
@@ -51,4 +51,4 @@ TEST(DirectLabelSpreading, NothingInNothingOutAndNaNSitsLow) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

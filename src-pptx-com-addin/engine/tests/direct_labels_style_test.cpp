@@ -1,9 +1,9 @@
 // The direct labels' text style and the per-series visibility check.
 #include <gtest/gtest.h>
 
-#include "engine/direct_labels/direct_label_style.h"
+#include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(DirectLabelStyle, AnEmptyDocumentGivesTheDefaults) {
@@ -68,4 +68,4 @@ TEST(DirectLabelVisible, OnlyTheBooleanFalseUnderTheSeriesKeyHides) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

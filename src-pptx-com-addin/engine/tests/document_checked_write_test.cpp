@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/chart_document.h"
-#include "engine/document/chart_schema.h"
-#include "engine/document/checked_write.h"
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct WriteCase {
@@ -231,4 +231,4 @@ TEST(ChartSchema, ReadsTypeNamesAndChildrenThroughAnyOf) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

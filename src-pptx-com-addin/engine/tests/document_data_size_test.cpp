@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/document/data_size.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json grid_document(std::size_t categories, std::size_t series) {
@@ -59,4 +59,4 @@ TEST(ChartDataSize, AnythingButAGridPasses) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

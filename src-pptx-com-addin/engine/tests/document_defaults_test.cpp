@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/checked_write.h"
-#include "engine/document/default_documents.h"
-#include "engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 const std::vector<std::string> kTopLevelKeys = {
@@ -158,4 +158,4 @@ TEST(DefaultDocuments, EveryLeafPassesTheCheckedWriteAtItsPath) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ParseChartDocument, ReadsAnObjectWithItsKeysSorted) {
@@ -37,4 +37,4 @@ TEST(ParseChartDocument, RefusesWhatIsNotABoundedObject) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct GetCase {
@@ -105,4 +105,4 @@ TEST(DocumentPaths, SetMayChangeTheKindOfTheReplacedValue) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/key_suggestions.h"
-#include "engine/document/region_edges.h"
+#include "src-pptx-com-addin/engine/document/key_suggestions.h"
+#include "src-pptx-com-addin/engine/document/region_edges.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(KeySuggestions, EditDistanceIgnoresCaseAndCountsScalars) {
@@ -67,4 +67,4 @@ TEST(RegionEdges, ScaleExtentFollowsTheOrientation) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/document/chart_schema.h"
-#include "engine/document/default_documents.h"
-#include "engine/document/unknown_keys.h"
+#include "src-pptx-com-addin/engine/document/chart_schema.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/unknown_keys.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::vector<std::string> messages(const Json& schema, const Json& document) {
@@ -86,4 +86,4 @@ TEST(UnknownDocumentKeys, FollowsItemsAndReportsKeysNoPathCanName) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

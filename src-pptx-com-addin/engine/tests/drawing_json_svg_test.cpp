@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/drawing/drawing_json.h"
-#include "engine/drawing/svg_writer.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json sample_json() {
@@ -154,4 +154,4 @@ TEST(DrawingSvg, ShapesPaintAndText) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,10 +1,10 @@
 // Painting layers, their stable sort, straight line elements and id forms.
 #include <gtest/gtest.h>
 
-#include "engine/drawing/draw_layer.h"
-#include "engine/drawing/element_ids.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/drawing/element_ids.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 DrawElement element(ElementKind kind, std::string id) {
@@ -138,4 +138,4 @@ TEST(DrawingRecord, NewDrawingAndIds) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/tests/category_test_documents.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::test {
+namespace kg::chart::test {
 
 inline EdgeBand bound_padding_band(double total) {
     EdgeBand band;
@@ -57,4 +57,4 @@ struct FixedPlotChart {
     text::TextMetrics metrics;
 };
 
-}  // namespace kg::engine::test
+}  // namespace kg::chart::test

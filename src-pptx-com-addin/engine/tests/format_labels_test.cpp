@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/format/label_formats.h"
-#include "engine/format/label_overrides.h"
-#include "engine/format/label_texts.h"
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/format/label_formats.h"
+#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/format/label_texts.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json custom(Json fields) { return Json{{"mode", "custom"}, {"customFormat", std::move(fields)}}; }
@@ -181,4 +181,4 @@ TEST(ContrastTextColor, DarkBackgroundsGetWhiteText) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/format/number_format.h"
+#include "src-pptx-com-addin/engine/format/number_format.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json custom_number(Json fields) { return Json{{"mode", "custom"}, {"customFormat", std::move(fields)}}; }
@@ -119,4 +119,4 @@ TEST(AxisNumberFormat, AcceptsTheOlderFormatObject) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

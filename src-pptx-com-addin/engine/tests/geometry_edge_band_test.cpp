@@ -1,9 +1,9 @@
 // Opposite edge bands that overfill the canvas shrink in proportion.
 #include <gtest/gtest.h>
 
-#include "engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 EdgeBand padding(double total, double start, double size) {
@@ -49,4 +49,4 @@ TEST(EdgeBandOppositePaddings, ScaleOnlyWhenTheyOverfill) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

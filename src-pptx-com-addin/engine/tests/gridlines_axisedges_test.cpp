@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gridlines/axis_edges.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_edges.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(EnabledAxisEdges, OnlyBooleanTrueEnablesASide) {
@@ -88,4 +88,4 @@ TEST(KeepsGridlinesOnSideAxes, OnlyVerticalChartsWithCategoryBands) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

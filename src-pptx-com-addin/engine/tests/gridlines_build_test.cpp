@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/gridlines/gridlines.h"
+#include "src-pptx-com-addin/engine/gridlines/gridlines.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Dashes = std::optional<std::vector<double>>;
@@ -117,4 +117,4 @@ TEST(BuildGridlines, OptionFallbacks) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "blocks_test_support.h"
-#include "engine/gridlines/axis_label_geometry.h"
-#include "engine/gridlines/value_axis_label_sets.h"
-#include "engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
+#include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
+#include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::blocks_context;
@@ -175,4 +175,4 @@ TEST(RotatedBottomAxisLabel, BoxOfTheRotatedText) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(JsonRead, MembersPathsAndElementsGiveNullWhenAbsent) {
@@ -51,4 +51,4 @@ TEST(JsonRead, ScalarsOfTheRightKindOnly) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

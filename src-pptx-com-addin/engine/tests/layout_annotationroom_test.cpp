@@ -2,11 +2,11 @@
 // passes: their room becomes parts of the bands, and the plot gives way.
 #include <gtest/gtest.h>
 
-#include "engine/layout/chart_paddings.h"
-#include "engine/util/feature_switches.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -107,4 +107,4 @@ TEST(LayoutAnnotationRoom, DetailBoxesAreLaidOutOnlyForArrowChartsWithGeometryOn
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

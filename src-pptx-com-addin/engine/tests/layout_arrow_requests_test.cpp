@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/annotations/label_lines.h"
-#include "engine/layout/arrow_space_requests.h"
-#include "engine/layout/space_requests.h"
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/level_lines/cagr_arrow_layout.h"
-#include "engine/tests/category_test_documents.h"
-#include "engine/text/text_metrics.h"
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/layout/arrow_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/level_lines/cagr_arrow_layout.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::optional<double> arrow_claim(const ClaimsMap& claims, Side side, std::string_view id) {
@@ -153,9 +153,9 @@ TEST(LayoutArrowRequests, DifferenceArrowsBelowTheBarsClaimNothing) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A horizontal pass on a 650 px wide canvas: the plot starts at x 20, the
@@ -259,9 +259,9 @@ TEST(LayoutArrowRequests, SideEstimateOfCagrArrows) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The arrow geometry switch on for this thread while in scope.
@@ -328,4 +328,4 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

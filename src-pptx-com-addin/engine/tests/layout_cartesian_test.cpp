@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(CartesianLayout, ADefaultStackedBarLaysOut) {
@@ -149,4 +149,4 @@ TEST(CartesianLayout, TitleBoxesAreMeasuredOnlyWithAHost) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,14 +3,14 @@
 // settled plot.
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/report/document_layout_json.h"
-#include "engine/report/plot_layout_json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
+#include "src-pptx-com-addin/engine/report/plot_layout_json.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(LayoutDefaultDocuments, EveryCartesianDefaultSettles) {
@@ -136,4 +136,4 @@ TEST(LayoutDefaultDocuments, TheReportDrawsInsideThePlotAndTheCanvas) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,11 +2,11 @@
 // details are laid out at all.
 #include <gtest/gtest.h>
 
-#include "engine/layout/detail_text_boxes.h"
-#include "engine/model/chart_context.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/layout/detail_text_boxes.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 DrawElement text_element(ElementKind kind, std::string text, std::uint8_t visible = 1) {
@@ -80,4 +80,4 @@ TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

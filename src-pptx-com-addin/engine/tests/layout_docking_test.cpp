@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/bands/docking.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/bands/docking.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -140,4 +140,4 @@ TEST(LayoutDockedBlocksOnSide, LegendAndSizeKeyShareTheTopBand) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,13 +2,13 @@
 // paddings, and the plot edges of one pass.
 #include <gtest/gtest.h>
 
-#include "engine/layout/category_edge_paddings.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/layout/edge_label_request.h"
-#include "engine/layout/plot_edges.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/category_edge_paddings.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/edge_label_request.h"
+#include "src-pptx-com-addin/engine/layout/plot_edges.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -156,4 +156,4 @@ TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

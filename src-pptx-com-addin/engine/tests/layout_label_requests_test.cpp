@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/layout/label_space_requests.h"
-#include "engine/layout/space_requests.h"
-#include "engine/tests/category_test_documents.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/layout/label_space_requests.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The amount claimed under `id` on `side`; none when there is no such claim.
@@ -128,4 +128,4 @@ TEST(LayoutLabelRequests, HorizontalCategoryLabels) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/layout/pie_label_request.h"
-#include "engine/layout/space_requests.h"
-#include "engine/model/pie_rows.h"
-#include "engine/tests/layout_test_support.h"
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/layout/pie_label_request.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -182,4 +182,4 @@ TEST(PieLabelRequest, TheTableRunsItForPiesAndDonuts) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

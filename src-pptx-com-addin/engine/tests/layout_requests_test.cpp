@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/layout/space_requests.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/space_requests.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -130,4 +130,4 @@ TEST(LayoutSpaceRequestRunner, RunsRowsInOrderAndSkipsArrowRowsOnRequest) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

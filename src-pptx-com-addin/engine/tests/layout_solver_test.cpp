@@ -2,10 +2,10 @@
 // made-up passes; and the initial state it starts from.
 #include <gtest/gtest.h>
 
-#include "engine/layout/chart_paddings.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -112,4 +112,4 @@ TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/blocks/chart_text_boxes.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::testing {
+namespace kg::chart::testing {
 
 // A chart of `type` on an 800 x 450 canvas with the given rows after the
 // header ["", "A", "B", "C"] and the options merged over it.
@@ -47,4 +47,4 @@ inline EdgeBand padding_with(std::string_view name, double start, double size) {
     return p;
 }
 
-}  // namespace kg::engine::testing
+}  // namespace kg::chart::testing

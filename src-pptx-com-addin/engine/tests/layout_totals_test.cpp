@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "engine/layout/total_labels.h"
-#include "engine/layout/totals_requests.h"
-#include "engine/model/waterfall_columns.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/layout/totals_requests.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::layout_context;
@@ -221,4 +221,4 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

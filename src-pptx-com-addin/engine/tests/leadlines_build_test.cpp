@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/leadlines/build_leadlines.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/leadlines/build_leadlines.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartContext bar_context(const Json& annotations = Json::object()) {
@@ -157,4 +157,4 @@ TEST(LeadlinesBuild, ParallelLists) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/category/line_points.h"
-#include "engine/leadlines/label_request.h"
-#include "engine/leadlines/layout_leadlines.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/category/line_points.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Two line series over three categories; values 0..10 over a 400 x 100 plot.
@@ -219,4 +219,4 @@ TEST(LeadlinesLayout, TextLabelPoint) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/leadlines/label_request.h"
-#include "engine/leadlines/line_stroke.h"
+#include "src-pptx-com-addin/engine/leadlines/label_request.h"
+#include "src-pptx-com-addin/engine/leadlines/line_stroke.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using P = PathCommand;
@@ -108,4 +108,4 @@ TEST(LeadlinesGeometry, ClampIntoBox) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

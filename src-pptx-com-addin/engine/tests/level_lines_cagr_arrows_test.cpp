@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/cagr_arrow_layout.h"
-#include "engine/tests/fixed_plot_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/cagr_arrow_layout.h"
+#include "src-pptx-com-addin/engine/tests/fixed_plot_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using CagrChart = test::FixedPlotChart;
@@ -141,4 +141,4 @@ TEST(CagrArrowLayout, UnusableEntriesAreSkippedWithoutNonFiniteGeometry) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

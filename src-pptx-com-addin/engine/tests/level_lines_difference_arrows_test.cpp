@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/difference_arrow_layout.h"
-#include "engine/tests/fixed_plot_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/difference_arrow_layout.h"
+#include "src-pptx-com-addin/engine/tests/fixed_plot_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using DifferenceChart = test::FixedPlotChart;
@@ -157,9 +157,9 @@ TEST(DifferenceArrowLayout, HostileEntriesGiveNoNonFiniteGeometry) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A vertical line chart of two series (values 0..200 over 500 px): the
@@ -184,4 +184,4 @@ TEST(DifferenceArrowLayout, LineChartEndsStandOnTheHighestPoint) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

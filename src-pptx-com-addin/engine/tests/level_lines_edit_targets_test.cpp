@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/edit_anchor_targets.h"
-#include "engine/tests/fixed_plot_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/edit_anchor_targets.h"
+#include "src-pptx-com-addin/engine/tests/fixed_plot_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartLayout edit_targets_layout(const Json& doc, double max = 100) {
@@ -109,4 +109,4 @@ TEST(EditAnchorTargets, NothingOnAnEmptyValueDomainOrWithoutCategories) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/level_arrow_layout.h"
-#include "engine/tests/fixed_plot_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_layout.h"
+#include "src-pptx-com-addin/engine/tests/fixed_plot_layout.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 
@@ -195,9 +195,9 @@ TEST(LevelArrowLayout, UnusableEntriesAreSkippedWithoutNonFiniteGeometry) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // With the arrow geometry on, a level segment is drawn only where it clears
@@ -226,9 +226,9 @@ TEST(LevelArrowLayout, SegmentsAreCutAroundPlacedLabels) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A line chart has points, not bars: a level segment starts at the point
@@ -251,4 +251,4 @@ TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/arrow_anchors.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchors.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -139,4 +139,4 @@ TEST(ArrowAnchors, SeriesPairOnlyOnClusteredCharts) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/arrow_anchor_map.h"
-#include "engine/level_lines/arrow_geometry.h"
-#include "engine/level_lines/arrow_lanes.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_anchor_map.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_geometry.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_lanes.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A bar of category `c` across [x0, x0 + 20], from `top` down to 300.
@@ -249,9 +249,9 @@ TEST(ArrowLanes, BandLimitRetriesThenAcceptsOutside) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ArrowLanes, CagrLabelPlacesAlongTheLine) {
@@ -283,4 +283,4 @@ TEST(ArrowLanes, BestCandidateMustWinByMoreThanHalfAPixel) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

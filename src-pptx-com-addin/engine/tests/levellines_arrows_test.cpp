@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/annotations/label_box.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/level_lines/level_arrow_edges.h"
-#include "engine/tests/category_test_documents.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/annotations/label_box.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/level_lines/level_arrow_edges.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -195,4 +195,4 @@ TEST(LevelArrowEdges, LevelLinesClampToTheValueRange) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

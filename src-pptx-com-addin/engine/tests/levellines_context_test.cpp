@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/annotations/line_styles.h"
-#include "engine/level_lines/anchor_points.h"
-#include "engine/layout/total_labels.h"
-#include "engine/level_lines/annotation_context.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/annotations/line_styles.h"
+#include "src-pptx-com-addin/engine/level_lines/anchor_points.h"
+#include "src-pptx-com-addin/engine/layout/total_labels.h"
+#include "src-pptx-com-addin/engine/level_lines/annotation_context.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -85,13 +85,13 @@ public:
     LayoutLabelExtents(const text::TextMetrics& metrics, const ChartLayout& layout)
         : measure_{metrics, layout.value_scale}, context_(layout.context) {}
     double value_label_extent(std::size_t category, std::size_t row, bool below) const override {
-        return engine::value_label_extent(measure_, category, row, below);
+        return chart::value_label_extent(measure_, category, row, below);
     }
     double total_label_extent(std::size_t category, bool below) const override {
-        return engine::total_label_extent(measure_, category, below);
+        return chart::total_label_extent(measure_, category, below);
     }
     double total_label_reserve(std::size_t category, bool below) const override {
-        return engine::total_label_reserve(context_, category, below);
+        return chart::total_label_reserve(context_, category, below);
     }
 
 private:
@@ -317,4 +317,4 @@ TEST(AnchorPoints, LabelOffsetsFromTheLayoutMeasures) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/level_lines/level_line_labels.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/level_lines/level_line_label_spread.h"
-#include "engine/level_lines/level_line_layout.h"
-#include "engine/level_lines/level_line_placement.h"
-#include "layout_test_support.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_label_spread.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_layout.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_placement.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using annotations::AnnotationShape;
@@ -254,4 +254,4 @@ TEST(LevelLineLayout, Dashes) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/level_lines/level_line_edge_space.h"
-#include "engine/level_lines/level_line_entries.h"
-#include "engine/level_lines/level_line_labels.h"
-#include "engine/tests/category_test_documents.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
+#include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -198,4 +198,4 @@ TEST(LevelLineEdgeSpace, NoLinesNoRoom) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/category/category_bands.h"
-#include "engine/geometry/edge_band.h"
-#include "engine/level_lines/vertical_line_positions.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/category/category_bands.h"
+#include "src-pptx-com-addin/engine/geometry/edge_band.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_line_positions.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -143,4 +143,4 @@ TEST(VerticalLinePositions, HorizontalBarsUseTheCanvasHeight) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/annotations/cagr_texts.h"
-#include "engine/annotations/label_lines.h"
-#include "engine/level_lines/arrow_endpoint_offsets.h"
-#include "engine/level_lines/arrow_records.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/annotations/cagr_texts.h"
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_endpoint_offsets.h"
+#include "src-pptx-com-addin/engine/level_lines/arrow_records.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::category_doc;
@@ -223,4 +223,4 @@ TEST(ArrowRecords, CollectFromTheDocumentAndTheSites) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

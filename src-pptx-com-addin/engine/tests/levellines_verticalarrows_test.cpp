@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/level_lines/vertical_difference_arrows.h"
+#include "src-pptx-com-addin/engine/level_lines/vertical_difference_arrows.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ArrowAnchor vertical_bar(std::uint64_t c, double x0, double x1, double top, double bottom) {
@@ -115,4 +115,4 @@ TEST(NextBandObstacle, WalksBothListsOnce) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

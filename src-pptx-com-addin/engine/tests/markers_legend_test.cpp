@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/markers/legend_marker.h"
+#include "src-pptx-com-addin/engine/markers/legend_marker.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json marker_doc(Json point_marker, bool draw_points = true) {
@@ -84,4 +84,4 @@ TEST(MarkersLegend, NoMarker) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/markers/marker_shapes.h"
-#include "engine/markers/point_marker.h"
+#include "src-pptx-com-addin/engine/markers/marker_shapes.h"
+#include "src-pptx-com-addin/engine/markers/point_marker.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr const char* kBlue = "#1E90FF";  // palette entry 4
@@ -214,4 +214,4 @@ TEST(MarkersShapes, Outlines) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/markup/break_segments.h"
+#include "src-pptx-com-addin/engine/markup/break_segments.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::vector<std::string> pieces(std::string_view text) {
@@ -53,4 +53,4 @@ TEST(TextBlockSize, WidestLineAndLineCount) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

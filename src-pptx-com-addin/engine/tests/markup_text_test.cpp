@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -91,4 +91,4 @@ TEST(MarkupFace, FirstFaceAttribute) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

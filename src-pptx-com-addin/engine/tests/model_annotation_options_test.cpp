@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartModel annotation_model_of(Json extra) {
@@ -150,4 +150,4 @@ TEST(ModelAnnotationOptions, AnchorsReadEveryElement) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_model.h"
-#include "engine/model/series_rows.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/series_rows.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json doc(std::string_view type, Json data, Json extra = Json::object()) {
@@ -242,4 +242,4 @@ TEST(ChartModel, DateHeadersBecomeDateLabelsOnTheCategoryAxisOnly) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartContext chart_context_of(Json extra, std::string_view type = "stackedBar") {
@@ -171,4 +171,4 @@ TEST(ChartContext, BarSeriesOrderSkipsHiddenAndLineSeries) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,11 +2,11 @@
 // of its chart type.
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 struct Expected {
@@ -80,4 +80,4 @@ TEST(ModelDefaults, FixtureDocumentIsAStackedBarChart) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

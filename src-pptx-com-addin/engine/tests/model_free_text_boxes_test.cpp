@@ -1,9 +1,9 @@
 // The free text boxes the model reads once, and their geometry.
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(FreeTextBoxes, ItemsReadLeniently) {
@@ -69,4 +69,4 @@ TEST(FreeTextBoxes, ShownAreTheVisibleItemsWithTextAndAnchor) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/document/number_bounds.h"
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/document/number_bounds.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(DocumentNumberBounds, ClampsEveryNumberAtAnyDepth) {
@@ -58,4 +58,4 @@ TEST(ChartModelNumbers, ScatterCellsAreClampedToo) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,9 +2,9 @@
 // counts as absent, and every chart type (scatter too) carries them.
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartModel options_model_of(Json extra, std::string_view type = "stackedBar") {
@@ -139,4 +139,4 @@ TEST(ModelOptions, ScatterChartsCarryTheRecordsToo) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

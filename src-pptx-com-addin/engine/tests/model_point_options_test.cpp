@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/model/axis_options.h"
-#include "engine/model/line_label_options.h"
-#include "engine/model/pie_options.h"
-#include "engine/model/pie_rows.h"
-#include "engine/model/scatter_point_options.h"
-#include "engine/model/series_outline_options.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
+#include "src-pptx-com-addin/engine/model/line_label_options.h"
+#include "src-pptx-com-addin/engine/model/pie_options.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
+#include "src-pptx-com-addin/engine/model/series_outline_options.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ModelPointOptions, ScatterOverridesByArrayOrObject) {
@@ -122,4 +122,4 @@ TEST(ModelPointOptions, PieCentreLabelHiddenRowsAndDataRows) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_context.h"
-#include "engine/model/plot_regions.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/plot_regions.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ChartTextBoxes, RecordedRegionsAndPlotArea) {
@@ -84,4 +84,4 @@ TEST(FreeTextBox, ItemsWithoutIdOrFractionsHaveNoBox) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

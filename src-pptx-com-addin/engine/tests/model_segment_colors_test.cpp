@@ -2,9 +2,9 @@
 // its overrides, which keys name a segment, and the spreadsheet cells.
 #include <gtest/gtest.h>
 
-#include "engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartModel segment_colors_model_of(std::string_view type, Json extra) {
@@ -56,4 +56,4 @@ TEST(SegmentColors, SpreadsheetCellsAfterTheHeaderRowAndColumn) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/json/value_text.h"
-#include "engine/model/chart_context.h"
-#include "engine/model/scatter_data.h"
-#include "engine/model/series_entries.h"
+#include "src-pptx-com-addin/engine/json/value_text.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/model/scatter_data.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(SeriesEntries, VisibilityAndNames) {
@@ -122,4 +122,4 @@ TEST(ScatterData, NumberCells) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

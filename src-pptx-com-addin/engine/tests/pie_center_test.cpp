@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/pie/pie_center_label.h"
-#include "engine/pie/pie_slices.h"
-#include "pie_test_support.h"
+#include "src-pptx-com-addin/engine/pie/pie_center_label.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/tests/pie_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace pie_test;
@@ -134,4 +134,4 @@ TEST(PieCenterLabelLayout, CaptionDroppedBeforeTheHeadline) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

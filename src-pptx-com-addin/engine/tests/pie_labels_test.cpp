@@ -5,11 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/pie/pie_label_placement.h"
-#include "engine/pie_stacking/pie_label_stacking.h"
-#include "pie_test_support.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_placement.h"
+#include "src-pptx-com-addin/engine/pie_stacking/pie_label_stacking.h"
+#include "src-pptx-com-addin/engine/tests/pie_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr double kLabelsPi = std::numbers::pi;
@@ -223,4 +223,4 @@ TEST(PiePlacement, LeaderRoutesOffsetsAndAngles) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

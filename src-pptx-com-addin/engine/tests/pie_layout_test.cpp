@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/layout_test_support.h"
-#include "engine/drawing/svg_writer.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/pie/pie_layout.h"
-#include "engine/pie/pie_slices.h"
-#include "pie_test_support.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/pie/pie_layout.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/tests/pie_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace pie_test;
@@ -319,4 +319,4 @@ TEST(PieLayout, DefaultPieAndDonutDrawToSvg) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/pie/pie_geometry.h"
-#include "engine/pie/pie_label_options.h"
-#include "engine/pie/pie_slices.h"
-#include "pie_test_support.h"
+#include "src-pptx-com-addin/engine/pie/pie_geometry.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_options.h"
+#include "src-pptx-com-addin/engine/pie/pie_slices.h"
+#include "src-pptx-com-addin/engine/tests/pie_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace pie_test;
@@ -225,4 +225,4 @@ TEST(PieGeometry, OutsideLabelsShiftAndShrinkThePie) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

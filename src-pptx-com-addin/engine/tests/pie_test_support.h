@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/unicode_text.h"
-#include "engine/document/default_documents.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::pie_test {
+namespace kg::chart::pie_test {
 
 // The default pie document with `patch` merged over it (arrays replace).
 inline Json pie_document(const Json& patch = Json::object()) {
@@ -61,4 +61,4 @@ inline text::TextMetrics metrics_with(const ChartContext& context, text::TextMea
 // Paddings with no named chart paddings: the pie's box is the whole canvas.
 inline ChartPaddings no_paddings() { return ChartPaddings{}; }
 
-}  // namespace kg::engine::pie_test
+}  // namespace kg::chart::pie_test

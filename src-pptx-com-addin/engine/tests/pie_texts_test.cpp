@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/pie_rows.h"
-#include "engine/pie/pie_label_text.h"
-#include "engine/pie/pie_value_texts.h"
-#include "pie_test_support.h"
+#include "src-pptx-com-addin/engine/model/pie_rows.h"
+#include "src-pptx-com-addin/engine/pie/pie_label_text.h"
+#include "src-pptx-com-addin/engine/pie/pie_value_texts.h"
+#include "src-pptx-com-addin/engine/tests/pie_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace pie_test;
@@ -158,4 +158,4 @@ TEST(PieFitLabelText, ValuePartsInTheValueFont) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/placement/placement_attempt.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/placement/placement_attempt.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -89,4 +89,4 @@ TEST(PlacementAttempt, ScoreSkipsUnplacedLabels) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/placement/label_candidates.h"
-#include "engine/placement/overlap_measures.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -120,4 +120,4 @@ TEST(PlacementCandidates, StackedLabelsStayAboveTheirAnchor) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

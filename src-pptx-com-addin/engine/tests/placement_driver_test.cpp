@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -155,4 +155,4 @@ TEST(PlacementDriver, HostileLabelsAndCanvasStaySafe) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

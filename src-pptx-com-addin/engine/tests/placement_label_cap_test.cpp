@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/placement/label_cap.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 constexpr std::uint64_t kNone = kNoLabelNumber;
@@ -142,4 +142,4 @@ TEST(PlacementLabelCap, ScatterLabelsKeepTheirStateAndOffsetInStep) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/placement/overlap_measures.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -100,4 +100,4 @@ TEST(PlacementMeasures, LabelOverlapsUseKindPairs) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/placement/label_candidates.h"
-#include "engine/placement/overlap_measures.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/placement/label_candidates.h"
+#include "src-pptx-com-addin/engine/placement/overlap_measures.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -154,4 +154,4 @@ TEST(PlacementNeighbourhoods, OrderedAndUnorderedSetsGiveThePairwiseSums) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

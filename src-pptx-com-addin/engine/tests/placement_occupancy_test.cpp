@@ -3,10 +3,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/placement/label_occupancy.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/placement/label_occupancy.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -111,4 +111,4 @@ TEST_F(PlacementOccupancy, MarginAndTrimShapeTheOccupiedBox) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::vector<double> first(const std::vector<double>& v, std::size_t n) { return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)}; }
@@ -98,4 +98,4 @@ TEST(PlacementProfiles, CopyStageCandidatesLeavesTheWeights) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

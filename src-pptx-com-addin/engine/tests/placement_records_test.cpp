@@ -4,11 +4,11 @@
 #include <limits>
 #include <vector>
 
-#include "engine/axis_labels/label_offsets.h"
-#include "engine/placement/spatial_grid.h"
-#include "placement_test_support.h"
+#include "src-pptx-com-addin/engine/axis_labels/label_offsets.h"
+#include "src-pptx-com-addin/engine/placement/spatial_grid.h"
+#include "src-pptx-com-addin/engine/tests/placement_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using namespace placement_test;
@@ -83,4 +83,4 @@ TEST(PlacementRecords, ManualPlacementRatiosGiveTheStoredOffset) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

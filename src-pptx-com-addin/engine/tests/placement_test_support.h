@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "engine/placement/placement_driver.h"
-#include "engine/placement/placement_profiles.h"
-#include "engine/placement/placement_records.h"
+#include "src-pptx-com-addin/engine/placement/placement_driver.h"
+#include "src-pptx-com-addin/engine/placement/placement_profiles.h"
+#include "src-pptx-com-addin/engine/placement/placement_records.h"
 
-namespace kg::engine::placement_test {
+namespace kg::chart::placement_test {
 
 inline FreeLabelState label_at(double x, double y, double w = 40, double h = 16) {
     FreeLabelState s;
@@ -45,4 +45,4 @@ inline std::vector<FreeLabelState> crowded_labels(std::size_t count, double widt
     return states;
 }
 
-}  // namespace kg::engine::placement_test
+}  // namespace kg::chart::placement_test

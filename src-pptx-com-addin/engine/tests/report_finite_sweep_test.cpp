@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/tick_values.h"
-#include "engine/document/chart_document.h"
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_model.h"
-#include "engine/report/document_layout_json.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/document/chart_document.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/report/document_layout_json.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // The extreme values: the ends of the double range, far beyond the
@@ -137,4 +137,4 @@ TEST(FiniteLayoutOfFixtures, EveryNumericFieldAtEveryExtreme) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,4 +1,4 @@
-#include "engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 #include <optional>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
-#include "engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using test::chart_doc;
@@ -91,4 +91,4 @@ TEST(LinkedValueRange, OnlyWhenTheDataFits) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,11 +1,11 @@
-#include "engine/scale_link/scale_link.h"
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 Json linked(Json range) { return Json{{"chartType", "stackedBar"}, {"scaleLink", {{"id", "a"}, {"range", range}}}}; }
@@ -84,4 +84,4 @@ TEST(CombineLinkedRanges, NothingToCombine) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

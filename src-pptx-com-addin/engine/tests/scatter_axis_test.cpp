@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/tick_steps.h"
-#include "engine/axis/tick_values.h"
-#include "engine/edges/plot_edge_state.h"
-#include "engine/model/scatter_domain.h"
-#include "engine/scatter/nice_scale.h"
-#include "engine/scatter/scatter_x_axis.h"
-#include "layout_test_support.h"
-#include "scatter_test_support.h"
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/scatter/nice_scale.h"
+#include "src-pptx-com-addin/engine/scatter/scatter_x_axis.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/tests/scatter_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::padding_with;
@@ -172,4 +172,4 @@ TEST(ScatterAxisTicks, ValuesFromTheScalePixelsFromItsNiceCopy) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

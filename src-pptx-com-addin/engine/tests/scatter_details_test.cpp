@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/details/chart_details.h"
-#include "engine/document/default_documents.h"
-#include "engine/drawing/svg_writer.h"
-#include "engine/json/json_read.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/model/data_label_options.h"
-#include "engine/model/scatter_point_options.h"
-#include "engine/scatter_details/scatter_details.h"
-#include "engine/scatter_details/scatter_label_parts.h"
-#include "engine/scatter_details/scatter_marker.h"
-#include "engine/scatter_details/scatter_value_axis.h"
-#include "engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/drawing/svg_writer.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/model/data_label_options.h"
+#include "src-pptx-com-addin/engine/model/scatter_point_options.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_details.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_label_parts.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_marker.h"
+#include "src-pptx-com-addin/engine/scatter_details/scatter_value_axis.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A scatter or bubble layout as the layout driver assembles it.
@@ -511,4 +511,4 @@ TEST(ScatterDetails, DefaultsDrawToSvg) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/value_range.h"
-#include "engine/model/bubble_radius.h"
-#include "engine/model/scatter_domain.h"
-#include "layout_test_support.h"
-#include "scatter_test_support.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/model/bubble_radius.h"
+#include "src-pptx-com-addin/engine/model/scatter_domain.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/tests/scatter_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::scatter_context;
@@ -110,4 +110,4 @@ TEST(ScatterAxisDomain, TheValueAxisRangeReadsTheVerticalDomain) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/layout/edge_label_request.h"
-#include "engine/layout/plot_edges.h"
-#include "engine/scatter/edge_label_claims.h"
-#include "engine/text/fake_text_measurer.h"
-#include "layout_test_support.h"
-#include "scatter_test_support.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/edge_label_request.h"
+#include "src-pptx-com-addin/engine/layout/plot_edges.h"
+#include "src-pptx-com-addin/engine/scatter/edge_label_claims.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/tests/scatter_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::padding_with;
@@ -166,4 +166,4 @@ TEST(ScatterChartPaddings, OtherChartsHaveNoScatterScale) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/markers/scatter_legend_icon.h"
-#include "engine/scatter/box_border_snap.h"
-#include "engine/scatter/legend_color.h"
+#include "src-pptx-com-addin/engine/markers/scatter_legend_icon.h"
+#include "src-pptx-com-addin/engine/scatter/box_border_snap.h"
+#include "src-pptx-com-addin/engine/scatter/legend_color.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(ScatterLegendColor, LegendColoursThenThePalette) {
@@ -78,4 +78,4 @@ TEST(ScatterBoxBorderSnap, OutsideClampsInsideMovesToTheNearestEdge) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

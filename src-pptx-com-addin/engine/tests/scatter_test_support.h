@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "engine/model/chart_context.h"
-#include "engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 
-namespace kg::engine::testing {
+namespace kg::chart::testing {
 
 // A scatter chart on a `width` x 450 canvas whose rows (name, x, y, size,
 // category) follow the header, with the options merged over it.
@@ -34,4 +34,4 @@ inline AxisScale scale_of(double min, double max, double step) {
 // Bottom axis label options.
 inline Json x_labels(Json labels) { return {{"axes", {{"bottom", {{"labels", std::move(labels)}}}}}}; }
 
-}  // namespace kg::engine::testing
+}  // namespace kg::chart::testing

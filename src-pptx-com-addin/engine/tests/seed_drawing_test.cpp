@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/layout_test_support.h"
-#include "engine/details/chart_details.h"
-#include "engine/document/default_documents.h"
-#include "engine/layout/cartesian_layout.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/seed/seed_drawing.h"
-#include "engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/details/chart_details.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/seed/seed_drawing.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A layout assembled as the layout driver assembles it: the chart model, its
@@ -250,4 +250,4 @@ TEST(SeedDrawing, OneFramePerAnnotationShape) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

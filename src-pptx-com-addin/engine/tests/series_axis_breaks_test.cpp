@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/draw_layer.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/axis_break_marks.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/axis_break_marks.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // 0 ... 100 with 40 ... 60 cut out (gap 4 px): on a 100 px axis 40 sits at
@@ -160,4 +160,4 @@ TEST(SeriesAxisBreaks, HostileLengthsStayBoundedAndFinite) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

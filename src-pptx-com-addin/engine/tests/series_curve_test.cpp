@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/checked_write.h"
-#include "engine/document/default_documents.h"
-#include "engine/series/curve_path.h"
-#include "engine/series/monotone_curve.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
+#include "src-pptx-com-addin/engine/series/monotone_curve.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::vector<PathCommand> series_curve_of(const std::vector<CurvePoint>& points, CurveKind kind,
@@ -187,4 +187,4 @@ TEST(SeriesCurvePath, CatmullRomGuards) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/axis_lines.h"
-#include "engine/series/axis_titles.h"
-#include "engine/series/connector_elements.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/axis_lines.h"
+#include "src-pptx-com-addin/engine/series/axis_titles.h"
+#include "src-pptx-com-addin/engine/series/connector_elements.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // Values -10 ... 10 (step 5) over the plot (50, 20, 400, 200).
@@ -257,4 +257,4 @@ TEST(SeriesFurnitureTitles, TextRotationAndCap) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

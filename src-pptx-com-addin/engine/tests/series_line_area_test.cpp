@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/chart_context.h"
-#include "engine/series/area_series.h"
-#include "engine/series/line_series.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/area_series.h"
+#include "src-pptx-com-addin/engine/series/line_series.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 AxisScale series_scale_0_10() {
@@ -180,4 +180,4 @@ TEST(SeriesArea, HorizontalTopEdgeRunsThroughValueEnds) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

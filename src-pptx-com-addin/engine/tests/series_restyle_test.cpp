@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/model/chart_context.h"
-#include "engine/series/seed_restyle.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/seed_restyle.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 // A seed segment "seg:{s}:{c}" of 30 x 40 points at (x, y).
@@ -291,4 +291,4 @@ TEST(SeriesRestyleTexts, TitlesTextBoxesAndDroppedElements) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

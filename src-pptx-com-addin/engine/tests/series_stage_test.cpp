@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/axis/value_axis_layout.h"
-#include "engine/model/chart_context.h"
-#include "engine/series/area_series.h"
-#include "engine/series/axis_break_marks.h"
-#include "engine/series/axis_lines.h"
-#include "engine/series/line_series.h"
-#include "engine/series/series_stage.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/area_series.h"
+#include "src-pptx-com-addin/engine/series/axis_break_marks.h"
+#include "src-pptx-com-addin/engine/series/axis_lines.h"
+#include "src-pptx-com-addin/engine/series/line_series.h"
+#include "src-pptx-com-addin/engine/series/series_stage.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 ChartLayout stage_layout(const Json& doc, const Rect& plot = {50, 20, 400, 200}) {
@@ -130,4 +130,4 @@ TEST(SeriesStage, HostileDocumentStaysBoundedAndFinite) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

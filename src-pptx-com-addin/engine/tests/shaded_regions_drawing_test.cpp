@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/shaded_regions/shaded_region.h"
-#include "engine/shaded_regions/shaded_region_context.h"
-#include "engine/shaded_regions/shaded_region_drawing.h"
-#include "engine/tests/shaded_regions_test_support.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_context.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_drawing.h"
+#include "src-pptx-com-addin/engine/tests/shaded_regions_test_support.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 using test::region_doc;
@@ -258,4 +258,4 @@ TEST(ShadedRegionDrawingTest, LabelsWrapToTheRegionAtLeastTwentyPixelsWide) {
 }
 
 }  // namespace
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

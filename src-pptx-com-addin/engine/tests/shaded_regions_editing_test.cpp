@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/shaded_regions/shaded_region_editing.h"
-#include "engine/tests/shaded_regions_test_support.h"
+#include "src-pptx-com-addin/engine/shaded_regions/shaded_region_editing.h"
+#include "src-pptx-com-addin/engine/tests/shaded_regions_test_support.h"
 
-namespace kg::engine::shaded_regions {
+namespace kg::chart::shaded_regions {
 namespace {
 
 using test::region_doc;
@@ -226,4 +226,4 @@ TEST(ShadedRegionEditingTest, ClampedCategoryPositionsStayInTheSpan) {
 }
 
 }  // namespace
-}  // namespace kg::engine::shaded_regions
+}  // namespace kg::chart::shaded_regions

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/edges/chart_layout.h"
-#include "engine/tests/category_test_documents.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/tests/category_test_documents.h"
 
-namespace kg::engine::shaded_regions::test {
+namespace kg::chart::shaded_regions::test {
 
 inline Json region_doc(const std::string& type, Json regions, Json extra = Json::object()) {
-    Json doc = engine::test::category_doc(type, Json::array({"Q1", "Q2", "Q3"}),
+    Json doc = chart::test::category_doc(type, Json::array({"Q1", "Q2", "Q3"}),
                                           {Json::array({"A", 10, 20, 30}), Json::array({"B", 5, -5, 15})},
                                           std::move(extra));
     doc["canvas"] = {{"width", 800}, {"height", 500}};
@@ -22,7 +22,7 @@ inline Json region_doc(const std::string& type, Json regions, Json extra = Json:
 }
 
 inline ChartLayout region_layout(const Json& doc, double min = 0, double max = 100) {
-    ChartLayout layout{engine::test::context_of(doc), {}, {}, {}};
+    ChartLayout layout{chart::test::context_of(doc), {}, {}, {}};
     ChartPaddings& p = layout.paddings;
     p.plot_left = 100;
     p.plot_top = 50;
@@ -35,4 +35,4 @@ inline ChartLayout region_layout(const Json& doc, double min = 0, double max = 1
     return layout;
 }
 
-}  // namespace kg::engine::shaded_regions::test
+}  // namespace kg::chart::shaded_regions::test

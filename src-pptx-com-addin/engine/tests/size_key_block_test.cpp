@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/size_key_options.h"
-#include "engine/size_key/size_key_block.h"
-#include "size_key_test_support.h"
+#include "src-pptx-com-addin/engine/model/size_key_options.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/tests/size_key_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::bubble_context;
@@ -216,4 +216,4 @@ TEST(SizeKeyBlock, StylesMergeOverTheLegendFamily) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

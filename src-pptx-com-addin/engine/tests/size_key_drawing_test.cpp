@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/size_key/size_key_drawing.h"
-#include "size_key_test_support.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_drawing.h"
+#include "src-pptx-com-addin/engine/tests/size_key_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::bubble_context;
@@ -111,4 +111,4 @@ TEST(SizeKeyDrawing, TextElementBoxes) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "engine/document/default_documents.h"
-#include "engine/layout/chart_paddings.h"
-#include "engine/size_key/size_key_block.h"
-#include "engine/size_key/size_key_placement.h"
-#include "layout_test_support.h"
-#include "size_key_test_support.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
+#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
+#include "src-pptx-com-addin/engine/tests/layout_test_support.h"
+#include "src-pptx-com-addin/engine/tests/size_key_test_support.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using testing::bubble_context;
@@ -179,4 +179,4 @@ TEST(SizeKeyPlacement, ExtremeOptionsLayOutWithinTheCanvas) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/model/chart_context.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::testing {
+namespace kg::chart::testing {
 
 // Every character is 10 canvas pixels wide (the host answers in points at
 // the host scale).
@@ -45,4 +45,4 @@ inline text::TextMetrics ten_pixel_metrics(const ChartContext& context, TenPixel
     return m;
 }
 
-}  // namespace kg::engine::testing
+}  // namespace kg::chart::testing

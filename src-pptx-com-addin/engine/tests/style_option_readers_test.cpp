@@ -1,9 +1,9 @@
 // Axis colours and widths, layered numbers, per-series entries, markup colours.
 #include <gtest/gtest.h>
 
-#include "engine/style/option_readers.h"
+#include "src-pptx-com-addin/engine/style/option_readers.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(StyleOptionReaders, AxisColorAndWidth) {
@@ -63,4 +63,4 @@ TEST(StyleOptionReaders, MarkupColor) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

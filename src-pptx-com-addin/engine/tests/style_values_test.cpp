@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/style/color.h"
-#include "engine/style/fill_style.h"
-#include "engine/style/text_style.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/style/fill_style.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Opt = std::optional<std::string>;
@@ -187,4 +187,4 @@ TEST(StyleValues, TextStyleOverrides) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

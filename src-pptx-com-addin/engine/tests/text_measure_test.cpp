@@ -9,13 +9,13 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/text/fake_text_measurer.h"
-#include "engine/text/line_metrics.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 namespace {
 
 Json read_test_json(const std::string& name) {
@@ -284,12 +284,12 @@ TEST(TextLineMetrics, RatiosAndHeights) {
 }
 
 }  // namespace
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text
 
 // The built-in fixture carries the reference lookup table.
-#include "engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 namespace {
 
 TEST(TextDefaultOracle, BuiltInFixtureLookup) {
@@ -307,4 +307,4 @@ TEST(TextDefaultOracle, BuiltInFixtureLookup) {
 }
 
 }  // namespace
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

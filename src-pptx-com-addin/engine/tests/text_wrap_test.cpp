@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "base/unicode_text.h"
-#include "engine/model/text_block_options.h"
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/model/text_block_options.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -84,4 +84,4 @@ TEST(TextWrapToWidth, LineBudget) {
 }
 
 }  // namespace
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

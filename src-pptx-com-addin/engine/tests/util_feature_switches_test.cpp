@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 TEST(UtilFeatureSwitches, ValueRules) {
@@ -64,4 +64,4 @@ TEST(UtilFeatureSwitches, ThreadOverridesWin) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 std::uint64_t bits_of(double x) { return std::bit_cast<std::uint64_t>(x); }
@@ -63,4 +63,4 @@ TEST(UtilJsTrig, SpecialValues) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,14 +1,14 @@
-#include "engine/model/waterfall_columns.h"
-#include "engine/waterfall/waterfall_connectors.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "axis_test_documents.h"
+#include "src-pptx-com-addin/engine/tests/axis_test_documents.h"
 
-namespace kg::engine {
+namespace kg::chart {
 namespace {
 
 using Segments = std::vector<WaterfallSegment>;
@@ -195,4 +195,4 @@ TEST(WaterfallConnectors, FromAChartModel) {
 }
 
 }  // namespace
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
 
-#include "engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 Json default_fixture_oracle() {
     Json fixture = default_fixture();
@@ -14,4 +14,4 @@ Json default_fixture_oracle() {
 
 OracleMeasurements load_oracle_measurements() { return load_oracle_measurements(default_fixture_oracle()); }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/json.h"
-#include "engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // The fixture's `oracle` member (null when absent), owned by the caller.
 Json default_fixture_oracle();
@@ -15,4 +15,4 @@ Json default_fixture_oracle();
 // of that thread, not made per chart.
 OracleMeasurements load_oracle_measurements();
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

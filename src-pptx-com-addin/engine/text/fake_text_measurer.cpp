@@ -1,8 +1,8 @@
-#include "engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
 
 #include "base/unicode_text.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 Result<double> FakeTextMeasurer::measure(std::string_view text, const FontSpec& font) {
     requests.emplace_back(std::string(text), font);
@@ -11,4 +11,4 @@ Result<double> FakeTextMeasurer::measure(std::string_view text, const FontSpec& 
     return static_cast<double>(decode_utf8(text).size()) * advance_em * font.size_pt;
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

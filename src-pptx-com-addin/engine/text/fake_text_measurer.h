@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 class FakeTextMeasurer : public TextMeasurer {
 public:
@@ -22,4 +22,4 @@ public:
     bool has_font(const FontSpec& font) override { return families.count(font.family) != 0; }
 };
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

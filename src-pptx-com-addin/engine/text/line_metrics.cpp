@@ -1,10 +1,10 @@
-#include "engine/text/line_metrics.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 
 #include <cmath>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 FontLineRatios font_line_ratios(std::string_view family) {
     if (family.empty()) return {1.0791, 0.251, 0};
@@ -18,4 +18,4 @@ double text_line_height(double size, std::string_view family) {
     return std::floor(r.ascent * size + 0.5) + std::floor(r.descent * size + 0.5);
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 struct FontLineRatios {
     double ascent = 0;
@@ -23,4 +23,4 @@ FontLineRatios font_line_ratios(std::string_view family);
 // the line gap is not included. `size` is in pixels.
 double text_line_height(double size, std::string_view family);
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -1,4 +1,4 @@
-#include "engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 
 #include <cmath>
 #include <functional>
@@ -7,9 +7,9 @@
 #include "base/float_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
-#include "engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/json/json_read.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 namespace {
 
@@ -178,4 +178,4 @@ std::optional<MeasuredSize> oracle_width(const OracleLookup& lookup, std::string
     return it->second;
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -16,7 +16,7 @@
 
 #include "base/json.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // A JSON number of any kind as a double; the exact texts "NaN", "Infinity"
 // and "-Infinity" as those values; none for anything else.
@@ -90,4 +90,4 @@ OracleMeasurements load_oracle_measurements(const Json& oracle);
 std::optional<MeasuredSize> oracle_width(const OracleLookup& lookup, std::string_view text,
                                          std::string_view family, double size_px);
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -1,11 +1,11 @@
-#include "engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
 
 #include <array>
 #include <cstdint>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 namespace {
 
@@ -96,4 +96,4 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
     return factor * size_px * (sum / 1000);
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // Width in pixels of `text` at `size_px`:
 //   factor x size_px x (sum of advances / 1000)
@@ -17,4 +17,4 @@ double estimate_text_width(std::string_view text, double size_px, std::string_vi
 // True when `pair` decodes to exactly two characters, `first` then `second`.
 bool kern_pair_matches(std::string_view pair, char32_t first, char32_t second);
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // What the host is asked to measure with. The engine's measuring chain leaves
 // both flags 0; the add-in's own text-box measuring passes an element's flags.
@@ -32,4 +32,4 @@ public:
     virtual bool has_font(const FontSpec& font) = 0;
 };
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -1,9 +1,9 @@
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 #include "base/unicode_text.h"
-#include "engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 MeasuredWidth measure_width_with_source(const TextMetrics& metrics, std::string_view text, double size_px,
                                         std::string_view family) {
@@ -67,4 +67,4 @@ WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, 
     return at_size(sized_host_or_estimate_callback(measurer, std::move(family)), size_px);
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
 
-namespace kg::engine {
+namespace kg::chart {
 struct ChartContext;
 struct CartesianLayoutParams;
 }
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // Host widths come back in points at a rendering scale of 1.009765625:
 // pixels = w / 1.009765625 / 0.75.
@@ -85,4 +85,4 @@ WidthCallback at_size(SizedWidthCallback sized, double size_px);
 // at_size(sized_host_or_estimate_callback(measurer, family), size_px).
 WidthCallback host_or_estimate_callback(TextMeasurer* measurer, double size_px, std::string family);
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

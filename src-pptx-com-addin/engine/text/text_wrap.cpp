@@ -1,10 +1,10 @@
-#include "engine/text/text_wrap.h"
+#include "src-pptx-com-addin/engine/text/text_wrap.h"
 
 #include <algorithm>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::vector<std::string> wrap_text_to_width(std::string_view text, double max_wi
     return lines;
 }
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

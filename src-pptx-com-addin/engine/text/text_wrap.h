@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/text/text_metrics.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
 
-namespace kg::engine::text {
+namespace kg::chart::text {
 
 // Greedy wrapping at U+0020 only (tabs stay inside words). Empty pieces are
 // skipped, so words are joined by single spaces. A candidate line whose width
@@ -44,4 +44,4 @@ std::string cap_text_lines(std::string_view text, std::uint64_t max_lines, doubl
 std::vector<std::string> wrap_text_to_width(std::string_view text, double max_width, std::size_t max_lines,
                                             const WidthCallback& measure);
 
-}  // namespace kg::engine::text
+}  // namespace kg::chart::text

@@ -1,10 +1,10 @@
-#include "engine/util/feature_switches.h"
+#include "src-pptx-com-addin/engine/util/feature_switches.h"
 
 #include <cstdlib>
 
 #include "base/unicode_text.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::uint8_t& engine_tls_slot() { return thread_state().arrow_lanes; }
 
 std::uint8_t& engine_tls_flag() { return thread_state().arrow_geometry; }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

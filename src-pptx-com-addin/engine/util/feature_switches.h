@@ -16,7 +16,7 @@
 #include <optional>
 #include <string_view>
 
-namespace kg::engine {
+namespace kg::chart {
 
 inline constexpr const char* kArrowLanesVariable = "KORVAGRAPH_FEATURE_ARROW_LANES";
 inline constexpr const char* kArrowGeometryVariable = "KORVAGRAPH_FEATURE_ARROW_GEOMETRY";
@@ -48,4 +48,4 @@ FeatureSwitches current_feature_switches();
 std::uint8_t& engine_tls_slot();
 std::uint8_t& engine_tls_flag();
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -4,7 +4,7 @@
 // when cancellation calls for it, and with as many bits of 2/pi as needed
 // beyond that.
 // Constants are written as bit patterns so that they are exact.
-#include "engine/util/js_trig.h"
+#include "src-pptx-com-addin/engine/util/js_trig.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace kg::engine {
+namespace kg::chart {
 
 namespace {
 
@@ -388,4 +388,4 @@ double js_cos(double x) {
     }
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

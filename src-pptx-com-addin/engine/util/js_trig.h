@@ -3,7 +3,7 @@
 // same coordinates as in layouts computed in JavaScript.
 #pragma once
 
-namespace kg::engine {
+namespace kg::chart {
 
 // Pure functions. The results follow fdlibm bit for bit at every magnitude,
 // also where the C library differs in the last bit. NaN and infinities give
@@ -11,4 +11,4 @@ namespace kg::engine {
 double js_sin(double x);
 double js_cos(double x);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,8 +1,8 @@
-#include "engine/waterfall/waterfall_connectors.h"
+#include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
 #include <algorithm>
 
-namespace kg::engine {
+namespace kg::chart {
 
 BarBands bar_bands(std::size_t n, double bar_padding, double axis_start, double axis_length) {
     const double p = bar_padding;
@@ -32,4 +32,4 @@ std::vector<WaterfallConnector> waterfall_connector_lines(std::span<const Waterf
     return out;
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

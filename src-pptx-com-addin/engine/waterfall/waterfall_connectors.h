@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "engine/axis/axis_scale.h"
-#include "engine/axis/tick_values.h"
-#include "engine/geometry/rect.h"
-#include "engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 struct WaterfallConnector {
     std::size_t column = 0;  // index of the later column
@@ -47,4 +47,4 @@ std::vector<WaterfallConnector> waterfall_connector_lines(const ChartModel& mode
                                                           const AxisScale& scale,
                                                           const Rect& plot);
 
-}  // namespace kg::engine
+}  // namespace kg::chart

@@ -1,9 +1,9 @@
 // Waterfall connectors of a chart model.
-#include "engine/model/chart_model.h"
-#include "engine/model/waterfall_columns.h"
-#include "engine/waterfall/waterfall_connectors.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/engine/model/waterfall_columns.h"
+#include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
-namespace kg::engine {
+namespace kg::chart {
 
 std::vector<WaterfallConnector> waterfall_connector_lines(const ChartModel& model,
                                                           const AxisScale& scale,
@@ -12,4 +12,4 @@ std::vector<WaterfallConnector> waterfall_connector_lines(const ChartModel& mode
                                      model.horizontal, scale, plot);
 }
 
-}  // namespace kg::engine
+}  // namespace kg::chart

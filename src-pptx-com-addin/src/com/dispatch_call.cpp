@@ -1,15 +1,15 @@
-#include "src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "base/numbers.h"
 #include "platform/com/error_info.h"
-#include "src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 DispatchCallStats& dispatch_call_stats() {
     thread_local DispatchCallStats stats;

@@ -19,10 +19,10 @@
 
 namespace kg::addin {
 
-using com::ComPtr;
-using com::HRESULT;
-using com::IDispatch;
-using com::VARIANT;
+using platform::com::ComPtr;
+using platform::com::HRESULT;
+using platform::com::IDispatch;
+using platform::com::VARIANT;
 
 // The error of an object-model call: the HRESULT (always negative) and its text.
 struct ComError {
@@ -57,7 +57,7 @@ std::string failure_description(HRESULT hr);
 ComError system_com_error(HRESULT hr);
 
 // The caller keeps ownership of `args` (source order) and owns the result.
-ComResult<com::Variant> dispatch_invoke(IDispatch* object, std::string_view member, std::uint16_t flags,
+ComResult<platform::com::Variant> dispatch_invoke(IDispatch* object, std::string_view member, std::uint16_t flags,
                                         const std::vector<VARIANT>& args = {});
 ComResult<ComPtr<IDispatch>> dispatch_get_object(IDispatch* object, std::string_view member);
 ComResult<ComPtr<IDispatch>> dispatch_call_object(IDispatch* object, std::string_view member,

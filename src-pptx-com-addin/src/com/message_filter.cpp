@@ -1,8 +1,8 @@
-#include "src/com/message_filter.h"
+#include "src-pptx-com-addin/src/com/message_filter.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 std::uint32_t AddinMessageFilter::HandleInComingCall(std::uint32_t call_type, void* task_caller,
                                                      std::uint32_t tick_count, void* interface_info) {

@@ -8,23 +8,23 @@
 
 namespace kg::addin {
 
-class AddinMessageFilter final : public com::RefCounted<com::IMessageFilter> {
+class AddinMessageFilter final : public platform::com::RefCounted<platform::com::IMessageFilter> {
 public:
-    explicit AddinMessageFilter(com::IMessageFilter* previous) : previous_(com::ComPtr<com::IMessageFilter>::share(previous)) {}
+    explicit AddinMessageFilter(platform::com::IMessageFilter* previous) : previous_(platform::com::ComPtr<platform::com::IMessageFilter>::share(previous)) {}
     std::uint32_t HandleInComingCall(std::uint32_t call_type, void* task_caller, std::uint32_t tick_count,
                                      void* interface_info) override;
     std::uint32_t RetryRejectedCall(void* task_callee, std::uint32_t tick_count, std::uint32_t reject_type) override;
     std::uint32_t MessagePending(void* task_callee, std::uint32_t tick_count, std::uint32_t pending_type) override;
 
 protected:
-    bool offers(const com::GUID& iid) const override { return iid == com::IID_IMessageFilter; }
+    bool offers(const platform::com::GUID& iid) const override { return iid == platform::com::IID_IMessageFilter; }
 
 private:
-    com::ComPtr<com::IMessageFilter> previous_;
+    platform::com::ComPtr<platform::com::IMessageFilter> previous_;
 };
 
 // Puts the add-in's filter in place on this thread and returns the one it
 // replaced; the caller registers that one again when its Excel work is done.
-com::ComPtr<com::IMessageFilter> set_com_message_filter();
+platform::com::ComPtr<platform::com::IMessageFilter> set_com_message_filter();
 
 }  // namespace kg::addin

@@ -1,11 +1,11 @@
-#include "src/com/om_args.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
 
 #include "platform/com/safearray.h"
-#include "src/host/env.h"
+#include "src-pptx-com-addin/src/host/env.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 Variant points_to_safearray(const std::vector<std::pair<double, double>>& points) {
     SAFEARRAYBOUND bounds[2] = {{static_cast<std::uint32_t>(points.size()), 0}, {2, 0}};

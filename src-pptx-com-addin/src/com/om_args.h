@@ -10,14 +10,14 @@
 #include <variant>
 #include <vector>
 
-#include "src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
 
 namespace kg::addin {
 
 // n x 2 array of VT_R4 (x at [i, 0], y at [i, 1]) in a VT_ARRAY | VT_R4 VARIANT.
-com::Variant points_to_safearray(const std::vector<std::pair<double, double>>& points);
+platform::com::Variant points_to_safearray(const std::vector<std::pair<double, double>>& points);
 // A vector of VT_I4 VARIANTs in a VT_ARRAY | VT_VARIANT VARIANT.
-com::Variant i32_slice_to_variant_array(const std::vector<std::int32_t>& values);
+platform::com::Variant i32_slice_to_variant_array(const std::vector<std::int32_t>& values);
 
 // Tags.Add(name, value) without reading it back.
 ComResult<bool> add_shape_tag(IDispatch* object, std::string_view name, std::string_view value);

@@ -1,4 +1,4 @@
-#include "src/host/env.h"
+#include "src-pptx-com-addin/src/host/env.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,9 +1,9 @@
-#include "src/host/guard.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 
 #include <atomic>
 
 #include "base/json.h"
-#include "src/host/log.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
 namespace {

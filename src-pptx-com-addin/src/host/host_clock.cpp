@@ -1,4 +1,4 @@
-#include "src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 
 #include <atomic>
 

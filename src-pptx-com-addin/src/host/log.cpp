@@ -1,4 +1,4 @@
-#include "src/host/log.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "src/host/env.h"
-#include "src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 
 namespace kg::addin {
 namespace {

@@ -1,10 +1,10 @@
-#include "src/host/timed_step.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "src/host/log.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
 

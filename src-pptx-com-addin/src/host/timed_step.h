@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 
 namespace kg::addin {
 

@@ -1,15 +1,15 @@
-#include "src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 
 #include "base/numbers.h"
-#include "engine/build/chart_build.h"
-#include "src/com/om_args.h"
-#include "src/native/om_helpers.h"
-#include "src/render/chart_build.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 std::optional<ChartFrame> read_chart_frame(IDispatch* group) {
     auto items = dispatch_get_object(group, "GroupItems");
@@ -110,18 +110,18 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
     auto drawing = build_native_chart_drawing(*doc);
     if (!drawing) return std::move(drawing).error();
     Json elements = Json::array();
-    for (const engine::DrawElement& e : drawing->elements) {
-        if (e.visible == 0 || e.kind == engine::ElementKind::PlotArea) continue;
+    for (const chart::DrawElement& e : drawing->elements) {
+        if (e.visible == 0 || e.kind == chart::ElementKind::PlotArea) continue;
         Json item = Json::object();
         item["key"] = e.id;
-        item["kind"] = engine::element_kind_name(e.kind);
+        item["kind"] = chart::element_kind_name(e.kind);
         item["series"] = e.series ? Json(*e.series) : Json();
         item["category"] = e.category ? Json(*e.category) : Json();
         item["left"] = *left + e.x;
         item["top"] = *top + e.y;
         item["width"] = e.width;
         item["height"] = e.height;
-        item["outline"] = e.path ? "path" : engine::element_shape(e) == engine::ElementShape::Line ? "line" : "rect";
+        item["outline"] = e.path ? "path" : chart::element_shape(e) == chart::ElementShape::Line ? "line" : "rect";
         elements.push_back(std::move(item));
     }
     return Json{{"chart_ref", "pptcom:" + std::string(chart_ref.substr(7))},
@@ -129,7 +129,7 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
                 {"elements", std::move(elements)}};
 }
 
-std::optional<engine::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
+std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
                                              const std::vector<TextStyleEdit>& edits) {
     Json copy = document;
     const std::optional<std::string> element = element_id_of_text_target(copy, target);
@@ -138,8 +138,8 @@ std::optional<engine::Rect> preview_text_box(const Json& document, std::string_v
     if (!write_editable_text(copy, *element, text)) return std::nullopt;
     auto drawing = build_chart_drawing(copy);
     if (!drawing) return std::nullopt;
-    for (const engine::DrawElement& e : drawing->elements)
-        if (e.id == *element && e.visible != 0 && e.text) return engine::Rect{e.x, e.y, e.width, e.height};
+    for (const chart::DrawElement& e : drawing->elements)
+        if (e.id == *element && e.visible != 0 && e.text) return chart::Rect{e.x, e.y, e.width, e.height};
     return std::nullopt;
 }
 
@@ -152,7 +152,7 @@ OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::strin
         return op_error_new("not_editable", "the chart has no editable document");
     auto doc = parse_stored_document(tags->document);
     if (!doc) return std::move(doc).error();
-    if (!engine::is_cartesian_chart(*doc)) return op_error_new("unsupported_chart", engine::chart_not_drawn_message(*doc));
+    if (!chart::is_cartesian_chart(*doc)) return op_error_new("unsupported_chart", chart::chart_not_drawn_message(*doc));
     return OverlayChart{tags->id, std::move(*doc)};
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/geometry/rect.h"
-#include "src/native/chart_ref.h"
-#include "src/native/text_edits.h"
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 
@@ -48,7 +48,7 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
 // style edits and then the new text applied to a copy, is laid out; nothing
 // when an edit is refused, the engine refuses the copy or no shown element
 // carries the target's text. The caller's document is never changed.
-std::optional<engine::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
+std::optional<chart::Rect> preview_text_box(const Json& document, std::string_view target, std::string_view text,
                                              const std::vector<TextStyleEdit>& edits);
 
 // The overlay's chart of an existing native chart: its id and its stored

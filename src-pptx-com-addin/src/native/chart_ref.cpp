@@ -1,11 +1,11 @@
-#include "src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 #include "base/numbers.h"
-#include "src/native/text_formats.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 std::int64_t om_id(double v) { return saturating_cast<std::int64_t>(v); }
 std::int32_t om_count(double v) { return saturating_cast<std::int32_t>(v); }

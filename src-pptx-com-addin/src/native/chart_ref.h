@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {
 

@@ -1,4 +1,4 @@
-#include "src/native/checks.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,15 +6,15 @@
 #include <variant>
 
 #include "platform/com/bstr.h"
-#include "src/com/om_args.h"
-#include "src/host/env.h"
-#include "src/host/host_clock.h"
-#include "src/host/log.h"
-#include "src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "base/json.h"
 #include "platform/com/variant.h"
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {
 
@@ -49,7 +49,7 @@ std::uint64_t& undo_entry_count_tls();
 ComResult<bool> start_undo_entry(IDispatch* application);
 
 // The value as a Boolean; none when it does not convert. Clears the value.
-std::optional<bool> variant_is_true(com::Variant value);
+std::optional<bool> variant_is_true(platform::com::Variant value);
 
 // A tag text quoted for a message: in double quotes, with \" \\ \0 \t \r \n
 // escapes and other unprintable characters as \u{hex}.

@@ -1,4 +1,4 @@
-#include "src/native/draw_report.h"
+#include "src-pptx-com-addin/src/native/draw_report.h"
 
 namespace kg::addin {
 

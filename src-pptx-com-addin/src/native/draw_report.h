@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 

@@ -1,20 +1,20 @@
-#include "src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
 
-#include "engine/document/default_documents.h"
-#include "engine/model/chart_model.h"
-#include "src/com/om_args.h"
-#include "src/native/chart_ref.h"
-#include "src/native/checks.h"
-#include "src/native/native_tags.h"
-#include "src/native/redraw.h"
-#include "src/render/chart_build.h"
-#include "src/render/draw_chart.h"
-#include "src/render/drawing_shapes.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/chart_model.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/draw_chart.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const InsertOptions& options) {
     const auto t0 = RenderClock::now();
@@ -42,8 +42,8 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
 
     auto id = new_guid_id();
     if (!id) return powerpoint_error(std::move(id).error());
-    Json doc = options.document ? *options.document : engine::default_fixture_document();
-    if (!doc.is_object() || !engine::build_chart_model(doc))
+    Json doc = options.document ? *options.document : chart::default_fixture_document();
+    if (!doc.is_object() || !chart::build_chart_model(doc))
         return op_error_new("unsupported_chart", "this add-in draws vertical stacked and 100 % stacked column charts so far");
     doc["id"] = *id;
     auto drawing = build_native_chart_drawing(doc);

@@ -1,8 +1,8 @@
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 #include <variant>
 
-#include "src/com/om_args.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
 
 namespace kg::addin {
 
@@ -37,7 +37,7 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape) {
 
 ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
     if (tags.document.size() > kMaxDocumentBytes)
-        return ComError{com::E_FAIL, "the chart document is " + std::to_string(tags.document.size()) +
+        return ComError{platform::com::E_FAIL, "the chart document is " + std::to_string(tags.document.size()) +
                                          " bytes; the limit is " + std::to_string(kMaxDocumentBytes)};
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
                                std::pair{kTagDocument, &tags.document}}) {

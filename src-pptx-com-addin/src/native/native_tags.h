@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "src/com/dispatch_call.h"
-#include "src/native/op_error.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
 

@@ -1,14 +1,14 @@
-#include "src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
-#include "src/native/native_tags.h"
-#include "src/native/text_styles.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 ComResult<ComPtr<IDispatch>> collection_item(IDispatch* collection, std::int32_t i) {

@@ -1,4 +1,4 @@
-#include "src/native/op_error.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
 

@@ -1,11 +1,11 @@
-#include "src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
-#include "src/native/chart_read.h"
-#include "src/render/chart_build.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 
 namespace kg::addin {
 
@@ -48,7 +48,7 @@ bool wrote(const std::vector<std::string>& paths, const std::string& box, const 
 std::optional<PlacementFrame> placement_frame_of(const Json& document, double origin_left, double origin_top) {
     auto layout = cartesian_layout_with_tls(document);
     if (!layout) return std::nullopt;
-    const engine::Rect plot = layout->plot_frame();
+    const chart::Rect plot = layout->plot_frame();
     PlacementFrame f;
     f.origin_left = origin_left;
     f.origin_top = origin_top;

@@ -1,12 +1,12 @@
-#include "src/native/property_edits.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
 
 #include <utility>
 
-#include "engine/document/checked_write.h"
-#include "engine/document/document_path.h"
-#include "engine/style/color.h"
-#include "src/native/outside_labels.h"
-#include "src/native/redraw.h"
+#include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
 
 namespace kg::addin {
 
@@ -34,17 +34,17 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
         const bool fraction = value.is_number() && value.get<double>() >= 0 && value.get<double>() < 1;
         if (!fraction) return op_error_new("invalid_value", "bar.padding is a fraction of the band, from 0 up to (not including) 1");
     }
-    if (current.is_string() && value.is_string() && engine::normalize_color(current.get_ref<const std::string&>()) &&
-        !engine::normalize_color(value.get_ref<const std::string&>()))
+    if (current.is_string() && value.is_string() && chart::normalize_color(current.get_ref<const std::string&>()) &&
+        !chart::normalize_color(value.get_ref<const std::string&>()))
         return op_error_new("invalid_value", p + " takes a colour such as #1F4E79, not " + value.dump());
     return {};
 }
 
 OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits) {
     for (const PropertyEdit& e : edits) {
-        const Json* current = engine::get_document_path(std::as_const(document), e.path);
+        const Json* current = chart::get_document_path(std::as_const(document), e.path);
         if (!current) {
-            if (auto w = engine::check_document_value(document, e.path, e.value); !w)
+            if (auto w = chart::check_document_value(document, e.path, e.value); !w)
                 return op_error_new("invalid_property", w.error().message);
             continue;
         }
@@ -54,7 +54,7 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
                                   (ends_with(e.path, ".customMin") || ends_with(e.path, ".customMax"));
         if (!clears_bound)
             if (auto c = check_value_for_path(e.path, *current, e.value); !c) return std::move(c).error();
-        if (auto w = engine::set_document_path(document, e.path, e.value); !w)
+        if (auto w = chart::set_document_path(document, e.path, e.value); !w)
             return op_error_new("invalid_property", w.error().message);
     }
     return {};

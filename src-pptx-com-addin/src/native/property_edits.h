@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src/native/draw_report.h"
-#include "src/native/op_error.h"
+#include "src-pptx-com-addin/src/native/draw_report.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
 

@@ -1,25 +1,25 @@
-#include "src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
 
 #include <map>
 #include <tuple>
 
 #include "base/numbers.h"
-#include "src/com/om_args.h"
-#include "src/native/chart_read.h"
-#include "src/native/chart_ref.h"
-#include "src/native/checks.h"
-#include "src/native/native_tags.h"
-#include "src/native/outside_labels.h"
-#include "src/native/text_formats.h"
-#include "src/render/chart_build.h"
-#include "src/render/drawing_shapes.h"
-#include "src/render/prop_write.h"
-#include "src/render/shape_diff.h"
-#include "src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/shape_diff.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 
@@ -80,7 +80,7 @@ void forget_cached_shapes(IDispatch* group) { forget_key(nullptr, group); }
 std::size_t cached_shape_entries() { return shape_cache().size(); }
 
 OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group, const Json& document,
-                                              const engine::ChartDrawing& drawing, const std::string& chart_id,
+                                              const chart::ChartDrawing& drawing, const std::string& chart_id,
                                               std::optional<std::pair<double, double>> origin,
                                               const std::optional<std::string>& cache_key) {
     const auto start = RenderClock::now();
@@ -118,8 +118,8 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
         origin = *o;
     }
     out.document = document;
-    engine::ChartDrawing rebuilt;
-    const engine::ChartDrawing* use = &drawing;
+    chart::ChartDrawing rebuilt;
+    const chart::ChartDrawing* use = &drawing;
     if (auto placed = place_outside_chart_labels(document, origin->first, origin->second)) {
         out.document = std::move(*placed);
         auto d = build_native_chart_drawing(out.document);

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/drawing/chart_drawing.h"
-#include "src/native/draw_report.h"
-#include "src/native/op_error.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/src/native/draw_report.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 
@@ -37,7 +37,7 @@ struct RedrawOutcome {
 };
 
 OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group, const Json& document,
-                                              const engine::ChartDrawing& drawing, const std::string& chart_id,
+                                              const chart::ChartDrawing& drawing, const std::string& chart_id,
                                               std::optional<std::pair<double, double>> origin,
                                               const std::optional<std::string>& cache_key);
 

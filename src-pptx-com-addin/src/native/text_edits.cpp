@@ -1,4 +1,4 @@
-#include "src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
 
 #include <cctype>
 #include <charconv>

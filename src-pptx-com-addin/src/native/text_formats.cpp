@@ -1,4 +1,4 @@
-#include "src/native/text_formats.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,17 +8,17 @@
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
-#include "src/com/om_args.h"
-#include "src/host/log.h"
-#include "src/native/chart_ref.h"
-#include "src/native/native_tags.h"
-#include "src/native/text_edits.h"
-#include "src/render/chart_build.h"
-#include "src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 namespace {
 

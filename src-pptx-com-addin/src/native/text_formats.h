@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/json.h"
-#include "src/com/dispatch_call.h"
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 

@@ -1,16 +1,16 @@
-#include "src/native/text_styles.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
 
 #include <functional>
 #include <map>
 #include <tuple>
 
 #include "base/numbers.h"
-#include "src/native/native_tags.h"
-#include "src/native/text_edits.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape) {
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");

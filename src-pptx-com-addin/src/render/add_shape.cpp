@@ -1,17 +1,17 @@
-#include "src/render/add_shape.h"
+#include "src-pptx-com-addin/src/render/add_shape.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "src/com/om_args.h"
-#include "src/host/log.h"
-#include "src/native/native_tags.h"
-#include "src/render/prop_batches.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 double& add_call_ms() {
     thread_local double ms = 0;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 

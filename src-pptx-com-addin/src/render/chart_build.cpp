@@ -1,4 +1,4 @@
-#include "src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +7,15 @@
 #include <utility>
 
 #include "base/number_text.h"
-#include "engine/build/build_layout.h"
-#include "engine/build/chart_build.h"
-#include "engine/document/data_size.h"
-#include "engine/text/default_oracle.h"
-#include "engine/text/text_estimate.h"
-#include "engine/text/text_metrics.h"
-#include "src/host/host_clock.h"
-#include "src/host/log.h"
-#include "src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/data_size.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/text_estimate.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
 
 namespace kg::addin {
 
@@ -34,7 +34,7 @@ DrawingMeasuringSource& installed_source() {
 // The stand-in: the built-in fixture's recorded widths (loaded once per
 // thread) and the estimate measurer.
 DrawingMeasuring stand_in_measuring() {
-    thread_local const engine::text::OracleMeasurements recorded = engine::text::load_oracle_measurements();
+    thread_local const chart::text::OracleMeasurements recorded = chart::text::load_oracle_measurements();
     thread_local EstimateTextMeasurer estimate;
     return {.measurements = &recorded, .measurer = &estimate, .take_font_substitutions = {}};
 }
@@ -45,8 +45,8 @@ bool fitted_text_id(std::string_view id) {
 }
 
 // The widest line of the text in points; none when a line cannot be measured.
-std::optional<double> widest_line(engine::text::TextMeasurer& measurer, const engine::TextStyle& t) {
-    const engine::text::FontSpec font{t.font_family.value_or("Arial"), t.font_size.value_or(12.0),
+std::optional<double> widest_line(chart::text::TextMeasurer& measurer, const chart::TextStyle& t) {
+    const chart::text::FontSpec font{t.font_family.value_or("Arial"), t.font_size.value_or(12.0),
                                       std::uint8_t(t.bold ? 1 : 0), std::uint8_t(t.italic ? 1 : 0)};
     double widest = 0;
     std::size_t at = 0;
@@ -62,10 +62,10 @@ std::optional<double> widest_line(engine::text::TextMeasurer& measurer, const en
 
 }  // namespace
 
-std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer) {
+std::vector<std::string> fit_text_boxes(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer) {
     std::vector<std::string> unmeasured;
-    for (engine::DrawElement& e : drawing.elements) {
-        if (!e.text || e.text->box_size || e.kind == engine::ElementKind::TotalLabel || !fitted_text_id(e.id)) continue;
+    for (chart::DrawElement& e : drawing.elements) {
+        if (!e.text || e.text->box_size || e.kind == chart::ElementKind::TotalLabel || !fitted_text_id(e.id)) continue;
         const std::optional<double> measured = widest_line(measurer, *e.text);
         if (!measured) unmeasured.push_back(e.text->text);
         if (!measured || !(*measured > 0)) continue;
@@ -85,10 +85,10 @@ std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::t
     return unmeasured;
 }
 
-Result<double> EstimateTextMeasurer::measure(std::string_view text, const engine::text::FontSpec& font) {
-    const double size_px = font.size_pt / engine::kPointsPerPixel;
-    const double px = engine::text::estimate_text_width(text, size_px, font.family);
-    return px * engine::kPointsPerPixel * engine::text::kHostWidthScale;
+Result<double> EstimateTextMeasurer::measure(std::string_view text, const chart::text::FontSpec& font) {
+    const double size_px = font.size_pt / chart::kPointsPerPixel;
+    const double px = chart::text::estimate_text_width(text, size_px, font.family);
+    return px * chart::kPointsPerPixel * chart::text::kHostWidthScale;
 }
 
 void set_drawing_measuring(DrawingMeasuringSource source) {
@@ -109,7 +109,7 @@ namespace {
 
 // A build with what its measuring noticed, for the log of a drawing.
 struct MeasuredBuild {
-    engine::ChartDrawing drawing;
+    chart::ChartDrawing drawing;
     double measurer_ms = 0;  // taking this thread's measuring
     std::vector<std::pair<std::string, std::string>> substitutions;
     std::vector<std::string> unmeasured;
@@ -117,18 +117,18 @@ struct MeasuredBuild {
 
 Result<MeasuredBuild, std::string> measured_build(const Json& document) {
     if (!document.is_object()) return std::string("the chart document is not an object");
-    if (auto size = engine::check_chart_data_size(document); !size) return size.error().message;
+    if (auto size = chart::check_chart_data_size(document); !size) return size.error().message;
     MeasuredBuild out;
     const double taking = host_clock().now_ms();
     const DrawingMeasuring measuring = drawing_measuring();
     out.measurer_ms = host_clock().now_ms() - taking;
-    static const engine::text::OracleMeasurements kNoMeasurements{};
-    auto drawing = engine::build_chart(document, measuring.measurements ? *measuring.measurements : kNoMeasurements,
+    static const chart::text::OracleMeasurements kNoMeasurements{};
+    auto drawing = chart::build_chart(document, measuring.measurements ? *measuring.measurements : kNoMeasurements,
                                        measuring.measurer);
     if (!drawing) return drawing.error().message;
     EstimateTextMeasurer estimate;
     out.unmeasured = fit_text_boxes(*drawing, measuring.measurer ? *measuring.measurer
-                                                                  : static_cast<engine::text::TextMeasurer&>(estimate));
+                                                                  : static_cast<chart::text::TextMeasurer&>(estimate));
     if (measuring.take_font_substitutions) out.substitutions = measuring.take_font_substitutions();
     out.drawing = std::move(*drawing);
     return out;
@@ -136,21 +136,21 @@ Result<MeasuredBuild, std::string> measured_build(const Json& document) {
 
 }  // namespace
 
-std::optional<engine::ChartLayout> cartesian_layout_with_tls(const Json& document) {
+std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document) {
     if (!document.is_object()) return std::nullopt;
     const DrawingMeasuring measuring = drawing_measuring();
-    auto layout = engine::layout_for_build(document, measuring.measurements, measuring.measurer);
+    auto layout = chart::layout_for_build(document, measuring.measurements, measuring.measurer);
     if (!layout || layout->context.model.pie_like) return std::nullopt;
     return layout;
 }
 
-Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
+Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
     auto built = measured_build(document);
     if (!built) return std::move(built).error();
     return std::move(built->drawing);
 }
 
-OpResult<engine::ChartDrawing> build_native_chart_drawing(const Json& document) {
+OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document) {
     auto built = measured_build(document);
     if (!built) return op_error_new("unsupported_chart", built.error());
     if (built->measurer_ms > 20) write_log("INFO", "text measurer ready in " + fixed_decimals(built->measurer_ms, 0) + " ms");

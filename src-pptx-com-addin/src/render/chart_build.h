@@ -15,18 +15,18 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "engine/drawing/chart_drawing.h"
-#include "engine/edges/chart_layout.h"
-#include "engine/text/oracle_measurements.h"
-#include "engine/text/text_measurer.h"
-#include "src/native/op_error.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+#include "src-pptx-com-addin/engine/text/oracle_measurements.h"
+#include "src-pptx-com-addin/engine/text/text_measurer.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
 
 namespace kg::addin {
 
 // What one build measures with; both borrowed for the build only.
 struct DrawingMeasuring {
-    const engine::text::OracleMeasurements* measurements = nullptr;  // none: no recorded widths
-    engine::text::TextMeasurer* measurer = nullptr;                   // none: the engine's estimate only
+    const chart::text::OracleMeasurements* measurements = nullptr;  // none: no recorded widths
+    chart::text::TextMeasurer* measurer = nullptr;                   // none: the engine's estimate only
     // The (missing face, face measured instead) pairs since the last take;
     // none when the measurer substitutes nothing.
     std::function<std::vector<std::pair<std::string, std::string>>()> take_font_substitutions;
@@ -45,10 +45,10 @@ DrawingMeasuring drawing_measuring();
 // The stand-in measurer: the engine's built-in width estimate answered in
 // points at the host's rendering scale, so the engine reads back exactly the
 // estimate it would have made itself. Every family is available.
-class EstimateTextMeasurer final : public engine::text::TextMeasurer {
+class EstimateTextMeasurer final : public chart::text::TextMeasurer {
 public:
-    Result<double> measure(std::string_view text, const engine::text::FontSpec& font) override;
-    bool has_font(const engine::text::FontSpec&) override { return true; }
+    Result<double> measure(std::string_view text, const chart::text::FontSpec& font) override;
+    bool has_font(const chart::text::FontSpec&) override { return true; }
 };
 
 // Fits the chart texts' boxes ("title", "subtitle", "footnote", "textBox-…",
@@ -58,21 +58,21 @@ public:
 // width). A text in a fixed box, one that wraps wider than its wrap width,
 // or one the measurer cannot measure keeps the engine's box. Answers the
 // texts that could not be measured.
-std::vector<std::string> fit_text_boxes(engine::ChartDrawing& drawing, engine::text::TextMeasurer& measurer);
+std::vector<std::string> fit_text_boxes(chart::ChartDrawing& drawing, chart::text::TextMeasurer& measurer);
 
 // The engine's cartesian layout of the document with this thread's
 // measuring, as the build lays it out; none for a document without a chart
 // model or a pie or donut chart (no cartesian plot).
-std::optional<engine::ChartLayout> cartesian_layout_with_tls(const Json& document);
+std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document);
 
 // The engine's drawing of a document with its text boxes fitted, or the
 // engine's message.
-Result<engine::ChartDrawing, std::string> build_chart_drawing(const Json& document);
+Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& document);
 
 // The drawing for a native chart; "unsupported_chart" with the engine's
 // message when it cannot be drawn. Logs what the measuring noticed: INFO
 // "text measurer ready in <ms> ms" when taking it took more than 20 ms, INFO
 // for each font measured as another face, WARN for texts not measurable.
-OpResult<engine::ChartDrawing> build_native_chart_drawing(const Json& document);
+OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document);
 
 }  // namespace kg::addin

@@ -1,18 +1,18 @@
-#include "src/render/draw_chart.h"
+#include "src-pptx-com-addin/src/render/draw_chart.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "base/numbers.h"
-#include "src/com/om_args.h"
-#include "src/native/native_tags.h"
-#include "src/native/om_helpers.h"
-#include "src/render/add_shape.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/render/add_shape.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 ComResult<std::vector<std::int32_t>> indices_of_ids(IDispatch* collection, const std::vector<std::int32_t>& ids,
                                                     std::int32_t expected_first) {

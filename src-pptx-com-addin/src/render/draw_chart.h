@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 

@@ -1,17 +1,17 @@
-#include "src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/placement/label_cap.h"
-#include "src/host/log.h"
+#include "src-pptx-com-addin/engine/placement/label_cap.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin {
 
-using engine::DrawElement;
-using engine::ElementKind;
-using engine::PathVerb;
+using chart::DrawElement;
+using chart::ElementKind;
+using chart::PathVerb;
 
 std::int32_t rgb_of_hex(std::string_view hex) {
     if (hex.size() != 7 || hex[0] != '#') return 0;
@@ -75,7 +75,7 @@ void set_look(ShapeSpec& s, const DrawElement& e) {
     }
 }
 
-void set_text(ShapeSpec& s, const engine::TextStyle& t) {
+void set_text(ShapeSpec& s, const chart::TextStyle& t) {
     s.text = t.text;
     s.font_name = t.font_family.value_or("Arial");
     s.font_size = t.font_size.value_or(12.0);
@@ -91,7 +91,7 @@ void set_text(ShapeSpec& s, const engine::TextStyle& t) {
 }
 
 // One freeform per outline: a move after the first step starts another.
-std::vector<std::vector<PathSegment>> split_outlines(const std::vector<engine::PathCommand>& path, double dx, double dy) {
+std::vector<std::vector<PathSegment>> split_outlines(const std::vector<chart::PathCommand>& path, double dx, double dy) {
     std::vector<std::vector<PathSegment>> out;
     for (const auto& c : path) {
         PathSegment seg;
@@ -145,7 +145,7 @@ void frame_of_points(ShapeSpec& s) {
 
 }  // namespace
 
-std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawing, double left, double top) {
+std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing, double left, double top) {
     // The engine lists the data labels over its cap unshown.
     std::size_t labels = 0, shown = 0;
     for (const DrawElement& e : drawing.elements)
@@ -153,7 +153,7 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
             ++labels;
             shown += e.visible != 0;
         }
-    if (labels > engine::kLabelCap && shown < labels)
+    if (labels > chart::kLabelCap && shown < labels)
         write_log("INFO", "data labels capped: " + std::to_string(shown) + " of " + std::to_string(labels) + " drawn");
     std::vector<ShapeSpec> specs;
     specs.reserve(drawing.elements.size());
@@ -166,8 +166,8 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
         s.width = e.width;
         s.height = e.height;
         set_look(s, e);
-        switch (engine::element_shape(e)) {
-            case engine::ElementShape::Path: {
+        switch (chart::element_shape(e)) {
+            case chart::ElementShape::Path: {
                 s.kind = ShapeKind::Freeform;
                 const auto outlines = split_outlines(*e.path, left, top);
                 for (std::size_t k = 0; k < outlines.size(); ++k) {
@@ -179,11 +179,11 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
                 }
                 continue;
             }
-            case engine::ElementShape::Line:
+            case chart::ElementShape::Line:
                 s.kind = ShapeKind::Line;
                 s.fill_present = false;
                 break;
-            case engine::ElementShape::TextBox:
+            case chart::ElementShape::TextBox:
                 s.kind = ShapeKind::TextBox;
                 set_text(s, *e.text);
                 if (e.text->box_size) {
@@ -201,19 +201,19 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
                 }
                 s.line_present = false;
                 break;
-            case engine::ElementShape::Rectangle: {
+            case chart::ElementShape::Rectangle: {
                 const double shorter = std::fmin(std::fabs(e.width), std::fabs(e.height));
                 if (e.rounded_end && e.rounded_end_radius > 0 && shorter > 0) {
                     s.kind = ShapeKind::RoundedEndRect;
                     s.corner_mode = 1;
                     s.corner_radius = std::fmin(0.5, e.rounded_end_radius / shorter);
                     // The host's shape rounds its top corners; turned for the other sides.
-                    const engine::Side side = *e.rounded_end;
-                    s.corner_rotation = side == engine::Side::Top      ? 0
-                                        : side == engine::Side::Right  ? 90
-                                        : side == engine::Side::Bottom ? 180
+                    const chart::Side side = *e.rounded_end;
+                    s.corner_rotation = side == chart::Side::Top      ? 0
+                                        : side == chart::Side::Right  ? 90
+                                        : side == chart::Side::Bottom ? 180
                                                                               : 270;
-                    if (side == engine::Side::Left || side == engine::Side::Right) {
+                    if (side == chart::Side::Left || side == chart::Side::Right) {
                         const double cx = s.left + s.width / 2, cy = s.top + s.height / 2;
                         std::swap(s.width, s.height);
                         s.left = cx - s.width / 2;
@@ -222,7 +222,7 @@ std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawin
                 } else if (e.corner_radius && *e.corner_radius > 0 && shorter > 0) {
                     s.kind = ShapeKind::RoundedRect;
                     s.corner_mode = 1;
-                    s.corner_radius = std::fmin(0.5, engine::capped_corner_radius(e, *e.corner_radius) / shorter);
+                    s.corner_radius = std::fmin(0.5, chart::capped_corner_radius(e, *e.corner_radius) / shorter);
                 } else {
                     s.kind = ShapeKind::Rect;
                 }

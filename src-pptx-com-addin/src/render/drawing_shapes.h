@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/drawing/chart_drawing.h"
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 
-std::vector<ShapeSpec> shape_specs_of_drawing(const engine::ChartDrawing& drawing, double left, double top);
+std::vector<ShapeSpec> shape_specs_of_drawing(const chart::ChartDrawing& drawing, double left, double top);
 
 // 90 or 270 for a text turned by that much (within 1 degree, after reducing
 // the angle into 0-360), else nothing.

@@ -1,13 +1,13 @@
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 #include <algorithm>
 #include <map>
 #include <unordered_map>
 
 #include "base/number_text.h"
-#include "src/com/om_args.h"
-#include "src/host/log.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
@@ -68,7 +68,7 @@ ComResult<std::uint64_t> write_prop_batches(IDispatch* range_source, const std::
             std::vector<std::int32_t> positions;
             positions.reserve(batch.targets.size());
             for (const auto& t : batch.targets) positions.push_back(t.second);
-            com::Variant arr = i32_slice_to_variant_array(positions);
+            platform::com::Variant arr = i32_slice_to_variant_array(positions);
             auto range = dispatch_call_object(range_source, "Range", {*arr});
             ComError error{};
             if (range) {

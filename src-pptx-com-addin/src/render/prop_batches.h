@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 

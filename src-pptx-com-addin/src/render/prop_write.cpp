@@ -1,14 +1,14 @@
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 #include <cmath>
 
 #include "base/numbers.h"
-#include "src/com/om_args.h"
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 ComResult<bool> put_r4(IDispatch* object, std::string_view member, double value) {
     Variant v(make_r4(static_cast<float>(value)));

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin {
 
@@ -16,7 +16,7 @@ namespace kg::addin {
 ComResult<bool> put_r4(IDispatch* object, std::string_view member, double value);
 ComResult<bool> put_i4(IDispatch* object, std::string_view member, std::int32_t value);
 ComResult<bool> put_text(IDispatch* object, std::string_view member, std::string_view value);
-ComResult<com::Variant> call_method(IDispatch* object, std::string_view member, const std::vector<com::Variant>& args);
+ComResult<platform::com::Variant> call_method(IDispatch* object, std::string_view member, const std::vector<platform::com::Variant>& args);
 // A member read as a 32-bit integer (truncated, saturating, NaN 0).
 ComResult<std::int32_t> get_i32(IDispatch* object, std::string_view member);
 

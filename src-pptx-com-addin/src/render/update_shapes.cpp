@@ -1,4 +1,4 @@
-#include "src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
-#include "src/com/om_args.h"
-#include "src/host/log.h"
-#include "src/native/om_helpers.h"
-#include "src/render/add_shape.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/render/add_shape.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 std::string id_stem(std::string_view id) {
     std::size_t end = id.size();

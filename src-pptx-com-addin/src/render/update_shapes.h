@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "src/native/native_tags.h"
-#include "src/render/prop_batches.h"
-#include "src/render/shape_diff.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/shape_diff.h"
 
 namespace kg::addin {
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "src/render/prop_write.h"
-#include "src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, RenderReport& report) {
     auto items = dispatch_get_object(group, "GroupItems");

@@ -7,14 +7,14 @@
 #include "platform/clock/clock.h"
 #include "platform/com/dispatch_object.h"
 #include "platform/com/safearray.h"
-#include "src/com/dispatch_call.h"
-#include "src/com/message_filter.h"
-#include "src/host/host_clock.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/com/message_filter.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
 
 namespace kg::addin {
 namespace {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 // An IDispatch written by hand that records what arrives on the wire.
 class Recorder final : public RefCounted<IDispatch> {

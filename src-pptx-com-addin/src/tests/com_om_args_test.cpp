@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/safearray.h"
-#include "src/com/om_args.h"
+#include "src-pptx-com-addin/src/com/om_args.h"
 
 namespace kg::addin {
 namespace {
 
-using namespace kg::com;
+using namespace kg::platform::com;
 
 TEST(OmArgs, PointsBecomeAnNBy2ArrayOfSingles) {
     Variant v = points_to_safearray({{1.5, 2.25}, {3, 4}, {1e300, -0.1}});

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
-#include "log_fixture.h"
-#include "src/host/guard.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/src/host/guard.h"
 
 namespace kg::addin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "log_fixture.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
 
 namespace kg::addin {
 namespace {

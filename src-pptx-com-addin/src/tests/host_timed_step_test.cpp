@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "log_fixture.h"
-#include "src/host/timed_step.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
 
 namespace kg::addin {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
-#include "src/host/env.h"
-#include "src/host/host_clock.h"
-#include "src/host/log.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
 
 namespace kg::addin::testing {
 

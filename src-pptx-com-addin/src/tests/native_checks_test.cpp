@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "native_fixture.h"
-#include "src/native/chart_ref.h"
-#include "src/native/checks.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 
 namespace kg::addin {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(Checks, PresentationEditable) {
     pres->final = true;
     EXPECT_EQ(check_presentation_editable(app_obj.get(), p.get()).error(),
               (OpError{"read_only", "the presentation is marked as final"}));
-    ppt::FaultRule unreadable;  // a Final that cannot be read counts as not final
+    sim::ppt::FaultRule unreadable;  // a Final that cannot be read counts as not final
     unreadable.member = "Final";
     app->faults.push_back(std::move(unreadable));
     EXPECT_TRUE(check_presentation_editable(app_obj.get(), p.get()).ok());
@@ -65,10 +65,10 @@ TEST_F(Checks, PresentationEditable) {
 
 TEST_F(Checks, ReadOnlyOneIsNotTrue) {
     // ReadOnly answers 1 here (not the host's -1 for true): still editable.
-    ppt::FaultRule one;
+    sim::ppt::FaultRule one;
     one.member = "ReadOnly";
-    one.action = ppt::FaultAction::wrong_result;
-    one.result = com::Variant(com::make_i4(1));
+    one.action = sim::ppt::FaultAction::wrong_result;
+    one.result = platform::com::Variant(platform::com::make_i4(1));
     app->faults.push_back(std::move(one));
     EXPECT_TRUE(check_presentation_editable(app_obj.get(), app->object_of(pres).get()).ok());
 }
@@ -87,7 +87,7 @@ TEST_F(Checks, EveryFailingCallGivesItsPowerpointError) {
     };
     for (const auto& [object, member] : calls) {
         app->faults.clear();
-        ppt::FaultRule f;
+        sim::ppt::FaultRule f;
         f.object = object;
         f.member = member;
         f.description = "injected.";
@@ -130,7 +130,7 @@ TEST_F(Checks, SeriesDataShape) {
 TEST_F(Checks, UndoEntriesCountEveryAttempt) {
     const std::uint64_t before = undo_entry_count_tls();
     EXPECT_TRUE(start_undo_entry(app_obj.get()).ok());
-    ppt::FaultRule f;
+    sim::ppt::FaultRule f;
     f.member = "StartNewUndoEntry";
     app->faults.push_back(std::move(f));
     EXPECT_FALSE(start_undo_entry(app_obj.get()).ok());

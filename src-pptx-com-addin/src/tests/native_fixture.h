@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "log_fixture.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
 #include "platform/ppt/model.h"
 
 namespace kg::addin::testing {
@@ -16,7 +16,7 @@ class NativeDeck : public LogHome {
 protected:
     void SetUp() override {
         LogHome::SetUp();
-        app = ppt::SimApp::create(clock_);
+        app = sim::ppt::SimApp::create(clock_);
         pres = app->add_presentation();
         slide1 = app->add_slide(*pres, 1);
         slide2 = app->add_slide(*pres, 2);
@@ -29,12 +29,12 @@ protected:
     }
 
     // A chart group (frame and one bar) on a slide, tagged as stored.
-    ppt::ShapePtr add_chart(const ppt::SlidePtr& slide, const std::string& id, const std::string& marker = "1",
+    sim::ppt::ShapePtr add_chart(const sim::ppt::SlidePtr& slide, const std::string& id, const std::string& marker = "1",
                             const std::string& doc = R"({"chartType":"stackedBar","id":"x"})") {
-        auto frame = app->add_shape(*slide, ppt::msoAutoShape, 100, 50, 400, 300);
+        auto frame = app->add_shape(*slide, sim::ppt::msoAutoShape, 100, 50, 400, 300);
         frame->name = "frame";
         frame->tags.add("KGNATIVEEL", "frame");
-        auto bar = app->add_shape(*slide, ppt::msoAutoShape, 120, 100, 40, 200);
+        auto bar = app->add_shape(*slide, sim::ppt::msoAutoShape, 120, 100, 40, 200);
         bar->name = "bar-0-0";
         bar->tags.add("KGNATIVEEL", "bar-0-0");
         auto group = app->group_shapes({frame, bar}, "Korvagraph chart");
@@ -44,10 +44,10 @@ protected:
         return group;
     }
 
-    std::shared_ptr<ppt::SimApp> app;
-    com::ComPtr<com::IDispatch> app_obj;
-    ppt::PresentationPtr pres;
-    ppt::SlidePtr slide1, slide2;
+    std::shared_ptr<sim::ppt::SimApp> app;
+    platform::com::ComPtr<platform::com::IDispatch> app_obj;
+    sim::ppt::PresentationPtr pres;
+    sim::ppt::SlidePtr slide1, slide2;
 };
 
 }  // namespace kg::addin::testing

@@ -2,13 +2,13 @@
 
 #include <set>
 
-#include "engine/document/default_documents.h"
-#include "native_fixture.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
 #include "platform/pptx/pptx.h"
-#include "src/native/chart_read.h"
-#include "src/native/insert_chart.h"
-#include "src/native/redraw.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 namespace {
@@ -19,7 +19,7 @@ protected:
         NativeDeck::SetUp();
         refused_range_phases().clear();
     }
-    static Json bar_document() { return *engine::default_document_for_type("stackedBar"); }
+    static Json bar_document() { return *chart::default_document_for_type("stackedBar"); }
     Json slide_dump(std::size_t i) { return app->dump()["presentations"][0]["slides"][i]; }
 };
 
@@ -64,7 +64,7 @@ TEST_F(InsertChart, PositionAndSlideIndex) {
 }
 
 TEST_F(InsertChart, SelectsOnlyOnTheShownSlide) {
-    auto mine = app->add_shape(*slide1, ppt::msoAutoShape, 0, 0, 5, 5);
+    auto mine = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     pres->selection = {mine};
     InsertOptions options;
     options.slide_index = 2;
@@ -118,7 +118,7 @@ TEST_F(InsertChart, FaultAtEveryStepIsUndoneInOneStep) {
         TearDown();
         SetUp();
         const Json before = slide_dump(0);
-        ppt::FaultRule f;
+        sim::ppt::FaultRule f;
         f.object = object;
         f.member = member;
         f.description = "injected";
@@ -139,26 +139,26 @@ TEST_F(InsertChart, FaultAtEveryStepIsUndoneInOneStep) {
 TEST_F(InsertChart, EveryTypeSurvivesTheFileRoundTrip) {
     std::vector<std::pair<std::string, std::string>> refs;  // type, chart ref
     std::size_t n = 0;
-    for (std::string_view type : engine::default_document_type_names()) {
+    for (std::string_view type : chart::default_document_type_names()) {
         if (++n > 2) app->add_slide(*pres, n);
         InsertOptions options;
         options.slide_index = static_cast<std::int32_t>(n);
-        options.document = *engine::default_document_for_type(type);
+        options.document = *chart::default_document_for_type(type);
         auto r = insert_native_chart(app_obj.get(), options);
         ASSERT_TRUE(r.ok()) << type << ": " << r.error().message;
         refs.emplace_back(type, r->chart_ref);
     }
-    auto bytes = ppt::write_pptx(*pres);
+    auto bytes = sim::ppt::write_pptx(*pres);
     ASSERT_TRUE(bytes.ok());
-    auto reread = ppt::read_pptx(*bytes);
+    auto reread = sim::ppt::read_pptx(*bytes);
     ASSERT_TRUE(reread.ok()) << reread.error().message;
-    auto other = ppt::SimApp::create(clock_);
+    auto other = sim::ppt::SimApp::create(clock_);
     other->presentations.push_back(*reread);
     auto other_app = other->application();
     for (const auto& [type, ref] : refs) {
         auto record = read_native_chart_record(other_app.get(), ref);
         ASSERT_TRUE(record.ok()) << type;
-        Json want = *engine::default_document_for_type(type);
+        Json want = *chart::default_document_for_type(type);
         want["id"] = ref.substr(7);
         EXPECT_EQ((*record)["document"], want) << type;
         auto again = redraw_native_chart(other_app.get(), ref, std::nullopt);
@@ -294,7 +294,7 @@ TEST_F(RedrawChart, FaultAtEveryStepKeepsTheChartReadable) {
             const std::string ref = insert_bar();
             Json want_old = bar_document(), want_new = c.doc;
             want_old["id"] = want_new["id"] = ref.substr(7);
-            ppt::FaultRule f;
+            sim::ppt::FaultRule f;
             f.object = object;
             f.member = member;
             f.description = "injected";
@@ -307,7 +307,7 @@ TEST_F(RedrawChart, FaultAtEveryStepKeepsTheChartReadable) {
             }
             ASSERT_EQ(slide1->shapes.size(), 1u) << at;
             const auto& g = slide1->shapes[0];
-            EXPECT_EQ(g->type, ppt::msoGroup) << at;
+            EXPECT_EQ(g->type, sim::ppt::msoGroup) << at;
             EXPECT_EQ(g->tags.get("KGNATIVE"), "1") << at;
             auto stored = parse_stored_document(g->tags.get("KGNATIVEDOC"));
             ASSERT_TRUE(stored.ok()) << at;

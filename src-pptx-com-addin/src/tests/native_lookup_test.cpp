@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "native_fixture.h"
-#include "src/com/message_filter.h"
-#include "src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/com/message_filter.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
 
 namespace kg::addin {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(Lookup, TheActivePresentationIsSearchedFirstAndAlone) {
 
 TEST_F(Lookup, NestedChartsAreNotFound) {
     auto chart = add_chart(slide1, "inner");
-    auto box = app->add_shape(*slide1, ppt::msoAutoShape, 0, 0, 5, 5);
+    auto box = app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     ASSERT_TRUE(app->group_shapes({chart, box}));
     EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:inner").error().code, "not_found");
     EXPECT_FALSE(find_native_chart(app_obj.get(), "pptcom:inner").has_value());
@@ -83,22 +83,22 @@ TEST_F(Lookup, BusyHostIsRetriedThroughTheMessageFilter) {
     add_chart(slide1, "c");
     auto busy = [&](int times) {
         app->faults.clear();
-        ppt::FaultRule f;
+        sim::ppt::FaultRule f;
         f.object = "Presentations";
         f.member = "Count";
-        f.hr = com::RPC_E_SERVERCALL_RETRYLATER;
+        f.hr = platform::com::RPC_E_SERVERCALL_RETRYLATER;
         f.times = times;
         app->faults.push_back(std::move(f));
     };
     busy(3);
     EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().message, "Count: Call was rejected by callee.");
-    com::ComPtr<com::IMessageFilter> previous = set_com_message_filter();
+    platform::com::ComPtr<platform::com::IMessageFilter> previous = set_com_message_filter();
     busy(3);
     EXPECT_TRUE(resolve_chart_ref(app_obj.get(), "pptcom:c").ok());
     busy(-1);
     EXPECT_EQ(resolve_chart_ref(app_obj.get(), "pptcom:c").error().code, "powerpoint");
     EXPECT_EQ(app->faults[0].hits, 16);  // the first call and 15 retries of 100 ms
-    com::CoRegisterMessageFilter(previous.get(), nullptr);
+    platform::com::CoRegisterMessageFilter(previous.get(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "native_fixture.h"
-#include "src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
 
 namespace kg::addin {
 namespace {
@@ -33,13 +33,13 @@ TEST_F(OmHelpers, FrameRecordInHundredthsAndNothingWithoutAFrame) {
 }
 
 TEST_F(OmHelpers, SingleGettersSwallowOrPassFailures) {
-    auto a = app->add_shape(*slide2, ppt::msoAutoShape, 0, 0, 1, 1);
-    auto b = app->add_shape(*slide2, ppt::msoAutoShape, 0, 0, 1, 1);
+    auto a = app->add_shape(*slide2, sim::ppt::msoAutoShape, 0, 0, 1, 1);
+    auto b = app->add_shape(*slide2, sim::ppt::msoAutoShape, 0, 0, 1, 1);
     auto shapes = dispatch_get_object(app->object_of(slide2).get(), "Shapes");
     ASSERT_TRUE(shapes.ok());
     EXPECT_EQ(*ids_of_collection(shapes->get()), (std::set<std::int32_t>{2, 3}));
     EXPECT_EQ(*id_at_index(shapes->get(), 2), 3);
-    EXPECT_EQ(id_at_index(shapes->get(), 3).error().code, com::E_INVALIDARG);
+    EXPECT_EQ(id_at_index(shapes->get(), 3).error().code, platform::com::E_INVALIDARG);
     EXPECT_TRUE(first_item(shapes->get()).has_value());
     EXPECT_TRUE(item_among_ids(shapes->get(), 1, {7, 2}).has_value());
     EXPECT_FALSE(item_among_ids(shapes->get(), 1, {3}).has_value());

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "native_fixture.h"
-#include "src/native/chart_read.h"
-#include "src/native/insert_chart.h"
-#include "src/native/property_edits.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 namespace {
@@ -16,7 +16,7 @@ protected:
         NativeDeck::SetUp();
         refused_range_phases().clear();
         InsertOptions options;
-        options.document = *engine::default_document_for_type("stackedBar");
+        options.document = *chart::default_document_for_type("stackedBar");
         auto r = insert_native_chart(app_obj.get(), options);
         ASSERT_TRUE(r.ok()) << r.error().message;
         ref = r->chart_ref;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "native_fixture.h"
-#include "src/native/chart_read.h"
-#include "src/native/outside_labels.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(ReadCharts, SlideRecordsSkipOtherFormatsAndBadDocuments) {
     add_chart(slide1, "a");
     add_chart(slide1, "b", "2");
     add_chart(slide1, "c", "1", "{not json");
-    app->add_shape(*slide1, ppt::msoAutoShape, 0, 0, 5, 5);
+    app->add_shape(*slide1, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     auto records = read_slide_chart_records(app->object_of(slide1).get());
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records->size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(ReadCharts, SlideRecordsSkipOtherFormatsAndBadDocuments) {
 }
 
 TEST_F(ReadCharts, FrameAndOriginFallBackToTheGroup) {
-    auto g = add_chart(slide1, "c1", "1", document_to_json_text(*engine::default_document_for_type("stackedBar")));
+    auto g = add_chart(slide1, "c1", "1", document_to_json_text(*chart::default_document_for_type("stackedBar")));
     auto group = app->object_of(g);
     auto frame = read_chart_frame(group.get());
     ASSERT_TRUE(frame.has_value());
@@ -80,7 +80,7 @@ TEST_F(ReadCharts, RenewedIdIsEverywhere) {
 }
 
 Json legend_outside(double slide_left, double slide_top, double x, double y) {
-    Json doc = *engine::default_document_for_type("stackedBar");
+    Json doc = *chart::default_document_for_type("stackedBar");
     doc["legend"]["position"] = "free";
     doc["legend"]["outsideChart"] = true;
     doc["legend"]["slideLeft"] = slide_left;
@@ -102,7 +102,7 @@ TEST(OutsideLabels, FollowTheChartsMove) {
     EXPECT_NEAR((*moved)["legend"]["x"].get<double>(), x - 10 / 0.75 / frame->plot_width, 1e-12);
     EXPECT_EQ((*moved)["legend"]["slideLeft"], 700);
     EXPECT_FALSE(place_outside_chart_labels(*placed, 100, 50).has_value()) << "within 1e-9: nothing to write";
-    Json pie = *engine::default_document_for_type("pie");
+    Json pie = *chart::default_document_for_type("pie");
     pie["legend"] = legend_outside(1, 2, 3, 4)["legend"];
     EXPECT_FALSE(place_outside_chart_labels(pie, 0, 0).has_value());
 }
@@ -127,7 +127,7 @@ TEST_F(SettleOutside, WritesThatPutTheLegendOutside) {
         {"outsideChart written", Json{{"position", "free"}, {"x", 5.0}}, {"legend.x", "legend.outsideChart"}, false, 0},
     };
     for (const Case& c : cases) {
-        Json doc = *engine::default_document_for_type("stackedBar");
+        Json doc = *chart::default_document_for_type("stackedBar");
         doc["legend"] = c.legend;
         auto notes = settle_outside_chart_writes(doc, c.paths, g.get());
         EXPECT_EQ(notes.size(), c.notes) << c.what;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/document/default_documents.h"
-#include "native_fixture.h"
-#include "src/native/insert_chart.h"
-#include "src/native/native_tags.h"
-#include "src/native/redraw.h"
-#include "src/render/chart_build.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 namespace {
@@ -20,7 +20,7 @@ protected:
         NativeDeck::SetUp();
         refused_range_phases().clear();
         InsertOptions options;
-        options.document = *engine::default_document_for_type("stackedBar");
+        options.document = *chart::default_document_for_type("stackedBar");
         auto r = insert_native_chart(app_obj.get(), options);
         ASSERT_TRUE(r.ok());
         group = slide1->shapes[0];
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(r.ok()) << r.error().message;
         group = slide1->shapes[0];
     }
-    ppt::ShapePtr group;
+    sim::ppt::ShapePtr group;
 };
 
 TEST_F(RedrawCache, HitReadsNoShapeAndAnyChangeMisses) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "native_fixture.h"
-#include "src/native/chart_ref.h"
-#include "src/native/native_tags.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 
 namespace kg::addin {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(Storage, ReadsTheThreeTagsAndEmptyOnesFromOrdinaryShapes) {
     auto tags = read_native_tags(app->object_of(group).get());
     ASSERT_TRUE(tags.ok());
     EXPECT_EQ(*tags, (NativeTags{"1", "c1", R"({"chartType":"stackedBar","id":"x"})"}));
-    auto picture = app->add_shape(*slide2, ppt::msoTextBox, 0, 0, 10, 10);
+    auto picture = app->add_shape(*slide2, sim::ppt::msoTextBox, 0, 0, 10, 10);
     EXPECT_EQ(*read_native_tags(app->object_of(picture).get()), NativeTags{});
 }
 
@@ -41,17 +41,17 @@ TEST_F(Storage, WritesTagsUpToTheSizeLimitOnly) {
     auto before = app->dump();
     auto refused = write_native_tags({"1", "c3", doc + " "}, obj.get());
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), (ComError{com::E_FAIL, "the chart document is 1048577 bytes; the limit is 1048576"}));
+    EXPECT_EQ(refused.error(), (ComError{platform::com::E_FAIL, "the chart document is 1048577 bytes; the limit is 1048576"}));
     EXPECT_EQ(app->dump(), before);  // no tag was touched
     EXPECT_EQ(powerpoint_error(refused.error()).code, "powerpoint");
 }
 
 TEST_F(Storage, APartialWriteKeepsTheTagsWrittenBeforeIt) {
     auto group = add_chart(slide1, "old");
-    ppt::FaultRule f;
+    sim::ppt::FaultRule f;
     f.member = "Add";
     f.object = "Tags";
-    f.when = [](const com::Args& a) { return a.text(0) == "KGNATIVEDOC"; };
+    f.when = [](const platform::com::Args& a) { return a.text(0) == "KGNATIVEDOC"; };
     f.description = "The tag is locked.";
     app->faults.push_back(std::move(f));
     auto r = write_native_tags({"1", "new", "{}"}, app->object_of(group).get());

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/document/default_documents.h"
-#include "native_fixture.h"
-#include "src/native/chart_read.h"
-#include "src/native/insert_chart.h"
-#include "src/native/redraw.h"
-#include "src/native/text_formats.h"
-#include "src/render/chart_build.h"
-#include "src/render/prop_batches.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/text_formats.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
 
 namespace kg::addin {
 namespace {
@@ -21,7 +21,7 @@ protected:
         NativeDeck::SetUp();
         refused_range_phases().clear();
         clear_drawn_text_formats();
-        doc = *engine::default_document_for_type("stackedBar");
+        doc = *chart::default_document_for_type("stackedBar");
         doc["title"]["visible"] = true;
         InsertOptions options;
         options.document = doc;
@@ -34,7 +34,7 @@ protected:
         set_drawing_measuring(nullptr);
         NativeDeck::TearDown();
     }
-    ppt::Shape& title_shape() {
+    sim::ppt::Shape& title_shape() {
         auto& items = slide1->shapes[0]->items;
         auto it = std::find_if(items.begin(), items.end(), [](const auto& s) { return s->name == "title"; });
         EXPECT_NE(it, items.end());
@@ -45,7 +45,7 @@ protected:
     void format_second_half(F touch) {
         auto& runs = title_shape().text->runs;
         ASSERT_EQ(runs.size(), 1u);
-        ppt::TextRun second = runs[0];
+        sim::ppt::TextRun second = runs[0];
         const std::size_t half = runs[0].text.size() / 2;
         second.text = runs[0].text.substr(half);
         runs[0].text.resize(half);
@@ -84,19 +84,19 @@ TEST_F(TextFormats, UntouchedChartReadsAsStored) {
 TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
     struct Case {
         const char* what;
-        void (*touch)(ppt::FontFormat&);
+        void (*touch)(sim::ppt::FontFormat&);
         const char* key;
         Json want;  // null: no edit
     };
     const Case cases[] = {
-        {"bold", [](ppt::FontFormat& f) { f.bold = true; }, "fontWeight", "bold"},
-        {"italic", [](ppt::FontFormat& f) { f.italic = true; }, "fontStyle", "italic"},
-        {"underline", [](ppt::FontFormat& f) { f.underline = true; }, "textDecoration", "underline"},
-        {"colour", [](ppt::FontFormat& f) { f.color = {0x00563412, 0}; }, "fontColor", "#123456"},
-        {"font", [](ppt::FontFormat& f) { f.name = "Georgia"; }, "fontFamily", "Georgia"},
-        {"font in other case", [](ppt::FontFormat& f) { f.name = "ARIAL"; }, "fontFamily", nullptr},
-        {"size within 0.3 pt", [](ppt::FontFormat& f) { f.size += 0.25f; }, "fontSize", 11},
-        {"size", [](ppt::FontFormat& f) { f.size = 16.5f; }, "fontSize", 16.5},
+        {"bold", [](sim::ppt::FontFormat& f) { f.bold = true; }, "fontWeight", "bold"},
+        {"italic", [](sim::ppt::FontFormat& f) { f.italic = true; }, "fontStyle", "italic"},
+        {"underline", [](sim::ppt::FontFormat& f) { f.underline = true; }, "textDecoration", "underline"},
+        {"colour", [](sim::ppt::FontFormat& f) { f.color = {0x00563412, 0}; }, "fontColor", "#123456"},
+        {"font", [](sim::ppt::FontFormat& f) { f.name = "Georgia"; }, "fontFamily", "Georgia"},
+        {"font in other case", [](sim::ppt::FontFormat& f) { f.name = "ARIAL"; }, "fontFamily", nullptr},
+        {"size within 0.3 pt", [](sim::ppt::FontFormat& f) { f.size += 0.25f; }, "fontSize", 11},
+        {"size", [](sim::ppt::FontFormat& f) { f.size = 16.5f; }, "fontSize", 16.5},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -114,7 +114,7 @@ TEST_F(TextFormats, WholeTextFormatsAreTakenIntoTheDocument) {
 }
 
 TEST_F(TextFormats, TextFormattedInPartIsReportedAndGivenOneFormatOnRequest) {
-    format_second_half([](ppt::FontFormat& f) { f.bold = true; });
+    format_second_half([](sim::ppt::FontFormat& f) { f.bold = true; });
     EXPECT_EQ(read_document(), doc);  // nothing taken
     EXPECT_TRUE(logged("INFO text format: formatted in part, not kept: title (bold)"));
     EXPECT_TRUE(title_shape().text->runs[1].font.bold) << "a read writes nothing";
@@ -124,10 +124,10 @@ TEST_F(TextFormats, TextFormattedInPartIsReportedAndGivenOneFormatOnRequest) {
 }
 
 TEST_F(TextFormats, ARefusedFixIsLoggedAndTheCheckGoesOn) {
-    format_second_half([](ppt::FontFormat& f) { f.italic = true; });
-    ppt::FaultRule f;
+    format_second_half([](sim::ppt::FontFormat& f) { f.italic = true; });
+    sim::ppt::FaultRule f;
     f.member = "Italic";
-    f.when = [](const com::Args& a) { return a.size() == 1; };  // the write only
+    f.when = [](const platform::com::Args& a) { return a.size() == 1; };  // the write only
     f.description = "injected";
     app->faults.push_back(f);
     EXPECT_TRUE(text_formats_need_reconcile(app_obj.get(), ref));
@@ -162,7 +162,7 @@ TEST_F(TextFormats, TheTableIsEmptiedPastSixtyFourRecords) {
 }
 
 TEST(TextPreview, BoxOfTheEditedTextAndTheDocumentUntouched) {
-    Json doc = *engine::default_document_for_type("stackedBar");
+    Json doc = *chart::default_document_for_type("stackedBar");
     doc["title"]["visible"] = true;
     doc["title"]["width"] = nullptr;  // a box as wide as its text
     const Json before = doc;

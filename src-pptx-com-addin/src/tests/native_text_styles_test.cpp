@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "native_fixture.h"
-#include "src/native/om_helpers.h"
-#include "src/native/text_styles.h"
-#include "src/render/prop_write.h"
-#include "src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/native/text_styles.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
 namespace {
 
 class TextStyles : public testing::NativeDeck {
 protected:
-    ppt::ShapePtr chart_with_title() {
+    sim::ppt::ShapePtr chart_with_title() {
         auto g = add_chart(slide1, "c1", "1", R"({"id":"c1","title":{"text":"T"},"subtitle":{"visible":false},"multilines":[{"id":"n1"}]})");
-        auto title = app->add_shape(*slide1, ppt::msoTextBox, 100, 50, 200, 20);
+        auto title = app->add_shape(*slide1, sim::ppt::msoTextBox, 100, 50, 200, 20);
         title->name = "title";
-        title->text->runs = {ppt::TextRun{"Sales", ppt::FontFormat{"Arial", 14, true, false, false, false, {0x112233, 0}}}};
+        title->text->runs = {sim::ppt::TextRun{"Sales", sim::ppt::FontFormat{"Arial", 14, true, false, false, false, {0x112233, 0}}}};
         app->user_ungroup(g);
         auto regrouped = app->group_shapes({slide1->shapes[0], slide1->shapes[1], slide1->shapes[2]}, "Korvagraph chart");
         regrouped->tags = g->tags;
@@ -45,7 +45,7 @@ TEST_F(TextStyles, GroupListIsKeptPerGroupAndDocument) {
     auto record = read_chart_frame_record(obj.get());
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->group_list, (std::vector<std::string>{"footnote"}));
-    auto plain = app->add_shape(*slide2, ppt::msoAutoShape, 0, 0, 5, 5);
+    auto plain = app->add_shape(*slide2, sim::ppt::msoAutoShape, 0, 0, 5, 5);
     EXPECT_TRUE(read_cached_group_list(app->object_of(plain).get()).empty());
 }
 
@@ -68,10 +68,10 @@ TEST_F(TextStyles, DuplicatedElementShapeBecomesTheNewSpec) {
     EXPECT_EQ(*back, want);
     EXPECT_EQ(slide1->shapes.back()->name, "bar-1-0");
     // A copy that cannot be finished is deleted again.
-    ppt::FaultRule f;
+    sim::ppt::FaultRule f;
     f.member = "Name";
     f.object = "Shape";
-    f.when = [](const com::Args& a) { return a.size() == 1; };
+    f.when = [](const platform::com::Args& a) { return a.size() == 1; };
     f.description = "injected";
     app->faults.push_back(f);
     const std::size_t count = slide1->shapes.size();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/build/chart_build.h"
-#include "engine/document/default_documents.h"
-#include "engine/text/default_oracle.h"
-#include "engine/text/fake_text_measurer.h"
-#include "log_fixture.h"
-#include "src/render/chart_build.h"
-#include "src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/fake_text_measurer.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
 
 namespace kg::addin {
 namespace {
@@ -22,9 +22,9 @@ TEST(DrawingMeasuring, StandInGivesTheEnginesOwnWidths) {
     // The engine measuring alone (recorded widths, then its estimate) and the
     // stand-in behind the measurer interface draw the same chart.
     for (const char* type : {"stackedBar", "line", "pie", "scatter"}) {
-        const Json doc = *engine::default_document_for_type(type);
-        const auto recorded = engine::text::load_oracle_measurements();
-        auto own = engine::build_chart_without_measurer(doc, recorded);
+        const Json doc = *chart::default_document_for_type(type);
+        const auto recorded = chart::text::load_oracle_measurements();
+        auto own = chart::build_chart_without_measurer(doc, recorded);
         auto through = build_chart_drawing(doc);
         ASSERT_TRUE(own.ok() && through.ok()) << type;
         // The same elements in the same places; widths read back through the
@@ -42,10 +42,10 @@ TEST(DrawingMeasuring, StandInGivesTheEnginesOwnWidths) {
 
 TEST(DrawingMeasuring, AnInstalledMeasurerIsAskedAndNullRestoresTheStandIn) {
     MeasuringReset reset;
-    engine::text::FakeTextMeasurer wide;
+    chart::text::FakeTextMeasurer wide;
     wide.advance_em = 2.0;  // far wider than any estimate
     set_drawing_measuring([&] { return DrawingMeasuring{.measurements = nullptr, .measurer = &wide, .take_font_substitutions = {}}; });
-    Json doc = *engine::default_document_for_type("stackedBar");
+    Json doc = *chart::default_document_for_type("stackedBar");
     auto with_host = build_chart_drawing(doc);
     ASSERT_TRUE(with_host.ok()) << with_host.error();
     EXPECT_FALSE(wide.requests.empty());
@@ -67,7 +67,7 @@ protected:
 
 // What the measuring noticed while a chart was drawn goes to the log.
 TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
-    engine::text::FakeTextMeasurer fake;
+    chart::text::FakeTextMeasurer fake;
     fake.failing_texts = {"Sales"};
     for (double ready_ms : {20.0, 20.5}) {
         set_drawing_measuring([&] {
@@ -78,7 +78,7 @@ TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
                                         return std::vector<std::pair<std::string, std::string>>{{"Segoe UI", "Calibri"}};
                                     }};
         });
-        Json doc = *engine::default_document_for_type("stackedBar");
+        Json doc = *chart::default_document_for_type("stackedBar");
         doc["title"]["visible"] = true;
         doc["title"]["text"] = "Sales";
         ASSERT_TRUE(build_native_chart_drawing(doc).ok());
@@ -97,11 +97,11 @@ TEST_F(DrawingLog, SlowMeasurerSubstitutedFontsAndUnmeasurableTexts) {
 
 TEST_F(DrawingLog, DataLabelsOverTheCapAreLogged) {
     for (std::size_t unshown : {0, 40}) {
-        engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
+        chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
         for (std::size_t i = 0; i < 240; ++i) {
-            engine::DrawElement label;
+            chart::DrawElement label;
             label.id = "dataLabel-" + std::to_string(i) + "-0";
-            label.kind = engine::ElementKind::DataLabel;
+            label.kind = chart::ElementKind::DataLabel;
             label.visible = i < 240 - unshown ? 1 : 0;
             d.elements.push_back(label);
         }
@@ -117,10 +117,10 @@ TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
         const char* align;
         double rotation;
         std::optional<double> wrap;
-        engine::ElementKind kind;
-        engine::Rect want;  // from a 50 x 30 box at (100, 200)
+        chart::ElementKind kind;
+        chart::Rect want;  // from a 50 x 30 box at (100, 200)
     };
-    using K = engine::ElementKind;
+    using K = chart::ElementKind;
     const Case cases[] = {
         {"title", "left", 0, std::nullopt, K::Title, {100, 200, 20, 30}},
         {"footnote", "right", 0, std::nullopt, K::Footnote, {130, 200, 20, 30}},
@@ -131,14 +131,14 @@ TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
         {"title", "left", 0, std::nullopt, K::TotalLabel, {100, 200, 50, 30}},            // not a chart text
         {"axisLabel-left-0", "left", 0, std::nullopt, K::AxisLabel, {100, 200, 50, 30}},  // not a chart text
     };
-    engine::text::FakeTextMeasurer measurer;
+    chart::text::FakeTextMeasurer measurer;
     for (const Case& c : cases) {
-        engine::ChartDrawing drawing;
-        engine::DrawElement e;
+        chart::ChartDrawing drawing;
+        chart::DrawElement e;
         e.id = c.id;
         e.kind = c.kind;
         e.x = 100, e.y = 200, e.width = 50, e.height = 30;
-        e.text = engine::TextStyle{};
+        e.text = chart::TextStyle{};
         e.text->text = "abcd\nab";  // the widest line counts
         e.text->font_size = 10;
         e.text->align = c.align;
@@ -147,7 +147,7 @@ TEST(FitTextBoxes, BoxesTakeTheMeasuredWidthByTheirAnchor) {
         drawing.elements.push_back(e);
         fit_text_boxes(drawing, measurer);
         const auto& f = drawing.elements[0];
-        EXPECT_EQ((engine::Rect{f.x, f.y, f.width, f.height}), c.want) << c.id << " " << c.align;
+        EXPECT_EQ((chart::Rect{f.x, f.y, f.width, f.height}), c.want) << c.id << " " << c.align;
     }
 }
 

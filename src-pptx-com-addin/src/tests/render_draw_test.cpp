@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
-#include "src/render/draw_chart.h"
-#include "src/render/drawing_shapes.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/tests/render_fixture.h"
+#include "src-pptx-com-addin/src/render/draw_chart.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class DrawChart : public testing::RenderSlide {};
 
 TEST_F(DrawChart, GroupsExactlyTheNewShapesBehindOldOnes) {
-    app->add_shape(*slide, ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
+    app->add_shape(*slide, sim::ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
     const std::vector<ShapeSpec> specs = {rect("frame", 10, 10, 300, 200, 0xFFFFFF), line("gridline-0", 20, 50, 280, 0),
                                           rect("segment-0-0", 40, 60, 30, 100), text("title", "Sales", 10, 10, 300, 20)};
     auto r = draw_chart_shapes(slide_obj.get(), specs);
@@ -20,7 +20,7 @@ TEST_F(DrawChart, GroupsExactlyTheNewShapesBehindOldOnes) {
     ASSERT_EQ(slide->shapes.size(), 2u);
     EXPECT_EQ(slide->shapes[0]->name, "mine");
     const auto& g = slide->shapes[1];
-    ASSERT_EQ(g->type, ppt::msoGroup);
+    ASSERT_EQ(g->type, sim::ppt::msoGroup);
     ASSERT_EQ(g->items.size(), 4u);
     for (std::size_t i = 0; i < specs.size(); ++i) {
         EXPECT_EQ(g->items[i]->name, specs[i].element_id);
@@ -35,10 +35,10 @@ TEST_F(DrawChart, GroupsExactlyTheNewShapesBehindOldOnes) {
 TEST_F(DrawChart, FindsNewShapesByTheirIdsNotByPlace) {
     // Count answers one more than the slide holds: "the last n" would take
     // the wrong shapes; the ids the creating calls returned do not.
-    app->add_shape(*slide, ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
-    ppt::FaultRule wrong = fault("Count", "Shapes");
-    wrong.action = ppt::FaultAction::wrong_result;
-    wrong.result = com::Variant(com::make_i4(3));
+    app->add_shape(*slide, sim::ppt::msoAutoShape, 0, 0, 10, 10)->name = "mine";
+    sim::ppt::FaultRule wrong = fault("Count", "Shapes");
+    wrong.action = sim::ppt::FaultAction::wrong_result;
+    wrong.result = platform::com::Variant(platform::com::make_i4(3));
     wrong.times = 1;
     app->faults.push_back(wrong);
     auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 100, 100), rect("segment-0-0", 10, 10, 5, 5)});
@@ -70,7 +70,7 @@ TEST_F(DrawChart, TextBoxBaselineAndFill) {
 }
 
 TEST_F(DrawChart, FailureAtACreatingCallLeavesTheShapesMadeSoFar) {
-    ppt::FaultRule f = fault("AddShape");
+    sim::ppt::FaultRule f = fault("AddShape");
     f.skip = 2;
     app->faults.push_back(f);
     auto r = draw_chart_shapes(slide_obj.get(), {rect("frame", 0, 0, 100, 100), rect("segment-0-0", 1, 1, 5, 5),
@@ -103,15 +103,15 @@ TEST_F(DrawChart, LinesRunEitherWayAndReadBackSigned) {
 }
 
 TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
-    engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
-    engine::DrawElement area;
+    chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+    chart::DrawElement area;
     area.id = "area-0";
-    area.kind = engine::ElementKind::Other;
-    area.fill = engine::PaletteColor{"#FF0000", 0, 0};
-    area.path = std::vector<engine::PathCommand>{
-        engine::PathCommand::move_to(0, 0),   engine::PathCommand::line_to(10, 0), engine::PathCommand::line_to(10, 10),
-        engine::PathCommand::close(),         engine::PathCommand::move_to(50, 50), engine::PathCommand::line_to(60, 50),
-        engine::PathCommand::line_to(60, 70), engine::PathCommand::close()};
+    area.kind = chart::ElementKind::Other;
+    area.fill = chart::PaletteColor{"#FF0000", 0, 0};
+    area.path = std::vector<chart::PathCommand>{
+        chart::PathCommand::move_to(0, 0),   chart::PathCommand::line_to(10, 0), chart::PathCommand::line_to(10, 10),
+        chart::PathCommand::close(),         chart::PathCommand::move_to(50, 50), chart::PathCommand::line_to(60, 50),
+        chart::PathCommand::line_to(60, 70), chart::PathCommand::close()};
     d.elements.push_back(area);
     const auto specs = shape_specs_of_drawing(d, 100, 200);
     ASSERT_EQ(specs.size(), 2u);
@@ -136,12 +136,12 @@ TEST_F(DrawChart, PathOfTwoOutlinesBecomesTwoFreeforms) {
 // the unturned box, turned about the same centre.
 TEST(TurnedTextSpec, FrameIsTheUnturnedBoxAboutTheSameCentre) {
     for (double rotation : {-90.0, 90.0, 270.0}) {
-        engine::ChartDrawing d = engine::ChartDrawing::make("c", "t", 200, 100);
-        engine::DrawElement title;
+        chart::ChartDrawing d = chart::ChartDrawing::make("c", "t", 200, 100);
+        chart::DrawElement title;
         title.id = "axisTitle-left";
-        title.kind = engine::ElementKind::AxisTitle;
+        title.kind = chart::ElementKind::AxisTitle;
         title.x = 10, title.y = 20, title.width = 12, title.height = 40;
-        title.text = engine::TextStyle{};
+        title.text = chart::TextStyle{};
         title.text->text = "Values";
         title.text->rotation = rotation;
         d.elements.push_back(title);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "log_fixture.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
 #include "platform/ppt/model.h"
-#include "src/render/prop_batches.h"
-#include "src/render/shape_spec.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/shape_spec.h"
 
 namespace kg::addin::testing {
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         LogHome::SetUp();
         refused_range_phases().clear();  // per thread: other tests' refusals must not leak in
-        app = ppt::SimApp::create(clock_);
+        app = sim::ppt::SimApp::create(clock_);
         pres = app->add_presentation();
         slide = app->add_slide(*pres, 1);
         app_obj = app->application();
@@ -35,8 +35,8 @@ protected:
         auto it = app->call_counts.find(key);
         return it == app->call_counts.end() ? 0 : it->second;
     }
-    ppt::FaultRule fault(const std::string& member, const std::string& object = {}) {
-        ppt::FaultRule f;
+    sim::ppt::FaultRule fault(const std::string& member, const std::string& object = {}) {
+        sim::ppt::FaultRule f;
         f.member = member;
         f.object = object;
         f.description = "injected " + member;
@@ -85,10 +85,10 @@ public:
     }
 
 protected:
-    std::shared_ptr<ppt::SimApp> app;
-    ppt::PresentationPtr pres;
-    ppt::SlidePtr slide;
-    com::ComPtr<com::IDispatch> app_obj, slide_obj;
+    std::shared_ptr<sim::ppt::SimApp> app;
+    sim::ppt::PresentationPtr pres;
+    sim::ppt::SlidePtr slide;
+    platform::com::ComPtr<platform::com::IDispatch> app_obj, slide_obj;
 };
 
 }  // namespace kg::addin::testing

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
-#include "src/render/add_shape.h"
+#include "src-pptx-com-addin/src/tests/render_fixture.h"
+#include "src-pptx-com-addin/src/render/add_shape.h"
 
 namespace kg::addin {
 namespace {
@@ -10,7 +10,7 @@ using Verb = PathSegment::Verb;
 
 class Freeform : public testing::RenderSlide {
 protected:
-    ComResult<ComPtr<com::IDispatch>> add(const std::vector<PathSegment>& path) {
+    ComResult<ComPtr<platform::com::IDispatch>> add(const std::vector<PathSegment>& path) {
         auto shapes = dispatch_get_object(slide_obj.get(), "Shapes");
         EXPECT_TRUE(shapes.ok());
         app->clear_calls();
@@ -59,9 +59,9 @@ TEST_F(Freeform, APolylineOfAnotherFrameIsReplaced) {
     };
     for (const Case c : {Case{0.49, false}, Case{0.5, true}}) {
         app->faults.clear();
-        ppt::FaultRule wrong = fault("Width", "Shape");
-        wrong.action = ppt::FaultAction::wrong_result;
-        wrong.result = com::Variant(com::make_r8(40 + c.off));
+        sim::ppt::FaultRule wrong = fault("Width", "Shape");
+        wrong.action = sim::ppt::FaultAction::wrong_result;
+        wrong.result = platform::com::Variant(platform::com::make_r8(40 + c.off));
         wrong.times = 1;
         app->faults.push_back(wrong);
         const std::size_t before = slide->shapes.size();

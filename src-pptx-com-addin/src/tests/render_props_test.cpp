@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
-#include "src/render/add_shape.h"
-#include "src/render/prop_batches.h"
-#include "src/render/prop_write.h"
+#include "src-pptx-com-addin/src/tests/render_fixture.h"
+#include "src-pptx-com-addin/src/render/add_shape.h"
+#include "src-pptx-com-addin/src/render/prop_batches.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
 
 namespace kg::addin {
 namespace {
@@ -60,21 +60,21 @@ TEST(ShapeSpecProps, WritesByKind) {
 
 class PropWrites : public testing::RenderSlide {
 protected:
-    com::ComPtr<com::IDispatch> shape_of(int type) {
+    platform::com::ComPtr<platform::com::IDispatch> shape_of(int type) {
         auto s = app->add_shape(*slide, type, 10, 10, 100, 50);
         return app->object_of(s);
     }
 };
 
 TEST_F(PropWrites, WritesTheirMembers) {
-    auto box = shape_of(ppt::msoTextBox);
+    auto box = shape_of(sim::ppt::msoTextBox);
     ASSERT_TRUE(write_shape_props(box.get(), {ShapeProp::number(PropKind::LabelCorner, 0.3)}).ok());
     EXPECT_EQ(slide->shapes[0]->auto_shape_type, 5);
     EXPECT_EQ(slide->shapes[0]->adjustments, std::vector<float>{0.3f});
     ASSERT_TRUE(write_shape_props(box.get(), {ShapeProp::number(PropKind::LabelCorner, 0)}).ok());
     EXPECT_EQ(slide->shapes[0]->auto_shape_type, 1);
 
-    auto rect = shape_of(ppt::msoAutoShape);
+    auto rect = shape_of(sim::ppt::msoAutoShape);
     app->clear_calls();
     auto n = write_shape_props(rect.get(), {ShapeProp::line(false, 0, 0, 0), ShapeProp::number(PropKind::Opacity, 0.994)});
     ASSERT_TRUE(n.ok());
@@ -94,7 +94,7 @@ TEST_F(PropWrites, WritesTheirMembers) {
 }
 
 TEST_F(PropWrites, AddedShapesReadBackAsTheirSpecs) {
-    auto shapes = com::ComPtr<com::IDispatch>();
+    auto shapes = platform::com::ComPtr<platform::com::IDispatch>();
     {
         auto r = dispatch_get_object(slide_obj.get(), "Shapes");
         ASSERT_TRUE(r.ok());
@@ -162,10 +162,10 @@ TEST_F(PropWrites, TextBoxWithoutTextAndTheReadBeforeWriteRule) {
 class BatchWrites : public testing::RenderSlide {
 protected:
     std::vector<PlacedElement> placed;
-    std::vector<com::ComPtr<com::IDispatch>> objects;
+    std::vector<platform::com::ComPtr<platform::com::IDispatch>> objects;
     void add_lines(int n) {
         for (int i = 0; i < n; ++i) {
-            auto s = app->add_shape(*slide, ppt::msoLine, 0, float(i), 100, 0);
+            auto s = app->add_shape(*slide, sim::ppt::msoLine, 0, float(i), 100, 0);
             objects.push_back(app->object_of(s));
             placed.push_back({"gridline-" + std::to_string(i), objects.back().get(), i + 1});
         }
@@ -197,7 +197,7 @@ TEST_F(BatchWrites, EqualValuesShareOneRangeWrite) {
 TEST_F(BatchWrites, ARefusedPhaseGoesShapeByShapeFromThenOn) {
     // Text boxes take font writes; the host refuses a range's TextFrame.
     for (int i = 0; i < 3; ++i) {
-        auto s = app->add_shape(*slide, ppt::msoTextBox, 0, float(i * 20), 50, 20);
+        auto s = app->add_shape(*slide, sim::ppt::msoTextBox, 0, float(i * 20), 50, 20);
         objects.push_back(app->object_of(s));
         placed.push_back({"label-" + std::to_string(i), objects.back().get(), int(slide->shapes.size())});
     }
@@ -205,7 +205,7 @@ TEST_F(BatchWrites, ARefusedPhaseGoesShapeByShapeFromThenOn) {
     for (int i = 0; i < 3; ++i)
         edits.push_back({"label-" + std::to_string(i), {ShapeProp::with_text(PropKind::Font, "Arial"),
                                                         ShapeProp::number(PropKind::Left, 7)}});
-    ppt::FaultRule refuse = fault("TextFrame", "ShapeRange");
+    sim::ppt::FaultRule refuse = fault("TextFrame", "ShapeRange");
     refuse.description = "The range cannot do this.";
     app->faults.push_back(refuse);
     auto shapes = dispatch_get_object(slide_obj.get(), "Shapes");

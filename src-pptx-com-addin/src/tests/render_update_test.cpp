@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "render_fixture.h"
-#include "src/render/draw_chart.h"
-#include "src/render/prop_write.h"
-#include "src/render/shape_diff.h"
-#include "src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/tests/render_fixture.h"
+#include "src-pptx-com-addin/src/render/draw_chart.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/shape_diff.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 class UpdateShapes : public testing::RenderSlide {
 protected:
     // Draws the shape descriptions as a tagged chart group; returns the group's object.
-    com::ComPtr<com::IDispatch> draw(const std::vector<ShapeSpec>& specs) {
+    platform::com::ComPtr<platform::com::IDispatch> draw(const std::vector<ShapeSpec>& specs) {
         auto r = draw_chart_shapes(slide_obj.get(), specs);
         EXPECT_TRUE(r.ok());
         r->group.get();
@@ -22,7 +22,7 @@ protected:
         g->tags.add("KGNATIVEDOC", "{\"old\":1}");
         return app->object_of(g);
     }
-    ComResult<RenderReport> update(com::IDispatch* group, const std::vector<ShapeSpec>& planned, ShapeDiff* out = nullptr) {
+    ComResult<RenderReport> update(platform::com::IDispatch* group, const std::vector<ShapeSpec>& planned, ShapeDiff* out = nullptr) {
         auto records = read_group_element_records(group);
         EXPECT_TRUE(records.ok());
         std::vector<ShapeSpec> old;
@@ -112,7 +112,7 @@ TEST_F(UpdateShapes, NewGridlinesAreCopiedInDoublingRounds) {
 TEST_F(UpdateShapes, FailedRegroupKeepsTheChartGroupedAndTagged) {
     auto group = draw(bars(3, 0x0000FF));
     auto planned = bars(4, 0x0000FF);
-    ppt::FaultRule f = fault("Group", "ShapeRange");
+    sim::ppt::FaultRule f = fault("Group", "ShapeRange");
     f.times = 1;
     app->faults.push_back(f);
     auto r = update(group.get(), planned);
@@ -123,7 +123,7 @@ TEST_F(UpdateShapes, FailedRegroupKeepsTheChartGroupedAndTagged) {
         << r.error().message;
     ASSERT_EQ(slide->shapes.size(), 1u) << "the new shape is removed again";
     const auto& g = slide->shapes[0];
-    EXPECT_EQ(g->type, ppt::msoGroup);
+    EXPECT_EQ(g->type, sim::ppt::msoGroup);
     EXPECT_EQ(g->items.size(), 4u);
     EXPECT_EQ(g->name, "Korvagraph chart");
     EXPECT_EQ(g->tags.get("KGNATIVEID"), "c1");
@@ -201,8 +201,8 @@ TEST_F(DriftCheck, RotatedBoxesOffByMoreThanHalfAPointAreWrittenAgain) {
         std::vector<ShapeSpec> old;
         for (const auto& r : *records) old.push_back(r.spec);
         ShapeDiff diff = diff_chart_shapes(old, {rect("frame", 0, 0, 300, 200), moved});
-        ppt::FaultRule nudge = fault("Left", "Shape");
-        nudge.action = ppt::FaultAction::perturb;
+        sim::ppt::FaultRule nudge = fault("Left", "Shape");
+        nudge.action = sim::ppt::FaultAction::perturb;
         nudge.perturb_by = c.off;
         nudge.times = 1;
         app->faults.push_back(nudge);

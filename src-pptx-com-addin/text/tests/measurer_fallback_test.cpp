@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "fixture_fonts.h"
-#include "text/font_substitutes.h"
+#include "src-pptx-com-addin/text/tests/fixture_fonts.h"
+#include "src-pptx-com-addin/text/font_substitutes.h"
 
 namespace kg::addin::text {
 namespace {

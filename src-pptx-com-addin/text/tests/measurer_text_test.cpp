@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "fixture_fonts.h"
+#include "src-pptx-com-addin/text/tests/fixture_fonts.h"
 
 namespace kg::addin::text {
 namespace {
@@ -76,7 +76,7 @@ TEST(MeasureText, FamilyInOtherLetterCaseIsAnsweredFromTheCache) {
 
 TEST(MeasureText, EngineInterfaceAnswersPointsAndErrorCodes) {
     FixtureMeasurer m({"KgTestSans-Regular.ttf"});
-    engine::text::TextMeasurer& host = *m.measurer;
+    chart::text::TextMeasurer& host = *m.measurer;
     EXPECT_DOUBLE_EQ(*host.measure("ab", style("KgTest Sans", 10)), 10.6025390625);
     EXPECT_EQ(host.measure("ab", style("Nowhere", 10)).error().code, "font_missing");
     EXPECT_EQ(host.measure("ab", style("KgTest Sans", 0)).error().code, "measure_failed");

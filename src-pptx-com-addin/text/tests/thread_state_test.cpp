@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "../../src/tests/log_fixture.h"
-#include "fixture_fonts.h"
-#include "text/thread_text_state.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+#include "src-pptx-com-addin/text/tests/fixture_fonts.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin::text {
 namespace {

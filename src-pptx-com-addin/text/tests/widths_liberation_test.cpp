@@ -8,7 +8,7 @@
 
 #include "base/json.h"
 #include "platform/text/font_substitutes_seed.h"
-#include "text/direct_write_measurer.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
 
 namespace kg::addin::text {
 namespace {

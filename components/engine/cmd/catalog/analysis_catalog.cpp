@@ -1,7 +1,7 @@
 // The analysis module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kAnalysisCatalogRows[] = {
@@ -12,4 +12,4 @@ constexpr CatalogRow kAnalysisCatalogRows[] = {
 
 std::vector<CommandSpec> analysis_command_catalog() { return specs_from_rows(kAnalysisCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

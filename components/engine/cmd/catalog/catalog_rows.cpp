@@ -1,8 +1,8 @@
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
 #include <string>
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 EnabledCheck enabled_check_of(Enabled e) {
@@ -49,4 +49,4 @@ std::vector<CommandSpec> specs_from_rows(std::span<const CatalogRow> rows) {
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

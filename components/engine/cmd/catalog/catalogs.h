@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/lib/registry.h"
+#include "components/engine/lib/registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 enum class Enabled : std::uint8_t { OpenWorkbook, Always, CanUndo, CanRedo, ClipboardNotEmpty, HasComments };
 
@@ -54,4 +54,4 @@ std::vector<CommandSpec> forecast_command_catalog();
 std::vector<CommandSpec> analysis_command_catalog();
 std::vector<CommandSpec> print_command_catalog();
 
-}  // namespace cellforge
+}  // namespace kg::sheet

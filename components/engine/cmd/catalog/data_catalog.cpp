@@ -1,7 +1,7 @@
 // The data module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kDataCatalogRows[] = {
@@ -30,4 +30,4 @@ constexpr CatalogRow kDataCatalogRows[] = {
 
 std::vector<CommandSpec> data_command_catalog() { return specs_from_rows(kDataCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The draw module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kDrawCatalogRows[] = {
@@ -16,4 +16,4 @@ constexpr CatalogRow kDrawCatalogRows[] = {
 
 std::vector<CommandSpec> draw_command_catalog() { return specs_from_rows(kDrawCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

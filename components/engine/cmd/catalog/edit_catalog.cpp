@@ -1,7 +1,7 @@
 // The edit module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kEditCatalogRows[] = {
@@ -46,4 +46,4 @@ constexpr CatalogRow kEditCatalogRows[] = {
 
 std::vector<CommandSpec> edit_command_catalog() { return specs_from_rows(kEditCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

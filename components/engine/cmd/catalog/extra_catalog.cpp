@@ -1,7 +1,7 @@
 // The extra module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kExtraCatalogRows[] = {
@@ -68,4 +68,4 @@ constexpr CatalogRow kExtraCatalogRows[] = {
 
 std::vector<CommandSpec> extra_command_catalog() { return specs_from_rows(kExtraCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The file module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kFileCatalogRows[] = {
@@ -22,4 +22,4 @@ constexpr CatalogRow kFileCatalogRows[] = {
 
 std::vector<CommandSpec> file_command_catalog() { return specs_from_rows(kFileCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The forecast module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kForecastCatalogRows[] = {
@@ -12,4 +12,4 @@ constexpr CatalogRow kForecastCatalogRows[] = {
 
 std::vector<CommandSpec> forecast_command_catalog() { return specs_from_rows(kForecastCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

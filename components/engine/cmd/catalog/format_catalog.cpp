@@ -1,7 +1,7 @@
 // The format module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kFormatCatalogRows[] = {
@@ -59,4 +59,4 @@ constexpr CatalogRow kFormatCatalogRows[] = {
 
 std::vector<CommandSpec> format_command_catalog() { return specs_from_rows(kFormatCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

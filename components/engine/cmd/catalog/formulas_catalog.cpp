@@ -1,7 +1,7 @@
 // The formulas module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kFormulasCatalogRows[] = {
@@ -28,4 +28,4 @@ constexpr CatalogRow kFormulasCatalogRows[] = {
 
 std::vector<CommandSpec> formulas_command_catalog() { return specs_from_rows(kFormulasCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

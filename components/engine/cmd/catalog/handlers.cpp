@@ -1,8 +1,8 @@
-#include "engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/catalog/handlers.h"
 
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct HandlerRow {
@@ -38,4 +38,4 @@ CommandHandler find_command_handler(std::string_view id) {
     return nullptr;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

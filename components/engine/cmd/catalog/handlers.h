@@ -2,9 +2,9 @@
 // find_command_handler. Each takes the engine and the arguments (an object).
 #pragma once
 
-#include "engine/lib/registry.h"
+#include "components/engine/lib/registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // edit/
 CmdResult cmd_cell_set(Engine& engine, kg::Json args);
@@ -27,4 +27,4 @@ CmdResult cmd_document_inspect(Engine& engine, kg::Json args);
 CmdResult cmd_history_list(Engine& engine, kg::Json args);
 CmdResult cmd_cell_get(Engine& engine, kg::Json args);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The insert module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kInsertCatalogRows[] = {
@@ -50,4 +50,4 @@ constexpr CatalogRow kInsertCatalogRows[] = {
 
 std::vector<CommandSpec> insert_command_catalog() { return specs_from_rows(kInsertCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The inspect module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kInspectCatalogRows[] = {
@@ -17,4 +17,4 @@ constexpr CatalogRow kInspectCatalogRows[] = {
 
 std::vector<CommandSpec> inspect_command_catalog() { return specs_from_rows(kInspectCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The pivot module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kPivotCatalogRows[] = {
@@ -36,4 +36,4 @@ constexpr CatalogRow kPivotCatalogRows[] = {
 
 std::vector<CommandSpec> pivot_command_catalog() { return specs_from_rows(kPivotCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The print module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kPrintCatalogRows[] = {
@@ -15,4 +15,4 @@ constexpr CatalogRow kPrintCatalogRows[] = {
 
 std::vector<CommandSpec> print_command_catalog() { return specs_from_rows(kPrintCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

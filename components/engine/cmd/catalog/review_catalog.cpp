@@ -1,7 +1,7 @@
 // The review module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kReviewCatalogRows[] = {
@@ -22,4 +22,4 @@ constexpr CatalogRow kReviewCatalogRows[] = {
 
 std::vector<CommandSpec> review_command_catalog() { return specs_from_rows(kReviewCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The sheet module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kSheetCatalogRows[] = {
@@ -29,4 +29,4 @@ constexpr CatalogRow kSheetCatalogRows[] = {
 
 std::vector<CommandSpec> sheet_command_catalog() { return specs_from_rows(kSheetCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The slicer module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kSlicerCatalogRows[] = {
@@ -17,4 +17,4 @@ constexpr CatalogRow kSlicerCatalogRows[] = {
 
 std::vector<CommandSpec> slicer_command_catalog() { return specs_from_rows(kSlicerCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The solver module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kSolverCatalogRows[] = {
@@ -13,4 +13,4 @@ constexpr CatalogRow kSolverCatalogRows[] = {
 
 std::vector<CommandSpec> solver_command_catalog() { return specs_from_rows(kSolverCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The spelling module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kSpellingCatalogRows[] = {
@@ -15,4 +15,4 @@ constexpr CatalogRow kSpellingCatalogRows[] = {
 
 std::vector<CommandSpec> spelling_command_catalog() { return specs_from_rows(kSpellingCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,7 +1,7 @@
 // The view module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kViewCatalogRows[] = {
@@ -34,4 +34,4 @@ constexpr CatalogRow kViewCatalogRows[] = {
 
 std::vector<CommandSpec> view_command_catalog() { return specs_from_rows(kViewCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

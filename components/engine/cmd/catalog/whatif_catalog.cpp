@@ -1,7 +1,7 @@
 // The whatif module's commands, in menu order.
-#include "engine/cmd/catalog/catalogs.h"
+#include "components/engine/cmd/catalog/catalogs.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kWhatifCatalogRows[] = {
@@ -20,4 +20,4 @@ constexpr CatalogRow kWhatifCatalogRows[] = {
 
 std::vector<CommandSpec> whatif_command_catalog() { return specs_from_rows(kWhatifCatalogRows); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

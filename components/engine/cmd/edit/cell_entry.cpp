@@ -1,16 +1,16 @@
-#include "engine/cmd/edit/cell_entry.h"
+#include "components/engine/cmd/edit/cell_entry.h"
 
 #include <cmath>
 
-#include "core/cell_input.h"
-#include "engine/cmd/edit/formula_arity.h"
-#include "engine/formula/parser.h"
-#include "engine/lib/args.h"
-#include "engine/lib/edit_transaction.h"
-#include "engine/lib/post_edit_checks.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/core/cell_input.h"
+#include "components/engine/cmd/edit/formula_arity.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/post_edit_checks.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr int kMaxAddedClosingParens = 8;
@@ -239,4 +239,4 @@ CmdResult cmd_range_set_values(Engine& engine, kg::Json args) {
     });
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/workbook/cell.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/cell.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct EditContext;
 
@@ -24,4 +24,4 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
 // they are, arrays and objects their compact JSON text.
 std::string json_to_cell_input(const kg::Json& value);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

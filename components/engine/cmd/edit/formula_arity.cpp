@@ -1,8 +1,8 @@
-#include "engine/cmd/edit/formula_arity.h"
+#include "components/engine/cmd/edit/formula_arity.h"
 
-#include "functions/function_registry.h"
+#include "components/functions/function_registry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::optional<std::string> formula_argument_check(const Expr& formula) {
     constexpr std::size_t kMaxWrittenArgs = 256;
@@ -21,4 +21,4 @@ std::optional<std::string> formula_argument_check(const Expr& formula) {
     return message;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/formula/expr.h"
+#include "components/engine/formula/expr.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // "{name} has too few arguments. Use {signature}" (or "too many") for the
 // first failing call met in a pre-order walk; none when every call passes.
 // Names the registry does not hold pass.
 std::optional<std::string> formula_argument_check(const Expr& formula);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
 // edit.undo and edit.redo: swapping whole shared workbook versions between
 // the document and its history; nothing is replayed or recalculated.
-#include "calc/recalc/dependency_graph.h"
-#include "core/value.h"
-#include "engine/cmd/catalog/handlers.h"
-#include "engine/lib/args.h"
-#include "engine/lib/engine.h"
+#include "components/calc/recalc/dependency_graph.h"
+#include "components/core/value.h"
+#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/engine.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
@@ -64,4 +64,4 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
 CmdResult cmd_edit_undo(Engine& engine, kg::Json args) { return step_history(engine, args, Direction::Undo); }
 CmdResult cmd_edit_redo(Engine& engine, kg::Json args) { return step_history(engine, args, Direction::Redo); }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,10 +1,10 @@
 // file.new (an empty workbook or a sample) and window.activate.
-#include "engine/cmd/catalog/handlers.h"
-#include "engine/cmd/file/sample_workbooks.h"
-#include "engine/lib/args.h"
-#include "engine/lib/engine.h"
+#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/file/sample_workbooks.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/engine.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 CmdResult cmd_file_new(Engine& engine, kg::Json args) {
     if (auto sample = arg_str(args, "sample")) {
@@ -25,4 +25,4 @@ CmdResult cmd_window_activate(Engine& engine, kg::Json args) {
     return kg::Json{{"index", *index}, {"title", document_title(engine.workbooks[*index])}};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

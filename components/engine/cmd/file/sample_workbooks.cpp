@@ -1,10 +1,10 @@
-#include "engine/cmd/file/sample_workbooks.h"
+#include "components/engine/cmd/file/sample_workbooks.h"
 
-#include "engine/lib/engine.h"
-#include "engine/lib/execute.h"
-#include "engine/workbook/charts.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/charts.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // The step after which the sales script gives its pie chart one series.
@@ -203,4 +203,4 @@ std::optional<Workbook> build_sample_workbook(std::string_view name, std::vector
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Engine;
 
@@ -36,4 +36,4 @@ bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std:
 // its script failed (every command runs even after a failure).
 std::optional<Workbook> build_sample_workbook(std::string_view name, std::vector<std::string>* warnings = nullptr);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -3,15 +3,15 @@
 #include <cstdint>
 
 #include "base/unicode_text.h"
-#include "engine/cmd/catalog/handlers.h"
-#include "engine/cmd/overview/overview_json.h"
-#include "engine/lib/args.h"
-#include "engine/lib/engine.h"
-#include "engine/display/cell_text.h"
-#include "engine/io/json_values.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/overview/overview_json.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/io/json_values.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // Labels most recent first, at most `limit` of them.
@@ -122,4 +122,4 @@ CmdResult cmd_cell_get(Engine& engine, kg::Json args) {
         {"hyperlink", link != s.hyperlinks.end() ? hyperlink_to_json(link->second) : kg::Json(nullptr)}};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

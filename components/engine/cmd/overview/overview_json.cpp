@@ -1,13 +1,13 @@
-#include "engine/cmd/overview/overview_json.h"
+#include "components/engine/cmd/overview/overview_json.h"
 
 #include <cmath>
 
-#include "engine/io/json_values.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/engine/io/json_values.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr const char* kVisibilityNames[] = {"Visible", "Hidden", "VeryHidden"};
@@ -146,4 +146,4 @@ kg::Json hyperlink_to_json(const Hyperlink& link) {
     return kg::Json{{"target", link.target}, {"tooltip", inspect_opt_json(link.tooltip)}, {"external", link.external}};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/json.h"
-#include "core/cell_ref.h"
-#include "core/value.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme);
 kg::Json table_inspect_json(const Table& table);
@@ -35,4 +35,4 @@ std::vector<std::string> cells_to_a1_texts(const std::vector<CellRef>& cells);
 kg::Json comment_to_json(const Comment& comment);
 kg::Json hyperlink_to_json(const Hyperlink& link);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

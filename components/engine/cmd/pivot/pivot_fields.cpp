@@ -1,10 +1,10 @@
-#include "engine/cmd/pivot/pivot_fields.h"
+#include "components/engine/cmd/pivot/pivot_fields.h"
 
 #include <algorithm>
 
 #include "base/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::string_view kInsertPivot = "insert.pivotTable";
@@ -253,4 +253,4 @@ kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const Pivot
     return true;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/workbook/pivots.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/pivots.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // What the field rules need of a pivot source: one unique name per source
 // column, left to right, and per column whether it is numeric (some value,
@@ -61,4 +61,4 @@ kg::Result<bool, CmdError> add_pivot_field(std::string_view command, PivotTable&
 kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const PivotSourceFields& source,
                                                   std::string_view area, const kg::Json& list);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
-#include "engine/cmd/print/cell_display.h"
+#include "components/engine/cmd/print/cell_display.h"
 
 #include <algorithm>
 
-#include "engine/display/cell_text.h"
-#include "engine/display/table_style.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/display/table_style.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 bool print_border_drawn(const BorderLine& line) { return line.style != BorderStyle::None; }
@@ -103,4 +103,4 @@ std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::
     return std::nullopt;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

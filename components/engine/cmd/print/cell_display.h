@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "calc/condformat/conditional_format.h"
-#include "core/cell_ref.h"
-#include "core/value.h"
-#include "engine/workbook/style.h"
-#include "engine/workbook/workbook.h"
+#include "components/calc/condformat/conditional_format.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/style.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct CellPrintRecord {
     CellRef at;
@@ -52,4 +52,4 @@ std::optional<CellPrintRecord> page_cell_display(const Workbook& workbook, std::
 // channel (fg + 3 x bg) / 4 with a missing fg black and a missing bg white.
 std::optional<Rgb8> print_fill_color(const Fill& fill, const Theme& theme);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/shared/cell_object_moves.h"
 
 #include <limits>
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 bool picture_fits(CellRef p) { return p.row <= kLastRow && p.col <= kLastCol; }
@@ -72,4 +72,4 @@ std::pair<std::uint32_t, std::uint32_t> range_line_span(const RangeRef& range, E
     return {range.start.col, range.end.col};
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,11 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "core/cell_ref.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct LineShift {
     EditAxis axis = EditAxis::Rows;
@@ -37,4 +37,4 @@ std::optional<std::pair<std::uint32_t, LineInfo>> take_moved_column_record(std::
 // (first, last) line of a range on an axis.
 std::pair<std::uint32_t, std::uint32_t> range_line_span(const RangeRef& range, EditAxis axis);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,6 +1,6 @@
-#include "engine/cmd/shared/cell_scans.h"
+#include "components/engine/cmd/shared/cell_scans.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr RangeRef kWholeSheet{{0, 0}, {kLastRow, kLastCol}};
@@ -103,4 +103,4 @@ std::uint64_t count_value_cells(const Sheet& sheet) {
     return n;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -8,10 +8,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct FormulaCell {
     CellRef at;
@@ -37,4 +37,4 @@ bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint3
 std::uint64_t count_formula_cells(const Sheet& sheet);
 std::uint64_t count_value_cells(const Sheet& sheet);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,8 +1,8 @@
-#include "engine/cmd/shared/cond_format_points.h"
+#include "components/engine/cmd/shared/cond_format_points.h"
 
-#include "calc/condformat/conditional_format.h"
+#include "components/calc/condformat/conditional_format.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 // Formula thresholds are evaluated at the first cell of the rule's ranges.
@@ -50,4 +50,4 @@ std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook,
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

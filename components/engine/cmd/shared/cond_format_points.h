@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/workbook.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The value of each threshold of the rule, in stop order: a colour scale's
 // stops, a data bar's minimum and maximum, an icon set's thresholds.
@@ -19,4 +19,4 @@ std::vector<double> cf_scale_points(const Workbook& workbook, std::uint32_t shee
 std::vector<std::pair<double, Rgb8>> color_scale_stops(const Workbook& workbook, std::uint32_t sheet,
                                                        const CondFormat& format);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,12 +1,12 @@
-#include "engine/cmd/shared/data_routines.h"
+#include "components/engine/cmd/shared/data_routines.h"
 
 #include "base/unicode_text.h"
-#include "engine/cmd/overview/overview_json.h"
-#include "engine/io/cond_format_values.h"
-#include "engine/lib/engine.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/cmd/overview/overview_json.h"
+#include "components/engine/io/cond_format_values.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::uint32_t kFirstBoundColumn = 3;  // column D: the forecast table's bounds start here
@@ -150,4 +150,4 @@ std::map<std::string, std::size_t> table_column_index_map(const std::vector<Tabl
     return out;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

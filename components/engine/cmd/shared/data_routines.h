@@ -14,14 +14,14 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "core/cell_ref.h"
-#include "core/value.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/validations_cond_formats.h"
-#include "functions/forecast/timeline.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/core/value.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/functions/forecast/timeline.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class OpenWorkbook;
 
@@ -80,4 +80,4 @@ std::vector<HeaderRow> table_header_ranges(const Workbook& workbook);
 std::vector<CellRef> range_list_cells(const std::vector<RangeRef>& ranges);
 std::map<std::string, std::size_t> table_column_index_map(const std::vector<TableColumn>& columns);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

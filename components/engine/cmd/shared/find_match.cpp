@@ -1,4 +1,4 @@
-#include "engine/cmd/shared/find_match.h"
+#include "components/engine/cmd/shared/find_match.h"
 
 #include <vector>
 
@@ -6,9 +6,9 @@
 #include <unicode/unistr.h>
 
 #include "base/unicode_text.h"
-#include "engine/display/cell_text.h"
+#include "components/engine/display/cell_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 struct FindPatternToken {
@@ -108,4 +108,4 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
     return found;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

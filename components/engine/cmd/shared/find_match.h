@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // Whole-text match by Unicode scalar values, exact case: an unescaped "*"
 // matches any run, "?" one character, "~x" the character x; a final "~" is
@@ -43,4 +43,4 @@ struct FindMatch {
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
                                          std::optional<CellRef> after);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

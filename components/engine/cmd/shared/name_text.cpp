@@ -1,10 +1,10 @@
-#include "engine/cmd/shared/name_text.h"
+#include "components/engine/cmd/shared/name_text.h"
 
 #include <unicode/uchar.h>
 
 #include "base/unicode_text.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair) {
     std::string out;
@@ -79,4 +79,4 @@ bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t 
     return false;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

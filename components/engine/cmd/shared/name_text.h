@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/lib/cmd_error.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/cmd_error.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair);
 // Every pair of apostrophes becomes one; a single apostrophe stays.
@@ -39,4 +39,4 @@ std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text
 bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                           const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

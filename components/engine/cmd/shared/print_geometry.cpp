@@ -1,14 +1,14 @@
-#include "engine/cmd/shared/print_geometry.h"
+#include "components/engine/cmd/shared/print_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr float kFiveDegrees = 0.08726647f;
@@ -101,4 +101,4 @@ bool range_has_number(const Sheet& sheet, const RangeRef& range) {
     return hit;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 struct PagePoint {
     float x = 0;
@@ -44,4 +44,4 @@ std::vector<CellRef> uncovered_cells(const RangeRef& range, const std::vector<Ra
 // A cell of the range holds a Number.
 bool range_has_number(const Sheet& sheet, const RangeRef& range);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,11 +1,11 @@
-#include "engine/cmd/shared/sizing.h"
+#include "components/engine/cmd/shared/sizing.h"
 
 #include <algorithm>
 
-#include "engine/cmd/shared/cell_object_moves.h"
-#include "engine/cmd/shared/print_geometry.h"
+#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/shared/print_geometry.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> size_line_spans(const std::vector<RangeRef>& ranges, EditAxis axis) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
@@ -55,4 +55,4 @@ std::vector<std::string> drop_password_notice(std::vector<std::string> notices) 
     return notices;
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

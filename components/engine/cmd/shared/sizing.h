@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/cell_ref.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/validations_cond_formats.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // (first, last) lines of each range on the axis being sized.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> size_line_spans(const std::vector<RangeRef>& ranges, EditAxis axis);
@@ -27,4 +27,4 @@ bool rule_covers_cell(const CondFormat& rule, std::uint32_t row, std::uint32_t c
 // The notices of an opened file without the password-removed notice.
 std::vector<std::string> drop_password_notice(std::vector<std::string> notices);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,18 +1,18 @@
-#include "engine/cmd/sheet/line_commands.h"
+#include "components/engine/cmd/sheet/line_commands.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/cmd/catalog/handlers.h"
-#include "engine/cmd/shared/cell_object_moves.h"
-#include "engine/cmd/sheet/structural_edit.h"
-#include "engine/lib/args.h"
-#include "engine/lib/edit_transaction.h"
-#include "engine/lib/engine.h"
-#include "engine/workbook/sheet_access.h"
+#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_access.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 constexpr std::string_view kProtectedSheetText = "The cell or chart you're trying to change is on a protected sheet.";
@@ -293,4 +293,4 @@ CmdResult cmd_sheet_previous(Engine& engine, kg::Json) {
     return kg::Json(nullptr);
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "base/json.h"
-#include "engine/lib/cmd_error.h"
-#include "engine/rewrite/reference_rewrites.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/rewrite/reference_rewrites.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 class Engine;
 
@@ -38,4 +38,4 @@ void forget_clipboard_of_active_workbook(Engine& engine);
 // at the ends (no wrap-around); no sheet change when none is reached.
 void step_active_sheet(Engine& engine, int step);
 
-}  // namespace cellforge
+}  // namespace kg::sheet

@@ -1,21 +1,21 @@
-#include "engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/sheet/structural_edit.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/value.h"
-#include "engine/cmd/shared/cell_object_moves.h"
-#include "engine/formula/printer.h"
-#include "engine/rewrite/map_expr_refs.h"
-#include "engine/workbook/charts.h"
-#include "engine/workbook/drawings.h"
-#include "engine/workbook/sheet_access.h"
-#include "engine/workbook/sheet_geometry.h"
-#include "engine/workbook/validations_cond_formats.h"
+#include "components/core/value.h"
+#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 
-namespace cellforge {
+namespace kg::sheet {
 namespace {
 
 std::uint32_t structural_axis_limit(EditAxis axis) { return axis == EditAxis::Rows ? kSheetRows : kSheetCols; }
@@ -310,4 +310,4 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
     }
 }
 
-}  // namespace cellforge
+}  // namespace kg::sheet

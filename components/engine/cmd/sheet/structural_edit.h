@@ -9,11 +9,11 @@
 #include <optional>
 #include <string_view>
 
-#include "core/cell_ref.h"
-#include "engine/rewrite/reference_rewrites.h"
-#include "engine/workbook/workbook.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/workbook.h"
 
-namespace cellforge {
+namespace kg::sheet {
 
 // The range after the edit, as a reference to it in a formula of the edited
 // sheet would become; none when it is deleted or pushed off the sheet.
@@ -33,4 +33,4 @@ void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count
 // chart series texts and sparkline sources of the whole workbook.
 void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit);
 
-}  // namespace cellforge
+}  // namespace kg::sheet
