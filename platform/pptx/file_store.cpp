@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "base/file_replace.h"
 #include "platform/ppt/model.h"
 
 namespace kg::sim::ppt {
@@ -33,22 +34,11 @@ public:
     }
 
     Result<void> write(const std::string& path, std::string_view bytes) override {
-        // A temporary file beside it, renamed over it: a failure leaves the old file.
-        const std::string temp = path + ".kgtmp" + std::to_string(::getpid());
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), std::streamsize(bytes.size()));
-            out.flush();
-            if (!out) {
-                std::remove(temp.c_str());
-                return Error{"write_failed", "The file " + path + " can't be written."};
-            }
-        }
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (ec) {
-            std::remove(temp.c_str());
-            return Error{"write_failed", "The file " + path + " can't be written: " + ec.message()};
+        // A fresh temporary file beside it, renamed over it: a failure leaves
+        // the old file; planted links and device nodes are not written through.
+        auto saved = replace_file(path, bytes);
+        if (!saved.ok()) {
+            return Error{"write_failed", "The file " + path + " can't be written: " + saved.error().message};
         }
         return {};
     }

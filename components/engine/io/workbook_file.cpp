@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_replace.h"
 #include "components/engine/io/workbook_json.h"
 
 namespace kg::sheet::io {
@@ -59,41 +60,10 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     return out;
 }
 
-kg::Result<void> replace_file_contents(const std::string& path, std::string_view bytes) {
-    const std::string tmp = path + ".zrtmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return io_error("write", tmp);
-    auto give_up = [&](const char* what) {
-        kg::Error e = io_error(what, tmp);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return e;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return give_up("write");
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) return give_up("flush");
-    if (::close(fd) != 0) {
-        kg::Error e = io_error("close", tmp);
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        kg::Error e = io_error("replace", path);
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    return {};
-}
-
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path) {
     auto text = write_workbook_json(workbook);
     if (!text.ok()) return text.error();
-    return replace_file_contents(path, *text);
+    return kg::replace_file(path, *text);
 }
 
 }  // namespace kg::sheet::io

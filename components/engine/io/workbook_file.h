@@ -1,9 +1,9 @@
 // Loading and saving native JSON workbook files.
 //
-// Saving never loses the previous file: the text goes to "<path>.zrtmp" in
-// the same folder, is flushed to the disk, and only then renamed over the
-// target; on any failure the temporary file is removed and the old file is
-// left as it was.
+// Saving never loses the previous file: the text goes to a fresh temporary
+// file in the same folder, is flushed to the disk, and only then renamed over
+// the target; on any failure the temporary file is removed and the old file
+// is left as it was (kg::replace_file).
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,10 @@ inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  
 // Errors: "not_found" / "io_error" for the file system, "file_too_large",
 // "invalid_workbook_json" with the reader's text ("... at line L column C").
 kg::Result<Workbook> load_workbook_json_file(const std::string& path);
-// Errors: the writer's or "io_error".
+// Saved as kg::replace_file saves (a fresh temporary file renamed over the
+// old one, which keeps its mode; links followed to their file; a target that
+// is not a regular file refused). Errors: the writer's, "io_error",
+// "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
-// The same for bytes already made (the writer's output).
-kg::Result<void> replace_file_contents(const std::string& path, std::string_view bytes);
 
 }  // namespace kg::sheet::io

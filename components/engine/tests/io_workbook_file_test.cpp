@@ -36,23 +36,21 @@ TEST(IoWorkbookFile, SaveThenLoad) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->cells.set(2, 1, Cell{Value::number(7), nullptr, 0});
     ASSERT_TRUE(save_workbook_json_file(wb, path).ok());
-    EXPECT_FALSE(fs::exists(path + ".zrtmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
     auto back = load_workbook_json_file(path);
     ASSERT_TRUE(back.ok()) << back.error().message;
     EXPECT_EQ(back->sheet(0).cells.get(2, 1)->value.as_number(), 7.0);
     EXPECT_EQ(slurp(path), *write_workbook_json(*back));
 }
 
-TEST(IoWorkbookFile, FailedSaveKeepsTheOldFile) {
+TEST(IoWorkbookFile, SaveOntoAFolderIsRefused) {
     TempDir dir;
     const std::string path = (dir.path / "book.json").string();
-    ASSERT_TRUE(save_workbook_json_file(new_workbook(), path).ok());
-    const std::string before = slurp(path);
-    // A temporary path that cannot be created: a folder stands in its place.
-    fs::create_directory(path + ".zrtmp");
+    fs::create_directory(path);
     auto r = save_workbook_json_file(new_workbook(), path);
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(slurp(path), before);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, "not_regular_file");
+    EXPECT_TRUE(fs::is_directory(path));
 }
 
 TEST(IoWorkbookFile, LoadErrors) {

@@ -19,8 +19,21 @@ expect_run(ARGS calc copy.json EXIT 0 STDOUT "\"changed\": \\[\\]")
 # A damaged file: the reader's message with its place, and nothing written.
 expect_run(ARGS calc ${DAMAGED} --out out.json EXIT 1
            STDERR "invalid_workbook_json: invalid number at line 3 column 103")
-if(EXISTS out.json OR EXISTS out.json.zrtmp)
-  message(FATAL_ERROR "calc wrote a file for a damaged workbook")
+file(GLOB _left out.json .out.json.*)
+if(_left)
+  message(FATAL_ERROR "calc wrote a file for a damaged workbook: ${_left}")
+endif()
+
+# A save onto something that is not a regular file is refused, and the
+# node stays what it was.
+# (A named pipe stands for a device node, so that a regression cannot replace
+# a real device of the machine running the tests.)
+file(REMOVE pipe.json)
+execute_process(COMMAND mkfifo pipe.json)
+expect_run(ARGS calc copy.json --out pipe.json EXIT 1 STDERR "not_regular_file")
+execute_process(COMMAND stat -c %F pipe.json OUTPUT_VARIABLE _kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT _kind STREQUAL "fifo")
+  message(FATAL_ERROR "calc --out pipe.json: the pipe became a ${_kind}")
 endif()
 
 expect_run(ARGS cells ${BOOK} Nowhere!A1 EXIT 1 STDERR "no sheet named 'Nowhere'")

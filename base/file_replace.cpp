@@ -1,0 +1,135 @@
+#include "base/file_replace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kg {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+constexpr int kMaxNameTries = 16;
+
+Error io_error(const std::string& what, const std::string& path, int err) {
+    return Error{"io_error", "can't " + what + " '" + path + "': " + std::strerror(err)};
+}
+
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// 16 random hex digits for a temporary name.
+std::string random_suffix() {
+    unsigned char bytes[8] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<std::string> resolve_file_links(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return io_error("read the link", current, errno);
+        if (static_cast<std::size_t>(n) >= target.size()) {
+            return Error{"io_error", "can't read the link '" + current + "': its target is too long"};
+        }
+        target.resize(static_cast<std::size_t>(n));
+        current = (target.empty() || target[0] == '/') ? target : folder_of(current) + "/" + target;
+    }
+    return Error{"link_loop", "'" + path + "' leads through more than 40 symbolic links"};
+}
+
+Result<void> replace_file(const std::string& path, std::string_view bytes) {
+    auto resolved = resolve_file_links(path);
+    if (!resolved.ok()) return resolved.error();
+    const std::string target = *resolved;
+
+    struct stat old {};
+    bool had_file = false;
+    if (::lstat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            return Error{"not_regular_file", "'" + path + "' is not a regular file; nothing was written"};
+        }
+        had_file = true;
+    } else if (errno != ENOENT) {
+        return io_error("look at", target, errno);
+    }
+
+    // A fresh name in the target's folder, created exclusively: an existing
+    // file or link of that name is never opened.
+    const std::string stem = folder_of(target) + "/." + name_of(target) + ".";
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < kMaxNameTries && fd < 0; ++attempt) {
+        temp = stem + random_suffix() + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return io_error("write", temp, errno);
+    }
+    if (fd < 0) return io_error("write", temp, EEXIST);
+
+    auto give_up = [&](const char* what) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return io_error(what, temp, err);
+    };
+    if (had_file) {
+        // Owner first: changing the owner may clear set-id bits, which the
+        // mode then restores where allowed. Either may be refused to an
+        // unprivileged process for a file it does not own; the permission
+        // bits must hold, so their failure fails the save.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) { /* keep our group */ }
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return give_up("set the permissions of");
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return give_up("write");
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return give_up("flush");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return give_up("close");
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return io_error("replace", target, err);
+    }
+    return {};
+}
+
+}  // namespace kg

@@ -1,0 +1,34 @@
+// Replacing a file's contents as a save does: the new bytes go to a fresh
+// temporary file beside the target, which is then renamed over it, so a
+// failure at any step leaves the old file as it was.
+//
+// The save cannot be turned against the user:
+// - the temporary file has a unique random name and is created exclusively
+//   without following links, so a link planted beside the target is never
+//   written through;
+// - a target that exists and is not a regular file (a device, a folder, a
+//   pipe) is refused and nothing is written;
+// - a target reached through symbolic links is written at the file the links
+//   lead to, and the links stay links;
+// - the new file keeps the old file's permission bits, and its owner and
+//   group where the process may set them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace kg {
+
+// Errors: "not_regular_file" (the target, or what its links lead to, exists
+// and is not a regular file), "link_loop" (more than 40 links), "io_error"
+// (the system's reason, with the path).
+Result<void> replace_file(const std::string& path, std::string_view bytes);
+
+// The file that `path` names once its symbolic links are followed (the path
+// itself when it is no link). A link to a missing file gives the missing
+// file's path, so a save creates it there. "link_loop" past 40 links.
+Result<std::string> resolve_file_links(const std::string& path);
+
+}  // namespace kg
