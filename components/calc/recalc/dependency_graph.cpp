@@ -123,7 +123,7 @@ void compact_dirty_indexes(DependencyGraph& graph) {
     }
 }
 
-void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook) {
+void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, std::vector<CellKey>* unparsed) {
     graph = DependencyGraph{};
     std::size_t cells = 0;
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) cells += workbook.sheet(s).cells.size();
@@ -133,7 +133,10 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook) 
         workbook.sheet(s).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!cell.formula) return;
             const std::shared_ptr<const Expr> tree = cell.formula->ast_shared();
-            if (!tree) return;
+            if (!tree) {
+                if (unparsed != nullptr) unparsed->push_back(CellKey{s, row, col});
+                return;
+            }
             ExprReferences refs = collect_expr_references(workbook, s, *tree);
             set_cell_dependencies(graph, CellKey{s, row, col}, CellReferences{std::move(refs.areas), refs.is_volatile});
         });

@@ -72,8 +72,10 @@ void remove_cell_dependencies(DependencyGraph& graph, const CellKey& cell);
 // Folds queued and removed spans into the indexes touched since the last
 // call; call once after every batch of the two calls above.
 void compact_dirty_indexes(DependencyGraph& graph);
-// The graph of every formula of the workbook that parses.
-void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook);
+// The graph of every formula of the workbook that parses. The formula cells
+// whose text does not parse (never registered) go to `unparsed` when given.
+void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook,
+                              std::vector<CellKey>* unparsed = nullptr);
 
 bool is_registered(const DependencyGraph& graph, const CellKey& cell);
 // Formula cells that read the cell; a reader may appear more than once.

@@ -71,13 +71,18 @@ std::vector<PassFormula> pass_formulas(const Workbook& workbook, const std::vect
     return out;
 }
 
-// The rounds of iterative calculation after a pass's first evaluation.
-void iterate(RecalcHost& host, const CalcSettings& settings) {
+// The rounds of iterative calculation after a pass's first evaluation. The
+// rounds stop at the workbook's maximum, at kIterationBudget member
+// evaluations, or once the rounds have spent `step_budget` evaluation steps
+// (a round over large areas costs far more than one over a few cells), which
+// ever comes first; the members keep the values of the last round.
+void iterate(RecalcHost& host, const CalcSettings& settings, std::uint64_t step_budget) {
     const std::uint64_t n = std::max<std::uint64_t>(host.cycle_members().size(), 1);
     const std::uint64_t limit = std::max<std::uint64_t>(
         1, std::min<std::uint64_t>(kIterationBudget / n, settings.max_iterations));
+    const std::uint64_t steps_before = host.steps_spent();
     std::uint64_t rounds = 1;
-    while (rounds < limit) {
+    while (rounds < limit && host.steps_spent() - steps_before < step_budget) {
         bool settled = true;
         for (const CellKey& m : host.cycle_members()) {
             const Value now = host.result_of(m);
@@ -151,7 +156,7 @@ void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellK
         host.set_iterative(workbook.calc.iterative);
         run_with_eval_stack([&] {
             for (const PassFormula& f : host.formulas()) host.evaluate_root(f.cell);
-            if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc);
+            if (workbook.calc.iterative && !host.cycle_members().empty()) iterate(host, workbook.calc, engine.iteration_step_budget);
         });
         profile("  eval " + std::to_string(host.result_count()) + " formulas " + ms(now_unix_millis() - started) + " ms");
         engine.last_formula_count = host.result_count();
@@ -176,7 +181,16 @@ void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellK
 }
 
 void recalc_full(CalcEngine& engine, Workbook& workbook) {
-    rebuild_dependency_graph(engine.graph, workbook);
+    // A formula whose text does not parse (a damaged or hand-made file) shows
+    // #NAME?, as it does once edited, and its readers compute from that: a
+    // value saved beside it is never taken for its result.
+    std::vector<CellKey> unparsed;
+    rebuild_dependency_graph(engine.graph, workbook, &unparsed);
+    const Value name = Value::error(CellError::Name);
+    for (const CellKey& k : unparsed) {
+        if (values_equal(workbook.sheet(k.sheet).cells.get(k.row, k.col)->value, name)) continue;
+        workbook.sheet_mut(k.sheet)->cells.get_mut(k.row, k.col)->value = name;
+    }
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& view = workbook.sheet(s);
         if (view.spilled.empty() && view.spill_anchors.empty()) continue;

@@ -21,16 +21,22 @@ namespace kg::sheet {
 
 struct Workbook;
 
+inline constexpr std::uint64_t kIterationStepBudget = 10'000'000;
+
 // The recalculation state of one open document.
 struct CalcEngine {
     std::vector<CellKey> circular_cells;  // where the last pass met a cycle, in the order met
     DependencyGraph graph;
     std::uint64_t random_state = 0x9E3779B97F4A7C15ull;
     std::uint64_t last_formula_count = 0;
+    // The evaluation steps iterative calculation may spend in one pass after
+    // its first round (as much as one evaluation may spend, under a second of
+    // work): a hostile iteration limit then costs no more than that.
+    std::uint64_t iteration_step_budget = kIterationStepBudget;
 };
 
 // Rebuilds the graph and recalculates every formula cell (whatever the
-// calculation mode).
+// calculation mode); a formula whose text does not parse shows #NAME?.
 void recalc_full(CalcEngine& engine, Workbook& workbook);
 // Recalculates what the changed cells affect (in Manual mode only the
 // changed cells themselves).

@@ -106,6 +106,9 @@ public:
     void start_iteration_round();
     // The member's result of this round, or Empty.
     Value result_of(const CellKey& cell) const;
+    // Evaluation steps (nodes and array elements, as the evaluation budget
+    // counts them) spent by every formula evaluated so far in this pass.
+    std::uint64_t steps_spent() const { return steps_spent_; }
 
 private:
     // Suspended: waiting on evaluate_root's work list for a cell put off
@@ -137,6 +140,7 @@ private:
     std::unordered_map<std::uint64_t, std::size_t> spills_per_sheet_;
     std::unordered_map<std::uint64_t, std::optional<RangeRef>> used_extents_;
     std::uint64_t& random_state_;
+    std::uint64_t steps_spent_ = 0;
     double now_;
     std::uint64_t depth_ = 0;
     bool iterative_ = false;

@@ -63,9 +63,27 @@ TEST(RecalcCells, AFormulaThatDoesNotParseShowsName) {
     Book b;
     b.type("A1", "=1+");
     b.full();
-    EXPECT_EQ(b.show("A1"), "<empty>");  // a full recalculation leaves it alone
+    EXPECT_EQ(b.show("A1"), "#NAME?");
     b.edit("A1", "=1+");
     EXPECT_EQ(b.show("A1"), "#NAME?");
+}
+
+// A file may carry a formula that does not parse beside a saved value: the
+// value is never taken for its result, and its readers compute from #NAME?.
+TEST(RecalcFull, FormulasThatDoNotParseNeverKeepTheirSavedValues) {
+    const std::string too_deep = std::string(300, '(') + "1" + std::string(300, ')');
+    for (const std::string& text : {std::string("SUM(((("), std::string("1+"), too_deep}) {
+        Book b;
+        put(b.wb, "A1", "=1", Value::number(42));
+        auto formula = std::make_shared<Formula>();
+        formula->text = text;
+        b.wb.sheet_mut(0)->cells.get_mut(0, 0)->formula = formula;
+        b.type("B1", "=A1*2");
+        b.type("C1", "=IFERROR(A1,7)");
+        ASSERT_EQ(formula->ast_shared(), nullptr) << text;
+        b.full();
+        EXPECT_EQ(b.shows({"A1", "B1", "C1"}), "#NAME? #NAME? 7") << text;
+    }
 }
 
 TEST(RecalcCycles, BothCellsShowCircAndTheFirstIsReported) {
@@ -96,6 +114,25 @@ TEST(RecalcCycles, IterationRunsUntilTheLimitWhenValuesNeverSettle) {
     // Each round evaluates A1, which reaches B1, which reads A1's last value.
     EXPECT_EQ(b.shows({"A1", "B1"}), "200 199");
     EXPECT_TRUE(b.engine.circular_cells.empty());
+}
+
+// The rounds' work is bounded, not only their count: a cycle over a large
+// area under a huge iteration limit stops once the step budget is spent.
+TEST(RecalcCycles, IterationStopsWhenItsWorkBudgetIsSpent) {
+    Book b;
+    b.wb.calc.iterative = true;
+    b.wb.calc.max_iterations = 4'000'000'000u;
+    b.wb.calc.max_change = 0;
+    b.engine.iteration_step_budget = 200'000;
+    b.type("A1", "=A1+SUMPRODUCT(ROW(C1:C1000))");
+    ProfileCapture profile("");
+    b.full();
+    const std::string lines = profile.finish();
+    // About 1,000 steps a round: the budget allows some 200 rounds, not 4e9.
+    const double a1 = cell_value_at(b.wb.sheet(0), 0, 0).as_number();
+    const double rounds = a1 / 500500.0;
+    EXPECT_GE(rounds, 20.0) << lines;
+    EXPECT_LE(rounds, 201.0) << lines;
 }
 
 TEST(RecalcCycles, IterationStopsWhenTheChangeIsSmall) {
