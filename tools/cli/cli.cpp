@@ -94,9 +94,11 @@ int print_json(const Json& value) {
 }
 
 int fail(const Error& error) {
-    std::cerr << g_tool << ": " << error.code << ": " << error.message << '\n';
+    warn(error);
     return 1;
 }
+
+void warn(const Error& error) { std::cerr << g_tool << ": " << error.code << ": " << error.message << '\n'; }
 
 int usage_error(std::string_view message) {
     std::cerr << g_tool << ": " << message << "\nTry '" << g_tool << " --help'.\n";

@@ -45,6 +45,8 @@ int run_tool(std::string_view tool, int argc, char** argv);
 
 // Prints "<tool>: <code>: <message>" on stderr and returns exit code 1.
 int fail(const Error& error);
+// The same line for a failure the command reports and goes on past.
+void warn(const Error& error);
 // Prints a usage error on stderr and returns exit code 2.
 int usage_error(std::string_view message);
 

@@ -108,7 +108,18 @@ int cmd_charts(Args args) {
     auto deck = open_deck(args[0]);
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
+    // One chart that cannot be read (a chart type this version does not draw,
+    // a damaged document) does not hide the others: it is listed under
+    // "failed" with its error, as much of its record as could be read, and a
+    // line on standard error.
     Json charts = Json::array();
+    Json failed = Json::array();
+    auto report_failure = [&](const std::string& ref, Json entry, const OpError& e) {
+        entry["chart_ref"] = ref;
+        entry["error"] = Json{{"code", e.code}, {"message", e.message}};
+        failed.push_back(std::move(entry));
+        warn(Error{e.code, "chart " + ref + ": " + e.message});
+    };
     for (const auto& slide : deck->presentation->slides) {
         auto slide_obj = deck->app->object_of(slide);
         auto records = addin::read_slide_chart_records(slide_obj.get());
@@ -116,15 +127,23 @@ int cmd_charts(Args args) {
         for (const auto& r : *records) {
             const std::string ref = "pptcom:" + r.id;
             auto record = addin::read_native_chart_record(app.get(), ref);
-            if (!record) return fail(op_failure(record.error()));
+            if (!record) {
+                report_failure(ref, Json::object(), record.error());
+                continue;
+            }
             auto elements = addin::chart_elements_json(app.get(), ref);
-            if (!elements) return fail(op_failure(elements.error()));
+            if (!elements) {
+                report_failure(ref, std::move(*record), elements.error());
+                continue;
+            }
             (*record)["origin"] = (*elements)["origin"];
             (*record)["elements"] = (*elements)["elements"];
             charts.push_back(std::move(*record));
         }
     }
-    return print_json(Json{{"charts", std::move(charts)}});
+    Json out{{"charts", std::move(charts)}};
+    if (!failed.empty()) out["failed"] = std::move(failed);
+    return print_json(out);
 }
 
 int cmd_redraw(Args args) {

@@ -47,3 +47,31 @@ expect_run(ARGS redraw deck.pptx pptcom:nothing EXIT 1 STDERR "not_found: no cha
 expect_run(ARGS redraw deck.pptx chart EXIT 1 STDERR "invalid_ref")
 expect_run(ARGS insert deck.pptx --slide 1 EXIT 2 STDERR "needs DECK.pptx --slide N --type TYPE")
 expect_run(ARGS insert deck.pptx --slide 1 --type line --at 1,2,0,4 EXIT 2 STDERR "--at takes X,Y,W,H")
+
+# A deck where one chart's document names a chart type this version does not
+# draw: the other charts are listed, the unreadable one under "failed".
+expect_run(ARGS new two.pptx --slides 2 EXIT 0)
+expect_run(ARGS insert two.pptx --slide 1 --type stackedBar EXIT 0)
+expect_run(ARGS insert two.pptx --slide 2 --type line EXIT 0)
+file(REMOVE_RECURSE two)
+file(MAKE_DIRECTORY two)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ../two.pptx WORKING_DIRECTORY two)
+file(GLOB _tags two/ppt/tags/*.xml)
+set(_changed 0)
+foreach(_tag IN LISTS _tags)
+  file(READ "${_tag}" _xml)
+  string(REPLACE "chartType&quot;:&quot;stackedBar&quot;" "chartType&quot;:&quot;radar&quot;" _new "${_xml}")
+  if(NOT _new STREQUAL _xml)
+    file(WRITE "${_tag}" "${_new}")
+    math(EXPR _changed "${_changed} + 1")
+  endif()
+endforeach()
+if(NOT _changed EQUAL 1)
+  message(FATAL_ERROR "expected one stored stackedBar document, changed ${_changed}")
+endif()
+file(GLOB_RECURSE _parts RELATIVE "${CMAKE_CURRENT_BINARY_DIR}/two" "${CMAKE_CURRENT_BINARY_DIR}/two/*")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../radar.pptx --format=zip ${_parts} WORKING_DIRECTORY two)
+# (STDOUT last: its unbalanced "[" would join the arguments after it.)
+expect_run(ARGS charts radar.pptx EXIT 0
+           STDERR "unsupported_chart: chart pptcom:[0-9a-f-]+: chart type \"radar\" is not drawn yet"
+           STDOUT "\"charts\": \\[\n.*\"chartType\": \"line\".*\"failed\": \\[\n.*\"code\": \"unsupported_chart\"")
