@@ -2,8 +2,9 @@
 // of a formula at a cell of a scratch workbook.
 //
 // The workbook has one sheet, "Sheet1". Each --set types VALUE into CELL as a
-// user would ("1,234", "15%", "1/15/2024", "TRUE", "#N/A", "'text"); a VALUE
-// starting with "=" is a formula. The workbook is then calculated as an
+// user would ("1,234", "15%", "1/15/2024", "TRUE", "#N/A", "'text"): the value
+// and the number format its typed form implies ("#,##0", "0%", "m/d/yyyy"); a
+// VALUE starting with "=" is a formula. The workbook is then calculated as an
 // opened workbook is (dependency graph, full recalculation): a cell reached
 // again through its own precedents shows #CIRC!, and an array result spills
 // into empty cells below and to the right (#SPILL! when one is taken).
@@ -26,6 +27,7 @@
 #include "components/engine/formula/parser.h"
 #include "components/engine/workbook/cell.h"
 #include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/style.h"
 #include "components/engine/workbook/workbook.h"
 #include "tools/kg-sheet/value_json.h"
 
@@ -147,7 +149,15 @@ int cmd_sheet_eval(Args args) {
         if (!input.empty() && input.front() == '=') {
             cell = cell_from_formula(parse_formula_input(input));
         } else {
-            cell.value = parse_cell_input(input, wb.date_system).value;
+            // Typing "5%" or "1/15/2024" into a General cell also gives it the
+            // number format the typed form implies.
+            CellInput typed = parse_cell_input(input, wb.date_system);
+            cell.value = std::move(typed.value);
+            if (typed.format) {
+                Style style = wb.styles.get(cell.style);
+                style.num_fmt = make_format_code(std::string(*typed.format));
+                cell.style = wb.styles.intern(style);
+            }
         }
         set_cell_at(*wb.sheet_mut(0), cell_ref.row, cell_ref.col, std::move(cell));
     }

@@ -153,12 +153,6 @@ Area clip_to_used_extent(EvalContext& context, const Area& area) {
     return out;
 }
 
-Area clip_whole_lines_to_used_extent(EvalContext& context, const Area& area) {
-    const bool all_rows = area.row1 == 0 && area.row2 == kLastRow;
-    const bool all_cols = area.col1 == 0 && area.col2 == kLastCol;
-    return all_rows || all_cols ? clip_to_used_extent(context, area) : area;
-}
-
 Value read_area_value(EvalContext& context, const Area& area) {
     if (area.is_cell()) return context.host.cell_value(area.sheet, area.row1, area.col1);
     const Area cut = area.cells() > kAreaReadThreshold ? clip_to_used_extent(context, area) : area;

@@ -38,10 +38,10 @@ Value deref_result(EvalContext& context, const EvalResult& result);
 // has more than 16,384 cells; more than 16,000,000 cells give #NUM!).
 Value read_area_value(EvalContext& context, const Area& area);
 // The area ended at the sheet's last used row and column, never before its
-// own start; a sheet without used cells leaves its top-left cell.
+// own start; a sheet without used cells leaves its top-left cell. Only for
+// reading values: what asks for a reference's shape (ROW, COLUMN, ROWS,
+// COLUMNS) sees the whole reference, so unrelated data cannot change it.
 Area clip_to_used_extent(EvalContext& context, const Area& area);
-// The same cut only for areas spanning every row or every column.
-Area clip_whole_lines_to_used_extent(EvalContext& context, const Area& area);
 // Arithmetic and comparison of two values by binary operator code 0..11,
 // element-wise over arrays.
 Value combine_values(EvalContext& context, int op, const Value& left, const Value& right);

@@ -27,9 +27,13 @@ ValueOr<std::int64_t> int_arg(EvalContext& context, std::span<const Expr> args, 
     return kg::saturating_cast<std::int64_t>(std::trunc(n.value()));
 }
 
-Value line_numbers(std::uint32_t first, std::uint32_t last, bool column) {
+// The row or column numbers of a reference, all of them: whole columns list
+// every row number whatever the sheet holds (the work is charged as steps).
+Value line_numbers(EvalContext& context, std::uint32_t first, std::uint32_t last, bool column) {
     if (first == last) return Value::number(first + 1.0);
+    if (!charge_steps(context, static_cast<std::uint64_t>(last) - first + 1)) return Value::error(CellError::Calc);
     std::vector<Value> v;
+    v.reserve(static_cast<std::size_t>(last) - first + 1);
     for (std::uint64_t i = first; i <= last; ++i) v.push_back(Value::number(static_cast<double>(i + 1)));
     return Value::array(column ? row_array_from_values(std::move(v)) : column_array_from_values(std::move(v)));
 }
@@ -41,8 +45,8 @@ EvalResult eval_row_column(EvalContext& context, std::span<const Expr> args, boo
     if (r.is_error()) return r;
     if (!r.is_reference()) return EvalResult::error(CellError::Value);
     if (r.areas().empty()) return EvalResult::error(CellError::Ref);
-    const Area a = clip_whole_lines_to_used_extent(context, r.areas()[0]);
-    return column ? line_numbers(a.col1, a.col2, true) : line_numbers(a.row1, a.row2, false);
+    const Area& a = r.areas()[0];
+    return column ? line_numbers(context, a.col1, a.col2, true) : line_numbers(context, a.row1, a.row2, false);
 }
 
 EvalResult eval_rows_columns(EvalContext& context, std::span<const Expr> args, bool columns) {

@@ -275,6 +275,26 @@ TEST(EvalSpecialForms, ReferenceFunctions) {
     for (const Case& c : cases) EXPECT_EQ(eval_text(wb, c.formula, "C5"), c.expected) << c.formula;
 }
 
+// Whole rows and columns keep their full size for the functions that ask
+// for a reference's shape: the numbers do not depend on where data ends.
+TEST(EvalSpecialForms, WholeLinesKeepTheirShapeWhateverTheUsedRange) {
+    Workbook empty = new_workbook();
+    Workbook small = new_workbook();
+    put(small, "A1", "1");
+    const Case cases[] = {
+        {"=COLUMN(B:D)", "{2,3,4}"},
+        {"=ROW(2:4)", "{2;3;4}"},
+        {"=COLUMN(C:C)", "3"},
+        {"=ROW(7:7)", "7"},
+        {"=COLUMNS(COLUMN(1:1))", "16384"},
+        {"=ROWS(B:D)&\",\"&COLUMNS(B:D)", "\"1048576,3\""},
+    };
+    for (const Workbook* wb : {&empty, &small}) {
+        for (const Case& c : cases) EXPECT_EQ(eval_text(*wb, c.formula, "F9"), c.expected) << c.formula;
+    }
+    EXPECT_EQ(eval_text(small, "=ROWS(ROW(A:A))", "F9"), "1048576");
+}
+
 TEST(EvalSpecialForms, TrimRange) {
     Workbook wb = new_workbook();
     for (int r = 3; r <= 7; ++r) put(wb, "A" + std::to_string(r), std::to_string(r));

@@ -54,6 +54,34 @@ TEST(EvalDepth, SelfReferringNamesEndInCalcOnTheEvaluationStack) {
     }
 }
 
+// A recursive LAMBDA name costs three levels a call (the call, the IF, the
+// operator) whichever operator carries the recursion, so every one of them
+// ends in #CALC! at the same depth. A name spelled like a worksheet function
+// ("Fact") is not called recursively at all: the registered function FACT
+// comes first, and FACT(999) overflows.
+TEST(EvalDepth, RecursiveLambdasReachTheLimitAtTheSameDepthWhateverTheOperator) {
+    Workbook wb = new_workbook();
+    const char* bodies[][2] = {
+        {"CountAdd", "=LAMBDA(n,IF(n<=0,0,1+CountAdd(n-1)))"},
+        {"CountMul", "=LAMBDA(n,IF(n<=0,1,1*CountMul(n-1)))"},
+        {"CountSub", "=LAMBDA(n,IF(n<=0,0,CountSub(n-1)-1))"},
+        {"CountPow", "=LAMBDA(n,IF(n<=0,1,CountPow(n-1)^1))"},
+        {"CountJoin", "=LAMBDA(n,IF(n<=0,\"\",CountJoin(n-1)&\"\"))"},
+    };
+    for (const auto& [name, formula] : bodies) wb.names.push_back(DefinedName{name, std::nullopt, formula, "", false});
+    wb.names.push_back(DefinedName{"Fact", std::nullopt, "=LAMBDA(n,IF(n<=1,1,n*Fact(n-1)))", "", false});
+    const auto eval = [&wb](const std::string& formula) {
+        std::string got;
+        run_with_eval_stack([&] { got = test::eval_text(wb, formula); });
+        return got;
+    };
+    for (const auto& [name, formula] : bodies) {
+        EXPECT_NE(eval("=" + std::string(name) + "(132)"), "#CALC!") << formula;
+        EXPECT_EQ(eval("=" + std::string(name) + "(133)"), "#CALC!") << formula;
+    }
+    EXPECT_EQ(eval("=Fact(1000)"), "#NUM!");
+}
+
 TEST(EvalDepth, ANodeAtLevel401GivesCalc) {
     const Workbook wb = new_workbook();
     // 399 parentheses around a literal: the literal is the 400th level.

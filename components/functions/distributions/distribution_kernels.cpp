@@ -121,6 +121,10 @@ double beta_regularized(double x, double a, double b) {
     if (!(a > 0) || !(b > 0) || !(x >= 0 && x <= 1)) return kNaN;
     if (x == 0) return 0;
     if (x == 1) return 1;
+    // I_x(a, b) = 1 - I_(1-x)(b, a): at the centre of a symmetric case the
+    // value is one half exactly, which the continued fraction misses in its
+    // last digit.
+    if (x == 0.5 && a == b) return 0.5;
     const double front = std::exp(a * std::log(x) + b * std::log(1 - x) - ln_beta(a, b));
     if (x < (a + 1) / (a + b + 2)) return front * beta_fraction(a, b, x) / a;
     return 1 - front * beta_fraction(b, a, 1 - x) / b;

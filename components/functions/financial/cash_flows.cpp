@@ -1,6 +1,7 @@
 // Net present values and internal rates of return of periodic and dated cash
 // flows: NPV, XNPV, IRR, XIRR and MIRR.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "components/functions/financial/financial_args.h"
@@ -65,6 +66,28 @@ bool changes_sign(const std::vector<double>& values) {
     return positive && negative;
 }
 
+// One Newton step on the solver's root with the exact derivative of the
+// periodic net present value: the solver's central-difference steps stop a
+// few units in the last place short of the root. The step is kept only when
+// it lands above -1 on a value at least as close to zero.
+double refine_periodic_root(const std::vector<double>& flows, double x) {
+    const auto npv_and_slope = [&flows](double rate) {
+        double sum = 0, slope = 0;
+        for (std::size_t i = 0; i < flows.size(); ++i) {
+            const double n = static_cast<double>(i);
+            sum += flows[i] / std::pow(1 + rate, n);
+            slope -= n * flows[i] / std::pow(1 + rate, n + 1);
+        }
+        return std::pair{sum, slope};
+    };
+    const auto [at, slope] = npv_and_slope(x);
+    if (at == 0 || slope == 0 || !std::isfinite(slope)) return x;
+    const double next = x - at / slope;
+    if (!(next > -1) || !std::isfinite(next)) return x;
+    const double at_next = npv_and_slope(next).first;
+    return std::fabs(at_next) <= std::fabs(at) ? next : x;
+}
+
 }  // namespace
 
 Value fn_npv(FunctionArgs args, FunctionContext&) {
@@ -103,7 +126,7 @@ Value fn_irr(FunctionArgs args, FunctionContext&) {
         return sum;
     };
     const ValueOr<double> rate = solve_rate(npv, guess.value());
-    return rate.ok() ? financial_result(rate.value()) : finish_result(rate.error());
+    return rate.ok() ? financial_result(refine_periodic_root(flows, rate.value())) : finish_result(rate.error());
 }
 
 Value fn_xirr(FunctionArgs args, FunctionContext&) {

@@ -49,6 +49,23 @@ TEST(CashFlows, IrrSkipsReferencedText) {
     EXPECT_NEAR(result.as_number(), 0.1, 1e-12);
 }
 
+// IRR lands on the root to the last digit where the shown text cannot tell.
+TEST(CashFlows, IrrIsExactToTheLastDigit) {
+    const struct {
+        std::vector<Value> flows;
+        double rate;
+    } cases[] = {
+        {{num(-100), num(110)}, 0.1},
+        {{num(-100), num(150)}, 0.5},
+        {{num(-100), num(0), num(121)}, 0.1},
+    };
+    for (const auto& c : cases) {
+        const Value v = call("IRR", {typed(row(c.flows))});
+        ASSERT_TRUE(v.is_number()) << show(v);
+        EXPECT_EQ(v.as_number(), c.rate) << show(row(c.flows));
+    }
+}
+
 TEST(TimeValueOfMoney, ArgumentConventions) {
     check({
         {"PMT", {typed(num(0)), typed(num(4)), typed(num(100)), typed(num(20))}, "-30"},

@@ -85,6 +85,25 @@ TEST(ContinuousDistributions, BetaBoundsCountWhenWritten) {
     });
 }
 
+// The centre of a symmetric beta is one half to the last digit, also where
+// the shown text would round a near miss to 0.5.
+TEST(ContinuousDistributions, SymmetricBetaCentreIsExactlyOneHalf) {
+    const struct {
+        const char* function;
+        std::vector<EvalArg> args;
+    } cases[] = {
+        {"BETA.DIST", {typed(num(0.5)), typed(num(2)), typed(num(2)), typed(boolean(true))}},
+        {"BETA.DIST", {typed(num(2)), typed(num(2)), typed(num(2)), typed(boolean(true)), typed(num(1)), typed(num(3))}},
+        {"BETA.DIST", {typed(num(0.5)), typed(num(7.5)), typed(num(7.5)), typed(boolean(true))}},
+        {"F.DIST", {typed(num(1)), typed(num(6)), typed(num(6)), typed(boolean(true))}},
+    };
+    for (const auto& c : cases) {
+        const Value v = call(c.function, c.args);
+        ASSERT_TRUE(v.is_number()) << c.function << " " << show(v);
+        EXPECT_EQ(v.as_number(), 0.5) << c.function;
+    }
+}
+
 TEST(ContinuousDistributions, ArraysLiftEveryParameter) {
     check({
         {"NORM.S.DIST", {typed(row({num(-1), num(0), num(1)})), typed(boolean(true))},

@@ -28,6 +28,8 @@ TEST(TextBeforeAfter, ChoosesTheNthDelimiter) {
         {"TEXTBEFORE", {s_split("aXb"), s_split("x"), n_split(1), n_split(1)}, "\"a\""},
         {"TEXTBEFORE", {s_split("aXb"), s_split("x"), n_split(1), n_split(0)}, "#N/A"},
         {"TEXTBEFORE", {s_split("aXb"), s_split("x"), n_split(1), n_split(2)}, "#VALUE!"},
+        {"TEXTBEFORE", {s_split("aXb"), s_split("x"), omitted(), n_split(1)}, "#VALUE!",
+         "an omitted instance reads as 0, not as the default 1"},
         {"TEXTBEFORE", {s_split("abc"), s_split("")}, "\"\""},
         {"TEXTAFTER", {s_split("abc"), s_split("")}, "\"abc\""},
     });

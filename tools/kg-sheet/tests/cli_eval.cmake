@@ -28,6 +28,13 @@ expect_eval([[=A1&"|"&A2]] Text "abc|TRUE" --set A1=abc --set A2=TRUE)
 expect_eval([[=A1+1]] Error "#VALUE!" --set A1=abc)
 expect_eval([[=A1*1]] Error "#N/A" --set "A1=#N/A")
 expect_eval([[=A1="ABC"]] Bool TRUE --set A1=abc)
+# --set types as a user does: the typed form's number format comes along.
+expect_eval([[=CELL("format",A1)]] Text P0 --set A1=5%)
+expect_eval([[=CELL("format",A1)]] Text ",0" --set A1=1,234)
+expect_eval([[=CELL("format",A1)]] Text D1 --set A1=1/15/2024)
+expect_eval([[=CELL("format",A1)]] Text C2 --set A1=$5.00)
+expect_eval([[=CELL("format",A1)]] Text G --set A1=0.05)
+expect_eval([[=CELL("format",A1)]] Text G --set A1=abc)
 expect_eval([[=0.1+0.2=0.3]] Bool TRUE)
 expect_eval([[={1,2;3,4}+{10;20}]] Array "{11,12;23,24}")
 # A formula that does not parse is reported as parse reports it, not
