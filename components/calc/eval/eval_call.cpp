@@ -294,14 +294,7 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     const std::span<const Expr> args(call.args);
     if (is_special_form(name)) {
         if (std::optional<EvalResult> r = eval_condition_form(context, name, args)) return std::move(*r);
-        if (std::optional<EvalResult> r = eval_reference_form(context, name, args)) {
-            // An array a reference form built (ROW, COLUMN, ...) costs its
-            // cells, as one a function built does.
-            if (r->is_value() && r->value().is_array() && !charge_steps(context, r->value().as_array().data.size())) {
-                return EvalResult::error(CellError::Calc);
-            }
-            return std::move(*r);
-        }
+        if (std::optional<EvalResult> r = eval_reference_form(context, name, args)) return std::move(*r);
         if (name == "TEXT") return eval_text_form(context, args);
         if (name == "CELL") return eval_cell_info(context, args);
         if (name == "SUBTOTAL") return eval_subtotal(context, args, false);
