@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/cmd/catalog/handlers.h"
-#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -166,10 +167,7 @@ kg::Result<bool, CmdError> check_line_edit_protection(const Engine& engine, std:
     if (allowed) {
         const std::uint32_t last = static_cast<std::uint32_t>(std::uint64_t{start} + count - 1);
         const RangeRef block = rows ? RangeRef::whole_rows(start, last) : RangeRef::whole_columns(start, last);
-        s.cells.for_each_in_range(block, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
-            if (line_style_locked(wb.styles, cell.style)) allowed = false;
-            return allowed;
-        });
+        allowed = !any_locked_cell(s, wb.styles, block);
     }
     if (allowed) return true;
     return CmdError::msg(std::string(kProtectedSheetText));
