@@ -254,22 +254,6 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
     return done;
 }
 
-void step_active_sheet(Engine& engine, int step) {
-    OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return;
-    const Workbook& wb = *doc->workbook;
-    const std::int64_t last = static_cast<std::int64_t>(wb.sheet_count()) - 1;
-    if (last < 0) return;
-    std::int64_t at = wb.active_sheet;
-    for (std::int64_t tries = 0; tries <= last; ++tries) {
-        at = std::clamp<std::int64_t>(at + step, 0, last);
-        if (wb.sheet(static_cast<std::size_t>(at)).visibility == SheetVisibility::Visible) {
-            doc->set_active_sheet(static_cast<std::uint32_t>(at));
-            return;
-        }
-    }
-}
-
 CmdResult cmd_home_insert_rows(Engine& engine, kg::Json args) {
     return insert_rows_or_columns(engine, args, EditAxis::Rows);
 }
@@ -281,14 +265,6 @@ CmdResult cmd_home_delete_rows(Engine& engine, kg::Json args) {
 }
 CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args) {
     return delete_lines_or_cells(engine, args, EditAxis::Cols);
-}
-CmdResult cmd_sheet_next(Engine& engine, kg::Json) {
-    step_active_sheet(engine, +1);
-    return kg::Json(nullptr);
-}
-CmdResult cmd_sheet_previous(Engine& engine, kg::Json) {
-    step_active_sheet(engine, -1);
-    return kg::Json(nullptr);
 }
 
 }  // namespace kg::sheet
