@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 #include "fuzz/fuzz_target.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Numbers, a text, a formula over them and an error in A1:C3 of Book1.
 kg::sheet::Engine command_fuzz_engine() {
-    kg::sheet::Engine engine;
+    kg::sheet::Engine engine(kg::sheet::all_commands());
     engine.new_untitled_workbook();
     auto values = kg::parse_json(R"J({"range":"A1","values":[[1,2.5,"x"],[-3,"=A1+B1","=SUM(A1:B2)"],[true,"=1/0",""]]})J");
     (void)kg::sheet::execute_command(engine, "range.setValues", values.ok() ? *values : kg::Json());

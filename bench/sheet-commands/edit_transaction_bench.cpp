@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 
@@ -35,7 +36,7 @@ Workbook million_cell_workbook() {
 }
 
 void BM_EditTransactionMillionCells(benchmark::State& state) {
-    Engine engine;
+    Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(million_cell_workbook(), std::nullopt, "Book1"));
     std::uint64_t edits = 0;
     std::size_t first_edit_heap = 0;

@@ -4,6 +4,7 @@
 // of the workbook once; several deleted blocks cost one recalculation.
 #include <benchmark/benchmark.h>
 
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 
@@ -30,7 +31,7 @@ Workbook line_edit_workbook() {
 }
 
 void run_line_command(benchmark::State& state, const char* id, const kg::Json& args) {
-    Engine engine;
+    Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(line_edit_workbook(), std::nullopt, "Book1"));
     for (auto _ : state) {
         const CmdResult r = execute_command(engine, id, args);

@@ -39,7 +39,7 @@ void OpenWorkbook::set_active_sheet(std::uint32_t index) {
     selection = sheet_selections[index];
 }
 
-Engine::Engine() : prefs(default_edit_options()) {}
+Engine::Engine(std::span<const CommandSpec> commands) : commands(commands), prefs(default_edit_options()) {}
 
 std::size_t Engine::push_workbook(OpenWorkbook document) {
     workbooks.push_back(std::move(document));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,9 +127,13 @@ inline constexpr std::size_t kMaxUndoEntries = 100;
 // Places inside an edit transaction where tests inject a fault.
 enum class EditStep : std::uint8_t { Copied, Body, HeaderSync, LockedCheck, ArrayCheck, Recalc, RowFit };
 
+struct CommandSpec;
+
 class Engine {
 public:
-    Engine();
+    // An engine runs the commands of the table it is made with (the
+    // assembled catalogs, cmd/assembly/all_commands.h); the table outlives it.
+    explicit Engine(std::span<const CommandSpec> commands);
 
     // Appends the document, makes it active and returns its index.
     std::size_t push_workbook(OpenWorkbook document);
@@ -143,6 +148,7 @@ public:
     OpenWorkbook* active_document();
     const OpenWorkbook* active_document() const;
 
+    std::span<const CommandSpec> commands;
     std::optional<std::size_t> recording_start;
     std::vector<OpenWorkbook> workbooks;
     std::size_t active = 0;

@@ -61,7 +61,7 @@ bool is_password_key(std::string_view key) {
 kg::Json command_log_params_copy(const kg::Json& args) { return strip_passwords(args); }
 
 CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
-    const CommandSpec* spec = find_command_spec(id);
+    const CommandSpec* spec = find_command_spec(engine.commands, id);
     if (spec == nullptr) return CmdError::unknown_command(id);
     if (auto reason = spec->enabled(engine)) return CmdError::unavailable(id, std::move(*reason));
 

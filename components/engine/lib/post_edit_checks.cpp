@@ -261,22 +261,37 @@ std::uint64_t wrapped_line_count(std::string_view text, float font_size, bool bo
     return count;
 }
 
+bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect) {
+    bool hit = false;
+    sheet.cells.for_each_in_range(rect, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
+        hit = styles.get(cell.style).protection.locked;
+        return !hit;
+    });
+    return hit;
+}
+
+bool cell_needs_fit(const Cell& cell, const StyleTable& styles) {
+    const Style& st = styles.get(cell.style);
+    return st.font.size > 11.0f || st.align.wrap ||
+           (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
+}
+
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row) {
+    bool hit = false;
+    sheet.cells.for_each_in_row(row, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
+        hit = cell_needs_fit(cell, styles);
+        return !hit;
+    });
+    return hit;
+}
+
 void autofit_row_height(Workbook& wb, std::uint32_t s, std::uint32_t r) {
     if (s >= wb.sheet_count()) return;
     const Sheet& sheet = wb.sheet(s);
     const auto info = sheet.rows.find(r);
     if (info != sheet.rows.end() && info->second.custom) return;
 
-    auto needs_fit = [&](const Cell& cell) {
-        const Style& st = wb.styles.get(cell.style);
-        return st.font.size > 11.0f || st.align.wrap ||
-               (cell.value.is_text() && cell.value.as_text().find('\n') != std::string::npos);
-    };
-    bool any = false;
-    sheet.cells.for_each_in_row(r, 0, kLastCol, [&](std::uint32_t, const Cell& cell) {
-        any = needs_fit(cell);
-        return !any;
-    });
+    const bool any = any_cell_needs_fit(sheet, wb.styles, r);
 
     auto is_bare = [](const LineInfo& li) {
         return !li.hidden && li.outline == 0 && !li.collapsed && !li.style && !li.custom;

@@ -33,6 +33,14 @@ kg::Result<void, CmdError> check_locked_cell_edits(const Workbook& old_wb, const
 std::optional<std::string> protected_cell_message(const Sheet& old_sheet, std::uint32_t row, std::uint32_t col,
                                                   const UnlockedRanges& unlocked);
 kg::Result<void, CmdError> check_array_part_edits(const Workbook& old_wb, const Workbook& new_wb);
+// A stored cell of the rectangle whose own style is locked (row and column
+// styles not consulted); stops at the first.
+bool any_locked_cell(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect);
+
+// A font above 11 points, wrapped text, or a text with a line feed: the
+// cells that make a row's height fitted.
+bool cell_needs_fit(const Cell& cell, const StyleTable& styles);
+bool any_cell_needs_fit(const Sheet& sheet, const StyleTable& styles, std::uint32_t row);
 void autofit_row_height(Workbook& workbook, std::uint32_t sheet, std::uint32_t row);
 
 // Estimated width in pixels of one line of text: per-character width

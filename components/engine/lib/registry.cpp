@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "components/engine/cmd/catalog/catalogs.h"
 #include "components/engine/lib/engine.h"
 
 namespace kg::sheet {
@@ -40,27 +39,8 @@ std::optional<std::string> has_comments(const Engine& engine) {
     return std::string("there are no comments in this workbook");
 }
 
-std::span<const CommandSpec> build_command_registry() {
-    // A function-local static is initialised exactly once, even when several
-    // threads arrive at the same time.
-    static const std::vector<CommandSpec> registry = [] {
-        std::vector<CommandSpec> all;
-        for (auto* catalog : {file_command_catalog, edit_command_catalog, format_command_catalog,
-                              sheet_command_catalog, insert_command_catalog, data_command_catalog,
-                              formulas_command_catalog, review_command_catalog, view_command_catalog,
-                              inspect_command_catalog, extra_command_catalog, draw_command_catalog,
-                              spelling_command_catalog, solver_command_catalog, pivot_command_catalog,
-                              slicer_command_catalog, whatif_command_catalog, forecast_command_catalog,
-                              analysis_command_catalog, print_command_catalog}) {
-            for (CommandSpec& spec : catalog()) all.push_back(std::move(spec));
-        }
-        return all;
-    }();
-    return registry;
-}
-
-const CommandSpec* find_command_spec(std::string_view id) {
-    for (const CommandSpec& spec : build_command_registry()) {
+const CommandSpec* find_command_spec(std::span<const CommandSpec> commands, std::string_view id) {
+    for (const CommandSpec& spec : commands) {
         if (spec.id.size() == id.size() && std::memcmp(spec.id.data(), id.data(), id.size()) == 0) return &spec;
     }
     return nullptr;
@@ -68,7 +48,7 @@ const CommandSpec* find_command_spec(std::string_view id) {
 
 std::vector<CommandInfo> list_command_specs(const Engine& engine) {
     std::vector<CommandInfo> out;
-    const auto registry = build_command_registry();
+    const std::span<const CommandSpec> registry = engine.commands;
     out.reserve(registry.size());
     for (const CommandSpec& spec : registry) {
         CommandInfo info{spec.id, spec.label, spec.params, spec.menu, spec.shortcut, true, std::nullopt};

@@ -1,5 +1,7 @@
-// The command registry: every command the spreadsheet can run, gathered once
-// per process from the command modules' catalogs, in catalog order.
+// The command registry: the table of commands an engine runs (CommandSpec),
+// their enabled checks, look-up and listing. The registry holds no commands
+// of its own: the assembly (cmd/assembly/all_commands.h) joins the command
+// modules' catalogs into one table and an Engine is made with it.
 #pragma once
 
 #include <optional>
@@ -52,10 +54,9 @@ struct CommandInfo {
     std::optional<std::string> disabled_reason;
 };
 
-// The whole table, built on first use (thread-safe) and never changed.
-std::span<const CommandSpec> build_command_registry();
-// Exact, case-sensitive id match; null when no command has the id.
-const CommandSpec* find_command_spec(std::string_view id);
+// Exact, case-sensitive id match; null when no command of the table has the id.
+const CommandSpec* find_command_spec(std::span<const CommandSpec> commands, std::string_view id);
+// The engine's commands in table order, each with its enabled state now.
 std::vector<CommandInfo> list_command_specs(const Engine& engine);
 // {"disabled_reason" (only when disabled), "enabled", "id", "label", "menu",
 // "params", "shortcut" (null when none)}.

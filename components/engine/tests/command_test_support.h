@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/workbook_json.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
@@ -27,13 +28,13 @@ inline std::string error_text(const CmdResult& result) { return result.ok() ? "(
 
 // The engine with one document of the given workbook.
 inline Engine engine_with(Workbook workbook) {
-    Engine engine;
+    Engine engine(all_commands());
     engine.push_workbook(OpenWorkbook(std::move(workbook), std::nullopt, "Book1"));
     return engine;
 }
 
 inline Engine engine_with_new_book() {
-    Engine engine;
+    Engine engine(all_commands());
     engine.new_untitled_workbook();
     return engine;
 }

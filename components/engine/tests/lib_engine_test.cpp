@@ -9,7 +9,7 @@ namespace {
 using cmdtest::run;
 
 TEST(EngineDocuments, UntitledTitlesSkipThoseInUseWithoutAPath) {
-    Engine engine;
+    Engine engine({});
     engine.new_untitled_workbook();
     engine.new_untitled_workbook();
     engine.push_workbook(OpenWorkbook(new_workbook(), std::string("/tmp/Book3"), "Book3"));
@@ -28,7 +28,7 @@ TEST(EngineDocuments, SheetsInNewWorkbook) {
         std::size_t sheets;
     };
     for (const Case c : {Case{0, 1}, Case{3, 3}, Case{1000, 255}}) {
-        Engine engine;
+        Engine engine({});
         engine.prefs.sheetsInNewWorkbook = c.pref;
         engine.new_untitled_workbook();
         const Workbook& wb = *engine.active_document()->workbook;
@@ -38,7 +38,7 @@ TEST(EngineDocuments, SheetsInNewWorkbook) {
 }
 
 TEST(EngineDocuments, SwitchingSheetsKeepsEachSelectionAndModifiesNothing) {
-    Engine engine;
+    Engine engine(all_commands());
     engine.prefs.sheetsInNewWorkbook = 2;
     engine.new_untitled_workbook();
     OpenWorkbook& doc = *engine.active_document();
@@ -59,7 +59,7 @@ TEST(EngineDocuments, SwitchingSheetsKeepsEachSelectionAndModifiesNothing) {
 }
 
 TEST(EngineDocuments, ClosingMovesTheActiveIndex) {
-    Engine engine;
+    Engine engine({});
     engine.new_untitled_workbook();
     engine.new_untitled_workbook();
     engine.close_workbook(5);

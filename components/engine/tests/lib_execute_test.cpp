@@ -16,7 +16,7 @@ using cmdtest::error_text;
 using cmdtest::run;
 
 TEST(ExecuteCommand, ErrorTextsOfRefusals) {
-    Engine none;
+    Engine none(all_commands());
     struct Case {
         std::string id;
         std::string text;
@@ -52,7 +52,7 @@ TEST(ExecuteCommand, ErrorDisplayTexts) {
     EXPECT_EQ(CmdError::msg("You can't change part of an array.").text(), "You can't change part of an array.");
     EXPECT_EQ(CmdError::internal("cell.set", "boom").text(),
               "internal error in `cell.set` (the workbook was kept as it was): boom");
-    Engine none;
+    Engine none(all_commands());
     const auto text = execute_command_text_error(none, "nope", nullptr);
     ASSERT_FALSE(text.ok());
     EXPECT_EQ(text.error(), "unknown command `nope`");
@@ -98,7 +98,7 @@ TEST(ExecuteCommand, LogKeepsArgumentsWithoutPasswordsAtAnyDepth) {
 }
 
 TEST(ExecuteCommand, NullArgumentsReachTheHandlerAsAnEmptyObject) {
-    Engine engine;
+    Engine engine(all_commands());
     ASSERT_TRUE(execute_command(engine, "file.new", nullptr).ok());
     ASSERT_EQ(engine.command_log.size(), 1u);
     EXPECT_EQ(kg::dump_compact(engine.command_log[0].args), "{}");

@@ -203,6 +203,29 @@ TEST(PostEditChecks, RowHeightsAreRefitted) {
     }
 }
 
+// The scans behind the row fit and the line-deletion protection check.
+TEST(PostEditChecks, FitAndLockedCellScans) {
+    Workbook wb = new_workbook();
+    Style big = wb.styles.get(0);
+    big.font.size = 11.5f;
+    const std::uint32_t big_id = wb.styles.intern(big);
+    Style open = wb.styles.get(0);
+    open.protection.locked = false;
+    const std::uint32_t open_id = wb.styles.intern(open);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(5, 3, Cell{Value::text("x"), nullptr, big_id});
+    s.cells.set(6, 0, Cell{Value::text("y"), nullptr, 0});
+    s.cells.set(7, 0, Cell{Value::text("a\nb"), nullptr, open_id});
+    s.cells.set(8, 0, Cell{Value::text("z"), nullptr, open_id});
+    EXPECT_TRUE(any_cell_needs_fit(s, wb.styles, 5));
+    EXPECT_FALSE(any_cell_needs_fit(s, wb.styles, 6));
+    EXPECT_TRUE(any_cell_needs_fit(s, wb.styles, 7));  // a line feed
+    EXPECT_TRUE(any_locked_cell(s, wb.styles, *parse_range_ref("A7")));
+    EXPECT_FALSE(any_locked_cell(s, wb.styles, *parse_range_ref("A8:A9")));
+    EXPECT_FALSE(any_locked_cell(s, wb.styles, *parse_range_ref("B1:C100")));  // no stored cell
+    EXPECT_TRUE(any_locked_cell(s, wb.styles, *parse_range_ref("A6:D9")));
+}
+
 TEST(PostEditChecks, WrappedLineCounts) {
     // Each "0" is 0.56 x 11 x 96/72 = 8.2133 wide.
     EXPECT_EQ(wrapped_line_count("00\r\n00", 11.0f, false, 100.0f), 2u);

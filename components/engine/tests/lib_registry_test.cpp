@@ -14,7 +14,7 @@ using cmdtest::engine_with_new_book;
 using cmdtest::run;
 
 TEST(CommandRegistry, HoldsEveryCatalogInOrderWithUniqueIds) {
-    const auto registry = build_command_registry();
+    const auto registry = all_commands();
     ASSERT_EQ(registry.size(), 341u);
     std::set<std::string> ids;
     for (const CommandSpec& spec : registry) EXPECT_TRUE(ids.insert(spec.id).second) << spec.id;
@@ -25,36 +25,36 @@ TEST(CommandRegistry, HoldsEveryCatalogInOrderWithUniqueIds) {
     EXPECT_EQ(registry[46].id, "home.bold");
     EXPECT_EQ(registry[94].id, "home.insertRows");
     EXPECT_EQ(registry[340].id, "pageLayout.pageSetup");
-    EXPECT_EQ(build_command_registry().data(), registry.data());  // built once
+    EXPECT_EQ(all_commands().data(), registry.data());  // built once
 }
 
 TEST(CommandRegistry, RowsCarryTheirCatalogFields) {
-    const CommandSpec* print = find_command_spec("file.print");
+    const CommandSpec* print = find_command_spec(all_commands(), "file.print");
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print->shortcut, "Cmd+P");
     EXPECT_EQ(print->label, "Print\xE2\x80\xA6");
     EXPECT_EQ(print->menu, std::vector<std::string>{"File"});
     EXPECT_TRUE(print->logged);
     EXPECT_FALSE(print->undoable);
-    const CommandSpec* setup = find_command_spec("pageLayout.pageSetup");
+    const CommandSpec* setup = find_command_spec(all_commands(), "pageLayout.pageSetup");
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->menu, (std::vector<std::string>{"Page Layout", "Page Setup"}));
-    const CommandSpec* shrink = find_command_spec("home.shrinkToFit");
+    const CommandSpec* shrink = find_command_spec(all_commands(), "home.shrinkToFit");
     ASSERT_NE(shrink, nullptr);
     EXPECT_TRUE(shrink->menu.empty());
-    EXPECT_EQ(find_command_spec("view.formulaBar")->enabled, always_enabled);
-    EXPECT_EQ(find_command_spec("edit.undo")->enabled, can_undo);
+    EXPECT_EQ(find_command_spec(all_commands(), "view.formulaBar")->enabled, always_enabled);
+    EXPECT_EQ(find_command_spec(all_commands(), "edit.undo")->enabled, can_undo);
 }
 
 TEST(CommandRegistry, LookUpIsExactAndCaseSensitive) {
-    EXPECT_EQ(find_command_spec("Edit.Undo"), nullptr);
-    EXPECT_EQ(find_command_spec("edit.und"), nullptr);
-    ASSERT_NE(find_command_spec("edit.undo"), nullptr);
-    EXPECT_EQ(find_command_spec("edit.undo")->label, "Undo");
+    EXPECT_EQ(find_command_spec(all_commands(), "Edit.Undo"), nullptr);
+    EXPECT_EQ(find_command_spec(all_commands(), "edit.und"), nullptr);
+    ASSERT_NE(find_command_spec(all_commands(), "edit.undo"), nullptr);
+    EXPECT_EQ(find_command_spec(all_commands(), "edit.undo")->label, "Undo");
 }
 
 TEST(CommandRegistry, ListingReportsTheEnabledStateOfTheMoment) {
-    Engine none;
+    Engine none(all_commands());
     auto find = [](const std::vector<CommandInfo>& list, std::string_view id) {
         for (const CommandInfo& info : list) {
             if (info.id == id) return info;
@@ -79,7 +79,7 @@ TEST(CommandRegistry, ListingReportsTheEnabledStateOfTheMoment) {
 }
 
 TEST(CommandRegistry, AppCommandsListsEveryCommandWithSortedKeys) {
-    Engine engine;
+    Engine engine(all_commands());
     const CmdResult listed = run(engine, "app.commands");
     ASSERT_TRUE(listed.ok());
     ASSERT_EQ(listed->size(), 341u);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "components/core/cell_input.h"
+#include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/edit/formula_arity.h"
 #include "components/engine/formula/parser.h"
 #include "components/engine/lib/args.h"

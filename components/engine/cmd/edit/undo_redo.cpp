@@ -2,7 +2,7 @@
 // the document and its history; nothing is replayed or recalculated.
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/core/value.h"
-#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 

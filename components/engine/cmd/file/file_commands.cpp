@@ -1,14 +1,30 @@
 // file.new (an empty workbook or a sample) and window.activate.
-#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/file/file_commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "components/engine/cmd/file/sample_workbooks.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 
 namespace kg::sheet {
+namespace {
+
+// A sample whose script fails is not opened; each failed step goes to the
+// program's log (standard error), so the missing command can be found.
+void log_sample_warnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) std::fputs(("warning: " + warning + "\n").c_str(), stderr);
+}
+
+}  // namespace
 
 CmdResult cmd_file_new(Engine& engine, kg::Json args) {
     if (auto sample = arg_str(args, "sample")) {
-        std::optional<Workbook> built = build_sample_workbook(*sample);
+        std::vector<std::string> warnings;
+        std::optional<Workbook> built = build_sample_workbook(engine.commands, *sample, &warnings);
+        log_sample_warnings(warnings);
         if (!built) return CmdError::invalid_params_owned("file.new", "unknown sample `" + std::string(*sample) + "`");
         const std::size_t index =
             engine.push_workbook(OpenWorkbook(std::move(*built), std::nullopt, sample_title(*sample)));

@@ -184,12 +184,13 @@ bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std:
     return false;
 }
 
-std::optional<Workbook> build_sample_workbook(std::string_view name, std::vector<std::string>* warnings) {
+std::optional<Workbook> build_sample_workbook(std::span<const CommandSpec> commands, std::string_view name,
+                                              std::vector<std::string>* warnings) {
     const std::optional<std::string> sheet_name = sample_sheet_name(name);
     if (!sheet_name) return std::nullopt;
     Workbook fresh = new_workbook();
     fresh.sheet_mut(0)->name = *sheet_name;
-    Engine engine;
+    Engine engine(commands);
     engine.push_workbook(OpenWorkbook(std::move(fresh), std::nullopt, sample_title(name)));
     bool all_ran = true;
     for (const SampleStep& s : sample_script(name)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace kg::sheet {
 
 class Engine;
+struct CommandSpec;
 
 struct SampleStep {
     std::string id;
@@ -33,7 +35,9 @@ std::vector<SampleStep> sample_script(std::string_view name);
 bool run_sample_command(Engine& engine, const SampleStep& step, std::vector<std::string>* warnings);
 
 // The sample workbook, or none for an unknown name or when any command of
-// its script failed (every command runs even after a failure).
-std::optional<Workbook> build_sample_workbook(std::string_view name, std::vector<std::string>* warnings = nullptr);
+// its script failed (every command runs even after a failure). The script
+// runs on a private engine made with `commands` (the caller's own table).
+std::optional<Workbook> build_sample_workbook(std::span<const CommandSpec> commands, std::string_view name,
+                                              std::vector<std::string>* warnings = nullptr);
 
 }  // namespace kg::sheet

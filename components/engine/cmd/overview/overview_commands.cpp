@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "base/unicode_text.h"
-#include "components/engine/cmd/catalog/handlers.h"
+#include "components/engine/cmd/overview/overview_commands.h"
 #include "components/engine/cmd/overview/overview_json.h"
+#include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/display/cell_text.h"

@@ -1,4 +1,5 @@
 #include "components/engine/cmd/overview/overview_json.h"
+#include "components/engine/cmd/support/names/a1_texts.h"
 
 #include <cmath>
 
@@ -57,20 +58,6 @@ std::string trendline_type_text(const Trendline& t) {
     if (t.kind == Trendline::Kind::Polynomial) return name + "(" + std::to_string(t.order) + ")";
     if (t.kind == Trendline::Kind::MovingAverage) return name + "(" + std::to_string(t.period) + ")";
     return name;
-}
-
-std::vector<std::string> ranges_to_a1_texts(const std::vector<RangeRef>& ranges) {
-    std::vector<std::string> out;
-    out.reserve(ranges.size());
-    for (const RangeRef& r : ranges) out.push_back(range_ref_to_a1(r));
-    return out;
-}
-
-std::vector<std::string> cells_to_a1_texts(const std::vector<CellRef>& cells) {
-    std::vector<std::string> out;
-    out.reserve(cells.size());
-    for (const CellRef& c : cells) out.push_back(cell_ref_to_a1(c));
-    return out;
 }
 
 kg::Json table_inspect_json(const Table& table) {

@@ -1,5 +1,6 @@
 // JSON pictures of a workbook's parts for the inspection commands, the
-// conversion of cell values to JSON, and A1 texts of range and cell lists.
+// conversion of cell values to JSON (A1 texts of range and cell lists are
+// in support/names/a1_texts.h).
 // They only read the workbook.
 #pragma once
 
@@ -27,9 +28,6 @@ kg::Json array_row_to_json(const Array& array, std::uint64_t row);
 
 // "Polynomial(2)", "MovingAverage(4)", else the kind's name.
 std::string trendline_type_text(const Trendline& trendline);
-
-std::vector<std::string> ranges_to_a1_texts(const std::vector<RangeRef>& ranges);
-std::vector<std::string> cells_to_a1_texts(const std::vector<CellRef>& cells);
 
 // Model records in the workbook file's keys.
 kg::Json comment_to_json(const Comment& comment);

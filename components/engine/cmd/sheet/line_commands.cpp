@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "components/engine/cmd/catalog/handlers.h"
-#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/sheet/sheet_commands.h"
 #include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/post_edit_checks.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
@@ -166,10 +167,7 @@ kg::Result<bool, CmdError> check_line_edit_protection(const Engine& engine, std:
     if (allowed) {
         const std::uint32_t last = static_cast<std::uint32_t>(std::uint64_t{start} + count - 1);
         const RangeRef block = rows ? RangeRef::whole_rows(start, last) : RangeRef::whole_columns(start, last);
-        s.cells.for_each_in_range(block, [&](std::uint32_t, std::uint32_t, const Cell& cell) {
-            if (line_style_locked(wb.styles, cell.style)) allowed = false;
-            return allowed;
-        });
+        allowed = !any_locked_cell(s, wb.styles, block);
     }
     if (allowed) return true;
     return CmdError::msg(std::string(kProtectedSheetText));
@@ -256,22 +254,6 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
     return done;
 }
 
-void step_active_sheet(Engine& engine, int step) {
-    OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return;
-    const Workbook& wb = *doc->workbook;
-    const std::int64_t last = static_cast<std::int64_t>(wb.sheet_count()) - 1;
-    if (last < 0) return;
-    std::int64_t at = wb.active_sheet;
-    for (std::int64_t tries = 0; tries <= last; ++tries) {
-        at = std::clamp<std::int64_t>(at + step, 0, last);
-        if (wb.sheet(static_cast<std::size_t>(at)).visibility == SheetVisibility::Visible) {
-            doc->set_active_sheet(static_cast<std::uint32_t>(at));
-            return;
-        }
-    }
-}
-
 CmdResult cmd_home_insert_rows(Engine& engine, kg::Json args) {
     return insert_rows_or_columns(engine, args, EditAxis::Rows);
 }
@@ -283,14 +265,6 @@ CmdResult cmd_home_delete_rows(Engine& engine, kg::Json args) {
 }
 CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args) {
     return delete_lines_or_cells(engine, args, EditAxis::Cols);
-}
-CmdResult cmd_sheet_next(Engine& engine, kg::Json) {
-    step_active_sheet(engine, +1);
-    return kg::Json(nullptr);
-}
-CmdResult cmd_sheet_previous(Engine& engine, kg::Json) {
-    step_active_sheet(engine, -1);
-    return kg::Json(nullptr);
 }
 
 }  // namespace kg::sheet

@@ -1,6 +1,6 @@
 // The cores of the row and column commands: inserting and deleting whole
 // lines inside one edit transaction, their argument reading and protection
-// check, and stepping the active sheet.
+// check.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,5 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
 
 // Empties the engine clipboard when it was filled from the active document.
 void forget_clipboard_of_active_workbook(Engine& engine);
-
-// From the active sheet, one visible sheet in the step's direction, clamped
-// at the ends (no wrap-around); no sheet change when none is reached.
-void step_active_sheet(Engine& engine, int step);
 
 }  // namespace kg::sheet

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "components/core/value.h"
-#include "components/engine/cmd/shared/cell_object_moves.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/workbook/charts.h"

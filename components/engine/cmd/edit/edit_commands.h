@@ -1,0 +1,19 @@
+// The edit module's routines: entering cells and value blocks, undo and redo.
+// Each takes the engine and the arguments (an object); the module's catalog
+// binds them to their ids. Nothing outside the module includes this header:
+// other code runs a command through execute_command.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_cell_set(Engine& engine, kg::Json args);
+CmdResult cmd_range_set_values(Engine& engine, kg::Json args);
+CmdResult cmd_edit_undo(Engine& engine, kg::Json args);
+CmdResult cmd_edit_redo(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

@@ -1,0 +1,73 @@
+// The extra module's commands, in menu order.
+#include "components/engine/cmd/extra/extra_catalog.h"
+
+#include "components/engine/lib/catalog_rows.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr CatalogRow kExtraCatalogRows[] = {
+    {"chart.addElement", "Add Chart Element", nullptr, "Chart Design|Chart Layouts", "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: 2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}", Enabled::OpenWorkbook, true, true},
+    {"chart.quickLayout", "Quick Layout", nullptr, "Chart Design|Chart Layouts", "{chart?, layout: 1..6}", Enabled::OpenWorkbook, true, true},
+    {"chart.changeColors", "Change Colors", nullptr, "Chart Design|Chart Styles", "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}", Enabled::OpenWorkbook, true, true},
+    {"chart.selectData", "Select Data…", nullptr, "Chart Design|Data", "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" (Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: [index…]}", Enabled::OpenWorkbook, true, true},
+    {"chart.changeType", "Change Chart Type…", nullptr, "Chart Design|Type", "{chart?, type, subtype?}", Enabled::OpenWorkbook, true, true},
+    {"chart.move", "Move Chart…", nullptr, "Chart Design|Location", "{chart?, sheet?: name (moves to that sheet), at?: \"B2\"}", Enabled::OpenWorkbook, true, true},
+    {"chart.formatSelection", "Format Selection", nullptr, "Format|Current Selection", "{chart?, series?: index, color?: hex}", Enabled::OpenWorkbook, true, true},
+    {"chart.shapeFill", "Shape Fill", nullptr, "Format|Shape Styles", "{chart? | kind: shape, id?, series?, color: hex}", Enabled::OpenWorkbook, true, true},
+    {"chart.shapeOutline", "Shape Outline", nullptr, "Format|Shape Styles", "{kind: shape, id?, color: hex}", Enabled::OpenWorkbook, true, true},
+    {"arrange.bringForward", "Bring Forward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toFront?: bool}", Enabled::OpenWorkbook, true, true},
+    {"arrange.sendBackward", "Send Backward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toBack?: bool}", Enabled::OpenWorkbook, true, true},
+    {"arrange.selectionPane", "Selection Pane", nullptr, "Page Layout|Arrange", "{} → objects on the sheet in stacking order", Enabled::OpenWorkbook, false, false},
+    {"arrange.align", "Align", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, ids: [..], align: left|center|right|top|middle|bottom}", Enabled::OpenWorkbook, true, true},
+    {"arrange.group", "Group", nullptr, "Page Layout|Arrange", "{kind, ids} (moves objects together: aligns their anchors to the first)", Enabled::OpenWorkbook, true, true},
+    {"arrange.rotate", "Rotate", nullptr, "Page Layout|Arrange", "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90° turns)", Enabled::OpenWorkbook, true, true},
+    {"view.normal", "Normal", nullptr, "View|Workbook Views", "{sheet?} → {view} (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},
+    {"view.pageLayout", "Page Layout", nullptr, "View|Workbook Views", "{sheet?} → {view}: pages on paper with rulers; headers and footers are edited in place (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},
+    {"view.pageBreakPreview", "Page Break Preview", nullptr, "View|Workbook Views", "{sheet?} → {view} (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},
+    {"view.customViews", "Custom Views…", nullptr, "View|Workbook Views", "{save?: name, show?: name, delete?: name} → list", Enabled::OpenWorkbook, true, false},
+    {"view.split", "Split", nullptr, "View|Window", "{} (toggles a split at the active cell; shown as frozen panes in this version)", Enabled::OpenWorkbook, true, false},
+    {"view.newWindow", "New Window", nullptr, "View|Window", "{} opens a second window on the same workbook (a linked copy)", Enabled::OpenWorkbook, true, false},
+    {"view.arrangeAll", "Arrange All", nullptr, "View|Window", "{}", Enabled::OpenWorkbook, true, false},
+    {"view.hideWindow", "Hide", nullptr, "View|Window", "{}", Enabled::OpenWorkbook, true, false},
+    {"view.unhideWindow", "Unhide…", nullptr, "View|Window", "{index?}", Enabled::OpenWorkbook, true, false},
+    {"view.switchWindows", "Switch Windows", nullptr, "View|Window", "{} → open windows", Enabled::Always, false, false},
+    {"view.ruler", "Ruler", nullptr, "View|Show", "{on?} → {on}: rulers in Page Layout view (an application option)", Enabled::OpenWorkbook, true, false},
+    {"view.macros", "Macros", nullptr, "View|Macros", "{} → scripts", Enabled::OpenWorkbook, false, false},
+    {"table.resize", "Resize Table", nullptr, "Table Design|Properties", "{table?, range: \"A1:F20\"}", Enabled::OpenWorkbook, true, true},
+    {"table.removeDuplicates", "Remove Duplicates", nullptr, "Table Design|Tools", "{table?, columns?}", Enabled::OpenWorkbook, true, true},
+    {"data.fromTextCsv", "From Text/CSV", nullptr, "Data|Get & Transform Data", "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new sheet as a table", Enabled::OpenWorkbook, true, true},
+    {"data.getData", "Get Data", nullptr, "Data|Get & Transform Data", "{path | text} (CSV/TSV/JSON array of objects) → new sheet table", Enabled::OpenWorkbook, true, true},
+    {"data.fromTableRange", "From Table/Range", nullptr, "Data|Get & Transform Data", "{range?} → copies the table/range to a new sheet as a table", Enabled::OpenWorkbook, true, true},
+    {"data.queriesConnections", "Queries & Connections", nullptr, "Data|Queries & Connections", "{} → imported tables", Enabled::OpenWorkbook, false, false},
+    {"automate.recordActions", "Record Actions", nullptr, "Automate|Scripting Tools", "{stop?: bool, name?: script name when stopping}", Enabled::OpenWorkbook, true, false},
+    {"automate.newScript", "New Script", nullptr, "Automate|Scripting Tools", "{name, commands: [{command, params}] }", Enabled::OpenWorkbook, true, true},
+    {"automate.allScripts", "All Scripts", nullptr, "Automate|Scripting Tools", "{} → saved scripts", Enabled::OpenWorkbook, false, false},
+    {"automate.runScript", "Run Script", nullptr, "", "{name}", Enabled::OpenWorkbook, true, true},
+    {"automate.deleteScript", "Delete Script", nullptr, "", "{name}", Enabled::OpenWorkbook, true, true},
+    {"insert.checkbox", "Checkbox", nullptr, "Insert|Cell Controls", "{range?} (TRUE/FALSE and empty cells draw as checkboxes, empty ones become FALSE, other values show as they are; click or Space toggles; Delete unchecks, then removes; Clear Formats removes and keeps the values)", Enabled::OpenWorkbook, true, true},
+    {"cell.toggleCheckbox", "Toggle Checkbox", "Space", "", "{cell?}", Enabled::OpenWorkbook, true, true},
+    {"pageLayout.themeColors", "Colors", nullptr, "Page Layout|Themes", "{name: theme name | colors: [12 hex]}", Enabled::OpenWorkbook, true, true},
+    {"pageLayout.themeFonts", "Fonts", nullptr, "Page Layout|Themes", "{major, minor}", Enabled::OpenWorkbook, true, true},
+    {"pageLayout.themeEffects", "Effects", nullptr, "Page Layout|Themes", "{name} (chart effects preset; stored with the theme name)", Enabled::OpenWorkbook, true, true},
+    {"pageLayout.background", "Background", nullptr, "Page Layout|Page Setup", "{path? | clear?: bool} (sheet background picture)", Enabled::OpenWorkbook, true, true},
+    {"home.drawBorder", "Draw Border", nullptr, "Home|Font", "{range, edge: top|bottom|left|right|grid, style?, color?}", Enabled::OpenWorkbook, true, true},
+    {"home.newCellStyle", "New Cell Style…", nullptr, "Home|Styles", "{name, fromCell?: \"A1\" (default: active cell)}", Enabled::OpenWorkbook, true, true},
+    {"home.addIns", "Add-ins", nullptr, "Home|Add-ins", "{} → Spreadsheet editor extends through MCP and scripts instead of add-ins", Enabled::Always, false, false},
+    {"formulas.recentlyUsed", "Recently Used", nullptr, "Formulas|Function Library", "{} → recently used functions in this workbook", Enabled::OpenWorkbook, false, false},
+    {"formulas.financial", "Financial", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.logical", "Logical", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.text", "Text", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.dateTime", "Date & Time", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.lookupReference", "Lookup & Reference", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.mathTrig", "Math & Trig", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
+    {"formulas.moreFunctions", "More Functions", nullptr, "Formulas|Function Library", "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}", Enabled::Always, false, false},
+    {"formulas.useInFormula", "Use in Formula", nullptr, "Formulas|Defined Names", "{name} (inserts the name into the cell being edited)", Enabled::OpenWorkbook, true, true},
+    {"formulas.watchWindow", "Watch Window", nullptr, "Formulas|Formula Auditing", "{add?: \"Sheet1!B5\", remove?: \"…\"} → watched cells with current values", Enabled::OpenWorkbook, false, false},
+};
+
+}  // namespace
+
+std::vector<CommandSpec> extra_command_catalog() { return specs_from_rows(kExtraCatalogRows); }
+
+}  // namespace kg::sheet

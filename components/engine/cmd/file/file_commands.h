@@ -1,0 +1,17 @@
+// The file module's routines: new workbooks (samples too) and window switching.
+// Each takes the engine and the arguments (an object); the module's catalog
+// binds them to their ids. Nothing outside the module includes this header:
+// other code runs a command through execute_command.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_file_new(Engine& engine, kg::Json args);
+CmdResult cmd_window_activate(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

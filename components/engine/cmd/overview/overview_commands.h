@@ -1,0 +1,19 @@
+// The overview (inspect) module's routines: the command list, the workbook's picture, the undo history, one cell.
+// Each takes the engine and the arguments (an object); the module's catalog
+// binds them to their ids. Nothing outside the module includes this header:
+// other code runs a command through execute_command.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_app_commands(Engine& engine, kg::Json args);
+CmdResult cmd_document_inspect(Engine& engine, kg::Json args);
+CmdResult cmd_history_list(Engine& engine, kg::Json args);
+CmdResult cmd_cell_get(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

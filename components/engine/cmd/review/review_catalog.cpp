@@ -1,0 +1,27 @@
+// The review module's commands, in menu order.
+#include "components/engine/cmd/review/review_catalog.h"
+
+#include "components/engine/lib/catalog_rows.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr CatalogRow kReviewCatalogRows[] = {
+    {"review.protectSheet", "Protect Sheet…", nullptr, "Review|Protect", "{password?, formatCells?, formatColumns?, formatRows?, insertRows?, insertColumns?, deleteRows?, deleteColumns?, sort?, autofilter?}", Enabled::OpenWorkbook, true, true},
+    {"review.unprotectSheet", "Unprotect Sheet", nullptr, "Review|Protect", "{password?}", Enabled::OpenWorkbook, true, true},
+    {"review.protectWorkbook", "Protect Workbook", nullptr, "Review|Protect", "{on?: bool (default: toggle), password?} (structure protection; unprotecting needs the password when one was set)", Enabled::OpenWorkbook, true, true},
+    {"review.workbookStatistics", "Workbook Statistics", nullptr, "Review|Proofing", "{}", Enabled::OpenWorkbook, false, false},
+    {"review.allowEditRanges", "Allow Edit Ranges…", nullptr, "Review|Protect", "{action?: list (default) | add | modify | delete | unlock, title?, range?, password?, newTitle?, sheet?} → ranges", Enabled::OpenWorkbook, false, true},
+    {"review.checkAccessibility", "Check Accessibility", nullptr, "Review|Accessibility", "{} → issues", Enabled::OpenWorkbook, false, false},
+    {"review.previousComment", "Previous Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false},
+    {"review.nextComment", "Next Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false},
+    {"review.showComments", "Show Comments", nullptr, "Review|Comments", "{on?: bool} (toggles the Comments pane)", Enabled::OpenWorkbook, false, false},
+    {"review.showAllNotes", "Show All Notes", nullptr, "Review|Notes", "{on?: bool}", Enabled::OpenWorkbook, false, false},
+    {"review.convertToComments", "Convert to Comments", nullptr, "Review|Notes", "{} (every note in the workbook) → {converted}", Enabled::OpenWorkbook, true, true},
+};
+
+}  // namespace
+
+std::vector<CommandSpec> review_command_catalog() { return specs_from_rows(kReviewCatalogRows); }
+
+}  // namespace kg::sheet

@@ -1,0 +1,21 @@
+// The sheet module's routines: inserting and deleting rows and columns, stepping through sheets.
+// Each takes the engine and the arguments (an object); the module's catalog
+// binds them to their ids. Nothing outside the module includes this header:
+// other code runs a command through execute_command.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_home_insert_rows(Engine& engine, kg::Json args);
+CmdResult cmd_home_insert_columns(Engine& engine, kg::Json args);
+CmdResult cmd_home_delete_rows(Engine& engine, kg::Json args);
+CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args);
+CmdResult cmd_sheet_next(Engine& engine, kg::Json args);
+CmdResult cmd_sheet_previous(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

@@ -1,0 +1,37 @@
+// Questions many commands ask of a sheet's stored cells. Scans visit stored
+// cells only, in row-major order (bands of 64 rows ascending, then row and
+// column); a rectangle scan opens only the bands that overlap its rows.
+// "Any" and "first" scans stop at the first hit. The scans of the post-edit
+// checks (locked cells, cells that need a fitted row) are in
+// lib/post_edit_checks.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+
+struct FormulaCell {
+    CellRef at;
+    SharedFormula formula;
+};
+
+// The first formula cell after `after` (from the start when none).
+std::optional<FormulaCell> next_formula_cell(const Sheet& sheet, std::optional<CellRef> after);
+// A spilled array of more than one cell overlaps the rectangle.
+bool any_spill_overlaps(const Sheet& sheet, const RangeRef& rect);
+std::optional<CellRef> first_other_cell(const Sheet& sheet, const RangeRef& rect, CellRef anchor);
+// The first formula cell of the rectangle whose value is #SPILL!.
+std::optional<CellRef> first_spill_error_cell(const Sheet& sheet, const RangeRef& rect);
+// TRUE under the number format "checkbox".
+bool any_ticked_checkbox(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect);
+// A formula, or a value other than Empty.
+bool any_content(const Sheet& sheet, const RangeRef& rect);
+std::uint64_t count_formula_cells(const Sheet& sheet);
+std::uint64_t count_value_cells(const Sheet& sheet);
+
+}  // namespace kg::sheet

@@ -1,0 +1,82 @@
+#include "components/engine/cmd/support/names/name_text.h"
+
+#include <unicode/uchar.h>
+
+#include "base/unicode_text.h"
+
+namespace kg::sheet {
+
+std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (ch == c) out += pair;
+        else out += ch;
+    }
+    return out;
+}
+
+std::string unquote_doubled_apostrophes(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+    }
+    return out;
+}
+
+std::string label_to_defined_name(std::string_view label) {
+    std::string out;
+    for (std::size_t i = 0; i < label.size();) {
+        const std::size_t start = i;
+        const char32_t c = kg::next_scalar(label, i);
+        const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+        const bool keep = c == '.' || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
+                          type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+        if (keep && c != 0xFFFD) out.append(label.substr(start, i - start));
+        else out += '_';
+    }
+    return out;
+}
+
+std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text) {
+    if (!text) return std::nullopt;
+    std::string out(*text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool any_in_list_ci(std::string_view text, const std::vector<std::string>& list) {
+    return position_in_list_ci(text, list).has_value();
+}
+
+std::optional<std::size_t> position_in_list_ci(std::string_view text, const std::vector<std::string>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (kg::ascii_iequals(list[i], text)) return i;
+    }
+    return std::nullopt;
+}
+
+bool all_in_list_ci(const std::vector<std::string>& wanted, const std::vector<std::string>& list) {
+    for (const std::string& w : wanted) {
+        if (!any_in_list_ci(w, list)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                          const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges) {
+    for (const auto& [s, range] : ranges) {
+        if (s == sheet && range.contains(CellRef{row, col})) return true;
+    }
+    return false;
+}
+
+}  // namespace kg::sheet

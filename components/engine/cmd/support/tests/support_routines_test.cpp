@@ -1,0 +1,405 @@
+// Routines the command modules share: names and texts, cell scans, moving
+// per-cell objects, geometry, sizing and the data helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
+#include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/cmd/support/cells/cond_format_points.h"
+#include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/cmd/support/find/find_match.h"
+#include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/cmd/support/geometry/sizing.h"
+#include "components/engine/cmd/support/names/a1_texts.h"
+#include "components/engine/cmd/support/names/name_text.h"
+
+namespace kg::sheet {
+namespace {
+
+TEST(NameText, QuotingAndLabels) {
+    EXPECT_EQ(replace_char_with_pair("O'Brien's", '\'', "''"), "O''Brien''s");
+    EXPECT_EQ(replace_char_with_pair("plain", '\'', "''"), "plain");
+    EXPECT_EQ(unquote_doubled_apostrophes("a''''b'c"), "a''b'c");
+    EXPECT_EQ(label_to_defined_name("Sales 2024 (net)"), "Sales_2024__net_");
+    EXPECT_EQ(label_to_defined_name("Ums\xC3\xA4tze"), "Ums\xC3\xA4tze");
+    EXPECT_EQ(label_to_defined_name("Q1.Total"), "Q1.Total");
+    EXPECT_EQ(ascii_upper_copy(std::string_view("now(\xC3\xA4")), "NOW(\xC3\xA4");
+    EXPECT_EQ(ascii_upper_copy(std::nullopt), std::nullopt);
+}
+
+TEST(NameText, A1TextsOfRangeAndCellLists) {
+    EXPECT_EQ(ranges_to_a1_texts({RangeRef::cell({6, 1}), RangeRef::whole_rows(2, 4)}),
+              (std::vector<std::string>{"B7", "3:5"}));
+    EXPECT_EQ(cells_to_a1_texts({CellRef{0, 27}}), (std::vector<std::string>{"AB1"}));
+}
+
+TEST(NameText, ListMembershipIgnoresAsciiCase) {
+    EXPECT_TRUE(all_in_list_ci({"EAST"}, {"East", "West"}));
+    EXPECT_TRUE(all_in_list_ci({}, {"East"}));
+    EXPECT_FALSE(all_in_list_ci({"East"}, {}));
+    EXPECT_EQ(position_in_list_ci("west", {"East", "West"}), 1u);
+    EXPECT_FALSE(any_in_list_ci("Wes", {"West"}));
+    const std::vector<std::pair<std::uint32_t, RangeRef>> ranges{{0, *parse_range_ref("B2:C3")}};
+    EXPECT_TRUE(cell_in_sheet_ranges(0, 2, 2, ranges));
+    EXPECT_FALSE(cell_in_sheet_ranges(1, 2, 2, ranges));
+    EXPECT_EQ(ok_or_cmd_error<int>(std::nullopt, CmdError::msg("need it")).error().text(), "need it");
+    EXPECT_EQ(*ok_or_cmd_error<int>(3, CmdError::msg("unused")), 3);
+}
+
+TEST(CellScans, EmptySheetAndStyleOnlyCells) {
+    Workbook wb = new_workbook();
+    const RangeRef all{{0, 0}, {kLastRow, kLastCol}};
+    EXPECT_FALSE(next_formula_cell(wb.sheet(0), std::nullopt));
+    EXPECT_FALSE(any_content(wb.sheet(0), all));
+    EXPECT_EQ(count_value_cells(wb.sheet(0)), 0u);
+    wb.sheet_mut(0)->cells.set(70, 3, Cell{Value(), nullptr, 5});
+    EXPECT_EQ(first_other_cell(wb.sheet(0), all, CellRef{0, 0}), (CellRef{70, 3}));
+    EXPECT_FALSE(any_content(wb.sheet(0), all));
+    EXPECT_EQ(count_value_cells(wb.sheet(0)), 0u);
+}
+
+TEST(CellScans, FormulaWalkCheckboxesAndFitting) {
+    Workbook wb = new_workbook();
+    Style box = wb.styles.get(0);
+    box.num_fmt = make_format_code("checkbox");
+    const std::uint32_t box_id = wb.styles.intern(box);
+    Style big = wb.styles.get(0);
+    big.font.size = 11.5f;
+    const std::uint32_t big_id = wb.styles.intern(big);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(200, 1, cell_from_formula(parse_formula_input("=1")));
+    s.cells.set(3, 4, cell_from_formula(parse_formula_input("=2")));
+    s.cells.set(0, 0, Cell{Value::boolean(false), nullptr, box_id});
+    s.cells.set(1, 0, Cell{Value::boolean(true), nullptr, box_id});
+    s.cells.set(5, 0, Cell{Value::text("x"), nullptr, big_id});
+    s.cells.set(6, 0, Cell{Value::text("y"), nullptr, 0});
+    auto first = next_formula_cell(s, std::nullopt);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->at, (CellRef{3, 4}));
+    auto second = next_formula_cell(s, first->at);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->at, (CellRef{200, 1}));
+    EXPECT_FALSE(next_formula_cell(s, second->at));
+    EXPECT_EQ(count_formula_cells(s), 2u);
+    EXPECT_FALSE(any_ticked_checkbox(s, wb.styles, *parse_range_ref("A1")));
+    EXPECT_TRUE(any_ticked_checkbox(s, wb.styles, *parse_range_ref("A1:A2")));
+}
+
+TEST(CellScans, SpillOverlapsNeedMoreThanOneCell) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->cells.set(0, 0, cell_from_formula(parse_formula_input("=SEQUENCE(1)")));
+    wb.sheet_mut(0)->cells.set(0, 2, cell_from_formula(parse_formula_input("=SEQUENCE(3)")));
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    EXPECT_FALSE(any_spill_overlaps(s, *parse_range_ref("A1:B9")));
+    EXPECT_TRUE(any_spill_overlaps(s, *parse_range_ref("C3:D9")));
+}
+
+TEST(CellObjectMoves, LinesAndCellShifts) {
+    Sheet s = new_sheet("S");
+    s.comments[CellRef{5, 0}] = Comment{"a", "row 6", {}, false, false, false, {}};
+    s.comments[CellRef{8, 0}] = Comment{"a", "row 9", {}, false, false, false, {}};
+    s.comments[CellRef{2, 0}] = Comment{"a", "row 3", {}, false, false, false, {}};
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Rows, false, 4, 3});
+    EXPECT_EQ(s.comments.size(), 2u);
+    EXPECT_EQ(s.comments.at(CellRef{5, 0}).text, "row 9");
+    EXPECT_EQ(s.comments.at(CellRef{2, 0}).text, "row 3");
+
+    s.hyperlinks[CellRef{0, 2}] = Hyperlink{"c", std::nullopt, false};
+    s.hyperlinks[CellRef{0, 1}] = Hyperlink{"b", std::nullopt, false};
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Cols, true, 2, 2});
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 4}).target, "c");
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 1}).target, "b");
+
+    s.cell_pictures[CellRef{kLastRow - 1, 0}] = std::make_shared<const CellPicture>();
+    relocate_cell_objects_by_lines(s, LineShift{EditAxis::Rows, true, 0, 5});
+    EXPECT_TRUE(s.cell_pictures.empty());
+
+    Sheet notes = new_sheet("N");
+    notes.comments[CellRef{1, 1}] = Comment{"a", "deleted", {}, false, false, false, {}};
+    notes.comments[CellRef{5, 1}] = Comment{"a", "below", {}, false, false, false, {}};
+    notes.comments[CellRef{5, 4}] = Comment{"a", "other column", {}, false, false, false, {}};
+    relocate_cell_objects_by_shift(notes, DeleteCells{*parse_range_ref("B2:C3"), EditAxis::Rows});
+    EXPECT_EQ(notes.comments.size(), 2u);
+    EXPECT_EQ(notes.comments.at(CellRef{3, 1}).text, "below");
+    EXPECT_EQ(notes.comments.at(CellRef{5, 4}).text, "other column");
+}
+
+TEST(CellObjectMoves, ColumnRecordsAndSpans) {
+    LineMap cols;
+    cols[5] = LineInfo{80.0f, false, 0, false, std::nullopt, true};
+    auto taken = take_moved_column_record(2, 3, cols);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->first, 2u);
+    EXPECT_EQ(*taken->second.size, 80.0f);
+    EXPECT_TRUE(cols.empty());
+    EXPECT_FALSE(take_moved_column_record(2, 3, cols));
+    EXPECT_EQ(range_line_span(*parse_range_ref("B3:D9"), EditAxis::Cols), (std::pair<std::uint32_t, std::uint32_t>{1, 3}));
+}
+
+TEST(PrintGeometry, SpansArcsEllipsesAndStrokes) {
+    Sheet s = new_sheet("S");
+    s.rows[1].hidden = true;
+    s.rows[2].hidden = true;
+    s.rows[3].size = 30.0f;
+    EXPECT_EQ(row_span_sum(s, 1, 2, 5.0), 5.0);
+    EXPECT_EQ(row_span_sum(s, 0, 3, 0.0), 50.0);
+    EXPECT_EQ(row_span_sum(s, 3, 2, 7.0), 7.0);
+
+    const float quarter = std::numbers::pi_v<float> / 2;
+    const auto arc = arc_points(10, 10, 5, 0, quarter, 18, 0, 18);
+    ASSERT_EQ(arc.size(), 19u);
+    EXPECT_NEAR(arc.front().x, 10.0f, 1e-5);
+    EXPECT_NEAR(arc.front().y, 5.0f, 1e-5);
+    EXPECT_NEAR(arc.back().x, 15.0f, 1e-5);
+    EXPECT_NEAR(arc.back().y, 10.0f, 1e-5);
+    EXPECT_EQ(arc_points(10, 10, 5, 0, quarter, 18, 18, 0).front(), arc.back());
+    EXPECT_EQ(arc_segment_count(0, 2 * std::numbers::pi_v<float>), 72u);
+    EXPECT_EQ(arc_segment_count(0, 0.001f), 2u);
+    EXPECT_EQ(arc_segment_count(0, 20.0f), 72u);
+
+    const auto flat = ellipse_points(4, 0, 0, 10, 0, 72);
+    ASSERT_EQ(flat.size(), 72u);
+    for (const PagePoint& p : flat) EXPECT_EQ(p.x, 4.0f);
+    EXPECT_EQ(place_shape_points({{1, 2}}, 10, 20, 2), (std::vector<PagePoint>{{12, 24}}));
+    EXPECT_EQ(stroke_point_texts({{12.0, 9.96}, {10.0, 9.96}}, 10.0, 10.0), (std::vector<std::string>{"2.0,-0.0", "0.0,-0.0"}));
+}
+
+TEST(PrintGeometry, UncoveredCellsAndNumbers) {
+    EXPECT_EQ(uncovered_cells(*parse_range_ref("A1:B2"), {*parse_range_ref("A1"), *parse_range_ref("B2:C3")}),
+              (std::vector<CellRef>{{0, 1}, {1, 0}}));
+    Sheet s = new_sheet("S");
+    s.cells.set(0, 0, Cell{Value::text("1"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::boolean(true), nullptr, 0});
+    EXPECT_FALSE(range_has_number(s, *parse_range_ref("A1:B1")));
+    s.cells.set(3, 3, Cell{Value::number(0), nullptr, 0});
+    EXPECT_TRUE(range_has_number(s, *parse_range_ref("A1:D4")));
+}
+
+TEST(Sizing, OutlineSpansAndNotices) {
+    LineMap rows;
+    rows[0].outline = 2;
+    rows[1].outline = 9;
+    rows[2].outline = 4;
+    EXPECT_EQ(max_outline_level(rows, 0), 7);
+    EXPECT_EQ(max_outline_level({}, 3), 3);
+    Sheet s = new_sheet("S");
+    s.rows[4].hidden = true;
+    EXPECT_EQ(spans_total_height(s, {{0, 1}, {4, 4}}), 40.0);
+    EXPECT_EQ(first_position_in({CellRef{0, 0}, CellRef{5, 5}, CellRef{6, 6}}, *parse_range_ref("E5:Z99")), (CellRef{5, 5}));
+    EXPECT_EQ(drop_password_notice({"a", "This workbook was password-protected. Spreadsheet editor saves it without the password.", "b"}),
+              (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DataRoutines, ListsHeadersAndForecastSeries) {
+    EXPECT_EQ(validation_list_items("a,  b,,"), (std::vector<std::string>{"a", "b"}));
+    const auto series = forecast_chart_series("'My Data'", 1, 4, 24, true);
+    ASSERT_EQ(series.size(), 4u);
+    EXPECT_EQ(series[0].name, "'My Data'!$B$1");
+    EXPECT_EQ(series[0].categories, "'My Data'!$A$2:$A$25");
+    EXPECT_EQ(series[0].values, "'My Data'!$B$2:$B$25");
+    EXPECT_FALSE(series[1].kind);
+    EXPECT_EQ(series[2].kind, ChartKind::Line);
+    EXPECT_EQ(series[3].kind, ChartKind::Line);
+    EXPECT_EQ(range_list_cells({*parse_range_ref("A1:B2")}), (std::vector<CellRef>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+
+    Workbook wb = new_workbook();
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.cells.set(0, 0, Cell{Value::text("Name"), nullptr, 0});
+    sh.cells.set(0, 1, Cell{Value::error(CellError::NA), nullptr, 0});
+    EXPECT_EQ(table_header_texts(sh, 0, 0, 2), (std::vector<std::string>{"Name", "#N/A", ""}));
+    Table shown;
+    shown.range = *parse_range_ref("A1:C5");
+    Table hidden = shown;
+    hidden.header_row = false;
+    sh.tables = {hidden, shown};
+    EXPECT_EQ(table_header_ranges(wb), (std::vector<HeaderRow>{{0, 0, 0, 2}}));
+}
+
+TEST(DataRoutines, EditRangesListing) {
+    Workbook wb = new_workbook();
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.edit_ranges.push_back(EditRange{"Open", {*parse_range_ref("A1:B2"), *parse_range_ref("D4")}, std::nullopt, std::nullopt});
+    sh.edit_ranges.push_back(EditRange{"Budget", {*parse_range_ref("C1")}, PasswordHash{}, std::nullopt});
+    OpenWorkbook doc(std::move(wb), std::nullopt, "Book1");
+    const Sheet& s = doc.workbook->sheet(0);
+    EXPECT_EQ(kg::dump_compact(edit_ranges_json(s, doc)),
+              R"([{"password":false,"range":"A1:B2,D4","title":"Open","unlocked":true},)"
+              R"({"password":true,"range":"C1","title":"Budget","unlocked":false}])");
+    doc.unlocked_ranges.emplace_back("Sheet1", "Budget");
+    EXPECT_TRUE(edit_ranges_json(s, doc)[1]["unlocked"].get<bool>());
+}
+
+TEST(FindMatching, TextsPatternsAndCase) {
+    struct Case {
+        const char* text;
+        const char* what;
+        bool match_case;
+        bool whole_cell;
+        bool found;
+    };
+    const Case cases[] = {
+        {"abc", "b", false, false, true},       {"abc", "b", false, true, false},
+        {"ABC", "abc", false, false, true},     {"ABC", "abc", true, false, false},
+        {"abc", "a*c", false, true, true},      {"ac", "a*c", false, true, true},
+        {"abcd", "a*c", false, true, false},    {"xabcx", "a*c", false, false, true},
+        {"2*3", "~*", false, false, true},      {"23", "~*", false, false, false},
+        {"a~b", "a~b", false, false, true},     {"ab*", "a*~", false, false, true},
+        {"ab", "a*~", false, false, false},     {"", "*", false, false, true},
+        {"abc", "a?c", false, true, true},      {"ac", "a?c", false, true, false},
+        {"\xCE\x9F\xCE\xA3", "\xCE\xBF\xCF\x82", false, true, true},  // final sigma
+        {"\xC3\x84pfel", "\xC3\xA4p", false, false, true},
+        {"abc", "", false, false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_text_match(c.text, c.what, c.match_case, c.whole_cell), c.found)
+            << c.text << " / " << c.what << (c.whole_cell ? " whole" : "");
+    }
+    EXPECT_TRUE(wildcard_match("a*b", "a~*b"));
+    EXPECT_FALSE(wildcard_match("axb", "a~*b"));
+    EXPECT_FALSE(wildcard_match(std::string(2000, 'a'), std::string(1000, '*') + "b*"));
+}
+
+TEST(FindMatching, WalkOverStoredCells) {
+    Workbook wb = new_workbook();
+    Style styled = wb.styles.get(0);
+    styled.font.bold = true;
+    const std::uint32_t bold = wb.styles.intern(styled);
+    Style hidden = wb.styles.get(0);
+    hidden.protection.hidden = true;
+    const std::uint32_t hidden_id = wb.styles.intern(hidden);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 1, Cell{Value::text("abc"), nullptr, 0});  // B1
+    s.cells.set(1, 0, Cell{Value::text("ABC"), nullptr, 0});  // A2
+    Cell sum = cell_from_formula(parse_formula_input("=1+1"));
+    sum.value = Value::number(2);
+    s.cells.set(2, 2, sum);                                   // C3
+    s.cells.set(200, 0, Cell{Value(), nullptr, bold});         // A201: a style only
+    auto walk = [&](const Workbook& book, FindOptions options) {
+        std::vector<std::string> found;
+        std::optional<CellRef> after;
+        while (auto m = next_find_match(book, 0, options, after)) {
+            found.push_back(cell_ref_to_a1(m->at) + "=" + m->text);
+            after = m->at;
+        }
+        return found;
+    };
+    EXPECT_EQ(walk(wb, {"abc", false, false, false}), (std::vector<std::string>{"B1=abc", "A2=ABC"}));
+    EXPECT_EQ(walk(wb, {"1+1", false, false, false}), (std::vector<std::string>{"C3==1+1"}));
+    EXPECT_TRUE(walk(wb, {"2", false, false, false}).empty());
+    EXPECT_EQ(walk(wb, {"2", false, false, true}), (std::vector<std::string>{"C3=2"}));
+    EXPECT_EQ(walk(wb, {"*", false, false, false}).size(), 4u);  // the style-only cell too
+    EXPECT_FALSE(next_find_match(wb, 0, {"abc", false, false, false}, CellRef{kLastRow, kLastCol}));
+    EXPECT_FALSE(next_find_match(new_workbook(), 0, {"*", false, false, false}, std::nullopt));
+
+    // A formula hidden by protection is searched by what it shows.
+    Sheet& p = *wb.sheet_mut(0);
+    p.protection = SheetProtection{};
+    p.cells.get_mut(2, 2)->style = hidden_id;
+    EXPECT_EQ(walk(wb, {"2", false, false, false}), (std::vector<std::string>{"C3=2"}));
+}
+
+TEST(DataRoutines, CondFormatRuleListing) {
+    CondFormat blanks;
+    blanks.ranges = {*parse_range_ref("A1:B2"), *parse_range_ref("D4")};
+    blanks.rule.kind = CfRuleKind::Blanks;
+    CondFormat scale;
+    scale.ranges = {*parse_range_ref("C:C")};
+    scale.rule.kind = CfRuleKind::ColorScale;
+    scale.rule.stops = {{CfValue{}, Color::from_rgb(0xF8696B)}};  // Min
+    const kg::Json listed = cf_rules_json({blanks, scale});
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(kg::dump_compact(listed[0]["ranges"]), R"(["A1:B2","D4"])");
+    EXPECT_TRUE(listed[0]["rule"]["Blanks"].contains("style"));
+    EXPECT_EQ(kg::dump_compact(listed[1]), R"({"ranges":["C:C"],"rule":{"ColorScale":{"stops":[["Min",{"Rgb":16279915}]]}}})");
+    EXPECT_EQ(cf_rules_json({}), kg::Json::array());
+}
+
+TEST(DataRoutines, SortKeysOfRows) {
+    Workbook wb = new_workbook();
+    Style red = wb.styles.get(0);
+    red.fill.pattern = FillPattern::Solid;
+    red.fill.fg = Color::from_rgb(0xFF0000);
+    red.font.color = Color::from_rgb(0x0000FF);
+    const std::uint32_t red_id = wb.styles.intern(red);
+    Sheet& sh = *wb.sheet_mut(0);
+    sh.cells.set(1, 1, Cell{Value::number(3), nullptr, red_id});
+    sh.cells.set(2, 1, Cell{Value::text("b"), nullptr, 0});
+    sh.rows[3].style = red_id;  // an empty cell takes its row's style
+    const std::vector<SortKey> keys{{"values", std::nullopt, 1, false},
+                                    {"cellColor", std::nullopt, 1, false},
+                                    {"fontColor", std::nullopt, 1, true},
+                                    {"CellColor", std::nullopt, 1, false}};
+    const auto rows = sort_row_keys(wb, 0, keys, 1, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].value.as_number(), 3.0);
+    EXPECT_EQ(rows[1][0].value.as_text(), "b");
+    EXPECT_TRUE(rows[2][0].value.is_empty());
+    const std::uint32_t colors[3][3] = {{0xFF0000, 0x0000FF, 0}, {0xFFFFFFFF, 0xFFFFFFFF, 0}, {0xFF0000, 0x0000FF, 0}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(rows[r][k].color, colors[r][k - 1]) << r << "," << k;
+    }
+    EXPECT_TRUE(sort_row_keys(wb, 0, keys, 4, 3).empty());
+}
+
+TEST(DataRoutines, ForecastTimelineDatesStopAtTheFirstFailure) {
+    Timeline linear;
+    linear.start = 10;
+    linear.step = 2;
+    linear.last_index = 4;
+    EXPECT_EQ(*forecast_timeline_dates(linear, 1, 3), (std::vector<double>{20, 22, 24}));
+    Timeline months;  // month ends from January 2024 (month index 2024 * 12)
+    months.kind = TimelineKind::MonthEnd;
+    months.start = 2024 * 12;
+    months.step = 1;
+    months.last_index = 0;
+    EXPECT_EQ(*forecast_timeline_dates(months, 1, 2), (std::vector<double>{45351, 45382}));  // 2024-02-29, 2024-03-31
+    Timeline huge = linear;
+    huge.start = 0;
+    huge.step = 1e308;
+    huge.last_index = 0;
+    const auto failed = forecast_timeline_dates(huge, 1, 5);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), 2u);
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(CondFormatPoints, ColorScaleStopsOverTheRange) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 5; ++r) s.cells.set(r, 0, Cell{Value::number(r * 10.0 + 2), nullptr, 0});
+    CondFormat cf;
+    cf.ranges = {*parse_range_ref("A1:A5")};
+    cf.rule.kind = CfRuleKind::ColorScale;
+    CfValue lo;
+    lo.kind = CfValue::Kind::Min;
+    CfValue mid;
+    mid.kind = CfValue::Kind::Number;
+    mid.number = 20;
+    CfValue hi;
+    hi.kind = CfValue::Kind::Max;
+    Color red;
+    red.kind = Color::Kind::Rgb;
+    red.rgb = 0xFF0000;
+    cf.rule.stops = {{lo, Color{}}, {mid, red}, {hi, red}};
+    const auto stops = color_scale_stops(wb, 0, cf);
+    ASSERT_EQ(stops.size(), 3u);
+    EXPECT_EQ(stops[0].first, 2.0);
+    EXPECT_EQ(stops[0].second, (Rgb8{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(stops[1].first, 20.0);
+    EXPECT_EQ(stops[2].first, 42.0);
+    EXPECT_EQ(stops[2].second, (Rgb8{0xFF, 0x00, 0x00}));
+    EXPECT_TRUE(rule_covers_cell(cf, 4, 0));
+    EXPECT_FALSE(rule_covers_cell(cf, 5, 0));
+}
+
+}  // namespace
+}  // namespace kg::sheet
