@@ -1,5 +1,6 @@
 #include "components/engine/lib/args.h"
 
+#include <cmath>
 #include <limits>
 
 #include "components/engine/lib/engine.h"
@@ -83,6 +84,17 @@ kg::Result<std::uint32_t, CmdError> arg_sheet_index(const Engine& engine, const 
             const std::string& name = s->get_ref<const std::string&>();
             if (auto i = sheet_index_by_name(wb, name)) return static_cast<std::uint32_t>(*i);
             return no_sheet_named("sheet", name, wb);
+        }
+        // A sheet given any other way (a negative or fractional number, a
+        // flag, a list) names no sheet: it never falls back to the active one.
+        if (!s->is_null()) {
+            if (s->is_number_float()) {
+                const double d = s->get<double>();
+                if (d >= 0 && d == std::floor(d) && d < static_cast<double>(wb.sheet_count())) {
+                    return static_cast<std::uint32_t>(d);
+                }
+            }
+            return CmdError::invalid_params("sheet", "no such sheet");
         }
     }
     std::optional<std::string_view> text = arg_str(args, "range");

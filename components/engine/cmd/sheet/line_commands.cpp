@@ -123,6 +123,10 @@ void copy_line_record_into(LineMap& lines, std::uint32_t start, std::uint32_t co
     copy.size = before->second.size;
     copy.style = before->second.style;
     copy.custom = before->second.custom;
+    // A line with nothing of its own to pass on (only its hidden or outline
+    // state, which inserted lines do not take) gives records equal to no
+    // record at all: store none, however many lines come in.
+    if (copy == LineInfo{}) return;
     for (std::uint64_t line = start; line < std::uint64_t{start} + count; ++line) {
         lines.insert_or_assign(static_cast<std::uint32_t>(line), copy);
     }

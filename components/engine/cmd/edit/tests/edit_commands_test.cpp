@@ -32,6 +32,23 @@ TEST(CellEntry, TypedInputBecomesValuesFormulasAndFormats) {
     EXPECT_EQ(value_at(engine, 0, 0, 2).as_number(), 2.5);
 }
 
+// A sheet argument that names no sheet is refused and writes nothing; it
+// never falls back to the active sheet.
+TEST(CellEntry, ASheetThatIsNoSheetIsRefused) {
+    Engine engine = engine_with_new_book();
+    for (const char* sheet : {"-1", "1", "0.5", "-0.5", "true", "[0]", "{}", "4294967296"}) {
+        const CmdResult r = run(engine, "cell.set", std::string(R"({"cell":"A1","input":"x","sheet":)") + sheet + "}");
+        ASSERT_FALSE(r.ok()) << sheet;
+        EXPECT_EQ(error_text(r), "invalid parameters for `sheet`: no such sheet") << sheet;
+        EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty()) << sheet;
+    }
+    for (const char* sheet : {"0", "0.0", "null", R"("Sheet1")"}) {
+        const CmdResult r = run(engine, "cell.set", std::string(R"({"cell":"A1","input":"7","sheet":)") + sheet + "}");
+        ASSERT_TRUE(r.ok()) << sheet << ": " << error_text(r);
+        EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 7.0) << sheet;
+    }
+}
+
 TEST(CellEntry, SetValuesWritesRowsFromTheRangeCorner) {
     Engine engine = engine_with_new_book();
     const CmdResult r = run(engine, "range.setValues", R"({"range":"B2:Z9","values":[[1,"x",true,null],"=B2*10",[-0.0]]})");

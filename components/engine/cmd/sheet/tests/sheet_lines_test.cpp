@@ -171,6 +171,19 @@ TEST(LineCommands, NewLinesTakeTheRecordOfTheLineBefore) {
     Engine first = engine_with(lines_book());
     ASSERT_TRUE(run(first, "home.insertRows", R"({"rows":"1:2"})").ok());
     EXPECT_TRUE(sheet_of(first, 0).rows.empty());
+
+    // A line before with nothing to pass on (only hidden or outlined) gives
+    // no records, however many lines come in: a million inserted rows store
+    // nothing.
+    Workbook plain = lines_book();
+    LineInfo outlined;
+    outlined.hidden = true;
+    outlined.outline = 1;
+    plain.sheet_mut(0)->rows[3] = outlined;
+    Engine many = engine_with(std::move(plain));
+    ASSERT_TRUE(run(many, "home.insertRows", R"({"rows":"5:5","count":1000000})").ok());
+    ASSERT_EQ(sheet_of(many, 0).rows.size(), 1u);
+    EXPECT_EQ(sheet_of(many, 0).rows.at(3), outlined);
 }
 
 TEST(LineCommands, DeletedBlocksAreSortedMergedAndTakenFromTheEnd) {
