@@ -1,4 +1,4 @@
-# kg_check_no_simulator_links(<folder>...)
+# kg_check_no_simulator_links(<folder>...)   (after cmake/KgDepsCheck.cmake)
 #
 # Configure-time check of the link graph: no static library declared in the
 # given folders links, directly or through other libraries, a simulator of
@@ -35,22 +35,15 @@ endfunction()
 function(kg_check_no_simulator_links)
   set(_sim_root "${PROJECT_SOURCE_DIR}/platform/sim/")
   foreach(_folder IN LISTS ARGN)
-    set(_abs "${PROJECT_SOURCE_DIR}/${_folder}")
-    if(NOT EXISTS "${_abs}/CMakeLists.txt")
-      continue()
-    endif()
-    get_property(_targets DIRECTORY "${_abs}" PROPERTY BUILDSYSTEM_TARGETS)
+    kg_folder_static_libraries("${_folder}" _targets)
     foreach(_t IN LISTS _targets)
-      get_target_property(_type ${_t} TYPE)
-      if(NOT _type STREQUAL "STATIC_LIBRARY" AND NOT _type STREQUAL "SHARED_LIBRARY")
-        continue()
-      endif()
       _kg_link_closure(${_t} _linked)
       foreach(_l IN LISTS _linked)
         get_target_property(_dir ${_l} SOURCE_DIR)
         string(FIND "${_dir}/" "${_sim_root}" _at)
         if(_at EQUAL 0)
-          message(FATAL_ERROR "library ${_t} (${_folder}) links the simulator ${_l} (${_dir}): "
+          message(FATAL_ERROR "library ${_t} (${_folder}) links the simulator ${_l} (${_dir}), directly or through "
+                              "another library: "
                               "only tests (TEST_DEPS), benchmarks, fuzz targets and tools/ may link a simulator")
         endif()
       endforeach()

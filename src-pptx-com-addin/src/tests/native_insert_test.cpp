@@ -15,10 +15,6 @@ namespace {
 
 class InsertChart : public testing::NativeDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        refused_range_phases().clear();
-    }
     static Json bar_document() { return *chart::default_document_for_type("stackedBar"); }
     Json slide_dump(std::size_t i) { return app->dump()["presentations"][0]["slides"][i]; }
 };

@@ -18,7 +18,6 @@ class RenderSlide : public LogHome {
 protected:
     void SetUp() override {
         LogHome::SetUp();
-        refused_range_phases().clear();  // per thread: other tests' refusals must not leak in
         app = sim::ppt::SimApp::create(clock_);
         pres = app->add_presentation();
         slide = app->add_slide(*pres, 1);
