@@ -7,7 +7,8 @@
 # so one include path names one file; the check include_paths_from_root keeps
 # it so.
 #
-# Sources: without SOURCE_DIRS, every .cpp below the folder except tests/;
+# Sources: without SOURCE_DIRS, every .cpp below the folder except tests/
+# and the folders of platforms other than KG_PLATFORM (linux/, windows/);
 # with SOURCE_DIRS, every .cpp below the listed subfolders only, so one folder
 # can hold several libraries (each kg_component call naming its own subfolders).
 #
@@ -44,10 +45,16 @@ function(kg_component)
   file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${_globs})
   # Test sources stay out of the library; the filter looks only at the path
   # below this folder, so a checkout under some ".../tests/..." still builds.
+  # A folder named after a platform (linux/, windows/) holds that platform's
+  # implementation of the folder's interfaces: only the one KG_PLATFORM
+  # names is built.
+  set(_other_platforms ${KG_PLATFORMS})
+  list(REMOVE_ITEM _other_platforms "${KG_PLATFORM}")
+  list(JOIN _other_platforms "|" _other_platforms)
   set(_srcs "")
   foreach(_f IN LISTS _found)
     file(RELATIVE_PATH _rel "${_here}" "${_f}")
-    if(NOT _rel MATCHES "(^|/)tests/")
+    if(NOT _rel MATCHES "(^|/)tests/" AND NOT _rel MATCHES "(^|/)(${_other_platforms})/")
       list(APPEND _srcs "${_f}")
     endif()
   endforeach()

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
-#include "platform/opc/zip.h"
-#include "platform/pptx/pptx.h"
+#include "formats/opc/zip.h"
+#include "platform/sim/ppt/pptx/pptx.h"
 
 namespace {
 
-std::vector<kg::platform::opc::ZipEntry> pptx_fuzz_parts(std::string_view text) {
-    std::vector<kg::platform::opc::ZipEntry> parts;
+std::vector<kg::formats::opc::ZipEntry> pptx_fuzz_parts(std::string_view text) {
+    std::vector<kg::formats::opc::ZipEntry> parts;
     while (!text.empty()) {
         const std::size_t end = text.find('\0');
         std::string_view piece = text.substr(0, end);
@@ -34,7 +34,7 @@ KG_FUZZ_TARGET(read_pptx) {
     if (input.starts_with("PK")) {
         bytes = std::string(input);
     } else {
-        auto zipped = kg::platform::opc::write_zip(pptx_fuzz_parts(input));
+        auto zipped = kg::formats::opc::write_zip(pptx_fuzz_parts(input));
         if (!zipped) return 0;  // names no archive may carry
         bytes = std::move(*zipped);
     }

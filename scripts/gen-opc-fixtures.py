@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the small crafted packages the zip and package tests read (run by
-hand, never by the build) into platform/opc/tests/data/:
+hand, never by the build) into formats/opc/tests/data/:
 
   good.pptx       a valid package: presentation, one slide, an unknown binary part
   bomb.zip        one entry of 20 MiB of spaces deflated to a few KiB
@@ -14,7 +14,7 @@ hand, never by the build) into platform/opc/tests/data/:
   rels-dupid.pptx     two relationships with the same Id
 
 and the presentation-level ones the .pptx reader tests read into
-platform/tests/data/:
+platform/sim/ppt/tests/data/:
 
   pptx_deep_groups.pptx   groups nested 70 deep (the reader takes 64)
   pptx_tags_missing.pptx  a shape's tags reference without its relationship

@@ -33,9 +33,9 @@ seed_from() {  # target, files...
 }
 seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
   $(find src-pptx-com-addin/engine/tests/data -name '*.json' -size -64k)
-seed_from office_package platform/opc/tests/data/*
+seed_from office_package formats/opc/tests/data/*
 seed_from workbook_json components/engine/tests/data/*.json
-seed_from read_pptx platform/tests/data/*.pptx platform/opc/tests/data/*.pptx
+seed_from read_pptx platform/sim/ppt/tests/data/*.pptx formats/opc/tests/data/*.pptx
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0

@@ -92,9 +92,4 @@ void MemoryRegistry::deny_read(Hive hive, std::string_view key, std::string_view
     denied_.insert(key_id(hive, key) + "\n" + lower(name));
 }
 
-Registry& machine_registry() {
-    static MemoryRegistry registry;
-    return registry;
-}
-
 }  // namespace kg::platform

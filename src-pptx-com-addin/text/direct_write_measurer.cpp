@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src-pptx-com-addin/engine/markup/break_segments.h"
+#include "base/try.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/text/cloud_fonts.h"
 #include "src-pptx-com-addin/text/wrap_lines.h"
@@ -11,10 +12,9 @@
 namespace kg::addin::text {
 
 Result<std::unique_ptr<DirectWriteMeasurer>> DirectWriteMeasurer::create(MeasurerEnvironment env) {
-    auto core = build_measurer_core(env);
-    if (!core) return core.error();
+    KG_TRY_ASSIGN(auto core, build_measurer_core(env));
     std::unique_ptr<DirectWriteMeasurer> m(new DirectWriteMeasurer(std::move(env)));
-    m->core_ = std::move(*core);
+    m->core_ = std::move(core);
     m->substitutes_ = read_font_substitutes(m->env_.registry);
     m->last_cloud_check_ms_ = m->now_ms();
     return m;
@@ -31,9 +31,8 @@ MeasureResult<TextSize> DirectWriteMeasurer::measure_text_core(std::string_view 
     if (!face.present) return face.error;
     MeasureKey key{std::string(text), style_key(style)};
     if (const auto it = core_->measurements.find(key); it != core_->measurements.end()) return it->second;
-    auto widths = line_widths(*core_, text, style, style.size_pt >= 12);
-    if (!widths) return widths.error();
-    const chart::TextBlockSize block = chart::text_block_size(*widths, style.size_pt);
+    KG_TRY_ASSIGN(auto widths, line_widths(*core_, text, style, style.size_pt >= 12));
+    const chart::TextBlockSize block = chart::text_block_size(widths, style.size_pt);
     const TextSize size{block.width, block.height, block.line_count};
     core_->measurements.emplace(std::move(key), size);
     return size;
@@ -45,16 +44,14 @@ MeasureResult<WrappedText> DirectWriteMeasurer::measure_wrapped_core(std::string
     if (!face.present) return face.error;
     const double limit = max_width * kRenderScale;
     auto lines = wrap_text_lines(text, limit, [&](std::string_view candidate) -> MeasureResult<double> {
-        auto size = measure_text_core(candidate, style);
-        if (!size) return size.error();
-        return size->width;
+        KG_TRY_ASSIGN(auto size, measure_text_core(candidate, style));
+        return size.width;
     });
     if (!lines) return lines.error();
     std::vector<double> widths;
     for (const std::string& line : *lines) {
-        auto size = measure_text_core(line, style);
-        if (!size) return size.error();
-        widths.push_back(size->width / kRenderScale);
+        KG_TRY_ASSIGN(auto size, measure_text_core(line, style));
+        widths.push_back(size.width / kRenderScale);
     }
     const chart::TextBlockSize block = chart::text_block_size(widths, style.size_pt);
     return WrappedText{std::move(*lines), TextSize{block.width, block.height, block.line_count}};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/try.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/text/cloud_fonts.h"
 
@@ -75,10 +76,9 @@ Result<std::unique_ptr<MeasurerCore>> build_measurer_core(const MeasurerEnvironm
                      std::make_move_iterator(file_faces.end()));
         ++cloud_count;
     }
-    auto fonts = pt::FontCollection::create(std::move(faces));
-    if (!fonts) return fonts.error();
+    KG_TRY_ASSIGN(auto fonts, pt::FontCollection::create(std::move(faces)));
     auto core = std::make_unique<MeasurerCore>();
-    core->fonts = std::move(*fonts);
+    core->fonts = std::move(fonts);
     core->cloud_font_count = cloud_count;
     return core;
 }

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin::text {
 
@@ -44,7 +45,9 @@ void set_measurer_factory(MeasurerFactory factory) {
 }
 
 DirectWriteMeasurer* thread_measurer(const LogSink& log) {
-    MeasurerSlot* slot = ThreadCell<MeasurerSlot>::access([&] {
+    ThreadSession* session = ThreadSession::current();
+    if (!session) return nullptr;
+    MeasurerSlot& slot = session->part<MeasurerSlot>([&] {
         MeasurerSlot made;
         auto created = current_factory()();
         if (created) {
@@ -54,17 +57,18 @@ DirectWriteMeasurer* thread_measurer(const LogSink& log) {
         }
         return made;
     });
-    return slot ? slot->measurer.get() : nullptr;
+    return slot.measurer.get();
 }
 
 const chart::text::OracleMeasurements* thread_text_measurements() {
-    return ThreadCell<chart::text::OracleMeasurements>::access([] { return chart::text::load_oracle_measurements(); });
+    ThreadSession* session = ThreadSession::current();
+    return session ? &session->part<chart::text::OracleMeasurements>([] { return chart::text::load_oracle_measurements(); }) : nullptr;
 }
 
 bool note_declined_workbook(std::string_view key) {
-    DeclinedWorkbooks* set = ThreadCell<DeclinedWorkbooks>::access([] { return DeclinedWorkbooks{}; });
-    if (!set) return false;
-    return set->keys.emplace(key).second;
+    ThreadSession* session = ThreadSession::current();
+    if (!session) return false;
+    return session->part<DeclinedWorkbooks>().keys.emplace(key).second;
 }
 
 void measurer_warm_up(const platform::Clock& clock, const LogSink& log) {

@@ -1,6 +1,8 @@
 // This thread's text measuring: its measurer (made on first use, or none when
 // it cannot be made, never tried again on that thread), its recorded text
 // measurements, and the warm-up that makes the measurer before a chart needs it.
+// The records are parts of the thread's session (src/host/thread_session.h):
+// released when the thread ends, none while or after it ends.
 #pragma once
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "platform/clock/clock.h"
 #include "src-pptx-com-addin/text/direct_write_measurer.h"
-#include "src-pptx-com-addin/text/thread_cell.h"
 
 namespace kg::addin::text {
 

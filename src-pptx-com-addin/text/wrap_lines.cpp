@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/text/wrap_lines.h"
 
 #include "src-pptx-com-addin/engine/markup/break_segments.h"
+#include "base/try.h"
 #include "base/unicode_text.h"
 
 namespace kg::addin::text {
@@ -30,9 +31,8 @@ std::vector<std::size_t> char_ends(std::string_view text) {
 
 MeasureResult<std::vector<std::string>> wrap_text_lines(std::string_view text, double limit, const WidthOf& width) {
     auto fits = [&](std::string_view candidate) -> MeasureResult<bool> {
-        auto w = width(candidate);
-        if (!w) return w.error();
-        return *w <= limit + 0.000001;
+        KG_TRY_ASSIGN(auto w, width(candidate));
+        return w <= limit + 0.000001;
     };
 
     std::vector<std::string> lines;
@@ -44,9 +44,8 @@ MeasureResult<std::vector<std::string>> wrap_text_lines(std::string_view text, d
                 current = std::string(segment);
             } else {
                 std::string candidate = current + std::string(segment);
-                auto ok = fits(trim_trailing_space(candidate));
-                if (!ok) return ok.error();
-                if (*ok) {
+                KG_TRY_ASSIGN(auto ok, fits(trim_trailing_space(candidate)));
+                if (ok) {
                     current = std::move(candidate);
                 } else {
                     lines.emplace_back(trim_trailing_space(current));
@@ -57,16 +56,14 @@ MeasureResult<std::vector<std::string>> wrap_text_lines(std::string_view text, d
             for (;;) {
                 const std::string_view trimmed = trim_trailing_space(current);
                 if (trimmed.empty()) break;
-                auto ok = fits(trimmed);
-                if (!ok) return ok.error();
-                if (*ok) break;
+                KG_TRY_ASSIGN(auto ok, fits(trimmed));
+                if (ok) break;
                 // Prefixes of the line without its trailing spaces.
                 const std::vector<std::size_t> ends = char_ends(trimmed);
                 std::size_t cut = 0;  // characters in the emitted piece
                 for (std::size_t n = 2; n <= ends.size(); ++n) {
-                    auto prefix_ok = fits(trimmed.substr(0, ends[n - 1]));
-                    if (!prefix_ok) return prefix_ok.error();
-                    if (!*prefix_ok) {
+                    KG_TRY_ASSIGN(auto prefix_ok, fits(trimmed.substr(0, ends[n - 1])));
+                    if (!prefix_ok) {
                         cut = n - 1;
                         break;
                     }

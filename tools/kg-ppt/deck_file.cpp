@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/pptx.h"
 
 namespace kg::cli {
 

@@ -7,7 +7,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "platform/ppt/model.h"
+#include "platform/sim/ppt/model.h"
 
 namespace kg::cli {
 

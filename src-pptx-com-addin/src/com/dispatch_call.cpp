@@ -4,17 +4,16 @@
 #include <cstdio>
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "platform/com/error_info.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
 using namespace kg::platform::com;
 
-DispatchCallStats& dispatch_call_stats() {
-    thread_local DispatchCallStats stats;
-    return stats;
-}
+DispatchCallStats& dispatch_call_stats() { return this_thread_part<DispatchCallStats>(); }
 
 std::string trim_trailing_space(std::string text) {
     while (!text.empty()) {
@@ -106,9 +105,8 @@ ComResult<std::string> variant_to_string(const VARIANT& v) {
 
 ComResult<ComPtr<IDispatch>> dispatch_call_object(IDispatch* object, std::string_view member,
                                                   const std::vector<VARIANT>& args) {
-    auto r = dispatch_invoke(object, member, kCallFlags, args);
-    if (!r) return std::move(r).error();
-    return variant_to_dispatch(**r);
+    KG_TRY_ASSIGN(auto r, dispatch_invoke(object, member, kCallFlags, args));
+    return variant_to_dispatch(*r);
 }
 
 ComResult<ComPtr<IDispatch>> dispatch_get_object(IDispatch* object, std::string_view member) {
@@ -116,23 +114,20 @@ ComResult<ComPtr<IDispatch>> dispatch_get_object(IDispatch* object, std::string_
 }
 
 ComResult<double> dispatch_get_f64(IDispatch* object, std::string_view member) {
-    auto r = dispatch_invoke(object, member, kCallFlags);
-    if (!r) return std::move(r).error();
+    KG_TRY_ASSIGN(auto r, dispatch_invoke(object, member, kCallFlags));
     double d = 0;
-    HRESULT hr = VariantToDouble(**r, &d);
+    HRESULT hr = VariantToDouble(*r, &d);
     if (FAILED(hr)) return system_com_error(hr);
     return d;
 }
 
 ComResult<std::string> dispatch_get_string(IDispatch* object, std::string_view member) {
-    auto r = dispatch_invoke(object, member, kCallFlags);
-    if (!r) return std::move(r).error();
-    return variant_to_string(**r);
+    KG_TRY_ASSIGN(auto r, dispatch_invoke(object, member, kCallFlags));
+    return variant_to_string(*r);
 }
 
 ComResult<bool> dispatch_put(IDispatch* object, std::string_view member, const VARIANT& value) {
-    auto r = dispatch_invoke(object, member, kPutFlags, {value});
-    if (!r) return std::move(r).error();
+    KG_TRY(dispatch_invoke(object, member, kPutFlags, {value}));
     return true;
 }
 
@@ -142,9 +137,8 @@ ComResult<ComPtr<IDispatch>> dispatch_get_path(IDispatch* object, std::string_vi
     while (true) {
         std::size_t dot = path.find('.', pos);
         std::string_view segment = path.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
-        auto next = dispatch_get_object(current.get(), segment);
-        if (!next) return std::move(next).error();
-        current = std::move(*next);
+        KG_TRY_ASSIGN(auto next, dispatch_get_object(current.get(), segment));
+        current = std::move(next);
         if (dot == std::string_view::npos) return current;
         pos = dot + 1;
     }
@@ -152,28 +146,23 @@ ComResult<ComPtr<IDispatch>> dispatch_get_path(IDispatch* object, std::string_vi
 
 ComResult<std::string> dispatch_item_string(IDispatch* collection, std::string_view key) {
     Variant k(make_bstr(key));
-    auto r = dispatch_invoke(collection, "Item", kCallFlags, {*k});
-    if (!r) return std::move(r).error();
-    return variant_to_string(**r);
+    KG_TRY_ASSIGN(auto r, dispatch_invoke(collection, "Item", kCallFlags, {*k}));
+    return variant_to_string(*r);
 }
 
 ComResult<std::string> read_shape_tag(IDispatch* object, std::string_view name) {
-    auto tags = dispatch_get_object(object, "Tags");
-    if (!tags) return std::move(tags).error();
-    return dispatch_item_string(tags->get(), name);
+    KG_TRY_ASSIGN(auto tags, dispatch_get_object(object, "Tags"));
+    return dispatch_item_string(tags.get(), name);
 }
 
 ComResult<bool> write_shape_tag(IDispatch* object, std::string_view name, std::string_view value) {
-    auto tags = dispatch_get_object(object, "Tags");
-    if (!tags) return std::move(tags).error();
+    KG_TRY_ASSIGN(auto tags, dispatch_get_object(object, "Tags"));
     Variant n(make_bstr(name)), v(make_bstr(value));
-    auto added = dispatch_invoke(tags->get(), "Add", kCallFlags, {*n, *v});
-    if (!added) return std::move(added).error();
-    auto back = dispatch_item_string(tags->get(), name);
-    if (!back) return std::move(back).error();
-    if (*back != value) {
+    KG_TRY(dispatch_invoke(tags.get(), "Add", kCallFlags, {*n, *v}));
+    KG_TRY_ASSIGN(auto back, dispatch_item_string(tags.get(), name));
+    if (back != value) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, ": wrote %zu bytes, read back %zu bytes", value.size(), back->size());
+        std::snprintf(buf, sizeof buf, ": wrote %zu bytes, read back %zu bytes", value.size(), back.size());
         return ComError{E_FAIL, "tag " + std::string(name) + buf};
     }
     return true;

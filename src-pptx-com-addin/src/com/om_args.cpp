@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/com/om_args.h"
 
+#include "base/try.h"
 #include "platform/com/safearray.h"
 #include "src-pptx-com-addin/src/host/env.h"
 
@@ -37,11 +38,9 @@ Variant i32_slice_to_variant_array(const std::vector<std::int32_t>& values) {
 }
 
 ComResult<bool> add_shape_tag(IDispatch* object, std::string_view name, std::string_view value) {
-    auto tags = dispatch_get_object(object, "Tags");
-    if (!tags) return std::move(tags).error();
+    KG_TRY_ASSIGN(auto tags, dispatch_get_object(object, "Tags"));
     Variant n(make_bstr(name)), v(make_bstr(value));
-    auto r = dispatch_invoke(tags->get(), "Add", kCallFlags, {*n, *v});
-    if (!r) return std::move(r).error();
+    KG_TRY(dispatch_invoke(tags.get(), "Add", kCallFlags, {*n, *v}));
     return true;
 }
 

@@ -4,13 +4,22 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 namespace {
 
 std::atomic<std::uint8_t> g_off[6];
 std::atomic<bool> g_hook{false};
-thread_local std::string t_thread_name;
+// This thread's name for panic lines, a part of its session.
+struct ThreadName {
+    std::string name;
+};
+
+std::string thread_name() {
+    ThreadSession* session = ThreadSession::current();
+    return session ? session->part<ThreadName>().name : std::string();
+}
 
 std::string hook_description(std::exception_ptr failure) {
     try {
@@ -62,7 +71,9 @@ std::string panic_payload_text(std::exception_ptr failure) {
 void install_panic_hook() { g_hook.store(true); }
 bool panic_hook_installed() { return g_hook.load(); }
 void uninstall_panic_hook_for_tests() { g_hook.store(false); }
-void set_thread_name(std::string name) { t_thread_name = std::move(name); }
+void set_thread_name(std::string name) {
+    if (ThreadSession* session = ThreadSession::current()) session->part<ThreadName>().name = std::move(name);
+}
 
 namespace detail {
 
@@ -70,7 +81,7 @@ void report_guarded_failure(std::exception_ptr failure, std::string_view entry, 
     try {
         if (area) g_off[static_cast<int>(*area)].store(1);
         if (g_hook.load())
-            write_log("ERROR", "panic on thread " + (t_thread_name.empty() ? std::string("unnamed") : t_thread_name) +
+            write_log("ERROR", "panic on thread " + (thread_name().empty() ? std::string("unnamed") : thread_name()) +
                                    ": " + hook_description(failure));
         if (entry.empty()) return;
         std::string line = std::string(entry) + ": caught a panic (" + panic_payload_text(failure) + ")";

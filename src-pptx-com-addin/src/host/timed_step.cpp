@@ -5,13 +5,11 @@
 #include <string>
 
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
-PerfTable& perf_table() {
-    thread_local PerfTable table;
-    return table;
-}
+PerfTable& perf_table() { return this_thread_part<PerfTable>(); }
 
 void record_perf_sample(std::string_view step, double elapsed_ms) {
     if (elapsed_ms > kSlowStepMs) {

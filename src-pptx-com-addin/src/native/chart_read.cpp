@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/native/chart_read.h"
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -30,11 +31,9 @@ std::optional<ChartFrame> read_chart_frame(IDispatch* group) {
 ComResult<std::pair<double, double>> read_chart_origin(IDispatch* group, const std::vector<ElementRecord>& records) {
     for (const ElementRecord& r : records)
         if (r.spec.element_id == "frame") return std::pair{r.spec.left, r.spec.top};
-    auto left = dispatch_get_f64(group, "Left");
-    if (!left) return std::move(left).error();
-    auto top = dispatch_get_f64(group, "Top");
-    if (!top) return std::move(top).error();
-    return std::pair{*left, *top};
+    KG_TRY_ASSIGN(auto left, dispatch_get_f64(group, "Left"));
+    KG_TRY_ASSIGN(auto top, dispatch_get_f64(group, "Top"));
+    return std::pair{left, top};
 }
 
 OpResult<std::string> renew_chart_id(IDispatch* group) {
@@ -52,54 +51,46 @@ OpResult<std::string> renew_chart_id(IDispatch* group) {
 }
 
 ComResult<std::vector<SlideChartRecord>> read_slide_chart_records(IDispatch* slide) {
-    auto shapes = dispatch_get_object(slide, "Shapes");
-    if (!shapes) return std::move(shapes).error();
-    auto count = dispatch_get_f64(shapes->get(), "Count");
-    if (!count) return std::move(count).error();
+    KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
+    KG_TRY_ASSIGN(auto count, dispatch_get_f64(shapes.get(), "Count"));
     std::vector<SlideChartRecord> out;
-    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(*count); ++i) {
+    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(count); ++i) {
         Variant idx(make_i4(i));
-        auto shape = dispatch_call_object(shapes->get(), "Item", {*idx});
-        if (!shape) return std::move(shape).error();
-        if (!native_chart_id_of_shape(shape->get())) continue;
-        auto tags = read_native_tags(shape->get());
-        if (!tags) return std::move(tags).error();
-        if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags->marker))) continue;
-        auto doc = parse_stored_document(tags->document);
+        KG_TRY_ASSIGN(auto shape, dispatch_call_object(shapes.get(), "Item", {*idx}));
+        if (!native_chart_id_of_shape(shape.get())) continue;
+        KG_TRY_ASSIGN(auto tags, read_native_tags(shape.get()));
+        if (!std::holds_alternative<TagOne>(parse_native_tag_value(tags.marker))) continue;
+        auto doc = parse_stored_document(tags.document);
         if (!doc) continue;
-        out.push_back({std::move(*shape), tags->id, tags->document, std::move(*doc)});
+        out.push_back({std::move(shape), tags.id, tags.document, std::move(*doc)});
     }
     return out;
 }
 
 OpResult<Json> read_native_chart_record(IDispatch* application, std::string_view chart_ref) {
-    auto chart = resolve_chart_ref(application, chart_ref);
-    if (!chart) return std::move(chart).error();
-    auto doc = parse_native_chart_document(*chart);
-    if (!doc) return std::move(doc).error();
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
     Json record = Json::object();
     record["chart_ref"] = "pptcom:" + std::string(chart_ref.substr(7));
-    record["format_version"] = chart->tags.marker;
-    record["format"] = std::string(format_class_name(classify_format(chart->tags.marker)));
-    record["doc_bytes"] = chart->tags.document.size();
-    auto slide_id = dispatch_get_f64(chart->slide.get(), "SlideID");
+    record["format_version"] = chart.tags.marker;
+    record["format"] = std::string(format_class_name(classify_format(chart.tags.marker)));
+    record["doc_bytes"] = chart.tags.document.size();
+    auto slide_id = dispatch_get_f64(chart.slide.get(), "SlideID");
     if (!slide_id) return powerpoint_error(std::move(slide_id).error());
-    auto shape_id = dispatch_get_f64(chart->group.get(), "Id");
+    auto shape_id = dispatch_get_f64(chart.group.get(), "Id");
     if (!shape_id) return powerpoint_error(std::move(shape_id).error());
     record["slide_id"] = om_id(*slide_id);
     record["shape_id"] = om_id(*shape_id);
-    record["duplicates"] = chart->duplicates;
-    record["document"] = std::move(*doc);
+    record["duplicates"] = chart.duplicates;
+    record["document"] = std::move(doc);
     return record;
 }
 
 OpResult<Json> chart_elements_json(IDispatch* application, std::string_view chart_ref) {
-    auto chart = resolve_chart_ref(application, chart_ref);
-    if (!chart) return std::move(chart).error();
-    auto doc = parse_native_chart_document(*chart);
-    if (!doc) return std::move(doc).error();
-    ComPtr<IDispatch> origin_shape = chart->group;
-    if (auto items = dispatch_get_object(chart->group.get(), "GroupItems")) {
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    ComPtr<IDispatch> origin_shape = chart.group;
+    if (auto items = dispatch_get_object(chart.group.get(), "GroupItems")) {
         Variant name(make_bstr("frame"));
         if (auto frame = dispatch_call_object(items->get(), "Item", {*name})) origin_shape = std::move(*frame);
     }
@@ -107,10 +98,9 @@ OpResult<Json> chart_elements_json(IDispatch* application, std::string_view char
     if (!left) return powerpoint_error(std::move(left).error());
     auto top = dispatch_get_f64(origin_shape.get(), "Top");
     if (!top) return powerpoint_error(std::move(top).error());
-    auto drawing = build_native_chart_drawing(*doc);
-    if (!drawing) return std::move(drawing).error();
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     Json elements = Json::array();
-    for (const chart::DrawElement& e : drawing->elements) {
+    for (const chart::DrawElement& e : drawing.elements) {
         if (e.visible == 0 || e.kind == chart::ElementKind::PlotArea) continue;
         Json item = Json::object();
         item["key"] = e.id;
@@ -144,16 +134,14 @@ std::optional<chart::Rect> preview_text_box(const Json& document, std::string_vi
 }
 
 OpResult<OverlayChart> load_chart_for_overlay(IDispatch* application, std::string_view chart_ref) {
-    auto chart = resolve_chart_ref(application, chart_ref);
-    if (!chart) return std::move(chart).error();
-    auto tags = read_native_tags(chart->group.get());
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    auto tags = read_native_tags(chart.group.get());
     if (!tags) return powerpoint_error(std::move(tags).error());
     if (classify_format(tags->marker) != FormatClass::editable)
         return op_error_new("not_editable", "the chart has no editable document");
-    auto doc = parse_stored_document(tags->document);
-    if (!doc) return std::move(doc).error();
-    if (!chart::is_cartesian_chart(*doc)) return op_error_new("unsupported_chart", chart::chart_not_drawn_message(*doc));
-    return OverlayChart{tags->id, std::move(*doc)};
+    KG_TRY_ASSIGN(auto doc, parse_stored_document(tags->document));
+    if (!chart::is_cartesian_chart(doc)) return op_error_new("unsupported_chart", chart::chart_not_drawn_message(doc));
+    return OverlayChart{tags->id, std::move(doc)};
 }
 
 }  // namespace kg::addin

@@ -5,12 +5,14 @@
 #include <thread>
 #include <variant>
 
+#include "base/try.h"
 #include "platform/com/bstr.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
@@ -133,15 +135,17 @@ OpResult<bool> check_series_data_shape(const Json* value) {
     return true;
 }
 
-std::uint64_t& undo_entry_count_tls() {
-    thread_local std::uint64_t count = 0;
-    return count;
-}
+namespace {
+struct UndoEntryCount {
+    std::uint64_t count = 0;
+};
+}  // namespace
+
+std::uint64_t& undo_entry_count_tls() { return this_thread_part<UndoEntryCount>().count; }
 
 ComResult<bool> start_undo_entry(IDispatch* application) {
     ++undo_entry_count_tls();
-    auto r = dispatch_invoke(application, "StartNewUndoEntry", kCallFlags);
-    if (!r) return std::move(r).error();
+    KG_TRY(dispatch_invoke(application, "StartNewUndoEntry", kCallFlags));
     return true;
 }
 

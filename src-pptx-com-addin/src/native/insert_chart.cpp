@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 
+#include "base/try.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
@@ -21,7 +22,7 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     const DispatchCallStats stats0 = dispatch_call_stats();
     auto pres = dispatch_get_object(application, "ActivePresentation");
     if (!pres) return powerpoint_error(std::move(pres).error());
-    if (auto e = check_presentation_editable(application, pres->get()); !e) return std::move(e).error();
+    KG_TRY(check_presentation_editable(application, pres->get()));
     ComPtr<IDispatch> slide;
     if (options.slide_index) {
         auto slides = dispatch_get_object(pres->get(), "Slides");
@@ -46,8 +47,7 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
     if (!doc.is_object() || !chart::build_chart_model(doc))
         return op_error_new("unsupported_chart", "this add-in draws vertical stacked and 100 % stacked column charts so far");
     doc["id"] = *id;
-    auto drawing = build_native_chart_drawing(doc);
-    if (!drawing) return std::move(drawing).error();
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     auto setup = dispatch_get_object(pres->get(), "PageSetup");
     if (!setup) return powerpoint_error(std::move(setup).error());
     double left = 0, top = 0;
@@ -59,10 +59,10 @@ OpResult<NativeDrawReport> insert_native_chart(IDispatch* application, const Ins
         if (!sw) return powerpoint_error(std::move(sw).error());
         auto sh = dispatch_get_f64(setup->get(), "SlideHeight");
         if (!sh) return powerpoint_error(std::move(sh).error());
-        left = (*sw - drawing->width) * 0.5;
-        top = (*sh - drawing->height) * 0.5;
+        left = (*sw - drawing.width) * 0.5;
+        top = (*sh - drawing.height) * 0.5;
     }
-    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*drawing, left, top);
+    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, left, top);
     report.layout_ms = ms_since(t1);
 
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 
 namespace kg::addin {
@@ -28,9 +29,8 @@ ComResult<NativeTags> read_native_tags(IDispatch* shape) {
     NativeTags tags;
     for (auto [name, field] : {std::pair{kTagFormat, &NativeTags::marker}, std::pair{kTagId, &NativeTags::id},
                                std::pair{kTagDocument, &NativeTags::document}}) {
-        auto text = read_shape_tag(shape, name);
-        if (!text) return std::move(text).error();
-        tags.*field = std::move(*text);
+        KG_TRY_ASSIGN(auto text, read_shape_tag(shape, name));
+        tags.*field = std::move(text);
     }
     return tags;
 }
@@ -41,8 +41,7 @@ ComResult<bool> write_native_tags(const NativeTags& tags, IDispatch* group) {
                                          " bytes; the limit is " + std::to_string(kMaxDocumentBytes)};
     for (auto [name, value] : {std::pair{kTagFormat, &tags.marker}, std::pair{kTagId, &tags.id},
                                std::pair{kTagDocument, &tags.document}}) {
-        auto written = write_shape_tag(group, name, *value);
-        if (!written) return std::move(written).error();
+        KG_TRY(write_shape_tag(group, name, *value));
     }
     return true;
 }

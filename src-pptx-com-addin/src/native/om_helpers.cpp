@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_styles.h"
 
@@ -26,11 +27,9 @@ ComResult<double> collection_count(IDispatch* collection) { return dispatch_get_
 ComResult<double> slide_id_of(IDispatch* slide) { return dispatch_get_f64(slide, "SlideID"); }
 
 ComResult<std::int32_t> id_at_index(IDispatch* collection, std::int32_t i) {
-    auto it = collection_item(collection, i);
-    if (!it) return std::move(it).error();
-    auto id = dispatch_get_f64(it->get(), "Id");
-    if (!id) return std::move(id).error();
-    return saturating_cast<std::int32_t>(*id);
+    KG_TRY_ASSIGN(auto it, collection_item(collection, i));
+    KG_TRY_ASSIGN(auto id, dispatch_get_f64(it.get(), "Id"));
+    return saturating_cast<std::int32_t>(id);
 }
 
 std::optional<ComPtr<IDispatch>> first_item(IDispatch* collection) {
@@ -63,13 +62,11 @@ bool shape_has_id(IDispatch* shape, double id) {
 }
 
 ComResult<std::set<std::int32_t>> ids_of_collection(IDispatch* collection) {
-    auto n = dispatch_get_f64(collection, "Count");
-    if (!n) return std::move(n).error();
+    KG_TRY_ASSIGN(auto n, dispatch_get_f64(collection, "Count"));
     std::set<std::int32_t> ids;
-    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(*n); ++i) {
-        auto id = id_at_index(collection, i);
-        if (!id) return std::move(id).error();
-        ids.insert(*id);
+    for (std::int32_t i = 1; i <= saturating_cast<std::int32_t>(n); ++i) {
+        KG_TRY_ASSIGN(auto id, id_at_index(collection, i));
+        ids.insert(id);
     }
     return ids;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/try.h"
 #include "src-pptx-com-addin/engine/document/checked_write.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -53,7 +54,7 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
         const bool clears_bound = current->is_number() && e.value.is_null() &&
                                   (ends_with(e.path, ".customMin") || ends_with(e.path, ".customMax"));
         if (!clears_bound)
-            if (auto c = check_value_for_path(e.path, *current, e.value); !c) return std::move(c).error();
+            KG_TRY(check_value_for_path(e.path, *current, e.value));
         if (auto w = chart::set_document_path(document, e.path, e.value); !w)
             return op_error_new("invalid_property", w.error().message);
     }
@@ -64,7 +65,7 @@ OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, s
                                                        const std::vector<PropertyEdit>& edits) {
     return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) -> OpResult<std::vector<std::string>> {
         Json copy = document;
-        if (auto a = apply_property_edits(copy, edits); !a) return std::move(a).error();
+        KG_TRY(apply_property_edits(copy, edits));
         std::vector<std::string> paths;
         for (const PropertyEdit& e : edits) paths.push_back(e.path);
         std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);

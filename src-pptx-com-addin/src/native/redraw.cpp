@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
@@ -16,6 +17,7 @@
 #include "src-pptx-com-addin/src/render/prop_write.h"
 #include "src-pptx-com-addin/src/render/shape_diff.h"
 #include "src-pptx-com-addin/src/render/update_shapes.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
@@ -34,10 +36,11 @@ struct ShapeCacheEntry {
 };
 using ShapeCacheKey = std::pair<std::int64_t, std::int64_t>;
 
-std::map<ShapeCacheKey, ShapeCacheEntry>& shape_cache() {
-    thread_local std::map<ShapeCacheKey, ShapeCacheEntry> cache;
-    return cache;
-}
+struct ShapeCache {
+    std::map<ShapeCacheKey, ShapeCacheEntry> entries;
+};
+
+std::map<ShapeCacheKey, ShapeCacheEntry>& shape_cache() { return this_thread_part<ShapeCache>().entries; }
 
 std::optional<std::int64_t> slide_id_value(IDispatch* slide) {
     auto id = dispatch_get_f64(slide, "SlideID");
@@ -58,21 +61,17 @@ void forget_key(IDispatch* slide, IDispatch* group) {
 
 ComResult<GroupFrame> read_group_frame(IDispatch* group) {
     GroupFrame f;
-    auto id = dispatch_get_f64(group, "Id");
-    if (!id) return std::move(id).error();
-    f.id = std::isnan(*id) ? 0 : saturating_cast<std::int64_t>(*id);
+    KG_TRY_ASSIGN(auto id, dispatch_get_f64(group, "Id"));
+    f.id = std::isnan(id) ? 0 : saturating_cast<std::int64_t>(id);
     for (auto [member, field] : {std::pair{"Left", &GroupFrame::left}, std::pair{"Top", &GroupFrame::top},
                                  std::pair{"Width", &GroupFrame::width}, std::pair{"Height", &GroupFrame::height}}) {
-        auto v = dispatch_get_f64(group, member);
-        if (!v) return std::move(v).error();
-        f.*field = *v;
+        KG_TRY_ASSIGN(auto v, dispatch_get_f64(group, member));
+        f.*field = v;
     }
-    auto items = dispatch_get_object(group, "GroupItems");
-    if (!items) return std::move(items).error();
-    f.items = std::move(*items);
-    auto count = get_i32(f.items.get(), "Count");
-    if (!count) return std::move(count).error();
-    f.count = *count;
+    KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
+    f.items = std::move(items);
+    KG_TRY_ASSIGN(auto count, get_i32(f.items.get(), "Count"));
+    f.count = count;
     return f;
 }
 
@@ -122,9 +121,8 @@ OpResult<RedrawOutcome> redraw_chart_in_place(IDispatch* slide, IDispatch* group
     const chart::ChartDrawing* use = &drawing;
     if (auto placed = place_outside_chart_labels(document, origin->first, origin->second)) {
         out.document = std::move(*placed);
-        auto d = build_native_chart_drawing(out.document);
-        if (!d) return std::move(d).error();
-        rebuilt = std::move(*d);
+        KG_TRY_ASSIGN(auto d, build_native_chart_drawing(out.document));
+        rebuilt = std::move(d);
         use = &rebuilt;
     }
     const std::vector<ShapeSpec> specs = shape_specs_of_drawing(*use, origin->first, origin->second);
@@ -180,45 +178,40 @@ OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::stri
 OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
                                                 const DocumentChange& change, bool read_stored) {
     const auto start = RenderClock::now();
-    auto chart = resolve_chart_ref(application, chart_ref);
-    if (!chart) return std::move(chart).error();
-    if (auto f = check_stored_format(chart->tags, chart->tags.id); !f) return std::move(f).error();
-    if (auto e = check_presentation_editable(application, chart->presentation.get()); !e) return std::move(e).error();
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY(check_stored_format(chart.tags, chart.tags.id));
+    KG_TRY(check_presentation_editable(application, chart.presentation.get()));
     Json doc;
     if (read_stored) {
-        auto parsed = parse_native_chart_document(*chart);
-        if (!parsed) return std::move(parsed).error();
-        doc = std::move(*parsed);
+        KG_TRY_ASSIGN(auto parsed, parse_native_chart_document(chart));
+        doc = std::move(parsed);
     }
-    auto notes = change(doc, chart->group.get());
-    if (!notes) return std::move(notes).error();
+    KG_TRY_ASSIGN(auto notes, change(doc, chart.group.get()));
     if (!doc.is_object()) return op_error_new("invalid_value", "the chart document is not a JSON object");
-    doc["id"] = chart->tags.id;
+    doc["id"] = chart.tags.id;
     const auto layout_start = RenderClock::now();
-    auto drawing = build_native_chart_drawing(doc);
-    if (!drawing) return std::move(drawing).error();
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     NativeDrawReport report;
     report.layout_ms = ms_since(layout_start);
     if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
-    auto outcome = redraw_chart_in_place(chart->slide.get(), chart->group.get(), doc, *drawing, chart->tags.id,
-                                         std::nullopt, chart->tags.document);
-    if (!outcome) return std::move(outcome).error();
-    report.chart_ref = "pptcom:" + chart->tags.id;
-    report.take_shape_work(outcome->work);
-    report.read_ms = outcome->read_ms;
-    report.shapes = outcome->shapes;
-    report.doc_bytes = document_to_json_text(outcome->document).size();
-    auto sid = dispatch_get_f64(chart->slide.get(), "SlideID");
+    KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(chart.slide.get(), chart.group.get(), doc, drawing, chart.tags.id,
+                                         std::nullopt, chart.tags.document));
+    report.chart_ref = "pptcom:" + chart.tags.id;
+    report.take_shape_work(outcome.work);
+    report.read_ms = outcome.read_ms;
+    report.shapes = outcome.shapes;
+    report.doc_bytes = document_to_json_text(outcome.document).size();
+    auto sid = dispatch_get_f64(chart.slide.get(), "SlideID");
     if (!sid) return powerpoint_error(std::move(sid).error());
-    auto sindex = dispatch_get_f64(chart->slide.get(), "SlideIndex");
+    auto sindex = dispatch_get_f64(chart.slide.get(), "SlideIndex");
     if (!sindex) return powerpoint_error(std::move(sindex).error());
-    auto gid = dispatch_get_f64(outcome->work.group.get(), "Id");
+    auto gid = dispatch_get_f64(outcome.work.group.get(), "Id");
     if (!gid) return powerpoint_error(std::move(gid).error());
     report.slide_id = om_id(*sid);
     report.slide_index = om_id(*sindex);
     report.shape_id = om_id(*gid);
     report.draw_ms = ms_since(start) - report.layout_ms;
-    report.notes = std::move(*notes);
+    report.notes = std::move(notes);
     return report;
 }
 

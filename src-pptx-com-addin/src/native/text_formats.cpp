@@ -7,6 +7,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "base/try.h"
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -15,6 +16,7 @@
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
@@ -27,10 +29,11 @@ struct DrawnTextFormats {
     std::vector<std::string> signatures;
 };
 
-std::map<std::int64_t, DrawnTextFormats>& drawn_table() {
-    thread_local std::map<std::int64_t, DrawnTextFormats> table;
-    return table;
-}
+struct DrawnTextFormatTable {
+    std::map<std::int64_t, DrawnTextFormats> groups;  // by group shape id
+};
+
+std::map<std::int64_t, DrawnTextFormats>& drawn_table() { return this_thread_part<DrawnTextFormatTable>().groups; }
 
 // A tri-state read: -1 true, 0 false, msoTriStateMixed (-2) none.
 std::optional<bool> tri_state(double v) {
@@ -102,26 +105,20 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 }  // namespace
 
 ComResult<ShownTextFormat> read_shown_text_format(IDispatch* shape) {
-    auto font = dispatch_get_path(shape, "TextFrame.TextRange.Font");
-    if (!font) return std::move(font).error();
+    KG_TRY_ASSIGN(auto font, dispatch_get_path(shape, "TextFrame.TextRange.Font"));
     ShownTextFormat f;
-    auto name = dispatch_get_string(font->get(), "Name");
-    if (!name) return std::move(name).error();
-    if (!name->empty()) f.font = std::move(*name);
-    auto size = dispatch_get_f64(font->get(), "Size");
-    if (!size) return std::move(size).error();
-    if (*size > 0) f.size = *size;  // a mixed size reads negative
+    KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
+    if (!name.empty()) f.font = std::move(name);
+    KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
+    if (size > 0) f.size = size;  // a mixed size reads negative
     for (auto [member, field] : {std::pair{"Bold", &ShownTextFormat::bold}, std::pair{"Italic", &ShownTextFormat::italic},
                                  std::pair{"Underline", &ShownTextFormat::underline}}) {
-        auto v = dispatch_get_f64(font->get(), member);
-        if (!v) return std::move(v).error();
-        f.*field = tri_state(*v);
+        KG_TRY_ASSIGN(auto v, dispatch_get_f64(font.get(), member));
+        f.*field = tri_state(v);
     }
-    auto color = dispatch_get_object(font->get(), "Color");
-    if (!color) return std::move(color).error();
-    auto rgb = dispatch_get_f64(color->get(), "RGB");
-    if (!rgb) return std::move(rgb).error();
-    if (*rgb >= 0) f.rgb = saturating_cast<std::int32_t>(*rgb);  // a mixed colour reads negative
+    KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
+    KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
+    if (rgb >= 0) f.rgb = saturating_cast<std::int32_t>(rgb);  // a mixed colour reads negative
     return f;
 }
 

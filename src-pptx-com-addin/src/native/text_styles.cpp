@@ -5,38 +5,32 @@
 #include <tuple>
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
 using namespace kg::platform::com;
 
 ComResult<ShapeTextStyle> read_shape_text_style(IDispatch* shape) {
-    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
-    if (!range) return std::move(range).error();
+    KG_TRY_ASSIGN(auto range, dispatch_get_path(shape, "TextFrame.TextRange"));
     ShapeTextStyle s;
-    auto text = dispatch_get_string(range->get(), "Text");
-    if (!text) return std::move(text).error();
-    s.text = std::move(*text);
-    auto font = dispatch_get_object(range->get(), "Font");
-    if (!font) return std::move(font).error();
-    auto name = dispatch_get_string(font->get(), "Name");
-    if (!name) return std::move(name).error();
-    s.font_name = std::move(*name);
-    auto color = dispatch_get_object(font->get(), "Color");
-    if (!color) return std::move(color).error();
-    auto rgb = dispatch_get_f64(color->get(), "RGB");
-    if (!rgb) return std::move(rgb).error();
-    s.rgb = saturating_cast<std::int32_t>(*rgb);
-    auto size = dispatch_get_f64(font->get(), "Size");
-    if (!size) return std::move(size).error();
-    s.size = *size;
+    KG_TRY_ASSIGN(auto text, dispatch_get_string(range.get(), "Text"));
+    s.text = std::move(text);
+    KG_TRY_ASSIGN(auto font, dispatch_get_object(range.get(), "Font"));
+    KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
+    s.font_name = std::move(name);
+    KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
+    KG_TRY_ASSIGN(auto rgb, dispatch_get_f64(color.get(), "RGB"));
+    s.rgb = saturating_cast<std::int32_t>(rgb);
+    KG_TRY_ASSIGN(auto size, dispatch_get_f64(font.get(), "Size"));
+    s.size = size;
     for (auto [member, field] : {std::pair{"Bold", &ShapeTextStyle::bold}, std::pair{"Italic", &ShapeTextStyle::italic},
                                  std::pair{"Underline", &ShapeTextStyle::underline}}) {
-        auto v = dispatch_get_f64(font->get(), member);
-        if (!v) return std::move(v).error();
-        s.*field = saturating_cast<std::int32_t>(*v) == -1;
+        KG_TRY_ASSIGN(auto v, dispatch_get_f64(font.get(), member));
+        s.*field = saturating_cast<std::int32_t>(v) == -1;
     }
     return s;
 }
@@ -54,10 +48,11 @@ namespace {
 
 using GroupListKey = std::tuple<std::int64_t, std::string, std::size_t>;  // Id, chart id, hash of the document
 
-std::map<GroupListKey, std::vector<std::string>>& group_lists() {
-    thread_local std::map<GroupListKey, std::vector<std::string>> lists;
-    return lists;
-}
+struct GroupListCache {
+    std::map<GroupListKey, std::vector<std::string>> lists;
+};
+
+std::map<GroupListKey, std::vector<std::string>>& group_lists() { return this_thread_part<GroupListCache>().lists; }
 
 }  // namespace
 

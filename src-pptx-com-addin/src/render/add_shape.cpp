@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
 using namespace kg::platform::com;
 
-double& add_call_ms() {
-    thread_local double ms = 0;
-    return ms;
-}
+namespace {
+struct AddCallTime {
+    double ms = 0;
+};
+}  // namespace
+
+double& add_call_ms() { return this_thread_part<AddCallTime>().ms; }
 
 namespace {
 Variant r4_arg(double v) { return Variant(make_r4(static_cast<float>(v))); }
@@ -82,14 +87,11 @@ ComResult<ComPtr<IDispatch>> add_freeform_shape(IDispatch* shapes, const std::ve
                 r = std::fmax(r, x);
                 b = std::fmax(b, y);
             }
-            auto w = dispatch_get_f64(shape->get(), "Width");
-            if (!w) return std::move(w).error();
-            auto h = dispatch_get_f64(shape->get(), "Height");
-            if (!h) return std::move(h).error();
-            if (std::fabs(*w - (r - l)) < 0.5 && std::fabs(*h - (b - t)) < 0.5) return shape;
+            KG_TRY_ASSIGN(auto w, dispatch_get_f64(shape->get(), "Width"));
+            KG_TRY_ASSIGN(auto h, dispatch_get_f64(shape->get(), "Height"));
+            if (std::fabs(w - (r - l)) < 0.5 && std::fabs(h - (b - t)) < 0.5) return shape;
             write_log("WARN", "AddPolyline drew another frame than its points; using BuildFreeform");
-            auto deleted = call_method(shape->get(), "Delete", {});
-            if (!deleted) return std::move(deleted).error();
+            KG_TRY(call_method(shape->get(), "Delete", {}));
         }
     }
     auto builder = shape_of(call_method(shapes, "BuildFreeform", {i4_arg(1), r4_arg(sx), r4_arg(sy)}));
@@ -122,13 +124,12 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
     IDispatch* shape = made->get();
     ComPtr<IDispatch> frame;
     if (spec.kind == ShapeKind::TextBox) {
-        auto tf = dispatch_get_object(shape, "TextFrame");
-        if (!tf) return std::move(tf).error();
-        frame = std::move(*tf);
-        if (auto r = set_int_member_if_changed(frame.get(), "AutoSize", 0); !r) return std::move(r).error();
+        KG_TRY_ASSIGN(auto tf, dispatch_get_object(shape, "TextFrame"));
+        frame = std::move(tf);
+        KG_TRY(set_int_member_if_changed(frame.get(), "AutoSize", 0));
         if (auto r = set_int_member_if_changed(frame.get(), "WordWrap", spec.text && spec.wrap ? -1 : 0); !r)
             return std::move(r).error();
-        if (auto r = set_int_member_if_changed(frame.get(), "VerticalAnchor", 3); !r) return std::move(r).error();
+        KG_TRY(set_int_member_if_changed(frame.get(), "VerticalAnchor", 3));
         static constexpr std::string_view kAddMargins[] = {"MarginLeft", "MarginTop", "MarginRight", "MarginBottom"};
         for (std::size_t i = 0; i < 4; ++i)
             if (auto r = set_float_member_if_changed(frame.get(), kAddMargins[i], spec.text ? spec.margins[i] : 0.0); !r)
@@ -149,46 +150,39 @@ ComResult<ComPtr<IDispatch>> add_element_shape(IDispatch* shapes, const ShapeSpe
         }
     });
     if (frame && spec.text) {
-        auto range = dispatch_get_object(frame.get(), "TextRange");
-        if (!range) return std::move(range).error();
-        if (auto r = put_text(range->get(), "Text", *spec.text); !r) return std::move(r).error();
-        auto font = dispatch_get_object(range->get(), "Font");
-        if (!font) return std::move(font).error();
-        auto name = dispatch_get_string(font->get(), "Name");
-        if (!name) return std::move(name).error();
-        if (*name != spec.font_name)
-            if (auto r = put_text(font->get(), "Name", spec.font_name); !r) return std::move(r).error();
-        if (auto r = set_float_member_if_changed(font->get(), "Size", spec.font_size); !r) return std::move(r).error();
+        KG_TRY_ASSIGN(auto range, dispatch_get_object(frame.get(), "TextRange"));
+        KG_TRY(put_text(range.get(), "Text", *spec.text));
+        KG_TRY_ASSIGN(auto font, dispatch_get_object(range.get(), "Font"));
+        KG_TRY_ASSIGN(auto name, dispatch_get_string(font.get(), "Name"));
+        if (name != spec.font_name)
+            KG_TRY(put_text(font.get(), "Name", spec.font_name));
+        KG_TRY(set_float_member_if_changed(font.get(), "Size", spec.font_size));
         for (auto [member, on] : {std::pair{"Bold", spec.bold}, std::pair{"Italic", spec.italic},
                                   std::pair{"Underline", spec.underline}})
-            if (auto r = set_int_member_if_changed(font->get(), member, on ? -1 : 0); !r) return std::move(r).error();
-        auto color = dispatch_get_object(font->get(), "Color");
-        if (!color) return std::move(color).error();
-        if (auto r = set_color_member(color->get(), spec.font_rgb, spec.font_theme); !r) return std::move(r).error();
-        auto para = dispatch_get_object(range->get(), "ParagraphFormat");
-        if (!para) return std::move(para).error();
-        if (auto r = set_int_member_if_changed(para->get(), "Alignment", spec.alignment); !r) return std::move(r).error();
+            KG_TRY(set_int_member_if_changed(font.get(), member, on ? -1 : 0));
+        KG_TRY_ASSIGN(auto color, dispatch_get_object(font.get(), "Color"));
+        KG_TRY(set_color_member(color.get(), spec.font_rgb, spec.font_theme));
+        KG_TRY_ASSIGN(auto para, dispatch_get_object(range.get(), "ParagraphFormat"));
+        KG_TRY(set_int_member_if_changed(para.get(), "Alignment", spec.alignment));
     }
     for (const ShapeProp& p : props) {
         if (is_frame_prop(p.kind)) {
-            if (auto r = set_float_member_if_changed(shape, prop_name(p.kind), p.num[0]); !r) return std::move(r).error();
+            KG_TRY(set_float_member_if_changed(shape, prop_name(p.kind), p.num[0]));
         } else if (p.kind == PropKind::Fill || p.kind == PropKind::Line) {
-            auto fmt = dispatch_get_object(shape, p.kind == PropKind::Fill ? "Fill" : "Line");
-            if (!fmt) return std::move(fmt).error();
-            if (auto r = set_int_member_if_changed(fmt->get(), "Visible", p.ints[0] ? -1 : 0); !r) return std::move(r).error();
+            KG_TRY_ASSIGN(auto fmt, dispatch_get_object(shape, p.kind == PropKind::Fill ? "Fill" : "Line"));
+            KG_TRY(set_int_member_if_changed(fmt.get(), "Visible", p.ints[0] ? -1 : 0));
             if (p.ints[0]) {
-                auto fore = dispatch_get_object(fmt->get(), "ForeColor");
-                if (!fore) return std::move(fore).error();
-                if (auto r = set_color_member(fore->get(), p.ints[1], p.ints[2]); !r) return std::move(r).error();
+                KG_TRY_ASSIGN(auto fore, dispatch_get_object(fmt.get(), "ForeColor"));
+                KG_TRY(set_color_member(fore.get(), p.ints[1], p.ints[2]));
                 if (p.kind == PropKind::Line)
-                    if (auto r = set_float_member_if_changed(fmt->get(), "Weight", p.num[0]); !r) return std::move(r).error();
+                    KG_TRY(set_float_member_if_changed(fmt.get(), "Weight", p.num[0]));
             }
         } else if (auto r = write_shape_props(shape, {p}); !r) {
             return std::move(r).error();
         }
     }
-    if (auto r = put_text(shape, "Name", spec.element_id); !r) return std::move(r).error();
-    if (auto r = add_shape_tag(shape, kTagElement, spec.element_id); !r) return std::move(r).error();
+    KG_TRY(put_text(shape, "Name", spec.element_id));
+    KG_TRY(add_shape_tag(shape, kTagElement, spec.element_id));
     return made;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/number_text.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
@@ -16,6 +17,7 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
@@ -33,10 +35,14 @@ DrawingMeasuringSource& installed_source() {
 
 // The stand-in: the built-in fixture's recorded widths (loaded once per
 // thread) and the estimate measurer.
+struct StandInMeasurer {
+    EstimateTextMeasurer estimate;
+};
+
 DrawingMeasuring stand_in_measuring() {
-    thread_local const chart::text::OracleMeasurements recorded = chart::text::load_oracle_measurements();
-    thread_local EstimateTextMeasurer estimate;
-    return {.measurements = &recorded, .measurer = &estimate, .take_font_substitutions = {}};
+    ThreadSession& session = *ThreadSession::current();
+    const auto& recorded = session.part<chart::text::OracleMeasurements>([] { return chart::text::load_oracle_measurements(); });
+    return {.measurements = &recorded, .measurer = &session.part<StandInMeasurer>().estimate, .take_font_substitutions = {}};
 }
 
 bool fitted_text_id(std::string_view id) {
@@ -145,9 +151,8 @@ std::optional<chart::ChartLayout> cartesian_layout_with_tls(const Json& document
 }
 
 Result<chart::ChartDrawing, std::string> build_chart_drawing(const Json& document) {
-    auto built = measured_build(document);
-    if (!built) return std::move(built).error();
-    return std::move(built->drawing);
+    KG_TRY_ASSIGN(auto built, measured_build(document));
+    return std::move(built.drawing);
 }
 
 OpResult<chart::ChartDrawing> build_native_chart_drawing(const Json& document) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -19,25 +20,21 @@ ComResult<std::vector<std::int32_t>> indices_of_ids(IDispatch* collection, const
     const auto n = static_cast<std::int32_t>(ids.size());
     std::vector<std::int32_t> out;
     if (n == 0) return out;
-    auto count = get_i32(collection, "Count");
-    if (!count) return std::move(count).error();
-    if (expected_first >= 1 && expected_first + n - 1 <= *count) {
-        auto first = id_at_index(collection, expected_first);
-        if (!first) return std::move(first).error();
-        if (*first == ids.front()) {
-            auto last = id_at_index(collection, expected_first + n - 1);
-            if (!last) return std::move(last).error();
-            if (*last == ids.back()) {
+    KG_TRY_ASSIGN(auto count, get_i32(collection, "Count"));
+    if (expected_first >= 1 && expected_first + n - 1 <= count) {
+        KG_TRY_ASSIGN(auto first, id_at_index(collection, expected_first));
+        if (first == ids.front()) {
+            KG_TRY_ASSIGN(auto last, id_at_index(collection, expected_first + n - 1));
+            if (last == ids.back()) {
                 for (std::int32_t i = 0; i < n; ++i) out.push_back(expected_first + i);
                 return out;
             }
         }
     }
     std::unordered_map<std::int32_t, std::int32_t> where;
-    for (std::int32_t i = 1; i <= *count; ++i) {
-        auto id = id_at_index(collection, i);
-        if (!id) return std::move(id).error();
-        where.emplace(*id, i);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        KG_TRY_ASSIGN(auto id, id_at_index(collection, i));
+        where.emplace(id, i);
     }
     for (std::int32_t id : ids) {
         auto it = where.find(id);
@@ -77,31 +74,27 @@ ComResult<RenderReport> draw_chart_shapes(IDispatch* slide, const std::vector<Sh
     const auto start = RenderClock::now();
     add_call_ms() = 0;
     RenderReport report;
-    auto shapes = dispatch_get_object(slide, "Shapes");
-    if (!shapes) return std::move(shapes).error();
+    KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     std::vector<ElementRecord> records;
     std::vector<std::int32_t> ids;
     records.reserve(specs.size());
     for (const ShapeSpec& spec : specs) {
         const auto call_start = RenderClock::now();
-        auto shape = create_spec_shape(shapes->get(), spec);
+        auto shape = create_spec_shape(shapes.get(), spec);
         add_call_ms() += ms_since(call_start);
         if (!shape) return std::move(shape).error();
-        if (auto r = put_text(shape->get(), "Name", spec.element_id); !r) return std::move(r).error();
-        if (auto r = add_shape_tag(shape->get(), kTagElement, spec.element_id); !r) return std::move(r).error();
+        KG_TRY(put_text(shape->get(), "Name", spec.element_id));
+        KG_TRY(add_shape_tag(shape->get(), kTagElement, spec.element_id));
         // The shape is found again by the Id its creating call returned,
         // never by its place among the slide's shapes.
-        auto id = dispatch_get_f64(shape->get(), "Id");
-        if (!id) return std::move(id).error();
-        ids.push_back(saturating_cast<std::int32_t>(*id));
+        KG_TRY_ASSIGN(auto id, dispatch_get_f64(shape->get(), "Id"));
+        ids.push_back(saturating_cast<std::int32_t>(id));
         records.push_back({std::move(*shape), spec});
         if (records.size() == 1) report.first_shape_ms = ms_since(start);
     }
     const auto n = static_cast<std::int32_t>(specs.size());
-    auto count = get_i32(shapes->get(), "Count");
-    if (!count) return std::move(count).error();
-    auto indices = indices_of_ids(shapes->get(), ids, *count - n + 1);
-    if (!indices) return std::move(indices).error();
+    KG_TRY_ASSIGN(auto count, get_i32(shapes.get(), "Count"));
+    KG_TRY_ASSIGN(auto indices, indices_of_ids(shapes.get(), ids, count - n + 1));
 
     std::vector<ShapeProp> baseline;
     for (const ElementRecord& r : records)
@@ -117,23 +110,20 @@ ComResult<RenderReport> draw_chart_shapes(IDispatch* slide, const std::vector<Sh
         // Element ids are unique in a drawing; the key of a batch entry is its
         // record's index so that two shape descriptions never share one placed element.
         const std::string key = std::to_string(i);
-        placed.push_back({key, records[i].shape.get(), (*indices)[i]});
+        placed.push_back({key, records[i].shape.get(), indices[i]});
         std::vector<ShapeProp> props = new_shape_props(records[i].spec);
         std::erase_if(props, [&](const ShapeProp& p) { return std::find(baseline.begin(), baseline.end(), p) != baseline.end(); });
         edits.push_back({key, std::move(props)});
     }
-    auto writes = write_prop_batches(shapes->get(), placed, edits);
-    if (!writes) return std::move(writes).error();
+    KG_TRY(write_prop_batches(shapes.get(), placed, edits));
     for (const ElementRecord& r : records)
         if (r.spec.kind == ShapeKind::TextBox && r.spec.fill_present) {
-            auto w = write_shape_props(r.shape.get(), {ShapeProp::fill(true, r.spec.fill_rgb, r.spec.fill_theme)});
-            if (!w) return std::move(w).error();
+            KG_TRY(write_shape_props(r.shape.get(), {ShapeProp::fill(true, r.spec.fill_rgb, r.spec.fill_theme)}));
         }
     const auto group_start = RenderClock::now();
     report.add_ms = ms_since(start);
-    auto group = group_shape_indices(shapes->get(), *indices);
-    if (!group) return std::move(group).error();
-    report.group = std::move(*group);
+    KG_TRY_ASSIGN(auto group, group_shape_indices(shapes.get(), indices));
+    report.group = std::move(group);
     report.group_ms = ms_since(group_start);
     report.created = specs.size();
     report.add_call_ms = add_call_ms();

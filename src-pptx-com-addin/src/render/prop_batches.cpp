@@ -5,16 +5,21 @@
 #include <unordered_map>
 
 #include "base/number_text.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 
 namespace kg::addin {
 
-std::set<int>& refused_range_phases() {
-    thread_local std::set<int> phases;
-    return phases;
-}
+namespace {
+struct RefusedRangePhases {
+    std::set<int> phases;
+};
+}  // namespace
+
+std::set<int>& refused_range_phases() { return this_thread_part<RefusedRangePhases>().phases; }
 
 double ms_since(RenderClock::time_point start) {
     return std::chrono::duration<double, std::milli>(RenderClock::now() - start).count();
@@ -87,9 +92,8 @@ ComResult<std::uint64_t> write_prop_batches(IDispatch* range_source, const std::
             refused.insert(batch.phase);
         }
         for (const auto& t : batch.targets) {
-            auto n = write_shape_props(t.first, {batch.value});
-            if (!n) return std::move(n).error();
-            total += *n;
+            KG_TRY_ASSIGN(auto n, write_shape_props(t.first, {batch.value}));
+            total += n;
         }
         st.ms += ms_since(batch_start);
         st.single += batch.targets.size();

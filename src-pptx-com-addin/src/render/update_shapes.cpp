@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -25,9 +26,8 @@ std::string id_stem(std::string_view id) {
 namespace {
 
 ComResult<std::int32_t> id_of(IDispatch* shape) {
-    auto id = dispatch_get_f64(shape, "Id");
-    if (!id) return std::move(id).error();
-    return saturating_cast<std::int32_t>(*id);
+    KG_TRY_ASSIGN(auto id, dispatch_get_f64(shape, "Id"));
+    return saturating_cast<std::int32_t>(id);
 }
 
 ComResult<ComPtr<IDispatch>> item_at(IDispatch* collection, std::int32_t i) {
@@ -41,16 +41,15 @@ std::vector<ShapeProp> without_frame(std::vector<ShapeProp> props) {
 }
 
 ComResult<bool> finish_copied_shape(IDispatch* copy, const std::vector<ShapeProp>& values, const ShapeSpec& spec) {
-    if (auto w = write_shape_props(copy, values); !w) return std::move(w).error();
+    KG_TRY(write_shape_props(copy, values));
     for (auto [member, want] : {std::pair{"Left", spec.left}, std::pair{"Top", spec.top}, std::pair{"Width", spec.width}}) {
-        auto now = dispatch_get_f64(copy, member);
-        if (!now) return std::move(now).error();
-        if (std::fabs(*now - want) > 0.001)
-            if (auto r = put_r4(copy, member, want); !r) return std::move(r).error();
+        KG_TRY_ASSIGN(auto now, dispatch_get_f64(copy, member));
+        if (std::fabs(now - want) > 0.001)
+            KG_TRY(put_r4(copy, member, want));
     }
-    if (auto r = set_float_member_if_changed(copy, "Height", spec.height); !r) return std::move(r).error();
-    if (auto r = put_text(copy, "Name", spec.element_id); !r) return std::move(r).error();
-    if (auto r = add_shape_tag(copy, kTagElement, spec.element_id); !r) return std::move(r).error();
+    KG_TRY(set_float_member_if_changed(copy, "Height", spec.height));
+    KG_TRY(put_text(copy, "Name", spec.element_id));
+    KG_TRY(add_shape_tag(copy, kTagElement, spec.element_id));
     return true;
 }
 
@@ -178,31 +177,28 @@ ComResult<bool> check_shape_drift(IDispatch* group, const std::vector<const Elem
         else if (seen_plain++ % step == 0) checked.push_back(&c);
     }
     if (checked.empty()) return true;
-    auto items = dispatch_get_object(group, "GroupItems");
-    if (!items) return std::move(items).error();
+    KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
     for (const DriftCandidate* c : checked) {
-        auto shape = item_at(items->get(), c->place);
-        if (!shape) return std::move(shape).error();
+        KG_TRY_ASSIGN(auto shape, item_at(items.get(), c->place));
         double got[4];
         const char* members[4] = {"Left", "Top", "Width", "Height"};
         for (int k = 0; k < 4; ++k) {
-            auto v = dispatch_get_f64(shape->get(), members[k]);
-            if (!v) return std::move(v).error();
-            got[k] = *v;
+            KG_TRY_ASSIGN(auto v, dispatch_get_f64(shape.get(), members[k]));
+            got[k] = v;
         }
         report.read_back += 1;
         const double want[4] = {c->left, c->top, c->width, c->height};
         bool close = true;
         for (int k = 0; k < 4; ++k) close = close && std::fabs(got[k] - want[k]) <= 0.5;
         if (close) continue;
-        auto tag = read_shape_tag(shape->get(), kTagElement);
+        auto tag = read_shape_tag(shape.get(), kTagElement);
         if (!tag || *tag != c->id) {
             write_log("WARN", "t17 drift check: the shape at " + std::to_string(c->place) + " is not " + c->id +
                                   "; left as it is");
             continue;
         }
         for (int k : {2, 3, 0, 1})
-            if (auto r = put_r4(shape->get(), members[k], want[k]); !r) return std::move(r).error();
+            KG_TRY(put_r4(shape.get(), members[k], want[k]));
         report.rewritten += 1;
         write_log("WARN", "t17 drift: " + c->id + " by " + one_decimal(got[0] - want[0]) + ", " + one_decimal(got[1] - want[1]) +
                               " pt (size " + one_decimal(got[2]) + " x " + one_decimal(got[3]) + ", wanted " +
@@ -223,18 +219,15 @@ std::string index_list_text(const std::vector<std::int32_t>& v) {
 }  // namespace
 
 ComResult<ComPtr<IDispatch>> duplicate_element_shape(const ShapeSpec& spec, IDispatch* source, const ShapeSpec& source_spec) {
-    auto dup = call_method(source, "Duplicate", {});
-    if (!dup) return std::move(dup).error();
-    auto range = variant_to_dispatch(**dup);
-    if (!range) return std::move(range).error();
-    auto copy = item_at(range->get(), 1);
-    if (!copy) return std::move(copy).error();
-    auto done = finish_copied_shape(copy->get(), without_frame(spec_prop_edits(source_spec, spec)), spec);
+    KG_TRY_ASSIGN(auto dup, call_method(source, "Duplicate", {}));
+    KG_TRY_ASSIGN(auto range, variant_to_dispatch(*dup));
+    KG_TRY_ASSIGN(auto copy, item_at(range.get(), 1));
+    auto done = finish_copied_shape(copy.get(), without_frame(spec_prop_edits(source_spec, spec)), spec);
     if (!done) {
-        (void)call_method(copy->get(), "Delete", {});
+        (void)call_method(copy.get(), "Delete", {});
         return std::move(done).error();
     }
-    return std::move(*copy);
+    return copy;
 }
 
 ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, std::int32_t n, std::int32_t c,
@@ -242,24 +235,20 @@ ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, 
                                                               IDispatch* shapes, std::int32_t slide_count) {
     std::vector<std::int32_t> out;
     if (c > 0 && n == d - c + 1 && slide_count >= d) {
-        auto at_c = id_at_index(shapes, c);
-        if (!at_c) return std::move(at_c).error();
-        if (*at_c == first_id) {
-            auto at_d = id_at_index(shapes, d);
-            if (!at_d) return std::move(at_d).error();
-            if (*at_d == last_id) {
+        KG_TRY_ASSIGN(auto at_c, id_at_index(shapes, c));
+        if (at_c == first_id) {
+            KG_TRY_ASSIGN(auto at_d, id_at_index(shapes, d));
+            if (at_d == last_id) {
                 for (std::int32_t i = c; i <= d; ++i) out.push_back(i);
                 return out;
             }
         }
     }
     for (std::int32_t i = 1; i <= slide_count - n + 1; ++i) {
-        auto at = id_at_index(shapes, i);
-        if (!at) return std::move(at).error();
-        if (*at != first_id) continue;
-        auto end = id_at_index(shapes, i + n - 1);
-        if (!end) return std::move(end).error();
-        if (*end == last_id) {
+        KG_TRY_ASSIGN(auto at, id_at_index(shapes, i));
+        if (at != first_id) continue;
+        KG_TRY_ASSIGN(auto end, id_at_index(shapes, i + n - 1));
+        if (end == last_id) {
             for (std::int32_t k = i; k < i + n; ++k) out.push_back(k);
             return out;
         }
@@ -267,14 +256,12 @@ ComResult<std::vector<std::int32_t>> locate_ungrouped_members(IDispatch* range, 
     }
     std::set<std::int32_t> wanted;
     for (std::int32_t i = 1; i <= n; ++i) {
-        auto id = id_at_index(range, i);
-        if (!id) return std::move(id).error();
-        wanted.insert(*id);
+        KG_TRY_ASSIGN(auto id, id_at_index(range, i));
+        wanted.insert(id);
     }
     for (std::int32_t i = 1; i <= slide_count; ++i) {
-        auto id = id_at_index(shapes, i);
-        if (!id) return std::move(id).error();
-        if (wanted.contains(*id)) out.push_back(i);
+        KG_TRY_ASSIGN(auto id, id_at_index(shapes, i));
+        if (wanted.contains(id)) out.push_back(i);
     }
     return out;
 }
@@ -284,8 +271,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     const auto start = RenderClock::now();
     RenderReport report;
     for (std::size_t i : diff.deletes) {
-        auto r = call_method(records[i].shape.get(), "Delete", {});
-        if (!r) return std::move(r).error();
+        KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
         report.deleted += 1;
     }
     std::vector<const ElementRecord*> kept;
@@ -297,62 +283,56 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     const bool ungrouped = !diff.new_specs.empty() || kept.size() * g > 4999;
 
     if (!ungrouped) {
-        auto items = dispatch_get_object(group, "GroupItems");
-        if (!items) return std::move(items).error();
+        KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
         std::vector<PlacedElement> placed;
         for (std::size_t i = 0; i < kept.size(); ++i)
             placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), static_cast<std::int32_t>(i + 1)});
-        auto writes = write_prop_batches(items->get(), placed, diff.edits);
-        if (!writes) return std::move(writes).error();
-        report.writes = *writes;
+        KG_TRY_ASSIGN(auto writes, write_prop_batches(items.get(), placed, diff.edits));
+        report.writes = writes;
         report.write_ms = ms_since(start);
-        if (auto r = restore_group_z_order(group, diff, report); !r) return std::move(r).error();
-        if (auto r = check_shape_drift(group, kept, diff, report); !r) return std::move(r).error();
+        KG_TRY(restore_group_z_order(group, diff, report));
+        KG_TRY(check_shape_drift(group, kept, diff, report));
         report.group = ComPtr<IDispatch>::share(group);
         return report;
     }
 
-    auto shapes = dispatch_get_object(slide, "Shapes");
-    if (!shapes) return std::move(shapes).error();
+    KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     // Ungroup drops the group's tags: kept to be put back should the update fail.
-    auto old_tags = read_native_tags(group);
-    if (!old_tags) return std::move(old_tags).error();
-    auto ungroup = call_method(group, "Ungroup", {});
-    if (!ungroup) return std::move(ungroup).error();
-    auto range = variant_to_dispatch(**ungroup);
-    if (!range) return std::move(range).error();
+    KG_TRY_ASSIGN(auto old_tags, read_native_tags(group));
+    KG_TRY_ASSIGN(auto ungroup, call_method(group, "Ungroup", {}));
+    KG_TRY_ASSIGN(auto range, variant_to_dispatch(*ungroup));
     // From here on the chart's shapes stand loose on the slide: whatever
     // fails, the new shapes are removed and the former members (the range
     // Ungroup returned) are grouped again, named and tagged before the
     // error is reported, so that the chart keeps its document.
     std::vector<std::int32_t> new_indices;
     auto restore_group = [&](ComError error) -> ComResult<RenderReport> {
-        delete_indices(shapes->get(), new_indices);
-        auto regroup = call_method(range->get(), "Group", {});
+        delete_indices(shapes.get(), new_indices);
+        auto regroup = call_method(range.get(), "Group", {});
         if (regroup)
             if (auto g = variant_to_dispatch(**regroup)) {
                 (void)put_text(g->get(), "Name", group_name);
-                (void)write_native_tags(*old_tags, g->get());
+                (void)write_native_tags(old_tags, g->get());
             }
         return error;
     };
-    auto n = get_i32(range->get(), "Count");
+    auto n = get_i32(range.get(), "Count");
     if (!n) return restore_group(std::move(n).error());
-    auto first = item_at(range->get(), 1);
+    auto first = item_at(range.get(), 1);
     if (!first) return restore_group(std::move(first).error());
-    auto last = item_at(range->get(), *n);
+    auto last = item_at(range.get(), *n);
     if (!last) return restore_group(std::move(last).error());
     auto zc = get_i32(first->get(), "ZOrderPosition");
     if (!zc) return restore_group(std::move(zc).error());
     auto zd = get_i32(last->get(), "ZOrderPosition");
     if (!zd) return restore_group(std::move(zd).error());
-    auto N = get_i32(shapes->get(), "Count");
+    auto N = get_i32(shapes.get(), "Count");
     if (!N) return restore_group(std::move(N).error());
     auto first_id = id_of(first->get());
     if (!first_id) return restore_group(std::move(first_id).error());
     auto last_id = id_of(last->get());
     if (!last_id) return restore_group(std::move(last_id).error());
-    auto members = locate_ungrouped_members(range->get(), *n, *zc, *zd, *first_id, *last_id, shapes->get(), *N);
+    auto members = locate_ungrouped_members(range.get(), *n, *zc, *zd, *first_id, *last_id, shapes.get(), *N);
     if (!members) return restore_group(std::move(members).error());
     const std::string description = std::to_string(*n) + " members at z " + std::to_string(*zc) + ".." +
                                     std::to_string(*zd) + ", indices " +
@@ -364,7 +344,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
     std::vector<PlacedElement> placed;
     for (std::size_t i = 0; i < kept.size() && i < members->size(); ++i)
         placed.push_back({kept[i]->spec.element_id, kept[i]->shape.get(), (*members)[i]});
-    auto writes = write_prop_batches(shapes->get(), placed, diff.edits);
+    auto writes = write_prop_batches(shapes.get(), placed, diff.edits);
     if (!writes) return restore_group(std::move(writes).error());
     report.writes = *writes;
     report.write_ms = ms_since(write_start);
@@ -386,7 +366,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         if (run >= 2 && !templates.empty()) {
             std::vector<ShapeSpec> run_specs(diff.new_specs.begin() + std::ptrdiff_t(i),
                                              diff.new_specs.begin() + std::ptrdiff_t(i + run));
-            auto made = duplicate_shape_run(shapes->get(), templates, run_specs);
+            auto made = duplicate_shape_run(shapes.get(), templates, run_specs);
             if (made) {
                 new_indices.insert(new_indices.end(), made->begin(), made->end());
                 report.created += run;
@@ -397,7 +377,7 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         }
         bool done = false;
         if (!templates.empty()) {
-            auto source = item_at(shapes->get(), templates.front().index);
+            auto source = item_at(shapes.get(), templates.front().index);
             if (source) {
                 auto copy = duplicate_element_shape(spec, source->get(), templates.front().spec);
                 if (copy) {
@@ -407,10 +387,10 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
             }
         }
         if (!done) {
-            auto added = add_element_shape(shapes->get(), spec);
+            auto added = add_element_shape(shapes.get(), spec);
             if (!added) return restore_group(std::move(added).error());
         }
-        auto count = get_i32(shapes->get(), "Count");
+        auto count = get_i32(shapes.get(), "Count");
         if (!count) return restore_group(std::move(count).error());
         new_indices.push_back(*count);
         report.created += 1;
@@ -420,10 +400,10 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
 
     std::vector<std::int32_t> all = *members;
     all.insert(all.end(), new_indices.begin(), new_indices.end());
-    auto regrouped = group_shape_indices(shapes->get(), all);
+    auto regrouped = group_shape_indices(shapes.get(), all);
     if (!regrouped) {
         ComError e = std::move(regrouped).error();
-        auto count = get_i32(shapes->get(), "Count");
+        auto count = get_i32(shapes.get(), "Count");
         std::string added = "[";
         for (std::size_t j = 0; j < diff.new_specs.size(); ++j) added += (j ? ", " : "") + spec_text(diff.new_specs[j]);
         added += "]";
@@ -436,12 +416,12 @@ ComResult<RenderReport> update_chart_shapes(IDispatch* slide, IDispatch* group, 
         (void)write_native_tags(tags, regrouped->get());
         return std::move(r).error();
     }
-    if (auto r = write_native_tags(tags, regrouped->get()); !r) return std::move(r).error();
+    KG_TRY(write_native_tags(tags, regrouped->get()));
     report.regrouped = true;
     report.regroup_ms = ms_since(start) - report.ungroup_ms - report.write_ms;
     report.group = std::move(*regrouped);
-    if (auto r = restore_group_z_order(report.group.get(), diff, report); !r) return std::move(r).error();
-    if (auto r = check_shape_drift(report.group.get(), kept, diff, report); !r) return std::move(r).error();
+    KG_TRY(restore_group_z_order(report.group.get(), diff, report));
+    KG_TRY(check_shape_drift(report.group.get(), kept, diff, report));
     return report;
 }
 
@@ -449,26 +429,21 @@ ComResult<std::pair<std::uint64_t, std::uint64_t>> update_chart_shapes_ungrouped
     IDispatch* slide, IDispatch* group, const std::vector<ElementRecord>& records, const ShapeDiff& diff,
     const std::string& shape_name) {
     for (std::size_t i : diff.deletes) {
-        auto r = call_method(records[i].shape.get(), "Delete", {});
-        if (!r) return std::move(r).error();
+        KG_TRY(call_method(records[i].shape.get(), "Delete", {}));
     }
-    auto items = dispatch_get_object(group, "GroupItems");
-    if (!items) return std::move(items).error();
+    KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
     std::vector<PlacedElement> placed;
     std::int32_t place = 0;
     for (std::size_t i = 0; i < records.size(); ++i)
         if (!std::binary_search(diff.deletes.begin(), diff.deletes.end(), i))
             placed.push_back({records[i].spec.element_id, records[i].shape.get(), ++place});
-    auto writes = write_prop_batches(items->get(), placed, diff.edits);
-    if (!writes) return std::move(writes).error();
-    auto shapes = dispatch_get_object(slide, "Shapes");
-    if (!shapes) return std::move(shapes).error();
+    KG_TRY_ASSIGN(auto writes, write_prop_batches(items.get(), placed, diff.edits));
+    KG_TRY_ASSIGN(auto shapes, dispatch_get_object(slide, "Shapes"));
     for (const ShapeSpec& spec : diff.new_specs) {
-        auto added = add_element_shape(shapes->get(), spec);
-        if (!added) return std::move(added).error();
-        if (auto r = put_text(added->get(), "Name", shape_name); !r) return std::move(r).error();
+        KG_TRY_ASSIGN(auto added, add_element_shape(shapes.get(), spec));
+        KG_TRY(put_text(added.get(), "Name", shape_name));
     }
-    return std::pair<std::uint64_t, std::uint64_t>{*writes, diff.new_specs.size()};
+    return std::pair<std::uint64_t, std::uint64_t>{writes, diff.new_specs.size()};
 }
 
 }  // namespace kg::addin

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "src-pptx-com-addin/src/render/prop_write.h"
+#include "base/try.h"
 #include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
@@ -8,8 +9,7 @@ namespace kg::addin {
 using namespace kg::platform::com;
 
 ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, RenderReport& report) {
-    auto items = dispatch_get_object(group, "GroupItems");
-    if (!items) return std::move(items).error();
+    KG_TRY_ASSIGN(auto items, dispatch_get_object(group, "GroupItems"));
     const std::vector<std::size_t> keys = z_order_item_keys(diff);
     if (keys.empty()) return true;
     // Item k + 1 stands for key k; the shapes are taken before any move,
@@ -19,21 +19,18 @@ ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, R
     bool increasing = true;
     for (std::size_t k : keys) {
         Variant idx(make_i4(static_cast<std::int32_t>(k + 1)));
-        auto item = dispatch_call_object(items->get(), "Item", {*idx});
-        if (!item) return std::move(item).error();
-        auto z = dispatch_get_f64(item->get(), "ZOrderPosition");
-        if (!z) return std::move(z).error();
-        if (!positions.empty() && !(*z > positions.back())) increasing = false;
-        positions.push_back(*z);
-        shapes.push_back(std::move(*item));
+        KG_TRY_ASSIGN(auto item, dispatch_call_object(items.get(), "Item", {*idx}));
+        KG_TRY_ASSIGN(auto z, dispatch_get_f64(item.get(), "ZOrderPosition"));
+        if (!positions.empty() && !(z > positions.back())) increasing = false;
+        positions.push_back(z);
+        shapes.push_back(std::move(item));
     }
     std::vector<std::size_t> present = keys;
     if (!increasing) {
         std::vector<std::pair<double, std::size_t>> by_z;
         for (std::size_t n = 0; n < keys.size(); ++n) {
-            auto z = dispatch_get_f64(shapes[n].get(), "ZOrderPosition");
-            if (!z) return std::move(z).error();
-            by_z.emplace_back(*z, keys[n]);
+            KG_TRY_ASSIGN(auto z, dispatch_get_f64(shapes[n].get(), "ZOrderPosition"));
+            by_z.emplace_back(z, keys[n]);
         }
         std::stable_sort(by_z.begin(), by_z.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t n = 0; n < by_z.size(); ++n) present[n] = by_z[n].second;
@@ -42,8 +39,7 @@ ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, R
     for (const ZMove& m : moves) {
         auto at = std::find(keys.begin(), keys.end(), m.key);
         const std::size_t slot = at == keys.end() ? 0 : static_cast<std::size_t>(at - keys.begin());
-        auto r = call_method(shapes[slot].get(), "ZOrder", {Variant(make_i4(m.command))});
-        if (!r) return std::move(r).error();
+        KG_TRY(call_method(shapes[slot].get(), "ZOrder", {Variant(make_i4(m.command))}));
     }
     report.zorder_moves = moves.size();
     return true;

@@ -10,10 +10,6 @@ namespace {
 
 class TimedStep : public testing::LogHome {
 protected:
-    void SetUp() override {
-        LogHome::SetUp();
-        perf_table() = PerfTable{};
-    }
     int run(std::string_view step, double ms) {
         return run_timed_step(step, [&](int x) { clock_.advance_ms(ms); return x + 1; }, 41);
     }

@@ -1,5 +1,6 @@
 // A test home folder: KORVAGRAPH_EVAL=1 and KORVAGRAPH_HOME pointing at a
-// fresh temporary folder, a TestClock as the host clock, and the log's lines.
+// fresh temporary folder, a TestClock as the host clock, the log's lines, and
+// a fresh per-thread session.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "src-pptx-com-addin/src/host/env.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/tests/session_fixture.h"
 
 namespace kg::addin::testing {
 
@@ -29,6 +31,7 @@ protected:
         ::setenv("KORVAGRAPH_HOME", dir_.c_str(), 1);
         reset_home_folder_for_tests();
         set_host_clock(&clock_);
+        reset_thread_session();
     }
     void TearDown() override {
         set_host_clock(nullptr);

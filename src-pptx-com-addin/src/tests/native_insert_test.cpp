@@ -4,7 +4,7 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
-#include "platform/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/pptx.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
@@ -15,10 +15,6 @@ namespace {
 
 class InsertChart : public testing::NativeDeck {
 protected:
-    void SetUp() override {
-        NativeDeck::SetUp();
-        refused_range_phases().clear();
-    }
     static Json bar_document() { return *chart::default_document_for_type("stackedBar"); }
     Json slide_dump(std::size_t i) { return app->dump()["presentations"][0]["slides"][i]; }
 };

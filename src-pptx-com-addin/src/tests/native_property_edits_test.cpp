@@ -14,7 +14,6 @@ class PropertyBatch : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        refused_range_phases().clear();
         InsertOptions options;
         options.document = *chart::default_document_for_type("stackedBar");
         auto r = insert_native_chart(app_obj.get(), options);

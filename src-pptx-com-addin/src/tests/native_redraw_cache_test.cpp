@@ -18,7 +18,6 @@ class RedrawCache : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        refused_range_phases().clear();
         InsertOptions options;
         options.document = *chart::default_document_for_type("stackedBar");
         auto r = insert_native_chart(app_obj.get(), options);

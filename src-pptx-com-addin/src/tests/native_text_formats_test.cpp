@@ -19,8 +19,6 @@ class TextFormats : public testing::NativeDeck {
 protected:
     void SetUp() override {
         NativeDeck::SetUp();
-        refused_range_phases().clear();
-        clear_drawn_text_formats();
         doc = *chart::default_document_for_type("stackedBar");
         doc["title"]["visible"] = true;
         InsertOptions options;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/src/tests/log_fixture.h"
-#include "platform/ppt/model.h"
+#include "platform/sim/ppt/model.h"
 #include "src-pptx-com-addin/src/render/prop_batches.h"
 #include "src-pptx-com-addin/src/render/shape_spec.h"
 
@@ -18,7 +18,6 @@ class RenderSlide : public LogHome {
 protected:
     void SetUp() override {
         LogHome::SetUp();
-        refused_range_phases().clear();  // per thread: other tests' refusals must not leak in
         app = sim::ppt::SimApp::create(clock_);
         pres = app->add_presentation();
         slide = app->add_slide(*pres, 1);

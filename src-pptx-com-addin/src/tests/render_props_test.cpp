@@ -173,7 +173,6 @@ protected:
     void TearDown() override {
         placed.clear();
         objects.clear();
-        refused_range_phases().clear();
         RenderSlide::TearDown();
     }
 };

@@ -36,38 +36,6 @@ private:
     mutable int reads_ = 0;
 };
 
-struct Tracked {
-    bool* released;
-    explicit Tracked(bool* r) : released(r) {}
-    Tracked(Tracked&& o) noexcept : released(std::exchange(o.released, nullptr)) {}
-    ~Tracked() {
-        if (released) *released = true;
-    }
-};
-
-TEST(ThreadCell, OneRecordPerThreadReleasedAtThreadEnd) {
-    bool released = false;
-    bool refused_after_end = false;
-    int makes = 0;
-    on_new_thread([&] {
-        // Made before the cell, so destroyed after it when the thread ends.
-        struct Probe {
-            bool* refused;
-            ~Probe() { *refused = ThreadCell<Tracked>::access([] { return Tracked(nullptr); }) == nullptr; }
-        };
-        static thread_local Probe probe{&refused_after_end};
-        (void)probe;
-        Tracked* a = ThreadCell<Tracked>::access([&] { ++makes; return Tracked(&released); });
-        Tracked* b = ThreadCell<Tracked>::access([&] { ++makes; return Tracked(&released); });
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(ThreadCell<Tracked>::state(), CellState::Alive);
-    });
-    EXPECT_EQ(makes, 1);
-    EXPECT_TRUE(released);
-    EXPECT_TRUE(refused_after_end);
-    EXPECT_EQ(ThreadCell<Tracked>::state(), CellState::NotMade);  // this thread has none yet
-}
-
 TEST(ThreadState, DeclinedWorkbooksAndRecordedMeasurementsPerThread) {
     on_new_thread([] {
         EXPECT_TRUE(note_declined_workbook("C:\\book.xlsx"));

@@ -1,0 +1,61 @@
+// Reading and writing a large slide part (40,000 shapes, about 10 MB of XML)
+// as a tree, and a package of such parts through the zip container.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "formats/opc/xml.h"
+#include "formats/opc/zip.h"
+
+namespace {
+
+using namespace kg::formats::opc;
+
+const std::string& big_slide() {
+    static const std::string x = [] {
+        std::string s = "<p:sld xmlns:p=\"urn:p\" xmlns:a=\"urn:a\"><p:spTree>";
+        for (int i = 0; i < 40000; ++i)
+            s += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::to_string(i) + "\" name=\"Shape " + std::to_string(i) +
+                 "\"/></p:nvSpPr><p:spPr><a:xfrm rot=\"0\"><a:off x=\"100\" y=\"200\"/><a:ext cx=\"300\" "
+                 "cy=\"400\"/></a:xfrm></p:spPr><p:txBody><a:p><a:r><a:rPr sz=\"1200\" b=\"1\"/><a:t>Label text "
+                 "&amp; more</a:t></a:r></a:p></p:txBody></p:sp>";
+        s += "</p:spTree></p:sld>";
+        return s;
+    }();
+    return x;
+}
+
+void BM_ParseSlideXml(benchmark::State& state) {
+    const std::string& xml = big_slide();
+    for (auto _ : state) {
+        auto root = parse_xml(xml);
+        if (!root || root->elements().size() != 1) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(xml.size()));
+}
+BENCHMARK(BM_ParseSlideXml)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSlideXml(benchmark::State& state) {
+    const auto root = parse_xml(big_slide());
+    for (auto _ : state) {
+        const std::string out = write_xml(*root);
+        if (out.size() < big_slide().size()) state.SkipWithError("short output");
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_WriteSlideXml)->Unit(benchmark::kMillisecond);
+
+void BM_ZipRoundTrip(benchmark::State& state) {
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 8; ++i) entries.push_back({"ppt/slides/slide" + std::to_string(i) + ".xml", big_slide()});
+    for (auto _ : state) {
+        auto zip = write_zip(entries);
+        auto back = read_zip(*zip);
+        if (!back || back->size() != entries.size()) state.SkipWithError("round trip failed");
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_ZipRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

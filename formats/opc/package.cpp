@@ -1,0 +1,272 @@
+#include "formats/opc/package.h"
+
+#include <set>
+
+namespace kg::formats::opc {
+
+namespace {
+
+constexpr std::string_view kContentTypesName = "[Content_Types].xml";
+constexpr std::string_view kContentTypesNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr std::string_view kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+Error bad(std::string message) { return {"bad_package", std::move(message)}; }
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string extension_of(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    return lower(name.substr(dot + 1));
+}
+
+// Percent-escapes in targets ("%20") stand for their byte.
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+Result<std::vector<Relationship>> parse_relationships(std::string_view rels_name, std::string_view data,
+                                                      const PackageLimits& limits) {
+    auto xml = parse_xml(data, limits.xml);
+    if (!xml) return bad("relationships part " + std::string(rels_name) + ": " + xml.error().message);
+    if (xml->name != "Relationships") return bad("relationships part " + std::string(rels_name) + " is not one");
+    std::vector<Relationship> rels;
+    std::set<std::string> ids;
+    for (const XmlNode* r : xml->elements()) {
+        if (r->name != "Relationship") continue;
+        if (rels.size() >= limits.max_relationships)
+            return bad("relationships part " + std::string(rels_name) + " has more than " +
+                       std::to_string(limits.max_relationships) + " relationships");
+        const auto id = r->attribute("Id"), type = r->attribute("Type"), target = r->attribute("Target");
+        if (!id || id->empty() || !type || !target)
+            return bad("relationships part " + std::string(rels_name) + " has a relationship without Id, Type or Target");
+        if (!ids.insert(std::string(*id)).second)
+            return bad("relationships part " + std::string(rels_name) + " repeats the Id " + std::string(*id));
+        const auto mode = r->attribute("TargetMode");
+        rels.push_back({std::string(*id), std::string(*type), std::string(*target), mode && *mode == "External"});
+    }
+    return rels;
+}
+
+// "/ppt/slides/_rels/slide1.xml.rels" -> "/ppt/slides/slide1.xml"; "/_rels/.rels" -> "/".
+std::optional<std::string> source_of_relationships(std::string_view rels) {
+    const std::size_t slash = rels.rfind('/');
+    if (slash == std::string_view::npos || rels.size() < 5 || lower(rels.substr(rels.size() - 5)) != ".rels")
+        return std::nullopt;
+    const std::string_view folder = rels.substr(0, slash);  // ".../_rels"
+    if (folder.size() < 5 || lower(folder.substr(folder.size() - 5)) != "_rels") return std::nullopt;
+    const std::string_view parent = folder.substr(0, folder.size() - 5);  // ends with "/"
+    const std::string_view file = rels.substr(slash + 1, rels.size() - slash - 1 - 5);
+    if (file.empty()) return std::string(parent.empty() ? "/" : parent);
+    return std::string(parent) + std::string(file);
+}
+
+}  // namespace
+
+std::string relationships_part_name(std::string_view source) {
+    if (source == "/" || source.empty()) return "/_rels/.rels";
+    const std::size_t slash = source.rfind('/');
+    return std::string(source.substr(0, slash + 1)) + "_rels/" + std::string(source.substr(slash + 1)) + ".rels";
+}
+
+std::optional<std::string> resolve_target(std::string_view source, std::string_view target) {
+    std::string t = unescape(target);
+    if (const std::size_t cut = t.find_first_of("#?"); cut != std::string::npos) t.resize(cut);
+    std::vector<std::string> segments;
+    std::string base;
+    if (t.empty() || t.front() != '/') {
+        const std::size_t slash = source.rfind('/');
+        base = std::string(source.substr(0, slash == std::string_view::npos ? 0 : slash));
+    }
+    const std::string path = base + "/" + t;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string seg = path.substr(start, slash - start);
+        if (seg == "..") {
+            if (segments.empty()) return std::nullopt;  // above the package root
+            segments.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            segments.push_back(seg);
+        }
+        start = slash + 1;
+    }
+    if (segments.empty()) return std::nullopt;
+    std::string out;
+    for (const auto& s : segments) out += "/" + s;
+    return out;
+}
+
+const Part* Package::part(std::string_view name) const {
+    const std::string wanted = lower(name);
+    for (const Part& p : parts_)
+        if (lower(p.name) == wanted) return &p;
+    return nullptr;
+}
+
+void Package::put_part(Part part) {
+    const std::string wanted = lower(part.name);
+    for (Part& p : parts_) {
+        if (lower(p.name) == wanted) {
+            p = std::move(part);
+            return;
+        }
+    }
+    parts_.push_back(std::move(part));
+}
+
+bool Package::remove_part(std::string_view name) {
+    const std::string wanted = lower(name);
+    for (auto it = parts_.begin(); it != parts_.end(); ++it) {
+        if (lower(it->name) == wanted) {
+            parts_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Package::set_default_type(std::string extension, std::string content_type) {
+    defaults_[lower(extension)] = std::move(content_type);
+}
+
+Result<std::vector<Relationship>> Package::relationships(std::string_view source) const {
+    const std::string name = relationships_part_name(source);
+    const Part* p = part(name);
+    if (!p) return std::vector<Relationship>{};
+    return parse_relationships(name, p->data, limits_);
+}
+
+void Package::set_relationships(std::string_view source, const std::vector<Relationship>& rels) {
+    const std::string name = relationships_part_name(source);
+    if (rels.empty()) {
+        remove_part(name);
+        return;
+    }
+    XmlNode root = XmlNode::element("Relationships");
+    root.set_attribute("xmlns", std::string(kRelationshipsNs));
+    for (const Relationship& r : rels) {
+        XmlNode& e = root.add_child("Relationship");
+        e.set_attribute("Id", r.id);
+        e.set_attribute("Type", r.type);
+        e.set_attribute("Target", r.target);
+        if (r.external) e.set_attribute("TargetMode", "External");
+    }
+    put_part({name, std::string(kRelationshipsType), write_xml(root)});
+}
+
+Result<Package> read_package(std::string_view bytes, const PackageLimits& limits) {
+    auto entries = read_zip(bytes, limits.zip);
+    if (!entries) return bad(entries.error().message);
+    Package pkg;
+    pkg.limits_ = limits;
+
+    const ZipEntry* types = nullptr;
+    for (const ZipEntry& e : *entries)
+        if (e.name == kContentTypesName) types = &e;
+    if (!types) return bad("the package has no [Content_Types].xml");
+    auto types_xml = parse_xml(types->data, limits.xml);
+    if (!types_xml) return bad("[Content_Types].xml: " + types_xml.error().message);
+    if (types_xml->name != "Types") return bad("[Content_Types].xml has no Types element");
+    std::map<std::string, std::string> overrides;  // lower-cased part name
+    for (const XmlNode* t : types_xml->elements()) {
+        const auto type = t->attribute("ContentType");
+        if (t->name == "Default") {
+            const auto ext = t->attribute("Extension");
+            if (!ext || !type) return bad("[Content_Types].xml has a Default without Extension or ContentType");
+            pkg.defaults_[lower(*ext)] = std::string(*type);
+        } else if (t->name == "Override") {
+            const auto name = t->attribute("PartName");
+            if (!name || !type) return bad("[Content_Types].xml has an Override without PartName or ContentType");
+            overrides[lower(*name)] = std::string(*type);
+        }
+    }
+
+    for (ZipEntry& e : *entries) {
+        if (&e == types || e.name.back() == '/') continue;  // folders are not parts
+        Part part;
+        part.name = "/" + e.name;
+        if (const auto it = overrides.find(lower(part.name)); it != overrides.end()) {
+            part.content_type = it->second;
+        } else if (const auto d = pkg.defaults_.find(extension_of(part.name)); d != pkg.defaults_.end()) {
+            part.content_type = d->second;
+        } else {
+            return bad("part " + part.name + " has no content type");
+        }
+        part.data = std::move(e.data);
+        pkg.parts_.push_back(std::move(part));
+    }
+
+    // Every relationships part must read, and its internal targets must be parts.
+    std::set<std::string> names;
+    for (const Part& p : pkg.parts_) names.insert(lower(p.name));
+    for (const Part& p : pkg.parts_) {
+        const auto source = source_of_relationships(p.name);
+        if (!source) continue;
+        auto rels = parse_relationships(p.name, p.data, limits);
+        if (!rels) return rels.error();
+        for (const Relationship& r : *rels) {
+            if (r.external) continue;
+            const auto target = resolve_target(*source == "/" ? "/" : *source, r.target);
+            if (!target)
+                return bad("relationship " + r.id + " of " + *source + " points outside the package: " + r.target);
+            if (!names.count(lower(*target)))
+                return bad("relationship " + r.id + " of " + *source + " points to " + *target +
+                           ", which is not in the package");
+        }
+    }
+    return pkg;
+}
+
+Result<std::string> write_package(const Package& pkg) {
+    XmlNode types = XmlNode::element("Types");
+    types.set_attribute("xmlns", std::string(kContentTypesNs));
+    std::map<std::string, std::string> defaults = pkg.default_types();
+    defaults.emplace("rels", std::string(kRelationshipsType));
+    defaults.emplace("xml", "application/xml");
+    for (const auto& [ext, type] : defaults) {
+        XmlNode& d = types.add_child("Default");
+        d.set_attribute("Extension", ext);
+        d.set_attribute("ContentType", type);
+    }
+    std::map<std::string, std::string> overrides;
+    for (const Part& p : pkg.parts()) {
+        const auto d = defaults.find(extension_of(p.name));
+        if (d == defaults.end() || d->second != p.content_type) overrides[p.name] = p.content_type;
+    }
+    for (const auto& [name, type] : overrides) {
+        XmlNode& o = types.add_child("Override");
+        o.set_attribute("PartName", name);
+        o.set_attribute("ContentType", type);
+    }
+    std::vector<ZipEntry> entries;
+    entries.push_back({std::string(kContentTypesName), write_xml(types)});
+    for (const Part& p : pkg.parts()) {
+        if (p.name.size() < 2 || p.name.front() != '/') return Error{"bad_package", "part name " + p.name + " is not absolute"};
+        entries.push_back({p.name.substr(1), p.data});
+    }
+    auto zip = write_zip(entries);
+    if (!zip) return bad(zip.error().message);
+    return zip;
+}
+
+}  // namespace kg::formats::opc

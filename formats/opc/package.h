@@ -1,0 +1,89 @@
+// Office Open XML packages: parts with content types, and the relationships
+// between them, over a zip container. Reading keeps every part's bytes as
+// they were, so a part this system does not model is written back unchanged;
+// writing regenerates only [Content_Types].xml, deterministically.
+//
+// Reading refuses, with a message naming the part: a damaged or hostile zip
+// (zip.h), a missing or malformed [Content_Types].xml, a part without a
+// content type, a malformed relationships part (bad XML, a relationship
+// without Id, Type or Target, a repeated Id), and an internal target that
+// leaves the package or names a part that is not there.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "formats/opc/xml.h"
+#include "formats/opc/zip.h"
+
+namespace kg::formats::opc {
+
+struct Part {
+    std::string name;  // "/ppt/slides/slide1.xml"
+    std::string content_type;
+    std::string data;
+
+    friend bool operator==(const Part&, const Part&) = default;
+};
+
+struct Relationship {
+    std::string id;
+    std::string type;
+    std::string target;  // as written
+    bool external = false;
+
+    friend bool operator==(const Relationship&, const Relationship&) = default;
+};
+
+struct PackageLimits {
+    ZipLimits zip;
+    XmlLimits xml;
+    std::size_t max_relationships = 100000;  // in one relationships part
+};
+
+class Package {
+public:
+    const std::vector<Part>& parts() const { return parts_; }
+    const Part* part(std::string_view name) const;  // ASCII case ignored
+    // Adds the part or replaces the one of the same name (kept in its place).
+    void put_part(Part part);
+    bool remove_part(std::string_view name);
+
+    // Content types by file extension (lower case) used where a part has no
+    // override of its own.
+    const std::map<std::string, std::string>& default_types() const { return defaults_; }
+    void set_default_type(std::string extension, std::string content_type);
+
+    // The relationships of a part ("/" for the package's own), from its
+    // relationships part; none when it has none.
+    Result<std::vector<Relationship>> relationships(std::string_view source) const;
+    // Writes the source's relationships part (removed when the list is empty).
+    void set_relationships(std::string_view source, const std::vector<Relationship>& rels);
+
+    friend Result<Package> read_package(std::string_view bytes, const PackageLimits& limits);
+
+private:
+    std::vector<Part> parts_;
+    std::map<std::string, std::string> defaults_;
+    PackageLimits limits_;
+};
+
+// Errors: "bad_package" (and the zip's or XML's message within it).
+Result<Package> read_package(std::string_view bytes, const PackageLimits& limits = {});
+Result<std::string> write_package(const Package& package);
+
+// The relationships part of a source part: "/" -> "/_rels/.rels",
+// "/ppt/slides/slide1.xml" -> "/ppt/slides/_rels/slide1.xml.rels".
+std::string relationships_part_name(std::string_view source);
+// The part name an internal target means, relative to its source part's
+// folder (or absolute when it starts with "/"); none when it leaves the
+// package root.
+std::optional<std::string> resolve_target(std::string_view source, std::string_view target);
+
+inline constexpr std::string_view kRelationshipsType = "application/vnd.openxmlformats-package.relationships+xml";
+
+}  // namespace kg::formats::opc

@@ -1,0 +1,107 @@
+#include "formats/opc/package.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/opc/tests/fixture.h"
+
+namespace kg::formats::opc {
+namespace {
+
+using testing::read_fixture;
+
+TEST(Package, ReadsPartsTypesAndRelationships) {
+    const auto pkg = read_package(read_fixture("good.pptx"));
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    const Part* slide = pkg->part("/PPT/slides/slide1.xml");
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->content_type, "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
+    EXPECT_EQ(pkg->part("/ppt/custom/blob.bin")->content_type, "application/octet-stream");
+
+    const auto root = pkg->relationships("/");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->size(), 2u);
+    EXPECT_EQ((*root)[0], (Relationship{"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+                                        "ppt/presentation.xml", false}));
+    EXPECT_TRUE((*root)[1].external);
+    const auto rels = pkg->relationships("/ppt/presentation.xml");
+    ASSERT_TRUE(rels);
+    EXPECT_EQ(resolve_target("/ppt/presentation.xml", (*rels)[0].target), "/ppt/slides/slide1.xml");
+}
+
+TEST(Package, SavesDeterministicallyAndKeepsEveryPartByteForByte) {
+    const auto pkg = read_package(read_fixture("good.pptx"));
+    ASSERT_TRUE(pkg);
+    const auto saved = write_package(*pkg);
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_EQ(*write_package(*pkg), *saved);
+    const auto again = read_package(*saved);
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_EQ(again->parts(), pkg->parts());
+    EXPECT_EQ(*write_package(*again), *saved);
+}
+
+TEST(Package, EditsPartsAndRelationships) {
+    auto pkg = read_package(read_fixture("good.pptx"));
+    ASSERT_TRUE(pkg);
+    pkg->put_part({"/ppt/slides/slide2.xml", "application/vnd.openxmlformats-officedocument.presentationml.slide+xml",
+                   "<p:sld xmlns:p=\"urn:p\"/>"});
+    auto rels = *pkg->relationships("/ppt/presentation.xml");
+    rels.push_back({"rId3", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide",
+                    "slides/slide2.xml", false});
+    pkg->set_relationships("/ppt/presentation.xml", rels);
+    const auto reread = read_package(*write_package(*pkg));
+    ASSERT_TRUE(reread) << reread.error().message;
+    EXPECT_EQ(reread->relationships("/ppt/presentation.xml")->size(), 2u);
+    EXPECT_EQ(reread->part("/ppt/slides/slide2.xml")->content_type,
+              "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
+}
+
+TEST(Package, RefusesBrokenPackages) {
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"rels-outside.pptx", "relationship rId2 of /ppt/presentation.xml points outside the package"},
+        {"rels-missing.pptx", "points to /ppt/slides/slide9.xml, which is not in the package"},
+        {"rels-dupid.pptx", "repeats the Id rId2"},
+        {"dotdot.zip", "is not a safe relative path"},
+        {"bomb.zip", "zip bomb"},
+        {"crc.zip", "fails its CRC check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto pkg = read_package(read_fixture(c.file));
+        ASSERT_FALSE(pkg);
+        EXPECT_EQ(pkg.error().code, "bad_package");
+        EXPECT_NE(pkg.error().message.find(c.message), std::string::npos) << pkg.error().message;
+    }
+}
+
+TEST(Package, NeedsContentTypesForEveryPart) {
+    EXPECT_EQ(read_package(*write_zip({{"a.xml", "<a/>"}})).error().message, "the package has no [Content_Types].xml");
+    const std::string types =
+        "<Types xmlns=\"urn:t\"><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    EXPECT_EQ(read_package(*write_zip({{"[Content_Types].xml", types}, {"a.bin", "1"}})).error().message,
+              "part /a.bin has no content type");
+    EXPECT_TRUE(read_package(*write_zip({{"[Content_Types].xml", types}, {"a.XML", "1"}})));
+}
+
+TEST(Package, DeepXmlInAPartIsRefusedWhenThePartIsRead) {
+    const auto pkg = read_package(read_fixture("deep.pptx"));
+    ASSERT_TRUE(pkg) << pkg.error().message;
+    const auto slide = parse_xml(pkg->part("/ppt/slides/slide1.xml")->data);
+    ASSERT_FALSE(slide);
+    EXPECT_NE(slide.error().message.find("nested deeper than 256"), std::string::npos);
+}
+
+TEST(Package, TargetsResolveAgainstTheSourceFolder) {
+    EXPECT_EQ(resolve_target("/", "ppt/presentation.xml"), "/ppt/presentation.xml");
+    EXPECT_EQ(resolve_target("/ppt/slides/slide1.xml", "../media/image%201.png"), "/ppt/media/image 1.png");
+    EXPECT_EQ(resolve_target("/ppt/slides/slide1.xml", "/ppt/theme/theme1.xml#x"), "/ppt/theme/theme1.xml");
+    EXPECT_EQ(resolve_target("/ppt/slides/slide1.xml", "../../../x.xml"), std::nullopt);
+    EXPECT_EQ(relationships_part_name("/ppt/slides/slide1.xml"), "/ppt/slides/_rels/slide1.xml.rels");
+    EXPECT_EQ(relationships_part_name("/"), "/_rels/.rels");
+}
+
+}  // namespace
+}  // namespace kg::formats::opc

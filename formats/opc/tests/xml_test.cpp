@@ -1,0 +1,55 @@
+#include "formats/opc/xml.h"
+
+#include <gtest/gtest.h>
+
+namespace kg::formats::opc {
+namespace {
+
+TEST(Xml, KeepsNamesAttributeOrderAndTextThroughARoundTrip) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<p:sld xmlns:p=\"urn:p\" z=\"1\" a=\"2\"><p:t xml:space=\"preserve\"> Tom &amp; Jerry &lt;3 </p:t>"
+        "<x:unknown xmlns:x=\"urn:x\" v=\"&quot;q&quot;&#xA;\"/></p:sld>";
+    const auto root = parse_xml(text);
+    ASSERT_TRUE(root) << root.error().message;
+    EXPECT_EQ(root->name, "p:sld");
+    ASSERT_EQ(root->attributes.size(), 3u);
+    EXPECT_EQ(root->attributes[1].first, "z");
+    EXPECT_EQ(root->child("p:t")->children.front().text, " Tom & Jerry <3 ");
+    EXPECT_EQ(*root->child("x:unknown")->attribute("v"), "\"q\"\n");
+    EXPECT_EQ(write_xml(*root), text);
+}
+
+TEST(Xml, RefusesHostileDocuments) {
+    XmlLimits limits;
+    limits.max_depth = 10;
+    limits.max_elements = 50;
+    limits.max_attributes = 3;
+    std::string deep;
+    for (int i = 0; i < 11; ++i) deep += "<a>";
+    for (int i = 0; i < 11; ++i) deep += "</a>";
+    std::string many = "<r>";
+    for (int i = 0; i < 60; ++i) many += "<e/>";
+    many += "</r>";
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {deep, "nested deeper than 10"},
+        {many, "more than 50 elements"},
+        {"<r a='1' b='2' c='3' d='4'/>", "more than 3 attributes"},
+        {"<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><r>&b;</r>", "document type declaration"},
+        {"<r><unclosed></r>", "mismatched tag"},
+        {"", "no element found"},
+        {"<r>\xff</r>", "not well-formed"},
+    };
+    for (const auto& c : cases) {
+        const auto root = parse_xml(c.text, limits);
+        ASSERT_FALSE(root) << c.text;
+        EXPECT_EQ(root.error().code, "bad_xml");
+        EXPECT_NE(root.error().message.find(c.message), std::string::npos) << root.error().message;
+    }
+}
+
+}  // namespace
+}  // namespace kg::formats::opc

@@ -1,0 +1,206 @@
+#include "formats/opc/xml.h"
+
+#include <expat.h>
+
+namespace kg::formats::opc {
+
+std::optional<std::string_view> XmlNode::attribute(std::string_view key) const {
+    for (const auto& [k, v] : attributes)
+        if (k == key) return std::string_view(v);
+    return std::nullopt;
+}
+
+void XmlNode::set_attribute(std::string_view key, std::string value) {
+    for (auto& [k, v] : attributes) {
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    }
+    attributes.emplace_back(std::string(key), std::move(value));
+}
+
+const XmlNode* XmlNode::child(std::string_view key) const {
+    for (const XmlNode& c : children)
+        if (c.is_element() && c.name == key) return &c;
+    return nullptr;
+}
+
+XmlNode& XmlNode::add_child(std::string key) {
+    children.push_back(element(std::move(key)));
+    return children.back();
+}
+
+std::vector<const XmlNode*> XmlNode::elements() const {
+    std::vector<const XmlNode*> out;
+    for (const XmlNode& c : children)
+        if (c.is_element()) out.push_back(&c);
+    return out;
+}
+
+namespace {
+
+struct ParseState {
+    XML_Parser parser = nullptr;
+    const XmlLimits* limits = nullptr;
+    XmlNode root;
+    bool have_root = false;
+    std::vector<XmlNode*> open;  // the path from the root to the current element
+    std::size_t elements = 0;
+    std::string error;  // our own reason to stop
+
+    void stop(std::string why) {
+        if (error.empty()) error = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
+    auto* st = static_cast<ParseState*>(data);
+    if (!st->error.empty()) return;
+    if (++st->elements > st->limits->max_elements)
+        return st->stop("more than " + std::to_string(st->limits->max_elements) + " elements");
+    if (st->open.size() >= st->limits->max_depth)
+        return st->stop("elements nested deeper than " + std::to_string(st->limits->max_depth));
+    XmlNode node = XmlNode::element(name);
+    std::size_t count = 0;
+    for (const XML_Char** a = attrs; *a; a += 2) {
+        if (++count > st->limits->max_attributes)
+            return st->stop("an element with more than " + std::to_string(st->limits->max_attributes) +
+                            " attributes");
+        node.attributes.emplace_back(a[0], a[1]);
+    }
+    if (st->open.empty()) {
+        st->root = std::move(node);
+        st->have_root = true;
+        st->open.push_back(&st->root);
+    } else {
+        auto& siblings = st->open.back()->children;
+        siblings.push_back(std::move(node));
+        st->open.push_back(&siblings.back());
+    }
+}
+
+void on_end(void* data, const XML_Char*) {
+    auto* st = static_cast<ParseState*>(data);
+    if (!st->open.empty()) st->open.pop_back();
+}
+
+void on_text(void* data, const XML_Char* s, int len) {
+    auto* st = static_cast<ParseState*>(data);
+    if (st->open.empty() || !st->error.empty()) return;
+    auto& children = st->open.back()->children;
+    if (!children.empty() && children.back().kind == XmlNode::Kind::Text) {
+        children.back().text.append(s, static_cast<std::size_t>(len));
+    } else {
+        children.push_back(XmlNode::text_node(std::string(s, static_cast<std::size_t>(len))));
+    }
+}
+
+void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    static_cast<ParseState*>(data)->stop("a document type declaration is not allowed");
+}
+
+void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+               const XML_Char*, const XML_Char*) {
+    static_cast<ParseState*>(data)->stop("entity declarations are not allowed");
+}
+
+void escape(std::string& out, std::string_view text, bool attribute) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"':
+                if (attribute) out += "&quot;";
+                else out += c;
+                break;
+            case '\t':
+                if (attribute) out += "&#x9;";
+                else out += c;
+                break;
+            case '\n':
+                if (attribute) out += "&#xA;";
+                else out += c;
+                break;
+            case '\r': out += "&#xD;"; break;
+            default: out += c;
+        }
+    }
+}
+
+void write_node(std::string& out, const XmlNode& node) {
+    if (node.kind == XmlNode::Kind::Text) {
+        escape(out, node.text, false);
+        return;
+    }
+    out += '<';
+    out += node.name;
+    for (const auto& [k, v] : node.attributes) {
+        out += ' ';
+        out += k;
+        out += "=\"";
+        escape(out, v, true);
+        out += '"';
+    }
+    if (node.children.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const XmlNode& c : node.children) write_node(out, c);
+    out += "</";
+    out += node.name;
+    out += '>';
+}
+
+}  // namespace
+
+Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits) {
+    if (text.size() > limits.max_bytes)
+        return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
+    ParseState st;
+    st.limits = &limits;
+    st.parser = XML_ParserCreate("UTF-8");
+    if (!st.parser) return Error{"bad_xml", "cannot start the XML reader"};
+    XML_SetUserData(st.parser, &st);
+    XML_SetElementHandler(st.parser, on_start, on_end);
+    XML_SetCharacterDataHandler(st.parser, on_text);
+    XML_SetStartDoctypeDeclHandler(st.parser, on_doctype);
+    XML_SetEntityDeclHandler(st.parser, on_entity);
+    XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    XML_Status status = XML_STATUS_OK;
+    std::size_t pos = 0;
+    constexpr std::size_t kChunk = 1 << 20;
+    do {
+        const std::size_t n = std::min(kChunk, text.size() - pos);
+        const bool last = pos + n == text.size();
+        status = XML_Parse(st.parser, text.data() + pos, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
+        pos += n;
+    } while (status == XML_STATUS_OK && pos < text.size());
+    if (status == XML_STATUS_OK && text.empty()) status = XML_Parse(st.parser, "", 0, XML_TRUE);
+
+    Result<XmlNode> result = XmlNode{};
+    if (status != XML_STATUS_OK || !st.error.empty() || !st.have_root) {
+        const std::string where = " at line " + std::to_string(XML_GetCurrentLineNumber(st.parser)) + ", column " +
+                                  std::to_string(XML_GetCurrentColumnNumber(st.parser));
+        std::string why = !st.error.empty()      ? st.error
+                          : status != XML_STATUS_OK ? XML_ErrorString(XML_GetErrorCode(st.parser))
+                                                    : "no root element";
+        result = Error{"bad_xml", why + where};
+    } else {
+        result = std::move(st.root);
+    }
+    XML_ParserFree(st.parser);
+    return result;
+}
+
+std::string write_xml(const XmlNode& root) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    write_node(out, root);
+    return out;
+}
+
+}  // namespace kg::formats::opc

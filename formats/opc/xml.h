@@ -1,0 +1,58 @@
+// A small XML tree for the office file parts: elements with their qualified
+// names as written (prefixes kept, namespaces not resolved), attributes in
+// document order, and text. Reading goes through expat with bounds on size,
+// depth, element and attribute counts, and refuses document type
+// declarations (office parts have none; entity tricks need one). Comments and
+// processing instructions are dropped. Writing is deterministic: the standard
+// declaration, then the tree with the five special characters escaped (and
+// tab, line feed and carriage return inside attribute values).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kg::formats::opc {
+
+struct XmlNode {
+    enum class Kind : unsigned char { Element, Text };
+    Kind kind = Kind::Element;
+    std::string name;  // element: qualified name; text: empty
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<XmlNode> children;
+    std::string text;  // text node: the characters
+
+    static XmlNode element(std::string name) { return XmlNode{Kind::Element, std::move(name), {}, {}, {}}; }
+    static XmlNode text_node(std::string text) { return XmlNode{Kind::Text, {}, {}, {}, std::move(text)}; }
+
+    bool is_element() const { return kind == Kind::Element; }
+    std::optional<std::string_view> attribute(std::string_view name) const;
+    void set_attribute(std::string_view name, std::string value);
+    // The first child element of that name, or none.
+    const XmlNode* child(std::string_view name) const;
+    XmlNode& add_child(std::string name);
+    // The child elements, skipping text.
+    std::vector<const XmlNode*> elements() const;
+
+    friend bool operator==(const XmlNode&, const XmlNode&) = default;
+};
+
+struct XmlLimits {
+    std::size_t max_bytes = std::size_t{64} << 20;
+    std::size_t max_depth = 256;
+    std::size_t max_elements = 2'000'000;
+    std::size_t max_attributes = 512;  // on one element
+};
+
+// The root element. Errors: "bad_xml" with the line and column.
+Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits = {});
+
+// The declaration <?xml version="1.0" encoding="UTF-8" standalone="yes"?>,
+// CR LF, then the tree without added white space.
+std::string write_xml(const XmlNode& root);
+
+}  // namespace kg::formats::opc

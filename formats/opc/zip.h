@@ -1,0 +1,52 @@
+// Zip containers, read and written by our own code over zlib's deflate.
+//
+// Reading trusts nothing in the file: every size, count and offset is checked
+// against the archive and against ZipLimits before anything is allocated or
+// inflated, and an entry must inflate to exactly its declared size and CRC.
+// Only what office files use is read: stored and deflated entries, no
+// encryption, no zip64, one disk. Entry names must be relative paths without
+// "." or ".." segments, backslashes or NUL, unique ignoring ASCII case.
+//
+// Writing is deterministic: entries in the given order, a fixed time stamp
+// (1980-01-01 00:00), deflate at level 6 (stored when empty).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kg::formats::opc {
+
+struct ZipLimits {
+    std::size_t max_archive_bytes = std::size_t{512} << 20;
+    std::size_t max_entries = 10000;
+    std::uint64_t max_entry_bytes = std::uint64_t{256} << 20;  // one entry, inflated
+    std::uint64_t max_total_bytes = std::uint64_t{1} << 30;    // all entries, inflated
+    // An entry above ratio_floor bytes may inflate to at most max_ratio times
+    // its compressed size.
+    std::uint64_t ratio_floor = std::uint64_t{1} << 20;
+    std::uint64_t max_ratio = 100;
+    std::size_t max_name_bytes = 1024;
+};
+
+struct ZipEntry {
+    std::string name;  // "ppt/slides/slide1.xml"
+    std::string data;
+
+    friend bool operator==(const ZipEntry&, const ZipEntry&) = default;
+};
+
+// Errors: "bad_zip" with a message naming what is wrong (and the entry).
+Result<std::vector<ZipEntry>> read_zip(std::string_view archive, const ZipLimits& limits = {});
+
+// Errors: "bad_zip" when an entry name is unsafe or the archive would need zip64.
+Result<std::string> write_zip(const std::vector<ZipEntry>& entries);
+
+// Whether a name is a safe relative entry path (the rule read_zip applies).
+bool is_safe_entry_name(std::string_view name);
+
+}  // namespace kg::formats::opc

@@ -1,0 +1,378 @@
+// ColorFormat, FillFormat, LineFormat, TextFrame, TextRange, Font and
+// ParagraphFormat of the simulated application.
+#include <cmath>
+#include <functional>
+
+#include "platform/sim/ppt/objects_util.h"
+
+namespace kg::sim::ppt {
+
+using namespace kg::platform::com;
+
+namespace {
+
+using ColorTargets = std::function<std::vector<ColorValue*>()>;
+
+const Presentation* presentation_of(const Shape& s) { return s.slide ? s.slide->presentation : nullptr; }
+
+class ColorFormatObj final : public SimObject {
+public:
+    ColorFormatObj(std::shared_ptr<SimApp> app, ShapePtr s, ColorTargets targets)
+        : SimObject(std::move(app)), s_(std::move(s)), targets_(std::move(targets)) {}
+    std::string_view type_name() const override { return "ColorFormat"; }
+    bool alive() const override { return shape_alive(*s_); }
+    const MemberTable& members() const override {
+        using O = ColorFormatObj;
+        static const MemberTable t =
+            Members<O>()
+                .get("RGB", [](O& o, const Args&, VARIANT* r) { return o.read(r, &ColorValue::rgb); })
+                .as_default()
+                .put("RGB", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    if (a.i4(0) < 0 || a.i4(0) > 0xFFFFFF) return o.fail(E_INVALIDARG, "RGB", "The specified value is out of range.");
+                    for (ColorValue* c : o.targets_()) *c = ColorValue{a.i4(0), 0};
+                    return S_OK;
+                })
+                .get("ObjectThemeColor", [](O& o, const Args&, VARIANT* r) { return o.read(r, &ColorValue::theme_color); })
+                .put("ObjectThemeColor", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    std::int32_t tc = a.i4(0);
+                    if (tc < 1 || tc > 16) return o.fail(E_INVALIDARG, "ObjectThemeColor", "The specified value is out of range.");
+                    const Presentation* p = presentation_of(*o.s_);
+                    for (ColorValue* c : o.targets_()) *c = ColorValue{p ? o.app().theme_rgb(*p, tc) : 0, tc};
+                    return S_OK;
+                })
+                .get("Type", [](O& o, const Args&, VARIANT* r) {
+                    auto t = o.targets_();
+                    return ret_i4(r, !t.empty() && t[0]->theme_color ? 2 : 1);  // msoColorTypeScheme / RGB
+                })
+                .build();
+        return t;
+    }
+
+private:
+    HRESULT read(VARIANT* r, std::int32_t ColorValue::*field) {
+        auto t = targets_();
+        if (t.empty()) return ret_i4(r, 0);
+        for (ColorValue* c : t)
+            if (c->*field != t[0]->*field) return ret_i4(r, msoTriStateMixed);
+        return ret_i4(r, t[0]->*field);
+    }
+    ShapePtr s_;
+    ColorTargets targets_;
+};
+
+template <class Format>
+class FormatObj final : public SimObject {
+public:
+    FormatObj(std::shared_ptr<SimApp> app, ShapePtr s, const char* name, Format Shape::*field)
+        : SimObject(std::move(app)), s_(std::move(s)), name_(name), field_(field) {}
+    std::string_view type_name() const override { return name_; }
+    bool alive() const override { return shape_alive(*s_); }
+    Format& f() { return (*s_).*field_; }
+    const MemberTable& members() const override {
+        using O = FormatObj<Format>;
+        static const MemberTable t = [] {
+            Members<O> m;
+            m.get("Visible", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.f().visible); })
+                .put("Visible", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    o.f().visible = a.i4(0) != 0;
+                    return S_OK;
+                })
+                .get("ForeColor", [](O& o, const Args&, VARIANT* r) {
+                    ShapePtr s = o.s_;
+                    Format Shape::*field = o.field_;
+                    return ret(r, object_variant<ColorFormatObj>(o.app_ptr(), s, [s, field] {
+                        return std::vector<ColorValue*>{&((*s).*field).fore};
+                    }));
+                })
+                .get("Transparency", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.f().transparency); })
+                .put("Transparency", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                    double v = a.r8(0);
+                    if (!(v >= 0 && v <= 1)) return o.fail(E_INVALIDARG, "Transparency", "The specified value is out of range.");
+                    o.f().transparency = float(v);
+                    return S_OK;
+                });
+            if constexpr (std::is_same_v<Format, FillFormat>) {
+                m.method("Solid", {}, [](O& o, const Args&, VARIANT*) {
+                     o.f().visible = true;
+                     o.f().type = msoFillSolid;
+                     return S_OK;
+                 }).get("Type", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().visible ? o.f().type : 0); });
+                m.get("BackColor", [](O& o, const Args&, VARIANT* r) {
+                    ShapePtr s = o.s_;
+                    return ret(r, object_variant<ColorFormatObj>(o.app_ptr(), s, [s] {
+                        return std::vector<ColorValue*>{&s->fill.back};
+                    }));
+                });
+                // Style: msoGradientHorizontal 1 (top to bottom), msoGradientVertical 2
+                // (left to right), diagonal up 3, diagonal down 4; variant 2 reverses it.
+                m.method("TwoColorGradient", {p_i4(), p_i4()}, [](O& o, const Args& a, VARIANT*) {
+                    static const float angles[] = {90, 0, 315, 45};
+                    if (a.i4(0) < 1 || a.i4(0) > 4 || a.i4(1) < 1 || a.i4(1) > 2)
+                        return o.fail(E_INVALIDARG, "TwoColorGradient", "The specified value is out of range.");
+                    float angle = angles[a.i4(0) - 1] + (a.i4(1) == 2 ? 180.0f : 0.0f);
+                    o.f().visible = true;
+                    o.f().type = msoFillGradient;
+                    o.f().gradient_angle = std::fmod(angle, 360.0f);
+                    return S_OK;
+                });
+                m.get("GradientAngle", [](O& o, const Args&, VARIANT* r) {
+                    if (o.f().type != msoFillGradient) return o.fail(E_FAIL, "GradientAngle", "This fill is not a gradient.");
+                    return ret_r4(r, o.f().gradient_angle);
+                }).put("GradientAngle", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                    if (o.f().type != msoFillGradient) return o.fail(E_FAIL, "GradientAngle", "This fill is not a gradient.");
+                    double d = std::fmod(a.r8(0), 360.0);
+                    o.f().gradient_angle = float(d < 0 ? d + 360 : d);
+                    return S_OK;
+                });
+            } else {
+                for (auto [name, field] : {std::pair{"BeginArrowheadStyle", &LineFormat::begin_arrowhead},
+                                           std::pair{"EndArrowheadStyle", &LineFormat::end_arrowhead}}) {
+                    m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().*field); })
+                        .put(name, p_i4(), [field = field, name = name](O& o, const Args& a, VARIANT*) {
+                            if (a.i4(0) < 1 || a.i4(0) > 6) return o.fail(E_INVALIDARG, name, "The specified value is out of range.");
+                            o.f().*field = a.i4(0);
+                            return S_OK;
+                        });
+                }
+                m.get("Weight", [](O& o, const Args&, VARIANT* r) { return ret_r4(r, o.f().weight); })
+                    .put("Weight", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                        if (a.r8(0) < 0) return o.fail(E_INVALIDARG, "Weight", "The specified value is out of range.");
+                        o.f().weight = float(a.r8(0));
+                        return S_OK;
+                    })
+                    .get("DashStyle", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.f().dash_style); })
+                    .put("DashStyle", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                        o.f().dash_style = a.i4(0);
+                        return S_OK;
+                    });
+            }
+            return m.build();
+        }();
+        return t;
+    }
+
+private:
+    ShapePtr s_;
+    const char* name_;
+    Format Shape::*field_;
+};
+
+// A span of runs of a shape's text: [first, first + count), or all (count -1).
+struct RunSpan {
+    std::size_t first = 0;
+    std::ptrdiff_t count = -1;
+    std::vector<TextRun*> runs(Shape& s) const {
+        std::vector<TextRun*> out;
+        auto& rs = s.text->runs;
+        for (std::size_t i = first; i < rs.size() && (count < 0 || i < first + std::size_t(count)); ++i)
+            out.push_back(&rs[i]);
+        return out;
+    }
+};
+
+class FontObj final : public SimObject {
+public:
+    FontObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
+    std::string_view type_name() const override { return "Font"; }
+    bool alive() const override { return shape_alive(*s_) && s_->text; }
+    const MemberTable& members() const override {
+        using O = FontObj;
+        static const MemberTable t = [] {
+            Members<O> m;
+            m.get("Name", [](O& o, const Args&, VARIANT* r) {
+                 auto rs = o.span_.runs(*o.s_);
+                 for (auto* run : rs)
+                     if (run->font.name != rs[0]->font.name) return ret_text(r, "");
+                 return ret_text(r, rs.empty() ? "" : rs[0]->font.name);
+             }).put("Name", p_bstr(), [](O& o, const Args& a, VARIANT*) {
+                for (auto* run : o.span_.runs(*o.s_)) run->font.name = a.text(0);
+                return S_OK;
+            });
+            m.get("Size", [](O& o, const Args&, VARIANT* r) {
+                 auto rs = o.span_.runs(*o.s_);
+                 for (auto* run : rs)
+                     if (run->font.size != rs[0]->font.size) return ret_r4(r, float(msoTriStateMixed));
+                 return ret_r4(r, rs.empty() ? 0 : rs[0]->font.size);
+             }).put("Size", p_r4(), [](O& o, const Args& a, VARIANT*) {
+                if (!(a.r8(0) >= 1 && a.r8(0) <= 4000)) return o.fail(E_INVALIDARG, "Size", "The specified value is out of range.");
+                for (auto* run : o.span_.runs(*o.s_)) run->font.size = float(a.r8(0));
+                return S_OK;
+            });
+            for (auto [name, field] : {std::pair{"Bold", &FontFormat::bold}, std::pair{"Italic", &FontFormat::italic},
+                                       std::pair{"Underline", &FontFormat::underline},
+                                       std::pair{"Strike", &FontFormat::strike}}) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) {
+                     auto rs = o.span_.runs(*o.s_);
+                     for (auto* run : rs)
+                         if (run->font.*field != rs[0]->font.*field) return ret_i4(r, msoTriStateMixed);
+                     return ret_tri(r, !rs.empty() && rs[0]->font.*field);
+                 }).put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
+                    for (auto* run : o.span_.runs(*o.s_)) run->font.*field = a.i4(0) != 0;
+                    return S_OK;
+                });
+            }
+            m.get("Color", [](O& o, const Args&, VARIANT* r) { return ret(r, o.color()); });
+            m.get("Fill", [](O& o, const Args&, VARIANT* r) {
+                return ret(r, object_variant<FontObj>(o.app_ptr(), o.s_, o.span_));  // Fill.ForeColor below
+            });
+            m.get("ForeColor", [](O& o, const Args&, VARIANT* r) { return ret(r, o.color()); });
+            return m.build();
+        }();
+        return t;
+    }
+
+private:
+    VARIANT color() {
+        ShapePtr s = s_;
+        RunSpan span = span_;
+        return object_variant<ColorFormatObj>(app_ptr(), s, [s, span] {
+            std::vector<ColorValue*> out;
+            for (auto* run : span.runs(*s)) out.push_back(&run->font.color);
+            return out;
+        });
+    }
+    ShapePtr s_;
+    RunSpan span_;
+};
+
+class ParagraphFormatObj final : public SimObject {
+public:
+    ParagraphFormatObj(std::shared_ptr<SimApp> app, ShapePtr s) : SimObject(std::move(app)), s_(std::move(s)) {}
+    std::string_view type_name() const override { return "ParagraphFormat"; }
+    bool alive() const override { return shape_alive(*s_) && s_->text; }
+    const MemberTable& members() const override {
+        using O = ParagraphFormatObj;
+        static const MemberTable t =
+            Members<O>()
+                .get("Alignment", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, o.s_->text->alignment); })
+                .put("Alignment", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    if (a.i4(0) < 1 || a.i4(0) > 7) return o.fail(E_INVALIDARG, "Alignment", "The specified value is out of range.");
+                    o.s_->text->alignment = a.i4(0);
+                    return S_OK;
+                })
+                .build();
+        return t;
+    }
+
+private:
+    ShapePtr s_;
+};
+
+class TextRangeObj final : public SimObject {
+public:
+    TextRangeObj(std::shared_ptr<SimApp> app, ShapePtr s, RunSpan span) : SimObject(std::move(app)), s_(std::move(s)), span_(span) {}
+    std::string_view type_name() const override { return "TextRange"; }
+    bool alive() const override { return shape_alive(*s_) && s_->text; }
+    const MemberTable& members() const override {
+        using O = TextRangeObj;
+        static const MemberTable t =
+            Members<O>()
+                .get("Text", [](O& o, const Args&, VARIANT* r) { return ret_text(r, o.text()); })
+                .as_default()
+                .put("Text", p_bstr(), [](O& o, const Args& a, VARIANT*) {
+                    auto& rs = o.s_->text->runs;
+                    auto span = o.span_.runs(*o.s_);
+                    if (span.empty()) return o.fail(E_FAIL, "Text", "Invalid request.");
+                    std::size_t first = o.span_.first, n = span.size();
+                    rs[first].text = a.text(0);
+                    rs.erase(rs.begin() + std::ptrdiff_t(first + 1), rs.begin() + std::ptrdiff_t(first + n));
+                    return S_OK;
+                })
+                .get("Length", [](O& o, const Args&, VARIANT* r) {
+                    std::u16string t = utf8_to_utf16(o.text());
+                    return ret_i4(r, std::int32_t(t.size()));
+                })
+                .get("Count", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.span_.runs(*o.s_).size())); })
+                .get("Font", [](O& o, const Args&, VARIANT* r) { return ret(r, object_variant<FontObj>(o.app_ptr(), o.s_, o.span_)); })
+                .get("ParagraphFormat", [](O& o, const Args&, VARIANT* r) {
+                    return ret(r, object_variant<ParagraphFormatObj>(o.app_ptr(), o.s_));
+                })
+                .method("Runs", {p_i4(true), p_i4(true)}, [](O& o, const Args& a, VARIANT* r) {
+                    auto all = o.span_.runs(*o.s_);
+                    if (!a.present(0)) return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, o.span_));
+                    std::int32_t i = a.i4(0), n = a.i4(1, 1);
+                    if (i < 1 || i > std::int32_t(all.size()) || n < 1)
+                        return o.fail(E_INVALIDARG, "Runs", "Integer out of range. " + std::to_string(i) +
+                                                                " is not in the valid range of 1 to " +
+                                                                std::to_string(all.size()) + ".");
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_,
+                                                               RunSpan{o.span_.first + std::size_t(i - 1), n}));
+                })
+                .method("InsertAfter", {p_bstr()}, [](O& o, const Args& a, VARIANT* r) {
+                    auto& rs = o.s_->text->runs;
+                    TextRun run{a.text(0), rs.back().font};
+                    rs.push_back(run);
+                    return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{rs.size() - 1, 1}));
+                })
+                .build();
+        return t;
+    }
+
+private:
+    std::string text() {
+        std::string t;
+        for (auto* run : span_.runs(*s_)) t += run->text;
+        return t;
+    }
+    ShapePtr s_;
+    RunSpan span_;
+};
+
+class TextFrameObj final : public SimObject {
+public:
+    TextFrameObj(std::shared_ptr<SimApp> app, ShapePtr s) : SimObject(std::move(app)), s_(std::move(s)) {}
+    std::string_view type_name() const override { return "TextFrame"; }
+    bool alive() const override { return shape_alive(*s_) && s_->text; }
+    const MemberTable& members() const override {
+        using O = TextFrameObj;
+        static const MemberTable t = [] {
+            Members<O> m;
+            m.get("TextRange", [](O& o, const Args&, VARIANT* r) {
+                 return ret(r, object_variant<TextRangeObj>(o.app_ptr(), o.s_, RunSpan{}));
+             }).get("HasText", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, !o.s_->text->text().empty()); });
+            for (auto [name, field] : {std::pair{"MarginLeft", &TextFrameData::margin_left},
+                                       std::pair{"MarginRight", &TextFrameData::margin_right},
+                                       std::pair{"MarginTop", &TextFrameData::margin_top},
+                                       std::pair{"MarginBottom", &TextFrameData::margin_bottom}}) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_r4(r, (*o.s_->text).*field); })
+                    .put(name, p_r4(), [field = field](O& o, const Args& a, VARIANT*) {
+                        (*o.s_->text).*field = float(a.r8(0));
+                        return S_OK;
+                    });
+            }
+            for (auto [name, field] : {std::pair{"AutoSize", &TextFrameData::auto_size},
+                                       std::pair{"VerticalAnchor", &TextFrameData::vertical_anchor},
+                                       std::pair{"Orientation", &TextFrameData::orientation}}) {
+                m.get(name, [field = field](O& o, const Args&, VARIANT* r) { return ret_i4(r, (*o.s_->text).*field); })
+                    .put(name, p_i4(), [field = field](O& o, const Args& a, VARIANT*) {
+                        (*o.s_->text).*field = a.i4(0);
+                        return S_OK;
+                    });
+            }
+            m.get("WordWrap", [](O& o, const Args&, VARIANT* r) { return ret_tri(r, o.s_->text->word_wrap); })
+                .put("WordWrap", p_i4(), [](O& o, const Args& a, VARIANT*) {
+                    o.s_->text->word_wrap = a.i4(0) != 0;
+                    return S_OK;
+                });
+            return m.build();
+        }();
+        return t;
+    }
+
+private:
+    ShapePtr s_;
+};
+
+}  // namespace
+
+VARIANT text_frame_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
+    return object_variant<TextFrameObj>(app, std::move(shape));
+}
+VARIANT fill_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
+    return object_variant<FormatObj<FillFormat>>(app, std::move(shape), "FillFormat", &Shape::fill);
+}
+VARIANT line_variant(const std::shared_ptr<SimApp>& app, ShapePtr shape) {
+    return object_variant<FormatObj<LineFormat>>(app, std::move(shape), "LineFormat", &Shape::line);
+}
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,131 @@
+// Damaged and hostile presentation files are refused with a message naming
+// what is wrong; the reader's own bounds hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "formats/opc/package.h"
+#include "platform/sim/ppt/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/sample_deck.h"
+
+namespace kg::sim::ppt {
+namespace {
+
+std::string fixture_bytes(const std::string& relative) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + relative, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(PptxHostile, CraftedFilesAreRefusedWithAClearMessage) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"../../../../../formats/opc/tests/data/bomb.zip", "inflat"},
+        {"../../../../../formats/opc/tests/data/dotdot.zip", "../evil.xml"},
+        {"../../../../../formats/opc/tests/data/count.zip", "entries"},
+        {"../../../../../formats/opc/tests/data/crc.zip", "CRC"},
+        {"../../../../../formats/opc/tests/data/deep.pptx", "deep"},
+        {"../../../../../formats/opc/tests/data/rels-outside.pptx", "points outside the package"},
+        {"../../../../../formats/opc/tests/data/rels-missing.pptx", "which is not in the package"},
+        {"../../../../../formats/opc/tests/data/rels-dupid.pptx", "repeats the Id rId2"},
+        {"pptx_deep_groups.pptx", "groups nest deeper than 64 levels"},
+        {"pptx_tags_missing.pptx", "refers to tags rId9 it has no relationship for"},
+        {"pptx_slide_dupid.pptx", "the slide id 300 is repeated"},
+        {"pptx_bad_size.pptx", "the slide size is missing or out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = fixture_bytes(c.file);
+        ASSERT_FALSE(bytes.empty());
+        auto p = read_pptx(bytes);
+        ASSERT_FALSE(p.ok());
+        EXPECT_EQ(p.error().code, "bad_presentation");
+        EXPECT_NE(p.error().message.find(c.message), std::string::npos) << p.error().message;
+    }
+    EXPECT_FALSE(read_pptx("").ok());
+    EXPECT_FALSE(read_pptx("PK\x03\x04 not a zip").ok());
+}
+
+TEST(PptxHostile, CountsAreBounded) {
+    auto app = SimApp::create();
+    const std::string deck = *write_pptx(*add_sample_deck(*app));
+    struct Case {
+        const char* name;
+        void (*tighten)(PptxLimits&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"slides", [](PptxLimits& l) { l.max_slides = 1; }, "more than 1 slides"},
+        {"shapes", [](PptxLimits& l) { l.shapes.max_shapes = 5; }, "more than 5 shapes"},
+        {"nesting", [](PptxLimits& l) { l.shapes.max_group_depth = 1; }, "groups nest deeper than 1 levels"},
+        {"tags", [](PptxLimits& l) { l.max_tags = 1; }, "more than 1 tags"},
+        {"runs", [](PptxLimits& l) { l.shapes.max_runs = 2; }, "more than 2 runs"},
+        {"nodes", [](PptxLimits& l) { l.shapes.max_nodes = 3; }, "more than 3 points"},
+        {"entries", [](PptxLimits& l) { l.package.zip.max_entries = 10; }, "entries"},
+        {"xml", [](PptxLimits& l) { l.package.xml.max_elements = 50; }, "elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PptxLimits limits;
+        c.tighten(limits);
+        auto p = read_pptx(deck, limits);
+        ASSERT_FALSE(p.ok());
+        EXPECT_NE(p.error().message.find(c.message), std::string::npos) << p.error().message;
+    }
+    EXPECT_TRUE(read_pptx(deck).ok());
+}
+
+TEST(PptxHostile, APackageWithoutMasterOrThemeStillReads) {
+    // The package layer's own fixture: a slide of bare shapes, an unknown part.
+    auto p = read_pptx(fixture_bytes("../../../../../formats/opc/tests/data/good.pptx"));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    ASSERT_EQ((*p)->slides.size(), 1u);
+    EXPECT_EQ((*p)->slides[0]->shapes[0]->text->text(), "Tom & Jerry <3");
+    auto saved = write_pptx(**p);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    auto again = read_pptx(*saved);
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes[0]->text->text(), "Tom & Jerry <3");
+}
+
+// Slides damaged at random places (the package itself intact): the reader
+// answers each with a model or an error, and a model it accepts saves to a
+// file it reads again.
+TEST(PptxHostile, MutatedSlidesNeverBreakTheReaderOrTheWriter) {
+    auto app = SimApp::create();
+    auto pkg = formats::opc::read_package(*write_pptx(*add_sample_deck(*app)));
+    ASSERT_TRUE(pkg.ok());
+    const formats::opc::Part slide = *pkg->part("/ppt/slides/slide1.xml");
+    const std::string alphabet = "<>/=\"' :apr0123456789-xX_&;#";
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 50; ++round) {
+        std::string xml = slide.data;
+        const int edits = 1 + int(next() % 4);
+        for (int e = 0; e < edits; ++e) xml[next() % xml.size()] = alphabet[next() % alphabet.size()];
+        pkg->put_part({slide.name, slide.content_type, xml});
+        auto p = read_pptx(*formats::opc::write_package(*pkg));
+        if (!p.ok()) {
+            EXPECT_EQ(p.error().code, "bad_presentation");
+            continue;
+        }
+        ++accepted;
+        auto saved = write_pptx(**p);
+        ASSERT_TRUE(saved.ok()) << "round " << round << ": " << saved.error().message;
+        auto again = read_pptx(*saved);
+        ASSERT_TRUE(again.ok()) << "round " << round << ": " << again.error().message;
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt

@@ -1,0 +1,219 @@
+// Presentations saved as .pptx and read back: the model survives, the bytes
+// are the same for the same model, and what the model does not read is kept.
+#include <gtest/gtest.h>
+
+#include "formats/opc/package.h"
+#include "platform/sim/ppt/pptx/pptx.h"
+#include "platform/sim/ppt/pptx/sample_deck.h"
+
+namespace kg::sim::ppt {
+namespace {
+
+using formats::opc::Package;
+
+// The model of one presentation, without what a file does not hold.
+Json model_of(SimApp& app, const PresentationPtr& p) {
+    app.presentations = {p};
+    app.active = 0;
+    Json j = app.dump()["presentations"][0];
+    for (const char* key : {"name", "path", "saved", "selection"}) j.erase(key);
+    return j;
+}
+
+PresentationPtr reread(const std::string& bytes) {
+    auto p = read_pptx(bytes);
+    EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error().message);
+    return p.ok() ? *p : nullptr;
+}
+
+std::string part_text(const std::string& bytes, const std::string& name) {
+    auto pkg = formats::opc::read_package(bytes);
+    if (!pkg) return {};
+    const auto* part = pkg->part(name);
+    return part ? part->data : std::string();
+}
+
+TEST(PptxRoundTrip, SampleDeckReadsBackAsTheSameModelAndTheSameBytes) {
+    auto app = SimApp::create();
+    PresentationPtr p = add_sample_deck(*app);
+    auto first = write_pptx(*p);
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    auto again = write_pptx(*p);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*first, *again);  // deterministic
+
+    const Json before = model_of(*app, p);
+    PresentationPtr read = reread(*first);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(model_of(*app, read), before);
+
+    // Saved again unchanged and read again: still the same model, and the
+    // saved file of the read deck is itself stable.
+    auto second = write_pptx(*read);
+    ASSERT_TRUE(second.ok()) << second.error().message;
+    EXPECT_EQ(*write_pptx(*read), *second);
+    PresentationPtr third = reread(*second);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(model_of(*app, third), before);
+}
+
+TEST(PptxRoundTrip, NewPresentationsOfEachSizeRoundTrip) {
+    for (std::size_t slides : {0u, 1u, 3u}) {
+        SCOPED_TRACE(slides);
+        auto app = SimApp::create();
+        PresentationPtr p = app->add_presentation();
+        for (std::size_t i = 1; i <= slides; ++i) app->add_slide(*p, i);
+        p->slide_width = 720;
+        p->slide_height = 405;
+        const Json before = model_of(*app, p);
+        PresentationPtr read = reread(*write_pptx(*p));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(model_of(*app, read), before);
+    }
+}
+
+TEST(PptxRoundTrip, TagsKeepEveryCharacter) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    Slide& s = *app->add_slide(*p, 1);
+    ShapePtr box = app->add_shape(s, msoAutoShape, 10, 10, 50, 50);
+    const std::string nasty = std::string("<a href=\"x\">&amp;</a> 'q' \t\r\n _x0041_ \x01\x1f end ") + "\xC3\xA9\xE2\x82\xAC";
+    box->tags.add("kgNativeDoc", nasty);
+    box->text->runs[0].text = "ctl\x02 and _x0042_";
+    box->name = "name\x03<&>";
+    box->description = "descr\x04\"";
+    PresentationPtr read = reread(*write_pptx(*p));
+    ASSERT_TRUE(read);
+    const Shape& back = *read->slides[0]->shapes[0];
+    EXPECT_EQ(back.text->runs[0].text, "ctl\x02 and _x0042_");
+    EXPECT_EQ(back.name, "name\x03<&>");
+    EXPECT_EQ(back.description, "descr\x04\"");
+    EXPECT_EQ(back.tags.get("KGNATIVEDOC"), nasty);
+    EXPECT_EQ(back.tags.entries[0].first, "KGNATIVEDOC");
+}
+
+TEST(PptxRoundTrip, EditsAfterReadingAreSaved) {
+    auto app = SimApp::create();
+    PresentationPtr p = add_sample_deck(*app);
+    PresentationPtr read = reread(*write_pptx(*p));
+    ASSERT_TRUE(read);
+    app->presentations = {read};
+    Slide& one = *read->slides[0];
+    // Move a member deep inside the groups, recolour and retext shapes, drop
+    // a slide, add a shape and change a tag.
+    ShapePtr chart = one.shapes[4];
+    ASSERT_EQ(chart->name, "Chart group");
+    ShapePtr inner = chart->items[2];
+    app->move_shape(*inner->items[1], 30, -20);
+    one.shapes[0]->fill.fore = ColorValue{0x00123456, 0};
+    chart->items[0]->text->runs[0].text = "Changed\r";
+    chart->tags.add("KGNATIVEID", "chart-2");
+    read->slides.erase(read->slides.begin() + 1);
+    app->add_shape(one, msoAutoShape, 1, 2, 3, 4)->name = "Added";
+    read->theme.colors[9] = 0x00010203;  // accent 6, which no shape uses
+    read->theme.major_font = "Liberation Serif";
+
+    const Json expected = model_of(*app, read);
+    auto bytes = write_pptx(*read);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    PresentationPtr back = reread(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(model_of(*app, back), expected);
+    EXPECT_EQ(back->slides.size(), 1u);
+    EXPECT_EQ(back->theme.major_font, "Liberation Serif");
+    EXPECT_EQ(back->theme.colors[9], 0x00010203);
+    // The dropped slide's part is gone.
+    EXPECT_EQ(part_text(*bytes, "/ppt/slides/slide2.xml"), "");
+}
+
+TEST(PptxRoundTrip, WhatTheModelDoesNotReadIsKept) {
+    auto app = SimApp::create();
+    PresentationPtr p = add_sample_deck(*app);
+    auto pkg = formats::opc::read_package(*write_pptx(*p));
+    ASSERT_TRUE(pkg.ok());
+    // An unknown part related from the slide, an unknown element inside a
+    // shape's properties, an unknown attribute, and a table the model does not read.
+    const auto* slide = pkg->part("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(slide);
+    std::string xml = slide->data;
+    const std::string glow = "<a:effectLst><a:glow rad=\"63500\"><a:srgbClr val=\"FF0000\"/></a:glow></a:effectLst>";
+    const std::size_t ln_end = xml.find("</a:ln>", xml.find("Half-clear oval"));
+    ASSERT_NE(ln_end, std::string::npos);
+    xml.insert(ln_end + 7, glow);
+    const std::string frame =
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"90\" name=\"Table 1\"/><p:cNvGraphicFramePr/><p:nvPr/>"
+        "</p:nvGraphicFramePr><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"12700\" cy=\"12700\"/></p:xfrm><a:graphic>"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl/></a:graphicData></a:graphic>"
+        "</p:graphicFrame>";
+    xml.insert(xml.find("</p:spTree>"), frame);
+    xml.replace(xml.find("<p:cSld"), 7, "<p:cSld kgx=\"kept\"");
+    pkg->put_part({"/ppt/slides/slide1.xml", slide->content_type, xml});
+    pkg->put_part({"/ppt/notes/extra.bin", "application/octet-stream", std::string("\x00\x01kept", 6)});
+    auto rels = pkg->relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(rels.ok());
+    rels->push_back({"rId99", "http://example.com/extra", "../notes/extra.bin", false});
+    pkg->set_relationships("/ppt/slides/slide1.xml", *rels);
+    auto crafted = formats::opc::write_package(*pkg);
+    ASSERT_TRUE(crafted.ok());
+
+    PresentationPtr read = reread(*crafted);
+    ASSERT_TRUE(read);
+    Slide& one = *read->slides[0];
+    ASSERT_EQ(one.shapes.back()->name, "Table 1");
+    EXPECT_EQ(one.shapes.back()->type, 19);  // a table
+    one.shapes[1]->rotation = 45;             // the oval changes; its glow stays
+    app->move_shape(*one.shapes.back(), 10, 0);
+    auto saved = write_pptx(*read);
+    ASSERT_TRUE(saved.ok()) << saved.error().message;
+    const std::string out = part_text(*saved, "/ppt/slides/slide1.xml");
+    EXPECT_NE(out.find(glow), std::string::npos);
+    EXPECT_NE(out.find("<a:tbl/>"), std::string::npos);
+    EXPECT_NE(out.find("kgx=\"kept\""), std::string::npos);
+    EXPECT_NE(out.find("rot=\"2700000\""), std::string::npos);
+    EXPECT_NE(out.find("<a:off x=\"127000\" y=\"0\"/>"), std::string::npos);
+    EXPECT_EQ(part_text(*saved, "/ppt/notes/extra.bin"), std::string("\x00\x01kept", 6));
+    auto out_rels = formats::opc::read_package(*saved)->relationships("/ppt/slides/slide1.xml");
+    ASSERT_TRUE(out_rels.ok());
+    bool extra = false;
+    for (const auto& r : *out_rels) extra |= r.id == "rId99" && r.target == "../notes/extra.bin";
+    EXPECT_TRUE(extra);
+}
+
+TEST(PptxRoundTrip, AScaledGroupFromAFileKeepsItsMembersInPlace) {
+    // A group whose child space is half its frame (members' numbers are
+    // doubled on the slide), holding a shape and a table frame.
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    app->add_slide(*p, 1);
+    auto pkg = formats::opc::read_package(*write_pptx(*p));
+    ASSERT_TRUE(pkg.ok());
+    const auto* slide = pkg->part("/ppt/slides/slide1.xml");
+    std::string xml = slide->data;
+    const std::string group =
+        "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"5\" name=\"Scaled\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr><a:xfrm>"
+        "<a:off x=\"127000\" y=\"127000\"/><a:ext cx=\"2540000\" cy=\"1270000\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"1270000\" cy=\"635000\"/></a:xfrm></p:grpSpPr>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"6\" name=\"Box\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"635000\" cy=\"635000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>"
+        "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"7\" name=\"Table\"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>"
+        "<p:xfrm><a:off x=\"635000\" y=\"0\"/><a:ext cx=\"635000\" cy=\"635000\"/></p:xfrm><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame></p:grpSp>";
+    xml.insert(xml.find("</p:spTree>"), group);
+    pkg->put_part({slide->name, slide->content_type, xml});
+    PresentationPtr read = reread(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(read);
+    Shape& g = *read->slides[0]->shapes[0];
+    ASSERT_EQ(g.items.size(), 2u);
+    EXPECT_FLOAT_EQ(g.items[0]->width, 100);  // 50 pt in the child space, doubled
+    EXPECT_FLOAT_EQ(g.items[1]->left, 110);   // 10 + 50 * 2
+    app->presentations = {read};
+    app->move_shape(*g.items[0], 0, 20);  // the group's frame grows: its child space is written anew
+    const Json expected = model_of(*app, read);
+    PresentationPtr back = reread(*write_pptx(*read));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(model_of(*app, back), expected);
+    EXPECT_FLOAT_EQ(back->slides[0]->shapes[0]->items[1]->left, 110);
+}
+
+}  // namespace
+}  // namespace kg::sim::ppt
