@@ -20,8 +20,8 @@ constexpr double kVerticalExtra = 3 + 1 + 10;
 
 }  // namespace
 
-LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
-    LevelLineEdgeSpace space;
+PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
+    PerSide<double> space;
     if (!metrics.context) return space;
     const ChartContext& context = *metrics.context;
     const bool horizontal = context.model.horizontal;
@@ -48,8 +48,8 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);
     }
-    return {round_half_up(space.left), round_half_up(space.right), round_half_up(space.top),
-            round_half_up(space.bottom)};
+    return {.bottom = round_half_up(space.bottom), .left = round_half_up(space.left),
+            .right = round_half_up(space.right), .top = round_half_up(space.top)};
 }
 
 }  // namespace kg::chart

@@ -168,7 +168,7 @@ TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
                      {"inside", {{"value", 123456789}, {"labelPositionIndex", 3}}}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 100, 0);
+    const PerSide<double> space = level_line_edge_space(metrics, 100, 0);
     // "100" and "7" measure 22.23444 and 7.41148 px at 13.33 px; 17 more,
     // up to whole pixels.
     EXPECT_EQ(space.right, 40);
@@ -184,7 +184,7 @@ TEST(LevelLineEdgeSpace, HorizontalChartsNeedTextHeight) {
     text::TextMetrics metrics;
     metrics.context = &ctx;
     // Uncached height round(s x 1.07); the larger label decides.
-    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 0, 100);
+    const PerSide<double> space = level_line_edge_space(metrics, 0, 100);
     EXPECT_EQ(space.bottom, 43);  // 20 pt: 26.66 px x 1.07 = 28.53, 29 whole, + 14
     EXPECT_EQ(space.left + space.right + space.top, 0);
 }
@@ -193,8 +193,8 @@ TEST(LevelLineEdgeSpace, NoLinesNoRoom) {
     const auto ctx = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), LevelLineEdgeSpace{});
-    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), LevelLineEdgeSpace{});
+    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), PerSide<double>{});
+    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), PerSide<double>{});
 }
 
 }  // namespace

@@ -168,10 +168,10 @@ TEST(SeedDrawing, FreeTextBoxes) {
     EXPECT_EQ(box.text->text, "NorthSouth");
     const std::optional<FreeTextBox> laid = free_text_box_geometry(layout.context, layout.plot_frame(), shown);
     ASSERT_TRUE(laid);
-    EXPECT_DOUBLE_EQ(box.x, (laid->x - 4) * 0.75);
-    EXPECT_DOUBLE_EQ(box.y, (laid->y - 4) * 0.75);
-    EXPECT_DOUBLE_EQ(box.width, (laid->width + 8) * 0.75);
-    EXPECT_DOUBLE_EQ(box.height, (laid->height + 8) * 0.75);
+    EXPECT_DOUBLE_EQ(box.x, (laid->box.x - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.y, (laid->box.y - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.width, (laid->box.width + 8) * 0.75);
+    EXPECT_DOUBLE_EQ(box.height, (laid->box.height + 8) * 0.75);
     // Text boxes come after the blocks and before the segments.
     EXPECT_EQ(drawing.elements[2].id, "textbox:tb1");
 }
