@@ -38,12 +38,10 @@ PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double v
             side = std::max(side, need);
             continue;
         }
-        double value;
-        if (const auto secondary = secondary_scale_for_line(context, line))
-            value = clamped_level_line_value(line, secondary->min, secondary->max);
-        else
-            value = clamped_level_line_value(line, value_min, value_max);
-        const std::string text = level_line_label_text(context, line, value);
+        const std::optional<AxisScale> secondary = secondary_scale_for_line(context, line);
+        const double value = secondary ? clamped_level_line_value(line, secondary->min, secondary->max)
+                                       : clamped_level_line_value(line, value_min, value_max);
+        const std::string text = level_line_label_text(context, line, value, secondary.has_value());
         const double need = std::ceil(metrics.measure_width(text, size_px, family) + kHorizontalExtra);
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);

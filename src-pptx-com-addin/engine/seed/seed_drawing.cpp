@@ -172,8 +172,10 @@ std::vector<DrawElement> seed_detail_elements(const ChartLayout& layout, const t
     return build_chart_details(layout, metrics);
 }
 
-// Step 11, one frame per annotation shape of `layout_annotations`.
+// Step 11, one frame per annotation shape: those the layout holds, else
+// those of `layout_annotations`.
 std::vector<DrawElement> seed_annotation_frames(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    if (layout.annotations) return annotation_shape_elements(*layout.annotations);
     return annotation_shape_elements(layout_annotations(layout, metrics));
 }
 

@@ -153,12 +153,16 @@ TEST(LevelLineLabels, SecondaryScaleAndTextFormat) {
     EXPECT_FALSE(secondary_scale_for_line(enabled, lines_test_line({{"value", 5}, {"rangeAxis", "secondaryrange"}})));
     EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary));
 
-    EXPECT_EQ(level_line_label_text(enabled, on_secondary, 5), "5 s");
-    EXPECT_EQ(level_line_label_text(enabled, plain, 5), "5 p");
-    EXPECT_EQ(level_line_label_text(disabled, on_secondary, 5), "5 p");
+    // The label takes the secondary format when the line has a secondary scale.
+    const auto text = [](const ChartContext& context, const LevelLineOptions& line) {
+        return level_line_label_text(context, line, 5, secondary_scale_for_line(context, line).has_value());
+    };
+    EXPECT_EQ(text(enabled, on_secondary), "5 s");
+    EXPECT_EQ(text(enabled, plain), "5 p");
+    EXPECT_EQ(text(disabled, on_secondary), "5 p");
     const LevelLineOptions own =
         lines_test_line({{"value", 5}, {"labelNumberFormatSpec", {{"customFormat", {{"postfix", " own"}}}}}});
-    EXPECT_EQ(level_line_label_text(enabled, own, 5), "5 own");
+    EXPECT_EQ(text(enabled, own), "5 own");
 }
 
 TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {

@@ -23,7 +23,8 @@ ChartLayout seed_layout_of(const Json& document) {
     EXPECT_TRUE(model) << document.dump();
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context), paddings.value_scale, std::move(paddings), {}};
+    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    settle_value_scales(layout);
     return layout;
 }
 

@@ -24,12 +24,12 @@ ChartLayout furniture_layout(const std::string& type, const Json& extra,
     scale.min = -10;
     scale.max = 10;
     scale.step = 5;
-    layout.value_scale = scale;
     layout.paddings.value_scale = scale;
     layout.paddings.plot_left = 50;
     layout.paddings.plot_top = 20;
     layout.paddings.plot_width = 400;
     layout.paddings.plot_height = 200;
+    settle_value_scales(layout);
     return layout;
 }
 
