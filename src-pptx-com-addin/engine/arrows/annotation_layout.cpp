@@ -44,8 +44,17 @@ double LayoutLabelExtents::total_label_reserve(std::size_t category, bool below)
     return chart::total_label_reserve(context_, category, below);
 }
 
+namespace {
+
+thread_local std::uint64_t annotation_runs = 0;
+
+}  // namespace
+
+std::uint64_t annotation_layout_runs() { return annotation_runs; }
+
 std::vector<AnnotationShape> layout_annotations(const ChartLayout& layout, const text::TextMetrics& metrics,
                                                 const FeatureSwitches& switches) {
+    ++annotation_runs;
     std::vector<AnnotationShape> shapes;
     if (!(layout.value_scale.min < layout.value_scale.max)) return shapes;
     // A pie has no value axis for a level to stand on.

@@ -19,6 +19,8 @@
 // the arrows move into free lanes.
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 #include <vector>
 
@@ -47,10 +49,18 @@ private:
 };
 
 // `metrics` measures the label texts; its context must be the layout's.
+// How often this thread has laid out a chart's annotations; a build lays them
+// out once (tests read the difference around a build).
+std::uint64_t annotation_layout_runs();
+
 std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics,
                                                             const FeatureSwitches& switches);
 // The same with the switches the calling thread sees now.
+// How often this thread has laid out a chart's annotations; a build lays them
+// out once (tests read the difference around a build).
+std::uint64_t annotation_layout_runs();
+
 std::vector<annotations::AnnotationShape> layout_annotations(const ChartLayout& layout,
                                                             const text::TextMetrics& metrics);
 

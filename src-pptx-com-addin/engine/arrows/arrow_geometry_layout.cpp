@@ -14,11 +14,8 @@ constexpr double kPixelLimit = 1e6;
 }  // namespace
 
 double arrow_value_pixel(const ChartLayout& layout, double value) {
-    const Rect plot = layout.plot_frame();
-    const double pixel = layout.context.model.horizontal
-                             ? plot.x + layout.value_scale.value_to_offset(value, plot.width)
-                             : plot.y + plot.height - layout.value_scale.value_to_offset(value, plot.height);
-    if (std::isnan(pixel)) return layout.context.model.horizontal ? plot.x : plot.y + plot.height;
+    const double pixel = layout.value_scale.to_pixel(value);
+    if (std::isnan(pixel)) return layout.value_scale.start;
     return std::fmin(std::fmax(pixel, -kPixelLimit), kPixelLimit);
 }
 

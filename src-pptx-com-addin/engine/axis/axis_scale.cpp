@@ -30,6 +30,27 @@ double distance_to(Segment seg, double v) {
     return 0;  // inside, ends included (NaN lands here too and picks segment 0)
 }
 
+// The pixels the visible segments share on an axis `length` pixels long
+// (what the gaps leave), and the value span they cover together.
+struct SegmentRoom {
+    double total = 0;  // the summed value span of the segments
+    double room = 0;   // pixels
+
+    double length_of(Segment seg) const { return total <= 0 ? 0.0 : std::fabs(seg.end - seg.start) / total * room; }
+};
+
+SegmentRoom segment_room(const AxisScale& s, double length) {
+    double gaps = 0;
+    SegmentRoom out;
+    for (const AxisBreak& b : s.breaks) gaps += b.gap_pixels;
+    for (std::size_t i = 0; i <= s.breaks.size(); ++i) {
+        Segment seg = segment_at(s, i);
+        out.total += std::fabs(seg.end - seg.start);
+    }
+    out.room = std::fmax(length - gaps, 0.0);
+    return out;
+}
+
 }  // namespace
 
 double AxisScale::value_to_offset(double v, double length) const {
@@ -37,17 +58,8 @@ double AxisScale::value_to_offset(double v, double length) const {
     if (breaks.empty()) return length * (v - min) / (max - min);
 
     const std::size_t n = breaks.size() + 1;
-    double gaps = 0;
-    double total = 0;
-    for (const AxisBreak& b : breaks) gaps += b.gap_pixels;
-    for (std::size_t i = 0; i < n; ++i) {
-        Segment seg = segment_at(*this, i);
-        total += std::fabs(seg.end - seg.start);
-    }
-    const double room = std::fmax(length - gaps, 0.0);
-    auto pixel_length = [&](Segment seg) {
-        return total <= 0 ? 0.0 : std::fabs(seg.end - seg.start) / total * room;
-    };
+    const SegmentRoom pixels = segment_room(*this, length);
+    auto pixel_length = [&](Segment seg) { return pixels.length_of(seg); };
 
     // The nearest segment (the first of equally near ones) and where it begins.
     std::size_t best = 0;
@@ -67,6 +79,28 @@ double AxisScale::value_to_offset(double v, double length) const {
     Segment seg = segment_at(*this, best);
     if (seg.end <= seg.start) return best_begin;
     return best_begin + pixel_length(seg) * (v - seg.start) / (seg.end - seg.start);
+}
+
+double AxisScale::offset_to_value(double offset, double length) const {
+    if (min >= max || length == 0) return min;
+    if (breaks.empty()) return min + offset * (max - min) / length;
+
+    const std::size_t n = breaks.size() + 1;
+    const SegmentRoom room = segment_room(*this, length);
+    double begin = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Segment seg = segment_at(*this, i);
+        const double pixels = room.length_of(seg);
+        const double finish = begin + pixels;
+        if (offset <= finish || i + 1 == n) {
+            if (pixels <= 0 || seg.end <= seg.start) return seg.start;
+            return seg.start + (offset - begin) / pixels * (seg.end - seg.start);
+        }
+        const double gap_end = finish + breaks[i].gap_pixels;
+        if (offset < gap_end) return offset - finish <= gap_end - offset ? seg.end : segment_at(*this, i + 1).start;
+        begin = gap_end;
+    }
+    return max;
 }
 
 std::optional<AxisBreak> parse_axis_break(const Json& element) {

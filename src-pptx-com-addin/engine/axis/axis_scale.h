@@ -38,6 +38,11 @@ struct AxisScale {
     // Values inside a break or beyond the ends are extrapolated from the
     // nearest visible segment; nothing is clamped. Allocates nothing.
     double value_to_offset(double v, double length) const;
+    // The inverse: the value at an offset along an axis `length` pixels long.
+    // min for every offset when min >= max or the length is 0. An offset
+    // inside a break's gap gives the nearer end of the break; offsets beyond
+    // the ends extrapolate the first or last visible segment.
+    double offset_to_value(double offset, double length) const;
 };
 
 // One element of an axis' `breaks` array: needs numeric `domainStart` and

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
-#include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 
 namespace kg::chart {
@@ -27,8 +27,7 @@ class CategoryValuePoint {
 public:
     CategoryValuePoint(AxisScale scale, Rect plot, bool horizontal,
                        std::vector<double> category_coordinates)
-        : scale_(std::move(scale)),
-          plot_(plot),
+        : scale_(ValueScale::on_plot(scale, plot, horizontal)),
           horizontal_(horizontal),
           coordinates_(std::move(category_coordinates)) {}
 
@@ -36,8 +35,7 @@ public:
     std::optional<LinePoint> operator()(std::size_t category, std::optional<double> value) const;
 
 private:
-    AxisScale scale_;
-    Rect plot_;
+    ValueScale scale_;
     bool horizontal_;
     std::vector<double> coordinates_;
 };

@@ -36,7 +36,7 @@ std::vector<std::string> secondary_tick_label_texts(const ChartModel& model, std
     return texts;
 }
 
-double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts& paddings,
+double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
                               std::optional<double>& secondary_step) {
     const AxisSamples axis_samples = primary_axis_samples(model);

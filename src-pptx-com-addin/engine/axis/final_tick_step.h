@@ -14,26 +14,20 @@
 #include <optional>
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 
 namespace kg::chart {
 
 struct ChartModel;
 
-// Where the innermost chart padding part of each edge band starts, measured
-// from its canvas edge inward ("topChartPadding", "bottomChartPadding",
-// "leftChartPadding", "rightChartPadding"); 0 when a band has no such part.
-struct ChartPaddingStarts {
-    double top = 0;
-    double bottom = 0;
-    double left = 0;
-    double right = 0;
-};
-
 // The step; always a number. The previous step (of the last padding pass) is
 // passed to the choosers as the custom interval. On horizontal charts with a
 // secondary axis the secondary labels are measured with the settled secondary
 // step, which is then refitted in place (see cache_secondary_tick_step).
-double choose_final_tick_step(const ChartModel& model, const ChartPaddingStarts& paddings,
+// `paddings`: where the innermost chart padding part of each edge band starts,
+// measured from its canvas edge inward ("topChartPadding", "bottomChartPadding",
+// "leftChartPadding", "rightChartPadding"); 0 when a band has no such part.
+double choose_final_tick_step(const ChartModel& model, const PerSide<double>& paddings,
                               const MeasureWidth& measure, std::optional<double> previous_step,
                               std::optional<double>& secondary_step);
 

@@ -41,25 +41,4 @@ bool value_in_break(const AxisScale& scale, double v) {
     return false;
 }
 
-double value_pixel(const AxisScale& scale, const Rect& plot, bool horizontal, double v) {
-    if (horizontal) return plot.x + scale.value_to_offset(v, plot.width);
-    return plot.y + plot.height - scale.value_to_offset(v, plot.height);
-}
-
-std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
-                                   std::uint64_t count, const Rect& plot, bool horizontal) {
-    std::vector<TickPixel> out;
-    for (std::uint64_t i = first; i < count; ++i) {
-        double v = static_cast<double>(i) * scale.step + scale.min;
-        if (value_in_break(scale, v)) continue;
-        out.push_back({v, value_pixel(scale, plot, horizontal, v)});
-    }
-    return out;
-}
-
-std::vector<TickPixel> tick_values(const AxisScale& scale, const Rect& plot,
-                                   bool horizontal) {
-    return tick_pixels(scale, 0, tick_count(scale), plot, horizontal);
-}
-
 }  // namespace kg::chart

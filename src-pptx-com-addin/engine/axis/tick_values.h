@@ -41,17 +41,5 @@ double cap_tick_step(double step, double span);
 // break's start or end: no tick is drawn there.
 bool value_in_break(const AxisScale& scale, double v);
 
-// The pixel of a value: plot x + offset over the plot width on horizontal
-// charts, plot bottom - offset over the plot height on vertical ones (values
-// grow upwards).
-double value_pixel(const AxisScale& scale, const Rect& plot, bool horizontal, double v);
-
-// Ticks first .. count - 1 (value min + i x step), skipping those in breaks.
-std::vector<TickPixel> tick_pixels(const AxisScale& scale, std::uint64_t first,
-                                   std::uint64_t count, const Rect& plot, bool horizontal);
-
-// Every tick of the scale with its pixel.
-std::vector<TickPixel> tick_values(const AxisScale& scale, const Rect& plot,
-                                   bool horizontal);
 
 }  // namespace kg::chart

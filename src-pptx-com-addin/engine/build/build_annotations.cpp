@@ -3,7 +3,6 @@
 #include <iterator>
 #include <utility>
 
-#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region_drawing.h"
 
 namespace kg::chart {
@@ -12,9 +11,9 @@ std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const
     return shaded_regions::layout_shaded_regions(layout, metrics);
 }
 
-std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics) {
+std::vector<DrawElement> annotation_elements(std::vector<annotations::AnnotationShape> shapes) {
     std::vector<DrawElement> out;
-    for (annotations::AnnotationShape& shape : layout_annotations(layout, metrics)) {
+    for (annotations::AnnotationShape& shape : shapes) {
         out.insert(out.end(), std::make_move_iterator(shape.elements.begin()),
                    std::make_move_iterator(shape.elements.end()));
     }

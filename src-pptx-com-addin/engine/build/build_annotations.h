@@ -17,6 +17,6 @@ std::vector<DrawElement> shaded_region_elements(const ChartLayout& layout, const
 // The elements of every annotation, annotation by annotation, in the order
 // of `layout_annotations`: difference arrows, CAGR arrows, level arrows,
 // level lines.
-std::vector<DrawElement> annotation_elements(const ChartLayout& layout, const text::TextMetrics& metrics);
+std::vector<DrawElement> annotation_elements(std::vector<annotations::AnnotationShape> shapes);
 
 }  // namespace kg::chart

@@ -9,6 +9,7 @@
 
 #include "src-pptx-com-addin/engine/bands/band_state.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/build_annotations.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
@@ -68,7 +69,7 @@ void append_all(std::vector<DrawElement>& drawing, std::vector<DrawElement> list
     drawing.insert(drawing.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
 }
 
-Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const ChartLayout& layout,
+Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayout& layout,
                                           const text::OracleMeasurements& measurements, text::TextMeasurer* measurer) {
     const ChartModel& model = layout.context.model;
     const double start = layout.value_scale.min;
@@ -77,6 +78,9 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Cha
         return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
 
     const text::TextMetrics metrics{&layout.context, &measurements.lookup, measurer};
+    // The annotations are laid out here, once: the seed's frames and the
+    // drawn elements both read them.
+    layout.annotations = layout_annotations(layout, metrics);
     ChartDrawing seed = build_seed_drawing(chart_id, layout, &measurements.lookup, measurer);
 
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kBuildGeneratorName), seed.width, seed.height);
@@ -89,7 +93,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Cha
     elements.reserve(seed.elements.size() + 64);
     elements.push_back(frame_element(drawing.width, drawing.height));
     append_all(elements, shaded_region_elements(layout, metrics));
-    std::vector<DrawElement> annotations = annotation_elements(layout, metrics);
+    std::vector<DrawElement> annotations = annotation_elements(std::move(*layout.annotations));
     const std::vector<FreeTextBox> text_boxes = shown_free_text_boxes(layout.context, layout.plot_frame());
     append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
 
@@ -102,7 +106,6 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Cha
     }
     append_furniture_and_series(elements, layout, metrics, std::move(parts));
     append_all(elements, std::move(annotations));
-    if (model.pie_like) remove_axis_elements(elements);
     sort_by_draw_layer(elements);
     return drawing;
 }
@@ -111,14 +114,6 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, const Cha
 
 std::string chart_not_drawn_message(const Json& document) {
     return "chart type " + dump_compact(json_member(document, "chartType")) + " is not drawn yet";
-}
-
-void remove_axis_elements(std::vector<DrawElement>& elements) {
-    std::erase_if(elements, [](const DrawElement& e) {
-        const std::string_view id = e.id;
-        return id.starts_with("axisLabel-") || id.starts_with("axisLine-") || id.starts_with("tickMark-") ||
-               id.starts_with("gridline-");
-    });
 }
 
 Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasurements& measurements,

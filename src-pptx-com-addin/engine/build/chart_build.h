@@ -64,8 +64,5 @@ bool is_cartesian_chart(const Json& document);
 // "chart type {chartType} is not drawn yet" for the document's `chartType`.
 std::string chart_not_drawn_message(const Json& document);
 
-// Removes every element whose id starts with "axisLabel-", "axisLine-",
-// "tickMark-" or "gridline-"; the rest keep their order.
-void remove_axis_elements(std::vector<DrawElement>& elements);
 
 }  // namespace kg::chart

@@ -56,8 +56,7 @@ std::vector<TickPixel> band_centres(std::span<const CategoryBand> bands) {
 }
 
 std::vector<TickPixel> bottom_value_ticks(const DetailsBuild& build) {
-    const AxisScale& scale = build.layout.value_scale;
-    return tick_pixels(scale, 0, tick_count(scale), build.plot, true);
+    return ValueScale::on_plot(build.layout.value_scale, build.plot, true).ticks();
 }
 
 void add_value_axis_gridlines(DetailsBuild& build, const ValueAxisLabelSet& set) {

@@ -20,7 +20,7 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     DetailsBuild build(layout, metrics);
 
     if (!build.horizontal)
-        for (const ValueAxisLabelSet& set : value_axes_layout({&build.context, layout.value_scale, build.plot})) {
+        for (const ValueAxisLabelSet& set : value_axes_layout({&build.context, layout.value_scale, build.plot, &layout.secondary_scale})) {
             add_value_axis_gridlines(build, set);
             add_value_axis_labels(build, set);
         }
@@ -51,9 +51,10 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
 
 std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
                                               const PlotEdgeState& edges, const AxisScale& axis) {
-    ChartLayout layout{context, axis, {}, {}};
+    ChartLayout layout{context, {}, {}, {}};
     layout.paddings.value_scale = axis;
     set_plot_edges(layout.paddings, edges, context.model.canvas_width, context.model.canvas_height);
+    settle_value_scales(layout);
     return build_chart_details(layout, metrics);
 }
 

@@ -1,15 +1,20 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+
 namespace kg::chart {
 
 Rect ChartLayout::plot_frame() const {
     return Rect{paddings.plot_left, paddings.plot_top, paddings.plot_width, paddings.plot_height};
 }
 
-double ChartLayout::value_to_pixel(double value) const {
-    const Rect plot = plot_frame();
-    if (context.model.horizontal) return plot.x + value_scale.value_to_offset(value, plot.width);
-    return plot.y + plot.height - value_scale.value_to_offset(value, plot.height);
+void settle_value_scales(ChartLayout& layout) {
+    const Rect plot = layout.plot_frame();
+    const bool horizontal = layout.context.model.horizontal;
+    layout.value_scale = ValueScale::on_plot(layout.paddings.value_scale, plot, horizontal);
+    layout.secondary_scale.reset();
+    if (const std::optional<AxisScale> secondary = secondary_axis_scale(layout.context))
+        layout.secondary_scale = ValueScale::on_plot(*secondary, plot, horizontal);
 }
 
 const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side) {

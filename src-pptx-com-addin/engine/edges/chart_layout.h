@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
+#include "src-pptx-com-addin/engine/edges/annotation_shapes.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -48,18 +50,27 @@ void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double 
 // of the texts around the plot) are the context's `text_boxes`.
 struct ChartLayout {
     ChartContext context;   // may carry the direct-label room the driver settled
-    AxisScale value_scale;  // a copy of the paddings' scale; value_to_pixel maps with it
+    // The settled primary value axis on the plot frame: the paddings' scale
+    // with its pixels (settle_value_scales).
+    ValueScale value_scale;
     ChartPaddings paddings;  // the last padding pass's whole result
     CartesianLayoutParams params;
     // How often the padding solver ran: 1, or up to 3 when the room of the
     // direct series labels had to settle.
     std::uint32_t padding_runs = 0;
+    // The settled secondary value axis on the plot frame; none without one.
+    std::optional<ValueScale> secondary_scale = std::nullopt;
+    // The annotations laid out once on this layout (the chart build sets
+    // them before drawing); none until then.
+    std::optional<std::vector<annotations::AnnotationShape>> annotations = std::nullopt;
 
     // The plot rectangle of the settled paddings (canvas pixels).
     Rect plot_frame() const;
-    // The canvas coordinate of a value along the value axis: from the plot's
-    // left edge on a horizontal chart, up from its bottom edge otherwise.
-    double value_to_pixel(double value) const;
 };
+
+// Lays the paddings' value scale, and the secondary scale of a chart that has
+// one, over the plot frame of the settled paddings; called once the paddings
+// are final.
+void settle_value_scales(ChartLayout& layout);
 
 }  // namespace kg::chart

@@ -1,6 +1,17 @@
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 
+#include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+
 namespace kg::chart {
+
+SpaceRequestInput::SpaceRequestInput(const text::TextMetrics& metrics, const AxisScale& scale,
+                                     const PlotEdgeState& state)
+    : metrics(metrics),
+      scale(scale),
+      state(state),
+      span(ValueScale::on_span(scale, state.value_axis_start_px, state.value_axis_end_px,
+                               metrics.context && metrics.context->model.horizontal)) {}
 
 const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side) {
     switch (side) {

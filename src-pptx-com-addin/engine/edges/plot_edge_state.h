@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
@@ -52,11 +53,17 @@ struct PlotEdgeState {
 
 const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side);
 
-// What every layout space request reads; nothing owned.
+// What every layout space request reads; nothing owned but `span`.
 struct SpaceRequestInput {
+    SpaceRequestInput(const text::TextMetrics& metrics, const AxisScale& scale, const PlotEdgeState& state);
+
     const text::TextMetrics& metrics;  // carries the chart context
     const AxisScale& scale;            // the value axis of this pass
     const PlotEdgeState& state;
+    // The value axis of this pass over the state's value-axis span
+    // (value_axis_start_px .. value_axis_end_px): where a value lies while
+    // the paddings are being worked out.
+    ValueScale span;
 };
 
 }  // namespace kg::chart

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -14,11 +15,12 @@ const AxisOptions& axis(const ValueAxisFrame& frame, Side side) { return frame.c
 std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, Side side) {
     const AxisOptions* options = frame.context->model.axes.secondary_axis();
     if (!options) return std::nullopt;
-    const std::optional<AxisScale> scale = secondary_axis_scale(*frame.context);
+    const std::optional<AxisScale> scale =
+        frame.secondary ? std::optional<AxisScale>(*frame.secondary) : secondary_axis_scale(*frame.context);
     if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
     ValueAxisLabelSet set;
     set.side = side;
-    set.ticks = tick_pixels(*scale, 0, tick_count(*scale), frame.plot, frame.context->model.horizontal);
+    set.ticks = ValueScale::on_plot(*scale, frame.plot, frame.context->model.horizontal).ticks();
     set.number_format = number_format_for_value(axis_number_format(options->labels), scale->step);
     return set;
 }
@@ -29,7 +31,7 @@ ValueAxisLabelSet primary_axis_label_set(const ValueAxisFrame& frame, Side side)
     const AxisLabelOptions& labels = axis(frame, side == Side::Right ? Side::Right : Side::Left).labels;
     ValueAxisLabelSet set;
     set.side = side;
-    set.ticks = tick_pixels(frame.scale, 0, tick_count(frame.scale), frame.plot, frame.context->model.horizontal);
+    set.ticks = ValueScale::on_plot(frame.scale, frame.plot, frame.context->model.horizontal).ticks();
     set.number_format = number_format_for_value(labels.number_format, frame.scale.step);
     return set;
 }
@@ -62,10 +64,6 @@ std::vector<ValueAxisLabelSet> value_axes_layout(const ValueAxisFrame& frame) {
         sets.push_back(primary_axis_label_set(frame, Side::Right));
     }
     return sets;
-}
-
-double value_to_pixel(const ValueAxisFrame& frame, double value) {
-    return value_pixel(frame.scale, frame.plot, frame.context->model.horizontal, value);
 }
 
 Json value_axis_label_set_json(const ValueAxisLabelSet& set) {

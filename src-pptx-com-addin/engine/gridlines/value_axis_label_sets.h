@@ -18,6 +18,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 
@@ -30,6 +31,9 @@ struct ValueAxisFrame {
     const ChartContext* context = nullptr;
     AxisScale scale;  // the primary value axis
     Rect plot;
+    // The settled secondary scale of the laid-out chart (ChartLayout); null
+    // while no layout has settled one: then it is computed from the context.
+    const std::optional<ValueScale>* secondary = nullptr;
 };
 
 struct ValueAxisLabelSet {
@@ -53,10 +57,6 @@ std::optional<ValueAxisLabelSet> secondary_axis_label_set(const ValueAxisFrame& 
 // The secondary set on the top axis of a horizontal chart; none
 // unless the secondary axis is `axes.top`, visible and not disabled.
 std::optional<ValueAxisLabelSet> top_secondary_axis_label_set(const ValueAxisFrame& frame);
-
-// A value's pixel: along the plot width from its left on horizontal charts,
-// up from the plot bottom on vertical ones.
-double value_to_pixel(const ValueAxisFrame& frame, double value);
 
 // {"ticks": [{"value", "pixel"}...], "numberFormat", "side"}; the side as the
 // drawing numbers it (0 top, 2 left, 3 right).

@@ -85,9 +85,7 @@ bool has_text(const ArrowAnnotation& value) {
 }  // namespace
 
 double arrow_value_position(const SpaceRequestInput& input, double v) {
-    const double start = input.state.value_axis_start_px;
-    const double d = input.state.value_axis_end_px - start;
-    return start + d * value_axis_fraction(*input.metrics.context, input.scale, v, d);
+    return input.span.to_pixel(v);
 }
 
 void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,

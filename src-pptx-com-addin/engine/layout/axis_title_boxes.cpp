@@ -27,15 +27,15 @@ std::vector<AxisTitleBox> layout_axis_titles(const BandState& state, const PlotE
     std::vector<AxisTitleBox> boxes;
     if (const std::optional<double> e = axis_title_extent(state, Side::Left)) {
         const BandSpan* span = band_span(edges.left, "leftTitle");
-        boxes.push_back({Side::Left, span ? span->start : 0.0, plot.y, *e, plot.height});
+        boxes.push_back({Side::Left, {span ? span->start : 0.0, plot.y, *e, plot.height}});
     }
     if (const std::optional<double> e = axis_title_extent(state, Side::Right)) {
         const BandSpan* span = band_span(edges.right, "rightTitle");
-        boxes.push_back({Side::Right, span ? W - span->end : W, plot.y, *e, plot.height});
+        boxes.push_back({Side::Right, {span ? W - span->end : W, plot.y, *e, plot.height}});
     }
     if (const std::optional<double> e = axis_title_extent(state, Side::Bottom)) {
         const BandSpan* span = band_span(edges.bottom, "bottomTitle");
-        boxes.push_back({Side::Bottom, plot.x, span ? H - span->end : H, plot.width, *e});
+        boxes.push_back({Side::Bottom, {plot.x, span ? H - span->end : H, plot.width, *e}});
     }
     return boxes;
 }
@@ -83,7 +83,7 @@ BlockRects axis_label_groups(const BandState& state, const PlotEdges& edges) {
 Json axis_title_boxes_json(const std::vector<AxisTitleBox>& boxes) {
     Json out = Json::array();
     for (const AxisTitleBox& b : boxes)
-        out.push_back({{"side", side_name(b.side)}, {"x", b.x}, {"y", b.y}, {"width", b.width}, {"height", b.height}});
+        out.push_back({{"side", side_name(b.side)}, {"x", b.rect.x}, {"y", b.rect.y}, {"width", b.rect.width}, {"height", b.rect.height}});
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 
@@ -13,7 +14,7 @@ namespace kg::chart {
 
 struct AxisTitleBox {
     Side side = Side::Left;  // left, right or bottom; the top axis title gets none
-    double x = 0, y = 0, width = 0, height = 0;
+    Rect rect;
     friend bool operator==(const AxisTitleBox&, const AxisTitleBox&) = default;
 };
 

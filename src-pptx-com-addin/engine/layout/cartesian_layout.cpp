@@ -55,7 +55,7 @@ std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const Ca
     };
     layout.padding_runs = settle_direct_label_room(steps);
     // 10.
-    layout.value_scale = layout.paddings.value_scale;
+    settle_value_scales(layout);
     return layout;
 }
 

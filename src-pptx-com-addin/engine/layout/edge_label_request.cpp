@@ -73,7 +73,7 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
                 // value at the axis start.
                 return scale.min < scale.max ? s + d * (v - scale.min) / (scale.max - scale.min) : s;
             }
-            return s + d * value_axis_fraction(context, scale, v, d);
+            return input.span.to_pixel(v);
         };
         const double x1 = position(ends.first);
         const double x2 = position(ends.last);

@@ -96,11 +96,11 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     // a NaN candidate.
     PieLabelNeeds over;
     for (const StackedPieLabel& label : stack_pie_labels(items, cx, cy, radius, PieSideLimit{})) {
-        const PieBox& box = label.label_box;
-        over.top = std::fmax(over.top, top.start - box.top);
-        over.bottom = std::fmax(over.bottom, box.top + box.height - (ch - bottom.start));
-        over.left = std::fmax(over.left, left.start - box.left);
-        over.right = std::fmax(over.right, box.left + box.width - (cw - right.start));
+        const Rect& box = label.label_box;
+        over.top = std::fmax(over.top, top.start - box.y);
+        over.bottom = std::fmax(over.bottom, box.y + box.height - (ch - bottom.start));
+        over.left = std::fmax(over.left, left.start - box.x);
+        over.right = std::fmax(over.right, box.x + box.width - (cw - right.start));
     }
     PieLabelNeeds need{top.size + 0.5 * over.top, bottom.size + 0.5 * over.bottom, left.size + 0.5 * over.left,
                        right.size + 0.5 * over.right};

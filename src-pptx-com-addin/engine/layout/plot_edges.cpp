@@ -29,15 +29,13 @@ namespace kg::chart {
 PerSide<double> level_arrow_edge_room(const ChartContext& context, const text::TextMetrics& metrics,
                                       const PlotEdgeState& previous, const AxisScale& axis,
                                       const EdgeBand& start_band, const EdgeBand& end_band) {
-    const LevelArrowEdges e = layout_level_arrows(context, metrics, previous, axis.min, axis.max, start_band, end_band);
-    return {.bottom = e.bottom, .left = e.left, .right = e.right, .top = e.top};
+    return layout_level_arrows(context, metrics, previous, axis.min, axis.max, start_band, end_band);
 }
 
 namespace {
 
-struct Edges {
-    double top = 0, bottom = 0, left = 0, right = 0;  // canvas coordinates of the plot's edges
-};
+// The canvas coordinates of the plot's edges.
+using Edges = PerSide<double>;
 
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
@@ -110,11 +108,9 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     };
     const PerSide<double> a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
-    const LevelLineEdgeSpace line_space = level_line_edge_space(metrics, axis.min, axis.max);
-    const PerSide<double> s0{
-        .bottom = line_space.bottom, .left = line_space.left, .right = line_space.right, .top = line_space.top};
-    const Edges e0{previous.top.total, height - previous.bottom.total, previous.left.total,
-                   width - previous.right.total};
+    const PerSide<double> s0 = level_line_edge_space(metrics, axis.min, axis.max);
+    const Edges e0{.bottom = height - previous.bottom.total, .left = previous.left.total,
+                   .right = width - previous.right.total, .top = previous.top.total};
     const BandState f0 = frame(context, metrics, axis, e0, a0, s0);
     ClaimsMap requests = apply_layout_space_requests({metrics, axis, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
@@ -168,7 +164,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         // 3. Bottom and top.
         const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
         const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g2 = frame(context, metrics, axis, {e0.top, e0.bottom, l2.total, width - r2.total}, a0, s0);
+        const BandState g2 = frame(context, metrics, axis, {.bottom = e0.bottom, .left = l2.total, .right = width - r2.total, .top = e0.top}, a0, s0);
         bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
         top = top_edge_band(g2, amounts(qt));
 
@@ -176,7 +172,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const double new_height = height - top.total - bottom.total;
         const double old_height = height - previous.top.total - previous.bottom.total;
         if (!(new_height == old_height)) {
-            BandState g3 = frame(context, metrics, axis, {top.total, height - bottom.total, l2.total, width - r2.total},
+            BandState g3 = frame(context, metrics, axis, {.bottom = height - bottom.total, .left = l2.total, .right = width - r2.total, .top = top.total},
                                  arrows(l2, r2), s0);
             left = left_edge_band(g3, amounts(xl), left_label_width(fit));
             g3.level_arrow_edges = arrows(left, r2);
@@ -196,12 +192,12 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         left = left_edge_band(f0, amounts(ql), left_label_width(fit));
         const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
         const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g = frame(context, metrics, axis, {e0.top, e0.bottom, left.total, e0.right}, a0, s0);
+        const BandState g = frame(context, metrics, axis, {.bottom = e0.bottom, .left = left.total, .right = e0.right, .top = e0.top}, a0, s0);
         bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
         top = top_edge_band(g, amounts(qt));
         const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
         const BandState g2 =
-            frame(context, metrics, axis, {top.total, height - bottom.total, left.total, e0.right}, a0, s0);
+            frame(context, metrics, axis, {.bottom = height - bottom.total, .left = left.total, .right = e0.right, .top = top.total}, a0, s0);
         right = right_edge_band(g2, amounts(qr));
         put_applied(applied, Side::Left, ql);
         put_applied(applied, Side::Bottom, qb);
@@ -226,10 +222,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     // 8. Tick step for the fitted plot.
     state.tick_step = previous.tick_step;
     if (hints.choose_ticks_from_plot) {
-        const ChartPaddingStarts starts{chart_padding_start(top, "topChartPadding"),
-                                        chart_padding_start(bottom, "bottomChartPadding"),
-                                        chart_padding_start(left, "leftChartPadding"),
-                                        chart_padding_start(right, "rightChartPadding")};
+        const PerSide<double> starts{.bottom = chart_padding_start(bottom, "bottomChartPadding"),
+                                     .left = chart_padding_start(left, "leftChartPadding"),
+                                     .right = chart_padding_start(right, "rightChartPadding"),
+                                     .top = chart_padding_start(top, "topChartPadding")};
         const MeasureWidth measure = [&metrics](std::string_view text, double size_px, std::string_view family) {
             return metrics.measure_width(text, size_px, family);
         };

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/unicode_text.h"
-#include "src-pptx-com-addin/engine/axis/value_positions.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_extents.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -94,15 +93,6 @@ double total_label_reserve(const ChartContext& context, std::size_t category, bo
     return negative_side ? f : -f;
 }
 
-double value_axis_fraction(const ChartContext& context, const AxisScale& scale, double v, double d) {
-    if (context.model.horizontal && d != 0 && !scale.breaks.empty()) {
-        const double length = std::fabs(d);
-        return scale.value_to_offset(v, length) / length;
-    }
-    if (!(scale.min < scale.max)) return 0;
-    return (v - scale.min) / (scale.max - scale.min);
-}
-
 double waterfall_label_anchor(const WaterfallColumn& column, std::size_t category) {
     if (category != 0 && column.is_total)
         return column.positive_extent + column.negative_extent >= 0 ? column.positive_extent : column.negative_extent;
@@ -140,10 +130,7 @@ std::optional<std::pair<double, double>> waterfall_totals_padding(const text::Te
 std::optional<std::pair<double, double>> waterfall_total_label_bounds(const SpaceRequestInput& input,
                                                                       const WaterfallColumn& column,
                                                                       std::size_t category) {
-    const ChartContext& context = *input.metrics.context;
-    const double a = waterfall_label_anchor(column, category);
-    const double d = input.state.value_axis_end_px - input.state.value_axis_start_px;
-    const double y = input.state.value_axis_start_px + d * value_axis_fraction(context, input.scale, a, d);
+    const double y = input.span.to_pixel(waterfall_label_anchor(column, category));
     return waterfall_totals_padding(input.metrics, column, category, y);
 }
 

@@ -38,11 +38,6 @@ double category_total_value(const TotalsMeasure& m, std::size_t category);
 double value_label_extent(const TotalsMeasure& m, std::size_t category, std::size_t series, bool negative_side);
 double total_label_reserve(const ChartContext& context, std::size_t category, bool negative_side);
 
-// The fraction of the axis at which v lies: through the axis breaks on a
-// horizontal chart with breaks and a span d != 0, else linear. 0 on a
-// degenerate scale (min >= max), where every value sits at the axis start.
-double value_axis_fraction(const ChartContext& context, const AxisScale& scale, double v, double d);
-
 // (top, bottom) of a waterfall column's total label placed at anchor_y; none
 // when the category's label is off.
 std::optional<std::pair<double, double>> waterfall_totals_padding(const text::TextMetrics& metrics,

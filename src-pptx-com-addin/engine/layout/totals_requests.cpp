@@ -21,13 +21,8 @@ void keep_max(double& best, double candidate) {
     if (candidate > best) best = candidate;
 }
 
-double span_d(const SpaceRequestInput& input) {
-    return input.state.value_axis_end_px - input.state.value_axis_start_px;
-}
-
 double pixel(const SpaceRequestInput& input, double v) {
-    const double d = span_d(input);
-    return input.state.value_axis_start_px + d * value_axis_fraction(context_of(input), input.scale, v, d);
+    return input.span.to_pixel(v);
 }
 
 double sum_at(const std::vector<double>& sums, std::size_t category) {
@@ -173,14 +168,13 @@ void horizontal_clustered_totals_request(const SpaceRequestInput& input, ClaimsM
     const ChartContext& context = context_of(input);
     const ChartModel& model = context.model;
     if (!any_total_label_enabled(context)) return;
-    const double d = span_d(input);
     std::vector<PaddingNeed> left;
     std::vector<PaddingNeed> right;
     for (std::size_t c = 0; c < model.category_count(); ++c)
         for (std::size_t s = 0; s < model.series_count(); ++s) {
             const double v = model.value_at(s, c);
             if (v == 0) continue;
-            const double f = value_axis_fraction(context, input.scale, v, d);
+            const double f = input.span.span_fraction(v);
             const double w = totals_label_width(input.metrics, v) + 3.5;
             if (v > 0) right.push_back({w, 1 - f});
             else left.push_back({w, f});
@@ -233,13 +227,12 @@ void waterfall_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& 
 void horizontal_waterfall_totals_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartContext& context = context_of(input);
     if (!any_total_label_enabled(context)) return;
-    const double d = span_d(input);
     const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
     std::vector<PaddingNeed> left;
     std::vector<PaddingNeed> right;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         if (!context.total_label_enabled(k)) continue;
-        const double f = value_axis_fraction(context, input.scale, waterfall_label_anchor(columns[k], k), d);
+        const double f = input.span.span_fraction(waterfall_label_anchor(columns[k], k));
         const double shown = waterfall_label_value(columns[k], k);
         const double w = totals_label_width(input.metrics, shown) + 3.5;
         if (shown >= 0) right.push_back({w, 1 - f});

@@ -74,11 +74,7 @@ std::vector<annotations::AnnotationShape> layout_cagr_arrows(const AnnotationCon
     const ChartContext& chart = layout.context;
     const ChartModel& model = chart.model;
     const bool horizontal = model.horizontal;
-    const Rect plot = layout.plot_frame();
-    const auto value_pixel = [&](double v) {
-        return horizontal ? plot.x + layout.value_scale.value_to_offset(v, plot.width)
-                          : plot.y + plot.height - layout.value_scale.value_to_offset(v, plot.height);
-    };
+    const auto value_pixel = [&](double v) { return layout.value_scale.to_pixel(v); };
 
     for (const ArrowEntry& arrow : annotation_entries(model.annotations.cagrs, model.category_count())) {
         const ArrowAnnotation& entry = *arrow.entry;

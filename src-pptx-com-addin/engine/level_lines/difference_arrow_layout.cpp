@@ -97,12 +97,8 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
     const ChartModel& model = chart.model;
     const bool horizontal = model.horizontal;
     const bool line_chart = !horizontal && model.chart_type == "line";
-    const Rect plot = layout.plot_frame();
     const double canvas_w = model.canvas_width, canvas_h = model.canvas_height;
-    const auto value_pixel = [&](double v) {
-        return horizontal ? plot.x + layout.value_scale.value_to_offset(v, plot.width)
-                          : plot.y + plot.height - layout.value_scale.value_to_offset(v, plot.height);
-    };
+    const auto value_pixel = [&](double v) { return layout.value_scale.to_pixel(v); };
     const auto screen = [&](double along, double across) {
         return horizontal ? std::pair{across, along} : std::pair{along, across};
     };

@@ -82,7 +82,7 @@ std::vector<double> drawn_bar_starts(const ChartModel& model, double from, doubl
 
 }  // namespace
 
-LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::TextMetrics& input_metrics,
+PerSide<double> layout_level_arrows(const ChartContext& context, const text::TextMetrics& input_metrics,
                                     const PlotEdgeState& previous, double value_min, double value_max,
                                     const EdgeBand& start_band, const EdgeBand& end_band) {
     const ChartModel& model = context.model;
@@ -176,8 +176,8 @@ LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::Tex
     }
     start_need = round_half_up(start_need);
     far_need = round_half_up(far_need);
-    if (vertical) return {start_need, far_need, 0, 0};
-    return {0, 0, start_need, far_need};
+    if (vertical) return {.left = start_need, .right = far_need};
+    return {.bottom = far_need, .top = start_need};
 }
 
 }  // namespace kg::chart

@@ -16,6 +16,8 @@
 //   4. each end needs twice how far the label reaches past its position
 #pragma once
 
+#include "src-pptx-com-addin/engine/geometry/side.h"
+
 namespace kg::chart {
 
 struct ChartContext;
@@ -26,13 +28,6 @@ namespace text {
 struct TextMetrics;
 }
 
-// Whole pixels per side: vertical charts fill left (start end) and right
-// (far end), horizontal charts top and bottom.
-struct LevelArrowEdges {
-    double left = 0, right = 0, top = 0, bottom = 0;
-
-    friend bool operator==(const LevelArrowEdges&, const LevelArrowEdges&) = default;
-};
 
 // `previous` is the record of the last padding pass: nothing is measured
 // before its edges are known (`edges_known`); its value span maps levels to
@@ -40,7 +35,9 @@ struct LevelArrowEdges {
 // pass. The bands are the left and right ones of a vertical chart, the top
 // and bottom ones of a horizontal chart. `metrics` measures the labels; its
 // context is replaced by &context.
-LevelArrowEdges layout_level_arrows(const ChartContext& context, const text::TextMetrics& metrics,
+// Whole pixels per side: vertical charts fill left (start end) and right
+// (far end), horizontal charts top and bottom.
+PerSide<double> layout_level_arrows(const ChartContext& context, const text::TextMetrics& metrics,
                                     const PlotEdgeState& previous, double value_min, double value_max,
                                     const EdgeBand& start_band, const EdgeBand& end_band);
 

@@ -20,8 +20,8 @@ constexpr double kVerticalExtra = 3 + 1 + 10;
 
 }  // namespace
 
-LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
-    LevelLineEdgeSpace space;
+PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
+    PerSide<double> space;
     if (!metrics.context) return space;
     const ChartContext& context = *metrics.context;
     const bool horizontal = context.model.horizontal;
@@ -38,18 +38,16 @@ LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, doubl
             side = std::max(side, need);
             continue;
         }
-        double value;
-        if (const auto secondary = secondary_scale_for_line(context, line))
-            value = clamped_level_line_value(line, secondary->min, secondary->max);
-        else
-            value = clamped_level_line_value(line, value_min, value_max);
-        const std::string text = level_line_label_text(context, line, value);
+        const std::optional<AxisScale> secondary = secondary_scale_for_line(context, line);
+        const double value = secondary ? clamped_level_line_value(line, secondary->min, secondary->max)
+                                       : clamped_level_line_value(line, value_min, value_max);
+        const std::string text = level_line_label_text(context, line, value, secondary.has_value());
         const double need = std::ceil(metrics.measure_width(text, size_px, family) + kHorizontalExtra);
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);
     }
-    return {round_half_up(space.left), round_half_up(space.right), round_half_up(space.top),
-            round_half_up(space.bottom)};
+    return {.bottom = round_half_up(space.bottom), .left = round_half_up(space.left),
+            .right = round_half_up(space.right), .top = round_half_up(space.top)};
 }
 
 }  // namespace kg::chart

@@ -10,22 +10,19 @@
 // Hidden labels count too, so that showing a label does not move the plot.
 #pragma once
 
+#include "src-pptx-com-addin/engine/geometry/side.h"
+
 namespace kg::chart {
 
 namespace text {
 struct TextMetrics;
 }
 
-struct LevelLineEdgeSpace {
-    double left = 0, right = 0, top = 0, bottom = 0;  // whole pixels
-
-    friend bool operator==(const LevelLineEdgeSpace&, const LevelLineEdgeSpace&) = default;
-};
-
 // `metrics.context` must be set. (value_min, value_max) is the provisional
 // primary value-axis range of the pass, in either order; a vertical chart's
 // label shows the level clamped to it (or to the secondary scale of a line
 // bound to that axis).
-LevelLineEdgeSpace level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max);
+// Whole pixels per side.
+PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max);
 
 }  // namespace kg::chart

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
 
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
+
 #include <cmath>
 
 #include "base/numbers.h"
@@ -50,18 +52,30 @@ std::pair<double, std::string> level_line_label_font(const ChartContext& context
     return {size, family.value_or("Arial")};
 }
 
-std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line) {
+namespace {
+
+bool line_on_secondary_axis(const ChartContext& context, const LevelLineOptions& line) {
     const AxisOptions* options = context.model.axes.secondary_axis();
-    if (!options) return std::nullopt;
-    if (!line.secondary_range) return std::nullopt;
-    if (options->enabled != true) return std::nullopt;
+    return options && line.secondary_range && options->enabled == true;
+}
+
+}  // namespace
+
+std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line) {
+    if (!line_on_secondary_axis(context, line)) return std::nullopt;
     return secondary_axis_scale(context);
 }
 
-std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value) {
+const ValueScale* settled_secondary_scale_for_line(const ChartLayout& layout, const LevelLineOptions& line) {
+    if (!layout.secondary_scale || !line_on_secondary_axis(layout.context, line)) return nullptr;
+    return &*layout.secondary_scale;
+}
+
+std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value,
+                                  bool on_secondary) {
     if (line.label_number_format.is_object())
         return format_number(value, annotation_number_format(context.document(), line.label_number_format, ""));
-    if (secondary_scale_for_line(context, line)) {
+    if (on_secondary) {
         if (const AxisOptions* options = context.model.axes.secondary_axis())
             return format_number(value, axis_number_format(options->labels));
     }

@@ -19,6 +19,9 @@
 
 namespace kg::chart {
 
+struct ChartLayout;
+struct ValueScale;
+
 struct ChartContext;
 
 struct LevelLineSlot {
@@ -49,9 +52,16 @@ std::pair<double, std::string> level_line_label_font(const ChartContext& context
 // boolean true); none otherwise.
 std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line);
 
+// The settled secondary scale of a laid-out chart for the line, under the
+// same conditions; null otherwise. Nothing is computed again.
+const ValueScale* settled_secondary_scale_for_line(const ChartLayout& layout, const LevelLineOptions& line);
+
 // The label text of `value`: through `labelNumberFormatSpec` when it is an
 // object, else the secondary axis' number format for a line on it, else the
-// primary value axis' `labels.numberFormat` as it stands.
-std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value);
+// primary value axis' `labels.numberFormat` as it stands. `on_secondary`:
+// the line has a secondary scale (secondary_scale_for_line while laying out,
+// the settled one after).
+std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value,
+                                  bool on_secondary);
 
 }  // namespace kg::chart

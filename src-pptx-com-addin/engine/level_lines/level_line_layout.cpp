@@ -146,7 +146,8 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
         if (!entry.label_visible) continue;
         const double across = line.pixel + shifts[i];
         const double cx = h ? across : along, cy = h ? along : across;
-        const std::string text = level_line_label_text(context, entry, line.value);
+        const std::string text = level_line_label_text(context, entry, line.value,
+                                                       settled_secondary_scale_for_line(layout, entry) != nullptr);
         const double size_px = font_size * 1.333;
         const double text_w = metrics.measure_width(text, size_px, family);
         const double text_h =

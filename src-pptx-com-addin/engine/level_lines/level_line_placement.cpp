@@ -11,19 +11,9 @@
 namespace kg::chart {
 namespace {
 
-// The mapping of a value along an axis of `length` px that starts at
-// `start` (vertical charts run upward from the plot's bottom).
-double pixel_on_scale(const ChartLayout& layout, const AxisScale& scale, double value) {
-    const Rect plot = layout.plot_frame();
-    if (layout.context.model.horizontal) return plot.x + scale.value_to_offset(value, plot.width);
-    return plot.y + plot.height - scale.value_to_offset(value, plot.height);
-}
-
 }  // namespace
 
-double level_value_pixel(const ChartLayout& layout, double value) {
-    return pixel_on_scale(layout, layout.value_scale, value);
-}
+double level_value_pixel(const ChartLayout& layout, double value) { return layout.value_scale.to_pixel(value); }
 
 std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const LevelLineOptions& line) {
     const ChartContext& context = layout.context;
@@ -31,10 +21,10 @@ std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const
     const ChartPaddings& bands = layout.paddings;
     double value = 0;
     double pixel = 0;
-    const std::optional<AxisScale> secondary = secondary_scale_for_line(context, line);
+    const ValueScale* secondary = settled_secondary_scale_for_line(layout, line);
     if (secondary && !model.horizontal) {
         value = clamped_level_line_value(line, secondary->min, secondary->max);
-        pixel = pixel_on_scale(layout, *secondary, value);
+        pixel = secondary->to_pixel(value);
     } else {
         value = clamped_level_line_value(line, layout.value_scale.min, layout.value_scale.max);
         pixel = level_value_pixel(layout, value);

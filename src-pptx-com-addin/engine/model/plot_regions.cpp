@@ -62,11 +62,11 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
     FreeTextBox box;
     box.id = *item.id;
     if (item.full_chart) {
-        box.x = *fx * context.model.canvas_width;
-        box.y = *fy * context.model.canvas_height;
+        box.box.x = *fx * context.model.canvas_width;
+        box.box.y = *fy * context.model.canvas_height;
     } else {
-        box.x = frame.x + frame.width * *fx;
-        box.y = frame.y + frame.height * *fy;
+        box.box.x = frame.x + frame.width * *fx;
+        box.box.y = frame.y + frame.height * *fy;
     }
     box.lines = html_text_to_lines(item.text.value_or(""));
 
@@ -75,10 +75,10 @@ std::optional<FreeTextBox> free_text_box_geometry(const ChartContext& context, c
     const double line_height = std::floor(pixel_size * 1.3636363636363638 + 0.5);
     const auto measured = context.text_boxes.text_box_heights.find(box.id);
     if (measured != context.text_boxes.text_box_heights.end())
-        box.height = measured->second;
+        box.box.height = measured->second;
     else
-        box.height = line_height * static_cast<double>(std::max<std::size_t>(box.lines.size(), 1));
-    box.width = item.width.value_or(720.0);
+        box.box.height = line_height * static_cast<double>(std::max<std::size_t>(box.lines.size(), 1));
+    box.box.width = item.width.value_or(720.0);
     return box;
 }
 

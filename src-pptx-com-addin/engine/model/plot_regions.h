@@ -61,7 +61,7 @@ ChartTextBoxes read_plot_regions(const Json& layout);
 struct FreeTextBox {
     std::string id;
     std::vector<std::string> lines;
-    double x = 0, y = 0, width = 0, height = 0;  // anchor and size, pixels
+    Rect box;  // anchor and size, pixels
     friend bool operator==(const FreeTextBox&, const FreeTextBox&) = default;
 };
 

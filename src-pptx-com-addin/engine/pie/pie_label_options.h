@@ -35,7 +35,7 @@ enum class PieDataLabelFitKind { None, DoesNotFit, Fits };
 struct PieDataLabelFit {
     PieDataLabelFitKind kind = PieDataLabelFitKind::None;
     std::string text;
-    PieBox box;  // when it fits: top-left relative to the pie centre
+    Rect box;  // when it fits: top-left relative to the pie centre
 };
 
 // Tries the label's box (text width + 2 by height + 1) centred at 80 % and

@@ -140,9 +140,9 @@ Result<std::vector<PlacedPieLabel>> place_pie_labels(const text::TextMetrics& me
         state.size = {w.fitted.width, w.fitted.height};
         state.group = s.slice;
         state.lane = CircleLane{cx, cy, r + std::hypot(s.dx, s.dy), w.side};
-        const PieBox& preferred = stacked[i].label_box;
-        state.preferred = PreferredOffset{preferred.left + w.fitted.width / 2 - x0,
-                                          preferred.top + w.fitted.height / 2 - w.anchor_y, true};
+        const Rect& preferred = stacked[i].label_box;
+        state.preferred = PreferredOffset{preferred.x + w.fitted.width / 2 - x0,
+                                          preferred.y + w.fitted.height / 2 - w.anchor_y, true};
     }
 
     // Step 2: free placement; should it fail, labels stay at their stacked places.

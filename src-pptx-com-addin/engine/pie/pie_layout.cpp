@@ -100,8 +100,8 @@ std::optional<DrawElement> pie_data_label_element(const text::TextMetrics& metri
     DrawElement element;
     element.id = "dataLabel-0-" + index_key(slice.index);
     element.kind = ElementKind::DataLabel;
-    element.x = (g.cx + dx + fit.box.left) * kPointsPerPixel;
-    element.y = (g.cy + dy + fit.box.top) * kPointsPerPixel;
+    element.x = (g.cx + dx + fit.box.x) * kPointsPerPixel;
+    element.y = (g.cy + dy + fit.box.y) * kPointsPerPixel;
     element.width = fit.box.width * kPointsPerPixel;
     element.height = fit.box.height * kPointsPerPixel;
     element.series = slice.index;
@@ -178,8 +178,8 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
         DrawElement text;
         text.id = "seriesLabel-" + index_key(label.slice);
         text.kind = ElementKind::DataLabel;
-        text.x = label.box.left * kPointsPerPixel;
-        text.y = label.box.top * kPointsPerPixel;
+        text.x = label.box.x * kPointsPerPixel;
+        text.y = label.box.y * kPointsPerPixel;
         text.width = label.box.width * kPointsPerPixel;
         text.height = label.box.height * kPointsPerPixel;
         text.text = read_font_style(label.text, series_labels, label.right ? "left" : "right");

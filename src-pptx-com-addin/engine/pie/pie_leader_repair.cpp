@@ -39,7 +39,7 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (labels[i].side == side && !labels[i].manual && labels[i].leader.size() == 3) members.push_back(i);
     std::stable_sort(members.begin(), members.end(), [&](std::size_t a, std::size_t b) {
-        return total_order_less(labels[a].box.top, labels[b].box.top);
+        return total_order_less(labels[a].box.y, labels[b].box.y);
     });
     const std::size_t n = members.size();
     struct Reroute {
@@ -67,7 +67,7 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
                 bool outside = false;
                 for (std::size_t m : group) {
                     const PlacedPieLabel& label = labels[m];
-                    const double middle = label.box.top + label.box.height / 2;
+                    const double middle = label.box.y + label.box.height / 2;
                     const double old_end = label.leader[2].x;
                     double end = side > 0 ? std::max(old_end, elbow) : std::min(old_end, elbow);
                     if (std::isnan(end)) end = old_end;
@@ -86,7 +86,7 @@ void repair_pie_leader_crossings(std::vector<PlacedPieLabel>& labels, double sid
             if (!chosen) continue;
             for (std::size_t g = 0; g < group.size(); ++g) {
                 labels[group[g]].leader = std::move((*chosen)[g].leader);
-                labels[group[g]].box.left = (*chosen)[g].left;
+                labels[group[g]].box.x = (*chosen)[g].left;
             }
             changed = true;
         }

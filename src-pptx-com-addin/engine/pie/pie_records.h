@@ -71,7 +71,7 @@ struct PlacedPieLabel {
     std::string text;
     std::vector<PiePoint> leader;  // 2, 3 or 4 points, slice to label
     std::uint32_t slice = 0;
-    PieBox box;
+    Rect box;
     double side = 1;
     double gap = 0;
     bool right = true;

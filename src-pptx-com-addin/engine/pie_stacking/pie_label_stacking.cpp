@@ -90,19 +90,19 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
 
             double d = kStackRun;
             if (previous) {
-                const PieBox& pe = previous->extent;
-                const double bound = quarter.up ? pe.top - g : pe.top + pe.height + g;
+                const Rect& pe = previous->extent;
+                const double bound = quarter.up ? pe.y - g : pe.y + pe.height + g;
                 const double stacked_y = std::isnan(bound) ? y : (quarter.up ? std::min(y, bound) : std::max(y, bound));
                 if (std::fabs(stacked_y - y) > hh && jumps < kStackMaxJumps) {
-                    y = quarter.up ? pe.top : pe.top + pe.height;
+                    y = quarter.up ? pe.y : pe.y + pe.height;
                     ++jumps;
                     d = kStackJumpRun;
                     const double box_near = s > 0 ? xr + kStackRun + g : xr - kStackRun - g;
                     const double box_far = box_near + s * seed->width;
                     const double x0 = std::min({label.anchor.x, xr, xr + kStackRun * s, box_near, box_far});
                     const double x1 = std::max({label.anchor.x, xr, xr + kStackRun * s, box_near, box_far});
-                    const bool overlaps_y = y - hh < pe.top + pe.height && y + hh > pe.top;
-                    const bool overlaps_x = x0 < pe.left + pe.width && x1 > pe.left;
+                    const bool overlaps_y = y - hh < pe.y + pe.height && y + hh > pe.y;
+                    const bool overlaps_x = x0 < pe.x + pe.width && x1 > pe.x;
                     if (overlaps_y && overlaps_x) d = pe.width + previous->elbow_length + 10;
                 } else {
                     y = stacked_y;
@@ -112,22 +112,22 @@ std::vector<StackedPieLabel> stack_pie_labels(const std::vector<PieLabelSeed>& s
             place_stacked_pie_box(label, *seed, xr, y, d, s);
 
             if (previous) {
-                const PieBox& q_box = previous->label_box;
-                const PieBox& box = label.label_box;
-                if (box.top < q_box.top + q_box.height + kStackBoxGap && box.left < q_box.left + q_box.width &&
-                    box.top + box.height + kStackBoxGap > q_box.top && box.left + box.width > q_box.left) {
-                    y = quarter.up ? q_box.top - kStackBoxGap - hh : q_box.top + q_box.height + kStackBoxGap + hh;
+                const Rect& q_box = previous->label_box;
+                const Rect& box = label.label_box;
+                if (box.y < q_box.y + q_box.height + kStackBoxGap && box.x < q_box.x + q_box.width &&
+                    box.y + box.height + kStackBoxGap > q_box.y && box.x + box.width > q_box.x) {
+                    y = quarter.up ? q_box.y - kStackBoxGap - hh : q_box.y + q_box.height + kStackBoxGap + hh;
                     place_stacked_pie_box(label, *seed, xr, y, d, s);
                 }
             }
 
             if (limit.apply) {
-                const PieBox& e = label.extent;
-                if (s > 0 && e.left + e.width > limit.right) {
-                    d = std::max(d + (limit.right - (e.left + e.width)), kStackShortestRun);
+                const Rect& e = label.extent;
+                if (s > 0 && e.x + e.width > limit.right) {
+                    d = std::max(d + (limit.right - (e.x + e.width)), kStackShortestRun);
                     place_stacked_pie_box(label, *seed, xr, y, d, s);
-                } else if (s < 0 && e.left < limit.left) {
-                    d = std::max(d + (e.left - limit.left), kStackShortestRun);
+                } else if (s < 0 && e.x < limit.left) {
+                    d = std::max(d + (e.x - limit.left), kStackShortestRun);
                     place_stacked_pie_box(label, *seed, xr, y, d, s);
                 }
             }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+
 namespace kg::chart {
 
 // One outside label before stacking.
@@ -24,19 +26,14 @@ struct PiePoint {
     friend bool operator==(const PiePoint&, const PiePoint&) = default;
 };
 
-struct PieBox {
-    double left = 0, top = 0, width = 0, height = 0;
-    friend bool operator==(const PieBox&, const PieBox&) = default;
-};
-
 // An outside label after the quick quadrant stacking.
 struct StackedPieLabel {
     std::uint32_t slice = 0;
     PiePoint text_point;        // near edge x, middle y
     double elbow_length = 20;   // the leader's horizontal run
     PiePoint anchor, elbow, leader_end;
-    PieBox label_box;
-    PieBox extent;  // bounding box of anchor, elbow, leader end and label box
+    Rect label_box;
+    Rect extent;  // bounding box of anchor, elbow, leader end and label box
     bool right = true;
 };
 

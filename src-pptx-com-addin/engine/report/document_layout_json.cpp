@@ -22,7 +22,7 @@ namespace {
 Json tick_list(const AxisScale& scale) {
     Json ticks = Json::array();
     // Values only: pixels need the plot frame, which the full build settles.
-    for (const TickPixel& t : tick_values(scale, Rect{}, false)) {
+    for (const TickPixel& t : ValueScale::on_plot(scale, Rect{}, false).ticks()) {
         ticks.push_back(t.value);
     }
     return ticks;
@@ -71,7 +71,8 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
         out.update(edge_bands_and_blocks_json(layout, metrics, nullptr));
         return out;
     }
-    const AxisScale scale = step ? layout_value_axis_with_breaks(model, true, *step) : layout.value_scale;
+    const AxisScale scale =
+        step ? layout_value_axis_with_breaks(model, true, *step) : static_cast<const AxisScale&>(layout.value_scale);
     Json axis = scale_json(scale);
     const AxisSamples samples = primary_axis_samples(model);
     const auto [data_min, data_max] = value_data_range(samples);
@@ -83,7 +84,7 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};
 
     out["valueAxis"] = std::move(axis);
-    if (auto secondary = secondary_axis_scale(layout.context)) {
+    if (const std::optional<ValueScale>& secondary = layout.secondary_scale) {
         out["secondaryValueAxis"] = scale_json(*secondary);
     }
     if (model.stacking_mode == StackingMode::Waterfall) out["waterfall"] = waterfall_json(model);

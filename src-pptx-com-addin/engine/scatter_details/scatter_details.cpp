@@ -117,7 +117,7 @@ void add_scatter_text_box_obstacles(const ChartLayout& layout, const Rect& plot,
     for (const FreeTextBox& box : shown_free_text_boxes(layout.context, plot)) {
         LabelObstacle obstacle;
         obstacle.kind = 4;
-        obstacle.rect = LabelBox{box.x - 4, box.y - 4, box.x + box.width + 4, box.y + box.height + 4};
+        obstacle.rect = LabelBox{box.box.x - 4, box.box.y - 4, box.box.x + box.box.width + 4, box.box.y + box.box.height + 4};
         obstacles.push_back(obstacle);
     }
 }

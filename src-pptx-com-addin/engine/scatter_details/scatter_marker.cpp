@@ -40,7 +40,7 @@ std::optional<MarkerFootprint> layout_scatter_marker(const ChartLayout& layout, 
     const Rect plot = layout.plot_frame();
     const AxisScale nice = nice_axis_scale(*layout.paddings.scatter_scale);
     const double px = plot.x + nice.value_to_offset(point.x, plot.width);
-    const double py = plot.y + plot.height - layout.value_scale.value_to_offset(point.y, plot.height);
+    const double py = ValueScale::on_plot(layout.value_scale, plot, false).to_pixel(point.y);
     // A scale that cannot place the point (an unusable plot) draws nothing for it.
     if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
 

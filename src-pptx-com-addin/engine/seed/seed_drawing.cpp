@@ -92,8 +92,8 @@ void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const S
 
 void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
     for (const FreeTextBox& box : shown_free_text_boxes(layout.context, layout.plot_frame())) {
-        DrawElement e = seed_element("textbox:" + box.id, ElementKind::TextBox, box.x - 4, box.y - 4, box.width + 8,
-                                     box.height + 8);
+        DrawElement e = seed_element("textbox:" + box.id, ElementKind::TextBox, box.box.x - 4, box.box.y - 4,
+                                     box.box.width + 8, box.box.height + 8);
         e.key = box.id;
         std::string joined;
         for (const std::string& line : box.lines) joined += line;
@@ -172,8 +172,10 @@ std::vector<DrawElement> seed_detail_elements(const ChartLayout& layout, const t
     return build_chart_details(layout, metrics);
 }
 
-// Step 11, one frame per annotation shape of `layout_annotations`.
+// Step 11, one frame per annotation shape: those the layout holds, else
+// those of `layout_annotations`.
 std::vector<DrawElement> seed_annotation_frames(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    if (layout.annotations) return annotation_shape_elements(*layout.annotations);
     return annotation_shape_elements(layout_annotations(layout, metrics));
 }
 

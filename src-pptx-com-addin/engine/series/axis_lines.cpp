@@ -44,7 +44,7 @@ AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
 
 // Tick pixels of the first value-axis label set on a side.
 std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, Side side) {
-    const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame()};
+    const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame(), &layout.secondary_scale};
     for (const ValueAxisLabelSet& set : value_axes_layout(frame)) {
         if (set.side != side) continue;
         std::vector<double> ticks;
@@ -62,7 +62,7 @@ void add_top_axis(const ChartLayout& layout, std::vector<DrawElement>& out) {
     const Rect p = layout.plot_frame();
     out.push_back(furniture_axis_line(Side::Top, o, p.x, p.y, p.x + p.width, p.y));
     if (!o.ticks_shown) return;
-    const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
+    const std::vector<TickPixel> ticks = ValueScale::on_plot(layout.value_scale, p, true).ticks();
     for (std::size_t i = 0; i < ticks.size(); ++i)
         out.push_back(furniture_tick_mark(Side::Top, i, o, ticks[i].pixel, p.y - o.tick_length, ticks[i].pixel, p.y));
 }
@@ -77,7 +77,7 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
     const AxisScale& scale = layout.value_scale;
     double zero = p.y + p.height;
     if (scale.max > scale.min)
-        zero = furniture_clamp_between(p.y + p.height - scale.value_to_offset(0, p.height), p.y, p.y + p.height);
+        zero = furniture_clamp_between(ValueScale::on_plot(scale, p, false).to_pixel(0), p.y, p.y + p.height);
     if (bottom.shown) out.push_back(furniture_axis_line(Side::Bottom, bottom, p.x, zero, p.x + p.width, zero));
 
     const bool continuous = layout.paddings.scatter_scale.has_value();
@@ -99,7 +99,7 @@ void add_vertical_axes(const ChartLayout& layout, std::vector<DrawElement>& out)
         }
     }
     if (bottom.shown && bottom.ticks_shown && continuous) {
-        const std::vector<TickPixel> ticks = tick_values(*layout.paddings.scatter_scale, p, true);
+        const std::vector<TickPixel> ticks = ValueScale::on_plot(*layout.paddings.scatter_scale, p, true).ticks();
         const double base = p.y + p.height;
         for (std::size_t i = 0; i < ticks.size(); ++i)
             out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
@@ -113,7 +113,7 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
     const AxisLineOptions bottom = furniture_side_options(layout, Side::Bottom);
     if (left.shown) {
         const double zero =
-            furniture_clamp_between(value_pixel(layout.value_scale, p, true, 0), p.x, p.x + p.width);
+            furniture_clamp_between(ValueScale::on_plot(layout.value_scale, p, true).to_pixel(0), p.x, p.x + p.width);
         out.push_back(furniture_axis_line(Side::Left, left, zero, p.y, zero, p.y + p.height));
         if (left.ticks_shown) {
             const std::vector<double> ys = category_boundaries_px(layout.context, p.y, p.y + p.height);
@@ -125,7 +125,7 @@ void add_horizontal_axes(const ChartLayout& layout, std::vector<DrawElement>& ou
         const double base = p.y + p.height;
         out.push_back(furniture_axis_line(Side::Bottom, bottom, p.x, base, p.x + p.width, base));
         if (bottom.ticks_shown) {
-            const std::vector<TickPixel> ticks = tick_values(layout.value_scale, p, true);
+            const std::vector<TickPixel> ticks = ValueScale::on_plot(layout.value_scale, p, true).ticks();
             for (std::size_t i = 0; i < ticks.size(); ++i)
                 out.push_back(furniture_tick_mark(Side::Bottom, i, bottom, ticks[i].pixel, base, ticks[i].pixel,
                                         base + bottom.tick_length));

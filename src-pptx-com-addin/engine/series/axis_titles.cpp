@@ -53,10 +53,10 @@ std::vector<DrawElement> build_axis_titles(const ChartContext& context, const Re
         e.key = "axisTitle";
         e.kind = ElementKind::AxisTitle;
         e.side = side;
-        e.x = box.x * kPointsPerPixel;
-        e.y = box.y * kPointsPerPixel;
-        e.width = box.width * kPointsPerPixel;
-        e.height = box.height * kPointsPerPixel;
+        e.x = box.rect.x * kPointsPerPixel;
+        e.y = box.rect.y * kPointsPerPixel;
+        e.width = box.rect.width * kPointsPerPixel;
+        e.height = box.rect.height * kPointsPerPixel;
         const Json& style = axis_title_style(context.model, side);
         e.text = read_font_style(std::move(text), text_options_with_markup_color(style), "center");
         e.text->rotation = rotation;

@@ -171,20 +171,20 @@ bool restyle_text_box(const SeedWalk& walk, DrawElement& e) {
     const Json& style = item ? free_text_style(walk.context.model, item->index) : kNoStyle;
 
     e.id = "textBox-" + box->id;
-    e.x = box->x * kPointsPerPixel;
-    e.y = box->y * kPointsPerPixel;
-    e.width = box->width * kPointsPerPixel;
-    e.height = box->height * kPointsPerPixel;
+    e.x = box->box.x * kPointsPerPixel;
+    e.y = box->box.y * kPointsPerPixel;
+    e.width = box->box.width * kPointsPerPixel;
+    e.height = box->box.height * kPointsPerPixel;
     const double f = d.font_size ? *d.font_size * 4 / 3 : kTextBoxFontPx;
     const std::string family = d.font_family.value_or("Arial");
     const text::WidthCallback measure = text::text_width_callback(walk.metrics, f, family);
     std::vector<std::string> lines;
     for (const std::string& line : box->lines)
-        for (std::string& wrapped : text::wrap_line_to_width(line, box->width, measure))
+        for (std::string& wrapped : text::wrap_line_to_width(line, box->box.width, measure))
             lines.push_back(std::move(wrapped));
     const double h = std::floor(0.5 + f * 15 / 11);
     const double needed = h * static_cast<double>(lines.size());
-    if (needed > box->height) e.height = needed * kPointsPerPixel;
+    if (needed > box->box.height) e.height = needed * kPointsPerPixel;
     e.text = read_font_style(joined_text_lines(lines), style, d.text_align.value_or("left"));
     return true;
 }

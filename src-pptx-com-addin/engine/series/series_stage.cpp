@@ -39,7 +39,9 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
     const AxisScale& scale = layout.value_scale;
     append_stage_list(drawing, build_axis_titles(context, plot, parts.axis_titles, metrics));
     append_stage_list(drawing, build_waterfall_connectors(context, scale, plot));
-    append_stage_list(drawing, build_axis_lines(layout));
+    // A pie draws no axes: it takes the road of its own, without axis lines.
+    const bool pie = context.model.pie_like;
+    if (!pie) append_stage_list(drawing, build_axis_lines(layout));
 
     const bool horizontal = context.model.horizontal;
     if (!horizontal) append_stage_list(drawing, std::move(parts.size_key));
@@ -53,7 +55,7 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
     append_stage_list(series, build_line_series(context, scale, plot));
     if (!horizontal) append_stage_list(series, layout_leadlines(context, scale, plot, drawing, metrics));
     insert_before_labels(drawing, std::move(series));
-    if (!horizontal) append_stage_list(drawing, build_right_axis_line(layout));
+    if (!horizontal && !pie) append_stage_list(drawing, build_right_axis_line(layout));
 }
 
 }  // namespace kg::chart

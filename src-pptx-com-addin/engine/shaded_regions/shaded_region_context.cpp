@@ -123,7 +123,7 @@ std::optional<ShadedRegionContext> shaded_region_context(const ChartLayout& layo
     const double value_end = out.horizontal ? out.plot_right : out.plot_top;
     out.primary = AxisPixelMapping{layout.value_scale, value_start, value_end};
     if (secondary_axis_enabled(model)) {
-        if (auto scale = secondary_axis_scale(layout.context)) out.secondary = AxisPixelMapping{*scale, value_start, value_end};
+        if (const std::optional<ValueScale>& scale = layout.secondary_scale) out.secondary = AxisPixelMapping{*scale, value_start, value_end};
     }
     if (categories && model.category_count() > 0) {
         out.category_bands = out.horizontal ? region_category_bands(model, out.plot_top, out.plot_bottom)

@@ -36,8 +36,9 @@ struct LaidOutArrowChart {
     }
     static ChartLayout lay_out(ChartContext context) {
         ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
-        AxisScale scale = paddings.value_scale;
-        return ChartLayout{std::move(context), std::move(scale), std::move(paddings), {}};
+        ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+        settle_value_scales(layout);
+        return layout;
     }
 
     ArrowAnchorInputs inputs(std::vector<Rect> obstacles = {}) const {

@@ -1,7 +1,12 @@
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/category_value_point.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,7 +105,7 @@ TEST(TickValues, ToleranceKeepsTheLastTick) {
     // 0.3 / 0.1 is 2.9999999999999996 in double precision.
     AxisScale s = scale_of_range(0, 0.3, 0.1);
     EXPECT_EQ(tick_count(s), 4u);
-    auto ticks = tick_values(s, Rect{10, 20, 300, 200}, false);
+    auto ticks = ValueScale::on_plot(s, Rect{10, 20, 300, 200}, false).ticks();
     ASSERT_EQ(ticks.size(), 4u);
     EXPECT_EQ(ticks[0], (TickPixel{0, 220}));
     EXPECT_DOUBLE_EQ(ticks[3].value, 0.30000000000000004);
@@ -108,14 +113,14 @@ TEST(TickValues, ToleranceKeepsTheLastTick) {
 }
 
 TEST(TickValues, HorizontalChartsRunAlongX) {
-    auto ticks = tick_values(scale_of_range(-20, 40, 20), Rect{10, 20, 300, 200}, true);
+    auto ticks = ValueScale::on_plot(scale_of_range(-20, 40, 20), Rect{10, 20, 300, 200}, true).ticks();
     EXPECT_EQ(ticks, (std::vector<TickPixel>{{-20, 10}, {0, 110}, {20, 210}, {40, 310}}));
 }
 
 TEST(TickValues, TicksInBreaksAreLeftOut) {
     AxisScale s = scale_of_range(0, 100, 10, {{20, 40, 4}, {59.9999999999, 65, 4}});
     std::vector<double> values;
-    for (const TickPixel& t : tick_values(s, Rect{0, 0, 100, 100}, true)) values.push_back(t.value);
+    for (const TickPixel& t : ValueScale::on_plot(s, Rect{0, 0, 100, 100}, true).ticks()) values.push_back(t.value);
     EXPECT_EQ(values, (std::vector<double>{0, 10, 50, 70, 80, 90, 100}));
 }
 
@@ -123,7 +128,7 @@ TEST(TickValues, NoTicksForDegenerateScales) {
     for (AxisScale s : {scale_of_range(0, 0, 10), scale_of_range(0, 10, 0), scale_of_range(0, 10, -1),
                         scale_of_range(0, 10, NAN), scale_of_range(10, 0, 1), scale_of_range(0, INFINITY, 1)}) {
         EXPECT_EQ(tick_count(s), 0u);
-        EXPECT_TRUE(tick_values(s, Rect{0, 0, 100, 100}, false).empty());
+        EXPECT_TRUE(ValueScale::on_plot(s, Rect{0, 0, 100, 100}, false).ticks().empty());
     }
 }
 
@@ -143,6 +148,92 @@ TEST(TickCap, TinyStepsAreWidenedOrRefused) {
     EXPECT_EQ(cap_tick_step(1, 0), 1);
     EXPECT_EQ(cap_tick_step(1, NAN), 1);
     EXPECT_EQ(cap_tick_step(0, 100), 0);
+}
+
+struct InvertCase {
+    std::string name;
+    ValueScale scale;
+    std::vector<double> values;
+};
+
+// invert(to_pixel(v)) == v within rounding, inside and outside the range, on
+// every kind of value axis the charts lay out.
+TEST(ValueScale, InvertUndoesToPixel) {
+    const Rect plot{50, 20, 400, 300};
+    const std::vector<AxisBreak> one_break{{40, 60, 10}};
+    const std::vector<AxisBreak> two_breaks{{100, 900, 8}, {1200, 4000, 4}};
+    const std::vector<InvertCase> cases{
+        {"linear vertical", ValueScale::on_plot(scale_of_range(0, 100, 20), plot, false), {0, 12.5, 50, 100, -30, 170}},
+        {"linear horizontal", ValueScale::on_plot(scale_of_range(-40, 60, 20), plot, true), {-40, 0, 33.3, 60, 99}},
+        {"secondary", ValueScale::on_plot(scale_of_range(-5, 25, 5), plot, false), {-5, 0, 7.25, 25, 40}},
+        {"broken vertical", ValueScale::on_plot(scale_of_range(0, 100, 10, one_break), plot, false),
+         {0, 20, 39, 61, 80, 100, -10, 120}},
+        {"broken horizontal, two breaks", ValueScale::on_plot(scale_of_range(0, 5000, 500, two_breaks), plot, true),
+         {0, 50, 99, 901, 1100, 4001, 4800, 5000, 5600}},
+        {"100 %", ValueScale::on_plot(scale_of_range(0, 100, 10), plot, false), {0, 1.0 / 3, 33.333, 66.7, 100}},
+        {"span, vertical", ValueScale::on_span(scale_of_range(0, 100, 10, one_break), 500, 90, false), {0, 50, 100, -5}},
+        {"span, horizontal broken", ValueScale::on_span(scale_of_range(0, 100, 10, one_break), 0, 410, true),
+         {0, 30, 61, 100, 130}},
+    };
+    for (const InvertCase& c : cases) {
+        for (double v : c.values) {
+            const double px = c.scale.to_pixel(v);
+            EXPECT_NEAR(c.scale.invert(px), v, 1e-9 * std::max(1.0, std::fabs(v))) << c.name << " at " << v;
+        }
+    }
+}
+
+TEST(ValueScale, PixelsOnThePlotAndAcrossBreaks) {
+    const ValueScale up = ValueScale::on_plot(scale_of_range(0, 100, 20), Rect{50, 20, 400, 300}, false);
+    EXPECT_EQ(up.to_pixel(0), 320);  // the plot bottom
+    EXPECT_EQ(up.to_pixel(100), 20);
+    const ValueScale across = ValueScale::on_plot(scale_of_range(0, 100, 10, {{40, 60, 10}}), Rect{0, 0, 410, 50}, true);
+    EXPECT_EQ(across.to_pixel(40), 200);
+    EXPECT_EQ(across.to_pixel(60), 210);
+    // A pixel in the gap gives the nearer end of the break.
+    EXPECT_EQ(across.invert(203), 40);
+    EXPECT_EQ(across.invert(208), 60);
+    // No tick in the break.
+    std::vector<double> ticks;
+    for (const TickPixel& t : across.ticks()) ticks.push_back(t.value);
+    EXPECT_EQ(ticks, (std::vector<double>{0, 10, 20, 30, 70, 80, 90, 100}));
+}
+
+// While the paddings are worked out: horizontal charts follow the breaks,
+// vertical ones take a straight proportion of the span.
+TEST(ValueScale, SpanPositions) {
+    const AxisScale broken = scale_of_range(0, 100, 10, {{40, 60, 10}});
+    const ValueScale across = ValueScale::on_span(broken, 0, 410, true);
+    for (auto [v, p] : {std::pair{40.0, 200.0}, {60.0, 210.0}, {100.0, 410.0}, {50.0, 250.0}})
+        EXPECT_DOUBLE_EQ(across.to_pixel(v), p) << v;
+    const ValueScale up = ValueScale::on_span(broken, 500, 90, false);
+    for (auto [v, p] : {std::pair{0.0, 500.0}, {40.0, 336.0}, {50.0, 295.0}, {100.0, 90.0}})
+        EXPECT_DOUBLE_EQ(up.to_pixel(v), p) << v;
+    const ValueScale straight = ValueScale::on_span(scale_of_range(0, 100, 10), 0, 410, true);
+    EXPECT_DOUBLE_EQ(straight.to_pixel(40), 164);
+    EXPECT_DOUBLE_EQ(straight.to_pixel(150), 615);  // extrapolated
+    EXPECT_DOUBLE_EQ(straight.to_pixel(-50), -205);
+}
+
+TEST(ValueScale, DegenerateScalesStayFinite) {
+    const ValueScale flat = ValueScale::on_plot(scale_of_range(5, 5, 1), Rect{0, 0, 100, 100}, false);
+    EXPECT_EQ(flat.to_pixel(7), 100);
+    EXPECT_EQ(flat.invert(40), 5);
+    const ValueScale span = ValueScale::on_span(scale_of_range(0, 0, 1), 500, 90, false);
+    EXPECT_EQ(span.to_pixel(3), 500);
+    const ValueScale empty = ValueScale::on_span(scale_of_range(0, 100, 10), 75, 75, true);
+    EXPECT_EQ(empty.to_pixel(50), 75);
+    EXPECT_EQ(empty.invert(75), 0);
+}
+
+TEST(CategoryValuePoint, LinePointsOnBothOrientations) {
+    const AxisScale scale = scale_of_range(0, 100, 10);
+    CategoryValuePoint vertical(scale, Rect{10, 20, 300, 200}, false, {50, 150});
+    EXPECT_EQ(vertical(1, 25.0), (LinePoint{1, 150, 170, 25}));
+    EXPECT_FALSE(vertical(0, std::nullopt));
+    EXPECT_FALSE(vertical(2, 25.0));  // no coordinate for category 2
+    CategoryValuePoint horizontal(scale, Rect{10, 20, 300, 200}, true, {50, 150});
+    EXPECT_EQ(horizontal(0, 50.0), (LinePoint{0, 160, 50, 50}));
 }
 
 }  // namespace

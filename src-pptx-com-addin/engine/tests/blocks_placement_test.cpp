@@ -128,8 +128,8 @@ TEST(AxisTitleBoxes, FromTheTitleSpans) {
     edges.left = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"leftTitleLeftOffset", 5, 1}, {"leftTitle", 17.6, 1}});
     const std::vector<AxisTitleBox> boxes = layout_axis_titles(state, edges);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], (AxisTitleBox{Side::Left, 9, 60, 17.6, 300}));
-    EXPECT_EQ(boxes[1], (AxisTitleBox{Side::Bottom, 100, 450, 600, 17.6}));  // no span: at the canvas edge
+    EXPECT_EQ(boxes[0], (AxisTitleBox{Side::Left, {9, 60, 17.6, 300}}));
+    EXPECT_EQ(boxes[1], (AxisTitleBox{Side::Bottom, {100, 450, 600, 17.6}}));  // no span: at the canvas edge
     EXPECT_TRUE(layout_axis_titles(band_state_of(blocks_context({})), edges).empty());
 }
 

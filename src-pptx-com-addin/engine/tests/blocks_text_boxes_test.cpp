@@ -270,10 +270,10 @@ TEST(FreeTextBoxMarkup, DivLinesSetItsHeight) {
                        {"positionRelativeTo", "fullChart"}, {"text", "<div>One</div><div>Two</div>"}};
     const std::optional<FreeTextBox> box = free_text_box_geometry(context, Rect{}, item);
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->height, 40);  // 2 x round(14.667 x 1.3636...)
-    EXPECT_EQ(box->x, 400);
-    EXPECT_EQ(box->y, 112.5);
-    EXPECT_EQ(box->width, 720);
+    EXPECT_EQ(box->box.height, 40);  // 2 x round(14.667 x 1.3636...)
+    EXPECT_EQ(box->box.x, 400);
+    EXPECT_EQ(box->box.y, 112.5);
+    EXPECT_EQ(box->box.width, 720);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // entry variants.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -137,6 +139,20 @@ TEST(BuildChart, ChartIdAndLevelLines) {
     const Result<ChartDrawing> numbered = build_plain(document);
     ASSERT_TRUE(numbered.ok());
     EXPECT_EQ(numbered->id, "chart");
+}
+
+// The seed's annotation frames and the drawn annotations come from one
+// layout of the annotations.
+TEST(BuildChart, AnnotationsAreLaidOutOncePerBuild) {
+    Json document = build_default_of("stackedBar");
+    document["annotations"]["levelLines"] = {{"a", {{"value", 10}}}};
+    document["annotations"]["cagrs"] = {{"0", {{"start", 0}, {"end", 2}}}};
+    document["annotations"]["differenceArrows"] = {{"1", {{"start", 0}, {"end", 1}}}};
+    const std::uint64_t before = annotation_layout_runs();
+    const Result<ChartDrawing> result = build_plain(document);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(annotation_layout_runs() - before, 1u);
+    EXPECT_TRUE(has_id_prefix(*result, "annotation-hll-line-a"));
 }
 
 TEST(BuildChart, ShadedRegionBodyComesRightAfterTheFrame) {

@@ -25,7 +25,7 @@ ChartLayout settled_layout(const Json& document) {
     ChartLayout layout;
     layout.context = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
     layout.paddings = measured_chart_paddings(layout.context);
-    layout.value_scale = layout.paddings.value_scale;
+    settle_value_scales(layout);
     return layout;
 }
 

@@ -44,12 +44,12 @@ inline ChartLayout details_layout(const Json& document, double min, double max, 
     scale.step = step;
     scale.positive_totals = std::move(positive);
     scale.negative_totals = std::move(negative);
-    layout.value_scale = scale;
     layout.paddings.value_scale = scale;
     layout.paddings.plot_left = plot.x;
     layout.paddings.plot_top = plot.y;
     layout.paddings.plot_width = plot.width;
     layout.paddings.plot_height = plot.height;
+    settle_value_scales(layout);
     return layout;
 }
 

@@ -32,10 +32,10 @@ inline void fix_plot_layout(ChartLayout& layout, double min, double max, double 
         p.top = bound_padding_band(50);
         p.bottom = bound_padding_band(50);
     }
-    layout.value_scale.min = min;
-    layout.value_scale.max = max;
-    layout.value_scale.step = step;
-    p.value_scale = layout.value_scale;
+    p.value_scale.min = min;
+    p.value_scale.max = max;
+    p.value_scale.step = step;
+    settle_value_scales(layout);
 }
 
 // The stack totals of the chart's own values, per category, into both scales.

@@ -98,10 +98,10 @@ TEST(PrimaryAxisLabelSet, TicksInBreaksAreLeftOut) {
 TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
     const ChartContext vertical = blocks_context({});
     const ChartContext horizontal = blocks_context({{"orientation", "horizontal"}});
-    EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 0), 420);
-    EXPECT_EQ(value_to_pixel({&vertical, scale(0, 10, 5), kPlot}, 5), 220);
-    EXPECT_EQ(value_to_pixel({&horizontal, scale(0, 10, 5), kPlot}, 0), 50);
-    EXPECT_EQ(value_to_pixel({&horizontal, scale(0, 10, 5), kPlot}, 10), 750);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, vertical.model.horizontal).to_pixel(0), 420);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, vertical.model.horizontal).to_pixel(5), 220);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, horizontal.model.horizontal).to_pixel(0), 50);
+    EXPECT_EQ(ValueScale::on_plot(scale(0, 10, 5), kPlot, horizontal.model.horizontal).to_pixel(10), 750);
 }
 
 TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {

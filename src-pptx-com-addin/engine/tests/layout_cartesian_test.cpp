@@ -44,11 +44,11 @@ TEST(CartesianLayout, ValuesMapOntoTheSettledPlot) {
         const Rect plot = layout->plot_frame();
         const AxisScale& scale = layout->value_scale;
         if (horizontal) {
-            EXPECT_DOUBLE_EQ(layout->value_to_pixel(scale.min), plot.x);
-            EXPECT_DOUBLE_EQ(layout->value_to_pixel(scale.max), plot.x + plot.width);
+            EXPECT_DOUBLE_EQ(layout->value_scale.to_pixel(scale.min), plot.x);
+            EXPECT_DOUBLE_EQ(layout->value_scale.to_pixel(scale.max), plot.x + plot.width);
         } else {
-            EXPECT_DOUBLE_EQ(layout->value_to_pixel(scale.min), plot.y + plot.height);
-            EXPECT_DOUBLE_EQ(layout->value_to_pixel(scale.max), plot.y);
+            EXPECT_DOUBLE_EQ(layout->value_scale.to_pixel(scale.min), plot.y + plot.height);
+            EXPECT_DOUBLE_EQ(layout->value_scale.to_pixel(scale.max), plot.y);
         }
     }
 }

@@ -55,7 +55,7 @@ PlotEdgeState settled(double start = kSpanStart, double end = kSpanEnd) {
     return state;
 }
 
-LevelArrowEdges room(const ChartContext& ctx, const PlotEdgeState& previous = settled()) {
+PerSide<double> room(const ChartContext& ctx, const PlotEdgeState& previous = settled()) {
     return layout_level_arrows(ctx, text::TextMetrics{}, previous, kMin, kMax, EdgeBand{}, EdgeBand{});
 }
 
@@ -87,7 +87,7 @@ TEST(LevelArrowEdges, EndArrowsByPositionIndex) {
         const auto ctx = context_of(stacked({{"a", arrow(columns, c.index)}}));
         const double p = std::ceil(box(ctx, "a", 10, 80).width);
         ASSERT_GT(p, 0);
-        EXPECT_EQ(room(ctx), (LevelArrowEdges{c.start ? p : 0, c.far ? p : 0, 0, 0}));
+        EXPECT_EQ(room(ctx), (PerSide<double>{.left = c.start ? p : 0, .right = c.far ? p : 0}));
     }
 }
 
@@ -115,7 +115,7 @@ TEST(LevelArrowEdges, HorizontalChartsFillTopAndBottom) {
     const Json columns = Json::array({{{"columnIndex", 0}}, {{"columnIndex", 2}}});
     const auto ctx = context_of(stacked({{"a", arrow(columns)}, {"b", arrow(columns, 0)}}, {{"orientation", "horizontal"}}));
     // The value axis runs along x: 0 to 800 px.
-    const LevelArrowEdges edges = room(ctx, settled(0, 800));
+    const PerSide<double> edges = room(ctx, settled(0, 800));
     EXPECT_EQ(edges.top, std::ceil(box(ctx, "b", 10, 80).height));
     EXPECT_EQ(edges.bottom, std::ceil(box(ctx, "a", 10, 80).height));
     EXPECT_EQ(edges.left + edges.right, 0);
@@ -148,7 +148,7 @@ TEST(LevelArrowEdges, ArrowsTakeNoRoomWithout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("no room without " + c.name);
-        EXPECT_EQ(room(context_of(c.doc), c.previous), LevelArrowEdges{});
+        EXPECT_EQ(room(context_of(c.doc), c.previous), PerSide<double>{});
     }
 }
 

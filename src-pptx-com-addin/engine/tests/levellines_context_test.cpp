@@ -42,7 +42,7 @@ ChartLayout hand_layout(const Json& doc) {
     p.right = band_of(100);
     p.top = band_of(50);
     p.bottom = band_of(50);
-    AxisScale& scale = layout.value_scale;
+    AxisScale& scale = p.value_scale;
     scale.min = 0;
     scale.max = 100;
     scale.step = 20;
@@ -56,7 +56,7 @@ ChartLayout hand_layout(const Json& doc) {
         scale.positive_totals.push_back(positive);
         scale.negative_totals.push_back(negative);
     }
-    p.value_scale = scale;
+    settle_value_scales(layout);
     return layout;
 }
 

@@ -30,8 +30,9 @@ const Json kLevelRows = Json::parse(R"([["S", 10, 20, 30], ["T", 5, 5, 5]])");
 ChartLayout level_layout(std::string_view type, Json options) {
     ChartContext context = layout_context(type, kLevelRows, std::move(options));
     ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
-    AxisScale scale = paddings.value_scale;
-    return ChartLayout{std::move(context), std::move(scale), std::move(paddings), {}};
+    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    settle_value_scales(layout);
+    return layout;
 }
 
 Json with_level_lines(Json lines, Json extra = Json::object()) {

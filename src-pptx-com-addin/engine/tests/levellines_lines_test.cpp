@@ -153,12 +153,16 @@ TEST(LevelLineLabels, SecondaryScaleAndTextFormat) {
     EXPECT_FALSE(secondary_scale_for_line(enabled, lines_test_line({{"value", 5}, {"rangeAxis", "secondaryrange"}})));
     EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary));
 
-    EXPECT_EQ(level_line_label_text(enabled, on_secondary, 5), "5 s");
-    EXPECT_EQ(level_line_label_text(enabled, plain, 5), "5 p");
-    EXPECT_EQ(level_line_label_text(disabled, on_secondary, 5), "5 p");
+    // The label takes the secondary format when the line has a secondary scale.
+    const auto text = [](const ChartContext& context, const LevelLineOptions& line) {
+        return level_line_label_text(context, line, 5, secondary_scale_for_line(context, line).has_value());
+    };
+    EXPECT_EQ(text(enabled, on_secondary), "5 s");
+    EXPECT_EQ(text(enabled, plain), "5 p");
+    EXPECT_EQ(text(disabled, on_secondary), "5 p");
     const LevelLineOptions own =
         lines_test_line({{"value", 5}, {"labelNumberFormatSpec", {{"customFormat", {{"postfix", " own"}}}}}});
-    EXPECT_EQ(level_line_label_text(enabled, own, 5), "5 own");
+    EXPECT_EQ(text(enabled, own), "5 own");
 }
 
 TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
@@ -168,7 +172,7 @@ TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
                      {"inside", {{"value", 123456789}, {"labelPositionIndex", 3}}}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 100, 0);
+    const PerSide<double> space = level_line_edge_space(metrics, 100, 0);
     // "100" and "7" measure 22.23444 and 7.41148 px at 13.33 px; 17 more,
     // up to whole pixels.
     EXPECT_EQ(space.right, 40);
@@ -184,7 +188,7 @@ TEST(LevelLineEdgeSpace, HorizontalChartsNeedTextHeight) {
     text::TextMetrics metrics;
     metrics.context = &ctx;
     // Uncached height round(s x 1.07); the larger label decides.
-    const LevelLineEdgeSpace space = level_line_edge_space(metrics, 0, 100);
+    const PerSide<double> space = level_line_edge_space(metrics, 0, 100);
     EXPECT_EQ(space.bottom, 43);  // 20 pt: 26.66 px x 1.07 = 28.53, 29 whole, + 14
     EXPECT_EQ(space.left + space.right + space.top, 0);
 }
@@ -193,8 +197,8 @@ TEST(LevelLineEdgeSpace, NoLinesNoRoom) {
     const auto ctx = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), LevelLineEdgeSpace{});
-    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), LevelLineEdgeSpace{});
+    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), PerSide<double>{});
+    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), PerSide<double>{});
 }
 
 }  // namespace

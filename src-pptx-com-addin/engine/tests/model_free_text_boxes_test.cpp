@@ -42,14 +42,14 @@ TEST(FreeTextBoxes, GeometryOnThePlotOrTheCanvas) {
     std::optional<FreeTextBox> box = free_text_box_geometry(context, plot, item);
     ASSERT_TRUE(box);
     // 11 pt: 44/3 px, lines of floor(44/3 x 15/11 + 0.5) = 20 px.
-    EXPECT_EQ(*box, (FreeTextBox{"a", {"One", "Two"}, 400, 125, 720, 40}));
+    EXPECT_EQ(*box, (FreeTextBox{"a", {"One", "Two"}, {400, 125, 720, 40}}));
 
     item.full_chart = true;
     item.width = 90;
     context.text_boxes.text_box_heights["a"] = 33;
     box = free_text_box_geometry(context, plot, item);
     ASSERT_TRUE(box);
-    EXPECT_EQ(*box, (FreeTextBox{"a", {"One", "Two"}, 400, 100, 90, 33}));
+    EXPECT_EQ(*box, (FreeTextBox{"a", {"One", "Two"}, {400, 100, 90, 33}}));
 
     item.top.reset();
     EXPECT_FALSE(free_text_box_geometry(context, plot, item));

@@ -40,19 +40,19 @@ TEST(FreeTextBox, AnchoredOnTheCanvasOrThePlotFrame) {
                        {"positionRelativeTo", "fullChart"}, {"text", "Hello"}};
     const std::optional<FreeTextBox> a = free_text_box_geometry(context, frame, full);
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->x, 400);
-    EXPECT_EQ(a->y, 112.5);
-    EXPECT_EQ(a->width, 720);
+    EXPECT_EQ(a->box.x, 400);
+    EXPECT_EQ(a->box.y, 112.5);
+    EXPECT_EQ(a->box.width, 720);
     EXPECT_EQ(a->lines, (std::vector<std::string>{"Hello"}));
-    EXPECT_EQ(a->height, 20);  // round(44/3 x 1.3636...) for the default size 11
+    EXPECT_EQ(a->box.height, 20);  // round(44/3 x 1.3636...) for the default size 11
 
     Json plot = full;
     plot["positionRelativeTo"] = "drawableChartArea";
     plot["width"] = 200;
     const FreeTextBox b = *free_text_box_geometry(context, frame, plot);
-    EXPECT_EQ(b.x, 100 + 600 * 0.5);
-    EXPECT_EQ(b.y, 50 + 300 * 0.25);
-    EXPECT_EQ(b.width, 200);
+    EXPECT_EQ(b.box.x, 100 + 600 * 0.5);
+    EXPECT_EQ(b.box.y, 50 + 300 * 0.25);
+    EXPECT_EQ(b.box.width, 200);
 }
 
 TEST(FreeTextBox, HeightFromTheLinesOrTheMeasuredHeight) {
@@ -61,19 +61,19 @@ TEST(FreeTextBox, HeightFromTheLinesOrTheMeasuredHeight) {
                        {"text", "<div>North</div><div><br></div><div>A &amp; B</div>"}};
     const FreeTextBox two = *free_text_box_geometry(context, {}, item);
     EXPECT_EQ(two.lines, (std::vector<std::string>{"North", "A & B"}));
-    EXPECT_EQ(two.height, 2 * 20);
+    EXPECT_EQ(two.box.height, 2 * 20);
 
     Json empty = item;
     empty["text"] = "";
-    EXPECT_EQ(free_text_box_geometry(context, {}, empty)->height, 20);  // counts as one line
+    EXPECT_EQ(free_text_box_geometry(context, {}, empty)->box.height, 20);  // counts as one line
 
     Json big = item;
     big["fontSize"] = 24;  // 32 px x 1.3636... = 43.6 -> 44
     big["text"] = "a<br>b<BR/>c";
-    EXPECT_EQ(free_text_box_geometry(context, {}, big)->height, 3 * 44);
+    EXPECT_EQ(free_text_box_geometry(context, {}, big)->box.height, 3 * 44);
 
     context.text_boxes.text_box_heights["t"] = 33;
-    EXPECT_EQ(free_text_box_geometry(context, {}, item)->height, 33);
+    EXPECT_EQ(free_text_box_geometry(context, {}, item)->box.height, 33);
 }
 
 TEST(FreeTextBox, ItemsWithoutIdOrFractionsHaveNoBox) {

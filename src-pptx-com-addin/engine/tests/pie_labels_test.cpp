@@ -52,9 +52,9 @@ TEST(PieStacking, FirstLabelOfAQuarterSitsOnTheRay) {
     EXPECT_NEAR(s.elbow.x, 315, 1e-9);
     EXPECT_NEAR(s.elbow.y, 200, 1e-9);
     EXPECT_NEAR(s.leader_end.x, 335, 1e-9);
-    EXPECT_NEAR(s.label_box.left, 337, 1e-9);  // the gap is 0.2 x the height
-    EXPECT_NEAR(s.label_box.top, 195, 1e-9);
-    EXPECT_NEAR(s.extent.left, 300, 1e-9);
+    EXPECT_NEAR(s.label_box.x, 337, 1e-9);  // the gap is 0.2 x the height
+    EXPECT_NEAR(s.label_box.y, 195, 1e-9);
+    EXPECT_NEAR(s.extent.x, 300, 1e-9);
     EXPECT_NEAR(s.extent.width, 87, 1e-9);
 
     // The side limit shortens the run, down to 5 px; without the flag nothing changes.
@@ -81,7 +81,7 @@ TEST(PieStacking, CloseLabelsJumpTwiceThenPush) {
     EXPECT_GT(s[2].elbow_length, 30);
     // After two jumps in a row the fourth is pushed below the third's extent.
     EXPECT_EQ(s[3].elbow_length, 20);
-    EXPECT_NEAR(s[3].elbow.y, s[2].extent.top + s[2].extent.height + 2, 1e-9);
+    EXPECT_NEAR(s[3].elbow.y, s[2].extent.y + s[2].extent.height + 2, 1e-9);
 }
 
 PlacedPieLabel placed_label(std::vector<PiePoint> leader, double left, double top, double side) {
@@ -106,7 +106,7 @@ TEST(PieCrossingRepair, CrossingLeadersTakeACommonElbow) {
     EXPECT_FALSE(pie_leaders_cross(repaired[0].leader, repaired[1].leader));
     // A's leader ended left of the column: it now ends there, its box follows.
     EXPECT_EQ(repaired[0].leader, (std::vector<PiePoint>{{130, 60}, {155, 105}, {155, 105}}));
-    EXPECT_EQ(repaired[0].box.left, 157);
+    EXPECT_EQ(repaired[0].box.x, 157);
     EXPECT_EQ(repaired[1].leader, right[1].leader);
 
     // The first try would push A's box past the area: nothing changes.
@@ -122,7 +122,7 @@ TEST(PieCrossingRepair, CrossingLeadersTakeACommonElbow) {
     repair_pie_leader_crossings(left, -1, 0, 400);
     EXPECT_FALSE(pie_leaders_cross(left[0].leader, left[1].leader));
     EXPECT_EQ(left[0].leader, (std::vector<PiePoint>{{270, 60}, {245, 105}, {245, 105}}));
-    EXPECT_EQ(left[0].box.left, 203);
+    EXPECT_EQ(left[0].box.x, 203);
     EXPECT_EQ(left[1].leader[2], (PiePoint{200, 125}));
 
     // Labels with a stored offset or other sides are left alone.
@@ -193,18 +193,18 @@ TEST(PiePlacement, LeaderRoutesOffsetsAndAngles) {
     const PlacedPieLabel below = place_one_label(Json::object(), kLabelsPi - 0.5, kLabelsPi + 0.1, kLabelsPi - 0.2);
     ASSERT_EQ(below.leader.size(), 2u);
     EXPECT_TRUE(below.right);
-    EXPECT_NEAR(below.leader[1].y, below.box.top - 2, 1e-9);
+    EXPECT_NEAR(below.leader[1].y, below.box.y - 2, 1e-9);
     const double ray_x = 400 + std::sin(0.2) * (below.leader[1].y - 225) / std::cos(0.2);
     EXPECT_NEAR(below.leader[1].x, ray_x, 1e-6);
-    EXPECT_GT(below.leader[1].x, below.box.left);
-    EXPECT_LT(below.leader[1].x, below.box.left + below.box.width);
+    EXPECT_GT(below.leader[1].x, below.box.x);
+    EXPECT_LT(below.leader[1].x, below.box.x + below.box.width);
 
     // Right of the pie: an elbow leader ending 0.2 x the height before the label.
     const PlacedPieLabel beside = place_one_label(Json::object(), 0.5, 2.5, 1.5);
     ASSERT_GE(beside.leader.size(), 3u);
     EXPECT_EQ(beside.box.height, 17);  // refitted: "South" at 12 pt in Arial is 14 + 3 px high
-    EXPECT_NEAR(beside.leader.back().x, beside.box.left - 0.2 * 17, 1e-9);
-    EXPECT_NEAR(beside.leader.back().y, beside.box.top + 8.5, 1e-9);
+    EXPECT_NEAR(beside.leader.back().x, beside.box.x - 0.2 * 17, 1e-9);
+    EXPECT_NEAR(beside.leader.back().y, beside.box.y + 8.5, 1e-9);
     EXPECT_FALSE(beside.manual);
 
     // An angle override strictly inside the slice starts the leader at the label angle.
@@ -219,7 +219,7 @@ TEST(PiePlacement, LeaderRoutesOffsetsAndAngles) {
     EXPECT_TRUE(stored.manual);
     EXPECT_FALSE(stored.right);
     EXPECT_EQ(stored.side, -1);
-    EXPECT_EQ(stored.box.left, 0);
+    EXPECT_EQ(stored.box.x, 0);
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST(PieDataLabelFit, RingAndSliceMargins) {
     ASSERT_EQ(fit.kind, PieDataLabelFitKind::Fits);
     EXPECT_EQ(fit.text, "45");
     EXPECT_EQ(fit.box.width, 17);
-    EXPECT_NEAR(fit.box.left, -8.5, 1e-9);
-    EXPECT_NEAR(fit.box.top + fit.box.height / 2, 80, 1e-9);
+    EXPECT_NEAR(fit.box.x, -8.5, 1e-9);
+    EXPECT_NEAR(fit.box.y + fit.box.height / 2, 80, 1e-9);
 
     // A ring of 3 px never holds a label.
     EXPECT_EQ(fit_pie_data_label(metrics, whole, {200, 200, 100, 97}).kind, PieDataLabelFitKind::DoesNotFit);

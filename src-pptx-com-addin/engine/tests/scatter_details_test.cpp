@@ -28,7 +28,9 @@ ChartLayout scatter_details_layout(const Json& document) {
     EXPECT_TRUE(model);
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    return ChartLayout{std::move(context), paddings.value_scale, std::move(paddings), {}};
+    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    settle_value_scales(layout);
+    return layout;
 }
 
 std::vector<DrawElement> scatter_details_of(const ChartLayout& layout) {

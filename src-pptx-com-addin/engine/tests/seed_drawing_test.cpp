@@ -23,7 +23,8 @@ ChartLayout seed_layout_of(const Json& document) {
     EXPECT_TRUE(model) << document.dump();
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context), paddings.value_scale, std::move(paddings), {}};
+    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    settle_value_scales(layout);
     return layout;
 }
 
@@ -168,10 +169,10 @@ TEST(SeedDrawing, FreeTextBoxes) {
     EXPECT_EQ(box.text->text, "NorthSouth");
     const std::optional<FreeTextBox> laid = free_text_box_geometry(layout.context, layout.plot_frame(), shown);
     ASSERT_TRUE(laid);
-    EXPECT_DOUBLE_EQ(box.x, (laid->x - 4) * 0.75);
-    EXPECT_DOUBLE_EQ(box.y, (laid->y - 4) * 0.75);
-    EXPECT_DOUBLE_EQ(box.width, (laid->width + 8) * 0.75);
-    EXPECT_DOUBLE_EQ(box.height, (laid->height + 8) * 0.75);
+    EXPECT_DOUBLE_EQ(box.x, (laid->box.x - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.y, (laid->box.y - 4) * 0.75);
+    EXPECT_DOUBLE_EQ(box.width, (laid->box.width + 8) * 0.75);
+    EXPECT_DOUBLE_EQ(box.height, (laid->box.height + 8) * 0.75);
     // Text boxes come after the blocks and before the segments.
     EXPECT_EQ(drawing.elements[2].id, "textbox:tb1");
 }

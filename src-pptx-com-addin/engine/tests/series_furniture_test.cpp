@@ -24,12 +24,12 @@ ChartLayout furniture_layout(const std::string& type, const Json& extra,
     scale.min = -10;
     scale.max = 10;
     scale.step = 5;
-    layout.value_scale = scale;
     layout.paddings.value_scale = scale;
     layout.paddings.plot_left = 50;
     layout.paddings.plot_top = 20;
     layout.paddings.plot_width = 400;
     layout.paddings.plot_height = 200;
+    settle_value_scales(layout);
     return layout;
 }
 
@@ -228,8 +228,8 @@ TEST(SeriesFurnitureTitles, TextRotationAndCap) {
     const ChartContext ctx = test::context_of(test::category_doc("stackedBar", test::numbered_labels(2), {{"A", 1, 2}}, extra));
     const text::TextMetrics metrics{&ctx, nullptr, nullptr};
     const Rect plot{50, 20, 120, 200};
-    const std::vector<AxisTitleBox> boxes{{Side::Left, 10, 20, 20, 200}, {Side::Right, 200, 20, 20, 200},
-                                          {Side::Bottom, 50, 250, 120, 20}};
+    const std::vector<AxisTitleBox> boxes{{Side::Left, {10, 20, 20, 200}}, {Side::Right, {200, 20, 20, 200}},
+                                          {Side::Bottom, {50, 250, 120, 20}}};
     const auto out = build_axis_titles(ctx, plot, boxes, metrics);
     EXPECT_EQ(furniture_ids(out), (std::vector<std::string>{"axisTitle-left", "axisTitle-right", "axisTitle-bottom"}));
 

@@ -262,7 +262,7 @@ TEST(SeriesRestyleTexts, TitlesTextBoxesAndDroppedElements) {
     marker.visible = 0;
     DrawElement legend_line = seed_element(ElementKind::Line, "legendLine-0");
     legend_line.visible = 0;
-    const std::vector<FreeTextBox> boxes{{"n1", {"one two three four five six seven eight nine ten"}, 100, 50, 60, 10}};
+    const std::vector<FreeTextBox> boxes{{"n1", {"one two three four five six seven eight nine ten"}, {100, 50, 60, 10}}};
     const auto out = restyled(test::category_doc("stackedBar", test::numbered_labels(1), {{"A", 1}}, extra),
                               {title, subtitle, seed_element(ElementKind::Annotation, "annotation:x"), box, orphan,
                                marker, legend_line},

@@ -23,12 +23,12 @@ namespace {
 ChartLayout stage_layout(const Json& doc, const Rect& plot = {50, 20, 400, 200}) {
     ChartLayout layout;
     layout.context = test::context_of(doc);
-    layout.value_scale = layout_value_axis_with_breaks(layout.context.model, false, 0);
-    layout.paddings.value_scale = layout.value_scale;
+    layout.paddings.value_scale = layout_value_axis_with_breaks(layout.context.model, false, 0);
     layout.paddings.plot_left = plot.x;
     layout.paddings.plot_top = plot.y;
     layout.paddings.plot_width = plot.width;
     layout.paddings.plot_height = plot.height;
+    settle_value_scales(layout);
     return layout;
 }
 

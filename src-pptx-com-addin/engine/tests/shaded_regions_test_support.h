@@ -28,10 +28,10 @@ inline ChartLayout region_layout(const Json& doc, double min = 0, double max = 1
     p.plot_top = 50;
     p.plot_width = 600;
     p.plot_height = 400;
-    layout.value_scale.min = min;
-    layout.value_scale.max = max;
-    layout.value_scale.step = 20;
-    p.value_scale = layout.value_scale;
+    p.value_scale.min = min;
+    p.value_scale.max = max;
+    p.value_scale.step = 20;
+    settle_value_scales(layout);
     return layout;
 }
 

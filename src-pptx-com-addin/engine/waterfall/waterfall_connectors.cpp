@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
+
 namespace kg::chart {
 
 BarBands bar_bands(std::size_t n, double bar_padding, double axis_start, double axis_length) {
@@ -20,12 +22,13 @@ std::vector<WaterfallConnector> waterfall_connector_lines(std::span<const Waterf
                                                           const Rect& plot) {
     const BarBands bands = horizontal ? bar_bands(columns.size(), bar_padding, plot.y, plot.height)
                                       : bar_bands(columns.size(), bar_padding, plot.x, plot.width);
+    const ValueScale levels = ValueScale::on_plot(scale, plot, horizontal);
     std::vector<WaterfallConnector> out;
     for (std::size_t i = 1; i < columns.size(); ++i) {
         if (columns[i].start_bar) continue;
         const double from = bands.start_of(i - 1) + bands.width;
         const double to = bands.start_of(i);
-        const double level = value_pixel(scale, plot, horizontal, columns[i].start_total);
+        const double level = levels.to_pixel(columns[i].start_total);
         if (horizontal) out.push_back({i, level, from, level, to});
         else out.push_back({i, from, level, to, level});
     }
