@@ -9,7 +9,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/label_texts.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/point_label_override.h"

@@ -66,7 +66,7 @@ std::vector<double> parse_dash_text(std::string_view text) {
 }
 
 SeriesLineStyle read_series_line_style(const ChartContext& context, std::size_t series) {
-    const Json& line = json_member(context.document(), "line");
+    const Json& line = context.model.styles.line;
     const Json& own = json_member(json_member(line, "overrides"), index_key(series));
     SeriesLineStyle style;
     if (std::optional<double> w = json_number(json_member(own, "width"))) style.width = *w;

@@ -23,6 +23,6 @@ struct ChartLayout;
 Json document_layout_json(const ChartLayout& layout, std::optional<double> step);
 
 // Lays the model's document out as the tools do (layout_with_estimates).
-Json document_layout_json(const ChartModel& model, std::optional<double> step);
+Json document_layout_json(ChartModel model, std::optional<double> step);
 
 }  // namespace kg::chart
