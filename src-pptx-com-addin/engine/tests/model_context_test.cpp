@@ -129,7 +129,7 @@ TEST(ChartAxes, AValueOfTheWrongTypeCountsAsAbsent) {
     EXPECT_FALSE(b.labels.custom_tick_interval || b.labels.preferred_tick_interval);
     EXPECT_EQ(b.labels.family(), "Arial");
     EXPECT_EQ(b.labels.font_px(), 15.9996);
-    EXPECT_TRUE(b.breaks.is_null() && b.labels.number_format.is_null());
+    EXPECT_TRUE(b.breaks.empty() && b.labels.number_format.is_null());
 }
 
 TEST(ChartContext, EdgeMarginIsAThirdOfTheLargestLabelFont) {
