@@ -157,7 +157,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
-    model.series_entries = read_series_entries(document);
+    // A scatter chart's points are read once, for its entries and its series.
+    std::optional<ScatterData> scatter;
+    if (*type == "scatter") scatter = read_scatter_series(document);
+    model.series_entries = scatter ? scatter_series_entries(document, *scatter) : read_series_entries(document);
     model.series_visibility = read_series_visibility(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
@@ -187,7 +190,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
-        model.scatter_series = read_scatter_series(document);
+        model.scatter_series = std::move(scatter);
         model.axes = read_chart_axes(document, false, false);
         model.styles = take_style_objects(bounded, model.chart_type);
         return model;
