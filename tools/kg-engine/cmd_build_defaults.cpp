@@ -61,7 +61,7 @@ int cmd_build_defaults(Args args) {
         if (!write_file(file, text)) return fail({"io_error", "cannot write '" + file.string() + "'"});
         std::string summary = std::string(type) + ' ' + std::to_string(text.size()) + " bytes";
         if (auto model = chart::build_chart_model(*doc)) {
-            const Json layout = chart::document_layout_json(*model, std::nullopt);
+            const Json layout = chart::document_layout_json(std::move(*model), std::nullopt);
             const std::filesystem::path layout_file =
                 std::filesystem::path(out) / (std::string(type) + ".layout.json");
             if (!write_file(layout_file, layout.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {

@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/number_text.h"
 #include "tools/cli/cli.h"
@@ -40,7 +41,7 @@ int cmd_layout(Args args) {
                                          "' has no value axis layout"});
     }
 
-    return print_json(chart::document_layout_json(*model, step));
+    return print_json(chart::document_layout_json(std::move(*model), step));
 }
 
 }  // namespace

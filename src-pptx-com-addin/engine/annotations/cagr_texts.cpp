@@ -7,7 +7,7 @@
 namespace kg::chart::annotations {
 
 std::string cagr_rate_text(const ChartContext& context, const AnnotationStyle& style, double rate_percent) {
-    return signed_value_text(rate_percent, annotation_number_format(context.document(), style, true));
+    return signed_value_text(rate_percent, annotation_number_format(context.model.number_formats, style, true));
 }
 
 std::string cagr_label_text(const ChartContext& context, const AnnotationStyle& style, double start_value, double end_value,

@@ -5,14 +5,14 @@
 #include "src-pptx-com-addin/engine/annotations/label_box.h"
 #include "src-pptx-com-addin/engine/annotations/label_lines.h"
 #include "src-pptx-com-addin/engine/annotations/value_texts.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart::annotations {
 
 std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const AnnotationStyle& style, double start_value,
                                          double end_value) {
-    const Json& document = metrics.context ? metrics.context->document() : json_null();
+    static const LabelNumberFormats kNoFormats;
+    const LabelNumberFormats& formats = metrics.context ? metrics.context->model.number_formats : kNoFormats;
     const bool hundred_percent =
         metrics.context && metrics.context->model.stacking_mode == StackingMode::HundredPercent;
 
@@ -21,9 +21,9 @@ std::vector<LabelLine> level_label_lines(const text::TextMetrics& metrics, const
     if (hundred_percent) percentage = difference;  // the values are percentages already
     else if (start_value != 0) percentage = difference / std::fabs(start_value) * 100;  // a NaN start too
 
-    const std::string absolute_text = signed_value_text(difference, annotation_number_format(document, style, false));
+    const std::string absolute_text = signed_value_text(difference, annotation_number_format(formats, style, false));
     const std::string percentage_text =
-        signed_value_text(percentage, annotation_number_format(document, style, true));
+        signed_value_text(percentage, annotation_number_format(formats, style, true));
     return annotation_label_font(metrics, style, "level", absolute_text, percentage_text, 0);
 }
 

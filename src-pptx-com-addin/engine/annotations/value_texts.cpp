@@ -7,15 +7,8 @@
 
 namespace kg::chart::annotations {
 
-Json annotation_number_format(const Json& document, const AnnotationStyle& style, bool percentage) {
-    // A format that is not an object is null here.
-    if (percentage) return kg::chart::annotation_number_format(document, style.percentage_format, "%");
-    if (style.absolute_format.is_object())
-        return kg::chart::annotation_number_format(document, style.absolute_format, "");
-    // Absolute values show in the data labels' format unless the entry says
-    // otherwise.
-    static const Json kLinkedToDataLabels{{"mode", "linked"}, {"source", "dataLabels"}};
-    return kg::chart::annotation_number_format(document, kLinkedToDataLabels, "");
+Json annotation_number_format(const LabelNumberFormats& formats, const AnnotationStyle& style, bool percentage) {
+    return annotation_value_format(formats, style.absolute_format, style.percentage_format, percentage);
 }
 
 std::string signed_value_text(double value, const Json& format) {

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/engine/model/label_number_formats.h"
 
 namespace kg::chart::annotations {
 
@@ -17,7 +18,7 @@ namespace kg::chart::annotations {
 //   absolute    `numberFormatAbsolute`; an object is resolved without a
 //               postfix, anything else follows the data labels' format
 // Linked formats are followed as every label format is.
-Json annotation_number_format(const Json& document, const AnnotationStyle& style, bool percentage);
+Json annotation_number_format(const LabelNumberFormats& formats, const AnnotationStyle& style, bool percentage);
 
 // "-" for values below 0 and for NaN, else "+", followed by the magnitude in
 // `format`: -2.5 -> "-2.5", 0 -> "+0", NaN -> "-NaN" under a custom format.

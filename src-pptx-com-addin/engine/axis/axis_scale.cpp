@@ -103,18 +103,9 @@ double AxisScale::offset_to_value(double offset, double length) const {
     return max;
 }
 
-std::optional<AxisBreak> parse_axis_break(const Json& element) {
-    if (!element.is_object()) return std::nullopt;
-    auto start = element.find("domainStart");
-    auto end = element.find("domainEnd");
-    if (start == element.end() || end == element.end()) return std::nullopt;
-    if (!start->is_number() || !end->is_number()) return std::nullopt;
-    AxisBreak b;
-    b.start = start->get<double>();
-    b.end = end->get<double>();
-    auto gap = element.find("gapPixels");
-    b.gap_pixels = gap != element.end() && gap->is_number() ? gap->get<double>() : 4.0;
-    return b;
+std::optional<AxisBreak> parse_axis_break(const AxisBreakEntry& element) {
+    if (!element.domain_start || !element.domain_end) return std::nullopt;
+    return AxisBreak{*element.domain_start, *element.domain_end, element.gap_pixels.value_or(4.0)};
 }
 
 std::vector<AxisBreak> narrow_breaks_to_anchors(std::span<const AxisBreak> breaks,

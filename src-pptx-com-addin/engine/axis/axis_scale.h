@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "base/json.h"
+#include "src-pptx-com-addin/engine/model/axis_options.h"
 
 namespace kg::chart {
 
@@ -47,7 +47,7 @@ struct AxisScale {
 
 // One element of an axis' `breaks` array: needs numeric `domainStart` and
 // `domainEnd`; `gapPixels` defaults to 4.
-std::optional<AxisBreak> parse_axis_break(const Json& element);
+std::optional<AxisBreak> parse_axis_break(const AxisBreakEntry& element);
 
 // Keeps each break within the space between the two anchors around its
 // middle. A break already inside that space stays; one that reaches over an

@@ -34,8 +34,7 @@ bool no_value_present(const ChartModel& model) {
 
 std::vector<AxisBreak> axis_breaks_in_range(const AxisOptions& axis, double min, double max) {
     std::vector<AxisBreak> out;
-    const Json& breaks = axis.breaks;
-    if (!breaks.is_array()) return out;
+    const std::vector<AxisBreakEntry>& breaks = axis.breaks;
     const std::size_t n = std::min(breaks.size(), kMaxAxisBreaks);
     for (std::size_t i = 0; i < n; ++i) {
         auto b = parse_axis_break(breaks[i]);

@@ -88,7 +88,7 @@ CustomBounds primary_custom_bounds(const ChartModel& model, const AxisSamples& s
 }
 
 std::optional<ScaleLinkRange> linked_value_range(const ChartModel& model, const AxisSamples& samples) {
-    auto link = read_scale_link_range(model.document);
+    const std::optional<ScaleLinkRange>& link = model.scale_link;
     if (!link) return std::nullopt;
     const auto [data_min, data_max] = value_data_range(samples);
     if (data_min >= link->min && link->max >= data_max) return link;

@@ -13,7 +13,7 @@ std::optional<ChartLayout> layout_for_build(const Json& document, const text::Or
     CartesianLayoutInputs inputs;
     inputs.host = measurer ? measurer : &estimate;
     if (measurements) {
-        if (measurements->final_layout.is_object()) inputs.reference_layout = &measurements->final_layout;
+        inputs.reference_layout = measurements->reference_layout();
         inputs.measurements = &measurements->measurements;
         inputs.recorded_widths = &measurements->lookup;
     }

@@ -12,9 +12,9 @@
 #include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/build_annotations.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
+#include "src-pptx-com-addin/engine/document/chart_kind.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/pie/pie_layout.h"
@@ -28,13 +28,6 @@
 namespace kg::chart {
 
 namespace {
-
-bool is_pie_type(const Json& document) {
-    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
-    return type && (*type == "pie" || *type == "donut");
-}
-
-bool is_horizontal(const Json& document) { return json_text(json_member(document, "orientation")) == "horizontal"; }
 
 // The axis title boxes around the settled plot.
 std::vector<AxisTitleBox> build_axis_title_boxes(const ChartLayout& layout, const text::TextMetrics& metrics) {
@@ -113,7 +106,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
 }  // namespace
 
 std::string chart_not_drawn_message(const Json& document) {
-    return "chart type " + dump_compact(json_member(document, "chartType")) + " is not drawn yet";
+    return "chart type " + chart_type_as_written(document) + " is not drawn yet";
 }
 
 Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasurements& measurements,
@@ -121,18 +114,14 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
     const std::string chart_id = drawing_id_for_document(document);
     // A pie has no orientation: it is laid out and drawn as the vertical
     // chart it is, whatever the document says.
-    std::optional<Json> upright;
-    if (is_pie_type(document) && is_horizontal(document) && document.is_object()) {
-        upright = document;
-        upright->erase("orientation");
-    }
+    const std::optional<Json> upright = upright_pie_document(document);
     const Json& source = upright ? *upright : document;
     std::optional<ChartLayout> layout = layout_for_build(source, &measurements, measurer);
     if (!layout) {
         // A data grid beyond the chart's bounds is refused as too large, not
         // as a chart type that is not drawn.
         if (Result<void> size = check_chart_data_size(document); !size.ok()) return size.error();
-        if (json_text(json_member(document, "chartType")) == "scatter" && is_horizontal(document))
+        if (is_horizontal_scatter(document))
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
     }

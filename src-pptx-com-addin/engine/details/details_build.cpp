@@ -12,7 +12,6 @@ DetailsBuild::DetailsBuild(const ChartLayout& layout_in, const text::TextMetrics
     : layout(layout_in),
       metrics(metrics_in),
       context(layout_in.context),
-      document(layout_in.context.document()),
       plot(layout_in.plot_frame()),
       horizontal(layout_in.context.model.horizontal),
       mode(layout_in.context.model.stacking_mode) {

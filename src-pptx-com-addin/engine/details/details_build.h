@@ -31,7 +31,6 @@ struct DetailsBuild {
     const ChartLayout& layout;
     text::TextMetrics metrics;  // the build's, pointed at this chart's context
     const ChartContext& context;
-    const Json& document;
     Rect plot;
     bool horizontal = false;
     StackingMode mode = StackingMode::Clustered;

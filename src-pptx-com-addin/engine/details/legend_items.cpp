@@ -96,7 +96,7 @@ void add_marker(DetailsBuild& build, const LegendLook& look, std::string_view bl
                 double y, const std::optional<std::string>& color) {
     std::optional<std::string_view> color_view;
     if (color) color_view = *color;
-    if (std::optional<DrawElement> marker = build_legend_marker(build.document, block, i, color_view,
+    if (std::optional<DrawElement> marker = build_legend_marker(build.model().point_markers(block), i, color_view,
                                                                 x + look.symbol / 2, y + 0.7 * look.s, look.s))
         build.elements.push_back(std::move(*marker));
 }

@@ -4,7 +4,7 @@
 
 #include "src-pptx-com-addin/engine/category/line_points.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/markers/point_marker.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -47,8 +47,7 @@ std::optional<double> recorded_label_offset(const ChartTextBoxes& boxes, std::sp
 
 LineDataLabels build_line_data_labels(const DetailsBuild& build) {
     LineDataLabels result;
-    const Json& document = build.document;
-    const Json format = resolve_label_number_format(document, "dataLabels");
+    const Json format = resolve_label_number_format(build.model().number_formats, "dataLabels");
     static constexpr std::string_view kRenderers[] = {"LineChartRenderer", "ComboChartRenderer"};
 
     for (const LineSeriesPoints& line : line_series_points(build.context, build.layout.value_scale, build.plot)) {
@@ -63,7 +62,7 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
                         {c, {sample.x - 1, sample.y - 1, sample.x + 1, sample.y + 1}, kSeriesLineObstacleKind});
             }
             const std::optional<PointMarkerStyle> marker =
-                read_point_marker_style(document, "line", s, c, "#000000", false);
+                read_point_marker_style(build.model().line_markers, s, c, "#000000", false);
             const double r = marker ? std::max(marker->radius, 2.0) : 5.0;
             const LabelBox marker_box{p.x - r, p.y - r, p.x + r, p.y + r};
             const std::size_t marker_index = result.obstacles.size();

@@ -9,7 +9,7 @@
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/label_texts.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/point_label_override.h"
@@ -98,8 +98,7 @@ void add_segment_labels(DetailsBuild& build) {
     const DataLabelOptions& options = build.model().data_labels;
     const double px = detail_font_px(options.font_size.value_or(10));
     const std::string family = options.font_family.value_or("Arial");
-    // The text style of the labels, with each point's overrides, stays in the
-    // document.
+    // The labels' text style object, with each point's overrides put over it.
     const Json& style_base = data_label_style(build.context);
     const double min_width = std::ceil(1.05 * px);
     const double line_height = std::floor(0.5 + 1.1 * px);
@@ -135,15 +134,9 @@ void add_segment_labels(DetailsBuild& build) {
         request.width = width;
         request.height = height;
 
-        // Shared options of another type count as absent: the point's
-        // style members then go onto an empty style.
-        Json style = style_base.is_object() ? style_base : Json::object();
         const PointLabelOverride point =
             read_point_label_override(segment_label_override(build.context, c, total_bar ? kTotalSeries : s));
-        for (const auto& [name, value] : {std::pair{"fontWeight", &point.font_weight},
-                                          std::pair{"fontStyle", &point.font_style},
-                                          std::pair{"textDecoration", &point.text_decoration}})
-            if (*value) style[name] = **value;
+        const Json style = label_style_with_override(style_base, point);
 
         DrawElement element;
         const std::string series_key = total_bar ? "total" : std::to_string(s);

@@ -8,7 +8,7 @@
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
@@ -96,7 +96,7 @@ void add_stacked_total_labels(DetailsBuild& build) {
     const ChartModel& model = build.model();
     const AxisScale& scale = build.layout.value_scale;
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
     const bool hundred = build.mode == StackingMode::HundredPercent;
     const bool area = model.is_area;
     const Rect& plot = build.plot;
@@ -182,7 +182,7 @@ void add_clustered_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const ChartModel& model = build.model();
     const TotalsFont font = totals_font(build);
-    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
     const BarRectMap bars = layout_bar_rects(build.context, build.layout.value_scale, build.plot);
     for (const auto& [key, bar] : bars) {
         const auto [c, s] = key;
@@ -215,7 +215,7 @@ void add_waterfall_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const TotalsFont font = totals_font(build);
     const double below_ascent = (ascent_ratio(font.family) == 0.969 ? 0.1938 : 0.181) * font.px;
-    const Json format = resolve_label_number_format(build.document, "totalLabels");
+    const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
     const Rect& plot = build.plot;
     const double s0 = build.horizontal ? plot.y : plot.x;
     const double length = build.horizontal ? plot.height : plot.width;

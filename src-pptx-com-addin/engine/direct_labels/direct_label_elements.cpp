@@ -45,15 +45,13 @@ std::vector<DrawElement> placed_label_elements(const PlacedDirectLabel& placed, 
     const bool across = is_horizontal_placement(placement);
     const DirectLabel& label = placed.label;
     const auto series = static_cast<std::uint32_t>(label.series);
-    Json style = label.style;
-    style["fontColor"] = label.color;
 
     std::vector<DrawElement> elements;
     const Rect box = placed_label_box(placed, placement);
     DrawElement text;
     text.id = "directLabel-" + std::to_string(label.series);
     text.key = text.id;
-    text.text = read_font_style(joined_lines(label.lines), style, text_alignment(placement));
+    text.text = direct_label_font(label.style, label.color, joined_lines(label.lines), text_alignment(placement));
     text.series = series;
     text.kind = ElementKind::Other;
     text.x = box.x * kPointsPerPixel;

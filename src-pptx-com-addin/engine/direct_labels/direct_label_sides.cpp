@@ -2,16 +2,13 @@
 
 #include "src-pptx-com-addin/engine/blocks/layout_gaps.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart {
 
 namespace {
 
-std::optional<double> shared_font_size(const Json& document) {
-    return json_number(json_member(direct_label_style(document, std::nullopt), "fontSize"));
-}
+std::optional<double> shared_font_size(const ChartContext& chart) { return chart.model.direct_labels.style.font_size; }
 
 }  // namespace
 
@@ -35,7 +32,7 @@ bool direct_labels_without_axis(const ChartContext& chart) {
 }
 
 double direct_label_gap(const ChartContext& chart) {
-    const std::optional<double> size = shared_font_size(chart.document());
+    const std::optional<double> size = shared_font_size(chart);
     if (size && *size > 0) return half_pixel_scale(6, 11, *size);
     return 6;
 }
@@ -43,7 +40,7 @@ double direct_label_gap(const ChartContext& chart) {
 double direct_label_spacing(const ChartContext& chart, Side placement) {
     const SpacingToken token =
         is_horizontal_placement(placement) ? SpacingToken::DirectLabelToPlot : SpacingToken::DirectLabelGap;
-    return spacing_for_key(token, shared_font_size(chart.document()));
+    return spacing_for_key(token, shared_font_size(chart));
 }
 
 CanvasPoint box_anchor_for_side(Side side, const Rect& box) {

@@ -5,7 +5,6 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_style.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
@@ -35,24 +34,22 @@ std::vector<std::string_view> white_space_words(std::string_view text) {
     return words;
 }
 
-std::string label_color(const LegendOptions& legend, const Json& style, std::size_t series) {
-    if (json_is_true(json_member(style, "colorBySeries"))) return legend.color(series).value_or("#333333");
-    return std::string(json_text(json_member(style, "fontColor")).value_or("#333333"));
+std::string label_color(const LegendOptions& legend, const DirectLabelTextStyle& style, std::size_t series) {
+    if (style.color_by_series) return legend.color(series).value_or("#333333");
+    return style.font_color;
 }
 
 }  // namespace
 
 std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, double max_width) {
     const ChartModel& model = metrics.context->model;
-    const Json& document = model.document;
     std::vector<DirectLabel> labels;
     for (const SeriesEntry& entry : model.series_entries) {
         if (!direct_label_visible(model.direct_labels, entry.index)) continue;
-        Json style = direct_label_style(document, entry.index);
-        const std::optional<double> size = json_number(json_member(style, "fontSize"));
-        const double px = size ? *size * 1.333 : 14.663;
-        const std::string family(json_text(json_member(style, "fontFamily")).value_or("Arial"));
-        const double weight = json_text(json_member(style, "fontWeight")) == "bold" ? 1.06 : 1.0;
+        const DirectLabelTextStyle& style = model.direct_labels.style_for(entry.index);
+        const double px = style.font_size * 1.333;
+        const std::string& family = style.font_family;
+        const double weight = style.font_weight == "bold" ? 1.06 : 1.0;
         const text::WidthCallback width_of = [&metrics, px, &family, weight](std::string_view text) {
             return metrics.measure_width(text, px, family) * weight;
         };
@@ -73,7 +70,7 @@ std::vector<DirectLabel> build_direct_labels(const text::TextMetrics& metrics, d
         label.width = widest(lines);
         label.height = px * static_cast<double>(lines.size()) * 1.15;
         label.lines = std::move(lines);
-        label.style = std::move(style);
+        label.style = style;
         label.series = entry.index;
         labels.push_back(std::move(label));
     }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
+#include "src-pptx-com-addin/engine/model/direct_label_options.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -24,7 +24,7 @@ namespace kg::chart {
 struct DirectLabel {
     std::vector<std::string> lines;
     std::string color;
-    Json style;  // direct_label_style of the series
+    DirectLabelTextStyle style;  // the series' text style
     std::size_t series = 0;
     double width = 0;
     double height = 0;

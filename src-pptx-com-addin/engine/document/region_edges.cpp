@@ -6,13 +6,17 @@
 
 namespace kg::chart {
 
-Json shift_edge_value(const Json& edge, double amount) {
-    if (!edge.is_number()) return edge;
-    const double sum = edge.get<double>() + amount;
+double shift_edge_number(double value, double amount) {
+    const double sum = value + amount;
     if (!std::isfinite(sum)) return sum;
     // Rounding through the 11-decimal text drops the binary remainder of the sum.
     if (auto rounded = parse_double(fixed_decimals(sum, 11))) return *rounded;
     return sum;
+}
+
+Json shift_edge_value(const Json& edge, double amount) {
+    if (!edge.is_number()) return edge;
+    return shift_edge_number(edge.get<double>(), amount);
 }
 
 }  // namespace kg::chart

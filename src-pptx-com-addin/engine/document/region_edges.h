@@ -13,6 +13,8 @@ namespace kg::chart {
 // exactly 0.3); an edge that follows something else (an axis end, a level
 // line) comes back unchanged.
 Json shift_edge_value(const Json& edge, double amount);
+// The same for a numeric edge.
+double shift_edge_number(double value, double amount);
 
 // The plot rectangle in canvas pixels (y grows downwards).
 template <class Scale>

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "src-pptx-com-addin/engine/json/json_read.h"
+#include "src-pptx-com-addin/engine/document/chart_kind.h"
 
 namespace kg::chart {
 
@@ -78,7 +78,7 @@ ChartDrawing ChartDrawing::make(std::string id, std::string generator, double wi
 }
 
 std::string drawing_id_for_document(const Json& document) {
-    return std::string(json_text(json_member(document, "id")).value_or("chart"));
+    return document_chart_id(document);
 }
 
 }  // namespace kg::chart

@@ -59,6 +59,29 @@ Json annotation_number_format(const LabelNumberFormats& formats, const Json& for
     return default_number_format(json_member(format, "customFormat"), postfix);
 }
 
+Json annotation_value_format(const LabelNumberFormats& formats, const Json& absolute_format,
+                             const Json& percentage_format, bool percentage) {
+    // A format that is not an object is null here.
+    if (percentage) return annotation_number_format(formats, percentage_format, "%");
+    if (absolute_format.is_object()) return annotation_number_format(formats, absolute_format, "");
+    // Absolute values show in the data labels' format unless the entry says
+    // otherwise.
+    static const Json kLinkedToDataLabels{{"mode", "linked"}, {"source", "dataLabels"}};
+    return annotation_number_format(formats, kLinkedToDataLabels, "");
+}
+
+std::optional<Json> own_annotation_format(const LabelNumberFormats& formats, const Json& format) {
+    if (!format.is_object()) return std::nullopt;
+    return annotation_number_format(formats, format, "");
+}
+
+Json stored_label_format(const LabelNumberFormats& formats, const Json& stored, const Json& fallback) {
+    const Json& format = stored.is_object() ? stored : fallback;
+    const std::optional<std::string_view> source = json_text(json_member(format, "source"));
+    if (mode_is(format, "linked") && source) return resolve_label_number_format(formats, *source);
+    return format;
+}
+
 Json data_label_part_format(const LabelNumberFormats& formats, std::string_view piece) {
     const Json& format = piece == "percentage" ? formats.percentage : formats.absolute;
     if (format.is_object() && !mode_is(format, "linked")) return format;

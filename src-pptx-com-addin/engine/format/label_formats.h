@@ -11,6 +11,7 @@
 // comes back to a source already visited.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "base/json.h"
@@ -35,6 +36,21 @@ Json resolve_label_number_format(const LabelNumberFormats& formats, std::string_
 // default), otherwise the annotation's own customFormat under the default
 // with `postfix`. Always a custom format.
 Json annotation_number_format(const LabelNumberFormats& formats, const Json& format, std::string_view postfix);
+
+// The format of one value line of an annotation label: the percentage line
+// takes `percentage_format` (postfix "%"); the absolute line takes
+// `absolute_format` when it is an object, else the data labels' format
+// (linked to "dataLabels").
+Json annotation_value_format(const LabelNumberFormats& formats, const Json& absolute_format,
+                             const Json& percentage_format, bool percentage);
+
+// The label format of an entry's own format: annotation_number_format
+// without postfix when `format` is an object, none otherwise.
+std::optional<Json> own_annotation_format(const LabelNumberFormats& formats, const Json& format);
+
+// A stored label format (`fallback` when it is not an object), a linked one
+// replaced by the format its source resolves to.
+Json stored_label_format(const LabelNumberFormats& formats, const Json& stored, const Json& fallback);
 
 // Format of a data label piece: `numberFormatPercentage` for "percentage",
 // `numberFormatAbsolute` for anything else, with links resolved (an unlinked

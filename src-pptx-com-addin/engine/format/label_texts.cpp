@@ -5,9 +5,8 @@
 
 #include "base/unicode_text.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
 namespace kg::chart {
@@ -23,8 +22,8 @@ void add_piece(std::vector<std::string_view>& pieces, std::string_view piece) {
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
                                            const ChartContext& context) {
     if (piece != "absolute" && piece != "percentage") return std::nullopt;
-    const LabelNumberFormats formats = label_number_formats(context.document());
-    return format_number(piece == "absolute" ? value : percentage, data_label_part_format(formats, piece));
+    return format_number(piece == "absolute" ? value : percentage,
+                         data_label_part_format(context.model.number_formats, piece));
 }
 
 std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,
@@ -63,8 +62,7 @@ std::vector<std::string> segment_label_texts(const ChartContext& context, std::s
     double total = 0;
     for (std::size_t s = 0; s < model.series_count(); ++s) total += std::fabs(model.value_at(s, category));
     const double percentage = total > 0 ? std::fabs(v) / total * 100 : 0;
-    const std::optional<std::string_view> text =
-        json_text(json_member(segment_label_override(context, category, series), "textLabel"));
+    const std::optional<std::string_view> text = segment_label_free_text(context, category, series);
     return data_label_texts(context, v, percentage, text ? trim_unicode_space(*text) : std::string_view());
 }
 

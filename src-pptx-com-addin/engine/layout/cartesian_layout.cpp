@@ -23,8 +23,12 @@ std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const Ca
     // 1.
     std::optional<ChartModel> model = build_chart_model(document);
     if (!model) return std::nullopt;
+    return layout_cartesian_chart(std::move(*model), inputs);
+}
+
+ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs& inputs) {
     ChartLayout layout;
-    layout.context.model = std::move(*model);
+    layout.context.model = std::move(model);
     ChartContext& context = layout.context;
     // 2., 3.
     context.text_boxes = read_plot_regions(inputs.reference_layout ? *inputs.reference_layout : Json());
@@ -81,6 +85,13 @@ std::optional<ChartLayout> layout_with_estimates(const Json& document) {
     CartesianLayoutInputs inputs;
     inputs.host = &host;
     return layout_cartesian_chart(document, inputs);
+}
+
+ChartLayout layout_with_estimates(ChartModel model) {
+    EstimatingHost host;
+    CartesianLayoutInputs inputs;
+    inputs.host = &host;
+    return layout_cartesian_chart(std::move(model), inputs);
 }
 
 text::TextMetrics layout_text_metrics(const ChartLayout& layout) {

@@ -47,6 +47,8 @@ struct CartesianLayoutInputs {
 };
 
 std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const CartesianLayoutInputs& inputs = {});
+// The same from step 2 on, over a model already built.
+ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs& inputs = {});
 
 // The direct-label fixed point over the steps it calls, so that it can be
 // driven by made-up rooms. Returns how often the padding solver ran in all
@@ -70,6 +72,7 @@ public:
 // The layout the tools print: no reference layout or recorded widths, texts
 // measured with the built-in estimate.
 std::optional<ChartLayout> layout_with_estimates(const Json& document);
+ChartLayout layout_with_estimates(ChartModel model);
 
 // The measuring view of a finished layout: its chart and params, no recorded
 // widths and no host (the built-in estimate).

@@ -56,7 +56,6 @@ LabelPoint label_point(const DrawElement& label, double left, double top, double
 std::vector<DrawElement> layout_leadlines(const ChartContext& context, const AxisScale& scale,
                                           const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics) {
-    const Json& document = context.document();
     const LeadlineOptions& options = context.model.data_labels.leadline;
     if (options.off) return {};
     const bool always = options.always;
@@ -93,7 +92,7 @@ std::vector<DrawElement> layout_leadlines(const ChartContext& context, const Axi
             if (std::hypot(from.x - anchor.x, from.y - anchor.y) <= 0.5) continue;
 
             const auto marker =
-                read_point_marker_style(document, "line", series.series, point.category, "#000000", false);
+                read_point_marker_style(context.model.line_markers, series.series, point.category, "#000000", false);
             const double p = marker ? std::fmax(marker->radius, kMinMarkerRadius) : kDefaultMarkerRadius;
             if (!always && std::fabs(from.x - anchor.x) <= p && std::fabs(from.y - anchor.y) <= p) continue;
 

@@ -65,9 +65,9 @@ std::pair<std::string, std::string> difference_label_texts(const ChartContext& c
                                                            double start_value, double end_value) {
     const double d = end_value - start_value;
     const double percent = start_value == 0 ? 0 : d / std::fabs(start_value) * 100;
-    return {annotations::signed_value_text(d, annotations::annotation_number_format(context.document(), style, false)),
+    return {annotations::signed_value_text(d, annotations::annotation_number_format(context.model.number_formats, style, false)),
             annotations::signed_value_text(percent,
-                                           annotations::annotation_number_format(context.document(), style, true))};
+                                           annotations::annotation_number_format(context.model.number_formats, style, true))};
 }
 
 DifferenceArrowRecord difference_arrow_record(const text::TextMetrics& metrics, const ArrowAnchorMap& map,

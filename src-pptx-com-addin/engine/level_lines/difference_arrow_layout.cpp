@@ -152,13 +152,13 @@ std::vector<annotations::AnnotationShape> layout_difference_arrows(const Annotat
         const double offset = entry.horizontal_y_offset.value_or(0);
         k += offset + offsets[i].lane_dy;
 
-        const Json& document = chart.document();
+        const LabelNumberFormats& formats = chart.model.number_formats;
         const double difference = end_value - start_value;
         const double percentage = start_value == 0 ? 0 : difference / std::fabs(start_value) * 100;
         const std::string absolute_text =
-            annotations::signed_value_text(difference, annotations::annotation_number_format(document, style, false));
+            annotations::signed_value_text(difference, annotations::annotation_number_format(formats, style, false));
         const std::string percentage_text =
-            annotations::signed_value_text(percentage, annotations::annotation_number_format(document, style, true));
+            annotations::signed_value_text(percentage, annotations::annotation_number_format(formats, style, true));
         // On a horizontal chart the label stands across the connector: it
         // keeps half its width (and 5 px) from the canvas' side edges, as on
         // a vertical chart it keeps half its height from the top.

@@ -73,8 +73,8 @@ const ValueScale* settled_secondary_scale_for_line(const ChartLayout& layout, co
 
 std::string level_line_label_text(const ChartContext& context, const LevelLineOptions& line, double value,
                                   bool on_secondary) {
-    if (line.label_number_format.is_object())
-        return format_number(value, annotation_number_format(context.document(), line.label_number_format, ""));
+    if (const std::optional<Json> own = own_annotation_format(context.model.number_formats, line.label_number_format))
+        return format_number(value, *own);
     if (on_secondary) {
         if (const AxisOptions* options = context.model.axes.secondary_axis())
             return format_number(value, axis_number_format(options->labels));

@@ -18,11 +18,11 @@ double legend_marker_radius(double radius, double text_size) {
     return std::fmax(r, 2);
 }
 
-std::optional<DrawElement> build_legend_marker(const Json& document, std::string_view block, std::size_t series,
+std::optional<DrawElement> build_legend_marker(const PointMarkerOptions& options, std::size_t series,
                                                std::optional<std::string_view> color, double cx, double cy,
                                                double text_size) {
     if (!color) return std::nullopt;
-    const auto style = read_point_marker_style(document, block, series, std::nullopt, *color, false);
+    const auto style = read_point_marker_style(options, series, std::nullopt, *color, false);
     if (!style) return std::nullopt;
 
     const double r = legend_marker_radius(style->radius, text_size);

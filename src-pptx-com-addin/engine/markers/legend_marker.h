@@ -12,15 +12,15 @@
 #include <optional>
 #include <string_view>
 
-#include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
+#include "src-pptx-com-addin/engine/model/point_marker_options.h"
 
 namespace kg::chart {
 
 // The element "legendMarker-{series}" (kind LegendItem) centred on (cx, cy)
 // pixels, in points; none without a colour or when the markers are hidden.
-// `block` is the series type key ("line" or "area").
-std::optional<DrawElement> build_legend_marker(const Json& document, std::string_view block, std::size_t series,
+// `options` are the point markers of the series' block (line or area).
+std::optional<DrawElement> build_legend_marker(const PointMarkerOptions& options, std::size_t series,
                                                std::optional<std::string_view> color, double cx, double cy,
                                                double text_size);
 

@@ -1,10 +1,21 @@
 #include "src-pptx-com-addin/engine/model/axis_options.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
+
+AxisBreakEntry read_axis_break_entry(const Json& element) {
+    AxisBreakEntry entry;
+    entry.domain_start = json_number(json_member(element, "domainStart"));
+    entry.domain_end = json_number(json_member(element, "domainEnd"));
+    entry.gap_pixels = json_number(json_member(element, "gapPixels"));
+    entry.style = json_string(json_member(element, "style"));
+    entry.full_width = json_text(json_member(element, "coverageMode")) == "fullWidth";
+    return entry;
+}
 namespace {
 
 std::optional<bool> axis_flag(const Json& value) {
@@ -81,7 +92,10 @@ AxisOptions read_axis_options(const Json& axis) {
     o.axis_width = json_number(json_member(axis, "axisWidth"));
     if (auto alignment = json_text(json_member(axis, "categoryAlignment")))
         o.category_alignment = std::string(*alignment);
-    o.breaks = json_member(axis, "breaks");
+    if (const Json& breaks = json_member(axis, "breaks"); breaks.is_array()) {
+        const std::size_t n = std::min(breaks.size(), kMaxAxisBreakEntries);
+        for (std::size_t i = 0; i < n; ++i) o.breaks.push_back(read_axis_break_entry(breaks[i]));
+    }
     return o;
 }
 

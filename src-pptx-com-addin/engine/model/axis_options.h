@@ -78,6 +78,21 @@ struct TickMarkOptions {
     std::optional<double> length;  // `length` when a number
 };
 
+// One element of an axis' `breaks` array, each member kept only when of its
+// kind (a non-object element keeps none).
+struct AxisBreakEntry {
+    std::optional<double> domain_start;  // `domainStart` when a number
+    std::optional<double> domain_end;    // `domainEnd` when a number
+    std::optional<double> gap_pixels;    // `gapPixels` when a number
+    std::optional<std::string> style;    // `style` when a text
+    bool full_width = false;             // `coverageMode` is "fullWidth"
+};
+
+// The elements of `breaks` the value axis reads: the first 100 of an array.
+inline constexpr std::size_t kMaxAxisBreakEntries = 100;
+
+AxisBreakEntry read_axis_break_entry(const Json& element);
+
 // `axes.<side>`.
 struct AxisOptions {
     std::string id;                // `id` when a text, else ""
@@ -88,7 +103,7 @@ struct AxisOptions {
     GridlineOptions gridlines;
     TextBlockOptions title;                         // `axisTitle`
     std::optional<std::string> category_alignment;  // `categoryAlignment` when a text
-    Json breaks;                   // `breaks` as written (the value axis reads an array)
+    std::vector<AxisBreakEntry> breaks;  // `breaks` when an array (its first kMaxAxisBreakEntries)
     std::optional<std::string> axis_color;  // `axisColor` when a text
     std::optional<double> axis_width;       // `axisWidth` when a number (pixels)
 

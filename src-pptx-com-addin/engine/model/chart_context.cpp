@@ -28,30 +28,22 @@ bool ChartContext::total_label_shown(std::size_t category, std::size_t row) cons
 std::string legend_visible(const ChartContext& context) { return context.model.legend.shown_position(); }
 
 const Json& axis_options_by_side(const ChartContext& context, Side side) {
-    return json_path(context.document(), {"axes", side_name(side)});
+    return json_member(context.model.styles.axes, side_name(side));
 }
 
-const Json& totals_options(const ChartContext& context) {
-    return json_path(context.document(), {"annotations", "totals"});
-}
+const Json& totals_options(const ChartContext& context) { return context.model.styles.totals; }
 
 const Json& axis_label_style(const ChartContext& context, Side side) {
-    return json_path(context.document(), {"axes", side_name(side), "labels"});
+    return json_member(axis_options_by_side(context, side), "labels");
 }
 
-const Json& data_label_style(const ChartContext& context) {
-    return json_path(context.document(), {"annotations", "dataLabels"});
-}
+const Json& data_label_style(const ChartContext& context) { return context.model.styles.data_labels; }
 
-const Json& legend_text_style(const ChartContext& context) {
-    return json_path(context.document(), {"legend", "text"});
-}
+const Json& legend_text_style(const ChartContext& context) { return context.model.styles.legend_text; }
 
-const Json& area_fill_options(const ChartContext& context) { return json_member(context.document(), "area"); }
+const Json& area_fill_options(const ChartContext& context) { return context.model.styles.area; }
 
-const Json& series_label_style(const ChartContext& context) {
-    return json_member(context.document(), "seriesLabels");
-}
+const Json& series_label_style(const ChartContext& context) { return context.model.styles.series_labels; }
 
 const Json& category_axis_options(const ChartContext& context) {
     return axis_options_by_side(context, context.model.axes.category);

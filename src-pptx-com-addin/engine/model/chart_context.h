@@ -39,8 +39,6 @@ struct ChartContext {
     ChartTextBoxes text_boxes;
     LayoutState layout_state;
 
-    const Json& document() const { return model.document; }
-
     // Whether the total label of a category is on (never for pie charts).
     bool total_label_enabled(std::size_t category) const;
     // Whether the total label of one row of a category is shown.
@@ -50,7 +48,7 @@ struct ChartContext {
 // `legend.position` when the legend is shown (`legend.visible` true and not
 // replaced by direct labels), else "".
 std::string legend_visible(const ChartContext& context);
-// `axes.<side>` as written, for the steps that still read styles from it.
+// `axes.<side>` as written (`StyleObjects`), for the steps that read styles from it.
 const Json& axis_options_by_side(const ChartContext& context, Side side);
 const Json& totals_options(const ChartContext& context);
 // `axes.<side>.labels` as written, for the text style readers.

@@ -65,6 +65,12 @@ MekkoSort read_mekko_sort(const Json& document) {
 
 double number_or(const Json& value, double fallback) { return json_number(value).value_or(fallback); }
 
+ChartPositionFractions read_chart_position(const Json& document) {
+    const Json& fractions = json_member(document, "chartPositionPercentages");
+    return {json_number(json_member(fractions, "left")), json_number(json_member(fractions, "right")),
+            json_number(json_member(fractions, "top")), json_number(json_member(fractions, "bottom"))};
+}
+
 void blank_series(std::vector<double>& values, std::vector<bool>& missing, std::size_t count) {
     values.assign(count, 0.0);
     missing.assign(count, true);
@@ -83,6 +89,18 @@ bool ChartModel::missing_at(std::size_t series, std::size_t category) const {
 }
 
 std::string category_label_text(const Json& value) { return json_value_text(value); }
+
+std::vector<WaterfallColumnFlags> read_waterfall_column_flags(const Json& document, std::size_t count) {
+    const Json& columns = json_path(document, {"waterfall", "columns"});
+    std::vector<WaterfallColumnFlags> flags(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json& column = json_member(columns, index_key(i));
+        flags[i].is_total = i == 0 || json_is_true(json_member(column, "isTotal"));
+        flags[i].start_bar = json_is_true(json_member(column, "startBar"));
+        flags[i].show_segments = json_is_true(json_member(column, "showSegments"));
+    }
+    return flags;
+}
 
 ChartTypeFlags chart_type_flags(const Json& document) {
     ChartTypeFlags flags;
@@ -139,7 +157,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.subtitle = read_text_block_options(json_member(document, "subtitle"));
     model.footnote = read_text_block_options(json_member(document, "footnote"));
     model.legend = read_legend_options(document);
-    model.series_entries = read_series_entries(document);
+    // A scatter chart's points are read once, for its entries and its series.
+    std::optional<ScatterData> scatter;
+    if (*type == "scatter") scatter = read_scatter_series(document);
+    model.series_entries = scatter ? scatter_series_entries(document, *scatter) : read_series_entries(document);
     model.series_visibility = read_series_visibility(document);
     model.totals = read_totals_options(document);
     model.data_labels = read_data_label_options(document);
@@ -158,18 +179,20 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.line_style = read_series_type_style(json_member(document, "line"));
     model.line_labels = read_line_label_options(document);
     model.area_style = read_series_type_style(json_member(document, "area"));
-    if (*type == "line" || *type == "combo") model.line_markers = read_point_marker_options(document, "line");
-    if (*type == "stackedArea" || *type == "stackedArea100")
-        model.area_markers = read_point_marker_options(document, "area");
+    model.line_markers = read_point_marker_options(document, "line");
+    model.area_markers = read_point_marker_options(document, "area");
     model.shaded_regions = shaded_regions::shaded_regions_list(document);
     model.annotations = read_annotation_options(document);
     model.free_text_boxes = read_free_text_boxes(document);
+    model.number_formats = label_number_formats(document);
+    model.scale_link = read_scale_link_range(document);
+    model.chart_position = read_chart_position(document);
 
     if (*type == "scatter") {
         if (horizontal) return std::nullopt;
-        model.scatter_series = read_scatter_series(document);
+        model.scatter_series = std::move(scatter);
         model.axes = read_chart_axes(document, false, false);
-        model.document = std::move(bounded);
+        model.styles = take_style_objects(bounded, model.chart_type);
         return model;
     }
 
@@ -242,7 +265,8 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.bar_padding = number_or(json_path(document, {"bar", "padding"}), 0.3);
     if (json_is_true(json_path(document, {"bar", "reverseStackOrder"})))
         for (std::string_view t : kReversibleStacks) model.reverse_stack_order |= t == *type;
-    model.document = std::move(bounded);
+    model.waterfall_column_flags = read_waterfall_column_flags(document, n);
+    model.styles = take_style_objects(bounded, model.chart_type);
     return model;
 }
 

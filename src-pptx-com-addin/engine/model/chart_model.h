@@ -1,8 +1,9 @@
 // The chart model: a chart document read once into the plain record that
 // every step of a cartesian or pie layout works from (category labels, the
 // numeric series table with its missing flags, the line-series block, the
-// bar-Mekko widths, flags and the stacking mode), with a copy of the document
-// for the option readers.
+// bar-Mekko widths, flags and the stacking mode) with the typed option
+// records; it keeps no document (the style objects the style readers take are
+// moved into `StyleObjects`).
 //
 //   chartType        stacking mode        chartType        stacking mode
 //   "stackedBar"     Stacked              "pie", "donut"   HundredPercent
@@ -29,6 +30,7 @@
 #include "src-pptx-com-addin/engine/model/data_label_options.h"
 #include "src-pptx-com-addin/engine/model/direct_label_options.h"
 #include "src-pptx-com-addin/engine/model/free_text_box_options.h"
+#include "src-pptx-com-addin/engine/model/label_number_formats.h"
 #include "src-pptx-com-addin/engine/model/segment_color_options.h"
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/legend_options.h"
@@ -36,6 +38,7 @@
 #include "src-pptx-com-addin/engine/model/pie_options.h"
 #include "src-pptx-com-addin/engine/model/pie_rows.h"
 #include "src-pptx-com-addin/engine/model/point_marker_options.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
 #include "src-pptx-com-addin/engine/model/scatter_data.h"
 #include "src-pptx-com-addin/engine/model/scatter_point_options.h"
 #include "src-pptx-com-addin/engine/model/scatter_style_options.h"
@@ -46,6 +49,7 @@
 #include "src-pptx-com-addin/engine/model/shaded_region_options.h"
 #include "src-pptx-com-addin/engine/model/size_key_options.h"
 #include "src-pptx-com-addin/engine/model/text_block_options.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
 #include "src-pptx-com-addin/engine/model/totals_options.h"
 #include "src-pptx-com-addin/engine/model/waterfall_color_options.h"
 #include "src-pptx-com-addin/engine/model/waterfall_connector_options.h"
@@ -72,6 +76,20 @@ struct LineSeriesBlock {
     std::vector<std::vector<std::optional<double>>> line_values;
 };
 
+// `chartPositionPercentages`: the plot's expected edges as fractions of the
+// canvas, each none when not a number.
+struct ChartPositionFractions {
+    std::optional<double> left, right, top, bottom;
+};
+
+// One column of `waterfall.columns` (by its index as text); each switch is
+// on only for the JSON boolean true.
+struct WaterfallColumnFlags {
+    bool is_total = false;  // `isTotal`; always on for column 0
+    bool start_bar = false;
+    bool show_segments = false;
+};
+
 // What the tick step choosers need to know of the chart type.
 struct ChartTypeFlags {
     bool scatter_like = false;            // "scatter", "bubble"
@@ -92,7 +110,11 @@ struct ChartModel {
     MekkoSort mekko_sort = MekkoSort::HeightDesc;     // `barMekko.sort`
     std::optional<LineSeriesBlock> line_series;       // "combo" and "line" only
     std::optional<ScatterData> scatter_series;        // "scatter" only
-    Json document;                                    // deep copy of the chart document
+    StyleObjects styles;                              // the style and label override objects as written
+    LabelNumberFormats number_formats;                // the label sets' stored number formats
+    std::optional<ScaleLinkRange> scale_link;         // `scaleLink.range`: the stored shared scale
+    ChartPositionFractions chart_position;            // `chartPositionPercentages`
+    std::vector<WaterfallColumnFlags> waterfall_column_flags;  // `waterfall.columns`, one per category
     ChartAxes axes;                                   // `axes`, with the primary and secondary value axes
     TextBlockOptions title, subtitle, footnote;       // `title`, `subtitle`, `footnote`
     LegendOptions legend;                             // `legend` (and whether direct labels replace it)
@@ -137,6 +159,10 @@ struct ChartModel {
     StackingMode stacking_mode = StackingMode::Clustered;
 
     std::size_t category_count() const { return category_labels.size(); }
+    // The point markers of a series block: `area_markers` for "area", else `line_markers`.
+    const PointMarkerOptions& point_markers(std::string_view block) const {
+        return block == "area" ? area_markers : line_markers;
+    }
     std::size_t series_count() const { return series_values.size(); }
     // The value of series s at category c; 0 when either is out of range.
     double value_at(std::size_t series, std::size_t category) const;
@@ -152,6 +178,9 @@ struct ChartModel {
 std::optional<ChartModel> build_chart_model(const Json& document);
 
 ChartTypeFlags chart_type_flags(const Json& document);
+
+// The flags of the first `count` columns of `waterfall.columns`.
+std::vector<WaterfallColumnFlags> read_waterfall_column_flags(const Json& document, std::size_t count);
 
 // The bar-Mekko column widths from the width row (the first series row): one
 // per category, missing, negative or non-numeric cells giving 0, all ones when

@@ -4,6 +4,7 @@
 
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/legend_options.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
 namespace kg::chart {
 
@@ -14,6 +15,27 @@ std::string direct_label_text_member(const Json& merged, const Json& legend, std
     if (const auto own = json_text(json_member(merged, key))) return std::string(*own);
     if (const auto shared = json_text(json_member(legend, key))) return std::string(*shared);
     return std::string(fallback);
+}
+
+DirectLabelTextStyle resolve_direct_label_style(const Json& shared, const Json& own, const Json& legend) {
+    Json merged = Json::object();
+    if (shared.is_object()) merged = shared;
+    if (own.is_object())
+        for (auto it = own.begin(); it != own.end(); ++it) merged[it.key()] = it.value();
+
+    DirectLabelTextStyle style;
+    if (const auto size = json_number(json_member(merged, "fontSize"))) {
+        if (*size != 0) style.font_size = *size;
+    } else if (const auto legend_size = json_number(json_member(legend, "fontSize"))) {
+        if (*legend_size != 0) style.font_size = *legend_size;
+    }
+    style.font_color = direct_label_text_member(merged, legend, "fontColor", "#333333");
+    style.font_family = direct_label_text_member(merged, legend, "fontFamily", "Arial");
+    style.font_weight = std::string(json_text(json_member(merged, "fontWeight")).value_or("normal"));
+    style.font_style = std::string(json_text(json_member(merged, "fontStyle")).value_or("normal"));
+    const Json& by_series = json_member(merged, "colorBySeries");
+    style.color_by_series = by_series.is_boolean() ? by_series.get<bool>() : true;
+    return style;
 }
 
 }  // namespace
@@ -29,9 +51,13 @@ DirectLabelOptions read_direct_label_options(const Json& document) {
     o.shown = json_is_true(json_member(labels, "visible")) && direct_labels_allowed(document);
     o.left = json_text(json_member(labels, "side")) == "left";
     o.horizontal = json_text(json_member(document, "orientation")) == "horizontal";
+    const Json& shared_text = json_member(labels, "text");
+    const Json& legend_text = json_path(document, {"legend", "text"});
+    o.style = resolve_direct_label_style(shared_text, json_null(), legend_text);
     if (const Json& overrides = json_member(labels, "overrides"); overrides.is_object()) {
         for (const auto& [key, entry] : overrides.items()) {
             DirectLabelOverride own;
+            own.style = resolve_direct_label_style(shared_text, json_member(entry, "text"), legend_text);
             own.hidden = json_is_false(json_member(entry, "visible"));
             if (const Json& manual = json_member(entry, "manualPlacement"); manual.is_object()) {
                 own.manual = true;
@@ -44,29 +70,25 @@ DirectLabelOptions read_direct_label_options(const Json& document) {
     return o;
 }
 
-Json direct_label_style(const Json& document, std::optional<std::size_t> series) {
-    Json merged = Json::object();
-    if (const Json& shared = json_path(document, {"directLabels", "text"}); shared.is_object()) merged = shared;
-    if (series) {
-        const Json& own = json_path(document, {"directLabels", "overrides", index_key(*series), "text"});
-        if (own.is_object())
-            for (auto it = own.begin(); it != own.end(); ++it) merged[it.key()] = it.value();
-    }
-    const Json& legend = json_path(document, {"legend", "text"});
 
-    double font_size = 11;
-    if (const auto own = json_number(json_member(merged, "fontSize"))) {
-        if (*own != 0) font_size = *own;
-    } else if (const auto shared = json_number(json_member(legend, "fontSize"))) {
-        if (*shared != 0) font_size = *shared;
-    }
-    const Json& by_series = json_member(merged, "colorBySeries");
-    return Json{{"fontSize", font_size},
-                {"fontColor", direct_label_text_member(merged, legend, "fontColor", "#333333")},
-                {"fontFamily", direct_label_text_member(merged, legend, "fontFamily", "Arial")},
-                {"fontWeight", std::string(json_text(json_member(merged, "fontWeight")).value_or("normal"))},
-                {"fontStyle", std::string(json_text(json_member(merged, "fontStyle")).value_or("normal"))},
-                {"colorBySeries", by_series.is_boolean() ? by_series.get<bool>() : true}};
+DirectLabelTextStyle direct_label_style(const Json& document, std::optional<std::size_t> series) {
+    const Json& own =
+        series ? json_path(document, {"directLabels", "overrides", index_key(*series), "text"}) : json_null();
+    return resolve_direct_label_style(json_path(document, {"directLabels", "text"}), own,
+                                      json_path(document, {"legend", "text"}));
+}
+
+const DirectLabelTextStyle& DirectLabelOptions::style_for(std::size_t series) const {
+    const DirectLabelOverride* own = override_for(series);
+    return own ? own->style : style;
+}
+
+TextStyle direct_label_font(const DirectLabelTextStyle& style, std::string_view color, std::string text,
+                            std::string_view align) {
+    const Json options = {{"fontSize", style.font_size},        {"fontColor", color},
+                          {"fontFamily", style.font_family},    {"fontWeight", style.font_weight},
+                          {"fontStyle", style.font_style},      {"colorBySeries", style.color_by_series}};
+    return read_font_style(std::move(text), options, align);
 }
 
 }  // namespace kg::chart

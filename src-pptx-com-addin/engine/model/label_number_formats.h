@@ -1,9 +1,7 @@
 // The stored number formats of the label sets as written (null when
 // absent): the formats a linked label format may point at and the data
-// labels' piece formats. A number format object is a value handed whole to
-// the formatter; the record refers to it in the document (valid while the
-// document lives) rather than copying it, so finding them costs a few
-// lookups.
+// labels' piece formats, read once into the model. A number format object is
+// a value handed whole to the formatter (`format/`), which reads it.
 //
 //   field               document value
 //   totals              annotations.totals.numberFormat
@@ -19,14 +17,13 @@
 namespace kg::chart {
 
 struct LabelNumberFormats {
-    const Json& totals;
-    const Json& data_labels;
-    const Json& primary_range_axis;
-    const Json& absolute;
-    const Json& percentage;
+    Json totals;
+    Json data_labels;
+    Json primary_range_axis;
+    Json absolute;
+    Json percentage;
 };
 
 LabelNumberFormats label_number_formats(const Json& document);
-LabelNumberFormats label_number_formats(Json&&) = delete;  // it would refer into a temporary
 
 }  // namespace kg::chart

@@ -32,7 +32,7 @@ const PieSliceOverride& PieOptions::slice(std::uint32_t index) const {
     return it == slices.end() ? kNone : it->second;
 }
 
-bool PieOptions::row_hidden(std::size_t row) const { return hidden_rows.contains(index_key(row)); }
+bool PieOptions::row_hidden(std::size_t row) const { return hidden_rows.hidden_by_override(row); }
 
 std::vector<std::string> label_parts(const Json& options, bool series_label) {
     std::vector<std::string> parts;
@@ -126,9 +126,7 @@ PieOptions read_pie_options(const Json& document) {
     c.caption_font_style = json_string(json_member(centre, "captionFontStyle"));
     c.caption_font_size = json_number(json_member(centre, "captionFontSize"));
 
-    if (const Json& rows = json_path(document, {"seriesVisibility", "overrides"}); rows.is_object())
-        for (const auto& [key, shown] : rows.items())
-            if (json_is_false(shown)) o.hidden_rows.insert(key);
+    o.hidden_rows = read_series_visibility(document);
     const Json& data_labels = json_path(document, {"annotations", "dataLabels"});
     o.absolute_format = json_member(data_labels, "numberFormatAbsolute");
     o.percentage_format = json_member(data_labels, "numberFormatPercentage");

@@ -37,6 +37,7 @@
 
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/model/option_lists.h"
+#include "src-pptx-com-addin/engine/model/series_entries.h"
 
 namespace kg::chart {
 
@@ -87,7 +88,7 @@ struct PieOptions {
     bool connector_hidden = false;  // `seriesLabels.connector.visible` is false
     std::optional<std::string> series_label_font_color;
     PieCenterLabelOptions center_label;
-    std::set<std::string, std::less<>> hidden_rows;  // by the row number as text
+    SeriesVisibility hidden_rows;  // the rows `seriesVisibility` hides (a pie's series are its rows)
     Json absolute_format;    // `numberFormatAbsolute` as written
     Json percentage_format;  // `numberFormatPercentage` as written
 

@@ -1,5 +1,7 @@
 #include "src-pptx-com-addin/engine/model/point_label_override.h"
 
+#include <utility>
+
 #include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
@@ -12,6 +14,15 @@ PointLabelOverride read_point_label_override(const Json& own) {
     o.font_style = json_string(json_member(own, "fontStyle"));
     o.text_decoration = json_string(json_member(own, "textDecoration"));
     return o;
+}
+
+Json label_style_with_override(const Json& shared, const PointLabelOverride& point) {
+    Json style = shared.is_object() ? shared : Json::object();
+    for (const auto& [name, value] : {std::pair{"fontWeight", &point.font_weight},
+                                      std::pair{"fontStyle", &point.font_style},
+                                      std::pair{"textDecoration", &point.text_decoration}})
+        if (*value) style[name] = **value;
+    return style;
 }
 
 }  // namespace kg::chart

@@ -20,4 +20,9 @@ struct PointLabelOverride {
 
 PointLabelOverride read_point_label_override(const Json& own);
 
+// A copy of the labels' shared style object with the point's font members
+// (fontWeight, fontStyle, textDecoration) put over it; a shared style of
+// another type counts as an empty object.
+Json label_style_with_override(const Json& shared, const PointLabelOverride& point);
+
 }  // namespace kg::chart

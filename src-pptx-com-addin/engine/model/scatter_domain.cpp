@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/bubble_radius.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
@@ -16,16 +15,11 @@ constexpr double kCircleMargin = 3;
 // The plot length assumed when the canvas gives none.
 constexpr double kFallbackPlotLength = 400;
 
-double fraction_or(const Json& fractions, std::string_view key, double fallback) {
-    return json_number(json_member(fractions, key)).value_or(fallback);
-}
-
 // The plot length the chart position expects along the axis.
 double expected_plot_length(const ChartModel& model, bool horizontal) {
-    const Json& fractions = json_member(model.document, "chartPositionPercentages");
-    if (horizontal)
-        return model.canvas_width * (fraction_or(fractions, "right", 0.9) - fraction_or(fractions, "left", 0.1));
-    return model.canvas_height * (fraction_or(fractions, "bottom", 0.9) - fraction_or(fractions, "top", 0.1));
+    const ChartPositionFractions& fractions = model.chart_position;
+    if (horizontal) return model.canvas_width * (fractions.right.value_or(0.9) - fractions.left.value_or(0.1));
+    return model.canvas_height * (fractions.bottom.value_or(0.9) - fractions.top.value_or(0.1));
 }
 
 struct PlacedCoordinate {
@@ -40,11 +34,10 @@ std::pair<double, double> scatter_axis_domain(const ChartModel& model, bool hori
     const ScatterData& data = *model.scatter_series;
 
     // A category mapped to false in `scatter.categoryVisibility` is hidden.
-    const Json& visibility = json_path(model.document, {"scatter", "categoryVisibility"});
     std::vector<PlacedCoordinate> points;
     points.reserve(data.points.size());
     for (const ScatterPoint& p : data.points)
-        if (!json_is_false(json_member(visibility, p.category)))
+        if (model.scatter_points.category_shown(p.category))
             points.push_back({horizontal ? p.x : p.y, bubble_radius(data, p.size)});
     if (points.empty()) return {0, 1};
 

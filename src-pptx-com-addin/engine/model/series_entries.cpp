@@ -37,18 +37,21 @@ bool legend_item_visible(const Json& document, const SeriesEntry& entry) {
 
 std::vector<SeriesEntry> read_series_entries(const Json& document) {
     std::vector<SeriesEntry> entries;
-    if (json_text(json_member(document, "chartType")) == "scatter") {
-        const ScatterData data = read_scatter_series(document);
-        for (std::size_t i = 0; i < data.categories.size(); ++i) {
-            SeriesEntry entry{i, data.categories[i]};
-            if (legend_item_visible(document, entry)) entries.push_back(std::move(entry));
-        }
-        return entries;
-    }
+    if (json_text(json_member(document, "chartType")) == "scatter")
+        return scatter_series_entries(document, read_scatter_series(document));
     // Numbered like the chart model's series: array rows only.
     const std::vector<const Json*> rows = series_rows(document);
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (series_entry_visible(document, i)) entries.push_back({i, json_value_text(json_element(*rows[i], 0))});
+    return entries;
+}
+
+std::vector<SeriesEntry> scatter_series_entries(const Json& document, const ScatterData& data) {
+    std::vector<SeriesEntry> entries;
+    for (std::size_t i = 0; i < data.categories.size(); ++i) {
+        SeriesEntry entry{i, data.categories[i]};
+        if (legend_item_visible(document, entry)) entries.push_back(std::move(entry));
+    }
     return entries;
 }
 
@@ -66,7 +69,7 @@ std::vector<double> parse_dash_text(std::string_view text) {
 }
 
 SeriesLineStyle read_series_line_style(const ChartContext& context, std::size_t series) {
-    const Json& line = json_member(context.document(), "line");
+    const Json& line = context.model.styles.line;
     const Json& own = json_member(json_member(line, "overrides"), index_key(series));
     SeriesLineStyle style;
     if (std::optional<double> w = json_number(json_member(own, "width"))) style.width = *w;

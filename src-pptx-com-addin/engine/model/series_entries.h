@@ -30,6 +30,8 @@ struct SeriesEntry {
 bool series_hidden_by_override(const Json& document, std::size_t series);
 
 // `seriesVisibility.overrides` read once: the keys whose value is false.
+struct ScatterData;
+
 struct SeriesVisibility {
     std::set<std::string, std::less<>> hidden;
 
@@ -43,6 +45,8 @@ bool legend_item_visible(const Json& document, const SeriesEntry& entry);
 // The shown series with their names, numbered as the chart model numbers them
 // (array rows only); scatter charts list their point categories.
 std::vector<SeriesEntry> read_series_entries(const Json& document);
+// The entries of a scatter chart from its points as read already.
+std::vector<SeriesEntry> scatter_series_entries(const Json& document, const ScatterData& data);
 
 
 struct SeriesLineStyle {

@@ -16,6 +16,29 @@ Json size_key_number_format(const Json& document, const Json& key) {
 
 }  // namespace
 
+TextStyle SizeKeyTextStyle::font_of(std::string text, std::string_view align) const {
+    TextStyle style = font;
+    style.text = std::move(text);
+    style.align = std::string(align);
+    return style;
+}
+
+SizeKeyTextStyle read_size_key_text_style(const Json& merged) {
+    SizeKeyTextStyle style;
+    style.font_size = json_number(json_member(merged, "fontSize"));
+    style.font_family = std::string(json_text(json_member(merged, "fontFamily")).value_or("Arial"));
+    style.bold = json_text(json_member(merged, "fontWeight")) == std::optional<std::string_view>("bold");
+    style.font = read_font_style("", merged, "");
+    return style;
+}
+
+Json merge_json_objects(const Json& base, const Json& overlay) {
+    Json out = base;
+    if (out.is_object() && overlay.is_object())
+        for (const auto& [name, value] : overlay.items()) out[name] = value;
+    return out;
+}
+
 SizeKeyOptions read_size_key_options(const Json& document) {
     const Json& key = json_member(document, "sizeKey");
     SizeKeyOptions o;
@@ -44,6 +67,14 @@ SizeKeyOptions read_size_key_options(const Json& document) {
     o.circle_fill = json_string(json_member(circles, "fill"));
     o.circle_stroke = json_string(json_member(circles, "stroke"));
     o.circle_stroke_width = json_number(json_member(circles, "strokeWidth"));
+    if (o.visible) {
+        const std::optional<std::string_view> legend_family =
+            json_text(json_path(document, {"legend", "text", "fontFamily"}));
+        const Json base = {{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", legend_family.value_or("Arial")}};
+        const Json shared = merge_json_objects(base, json_member(key, "text"));
+        o.label_text = read_size_key_text_style(merge_json_objects(shared, json_member(key, "labelText")));
+        o.title_text = read_size_key_text_style(merge_json_objects(shared, json_member(key, "titleText")));
+    }
     return o;
 }
 

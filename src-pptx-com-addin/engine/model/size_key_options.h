@@ -26,8 +26,31 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/style/text_style.h"
 
 namespace kg::chart {
+
+// A text style of the key (its value labels or its title), from the merged
+// style object: {"fontSize": 11, "fontColor": "black", "fontFamily": the
+// legend's family or "Arial"} with the members of `sizeKey.text` and then of
+// `sizeKey.labelText` or `sizeKey.titleText` put over it (each only when an
+// object).
+struct SizeKeyTextStyle {
+    std::optional<double> font_size;  // `fontSize` when a number (the text is 14.663 px without)
+    std::string font_family;          // `fontFamily` when a text, else "Arial"
+    bool bold = false;                // `fontWeight` is the text "bold" (widths 6 % wider)
+    TextStyle font;                   // the drawn style (read_font_style), without text or alignment
+
+    // The drawn style of a text.
+    TextStyle font_of(std::string text, std::string_view align) const;
+};
+
+// The style of a merged style object.
+SizeKeyTextStyle read_size_key_text_style(const Json& merged);
+
+// A copy of `base` with the members of `overlay` put over it, when both are
+// objects; else `base` unchanged.
+Json merge_json_objects(const Json& base, const Json& overlay);
 
 struct SizeKeyOptions {
     bool visible = false;
@@ -54,6 +77,8 @@ struct SizeKeyOptions {
     std::optional<std::string> circle_fill;
     std::optional<std::string> circle_stroke;
     std::optional<double> circle_stroke_width;
+    SizeKeyTextStyle label_text;  // the value labels' style
+    SizeKeyTextStyle title_text;  // the title's style
 };
 
 SizeKeyOptions read_size_key_options(const Json& document);

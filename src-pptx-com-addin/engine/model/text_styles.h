@@ -1,7 +1,8 @@
-// The text style objects that are handed whole to the style reader stay in
-// the model's copy of the document (copying them into the records would
-// copy them again with every model); these find them there. Null when
-// absent.
+// The style objects that are handed whole to the style readers (`style/`)
+// and the per-label override objects read where a label is drawn. They are
+// taken out of the model's bounded copy of the document when the model is
+// built (moved, not copied: the rest of that copy is dropped), so the model
+// keeps no document. Each member is null when absent.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,25 @@ namespace kg::chart {
 
 struct ChartModel;
 
-// `title`, `subtitle` or `footnote` (any other key: that member).
+struct StyleObjects {
+    Json title, subtitle, footnote;  // `title`, `subtitle`, `footnote`
+    Json axes;                       // `axes`: the four `axes.<side>` objects
+    Json totals;                     // `annotations.totals`
+    Json data_labels;                // `annotations.dataLabels`
+    Json legend_text;                // `legend.text`
+    Json area;                       // `area`: its fill and its points' label overrides
+    Json line;                       // `line`: its series strokes and its points' label overrides
+    Json series_labels;              // `seriesLabels`
+    Json multilines;                 // `multilines`
+    Json bar_series;                 // `bar.series`: the segments' label overrides
+    Json type_overrides;             // `<chartType>.overrides` of "mekko", "barMekko" and "waterfall"
+};
+
+// Moves the style objects out of `document` (an object or anything else);
+// `type` is the chart type.
+StyleObjects take_style_objects(Json& document, std::string_view type);
+
+// `title`, `subtitle` or `footnote`; null for any other key.
 const Json& title_block_style(const ChartModel& model, std::string_view key);
 // `axes.<side>.axisTitle`.
 const Json& axis_title_style(const ChartModel& model, Side side);
@@ -22,7 +41,5 @@ const Json& axis_title_style(const ChartModel& model, Side side);
 const Json& totals_text_style(const ChartModel& model);
 // `multilines[index]`.
 const Json& free_text_style(const ChartModel& model, std::size_t index);
-// `sizeKey.<member>`: "text" (shared), "labelText" or "titleText".
-const Json& size_key_text_style(const ChartModel& model, std::string_view member);
 
 }  // namespace kg::chart

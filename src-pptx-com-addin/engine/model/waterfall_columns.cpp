@@ -10,21 +10,6 @@
 namespace kg::chart {
 namespace {
 
-struct ColumnFlags {
-    bool is_total = false;
-    bool start_bar = false;
-    bool show_segments = false;
-};
-
-ColumnFlags read_column_flags(const Json& document, std::size_t i) {
-    const Json& column = json_member(json_path(document, {"waterfall", "columns"}), index_key(i));
-    ColumnFlags f;
-    f.is_total = i == 0 || json_is_true(json_member(column, "isTotal"));
-    f.start_bar = json_is_true(json_member(column, "startBar"));
-    f.show_segments = json_is_true(json_member(column, "showSegments"));
-    return f;
-}
-
 // The per-series carries in the order they were opened, with an index from
 // series to its entry so that a chart with many series stays linear in its
 // cells. A carry that comes to exactly 0 leaves the list; a new one joins at
@@ -79,15 +64,15 @@ private:
 
 }  // namespace
 
-std::vector<WaterfallColumn> compute_waterfall_columns(
-    const std::vector<std::vector<double>>& series_values, std::size_t category_count,
-    const Json& document) {
+std::vector<WaterfallColumn> compute_waterfall_columns(const std::vector<std::vector<double>>& series_values,
+                                                      const std::vector<WaterfallColumnFlags>& column_flags) {
+    const std::size_t category_count = column_flags.size();
     std::vector<WaterfallColumn> columns;
     columns.reserve(category_count);
     Carries carries;
     double running = 0;
     for (std::size_t i = 0; i < category_count; ++i) {
-        ColumnFlags flags = read_column_flags(document, i);
+        const WaterfallColumnFlags& flags = column_flags[i];
         if (i > 0 && flags.start_bar) {
             running = 0;
             carries.clear();
@@ -128,8 +113,14 @@ std::vector<WaterfallColumn> compute_waterfall_columns(
     return columns;
 }
 
+std::vector<WaterfallColumn> compute_waterfall_columns(
+    const std::vector<std::vector<double>>& series_values, std::size_t category_count,
+    const Json& document) {
+    return compute_waterfall_columns(series_values, read_waterfall_column_flags(document, category_count));
+}
+
 std::vector<WaterfallColumn> compute_waterfall_columns(const ChartModel& model) {
-    return compute_waterfall_columns(model.series_values, model.category_count(), model.document);
+    return compute_waterfall_columns(model.series_values, model.waterfall_column_flags);
 }
 
 }  // namespace kg::chart

@@ -20,6 +20,7 @@
 namespace kg::chart {
 
 struct ChartModel;
+struct WaterfallColumnFlags;
 
 struct WaterfallSegment {
     std::size_t series = 0;
@@ -44,6 +45,10 @@ struct WaterfallColumn {
 
 // One column per category from the series table (series_values[s][i]; values
 // past a series' end count as 0) and `waterfall.columns.<i>` of the document.
+// One column per flag.
+std::vector<WaterfallColumn> compute_waterfall_columns(const std::vector<std::vector<double>>& series_values,
+                                                      const std::vector<WaterfallColumnFlags>& column_flags);
+// The same with the flags of a document's first `category_count` columns.
 std::vector<WaterfallColumn> compute_waterfall_columns(
     const std::vector<std::vector<double>>& series_values, std::size_t category_count,
     const Json& document);

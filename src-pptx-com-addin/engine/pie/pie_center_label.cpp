@@ -28,7 +28,7 @@ std::string center_headline(const ChartModel& model, const std::vector<PieSlice>
     const PieCenterLabelOptions& c = model.pie.center_label;
     double total = 0;
     for (const PieSlice& slice : slices) total += slice.value;
-    const PieNumberFormats formats = pie_number_formats(model.document, model.pie);
+    const PieNumberFormats formats = pie_number_formats(model.number_formats, model.pie);
     const std::string_view content = c.content ? std::string_view(*c.content) : std::string_view();
     if (content == "custom") return centre_trimmed_text(c.text);
     if (content == "slice") {

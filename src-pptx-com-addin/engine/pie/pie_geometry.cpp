@@ -32,7 +32,7 @@ std::optional<PieLabelExtent> measure_pie_series_label(const text::TextMetrics& 
                                                        double max_width, const PieSlice& slice) {
     const ChartModel& model = metrics.context->model;
     const auto [absolute, percentage] =
-        pie_value_texts(pie_number_formats(model.document, model.pie), slice.value, slice.share);
+        pie_value_texts(pie_number_formats(model.number_formats, model.pie), slice.value, slice.share);
     const std::optional<std::vector<LabelTextPart>> parts =
         pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!parts || pie_parts_length(*parts) == 0) return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<PieLabelSeed> pie_label_seed(const text::TextMetrics& metrics, con
                                            const PieSlice& slice) {
     const ChartModel& model = metrics.context->model;
     const auto [absolute, percentage] =
-        pie_value_texts(pie_number_formats(model.document, model.pie), slice.value, slice.share);
+        pie_value_texts(pie_number_formats(model.number_formats, model.pie), slice.value, slice.share);
     std::optional<std::vector<LabelTextPart>> label = pie_series_label_parts(model.pie, slice, overflow, absolute, percentage);
     if (!label) return std::nullopt;
     const FittedLabelText fitted = fit_label_text(metrics, *label, max_width, fonts);

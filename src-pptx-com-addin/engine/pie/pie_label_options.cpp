@@ -54,7 +54,7 @@ PieDataLabelFit fit_pie_data_label(const text::TextMetrics& metrics, const PieSl
                                    const PieGeometry& geometry) {
     const ChartModel& model = metrics.context->model;
     std::optional<std::string> text =
-        pie_data_label_text(model.pie, model.data_labels, pie_number_formats(model.document, model.pie), slice);
+        pie_data_label_text(model.pie, model.data_labels, pie_number_formats(model.number_formats, model.pie), slice);
     if (!text) return {};
     const PieLabelFonts fonts = pie_label_fonts(model.pie, model.data_labels);
     const auto [text_width, text_height] = measure_text_box(metrics, *text, fonts.data_size, fonts.data_family);

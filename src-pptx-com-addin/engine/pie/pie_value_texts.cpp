@@ -4,28 +4,18 @@
 
 #include "src-pptx-com-addin/engine/format/label_formats.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 
 namespace kg::chart {
 
-namespace {
-
-// A stored format, with a linked one replaced by the format its source names.
-Json resolved_pie_format(const Json& document, const Json& stored, const Json& fallback) {
-    const Json& format = stored.is_object() ? stored : fallback;
-    const std::optional<std::string_view> source = json_text(json_member(format, "source"));
-    if (json_text(json_member(format, "mode")) == "linked" && source)
-        return resolve_label_number_format(document, *source);
-    return format;
-}
-
-}  // namespace
-
-PieNumberFormats pie_number_formats(const Json& document, const PieOptions& pie) {
+PieNumberFormats pie_number_formats(const LabelNumberFormats& formats, const PieOptions& pie) {
     static const Json kAbsoluteDefault = Json{{"mode", "linked"}, {"source", "dataLabels"}};
     static const Json kPercentageDefault = default_number_format(Json(), "%");
-    return {resolved_pie_format(document, pie.absolute_format, kAbsoluteDefault),
-            resolved_pie_format(document, pie.percentage_format, kPercentageDefault)};
+    return {stored_label_format(formats, pie.absolute_format, kAbsoluteDefault),
+            stored_label_format(formats, pie.percentage_format, kPercentageDefault)};
+}
+
+PieNumberFormats pie_number_formats(const Json& document, const PieOptions& pie) {
+    return pie_number_formats(label_number_formats(document), pie);
 }
 
 std::pair<std::string, std::string> pie_value_texts(const PieNumberFormats& formats, double value, double share) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/model/label_number_formats.h"
 #include "src-pptx-com-addin/engine/model/pie_options.h"
 #include "src-pptx-com-addin/engine/pie/pie_records.h"
 
@@ -23,6 +24,7 @@ struct PieNumberFormats {
     Json absolute;
     Json percentage;
 };
+PieNumberFormats pie_number_formats(const LabelNumberFormats& formats, const PieOptions& pie);
 PieNumberFormats pie_number_formats(const Json& document, const PieOptions& pie);
 
 // (value in the absolute format, share in the percentage format); the share

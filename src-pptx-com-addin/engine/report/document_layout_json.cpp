@@ -95,10 +95,8 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
     return out;
 }
 
-Json document_layout_json(const ChartModel& model, std::optional<double> step) {
-    const std::optional<ChartLayout> layout = layout_with_estimates(model.document);
-    if (!layout) return Json::object();
-    return document_layout_json(*layout, step);
+Json document_layout_json(ChartModel model, std::optional<double> step) {
+    return document_layout_json(layout_with_estimates(std::move(model)), step);
 }
 
 }  // namespace kg::chart

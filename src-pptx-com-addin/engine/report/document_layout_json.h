@@ -22,7 +22,7 @@ struct ChartLayout;
 // axis and everything drawn over it; the plot stays the settled one.
 Json document_layout_json(const ChartLayout& layout, std::optional<double> step);
 
-// Lays the model's document out as the tools do (layout_with_estimates).
-Json document_layout_json(const ChartModel& model, std::optional<double> step);
+// Lays the model out as the tools do (layout_with_estimates).
+Json document_layout_json(ChartModel model, std::optional<double> step);
 
 }  // namespace kg::chart

@@ -67,11 +67,9 @@ Json plot_layout_json(const ChartLayout& layout) {
     return out;
 }
 
-std::optional<Json> plot_layout_json(const ChartModel& model) {
+std::optional<Json> plot_layout_json(ChartModel model) {
     if (model.pie_like) return std::nullopt;
-    const std::optional<ChartLayout> layout = layout_with_estimates(model.document);
-    if (!layout) return std::nullopt;
-    return plot_layout_json(*layout);
+    return plot_layout_json(layout_with_estimates(std::move(model)));
 }
 
 }  // namespace kg::chart

@@ -28,6 +28,6 @@ Json plot_layout_json(const ChartLayout& layout);
 // Lays the model's chart out as the tools do (layout_with_estimates) and
 // returns plot_layout_json of it; none for a chart without a cartesian plot
 // (pie and donut charts).
-std::optional<Json> plot_layout_json(const ChartModel& model);
+std::optional<Json> plot_layout_json(ChartModel model);
 
 }  // namespace kg::chart

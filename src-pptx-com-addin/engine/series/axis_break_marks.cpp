@@ -12,7 +12,6 @@
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/series/element_bounds.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -42,17 +41,16 @@ double break_piece_length(double length) {
     return length > kMaxBreakMarkDetailLength ? kMarkPiece * (length / kMaxBreakMarkDetailLength) : kMarkPiece;
 }
 
-BreakStyle break_style_for(const Json& breaks, const AxisBreak& b) {
+BreakStyle break_style_for(const std::vector<AxisBreakEntry>& breaks, const AxisBreak& b) {
     BreakStyle out;
-    if (!breaks.is_array()) return out;
     const std::size_t n = std::min(breaks.size(), kMaxAxisBreaks);
     for (std::size_t i = 0; i < n; ++i) {
-        const Json& o = breaks[i];
-        const auto start = json_number(json_member(o, "domainStart"));
-        const auto end = json_number(json_member(o, "domainEnd"));
+        const AxisBreakEntry& o = breaks[i];
+        const std::optional<double>& start = o.domain_start;
+        const std::optional<double>& end = o.domain_end;
         if (!start || !end || !(*start <= b.start) || !(*end >= b.end)) continue;
-        if (const auto style = json_text(json_member(o, "style"))) out.style = std::string(*style);
-        out.full_width = json_text(json_member(o, "coverageMode")) == "fullWidth";
+        if (o.style) out.style = *o.style;
+        out.full_width = o.full_width;
         return out;
     }
     return out;
@@ -176,7 +174,7 @@ AxisBreakMarks build_axis_break_marks(const ChartContext& context, const AxisSca
         c.value_max = std::fmax(c.value_max, extent.value_max);
     }
 
-    const Json& breaks = model.axes.primary_axis().breaks;
+    const std::vector<AxisBreakEntry>& breaks = model.axes.primary_axis().breaks;
     const double axis_position = horizontal ? plot.y + plot.height : plot.x;
     std::size_t body_marks = 0;
     for (std::size_t i = 0; i < scale.breaks.size(); ++i) {

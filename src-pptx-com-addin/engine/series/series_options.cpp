@@ -1,6 +1,5 @@
 #include "src-pptx-com-addin/engine/series/series_options.h"
 
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 
@@ -45,7 +44,7 @@ AreaSeriesOptions read_area_series_options(const ChartModel& model, std::size_t 
     std::optional<double> width = own.width;
     if (!width) width = area.shared.width;
     options.width = width.value_or(2.0);
-    options.gradient = fill_style(json_member(model.document, "area"), options.color);  // the fill is a style
+    options.gradient = fill_style(model.styles.area, options.color);  // the fill is a style
     return options;
 }
 

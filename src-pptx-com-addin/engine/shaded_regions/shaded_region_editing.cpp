@@ -277,8 +277,7 @@ std::pair<RegionYEdge, RegionYEdge> move_value_edges(const RegionYEdge& from, co
     const auto shift = [&](const RegionYEdge& edge) -> RegionYEdge {
         const auto* value = std::get_if<ValueEdge>(&edge);
         if (value == nullptr) return edge;
-        const Json shifted = shift_edge_value(Json(value->value), moved);
-        return ValueEdge{shifted.is_number() ? shifted.get<double>() : value->value + moved};
+        return ValueEdge{shift_edge_number(value->value, moved)};
     };
     return {shift(from), shift(to)};
 }

@@ -7,11 +7,9 @@
 
 #include "base/numbers.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/bubble_radius.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
-#include "src-pptx-com-addin/engine/model/text_styles.h"
 
 namespace kg::chart {
 
@@ -19,20 +17,14 @@ namespace {
 
 constexpr double kDefaultKeyFontPx = 14.663;
 
-double size_key_font_px(const Json& style) {
-    const std::optional<double> size = json_number(json_member(style, "fontSize"));
-    return size ? *size * 1.333 : kDefaultKeyFontPx;
+double size_key_font_px(const SizeKeyTextStyle& style) {
+    return style.font_size ? *style.font_size * 1.333 : kDefaultKeyFontPx;
 }
 
-std::string size_key_font_family(const Json& style) {
-    return std::string(json_text(json_member(style, "fontFamily")).value_or("Arial"));
-}
-
-double size_key_text_width(const text::TextMetrics& metrics, const std::string& text, const Json& style) {
+double size_key_text_width(const text::TextMetrics& metrics, const std::string& text, const SizeKeyTextStyle& style) {
     if (text.empty()) return 0;
-    const double width = metrics.measure_width(text, size_key_font_px(style), size_key_font_family(style));
-    return json_text(json_member(style, "fontWeight")) == std::optional<std::string_view>("bold") ? width * 1.06
-                                                                                                   : width;
+    const double width = metrics.measure_width(text, size_key_font_px(style), style.font_family);
+    return style.bold ? width * 1.06 : width;
 }
 
 std::optional<std::string> size_key_title(const ScatterData& data, const SizeKeyOptions& key) {
@@ -149,13 +141,6 @@ void arrange_row(SizeKeyBlock& block, const std::vector<RadiusText>& items, cons
 
 }  // namespace
 
-Json merge_json_objects(const Json& base, const Json& overlay) {
-    Json out = base;
-    if (out.is_object() && overlay.is_object())
-        for (const auto& [name, value] : overlay.items()) out[name] = value;
-    return out;
-}
-
 double nice_key_value(double x) {
     if (!(x > 0)) return 0;
     const double m = std::pow(10.0, std::floor(std::log10(x)));
@@ -222,12 +207,9 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
     const SizeKeyOptions& options = model.size_key;
     if (!options.visible || !data.sizes_vary) return std::nullopt;
 
-    // Styles.
-    const Json base = {{"fontSize", 11}, {"fontColor", "black"}, {"fontFamily", model.legend.font_family.value_or("Arial")}};
-    const Json key_style = merge_json_objects(base, size_key_text_style(model, "text"));
     SizeKeyBlock block;
-    block.label_style = merge_json_objects(key_style, size_key_text_style(model, "labelText"));
-    block.title_style = merge_json_objects(key_style, size_key_text_style(model, "titleText"));
+    block.label_style = options.label_text;
+    block.title_style = options.title_text;
     const double L = size_key_font_px(block.label_style);
     const double T = size_key_font_px(block.title_style);
 

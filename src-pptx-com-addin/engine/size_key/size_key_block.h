@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/model/size_key_options.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
 
 namespace kg::chart {
@@ -58,8 +59,8 @@ struct SizeKeyBlock {
     std::vector<SizeKeyLeader> leaders;  // compact mode only, from a circle's top to its label
     std::optional<std::string> title;
     double title_x = 0, title_y = 0, title_width = 0;  // title_x is always 0
-    Json label_style;                    // merged value-label style
-    Json title_style;                    // merged title style
+    SizeKeyTextStyle label_style;        // the value labels' style
+    SizeKeyTextStyle title_style;        // the title's style
     double width = 0, height = 0;        // whole pixels, rounded up
 };
 
@@ -75,10 +76,6 @@ std::optional<SizeKeyBlock> layout_size_key_block(const text::TextMetrics& metri
 // The key's (width, height), or none: what the docking and the paddings take.
 std::optional<std::pair<double, double>> size_key_extent(const text::TextMetrics& metrics);
 
-// A copy of base with overlay's members put over it when both are objects;
-// otherwise a copy of base. Shallow: an object member replaces the whole
-// member.
-Json merge_json_objects(const Json& base, const Json& overlay);
 
 // The reference values of the key: the given positive finite `values` when
 // there is one, else the automatic ones for the largest size; sorted

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/scatter/legend_color.h"
 #include "src-pptx-com-addin/engine/style/color.h"
@@ -48,9 +47,8 @@ double size_key_circle_stroke_width(const SizeKeyOptions& key) {
 }  // namespace
 
 DrawElement size_key_text_element(double ox, double oy, std::string id, const SizeKeyLabel& label,
-                                  const Json& style) {
-    const std::optional<double> size = json_number(json_member(style, "fontSize"));
-    const double f = size ? *size * 1.333 : 14.663;
+                                  const SizeKeyTextStyle& style) {
+    const double f = style.font_size ? *style.font_size * 1.333 : 14.663;
     DrawElement element;
     element.id = std::move(id);
     element.kind = ElementKind::Other;
@@ -58,7 +56,7 @@ DrawElement size_key_text_element(double ox, double oy, std::string id, const Si
     element.y = (oy + label.y - 0.6 * f) * kPointsPerPixel;
     element.width = label.width * kPointsPerPixel;
     element.height = 1.2 * f * kPointsPerPixel;
-    element.text = read_font_style(label.text, style, label.centred ? "center" : "left");
+    element.text = style.font_of(label.text, label.centred ? "center" : "left");
     return element;
 }
 

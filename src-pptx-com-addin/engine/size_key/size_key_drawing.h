@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "base/json.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -34,6 +33,6 @@ std::vector<DrawElement> size_key_elements(const text::TextMetrics& metrics, dou
 // One text element of the key: the label's box is 1.2 font sizes high,
 // centred on the label's y, starting at x or centred on it.
 DrawElement size_key_text_element(double ox, double oy, std::string id, const SizeKeyLabel& label,
-                                  const Json& style);
+                                  const SizeKeyTextStyle& style);
 
 }  // namespace kg::chart

@@ -68,7 +68,8 @@ TEST(AnnotationNumberFormat, EntryFormatsAndDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(annotation_number_format(c.document, read_annotation_style(c.entry), c.percentage), c.format);
+        EXPECT_EQ(annotation_number_format(label_number_formats(c.document), read_annotation_style(c.entry), c.percentage),
+                  c.format);
     }
 }
 

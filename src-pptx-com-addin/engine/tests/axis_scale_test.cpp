@@ -55,15 +55,13 @@ TEST(ValueToOffset, GapsLargerThanTheAxisLeaveNoRoom) {
 }
 
 TEST(ParseAxisBreak, NumbersAndDefaultGap) {
-    EXPECT_EQ(parse_axis_break(Json{{"domainStart", 10}, {"domainEnd", 20.5}}),
-              (AxisBreak{10, 20.5, 4}));
-    EXPECT_EQ(parse_axis_break(Json{{"domainStart", 10}, {"domainEnd", 20}, {"gapPixels", 12}}),
-              (AxisBreak{10, 20, 12}));
-    EXPECT_EQ(parse_axis_break(Json{{"domainStart", 10}, {"domainEnd", 20}, {"gapPixels", "x"}}),
-              (AxisBreak{10, 20, 4}));
-    EXPECT_FALSE(parse_axis_break(Json{{"domainStart", 10}}));
-    EXPECT_FALSE(parse_axis_break(Json{{"domainStart", "10"}, {"domainEnd", 20}}));
-    EXPECT_FALSE(parse_axis_break(Json::array({10, 20})));
+    const auto parsed = [](const Json& element) { return parse_axis_break(read_axis_break_entry(element)); };
+    EXPECT_EQ(parsed(Json{{"domainStart", 10}, {"domainEnd", 20.5}}), (AxisBreak{10, 20.5, 4}));
+    EXPECT_EQ(parsed(Json{{"domainStart", 10}, {"domainEnd", 20}, {"gapPixels", 12}}), (AxisBreak{10, 20, 12}));
+    EXPECT_EQ(parsed(Json{{"domainStart", 10}, {"domainEnd", 20}, {"gapPixels", "x"}}), (AxisBreak{10, 20, 4}));
+    EXPECT_FALSE(parsed(Json{{"domainStart", 10}}));
+    EXPECT_FALSE(parsed(Json{{"domainStart", "10"}, {"domainEnd", 20}}));
+    EXPECT_FALSE(parsed(Json::array({10, 20})));
 }
 
 TEST(NarrowBreaks, KeepsNarrowsOrDrops) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src-pptx-com-addin/engine/format/label_formats.h"
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 #include "src-pptx-com-addin/engine/format/label_texts.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 
@@ -102,7 +102,7 @@ TEST(LabelTexts, PiecesFollowLabelPartsThenDisplayType) {
 TEST(LabelTexts, ATextLabelOverrideAddsTheTextPiece) {
     const Json bar = {{"series", {Json::object(), {{"overrides", {{"0", {{"dataLabel", {{"textLabel", " Peak "}}}}}}}}}}};
     const ChartContext context = labels_context({{"bar", bar}});
-    EXPECT_TRUE(text_label_override_present(context.document()));
+    EXPECT_TRUE(context.model.data_labels.text_label_override);
     EXPECT_EQ(segment_label_texts(context, 0, 1), (Texts{"Peak", "-1"}));
     EXPECT_EQ(segment_label_texts(context, 0, 0), (Texts{"3"}));  // no free text of its own
 

@@ -74,8 +74,8 @@ TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
         const text::TextMetrics metrics{c.context, nullptr, nullptr};
         const std::vector<Rect> boxes = collect_detail_text_boxes(
             *c.context, metrics, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis);
-        EXPECT_EQ(boxes.size(), c.boxes) << c.context->document().dump() << " geometry " << c.geometry;
-        EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.context->document().dump();
+        EXPECT_EQ(boxes.size(), c.boxes) << c.context->model.chart_type << " geometry " << c.geometry;
+        EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.context->model.chart_type;
     }
 }
 

@@ -155,9 +155,8 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     EXPECT_EQ(claims.at(Side::Bottom)[0].amount, 100);
 
     // Without canvas.height the cap is 0: nothing is claimed.
-    Json no_height = context.document();
-    no_height["canvas"].erase("height");
-    const ChartContext uncapped{*build_chart_model(no_height), {}};
+    options["canvas"]["height"] = nullptr;  // merged: the key goes
+    const ChartContext uncapped = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
     const text::TextMetrics m2 = metrics_of(uncapped);
     ClaimsMap none;
     waterfall_totals_top_request({m2, pass.scale, pass.state}, none);

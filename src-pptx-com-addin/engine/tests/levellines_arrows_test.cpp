@@ -63,8 +63,10 @@ PerSide<double> room(const ChartContext& ctx, const PlotEdgeState& previous = se
 annotations::BoxSize box(const ChartContext& ctx, const char* key, double a, double b) {
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    return annotations::level_label_box_extent(
-        metrics, read_annotation_style(ctx.document()["annotations"]["levelArrows"][key]), a, b);
+    for (const LevelArrowAnnotation& arrow : ctx.model.annotations.level_arrows)
+        if (arrow.key == key) return annotations::level_label_box_extent(metrics, arrow.style, a, b);
+    ADD_FAILURE() << "no level arrow " << key;
+    return {};
 }
 
 TEST(LevelArrowEdges, EndArrowsByPositionIndex) {

@@ -199,7 +199,6 @@ TEST(ChartModel, CanvasPaddingAndOrientation) {
     EXPECT_EQ(set.canvas_height, 450.5);
     EXPECT_EQ(set.bar_padding, -1);
     EXPECT_TRUE(set.horizontal);
-    EXPECT_EQ(set.document["canvas"]["width"], 800);
 
     const ChartModel scatter = *build_chart_model(doc("scatter", kTwoByTwo, {{"bar", {{"padding", 0.5}}}}));
     EXPECT_EQ(scatter.bar_padding, 0.3);

@@ -63,10 +63,10 @@ TEST(ChartContext, AxisAccessorsWalkAlternativeAxesById) {
                        {"bottom", {{"id", "other"}}}};
     const ChartContext context = chart_context_of({{"axes", axes}, {"combo", {{"baseChartType", "line"}}}}, "combo");
     EXPECT_EQ(context.model.axes.primary, Side::Right);
-    EXPECT_EQ(&category_axis_options(context), &context.document()["axes"]["top"]);
+    EXPECT_EQ(&category_axis_options(context), &context.model.styles.axes["top"]);
     EXPECT_EQ(context.model.axes.secondary, Side::Left);
     EXPECT_EQ(context.model.axes.secondary_axis(), &context.model.axes.sides[Side::Left]);
-    EXPECT_EQ(&axis_options_by_side(context, Side::Bottom), &context.document()["axes"]["bottom"]);
+    EXPECT_EQ(&axis_options_by_side(context, Side::Bottom), &context.model.styles.axes["bottom"]);
 
     // A horizontal chart whose bottom axis is primary stops there.
     const ChartContext horizontal = chart_context_of(
@@ -129,7 +129,7 @@ TEST(ChartAxes, AValueOfTheWrongTypeCountsAsAbsent) {
     EXPECT_FALSE(b.labels.custom_tick_interval || b.labels.preferred_tick_interval);
     EXPECT_EQ(b.labels.family(), "Arial");
     EXPECT_EQ(b.labels.font_px(), 15.9996);
-    EXPECT_TRUE(b.breaks.is_null() && b.labels.number_format.is_null());
+    EXPECT_TRUE(b.breaks.empty() && b.labels.number_format.is_null());
 }
 
 TEST(ChartContext, EdgeMarginIsAThirdOfTheLargestLabelFont) {

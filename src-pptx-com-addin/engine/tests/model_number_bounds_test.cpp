@@ -41,7 +41,6 @@ TEST(ChartModelNumbers, SeriesCellsAndOptionsAreClampedIntoTheFiniteRange) {
     EXPECT_EQ(model->value_at(0, 2), 1e100);
     EXPECT_TRUE(model->missing_at(0, 3));  // a text beyond the double range is no number
     EXPECT_EQ(model->canvas_width, 1e100);
-    EXPECT_EQ(model->document["canvas"]["width"], 1e100);
 }
 
 TEST(ChartModelNumbers, ScatterCellsAreClampedToo) {

@@ -103,7 +103,7 @@ TEST(PieCenterLabelLayout, CaptionDroppedBeforeTheHeadline) {
     measurer.em = 0.5;  // half the pixel size a character
     const auto layout = [&](const Json& centre, double inner_radius) {
         const ChartContext context = context_of(centre_document(centre));
-        return layout_pie_center_label(metrics_with(context, &measurer), pie_slices(context.document()),
+        return layout_pie_center_label(metrics_with(context, &measurer), pie_slices(context.model.pie_rows, context.model.pie),
                                        {200, 150, 2 * inner_radius, inner_radius});
     };
     const Json with_caption = {{"visible", true}, {"caption", "Total"}};

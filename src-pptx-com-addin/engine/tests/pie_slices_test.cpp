@@ -188,7 +188,7 @@ TEST(PieGeometry, SizeAndCentreWithoutLabels) {
         patch["pie"] = c.pie;
         const ChartContext context = pie_context(patch);
         const text::TextMetrics metrics = metrics_with(context);
-        const PieGeometry g = pie_geometry(metrics, no_paddings(), pie_slices(context.document()), {});
+        const PieGeometry g = pie_geometry(metrics, no_paddings(), pie_slices(context.model.pie_rows, context.model.pie), {});
         EXPECT_EQ(g.cx, 200) << c.pie.dump();
         EXPECT_EQ(g.cy, 200) << c.pie.dump();
         EXPECT_EQ(g.outer_radius, c.radius) << c.pie.dump();
@@ -207,7 +207,7 @@ TEST(PieGeometry, OutsideLabelsShiftAndShrinkThePie) {
 
     const ChartContext wide = pie_context(patch);
     const text::TextMetrics wide_metrics = metrics_with(wide, &measurer);
-    const PieGeometry g = pie_geometry(wide_metrics, paddings, pie_slices(wide.document()), {});
+    const PieGeometry g = pie_geometry(wide_metrics, paddings, pie_slices(wide.model.pie_rows, wide.model.pie), {});
     // Right reach 150: the pie moves 150 / 2 - 0.05 x 760 = 37 px to the left and keeps its radius.
     EXPECT_EQ(g.outer_radius, 180);
     EXPECT_EQ(g.cx, 383);
@@ -219,7 +219,7 @@ TEST(PieGeometry, OutsideLabelsShiftAndShrinkThePie) {
     narrow_patch["canvas"]["width"] = 400;
     const ChartContext narrow = pie_context(narrow_patch);
     const text::TextMetrics narrow_metrics = metrics_with(narrow, &measurer);
-    const PieGeometry squeezed = pie_geometry(narrow_metrics, paddings, pie_slices(narrow.document()), {});
+    const PieGeometry squeezed = pie_geometry(narrow_metrics, paddings, pie_slices(narrow.model.pie_rows, narrow.model.pie), {});
     EXPECT_EQ(squeezed.outer_radius, 121.5);
     EXPECT_EQ(squeezed.cx, 183);
 }

@@ -206,8 +206,11 @@ TEST(SizeKeyBlock, StylesMergeOverTheLegendFamily) {
         nullptr, {{"legend", {{"text", {{"fontFamily", "Georgia"}}}}}});
     const auto block = layout_size_key_block(ten_pixel_metrics(context, measurer));
     ASSERT_TRUE(block);
-    EXPECT_EQ(block->label_style, (Json{{"fontSize", nullptr}, {"fontColor", "red"}, {"fontFamily", "Georgia"}}));
-    EXPECT_EQ(block->title_style, (Json{{"fontSize", 15}, {"fontColor", "red"}, {"fontFamily", "Georgia"}}));
+    EXPECT_EQ(block->label_style.font_size, std::nullopt);
+    EXPECT_EQ(block->label_style.font_family, "Georgia");
+    EXPECT_EQ(block->label_style.font.font_size, 12.0);  // the drawn style keeps its own default
+    EXPECT_EQ(block->title_style.font_size, 15.0);
+    EXPECT_EQ(block->title_style.font.font_family, "Georgia");
 
     EXPECT_EQ(merge_json_objects(Json{{"a", 1}, {"b", {{"c", 2}}}}, Json{{"b", {{"d", 3}}}}),
               (Json{{"a", 1}, {"b", {{"d", 3}}}}));

@@ -97,7 +97,7 @@ TEST(SizeKeyDrawing, CircleFills) {
 }
 
 TEST(SizeKeyDrawing, TextElementBoxes) {
-    const Json style = {{"fontSize", 12}, {"fontFamily", "Arial"}};
+    const SizeKeyTextStyle style = read_size_key_text_style({{"fontSize", 12}, {"fontFamily", "Arial"}});
     const DrawElement centred = size_key_text_element(10, 20, "sizeKeyLabel-0", {"50", 50, 40, 30, true}, style);
     EXPECT_DOUBLE_EQ(centred.x, (10 + 35) * 0.75);  // centred on x 50: starts at ox + 35
     EXPECT_DOUBLE_EQ(centred.y, (20 + 40 - 0.6 * 15.996) * 0.75);
@@ -105,7 +105,8 @@ TEST(SizeKeyDrawing, TextElementBoxes) {
     EXPECT_DOUBLE_EQ(centred.height, 1.2 * 15.996 * 0.75);
     ASSERT_TRUE(centred.text);
     EXPECT_EQ(centred.text->align, "center");
-    const DrawElement left = size_key_text_element(10, 20, "t", {"50", 50, 40, 30, false}, Json::object());
+    const DrawElement left = size_key_text_element(10, 20, "t", {"50", 50, 40, 30, false},
+                                                    read_size_key_text_style(Json::object()));
     EXPECT_DOUBLE_EQ(left.x, 60 * 0.75);
     EXPECT_DOUBLE_EQ(left.height, 1.2 * 14.663 * 0.75);  // no font size: 14.663 px
 }

@@ -72,6 +72,9 @@ struct OracleMeasurements {
     std::vector<RecordedMeasurement> measurements;  // in the oracle's order
     Json final_layout;                              // oracle.final.layout, or null
     OracleLookup lookup;
+
+    // The recorded final layout when it is an object, else null.
+    const Json* reference_layout() const { return final_layout.is_object() ? &final_layout : nullptr; }
 };
 
 // Every measurement object with a text `api`, in order.

@@ -29,6 +29,9 @@ struct ChartContext;
 inline constexpr std::size_t kTotalSeries = std::numeric_limits<std::size_t>::max();
 
 const Json& segment_label_override(const ChartContext& context, std::size_t category, std::size_t series);
+// The override's `textLabel` when a text.
+std::optional<std::string_view> segment_label_free_text(const ChartContext& context, std::size_t category,
+                                                        std::size_t series);
 const Json& line_label_override(const ChartContext& context, std::size_t series, std::size_t category);
 // The boolean at the path; none when it is absent or not a boolean.
 std::optional<bool> waterfall_label_visible(const ChartContext& context, std::size_t column, std::string_view key);

@@ -1,4 +1,4 @@
-#include "src-pptx-com-addin/engine/format/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/label_overrides.h"
 
 #include <cmath>
 
@@ -33,28 +33,35 @@ int hex_pair(std::string_view text, std::size_t at) {
 }  // namespace
 
 const Json& segment_label_override(const ChartContext& context, std::size_t category, std::size_t series) {
-    const Json& document = context.document();
+    const StyleObjects& styles = context.model.styles;
     const std::string_view type = context.model.chart_type;
     if (type == "mekko" || type == "barMekko" || type == "waterfall") {
-        const Json& overrides = json_member(json_member(document, type), "overrides");
+        const Json& overrides = styles.type_overrides;
         return json_member(json_member(json_member(overrides, index_key(category)), series_key(series)), "dataLabel");
     }
     if (type == "stackedArea" || type == "stackedArea100") {
-        const Json& overrides = json_path(document, {"area", "dataLabels", "overrides"});
+        const Json& overrides = json_path(styles.area, {"dataLabels", "overrides"});
         return json_member(json_member(overrides, series_key(series)), index_key(category));
     }
     if (series == kTotalSeries) return json_null();
-    const Json& item = json_element(json_path(document, {"bar", "series"}), series);
+    const Json& item = json_element(styles.bar_series, series);
     return json_member(json_member(json_member(item, "overrides"), index_key(category)), "dataLabel");
 }
 
+std::optional<std::string_view> segment_label_free_text(const ChartContext& context, std::size_t category,
+                                                        std::size_t series) {
+    return json_text(json_member(segment_label_override(context, category, series), "textLabel"));
+}
+
 const Json& line_label_override(const ChartContext& context, std::size_t series, std::size_t category) {
-    const Json& overrides = json_path(context.document(), {"line", "dataLabels", "overrides"});
+    const Json& overrides = json_path(context.model.styles.line, {"dataLabels", "overrides"});
     return json_member(json_member(overrides, index_key(series)), index_key(category));
 }
 
 std::optional<bool> waterfall_label_visible(const ChartContext& context, std::size_t column, std::string_view key) {
-    const Json& overrides = json_path(context.document(), {"waterfall", "overrides"});
+    // Only a waterfall chart keeps `waterfall.overrides` (`StyleObjects::type_overrides`).
+    if (context.model.chart_type != "waterfall") return std::nullopt;
+    const Json& overrides = context.model.styles.type_overrides;
     const Json& visible =
         json_path(json_member(json_member(overrides, index_key(column)), key), {"dataLabel", "visible"});
     if (!visible.is_boolean()) return std::nullopt;
