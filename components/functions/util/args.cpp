@@ -39,6 +39,14 @@ ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i) 
     return static_cast<std::int64_t>(std::trunc(x));
 }
 
+ValueOr<int> zero_one_arg(std::span<const EvalArg> args, std::size_t i) {
+    if (i >= args.size()) return 0;
+    const ValueOr<std::int64_t> n = integer_arg(args, i);
+    if (!n.ok()) return n.error();
+    if (n.value() != 0 && n.value() != 1) return CellError::Value;
+    return static_cast<int>(n.value());
+}
+
 ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i) {
     const Value* value = arg_value(args, i);
     if (value == nullptr) return CellError::Value;
@@ -59,6 +67,21 @@ ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fal
 SharedArray array_arg(const Value& value) {
     if (value.is_array()) return value.shared_array();
     return std::make_shared<const Array>(array_from_scalar(value));
+}
+
+ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second) {
+    const SharedArray a = array_arg(first);
+    const SharedArray b = array_arg(second);
+    if (a->data.size() != b->data.size()) return CellError::NA;
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < a->data.size(); ++i) {
+        const Value& u = a->data[i];
+        const Value& v = b->data[i];
+        if (u.is_error()) return u.as_error();
+        if (v.is_error()) return v.as_error();
+        if (u.is_number() && v.is_number()) pairs.push_back({u.as_number(), v.as_number()});
+    }
+    return pairs;
 }
 
 bool arg_given(std::span<const EvalArg> args, std::size_t i) {
@@ -173,7 +196,7 @@ Value finish_result(Value result) {
     } else if (result.is_text()) {
         const std::string& text = result.as_text();
         // Only a text of more bytes than the limit can hold too many characters.
-        if (text.size() > kMaxTextResult && count_code_points(text) > kMaxTextResult)
+        if (text.size() > kMaxTextResult && count_scalars(text) > kMaxTextResult)
             return Value::error(CellError::Value);
     }
     return result;

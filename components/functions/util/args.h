@@ -26,6 +26,8 @@ ValueOr<double> number_arg_or(std::span<const EvalArg> args, std::size_t i, doub
 // number_arg truncated toward zero; NaN, infinities and magnitudes above 2^53
 // give #NUM!.
 ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i);
+// A 0/1 flag: missing 0; integer_arg; other numbers #VALUE!.
+ValueOr<int> zero_one_arg(std::span<const EvalArg> args, std::size_t i);
 // A text: numbers in General form, TRUE/FALSE, Empty "". Missing: #VALUE!.
 ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i);
 // A truth value: numbers other than 0, "TRUE"/"FALSE" in any case, Empty
@@ -34,6 +36,17 @@ ValueOr<bool> bool_arg(std::span<const EvalArg> args, std::size_t i);
 ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fallback);
 // An Array value as it is (shared, not copied); any other value as a 1 x 1 array.
 SharedArray array_arg(const Value& value);
+
+// Paired data: two whole arguments read as (first, second) number pairs.
+struct Pair {
+    double first;
+    double second;
+};
+// The cells of both arguments walked together in row-major order: different
+// cell counts #N/A; at the first position holding an error, the first
+// argument's error, else the second's; positions where both are numbers give
+// a pair; all other positions are skipped.
+ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second);
 
 // True when argument i was written: present, and not Empty unless it came
 // from a reference.
