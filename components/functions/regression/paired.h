@@ -1,12 +1,12 @@
 // The centred sums of a paired list (the pairs are read by paired_numbers,
-// util/args.h).
+// util/paired_numbers.h).
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "components/core/value.h"
-#include "components/functions/util/args.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 

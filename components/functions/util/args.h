@@ -37,17 +37,6 @@ ValueOr<bool> bool_arg_or(std::span<const EvalArg> args, std::size_t i, bool fal
 // An Array value as it is (shared, not copied); any other value as a 1 x 1 array.
 SharedArray array_arg(const Value& value);
 
-// Paired data: two whole arguments read as (first, second) number pairs.
-struct Pair {
-    double first;
-    double second;
-};
-// The cells of both arguments walked together in row-major order: different
-// cell counts #N/A; at the first position holding an error, the first
-// argument's error, else the second's; positions where both are numbers give
-// a pair; all other positions are skipped.
-ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second);
-
 // True when argument i was written: present, and not Empty unless it came
 // from a reference.
 bool arg_given(std::span<const EvalArg> args, std::size_t i);
