@@ -52,7 +52,9 @@ TEST(ShownValue, AnAreaReadsAsEachCellDoesAndListsItsFormulas) {
     Cell with_result = cell_from_formula(parse_formula_input("=1+1"));
     with_result.value = Value::number(2);
     s.cells.set(0, 1, with_result);
-    s.cells.set(3, 1, Cell{Value::text("t")});
+    Cell stored;
+    stored.value = Value::text("t");
+    s.cells.set(3, 1, stored);
 
     const RangeRef rect{{0, 0}, {3, 1}};
     std::vector<CellRef> formulas;
