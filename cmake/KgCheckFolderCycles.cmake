@@ -5,7 +5,7 @@
 # left out); a file at the component's top (a registry, a calling
 # convention) is no folder and takes part in no loop. Needs no table: any
 # loop fails, named with one include line per step.
-#   cmake -DKG_SOURCE_DIR=<repository root> "-DKG_FOLDERS=components/functions;..."
+#   cmake -DKG_SOURCE_DIR=<repository root> -DKG_FOLDERS=components/functions,...
 #         -P KgCheckFolderCycles.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT KG_SOURCE_DIR OR NOT KG_FOLDERS)
@@ -41,6 +41,7 @@ function(_kg_path from to out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
+string(REPLACE "," ";" KG_FOLDERS "${KG_FOLDERS}")
 set(_failures "")
 foreach(_component IN LISTS KG_FOLDERS)
   set(_root "${KG_SOURCE_DIR}/${_component}")
