@@ -62,7 +62,7 @@ const FunctionRegistry& function_registry() {
 }
 
 std::string function_lookup_key(std::string_view name) {
-    std::string key(trim_white_space(name));
+    std::string key(trim_unicode_space(name));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     std::size_t start = 0;

@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include "base/xml_escape.h"
+
 namespace kg::formats::opc {
 
 std::optional<std::string_view> XmlNode::attribute(std::string_view key) const {
@@ -106,33 +108,9 @@ void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML
     static_cast<ParseState*>(data)->stop("entity declarations are not allowed");
 }
 
-void escape(std::string& out, std::string_view text, bool attribute) {
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"':
-                if (attribute) out += "&quot;";
-                else out += c;
-                break;
-            case '\t':
-                if (attribute) out += "&#x9;";
-                else out += c;
-                break;
-            case '\n':
-                if (attribute) out += "&#xA;";
-                else out += c;
-                break;
-            case '\r': out += "&#xD;"; break;
-            default: out += c;
-        }
-    }
-}
-
 void write_node(std::string& out, const XmlNode& node) {
     if (node.kind == XmlNode::Kind::Text) {
-        escape(out, node.text, false);
+        append_xml_escaped(out, node.text, kXmlEscapeText);
         return;
     }
     out += '<';
@@ -141,7 +119,7 @@ void write_node(std::string& out, const XmlNode& node) {
         out += ' ';
         out += k;
         out += "=\"";
-        escape(out, v, true);
+        append_xml_escaped(out, v, kXmlEscapeAttribute);
         out += '"';
     }
     if (node.children.empty()) {

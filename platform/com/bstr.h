@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace kg::platform::com {
 
 using BSTR = char16_t*;
@@ -17,10 +19,10 @@ void SysFreeString(BSTR s);
 std::uint32_t SysStringLen(const char16_t* s);
 std::u16string_view bstr_view(const char16_t* s);
 
-// UTF-8 to UTF-16; invalid bytes become U+FFFD.
-std::u16string utf8_to_utf16(std::string_view utf8);
-// UTF-16 to UTF-8; every unpaired surrogate becomes U+FFFD.
-std::string utf16_to_utf8(std::u16string_view utf16);
+// The conversions at this boundary are the program's one codec
+// (base/utf8.h): invalid bytes and unpaired surrogates become U+FFFD.
+using kg::utf16_to_utf8;
+using kg::utf8_to_utf16;
 
 // ASCII case-insensitive comparison, as member names are matched.
 bool equal_ignoring_ascii_case(std::u16string_view a, std::u16string_view b);

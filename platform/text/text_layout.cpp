@@ -2,43 +2,11 @@
 
 #include <cmath>
 
+#include "base/utf8.h"
+
 namespace kg::platform::text {
 
 namespace {
-
-// Decodes one UTF-8 scalar at pos and moves past it; a bad sequence gives
-// U+FFFD and moves one byte.
-char32_t next_scalar(std::string_view s, std::size_t& pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    int len = 0;
-    char32_t c = 0;
-    if ((b0 & 0xE0) == 0xC0) len = 2, c = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) len = 3, c = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) len = 4, c = b0 & 0x07;
-    if (len == 0 || pos + len > s.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (int i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    static const char32_t min_of[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < min_of[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += len;
-    return c;
-}
 
 bool is_line_break(char32_t c) {
     return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;

@@ -21,7 +21,7 @@ constexpr std::uint64_t kMaxStatsPositions = 2'000'000;
 
 std::string cf_lower_display_text(const Value& value) {
     std::string out;
-    for (const char32_t cp : unicode::lower_code_points(value_display_text(value))) unicode::append_utf8(out, cp);
+    for (const char32_t cp : unicode::lower_code_points(value_display_text(value))) append_utf8(out, cp);
     return out;
 }
 

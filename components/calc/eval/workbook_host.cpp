@@ -27,21 +27,8 @@ std::optional<Area> WorkbookEvalHost::spill_range(std::uint64_t sheet, std::uint
 }
 
 std::vector<Value> WorkbookEvalHost::read_area(std::uint64_t sheet, const RangeRef& rect) {
-    const std::uint64_t cols = rect.col_count();
-    std::vector<Value> out(rect.row_count() * cols);
-    if (sheet >= workbook_.sheet_count()) return out;
-    const Sheet& s = workbook_.sheet(sheet);
-    auto slot = [&](std::uint32_t r, std::uint32_t c) -> Value& {
-        return out[(std::uint64_t{r} - rect.start.row) * cols + (c - rect.start.col)];
-    };
-    // Spilled values first; a stored value or formula in the cell wins.
-    for (auto it = s.spilled.lower_bound(rect.start); it != s.spilled.end() && it->first.row <= rect.end.row; ++it) {
-        if (rect.contains(it->first)) slot(it->first.row, it->first.col) = it->second;
-    }
-    s.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-        if (!cell.value.is_empty() || cell.formula) slot(r, c) = cell.value;
-    });
-    return out;
+    if (sheet >= workbook_.sheet_count()) return std::vector<Value>(rect.row_count() * rect.col_count());
+    return read_sheet_area(workbook_.sheet(sheet), rect);
 }
 
 std::optional<RangeRef> WorkbookEvalHost::used_extent(std::uint64_t sheet) {

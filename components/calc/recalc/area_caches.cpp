@@ -8,7 +8,7 @@
 
 #include "components/functions/criteria/criterion.h"
 #include "components/functions/criteria/wildcard.h"
-#include "components/functions/util/search.h"
+#include "components/functions/lookup/search.h"
 
 namespace kg::sheet {
 

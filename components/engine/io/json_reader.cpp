@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/utf8.h"
+
 namespace kg::sheet::io {
 
 std::string JsonReadError::text() const {
@@ -287,48 +289,6 @@ bool JsonReader::read_hex4(std::uint32_t& out) {
     return true;
 }
 
-namespace {
-
-void append_utf8(std::string& s, std::uint32_t cp) {
-    if (cp < 0x80) {
-        s.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Length of the valid UTF-8 sequence at s[i], 0 when it is not one.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3
-                                 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 3) {
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;
-        if (c == 0xED && b(i + 1) >= 0xA0) return 0;
-    }
-    if (n == 4) {
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;
-        if (c == 0xF4 && b(i + 1) >= 0x90) return 0;
-    }
-    return n;
-}
-
-}  // namespace
-
 // Reads the string at pos_ (which is '"'); the view points into the input
 // when the string has no escapes, else into the scratch buffer.
 bool JsonReader::scan_string(std::string_view& out, bool check_utf8) {
@@ -392,7 +352,7 @@ bool JsonReader::scan_string(std::string_view& out, bool check_utf8) {
             continue;
         }
         if (c >= 0x80 && check_utf8) {
-            std::size_t n = utf8_sequence(in_, pos_);
+            std::size_t n = utf8_sequence_length(in_, pos_);
             if (n == 0) return fail_at_next("invalid unicode code point");
             pos_ += n;
             continue;

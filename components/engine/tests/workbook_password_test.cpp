@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "base/utf8.h"
 #include "components/engine/workbook/base64.h"
 #include "components/engine/workbook/password.h"
 

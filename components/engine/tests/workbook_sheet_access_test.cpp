@@ -39,6 +39,37 @@ TEST(ShownValue, StyleOnlyCellsLetSpillsShowThrough) {
     EXPECT_TRUE(cell_value_at(s, 3, 0).is_empty());
 }
 
+TEST(ShownValue, AnAreaReadsAsEachCellDoesAndListsItsFormulas) {
+    Sheet s = new_sheet("S");
+    s.spilled[CellRef{1, 0}] = Value::number(7);  // shows through a style-only cell
+    s.spilled[CellRef{2, 0}] = Value::number(8);  // hidden by a formula with an Empty result
+    s.spilled[CellRef{3, 1}] = Value::number(9);  // hidden by a stored value
+    s.spilled[CellRef{5, 1}] = Value::number(10);  // outside the area
+    Cell style_only;
+    style_only.style = 4;
+    s.cells.set(1, 0, style_only);
+    s.cells.set(2, 0, cell_from_formula(parse_formula_input("=A9")));
+    Cell with_result = cell_from_formula(parse_formula_input("=1+1"));
+    with_result.value = Value::number(2);
+    s.cells.set(0, 1, with_result);
+    Cell stored;
+    stored.value = Value::text("t");
+    s.cells.set(3, 1, stored);
+
+    const RangeRef rect{{0, 0}, {3, 1}};
+    std::vector<CellRef> formulas;
+    const std::vector<Value> area = read_sheet_area(s, rect, &formulas);
+    ASSERT_EQ(area.size(), 8u);
+    for (std::uint32_t r = 0; r <= 3; ++r)
+        for (std::uint32_t c = 0; c <= 1; ++c)
+            EXPECT_TRUE(values_equal(area[r * 2 + c], cell_value_at(s, r, c))) << r << "," << c;
+    EXPECT_EQ(area[1].as_number(), 2);
+    EXPECT_EQ(area[2].as_number(), 7);
+    EXPECT_TRUE(area[4].is_empty());
+    EXPECT_EQ(area[7].as_text(), "t");
+    EXPECT_EQ(formulas, (std::vector<CellRef>{{0, 1}, {2, 0}}));
+}
+
 TEST(EffectiveStyle, CellThenRowThenColumn) {
     Sheet s = new_sheet("S");
     s.rows[0] = styled(5);

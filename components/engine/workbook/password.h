@@ -50,7 +50,4 @@ std::uint16_t legacy_password_hash(std::string_view password);
 
 std::array<std::uint8_t, 64> sha512_digest(std::span<const std::uint8_t> bytes);
 
-// UTF-8 to UTF-16 code units (invalid bytes read as U+FFFD).
-std::u16string utf8_to_utf16(std::string_view text);
-
 }  // namespace kg::sheet

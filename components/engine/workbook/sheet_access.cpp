@@ -19,6 +19,24 @@ Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     return v != nullptr ? *v : Value();
 }
 
+std::vector<Value> read_sheet_area(const Sheet& sheet, const RangeRef& rect, std::vector<CellRef>* formula_cells) {
+    const std::uint64_t cols = rect.col_count();
+    std::vector<Value> out(rect.row_count() * cols);
+    auto slot = [&](std::uint32_t r, std::uint32_t c) -> Value& {
+        return out[(std::uint64_t{r} - rect.start.row) * cols + (c - rect.start.col)];
+    };
+    // Spilled values first; a stored value or formula in the cell wins.
+    for (auto it = sheet.spilled.lower_bound(rect.start); it != sheet.spilled.end() && it->first.row <= rect.end.row;
+         ++it) {
+        if (rect.contains(it->first)) slot(it->first.row, it->first.col) = it->second;
+    }
+    sheet.cells.for_each_in_range(rect, [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        if (cell.formula && formula_cells != nullptr) formula_cells->push_back(CellRef{r, c});
+        if (!cell.value.is_empty() || cell.formula) slot(r, c) = cell.value;
+    });
+    return out;
+}
+
 std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     if (sheet.cell_pictures.contains(CellRef{row, col})) return "";
     const Cell* cell = sheet.cells.get(row, col);

@@ -20,6 +20,12 @@ namespace kg::sheet {
 Value cell_value_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // The same rule without copying; null where cell_value_at gives Empty from nothing.
 const Value* cell_or_spill_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The values of a rectangle under cell_value_at's rule, row by row: what an
+// evaluation host reads for a range. A formula cell gives its stored result;
+// when `formula_cells` is given, the formula cells' places are added to it
+// in the store's order, for a host that works their values out itself.
+std::vector<Value> read_sheet_area(const Sheet& sheet, const RangeRef& rect,
+                                   std::vector<CellRef>* formula_cells = nullptr);
 // "" for a cell with an in-cell picture or no cell; else cell_input_text.
 std::string cell_input_text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 

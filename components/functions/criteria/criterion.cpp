@@ -50,7 +50,7 @@ Criterion text_criterion(CriterionKind kind, CriterionOp op, std::string_view op
 std::u32string_view lowered(std::string_view text) {
     thread_local std::u32string buffer;
     buffer.clear();
-    for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_code_point(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_scalar(text, pos));
     return buffer;
 }
 
@@ -147,7 +147,7 @@ Criterion criterion_from_value_cut(const Value& value) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t next = pos;
-        const std::size_t width = next_code_point(text, next) > 0xFFFF ? 2 : 1;
+        const std::size_t width = next_scalar(text, next) > 0xFFFF ? 2 : 1;
         if (units + width > kMaxCriterionUnits) break;
         units += width;
         pos = next;

@@ -37,11 +37,11 @@ std::optional<std::size_t> header_field(const Array& database, const Value& head
 }  // namespace
 
 std::optional<std::size_t> find_database_field(const Array& database, std::string_view name) {
-    const std::string_view wanted = trim_white_space(name);
+    const std::string_view wanted = trim_unicode_space(name);
     for (std::uint64_t c = 0; c < database.cols; ++c) {
         const Value& header = criteria_cell_at(database, 0, c);
         if (header.is_text()) {
-            if (compare_text_ci(trim_white_space(header.as_text()), wanted) == Ordering::Equal) return c;
+            if (compare_text_ci(trim_unicode_space(header.as_text()), wanted) == Ordering::Equal) return c;
         } else if (header.is_number()) {
             if (format_number_general(header.as_number()) == wanted) return c;
         }

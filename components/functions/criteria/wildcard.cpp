@@ -11,14 +11,14 @@ WildcardPattern compile_wildcard_pattern(std::string_view text) {
     pattern.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        char32_t cp = next_code_point(text, pos);
+        char32_t cp = next_scalar(text, pos);
         if (cp == U'*') {
             pattern.push_back(kWildcardAnyRun);
         } else if (cp == U'?') {
             pattern.push_back(kWildcardAnyOne);
         } else {
             // "~" escapes whatever follows; a trailing "~" stands for itself.
-            if (cp == U'~' && pos < text.size()) cp = next_code_point(text, pos);
+            if (cp == U'~' && pos < text.size()) cp = next_scalar(text, pos);
             pattern.push_back(lower_first(cp));
         }
     }

@@ -5,7 +5,7 @@
 #include "components/functions/distributions/distribution_args.h"
 #include "components/functions/distributions/distribution_functions.h"
 #include "components/functions/distributions/distribution_kernels.h"
-#include "components/functions/regression/paired.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
 

@@ -135,7 +135,7 @@ std::string row_key(std::span<const Value> values) {
             }
             case ValueKind::Text: {
                 key += 't';
-                for (const char32_t cp : unicode::lower_code_points(value.as_text())) unicode::append_utf8(key, cp);
+                for (const char32_t cp : unicode::lower_code_points(value.as_text())) append_utf8(key, cp);
                 break;
             }
             case ValueKind::Bool: key += value.as_bool() ? "btrue" : "bfalse"; break;

@@ -37,7 +37,7 @@ ValueOr<int> aggregate_code(const Value& original) {
         return CellError::Value;
     }
     if (!v.is_text()) return CellError::Value;
-    std::string name = ascii_upper(unicode::trim_white_space(v.as_text()));
+    std::string name = ascii_upper(trim_unicode_space(v.as_text()));
     if (name.starts_with("_XLFN.")) name.erase(0, 6);
     struct Named {
         std::string_view name;

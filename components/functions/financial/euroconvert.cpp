@@ -27,7 +27,7 @@ constexpr EuroCurrency kCurrencies[] = {
 ValueOr<const EuroCurrency*> read_currency(FunctionArgs args, std::size_t i) {
     const ValueOr<std::string> text = text_arg(args, i);
     if (!text.ok()) return text.error();
-    const std::string_view code = unicode::trim_white_space(text.value());
+    const std::string_view code = trim_unicode_space(text.value());
     for (const EuroCurrency& currency : kCurrencies)
         if (ascii_iequals(code, currency.code)) return &currency;
     return CellError::Value;

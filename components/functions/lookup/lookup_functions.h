@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "components/functions/function_call.h"
-#include "components/functions/util/search.h"
+#include "components/functions/lookup/search.h"
 
 namespace kg::sheet {
 

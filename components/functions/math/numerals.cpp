@@ -101,8 +101,8 @@ Value fn_roman(FunctionArgs args, FunctionContext&) {
 Value fn_arabic(FunctionArgs args, FunctionContext&) {
     const ValueOr<std::string> arg = text_arg(args, 0);
     if (!arg.ok()) return finish_result(arg.error());
-    std::string_view text = unicode::trim_white_space(arg.value());
-    if (unicode::count_code_points(text) >= 256) return finish_result(CellError::Value);
+    std::string_view text = trim_unicode_space(arg.value());
+    if (count_scalars(text) >= 256) return finish_result(CellError::Value);
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;
@@ -152,8 +152,8 @@ Value fn_decimal(FunctionArgs args, FunctionContext&) {
     if (!r.ok()) return finish_result(r.error());
     const double radix = std::trunc(r.value());
     if (!(radix >= 2 && radix <= 36)) return finish_result(CellError::Num);
-    if (unicode::count_code_points(arg.value()) >= 256) return finish_result(CellError::Num);
-    const std::u32string text = unicode::decode_utf8(unicode::trim_white_space(arg.value()));
+    if (count_scalars(arg.value()) >= 256) return finish_result(CellError::Num);
+    const std::u32string text = utf8_to_utf32(trim_unicode_space(arg.value()));
     double value = 0;
     for (char32_t c : text) {
         const int d = digit_value(c, static_cast<int>(radix));

@@ -1,5 +1,6 @@
 // SQRT, SQRTPI, POWER, EXP, LN, LOG, LOG10, PI and SERIESSUM.
 #include <cmath>
+#include <numbers>
 
 #include "components/functions/math/math_trig_functions.h"
 #include "components/functions/math/number_calls.h"
@@ -10,8 +11,6 @@ namespace {
 
 using math_calls::binary;
 using math_calls::unary;
-
-constexpr double kPi = 3.141592653589793;
 
 // POWER's rules, shared with the terms of SERIESSUM.
 ValueOr<double> checked_power(double x, double e) {
@@ -38,7 +37,7 @@ Value fn_sqrt(FunctionArgs args, FunctionContext&) {
 Value fn_sqrtpi(FunctionArgs args, FunctionContext&) {
     return unary(args, [](double x) -> ValueOr<double> {
         if (x < 0) return CellError::Num;
-        return std::sqrt(x * kPi);
+        return std::sqrt(x * std::numbers::pi);
     });
 }
 
@@ -76,7 +75,7 @@ Value fn_log(FunctionArgs args, FunctionContext&) {
     return finish_result(Value::number(std::log(number) / std::log(base)));
 }
 
-Value fn_pi(FunctionArgs, FunctionContext&) { return Value::number(kPi); }
+Value fn_pi(FunctionArgs, FunctionContext&) { return Value::number(std::numbers::pi); }
 
 Value fn_seriessum(FunctionArgs args, FunctionContext&) {
     if (args.size() < 4) return finish_result(CellError::Value);

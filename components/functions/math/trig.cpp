@@ -1,6 +1,7 @@
 // The circular and hyperbolic functions, their reciprocals and inverses, and
 // DEGREES and RADIANS.
 #include <cmath>
+#include <numbers>
 
 #include "components/functions/math/math_trig_functions.h"
 #include "components/functions/math/number_calls.h"
@@ -12,7 +13,6 @@ namespace {
 using math_calls::binary;
 using math_calls::unary;
 
-constexpr double kPi = 3.141592653589793;
 // Beyond 2^27 radians the circular functions have lost their meaning.
 constexpr double kAngleLimit = 134217728.0;
 
@@ -114,11 +114,11 @@ Value fn_acoth(FunctionArgs args, FunctionContext&) {
 }
 
 Value fn_degrees(FunctionArgs args, FunctionContext&) {
-    return unary(args, [](double x) { return (x * 180) / kPi; });
+    return unary(args, [](double x) { return (x * 180) / std::numbers::pi; });
 }
 
 Value fn_radians(FunctionArgs args, FunctionContext&) {
-    return unary(args, [](double x) { return (x * kPi) / 180; });
+    return unary(args, [](double x) { return (x * std::numbers::pi) / 180; });
 }
 
 }  // namespace kg::sheet

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "components/functions/regex/regex_pattern.h"
-#include "components/functions/text/delimiters.h"
 #include "components/functions/util/args.h"
 
 namespace kg::sheet {
@@ -12,7 +11,6 @@ namespace kg::sheet {
 namespace {
 
 using regex::Pattern;
-using text_delimiters::zero_one_arg;
 
 constexpr std::size_t kMaxExtracted = 1'000'000;
 

@@ -1,24 +1,14 @@
-// Paired data: two whole arguments read as (first, second) number pairs, and
-// the centred sums of a paired list.
+// The centred sums of a paired list (the pairs are read by paired_numbers,
+// util/paired_numbers.h).
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "components/core/value.h"
+#include "components/functions/util/paired_numbers.h"
 
 namespace kg::sheet {
-
-struct Pair {
-    double first;
-    double second;
-};
-
-// The cells of both arguments walked together in row-major order: different
-// cell counts #N/A; at the first position holding an error, the first
-// argument's error, else the second's; positions where both are numbers give
-// a pair; all other positions are skipped.
-ValueOr<std::vector<Pair>> paired_numbers(const Value& first, const Value& second);
 
 // Means and centred sums, x being the second of each pair and y the first
 // (known_ys come first in the pair functions).

@@ -10,7 +10,7 @@ namespace {
 using namespace kg::sheet::testing;
 
 EvalArg n(double x) { return typed(num(x)); }
-EvalArg s(std::string t) { return typed(txt(std::move(t))); }
+EvalArg s_code(std::string t) { return typed(txt(std::move(t))); }
 
 TEST(CharacterCodes, Windows1252AndUnicode) {
     check({
@@ -21,18 +21,18 @@ TEST(CharacterCodes, Windows1252AndUnicode) {
         {"CHAR", {n(129)}, "\"\xC2\x81\""},
         {"CHAR", {n(159)}, "\"\xC5\xB8\""},
         {"CHAR", {n(160)}, "\"\xC2\xA0\""},
-        {"CODE", {s("\xE2\x82\xAC")}, "128"},
-        {"CODE", {s("\xC2\x80")}, "63"},
-        {"CODE", {s("\xC2\x81")}, "129"},
-        {"CODE", {s("\xC4\x80")}, "63"},
-        {"CODE", {s("")}, "#VALUE!"},
-        {"CODE", {s("Abc")}, "65"},
+        {"CODE", {s_code("\xE2\x82\xAC")}, "128"},
+        {"CODE", {s_code("\xC2\x80")}, "63"},
+        {"CODE", {s_code("\xC2\x81")}, "129"},
+        {"CODE", {s_code("\xC4\x80")}, "63"},
+        {"CODE", {s_code("")}, "#VALUE!"},
+        {"CODE", {s_code("Abc")}, "65"},
         {"UNICHAR", {n(55296)}, "#N/A"},
         {"UNICHAR", {n(0)}, "#VALUE!"},
         {"UNICHAR", {n(1114112)}, "#VALUE!"},
         {"UNICHAR", {n(233)}, "\"\xC3\xA9\""},
-        {"UNICODE", {s("\xF0\x9F\x98\x80")}, "128512"},
-        {"UNICODE", {s("")}, "#VALUE!"},
+        {"UNICODE", {s_code("\xF0\x9F\x98\x80")}, "128512"},
+        {"UNICODE", {s_code("")}, "#VALUE!"},
     });
 }
 
@@ -40,21 +40,21 @@ TEST(NumbersFromText, ValueAndNumberValue) {
     check({
         {"VALUE", {ref(empty())}, "0"},
         {"VALUE", {typed(boolean(true))}, "#VALUE!"},
-        {"VALUE", {s("abc")}, "#VALUE!"},
-        {"VALUE", {s("$1,200")}, "1200"},
-        {"VALUE", {s("12%")}, "0.12"},
-        {"VALUE", {s("2024-01-15")}, "45306"},
-        {"NUMBERVALUE", {s("1.234,5"), s(","), s(".")}, "1234.5"},
-        {"NUMBERVALUE", {s("1.234,5"), s(",")}, "#VALUE!", "the comma is also the default group separator"},
-        {"NUMBERVALUE", {s("12,5%%"), s(","), s(".")}, "0.00125"},
-        {"NUMBERVALUE", {s(" 1 234 ")}, "1234"},
-        {"NUMBERVALUE", {s("   ")}, "0"},
-        {"NUMBERVALUE", {s("1.5,0")}, "#VALUE!", "a group separator after the decimal separator"},
-        {"NUMBERVALUE", {s("1"), s("")}, "#VALUE!"},
+        {"VALUE", {s_code("abc")}, "#VALUE!"},
+        {"VALUE", {s_code("$1,200")}, "1200"},
+        {"VALUE", {s_code("12%")}, "0.12"},
+        {"VALUE", {s_code("2024-01-15")}, "45306"},
+        {"NUMBERVALUE", {s_code("1.234,5"), s_code(","), s_code(".")}, "1234.5"},
+        {"NUMBERVALUE", {s_code("1.234,5"), s_code(",")}, "#VALUE!", "the comma is also the default group separator"},
+        {"NUMBERVALUE", {s_code("12,5%%"), s_code(","), s_code(".")}, "0.00125"},
+        {"NUMBERVALUE", {s_code(" 1 234 ")}, "1234"},
+        {"NUMBERVALUE", {s_code("   ")}, "0"},
+        {"NUMBERVALUE", {s_code("1.5,0")}, "#VALUE!", "a group separator after the decimal separator"},
+        {"NUMBERVALUE", {s_code("1"), s_code("")}, "#VALUE!"},
     });
     // VALUE reads dates in the workbook's date system.
     FixedFunctionContext context1904(true, 0, 0.5);
-    const std::vector<EvalArg> args = {s("2024-01-15")};
+    const std::vector<EvalArg> args = {s_code("2024-01-15")};
     EXPECT_EQ(call_worksheet_function(*find_function_descriptor("VALUE"), args, context1904).as_number(), 43844);
 }
 

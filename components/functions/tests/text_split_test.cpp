@@ -73,38 +73,5 @@ TEST(ValuesAsText, ConciseAndStrictForms) {
     });
 }
 
-TEST(RegularExpressions, TestExtractAndReplace) {
-    check({
-        {"REGEXTEST", {s_split("ABC"), s_split("b")}, "FALSE"},
-        {"REGEXTEST", {s_split("ABC"), s_split("b"), n_split(1)}, "TRUE"},
-        {"REGEXTEST", {s_split("ABC"), s_split("b"), n_split(2)}, "#VALUE!"},
-        {"REGEXTEST", {s_split("ABC"), s_split("(b")}, "#VALUE!"},
-        {"REGEXTEST", {s_split("x\xD9\xA3"), s_split("^x\\d$")}, "TRUE", "\\d takes every decimal digit"},
-        {"REGEXTEST", {s_split("a\xC2\xA0" "b"), s_split("a\\sb")}, "TRUE", "\\s takes the no-break space"},
-        {"REGEXTEST", {s_split("abc"), s_split("(?<=a)b")}, "#VALUE!", "no look-around"},
-        {"REGEXTEST", {s_split("aa"), s_split("(a)\\1")}, "#VALUE!", "no backreferences"},
-        {"REGEXEXTRACT", {s_split("a1b22"), s_split("\\d+")}, "\"1\""},
-        {"REGEXEXTRACT", {s_split("a1b22"), s_split("\\d+"), n_split(1)}, "{\"1\";\"22\"}"},
-        {"REGEXEXTRACT", {s_split("a1b22"), s_split("(\\d)(x)?"), n_split(2)}, "{\"1\",\"\"}"},
-        {"REGEXEXTRACT", {s_split("a1b22"), s_split("\\d+"), n_split(2)}, "\"1\"", "no groups: the whole match"},
-        {"REGEXEXTRACT", {s_split("abc"), s_split("\\d")}, "#N/A"},
-        {"REGEXEXTRACT", {s_split("abc"), s_split("b"), n_split(3)}, "#VALUE!"},
-        {"REGEXEXTRACT", {s_split("ab"), s_split("a|ab")}, "\"a\"", "leftmost-first"},
-        {"REGEXEXTRACT", {s_split("2024-05"), s_split("(?<y>\\d+)-(?<m>\\d+)"), n_split(2)}, "{\"2024\",\"05\"}"},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("\\d"), s_split("#")}, "\"a#b#\""},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("\\d"), s_split("#"), n_split(2)}, "\"a1b#\""},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("\\d"), s_split("#"), n_split(-2)}, "\"a#b2\""},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("\\d"), s_split("#"), n_split(3)}, "\"a1b2\""},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("\\d"), s_split("$0$0")}, "\"a11b22\""},
-        {"REGEXREPLACE", {s_split("a1b2"), s_split("(\\d)"), s_split("$1x")}, "\"a1xb2x\""},
-        {"REGEXREPLACE", {s_split("2024-05"), s_split("(?<y>\\d+)-(?<m>\\d+)"), s_split("${m}/$y $$ $9")}, "\"05/2024 $ \""},
-        {"REGEXREPLACE", {s_split("abc"), s_split("x*"), s_split("-")}, "\"-a-b-c-\"", "empty matches between characters"},
-    });
-    // Too long, too deep: refused before compiling.
-    EXPECT_EQ(show(call("REGEXTEST", {s_split("a"), s_split(std::string(32'768, 'a'))})), "#VALUE!");
-    EXPECT_EQ(show(call("REGEXTEST", {s_split("a"), s_split(std::string(101, '(') + "a" + std::string(101, ')'))})), "#VALUE!");
-    EXPECT_EQ(show(call("REGEXTEST", {s_split("a"), s_split(std::string(100, '(') + "a" + std::string(100, ')'))})), "TRUE");
-}
-
 }  // namespace
 }  // namespace kg::sheet

@@ -59,7 +59,7 @@ Value fn_proper(FunctionArgs args, FunctionContext&) {
             append_mapped(out, c, after_letter ? CaseMap::Lower : CaseMap::Upper);
             after_letter = true;
         } else {
-            unicode::append_utf8(out, c);
+            append_utf8(out, c);
             after_letter = false;
         }
     }

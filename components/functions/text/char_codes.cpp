@@ -22,7 +22,7 @@ constexpr char32_t kCp1252High[32] = {
 
 Value one_char(char32_t c) {
     std::string out;
-    unicode::append_utf8(out, c);
+    append_utf8(out, c);
     return Value::text(std::move(out));
 }
 
@@ -31,7 +31,7 @@ ValueOr<char32_t> first_char(FunctionArgs args) {
     if (!text.ok()) return text.error();
     if (text.value().empty()) return CellError::Value;
     std::size_t pos = 0;
-    return unicode::next_code_point(text.value(), pos);
+    return next_scalar(text.value(), pos);
 }
 
 }  // namespace

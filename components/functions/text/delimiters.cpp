@@ -88,12 +88,4 @@ std::vector<std::u32string> split_at_delimiters(std::u32string_view text,
     return pieces;
 }
 
-ValueOr<int> zero_one_arg(FunctionArgs args, std::size_t i) {
-    if (i >= args.size()) return 0;
-    const ValueOr<std::int64_t> n = integer_arg(args, i);
-    if (!n.ok()) return n.error();
-    if (n.value() != 0 && n.value() != 1) return CellError::Value;
-    return static_cast<int>(n.value());
-}
-
 }  // namespace kg::sheet::text_delimiters

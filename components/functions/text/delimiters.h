@@ -29,7 +29,4 @@ std::vector<std::u32string> split_at_delimiters(std::u32string_view text,
                                                 const std::vector<std::u32string>& delimiters,
                                                 bool case_insensitive);
 
-// A 0/1 flag argument: missing 0; integer_arg; other numbers #VALUE!.
-ValueOr<int> zero_one_arg(FunctionArgs args, std::size_t i);
-
 }  // namespace kg::sheet::text_delimiters

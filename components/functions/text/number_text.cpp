@@ -88,13 +88,13 @@ Value fn_numbervalue(FunctionArgs args, FunctionContext& context) {
         if (!sep.ok()) return finish_result(sep.error());
         if (sep.value().empty()) return finish_result(CellError::Value);
         std::size_t pos = 0;
-        (i == 1 ? decimal : group) = unicode::next_code_point(sep.value(), pos);
+        (i == 1 ? decimal : group) = next_scalar(sep.value(), pos);
     }
     if (args.size() >= 2 && decimal == group) return finish_result(CellError::Value);
 
     std::u32string chars;
     for (char32_t c : text_support::to_chars(text.value()))
-        if (!unicode::is_white_space(c)) chars.push_back(c);
+        if (!is_unicode_white_space(c)) chars.push_back(c);
     if (chars.empty()) return Value::number(0.0);
     int percents = 0;
     while (!chars.empty() && chars.back() == '%') {
@@ -111,7 +111,7 @@ Value fn_numbervalue(FunctionArgs args, FunctionContext& context) {
         } else if (c == group) {
             if (seen_decimal) return finish_result(CellError::Value);
         } else {
-            unicode::append_utf8(rewritten, c);
+            append_utf8(rewritten, c);
         }
     }
     const auto parsed = parse_cell_number_text(rewritten, date_system(context));

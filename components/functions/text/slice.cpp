@@ -54,7 +54,7 @@ Value fn_mid(FunctionArgs args, FunctionContext&) {
 Value fn_len(FunctionArgs args, FunctionContext&) {
     const ValueOr<std::string> text = text_arg(args, 0);
     if (!text.ok()) return finish_result(text.error());
-    return Value::number(static_cast<double>(unicode::count_code_points(text.value())));
+    return Value::number(static_cast<double>(count_scalars(text.value())));
 }
 
 Value fn_replace(FunctionArgs args, FunctionContext&) {

@@ -71,7 +71,7 @@ Value fn_rept(FunctionArgs args, FunctionContext&) {
     if (!times.ok()) return finish_result(times.error());
     if (!(times.value() >= 0)) return finish_result(CellError::Value);
     const double n = std::trunc(times.value());
-    const double chars = static_cast<double>(unicode::count_code_points(text.value()));
+    const double chars = static_cast<double>(count_scalars(text.value()));
     if (chars * n > 32'767) return finish_result(CellError::Value);
     std::string out;
     for (double i = 0; i < n && !text.value().empty(); ++i) out += text.value();

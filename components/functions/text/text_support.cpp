@@ -6,12 +6,12 @@
 
 namespace kg::sheet::text_support {
 
-std::u32string to_chars(std::string_view text) { return unicode::decode_utf8(text); }
+std::u32string to_chars(std::string_view text) { return utf8_to_utf32(text); }
 
 std::string to_utf8(std::u32string_view chars) {
     std::string out;
     out.reserve(chars.size());
-    for (char32_t c : chars) unicode::append_utf8(out, c);
+    for (char32_t c : chars) append_utf8(out, c);
     return out;
 }
 

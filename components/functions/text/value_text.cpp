@@ -29,14 +29,14 @@ std::string value_as_text(const Value& value, bool strict) {
 }  // namespace
 
 Value fn_valuetotext(FunctionArgs args, FunctionContext&) {
-    const ValueOr<int> format = text_delimiters::zero_one_arg(args, 1);
+    const ValueOr<int> format = zero_one_arg(args, 1);
     if (!format.ok()) return finish_result(format.error());
     if (args.empty()) return finish_result(CellError::Value);
     return finish_result(text_value(value_as_text(value_to_scalar(args[0].value), format.value() == 1)));
 }
 
 Value fn_arraytotext(FunctionArgs args, FunctionContext&) {
-    const ValueOr<int> format = text_delimiters::zero_one_arg(args, 1);
+    const ValueOr<int> format = zero_one_arg(args, 1);
     if (!format.ok()) return finish_result(format.error());
     if (args.empty()) return finish_result(CellError::Value);
     const bool strict = format.value() == 1;

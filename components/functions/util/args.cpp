@@ -39,6 +39,14 @@ ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i) 
     return static_cast<std::int64_t>(std::trunc(x));
 }
 
+ValueOr<int> zero_one_arg(std::span<const EvalArg> args, std::size_t i) {
+    if (i >= args.size()) return 0;
+    const ValueOr<std::int64_t> n = integer_arg(args, i);
+    if (!n.ok()) return n.error();
+    if (n.value() != 0 && n.value() != 1) return CellError::Value;
+    return static_cast<int>(n.value());
+}
+
 ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i) {
     const Value* value = arg_value(args, i);
     if (value == nullptr) return CellError::Value;
@@ -173,7 +181,7 @@ Value finish_result(Value result) {
     } else if (result.is_text()) {
         const std::string& text = result.as_text();
         // Only a text of more bytes than the limit can hold too many characters.
-        if (text.size() > kMaxTextResult && count_code_points(text) > kMaxTextResult)
+        if (text.size() > kMaxTextResult && count_scalars(text) > kMaxTextResult)
             return Value::error(CellError::Value);
     }
     return result;

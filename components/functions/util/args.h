@@ -26,6 +26,8 @@ ValueOr<double> number_arg_or(std::span<const EvalArg> args, std::size_t i, doub
 // number_arg truncated toward zero; NaN, infinities and magnitudes above 2^53
 // give #NUM!.
 ValueOr<std::int64_t> integer_arg(std::span<const EvalArg> args, std::size_t i);
+// A 0/1 flag: missing 0; integer_arg; other numbers #VALUE!.
+ValueOr<int> zero_one_arg(std::span<const EvalArg> args, std::size_t i);
 // A text: numbers in General form, TRUE/FALSE, Empty "". Missing: #VALUE!.
 ValueOr<std::string> text_arg(std::span<const EvalArg> args, std::size_t i);
 // A truth value: numbers other than 0, "TRUE"/"FALSE" in any case, Empty

@@ -22,7 +22,7 @@ bool is_plain_char(char32_t cp) {
 
 bool all_plain_chars(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();)
-        if (!is_plain_char(next_code_point(text, pos))) return false;
+        if (!is_plain_char(next_scalar(text, pos))) return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "base/xml_escape.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
@@ -30,25 +31,17 @@ bool forbidden_in_xml(char32_t c) {
 // XML forbids and bytes that are not UTF-8 become U+FFFD, so the SVG stays
 // well-formed whatever a text holds.
 std::string escape_xml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string clean;
+    clean.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t start = pos;
         const char32_t c = next_scalar(text, pos);
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default:
-                if (c < 0x20 && c != '\t' && c != '\n') out += ' ';
-                else if (forbidden_in_xml(c) || (c == 0xFFFD && pos - start == 1)) append_utf8(out, 0xFFFD);
-                else out.append(text.substr(start, pos - start));
-        }
+        if (c < 0x20 && c != '\t' && c != '\n') clean += ' ';
+        else if (forbidden_in_xml(c) || (c == 0xFFFD && pos - start == 1)) append_utf8(clean, 0xFFFD);
+        else clean.append(text.substr(start, pos - start));
     }
-    return out;
+    return xml_escaped(clean, XmlEscapeRules{.quote = true, .apostrophe = true});
 }
 
 // A colour safe to write into an attribute: canonical, else black.

@@ -52,7 +52,7 @@ void reset_guard_areas_for_tests() {
     for (auto& f : g_off) f.store(0);
 }
 
-void panic(const std::string& message, std::source_location where) { throw Panic(message, where); }
+void panic(const std::string& message, SourcePlace where) { throw Panic(message, where); }
 
 std::string panic_payload_text(std::exception_ptr failure) {
     try {

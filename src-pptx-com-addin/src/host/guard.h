@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,18 +31,36 @@ bool guard_area_off(GuardArea area);
 // Tests only: every area on again.
 void reset_guard_areas_for_tests();
 
+// Where a panic was raised: the file and line of the call. Built from the
+// compiler's __builtin_FILE()/__builtin_LINE() (as default arguments they
+// name the caller), which g++ and clang both have; std::source_location
+// would do the same, but clang 14 with libstdc++ 12 (the fuzz build) lacks it.
+class SourcePlace {
+public:
+    static constexpr SourcePlace current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return SourcePlace(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr unsigned line() const { return line_; }
+
+private:
+    constexpr SourcePlace(const char* file, unsigned line) : file_(file), line_(line) {}
+    const char* file_;
+    unsigned line_;
+};
+
 // A failure raised on purpose by add-in code (a broken rule it cannot go on
 // from). Carries where it was raised for the failure hook's line.
 class Panic : public std::runtime_error {
 public:
-    Panic(const std::string& message, std::source_location where) : std::runtime_error(message), where_(where) {}
-    const std::source_location& where() const { return where_; }
+    Panic(const std::string& message, SourcePlace where) : std::runtime_error(message), where_(where) {}
+    const SourcePlace& where() const { return where_; }
 
 private:
-    std::source_location where_;
+    SourcePlace where_;
 };
 
-[[noreturn]] void panic(const std::string& message, std::source_location where = std::source_location::current());
+[[noreturn]] void panic(const std::string& message, SourcePlace where = SourcePlace::current());
 
 // The failure's message when it carries text (an exception's what(), a
 // thrown string), else "non-string panic".

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/xml_escape.h"
+
 namespace kg::addin {
 
 namespace {
@@ -46,19 +48,6 @@ std::string style_value_problem(const TextStyleEdit& e) {
     if (e.key == "textDecoration") return one_of("underline", "none") ? "" : "textDecoration takes \"underline\" or \"none\"";
     if (e.key == "fontColor") return is_hex_colour(e.value) ? "" : "fontColor takes a colour such as #1F4E79";
     return e.key + " is not a text style";
-}
-
-std::string escape_markup(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -134,7 +123,7 @@ OpResult<void> apply_text_style_edits(Json& document, std::string_view element_i
 OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text) {
     Json* object = text_element_object(document, element_id);
     if (!object) return op_error_new("invalid_property", "no text object for '" + std::string(element_id) + "'");
-    std::string fresh = escape_markup(text);
+    std::string fresh = xml_escaped(text, kXmlEscapeMarkup);
     if (auto old = object->find("text"); old != object->end() && old->is_string()) {
         const std::string& s = old->get_ref<const std::string&>();
         const std::size_t open_end = s.find('>');

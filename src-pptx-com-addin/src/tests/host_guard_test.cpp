@@ -66,10 +66,13 @@ TEST_F(Guard, PayloadTexts) {
 TEST_F(Guard, TheHookAddsItsLineBeforeTheGuards) {
     install_panic_hook();
     set_thread_name("");
+    const unsigned panic_line = __LINE__ + 1;
     run_guarded(GuardArea::automation, "Ping", [] { panic("broken rule"); });
     auto lines = log_lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("ERROR panic on thread unnamed: panicked at ", 0), 0u) << lines[0];
+    // The place is the caller's, not the guard's.
+    EXPECT_EQ(lines[0], "ERROR panic on thread unnamed: panicked at " + std::string(__FILE__) + ":" +
+                            std::to_string(panic_line) + ":");
     EXPECT_EQ(lines[1], "broken rule");
     EXPECT_EQ(lines[2], "ERROR Ping: caught a panic (broken rule); automation is off for this session");
     // A worker thread's failure is logged by the hook alone and ends there.

@@ -1,5 +1,6 @@
 #include "platform/sim/ppt/pptx/fixed_parts.h"
 
+#include "base/xml_escape.h"
 #include "platform/sim/ppt/pptx/format.h"
 
 namespace kg::sim::ppt::pptx {
@@ -11,6 +12,14 @@ constexpr const char* kNamespaces =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
     " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
+
+// Text in the fixed parts' attributes: every quote and white-space control as
+// a reference, decimal ones.
+constexpr XmlEscapeRules kFixedPartEscape{.quote = true,
+                                          .apostrophe = true,
+                                          .tab_and_line_feed = true,
+                                          .carriage_return = true,
+                                          .decimal_references = true};
 
 std::string srgb(std::int32_t c) { return "<a:srgbClr val=\"" + hex_of(c) + "\"/>"; }
 
@@ -53,24 +62,6 @@ std::string level_style(const char* tag, int level, const char* size, const char
 
 }  // namespace
 
-std::string xml_escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            case '\t': out += "&#9;"; break;
-            case '\n': out += "&#10;"; break;
-            case '\r': out += "&#13;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string theme_xml(const Theme& theme) {
     static const char* names[] = {"dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink", "folHlink"};
     std::string colors;
@@ -79,7 +70,7 @@ std::string theme_xml(const Theme& theme) {
         colors += std::string("<a:") + names[i] + ">" + srgb(c) + "</a:" + names[i] + ">";
     }
     auto fonts = [](const char* tag, const std::string& latin) {
-        return std::string("<a:") + tag + "><a:latin typeface=\"" + xml_escape(latin) +
+        return std::string("<a:") + tag + "><a:latin typeface=\"" + xml_escaped(latin, kFixedPartEscape) +
                "\" panose=\"\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:" + tag + ">";
     };
     std::string s = kDecl;

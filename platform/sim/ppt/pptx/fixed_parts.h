@@ -26,6 +26,4 @@ std::string core_props_xml();
 int layout_number(std::int32_t pp_layout);
 std::int32_t pp_layout_of(std::string_view layout_type);
 
-std::string xml_escape(std::string_view text);
-
 }  // namespace kg::sim::ppt::pptx

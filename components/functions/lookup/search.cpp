@@ -1,4 +1,4 @@
-#include "components/functions/util/search.h"
+#include "components/functions/lookup/search.h"
 
 #include "components/functions/criteria/criterion.h"
 #include "components/functions/criteria/wildcard.h"
@@ -26,7 +26,7 @@ FoundAt find_equal(const Value& needle, const ItemList& list, bool wildcards, bo
             if (!item.is_text()) continue;
             buffer.clear();
             const std::string& text = item.as_text();
-            for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_code_point(text, pos));
+            for (std::size_t pos = 0; pos < text.size();) append_lower(buffer, next_scalar(text, pos));
             if (match_wildcard_pattern(pattern, buffer, true).matched) return i;
         }
         return std::nullopt;

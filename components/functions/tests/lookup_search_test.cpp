@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "components/functions/util/search.h"
+#include "components/functions/lookup/search.h"
 #include "components/functions/tests/test_support.h"
 
 namespace kg::sheet {
