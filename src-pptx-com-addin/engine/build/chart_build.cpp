@@ -30,7 +30,7 @@ namespace {
 
 bool is_pie_type(const Json& document) {
     const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
-    return type && (*type == "pie" || *type == "donut");
+    return type && resolved_chart_type(*type) == "pie";
 }
 
 bool is_horizontal(const Json& document) { return json_text(json_member(document, "orientation")) == "horizontal"; }
@@ -137,7 +137,8 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
         // A data grid beyond the chart's bounds is refused as too large, not
         // as a chart type that is not drawn.
         if (Result<void> size = check_chart_data_size(document); !size.ok()) return size.error();
-        if (json_text(json_member(document, "chartType")) == "scatter" && is_horizontal(document))
+        const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+        if (type && resolved_chart_type(*type) == "scatter" && is_horizontal(document))
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
     }

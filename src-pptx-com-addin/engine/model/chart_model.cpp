@@ -24,9 +24,8 @@ struct ChartTypeRow {
 };
 
 // Stacking mode of every modelled chart type ("combo" is decided apart).
-constexpr std::array<ChartTypeRow, 12> kChartTypes{{
+constexpr std::array<ChartTypeRow, 11> kChartTypes{{
     {"pie", StackingMode::HundredPercent},
-    {"donut", StackingMode::HundredPercent},
     {"line", StackingMode::Clustered},
     {"mekko", StackingMode::HundredPercent},
     {"scatter", StackingMode::Clustered},
@@ -84,10 +83,16 @@ bool ChartModel::missing_at(std::size_t series, std::size_t category) const {
 
 std::string category_label_text(const Json& value) { return json_value_text(value); }
 
+std::string_view resolved_chart_type(std::string_view type) {
+    if (type == "bubble") return "scatter";
+    if (type == "donut") return "pie";
+    return type;
+}
+
 ChartTypeFlags chart_type_flags(const Json& document) {
     ChartTypeFlags flags;
     if (const std::optional<std::string_view> type = json_text(json_member(document, "chartType"))) {
-        flags.scatter_like = *type == "bubble" || *type == "scatter";
+        flags.scatter_like = resolved_chart_type(*type) == "scatter";
         flags.hundred_percent_scaled = *type == "mekko" || *type == "stackedBar100" || *type == "stackedArea100";
     }
     return flags;
@@ -122,6 +127,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     // finite range.
     Json bounded = source;
     clamp_document_numbers(bounded);
+    // Every option reader sees the chart type the document resolves to.
+    if (const std::optional<std::string_view> given = json_text(json_member(bounded, "chartType")))
+        if (const std::string_view resolved = resolved_chart_type(*given); resolved != *given)
+            bounded["chartType"] = std::string(resolved);
     const Json& document = bounded;
     const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
     if (!type) return std::nullopt;
@@ -207,7 +216,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.is_mekko = *type == "mekko";
     model.is_area = *type == "stackedArea" || *type == "stackedArea100";
     model.line_or_area = *type == "line" || model.is_area;
-    model.pie_like = *type == "pie" || *type == "donut";
+    model.pie_like = *type == "pie";
     if (model.pie_like) {
         model.pie_rows = read_pie_rows(document);
         model.pie_label_values = pie_row_values(pie_label_rows(document));
