@@ -140,6 +140,10 @@ Result<ChartDrawing> build_chart(const Json& document, const text::OracleMeasure
         const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
         if (type && resolved_chart_type(*type) == "scatter" && is_horizontal(document))
             return Error{std::string(kChartNotDrawnCode), std::string(kHorizontalScatterMessage)};
+        // A chart type that is drawn, given an empty data grid, has nothing to draw.
+        const Json& data = json_member(document, "seriesData");
+        if (chart_type_is_modelled(document) && data.is_array() && (data.empty() || data[0] == Json::array()))
+            return Error{std::string(kNoValuesCode), std::string(kNoValuesMessage)};
         return Error{std::string(kChartNotDrawnCode), chart_not_drawn_message(document)};
     }
     return build_laid_out_chart(chart_id, *layout, measurements, measurer);

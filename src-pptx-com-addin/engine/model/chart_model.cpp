@@ -121,6 +121,11 @@ std::vector<double> bar_mekko_widths(std::size_t category_count,
     return widths;
 }
 
+bool chart_type_is_modelled(const Json& document) {
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    return type && stacking_mode_for(document, resolved_chart_type(*type)).has_value();
+}
+
 std::optional<ChartModel> build_chart_model(const Json& source) {
     if (!check_chart_data_size(source)) return std::nullopt;
     // Every later step reads this copy, its numbers within the document's

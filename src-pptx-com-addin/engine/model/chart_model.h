@@ -148,6 +148,10 @@ struct ChartModel {
 // and "donut" a pie (its hole is an option of the pie); any other text is itself.
 std::string_view resolved_chart_type(std::string_view type);
 
+// Whether the document's chart type (resolved) is one the model draws,
+// whatever its data.
+bool chart_type_is_modelled(const Json& document);
+
 // The model of a chart document, or none when the chart type is not modelled,
 // `seriesData` is unusable (not an array, empty, or a header row that is not
 // an array) or larger than a chart takes (check_chart_data_size). Bad cells

@@ -53,7 +53,13 @@ TEST(BuildChart, ErrorTexts) {
     Json too_many_points = build_default_of("scatter");
     const Json point = too_many_points["seriesData"][1];
     while (too_many_points["seriesData"].size() <= kMaxChartSeries + 1) too_many_points["seriesData"].push_back(point);
+    Json empty_data = build_default_of("stackedBar");
+    empty_data["seriesData"] = Json::array();
+    Json empty_header = build_default_of("line");
+    empty_header["seriesData"] = Json::array({Json::array()});
     const std::vector<Case> cases{
+        {"empty data", empty_data, "no_values", "the chart has no values to draw"},
+        {"empty header row", empty_header, "no_values", "the chart has no values to draw"},
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
         {"number type", numbered, "chart_not_drawn", "chart type 7 is not drawn yet"},
