@@ -388,18 +388,26 @@ function(kg_bench)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()
 
-# kg_cli_tests(<tool target>)
+# kg_cli_tests(<tool target> [USES <tool targets>...])
 # One CTest test per tests/cli_*.cmake beside the tool, so the command-line
 # cases of different subcommands run in parallel. Each file calls expect_run()
-# (cmake/KgCliCheck.cmake) with ${KG_TOOL} set to the tool's binary.
+# (cmake/KgCliCheck.cmake) with ${KG_TOOL} set to the tool's binary; each
+# tool it USES is passed as a variable named for it (kg-engine as ${KG_ENGINE}).
 function(kg_cli_tests tool)
+  cmake_parse_arguments(C "" "" "USES" ${ARGN})
+  set(_uses "")
+  foreach(_used IN LISTS C_USES)
+    string(TOUPPER "${_used}" _var)
+    string(REPLACE "-" "_" _var "${_var}")
+    list(APPEND _uses "-D${_var}=$<TARGET_FILE:${_used}>")
+  endforeach()
   file(GLOB _cases CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/cli_*.cmake")
   foreach(_case IN LISTS _cases)
     get_filename_component(_name "${_case}" NAME_WE)
     set(_dir "${CMAKE_CURRENT_BINARY_DIR}/${_name}")
     file(MAKE_DIRECTORY "${_dir}")
     add_test(NAME ${tool}_${_name}
-             COMMAND ${CMAKE_COMMAND} -DKG_TOOL=$<TARGET_FILE:${tool}> -DKG_CASES=${_case}
+             COMMAND ${CMAKE_COMMAND} -DKG_TOOL=$<TARGET_FILE:${tool}> ${_uses} -DKG_CASES=${_case}
                      -P ${PROJECT_SOURCE_DIR}/cmake/KgCliRun.cmake
              WORKING_DIRECTORY "${_dir}")
   endforeach()

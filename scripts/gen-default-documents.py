@@ -923,10 +923,13 @@ TITLE_BOX = {
 
 TWO = ["#8B0000", "#FF4500"]
 THREE = ["#8B0000", "#FF4500", "#FFD700"]
+# A pie's legend colours fill its slices: one series-palette colour per
+# default slice (a slice past the list is drawn in the fallback grey).
+FOUR = ["#8B0000", "#FF4500", "#FFD700", "#ADFF2F"]
 # Legend: (visible, colors, x, y).
 LEGEND = {
     "bubble": (False, ["#8B0000"], 0.13, 0.05), "scatter": (False, ["#8B0000"], 0.13, 0.05),
-    "pie": (False, ["#8B0000"], 0.13, 0.05), "donut": (False, ["#8B0000"], 0.13, 0.05),
+    "pie": (False, FOUR, 0.13, 0.05), "donut": (False, FOUR, 0.13, 0.05),
     "waterfall": (False, ["#8B0000"], 0.13, 0.05),
     "barMekko": (False, TWO, 0.13, 0.05),
     "line": (True, TWO, -0.1756976311759056, 0.8703614457831325),
@@ -1002,6 +1005,8 @@ def default_document(name):
 
     if resolved == "pie":
         doc["seriesLabels"]["visible"] = True
+    if name == "donut":
+        doc["pie"]["innerRadiusRatio"] = 0.5
 
     if name in BAR_STROKES:
         strokes, widths, dashes, max_width = BAR_STROKES[name]

@@ -68,6 +68,7 @@ Json shape_json(const Shape& s) {
         Json nodes = Json::array();
         for (auto [x, y] : s.nodes) nodes.push_back({x, y});
         j["nodes"] = nodes;
+        if (!s.node_segments.empty()) j["nodeSegments"] = s.node_segments;
     }
     if (!s.description.empty()) j["description"] = s.description;
     if (s.type == msoPicture)

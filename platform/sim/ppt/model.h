@@ -40,6 +40,10 @@ inline constexpr int msoShapeRound2SameRectangle = 152;
 // The adjustments a new shape of that type starts with.
 std::vector<float> default_adjustments(int auto_shape_type);
 inline constexpr int msoShapeMixed = -2;
+// A freeform node's segment and editing types (FreeformBuilder.AddNodes).
+inline constexpr int msoSegmentLine = 0;
+inline constexpr int msoSegmentCurve = 1;
+inline constexpr int msoEditingCorner = 1;
 
 // Tags: names compared ignoring case and stored in upper case, in the
 // order they were first added.
@@ -127,6 +131,10 @@ struct Shape {
     std::optional<TextFrameData> text;  // shapes that can hold text
     std::string description;  // alternative text
     std::vector<std::pair<float, float>> nodes;  // freeform and polyline points, on the slide
+    // The segment each node ends (msoSegmentLine 0, msoSegmentCurve 1: a
+    // curve's two control points and its end are three nodes marked 1);
+    // empty when every segment is a line.
+    std::vector<std::uint8_t> node_segments;
     std::string picture_file;                    // the file AddPicture read
     std::shared_ptr<const std::string> picture_data;  // the image's bytes
     std::string picture_type;                    // its content type ("image/png")

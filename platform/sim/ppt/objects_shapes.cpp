@@ -532,13 +532,23 @@ public:
             Members<O>()
                 .method("AddNodes", {p_i4(), p_i4(), p_r4(), p_r4(), p_r4(true), p_r4(true), p_r4(true), p_r4(true)},
                         [](O& o, const Args& a, VARIANT*) {
+                            // A curve with its control points given (msoSegmentCurve,
+                            // msoEditingCorner) keeps them as curve nodes.
+                            const bool curve = a.i4(0) == msoSegmentCurve && a.i4(1) == msoEditingCorner &&
+                                               a.present(4) && a.present(5) && a.present(6) && a.present(7);
                             for (std::size_t i = 2; i + 1 < a.size(); i += 2)
-                                if (a.present(i)) o.points_.emplace_back(float(a.r8(i)), float(a.r8(i + 1)));
+                                if (a.present(i)) {
+                                    o.points_.emplace_back(float(a.r8(i)), float(a.r8(i + 1)));
+                                    o.segments_.push_back(curve ? msoSegmentCurve : msoSegmentLine);
+                                }
                             return S_OK;
                         })
                 .method("ConvertToShape", {}, [](O& o, const Args&, VARIANT* r) {
                     if (o.points_.size() < 2) return o.fail(E_FAIL, "ConvertToShape", "A freeform needs at least two nodes.");
-                    return ret(r, shape_variant(o.app_ptr(), make_freeform(o.app(), *o.slide_, o.points_)));
+                    ShapePtr s = make_freeform(o.app(), *o.slide_, o.points_);
+                    if (std::find(o.segments_.begin(), o.segments_.end(), msoSegmentCurve) != o.segments_.end())
+                        s->node_segments = o.segments_;
+                    return ret(r, shape_variant(o.app_ptr(), s));
                 })
                 .build();
         return t;
@@ -559,6 +569,7 @@ public:
 private:
     SlidePtr slide_;
     std::vector<std::pair<float, float>> points_;
+    std::vector<std::uint8_t> segments_{msoSegmentLine};  // per point, as Shape::node_segments
 };
 
 // The content type of an image file from its first bytes ("" when it is none we take).

@@ -12,6 +12,17 @@ bool is_horizontal(const Json& document) { return json_text(json_member(document
 
 }  // namespace
 
+std::string_view resolved_chart_type(std::string_view type) {
+    if (type == "bubble") return "scatter";
+    if (type == "donut") return "pie";
+    return type;
+}
+
+bool has_empty_data_grid(const Json& document) {
+    const Json& data = json_member(document, "seriesData");
+    return data.is_array() && (data.empty() || data[0] == Json::array());
+}
+
 std::string document_chart_id(const Json& document) {
     return std::string(json_text(json_member(document, "id")).value_or("chart"));
 }
@@ -24,7 +35,8 @@ bool is_horizontal_pie(const Json& document) {
 }
 
 bool is_horizontal_scatter(const Json& document) {
-    return json_text(json_member(document, "chartType")) == "scatter" && is_horizontal(document);
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    return type && resolved_chart_type(*type) == "scatter" && is_horizontal(document);
 }
 
 std::optional<Json> upright_pie_document(const Json& document) {

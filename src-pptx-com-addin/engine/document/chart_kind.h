@@ -10,6 +10,14 @@
 
 namespace kg::chart {
 
+// The chart type a `chartType` text is drawn as: "bubble" is a scatter chart
+// and "donut" a pie (its hole is an option of the pie); any other text is itself.
+std::string_view resolved_chart_type(std::string_view type);
+
+// Whether `seriesData` is an empty list or holds only an empty header row:
+// a chart with no values to draw.
+bool has_empty_data_grid(const Json& document);
+
 // `id` when it is a text, else "chart".
 std::string document_chart_id(const Json& document);
 
@@ -19,7 +27,7 @@ std::string chart_type_as_written(const Json& document);
 // Whether `chartType` is "pie" or "donut" and `orientation` "horizontal".
 bool is_horizontal_pie(const Json& document);
 
-// Whether `chartType` is "scatter" and `orientation` "horizontal".
+// Whether `chartType` is "scatter" or "bubble" and `orientation` "horizontal".
 bool is_horizontal_scatter(const Json& document);
 
 // A pie has no orientation: a copy without `orientation` for a horizontal

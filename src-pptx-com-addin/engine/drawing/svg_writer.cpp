@@ -8,6 +8,7 @@
 #include "base/unicode_text.h"
 #include "base/xml_escape.h"
 #include "src-pptx-com-addin/engine/style/color.h"
+#include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_estimate.h"
 #include "src-pptx-com-addin/engine/text/text_wrap.h"
 
@@ -240,11 +241,16 @@ private:
         const char* anchor = align == "center" ? "middle" : align == "right" ? "end" : "start";
         const double tx = align == "center" ? cx : align == "right" ? bx + bw : bx;
         const double line_step = size * 1.2;
-        // Lines centred vertically on the box.
-        const double first = cy - line_step * (static_cast<double>(lines.size()) - 1) / 2;
+        // Lines centred vertically on the box: each line's ascent and descent
+        // are centred on its place, so its baseline lies half their
+        // difference below (given as a number: not every SVG renderer honours
+        // a dominant baseline).
+        const text::FontLineRatios ratios = text::font_line_ratios(family);
+        const double first = cy - line_step * (static_cast<double>(lines.size()) - 1) / 2 +
+                             (ratios.ascent - ratios.descent) / 2 * size;
         body_ << "<text x=\"" << num(tx) << "\" y=\"" << num(first) << "\" font-family=\"" << escape_xml(family)
               << "\" font-size=\"" << num(size) << "\" fill=\"" << paint(t.font_color.value_or("#000000"))
-              << "\" text-anchor=\"" << anchor << "\" dominant-baseline=\"central\"";
+              << "\" text-anchor=\"" << anchor << "\"";
         if (t.bold) body_ << " font-weight=\"bold\"";
         if (t.italic) body_ << " font-style=\"italic\"";
         if (t.underline) body_ << " text-decoration=\"underline\"";

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "src-pptx-com-addin/engine/document/chart_kind.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/document/number_bounds.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -24,9 +25,8 @@ struct ChartTypeRow {
 };
 
 // Stacking mode of every modelled chart type ("combo" is decided apart).
-constexpr std::array<ChartTypeRow, 12> kChartTypes{{
+constexpr std::array<ChartTypeRow, 11> kChartTypes{{
     {"pie", StackingMode::HundredPercent},
-    {"donut", StackingMode::HundredPercent},
     {"line", StackingMode::Clustered},
     {"mekko", StackingMode::HundredPercent},
     {"scatter", StackingMode::Clustered},
@@ -105,7 +105,7 @@ std::vector<WaterfallColumnFlags> read_waterfall_column_flags(const Json& docume
 ChartTypeFlags chart_type_flags(const Json& document) {
     ChartTypeFlags flags;
     if (const std::optional<std::string_view> type = json_text(json_member(document, "chartType"))) {
-        flags.scatter_like = *type == "bubble" || *type == "scatter";
+        flags.scatter_like = resolved_chart_type(*type) == "scatter";
         flags.hundred_percent_scaled = *type == "mekko" || *type == "stackedBar100" || *type == "stackedArea100";
     }
     return flags;
@@ -134,12 +134,21 @@ std::vector<double> bar_mekko_widths(std::size_t category_count,
     return widths;
 }
 
+bool chart_type_is_modelled(const Json& document) {
+    const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
+    return type && stacking_mode_for(document, resolved_chart_type(*type)).has_value();
+}
+
 std::optional<ChartModel> build_chart_model(const Json& source) {
     if (!check_chart_data_size(source)) return std::nullopt;
     // Every later step reads this copy, its numbers within the document's
     // finite range.
     Json bounded = source;
     clamp_document_numbers(bounded);
+    // Every option reader sees the chart type the document resolves to.
+    if (const std::optional<std::string_view> given = json_text(json_member(bounded, "chartType")))
+        if (const std::string_view resolved = resolved_chart_type(*given); resolved != *given)
+            bounded["chartType"] = std::string(resolved);
     const Json& document = bounded;
     const std::optional<std::string_view> type = json_text(json_member(document, "chartType"));
     if (!type) return std::nullopt;
@@ -230,7 +239,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.is_mekko = *type == "mekko";
     model.is_area = *type == "stackedArea" || *type == "stackedArea100";
     model.line_or_area = *type == "line" || model.is_area;
-    model.pie_like = *type == "pie" || *type == "donut";
+    model.pie_like = *type == "pie";
     if (model.pie_like) {
         model.pie_rows = read_pie_rows(document);
         model.pie_label_values = pie_row_values(pie_label_rows(document));

@@ -170,11 +170,16 @@ struct ChartModel {
     bool missing_at(std::size_t series, std::size_t category) const;
 };
 
+// Whether the document's chart type (resolved) is one the model draws,
+// whatever its data.
+bool chart_type_is_modelled(const Json& document);
+
 // The model of a chart document, or none when the chart type is not modelled,
 // `seriesData` is unusable (not an array, empty, or a header row that is not
 // an array) or larger than a chart takes (check_chart_data_size). Bad cells
 // never fail: they become missing values. Numbers are read clamped into the
-// document's finite range (number_bounds.h).
+// document's finite range (number_bounds.h). The model's chart type and its
+// copy of the document hold the resolved chart type.
 std::optional<ChartModel> build_chart_model(const Json& document);
 
 ChartTypeFlags chart_type_flags(const Json& document);

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
+#include "src-pptx-com-addin/engine/series/area_series.h"
 
 namespace kg::chart {
 namespace {
@@ -82,8 +83,21 @@ Json category_layout_json(const ChartLayout& layout, const AxisScale& scale) {
             points.push_back({{"category", p.category}, {"x", p.x}, {"y", p.y}, {"value", p.value}});
         lines.push_back({{"series", series.series}, {"points", points}});
     }
-    Json out{{"categoryAxis", axis}, {"bars", bars_json(context, scale, plot)}};
+    // An area chart draws no bars: its series run through the centres of its
+    // stacked segments, from the plot's first edge to its last.
+    Json out{{"categoryAxis", axis}, {"bars", context.model.is_area ? Json::array() : bars_json(context, scale, plot)}};
     if (context.model.line_series) out["linePoints"] = lines;
+    if (context.model.is_area) {
+        Json areas = Json::array();
+        for (const AreaSeriesPoints& series : area_series_points(context, scale, plot)) {
+            Json points = Json::array();
+            for (const AreaPoint& p : series.points)
+                points.push_back({{"category", p.category}, {"x", p.top.x}, {"y", p.top.y}, {"baseX", p.base.x},
+                                  {"baseY", p.base.y}});
+            areas.push_back({{"series", series.series}, {"points", points}});
+        }
+        out["areaPoints"] = areas;
+    }
     return out;
 }
 

@@ -18,13 +18,6 @@ namespace {
 
 constexpr double kFlatThickness = 1e-9;
 
-struct AreaPoint {
-    std::size_t category = 0;
-    CurvePoint top;
-    CurvePoint base;
-    bool flat = false;
-};
-
 // Outline runs over the top edge: lists of consecutive points of drawn
 // segments.
 std::vector<std::vector<CurvePoint>> outline_runs(const std::vector<AreaPoint>& points) {
@@ -45,12 +38,11 @@ std::vector<std::vector<CurvePoint>> outline_runs(const std::vector<AreaPoint>& 
 
 }  // namespace
 
-std::vector<DrawElement> build_area_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
+std::vector<AreaSeriesPoints> area_series_points(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
     const ChartModel& model = context.model;
     if (!model.is_area) return {};
     const BarRectMap bars = layout_bar_rects(context, scale, plot);
-    std::vector<DrawElement> fills, outlines, markers;
-
+    std::vector<AreaSeriesPoints> out;
     for (std::size_t s = 0; s < model.series_count(); ++s) {
         if (model.series_visibility.hidden_by_override(s)) continue;
         std::vector<AreaPoint> points;
@@ -64,7 +56,16 @@ std::vector<DrawElement> build_area_series(const ChartContext& context, const Ax
             p.flat = std::fabs(span->value_end - span->base) <= kFlatThickness;
             points.push_back(p);
         }
-        if (points.size() < 2) continue;
+        if (points.size() >= 2) out.push_back({s, std::move(points)});
+    }
+    return out;
+}
+
+std::vector<DrawElement> build_area_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
+    const ChartModel& model = context.model;
+    std::vector<DrawElement> fills, outlines, markers;
+
+    for (const auto& [s, points] : area_series_points(context, scale, plot)) {
         const AreaSeriesOptions options = read_area_series_options(model, s);
         const auto series_index = static_cast<std::uint32_t>(s);
 

@@ -16,10 +16,30 @@
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/series/curve_path.h"
 
 namespace kg::chart {
 
 struct ChartContext;
+
+// One drawn point of an area series: the top and base of its category's
+// stacked segment at the category's centre; flat when they coincide.
+struct AreaPoint {
+    std::size_t category = 0;
+    CurvePoint top;
+    CurvePoint base;
+    bool flat = false;
+};
+
+struct AreaSeriesPoints {
+    std::size_t series = 0;
+    std::vector<AreaPoint> points;  // categories with a segment, in order
+};
+
+// The points each drawn area series runs through (visible series with at
+// least two segments, in series order); empty for charts that are not
+// stacked areas.
+std::vector<AreaSeriesPoints> area_series_points(const ChartContext& context, const AxisScale& scale, const Rect& plot);
 
 // All fills (series order), then all outline runs, then all markers; empty
 // for charts that are not stacked areas. A hidden series, or one with fewer

@@ -3,6 +3,8 @@
 // entry variants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
+#include "src-pptx-com-addin/engine/drawing/drawing_json.h"
 
 namespace kg::chart {
 namespace {
@@ -52,7 +55,13 @@ TEST(BuildChart, ErrorTexts) {
     Json too_many_points = build_default_of("scatter");
     const Json point = too_many_points["seriesData"][1];
     while (too_many_points["seriesData"].size() <= kMaxChartSeries + 1) too_many_points["seriesData"].push_back(point);
+    Json empty_data = build_default_of("stackedBar");
+    empty_data["seriesData"] = Json::array();
+    Json empty_header = build_default_of("line");
+    empty_header["seriesData"] = Json::array({Json::array()});
     const std::vector<Case> cases{
+        {"empty data", empty_data, "no_values", "the chart has no values to draw"},
+        {"empty header row", empty_header, "no_values", "the chart has no values to draw"},
         {"unknown type", unknown, "chart_not_drawn", "chart type \"radar\" is not drawn yet"},
         {"missing type", untyped, "chart_not_drawn", "chart type null is not drawn yet"},
         {"number type", numbered, "chart_not_drawn", "chart type 7 is not drawn yet"},
@@ -110,6 +119,76 @@ TEST(BuildChart, PiesDrawSlicesAndNoAxesWhateverTheirOrientation) {
     ASSERT_TRUE(bars.ok());
     EXPECT_TRUE(has_id_prefix(*bars, "axisLine-"));
     EXPECT_TRUE(has_id_prefix(*bars, "segment-"));
+}
+
+TEST(BuildChart, DefaultPieAndDonutColourEachSliceAndTheDonutHasAHole) {
+    // Slices' fills, and the least distance of a slice's outline points from
+    // the pie's centre as a share of its radius.
+    struct Slices {
+        std::vector<std::string> fills;
+        double least_reach = 1;
+    };
+    auto slices_of = [](const Json& document) {
+        Slices out;
+        const Result<ChartDrawing> result = build_plain(document);
+        EXPECT_TRUE(result.ok());
+        if (!result.ok()) return out;
+        for (const DrawElement& e : result->elements) {
+            if (!e.id.starts_with("slice-") || !e.path || !e.fill) continue;
+            out.fills.push_back(e.fill->color);
+            const double r = e.width / 2, cx = e.x + r, cy = e.y + e.height / 2;
+            for (const PathCommand& c : *e.path) {
+                if (c.verb == PathVerb::Close) continue;
+                const double x = c.verb == PathVerb::QuadTo ? c.c : c.a, y = c.verb == PathVerb::QuadTo ? c.d : c.b;
+                out.least_reach = std::min(out.least_reach, std::hypot(x - cx, y - cy) / r);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> four{"#8B0000", "#FF4500", "#FFD700", "#ADFF2F"};
+    const Slices pie = slices_of(build_default_of("pie"));
+    EXPECT_EQ(pie.fills, four);
+    EXPECT_NEAR(pie.least_reach, 0, 1e-9) << "a pie's slices meet at the centre";
+    const Slices donut = slices_of(build_default_of("donut"));
+    EXPECT_EQ(donut.fills, four);
+    EXPECT_NEAR(donut.least_reach, 0.5, 1e-6) << "a donut's ring starts at half the radius";
+    // A stored document keeps its colours: one given, the rest in the fallback grey.
+    Json stored = build_default_of("pie");
+    stored["legend"]["colors"] = Json::array({"#8B0000"});
+    EXPECT_EQ(slices_of(stored).fills, (std::vector<std::string>{"#8B0000", "#333333", "#333333", "#333333"}));
+}
+
+TEST(BuildChart, BubbleAndDonutAreDrawnAsTheScatterAndPieTheyResolveTo) {
+    for (const auto& [alias, resolved] : {std::pair{"bubble", "scatter"}, std::pair{"donut", "pie"}}) {
+        Json named = build_default_of(alias);
+        named["chartType"] = alias;
+        Json plain = named;
+        plain["chartType"] = resolved;
+        const Result<ChartDrawing> drawn = build_plain(named);
+        ASSERT_TRUE(drawn.ok()) << alias << ": " << drawn.error().message;
+        const Result<ChartDrawing> expected = build_plain(plain);
+        ASSERT_TRUE(expected.ok()) << resolved;
+        EXPECT_EQ(drawing_to_json(*drawn), drawing_to_json(*expected)) << alias;
+        // The option readers see the resolved type too: a donut's slices take
+        // the pie's outline options.
+        if (std::string_view(alias) == "donut") {
+            named["pie"]["seriesStrokes"] = Json::array({"#00FF00"});
+            const Result<ChartDrawing> outlined = build_plain(named);
+            ASSERT_TRUE(outlined.ok());
+            for (const DrawElement& e : outlined->elements) {
+                if (e.id == "slice-0") {
+                    ASSERT_TRUE(e.stroke);
+                    EXPECT_EQ(e.stroke->color, "#00FF00");
+                }
+            }
+        }
+    }
+    Json sideways = build_default_of("bubble");
+    sideways["chartType"] = "bubble";
+    sideways["orientation"] = "horizontal";
+    const Result<ChartDrawing> refused = build_plain(sideways);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "a scatter chart is drawn vertically only: remove orientation \"horizontal\"");
 }
 
 TEST(BuildChart, HorizontalLineWithDataLabelsListsItsUnservedRequest) {
@@ -212,7 +291,7 @@ TEST(BuildChart, EntryVariants) {
         bool cartesian;
     };
     for (const Case& c : {Case{"pie", true}, Case{"donut", true}, Case{"scatter", true}, Case{"mekko", true},
-                          Case{"radar", false}, Case{"bubble", false}}) {
+                          Case{"bubble", true}, Case{"radar", false}}) {
         Json typed = build_default_of("clusteredBar");
         typed["chartType"] = c.type;
         EXPECT_EQ(is_cartesian_chart(typed), c.cartesian) << c.type;

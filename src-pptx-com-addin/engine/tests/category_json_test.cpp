@@ -39,6 +39,27 @@ TEST(CategoryLayoutJson, BandsBarsAndLabelsOnThePlot) {
     EXPECT_FALSE(out.contains("linePoints"));
 }
 
+TEST(CategoryLayoutJson, AreaChartsPrintTheirPointsOnThePlotAndNoBars) {
+    // A plot from x 50 to 450: the first and last categories sit on its edges.
+    const Json doc = category_doc("stackedArea", {"N", "S", "E"}, {{"A", 1, 2, 3}, {"B", 2, 2, 2}},
+                                  {{"canvas", {{"width", 500}, {"height", 100}}}});
+    ChartLayout layout = canvas_layout_json(doc);
+    layout.paddings.plot_left = 50;
+    layout.paddings.plot_width = 400;
+    const Json out = category_layout_json(layout, scale_0_10_json());
+    EXPECT_EQ(out["bars"], Json::array());
+    const Json& areas = out["areaPoints"];
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[1]["series"], 1);
+    EXPECT_EQ(areas[0]["points"][0], (Json{{"category", 0}, {"x", 50.0}, {"y", 90.0}, {"baseX", 50.0}, {"baseY", 100.0}}));
+    EXPECT_EQ(areas[1]["points"][2], (Json{{"category", 2}, {"x", 450.0}, {"y", 50.0}, {"baseX", 450.0}, {"baseY", 70.0}}));
+    for (const Json& series : areas)
+        for (const Json& p : series["points"]) {
+            EXPECT_GE(p["x"].get<double>(), 50.0);
+            EXPECT_LE(p["x"].get<double>(), 450.0);
+        }
+}
+
 TEST(CategoryLayoutJson, DateLabelsComeFromTheHeaderCells) {
     const Json doc = category_doc("clusteredBar", {"2024-01-05", "Total"}, {{"A", 1, 2}},
                                   {{"axes", {{"bottom", {{"labels", {{"dateFormat", {{"treatAsDate", true}}}}}}}}}});

@@ -47,9 +47,14 @@ TEST(DefaultDocuments, NamesMatchExactly) {
 }
 
 TEST(DefaultDocuments, AliasesDifferFromTheirTypeOnlyWhereSeeded) {
-    const Json donut = *default_document_for_type("donut");
-    EXPECT_EQ(donut, *default_document_for_type("pie"));
-    EXPECT_EQ(donut["pie"]["innerRadiusRatio"], 0);
+    // A donut is a pie with a hole of half its radius.
+    Json donut = *default_document_for_type("donut");
+    Json pie = *default_document_for_type("pie");
+    EXPECT_EQ(donut["pie"]["innerRadiusRatio"], 0.5);
+    EXPECT_EQ(pie["pie"]["innerRadiusRatio"], 0);
+    donut["pie"].erase("innerRadiusRatio");
+    pie["pie"].erase("innerRadiusRatio");
+    EXPECT_EQ(donut, pie);
 
     Json bubble = *default_document_for_type("bubble");
     Json scatter = *default_document_for_type("scatter");

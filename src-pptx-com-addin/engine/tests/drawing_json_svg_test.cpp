@@ -147,8 +147,13 @@ TEST(DrawingSvg, ShapesPaintAndText) {
     EXPECT_TRUE(has("rx=\"4\" ry=\"4\""));
     EXPECT_TRUE(has("transform=\"rotate(-90 26 200)\""));
     EXPECT_TRUE(has("Quarterly sales &amp; margin &lt;2024&gt;"));
-    EXPECT_TRUE(has("fill=\"#1E90FF\" text-anchor=\"start\" dominant-baseline=\"central\" font-weight=\"bold\""));
+    EXPECT_TRUE(has("fill=\"#1E90FF\" text-anchor=\"start\" font-weight=\"bold\""));
     EXPECT_TRUE(has("text-anchor=\"end\""));
+    // A line centred on its box (346 + 14 / 2) sits on a baseline half its
+    // ascent less its descent below the centre, given as a number: renderers
+    // that ignore dominant-baseline draw it in the same place.
+    EXPECT_TRUE(has("<text x=\"120\" y=\"356.467\" font-family=\"Arial\" font-size=\"10\""));
+    EXPECT_FALSE(has("dominant-baseline"));
     EXPECT_TRUE(has("<tspan x=\"680\" dy=\"9.6\">and a second line</tspan>"));
     EXPECT_TRUE(has("font-style=\"italic\" text-decoration=\"underline\""));
 }

@@ -27,7 +27,7 @@ TEST(CartesianLayout, ADefaultStackedBarLaysOut) {
 }
 
 TEST(CartesianLayout, ATypeWithoutAModelHasNoLayout) {
-    for (const char* type : {"radar", "bubble", ""}) {
+    for (const char* type : {"radar", ""}) {
         const Json doc = {{"chartType", type}, {"seriesData", Json::array({Json::array({"", "a"}), Json::array({"S", 1})})}};
         EXPECT_FALSE(layout_cartesian_chart(doc)) << type;
     }

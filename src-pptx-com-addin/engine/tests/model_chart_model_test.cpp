@@ -57,7 +57,7 @@ TEST(ChartModel, ChartTypesSelectTheirStackingModeAndFlags) {
 }
 
 TEST(ChartModel, UnmodelledTypesAndUnusableDataGiveNoModel) {
-    EXPECT_FALSE(build_chart_model(doc("bubble", kTwoByTwo)));
+    EXPECT_FALSE(build_chart_model(doc("radar", kTwoByTwo)));
     EXPECT_FALSE(build_chart_model(doc("area", kTwoByTwo)));
     EXPECT_FALSE(build_chart_model(doc("StackedBar", kTwoByTwo)));  // case-sensitive
     EXPECT_FALSE(build_chart_model(Json{{"chartType", 3}, {"seriesData", kTwoByTwo}}));

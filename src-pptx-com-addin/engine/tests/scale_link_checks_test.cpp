@@ -53,7 +53,7 @@ TEST(PrimaryValueAxisSide, DefaultSideOrTheFirstPrimaryRange) {
     EXPECT_EQ(primary_value_axis_side(v), "right");
     v["axes"] = Json::object();
     EXPECT_EQ(primary_value_axis_side(v), "left");
-    EXPECT_FALSE(primary_value_axis_side(Json{{"chartType", "bubble"}}));
+    EXPECT_FALSE(primary_value_axis_side(Json{{"chartType", "radar"}}));
 }
 
 TEST(ValueAxisSettingsDiffer, StrictNumbersOnThePrimaryAxis) {

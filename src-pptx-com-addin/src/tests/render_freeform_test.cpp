@@ -2,6 +2,8 @@
 
 #include "src-pptx-com-addin/src/tests/render_fixture.h"
 #include "src-pptx-com-addin/src/render/add_shape.h"
+#include "platform/opc/package.h"
+#include "platform/pptx/pptx.h"
 
 namespace kg::addin {
 namespace {
@@ -39,6 +41,8 @@ TEST_F(Freeform, CurvesAndShortPathsAreBuiltNodeByNode) {
     EXPECT_EQ(calls_of("FreeformBuilder.AddNodes"), 3u);
     EXPECT_EQ(slide->shapes[0]->nodes[2], (std::pair<float, float>{30, 20}));
     EXPECT_EQ(slide->shapes[0]->nodes[3], (std::pair<float, float>{20, 30}));
+    EXPECT_EQ(slide->shapes[0]->node_segments, (std::vector<std::uint8_t>{0, 0, 1, 1, 1, 0}))
+        << "the curve's control points and end stay curve nodes";
     // A path that starts with a line starts at (0, 0); its point is not used.
     auto line_first = add({{Verb::Line, 99, 99}, {Verb::Line, 10, 0}, {Verb::Line, 10, 10}});
     ASSERT_TRUE(line_first.ok());
@@ -50,6 +54,34 @@ TEST_F(Freeform, CurvesAndShortPathsAreBuiltNodeByNode) {
     EXPECT_EQ(calls_of("FreeformBuilder.AddNodes"), 0u);
     EXPECT_EQ(calls_of("FreeformBuilder.ConvertToShape"), 1u);
     EXPECT_FALSE(single.ok()) << "the host refuses a freeform of one node";
+}
+
+TEST_F(Freeform, CurvesReachTheFileAsCubicCurves) {
+    // A quarter circle of radius 40 closed through its centre, as a pie
+    // slice is drawn: the saved slide holds one cubicBezTo with the curve's
+    // two control points and end, and reads back as the same nodes.
+    ASSERT_TRUE(add({{Verb::Move, 0, 0}, {Verb::Line, 40, 0}, {Verb::Quad, 40, 40, 0, 40}, {Verb::Close}}).ok());
+    const sim::ppt::Shape built = *slide->shapes[0];
+    auto bytes = sim::ppt::write_pptx(*pres);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    auto pkg = platform::opc::read_package(*bytes);
+    ASSERT_TRUE(pkg.ok());
+    const std::string& xml = pkg->part("/ppt/slides/slide1.xml")->data;
+    const std::size_t at = xml.find("<a:cubicBezTo>");
+    ASSERT_NE(at, std::string::npos) << xml;
+    EXPECT_EQ(xml.substr(at, xml.find("</a:cubicBezTo>") - at),
+              "<a:cubicBezTo><a:pt x=\"508000\" y=\"338667\"/><a:pt x=\"338667\" y=\"508000\"/>"
+              "<a:pt x=\"0\" y=\"508000\"/>");
+    EXPECT_EQ(xml.find("<a:lnTo><a:pt x=\"508000\" y=\"338667\"/>"), std::string::npos) << "no straight line to a control point";
+    auto read = sim::ppt::read_pptx(*bytes);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const sim::ppt::Shape& back = *(*read)->slides[0]->shapes[0];
+    EXPECT_EQ(back.node_segments, built.node_segments);
+    ASSERT_EQ(back.nodes.size(), built.nodes.size());
+    for (std::size_t i = 0; i < back.nodes.size(); ++i) {
+        EXPECT_NEAR(back.nodes[i].first, built.nodes[i].first, 1e-4) << i;
+        EXPECT_NEAR(back.nodes[i].second, built.nodes[i].second, 1e-4) << i;
+    }
 }
 
 TEST_F(Freeform, APolylineOfAnotherFrameIsReplaced) {

@@ -49,9 +49,9 @@ file(WRITE "${_layout_dir}/direct-labels.json" [=[
 expect_run(ARGS layout ${_layout_dir}/direct-labels.json EXIT 0
            STDOUT "\"directLabels\": {\n    \"labels\": \\[\n      {\n        \"anchor\": {.*\"lines\": \\[\n          \"North\"\n        \\],.*\"placement\": \"right\"\n  },.*\"directLabelSpace\": 1.0,.*\"paddingRuns\": 2,")
 
-file(WRITE "${_layout_dir}/bubble.json" [=[{"chartType": "bubble", "seriesData": [["", "x"]]}]=])
+file(WRITE "${_layout_dir}/bubble.json" [=[{"chartType": "radar", "seriesData": [["", "x"]]}]=])
 expect_run(ARGS layout ${_layout_dir}/bubble.json EXIT 1
-           STDERR "not_laid_out: .*bubble.json: a chart of type 'bubble' has no value axis layout")
+           STDERR "not_laid_out: .*bubble.json: a chart of type 'radar' has no value axis layout")
 file(WRITE "${_layout_dir}/broken.json" "{")
 expect_run(ARGS layout ${_layout_dir}/broken.json EXIT 1 STDERR "invalid_json")
 expect_run(ARGS layout EXIT 2 STDERR "layout takes a document")

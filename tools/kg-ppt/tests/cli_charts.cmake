@@ -26,6 +26,11 @@ string(JSON name GET "${again}" charts 0 document seriesData 1 0)
 if(NOT name STREQUAL "Renamed")
   message(FATAL_ERROR "the redrawn chart stores ${name}")
 endif()
+# No values: the message says so, and the chart keeps what it stores.
+string(JSON empty SET "${doc}" seriesData "[]")
+file(WRITE empty.json "${empty}")
+expect_run(ARGS redraw deck.pptx ${ref} --doc empty.json EXIT 1
+           STDERR "unsupported_chart: the chart has no values to draw")
 
 # A batch of property writes: a slide place takes the legend outside the
 # chart, with a note; a refused batch changes nothing and fails.

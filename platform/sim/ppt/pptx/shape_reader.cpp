@@ -165,11 +165,16 @@ Result<bool> read_geometry(const XmlNode* sppr, Shape& s, const ShapeReadLimits&
             return v;
         }();
         if (pts.empty()) continue;
-        if (s.nodes.size() >= limits.max_nodes)
-            return bad_shape("a freeform has more than " + std::to_string(limits.max_nodes) + " points");
-        const XmlNode* pt = pts.back();  // the end point of a line or curve
-        s.nodes.emplace_back(float(double(s.left) + double(int_attr(pt, "x")) * sx / 12700.0),
-                             float(double(s.top) + double(int_attr(pt, "y")) * sy / 12700.0));
+        // A cubic curve keeps its control points; of any other step the end point.
+        const bool cubic = step->name == "a:cubicBezTo" && pts.size() == 3;
+        if (cubic && s.node_segments.empty()) s.node_segments.assign(s.nodes.size(), msoSegmentLine);
+        for (std::size_t k = cubic ? 0 : pts.size() - 1; k < pts.size(); ++k) {
+            if (s.nodes.size() >= limits.max_nodes)
+                return bad_shape("a freeform has more than " + std::to_string(limits.max_nodes) + " points");
+            s.nodes.emplace_back(float(double(s.left) + double(int_attr(pts[k], "x")) * sx / 12700.0),
+                                 float(double(s.top) + double(int_attr(pts[k], "y")) * sy / 12700.0));
+            if (!s.node_segments.empty()) s.node_segments.push_back(cubic ? msoSegmentCurve : msoSegmentLine);
+        }
     }
     return true;
 }

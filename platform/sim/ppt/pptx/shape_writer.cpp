@@ -67,10 +67,17 @@ std::vector<XmlNode> geometry_of(const Shape& s) {
         add(g, "a:cxnLst");
         add(g, "a:rect", {{"l", "0"}, {"t", "0"}, {"r", "r"}, {"b", "b"}});
         XmlNode& path = add(add(g, "a:pathLst"), "a:path", {{"w", num(w)}, {"h", num(h)}});
+        // A curve's three nodes (two control points, its end) make one cubicBezTo.
+        auto curve_at = [&](std::size_t i) {
+            return i < s.node_segments.size() && s.node_segments[i] == msoSegmentCurve && i + 2 < s.nodes.size();
+        };
         for (std::size_t i = 0; i < s.nodes.size(); ++i) {
-            XmlNode& step = add(path, i == 0 ? "a:moveTo" : "a:lnTo");
-            add(step, "a:pt", {{"x", emu(double(s.nodes[i].first) - double(s.left))},
-                               {"y", emu(double(s.nodes[i].second) - double(s.top))}});
+            const std::size_t count = i > 0 && curve_at(i) ? 3 : 1;
+            XmlNode& step = add(path, i == 0 ? "a:moveTo" : count == 3 ? "a:cubicBezTo" : "a:lnTo");
+            for (std::size_t k = i; k < i + count; ++k)
+                add(step, "a:pt", {{"x", emu(double(s.nodes[k].first) - double(s.left))},
+                                   {"y", emu(double(s.nodes[k].second) - double(s.top))}});
+            i += count - 1;
         }
         if (s.nodes.size() > 2 && s.nodes.front() == s.nodes.back()) add(path, "a:close");
         return {g};
