@@ -91,17 +91,13 @@ GlyphRef FontSet::glyph(char32_t c, std::size_t family, int weight, bool italic)
     return found;
 }
 
-double FontSet::advance(GlyphRef glyph, double size) {
+float FontSet::nominal_advance(GlyphRef glyph, double size) {
     const std::uint64_t key = static_cast<std::uint64_t>(glyph.face) << 32 | glyph.glyph;
-    auto it = advances_.find(key);
-    if (it == advances_.end()) {
-        pt::FontFace& f = *opened_[glyph.face];
-        it = advances_.emplace(key, static_cast<float>(f.advance(glyph.glyph))).first;
-    }
-    // As the platform's text layout computes it: scaled in double, kept as float.
     pt::FontFace& f = *opened_[glyph.face];
-    const float px = static_cast<float>(static_cast<double>(it->second) * size / f.units_per_em());
-    return round_to_eighths(static_cast<double>(px));
+    auto it = advances_.find(key);
+    if (it == advances_.end()) it = advances_.emplace(key, static_cast<float>(f.advance(glyph.glyph))).first;
+    // As the platform's text layout computes it: scaled in double, kept as float.
+    return static_cast<float>(static_cast<double>(it->second) * size / f.units_per_em());
 }
 
 double FontSet::kerning(GlyphRef left, GlyphRef right, double size) {

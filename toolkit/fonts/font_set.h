@@ -63,6 +63,9 @@ struct FontMetrics {
     double line_height() const { return ascent + descent + line_gap; }
 };
 
+// Rounds to 1/8 with halves away from zero: the measurer's advance grid.
+double round_to_eighths(double x);
+
 class FontSet {
 public:
     // Errors: "font_error" when FreeType cannot start; "font_not_found" when a
@@ -87,8 +90,10 @@ public:
     const std::string& face_path(std::uint32_t face) const { return collection_->faces()[face].path; }
     std::size_t face_count() const { return collection_->faces().size(); }
 
-    // Advance of a glyph at an em size, rounded to 1/8 px.
-    double advance(GlyphRef glyph, double size);
+    // Advance of a glyph at an em size, rounded to 1/8 px; and as scaled
+    // (a float), before rounding.
+    double advance(GlyphRef glyph, double size) { return round_to_eighths(nominal_advance(glyph, size)); }
+    float nominal_advance(GlyphRef glyph, double size);
     // Kerning between two glyphs of one face at an em size, rounded to 1/8 px
     // (0 when the faces differ or the face has no pairs).
     double kerning(GlyphRef left, GlyphRef right, double size);
@@ -114,8 +119,5 @@ private:
 // Sans", "Carlito", "DejaVu Sans", "Liberation Serif", "Liberation Mono".
 // A family whose files are missing is left out.
 std::vector<FontFamilySpec> installed_font_families();
-
-// Rounds to 1/8 with halves away from zero: the measurer's advance grid.
-double round_to_eighths(double x);
 
 }  // namespace kg::toolkit

@@ -16,7 +16,8 @@ struct Item {
     std::size_t end = 0;   // where it ends
     char32_t c = 0;
     GlyphRef glyph;
-    double advance = 0;
+    double advance = 0;  // rounded to 1/8
+    float nominal = 0;   // as scaled
     bool draws = true;  // control and zero-width format characters draw nothing
     bool space = false;
     bool tab = false;
@@ -44,9 +45,17 @@ public:
     LinePlacer(FontSet& fonts, const FontRequest& font, std::size_t family, const LayoutOptions& options)
         : fonts_(fonts), font_(font), family_(family), options_(options) {}
 
-    double tab_advance(double x) const {
+    // The rounded advance of an item; `pen` is the line's pen position in
+    // unrounded advances (kerning left out), which places tab stops.
+    double step(const Item& item, double& pen) const {
+        if (!item.tab) {
+            pen += item.nominal;
+            return item.advance;
+        }
         const double stop = 4 * font_.size;
-        return (std::floor(x / stop) + 1) * stop - x;
+        const float gap = static_cast<float>((std::floor(pen / stop) + 1) * stop - pen);
+        pen += gap;
+        return round_to_eighths(gap);
     }
     double kern(const GlyphRef* prev, const Item& item) const {
         return options_.kerning && prev && item.draws ? fonts_.kerning(*prev, item.glyph, font_.size) : 0.0;
@@ -56,12 +65,13 @@ public:
     std::size_t fit(const std::vector<Item>& items, std::size_t s) const {
         if (!(options_.wrap && options_.max_width > 0)) return items.size();
         double x = 0;
+        double pen = 0;
         const GlyphRef* prev = nullptr;
         std::size_t last_break = std::string::npos;
         for (std::size_t j = s; j < items.size(); ++j) {
             const Item& item = items[j];
-            const double adv = item.tab ? tab_advance(x) : item.advance;
-            const double next = x + kern(prev, item) + adv;
+            const double k = kern(prev, item);
+            const double next = x + k + step(item, pen);
             if (!item.space && next > options_.max_width && j > s)
                 return last_break != std::string::npos ? last_break : j;
             x = next;
@@ -87,6 +97,7 @@ public:
         line.begin = s < items.size() ? items[s].byte : (items.empty() ? para.begin : items.back().end);
         if (s == e) line.begin = s < items.size() ? items[s].byte : line.begin;
         double x = 0;
+        double pen = 0;
         double visible = 0;
         const GlyphRef* prev = nullptr;
         line.stops.push_back(line.begin);
@@ -96,7 +107,7 @@ public:
             x += kern(prev, item);
             if (j > s) line.stop_x.back() = x;  // the caret sits after the kerning
             if (item.draws && !item.tab) glyphs.push_back({item.glyph, x, 0});
-            x += item.tab ? tab_advance(x) : item.advance;
+            x += step(item, pen);
             if (item.draws) prev = &item.glyph;
             if (!(trim_spaces && item.space)) visible = x;
             line.stops.push_back(item.end);
@@ -113,9 +124,11 @@ public:
 
     double width_of(const std::vector<Item>& items, std::size_t s, std::size_t e) const {
         double x = 0;
+        double pen = 0;
         const GlyphRef* prev = nullptr;
         for (std::size_t j = s; j < e; ++j) {
-            x += kern(prev, items[j]) + (items[j].tab ? tab_advance(x) : items[j].advance);
+            x += kern(prev, items[j]);
+            x += step(items[j], pen);
             if (items[j].draws) prev = &items[j].glyph;
         }
         return x;
@@ -156,9 +169,11 @@ Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::str
         item.tab = c == '\t';
         item.space = c == ' ' || c == '\t' || c == 0x3000;
         item.draws = !draws_nothing(c) || item.tab;
-        if (item.draws && !item.tab) {
-            item.glyph = fonts.glyph(c, *family, font.weight, font.italic);
-            item.advance = fonts.advance(item.glyph, font.size);
+        if (item.draws) {
+            // A tab is a space glyph whose advance reaches the next tab stop.
+            item.glyph = fonts.glyph(item.tab ? U' ' : c, *family, font.weight, font.italic);
+            item.nominal = fonts.nominal_advance(item.glyph, font.size);
+            item.advance = round_to_eighths(item.nominal);
         }
         paras.back().items.push_back(item);
         paras.back().end = pos;
