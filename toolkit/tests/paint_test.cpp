@@ -168,9 +168,9 @@ Image golden(const std::string& name) {
     return image.ok() ? *image : Image{};
 }
 
-// KG_GOLDEN_UPDATE=1 writes the golden pictures anew (look at them first).
+// KG_TOOLKIT_GOLDEN_UPDATE=1 writes the golden pictures anew (look at them first).
 TEST_F(Painting, EveryShapeKindMatchesItsGoldenPicture) {
-    const bool update = std::getenv("KG_GOLDEN_UPDATE") != nullptr;
+    const bool update = std::getenv("KG_TOOLKIT_GOLDEN_UPDATE") != nullptr;
     for (const GoldenCase& c : golden_cases()) {
         SCOPED_TRACE(c.name);
         const Image got = render(c.list(), c.width, c.height);
