@@ -43,6 +43,15 @@ void on_progress(j_common_ptr info) {
     }
 }
 
+// libjpeg's error manager with our exits: errors jump, warnings are quiet.
+jpeg_error_mgr* quiet_errors(ErrorManager& errors) {
+    jpeg_error_mgr* base = jpeg_std_error(&errors.base);
+    errors.base.error_exit = on_error;
+    errors.base.emit_message = on_message;
+    errors.message[0] = '\0';
+    return base;
+}
+
 struct Decoder {
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -51,10 +60,7 @@ struct Decoder {
 
 // Reads the header; false with errors.message set on failure.
 bool read_header(Decoder& d, const unsigned char* data, unsigned long size) {
-    d.info.err = jpeg_std_error(&d.errors.base);
-    d.errors.base.error_exit = on_error;
-    d.errors.base.emit_message = on_message;
-    d.errors.message[0] = '\0';
+    d.info.err = quiet_errors(d.errors);
     if (setjmp(d.errors.jump)) return false;
     jpeg_create_decompress(&d.info);
     d.progress.progress_monitor = on_progress;
@@ -87,10 +93,7 @@ struct Encoder {
 };
 
 bool write_pixels(Encoder& e, const unsigned char* bgrx, int width, int height, int quality) {
-    e.info.err = jpeg_std_error(&e.errors.base);
-    e.errors.base.error_exit = on_error;
-    e.errors.base.emit_message = on_message;
-    e.errors.message[0] = '\0';
+    e.info.err = quiet_errors(e.errors);
     if (setjmp(e.errors.jump)) return false;
     jpeg_create_compress(&e.info);
     jpeg_mem_dest(&e.info, &e.buffer, &e.size);
