@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                          testing::Values("cell_input", "chart_document", "chart_markup",
                                          "formula_roundtrip", "native_document", "number_format",
                                          "office_package", "regex_pattern", "sheet_eval",
-                                         "workbook_json", "read_pptx", "command_args"));
+                                         "workbook_json", "read_pptx", "command_args",
+                                         "image_files"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -11,6 +11,8 @@ packages=(
   # libraries
   nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev libre2-dev
   libfreetype-dev libfontconfig-dev
+  # the toolkit's painter and its image files
+  libcairo2-dev libpng-dev libjpeg62-turbo-dev
   # fonts the text measuring relies on
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)

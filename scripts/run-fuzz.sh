@@ -20,7 +20,8 @@ shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
-           regex_pattern office_package native_document workbook_json read_pptx command_args)
+           regex_pattern office_package native_document workbook_json read_pptx command_args
+           image_files)
 fi
 forks=${FUZZ_FORKS:-1}
 
@@ -36,6 +37,7 @@ seed_from chart_document src-pptx-com-addin/engine/data/defaults/*.json \
 seed_from office_package formats/opc/tests/data/*
 seed_from workbook_json components/engine/tests/data/*.json
 seed_from read_pptx platform/sim/ppt/tests/data/*.pptx formats/opc/tests/data/*.pptx
+seed_from image_files toolkit/tests/data/golden/*.png
 for t in "${targets[@]}"; do seed_from "$t"; done
 
 status=0

@@ -51,6 +51,9 @@ public:
     // design units.
     bool has_kerning_pairs() const { return has_kerning_; }
     int kerning(std::uint32_t left, std::uint32_t right);
+    // The FreeType face (FT_Face) for a rasterizer that draws this face's
+    // glyphs; it stays owned by this object.
+    void* freetype_face() const { return face_; }
 
 private:
     FontFace() = default;

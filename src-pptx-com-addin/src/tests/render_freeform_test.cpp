@@ -2,7 +2,7 @@
 
 #include "src-pptx-com-addin/src/tests/render_fixture.h"
 #include "src-pptx-com-addin/src/render/add_shape.h"
-#include "platform/opc/package.h"
+#include "formats/opc/package.h"
 #include "platform/pptx/pptx.h"
 
 namespace kg::addin {
@@ -64,7 +64,7 @@ TEST_F(Freeform, CurvesReachTheFileAsCubicCurves) {
     const sim::ppt::Shape built = *slide->shapes[0];
     auto bytes = sim::ppt::write_pptx(*pres);
     ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    auto pkg = platform::opc::read_package(*bytes);
+    auto pkg = formats::opc::read_package(*bytes);
     ASSERT_TRUE(pkg.ok());
     const std::string& xml = pkg->part("/ppt/slides/slide1.xml")->data;
     const std::size_t at = xml.find("<a:cubicBezTo>");

@@ -1,0 +1,277 @@
+#include "toolkit/fonts/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/unicode_text.h"
+
+namespace kg::toolkit {
+namespace {
+
+constexpr std::size_t kMaxTextBytes = 1u << 20;
+constexpr char32_t kEllipsis = 0x2026;
+
+struct Item {
+    std::size_t byte = 0;  // where the character starts
+    std::size_t end = 0;   // where it ends
+    char32_t c = 0;
+    GlyphRef glyph;
+    double advance = 0;  // rounded to 1/8
+    float nominal = 0;   // as scaled
+    bool draws = true;  // control and zero-width format characters draw nothing
+    bool space = false;
+    bool tab = false;
+};
+
+bool is_hard_break(char32_t c) {
+    return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+bool draws_nothing(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x200E ||
+           c == 0x200F || c == 0x2060 || c == 0xFEFF;
+}
+
+struct Paragraph {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::vector<Item> items;
+};
+
+// Lays out one line of a paragraph's items [s, e): glyph positions, stops
+// and width; appends the glyphs.
+class LinePlacer {
+public:
+    LinePlacer(FontSet& fonts, const FontRequest& font, std::size_t family, const LayoutOptions& options)
+        : fonts_(fonts), font_(font), family_(family), options_(options) {}
+
+    // The rounded advance of an item; `pen` is the line's pen position in
+    // unrounded advances (kerning left out), which places tab stops.
+    double step(const Item& item, double& pen) const {
+        if (!item.tab) {
+            pen += item.nominal;
+            return item.advance;
+        }
+        const double stop = 4 * font_.size;
+        const float gap = static_cast<float>((std::floor(pen / stop) + 1) * stop - pen);
+        pen += gap;
+        return round_to_eighths(gap);
+    }
+    double kern(const GlyphRef* prev, const Item& item) const {
+        return options_.kerning && prev && item.draws ? fonts_.kerning(*prev, item.glyph, font_.size) : 0.0;
+    }
+
+    // Index of the first item of the next line, starting at s.
+    std::size_t fit(const std::vector<Item>& items, std::size_t s) const {
+        if (!(options_.wrap && options_.max_width > 0)) return items.size();
+        double x = 0;
+        double pen = 0;
+        const GlyphRef* prev = nullptr;
+        std::size_t last_break = std::string::npos;
+        for (std::size_t j = s; j < items.size(); ++j) {
+            const Item& item = items[j];
+            const double k = kern(prev, item);
+            const double next = x + k + step(item, pen);
+            if (!item.space && next > options_.max_width && j > s)
+                return last_break != std::string::npos ? last_break : j;
+            x = next;
+            if (item.draws) prev = &item.glyph;
+            if (item.space) last_break = j + 1;
+        }
+        return items.size();
+    }
+
+    // Places items [s, e) as a line; with `ellipsis`, drops items from the end
+    // until the line and an ellipsis fit the width, and adds the ellipsis.
+    TextLine place(const Paragraph& para, std::size_t s, std::size_t e, bool trim_spaces, bool ellipsis,
+                   std::vector<PlacedGlyph>& glyphs) const {
+        const auto& items = para.items;
+        GlyphRef dots{};
+        double dots_width = 0;
+        if (ellipsis) {
+            dots = fonts_.glyph(kEllipsis, family_, font_.weight, font_.italic);
+            dots_width = fonts_.advance(dots, font_.size);
+            while (e > s && width_of(items, s, e) + dots_width > options_.max_width) --e;
+        }
+        TextLine line;
+        line.begin = s < items.size() ? items[s].byte : (items.empty() ? para.begin : items.back().end);
+        if (s == e) line.begin = s < items.size() ? items[s].byte : line.begin;
+        double x = 0;
+        double pen = 0;
+        double visible = 0;
+        const GlyphRef* prev = nullptr;
+        line.stops.push_back(line.begin);
+        line.stop_x.push_back(0);
+        for (std::size_t j = s; j < e; ++j) {
+            const Item& item = items[j];
+            x += kern(prev, item);
+            if (j > s) line.stop_x.back() = x;  // the caret sits after the kerning
+            if (item.draws && !item.tab) glyphs.push_back({item.glyph, x, 0});
+            x += step(item, pen);
+            if (item.draws) prev = &item.glyph;
+            if (!(trim_spaces && item.space)) visible = x;
+            line.stops.push_back(item.end);
+            line.stop_x.push_back(x);
+        }
+        line.end = line.stops.back();
+        line.width = trim_spaces ? visible : x;
+        if (ellipsis) {
+            glyphs.push_back({dots, line.width, 0});
+            line.width += dots_width;
+        }
+        return line;
+    }
+
+    double width_of(const std::vector<Item>& items, std::size_t s, std::size_t e) const {
+        double x = 0;
+        double pen = 0;
+        const GlyphRef* prev = nullptr;
+        for (std::size_t j = s; j < e; ++j) {
+            x += kern(prev, items[j]);
+            x += step(items[j], pen);
+            if (items[j].draws) prev = &items[j].glyph;
+        }
+        return x;
+    }
+
+private:
+    FontSet& fonts_;
+    const FontRequest& font_;
+    std::size_t family_;
+    const LayoutOptions& options_;
+};
+
+}  // namespace
+
+Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::string_view utf8,
+                               const LayoutOptions& options) {
+    if (!std::isfinite(font.size) || !(font.size > 0) || font.size > 10000)
+        return Error{"bad_text", "font size must be a finite number above 0 and at most 10000"};
+    if (utf8.size() > kMaxTextBytes) return Error{"bad_text", "text longer than 1 MiB"};
+    const auto family = fonts.find_family(font.family);
+    if (!family) return Error{"font_not_found", "font family " + font.family + " is not in the font set"};
+
+    // Characters into paragraphs at hard breaks.
+    std::vector<Paragraph> paras(1);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t c = next_scalar(utf8, pos);
+        if (is_hard_break(c)) {
+            if (c == 0x0D && pos < utf8.size() && utf8[pos] == '\n') ++pos;
+            paras.back().end = start;
+            paras.push_back({pos, pos, {}});
+            continue;
+        }
+        Item item;
+        item.byte = start;
+        item.end = pos;
+        item.c = c;
+        item.tab = c == '\t';
+        item.space = c == ' ' || c == '\t' || c == 0x3000;
+        item.draws = !draws_nothing(c) || item.tab;
+        if (item.draws) {
+            // A tab is a space glyph whose advance reaches the next tab stop.
+            item.glyph = fonts.glyph(item.tab ? U' ' : c, *family, font.weight, font.italic);
+            item.nominal = fonts.nominal_advance(item.glyph, font.size);
+            item.advance = round_to_eighths(item.nominal);
+        }
+        paras.back().items.push_back(item);
+        paras.back().end = pos;
+    }
+
+    const std::uint32_t primary = fonts.match_face(*family, font.weight, font.italic);
+    const FontMetrics metrics = fonts.metrics(primary, font.size);
+    const double line_height = metrics.line_height() * options.line_spacing;
+    const bool limited = options.max_width > 0;
+
+    // Line ranges: (paragraph, first item, end item, wrapped).
+    struct Range {
+        std::size_t para, s, e;
+        bool wrapped;
+    };
+    std::vector<Range> ranges;
+    LinePlacer placer(fonts, font, *family, options);
+    for (std::size_t p = 0; p < paras.size(); ++p) {
+        const auto& items = paras[p].items;
+        std::size_t s = 0;
+        do {
+            const std::size_t e = placer.fit(items, s);
+            ranges.push_back({p, s, e, e < items.size()});
+            s = e;
+        } while (s < items.size());
+    }
+
+    TextLayout layout;
+    layout.font_size_ = font.size;
+    if (options.max_lines > 0 && ranges.size() > static_cast<std::size_t>(options.max_lines)) {
+        ranges.resize(static_cast<std::size_t>(options.max_lines));
+        layout.truncated_ = true;
+    }
+    std::vector<std::size_t> first_glyph;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const Range& r = ranges[i];
+        const Paragraph& para = paras[r.para];
+        const bool last = i + 1 == ranges.size();
+        bool dots = false;
+        if (options.ellipsis && limited) {
+            dots = (last && layout.truncated_) ||
+                   placer.width_of(para.items, r.s, r.e) > options.max_width;
+        }
+        first_glyph.push_back(layout.glyphs_.size());
+        TextLine line = placer.place(para, r.s, r.e, r.wrapped, dots, layout.glyphs_);
+        if (dots) layout.truncated_ = true;
+        line.top = static_cast<double>(i) * line_height;
+        line.height = line_height;
+        line.baseline = line.top + metrics.ascent;
+        layout.lines_.push_back(std::move(line));
+    }
+    first_glyph.push_back(layout.glyphs_.size());
+
+    double widest = 0;
+    for (const TextLine& line : layout.lines_) widest = std::max(widest, line.width);
+    const double box = limited ? options.max_width : widest;
+    for (std::size_t i = 0; i < layout.lines_.size(); ++i) {
+        TextLine& line = layout.lines_[i];
+        const double room = box - line.width;
+        line.x = options.align == TextAlign::Left ? 0 : options.align == TextAlign::Center ? room / 2 : room;
+        for (double& x : line.stop_x) x += line.x;
+        for (std::size_t g = first_glyph[i]; g < first_glyph[i + 1]; ++g) {
+            layout.glyphs_[g].x += line.x;
+            layout.glyphs_[g].y = line.baseline;
+        }
+    }
+    layout.size_ = {widest, static_cast<double>(layout.lines_.size()) * line_height};
+    return layout;
+}
+
+std::size_t TextLayout::index_at(Point p) const {
+    if (lines_.empty()) return 0;
+    std::size_t l = 0;
+    while (l + 1 < lines_.size() && p.y >= lines_[l].top + lines_[l].height) ++l;
+    const TextLine& line = lines_[l];
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < line.stops.size(); ++i)
+        if (std::fabs(line.stop_x[i] - p.x) < std::fabs(line.stop_x[best] - p.x)) best = i;
+    return line.stops[best];
+}
+
+Point TextLayout::point_of(std::size_t index) const {
+    if (lines_.empty()) return {0, 0};
+    // The last line that starts at or before the index: a boundary shared by
+    // two wrapped lines belongs to the start of the later one.
+    std::size_t l = 0;
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if (lines_[i].begin <= index) l = i;
+    const TextLine& line = lines_[l];
+    std::size_t stop = 0;
+    while (stop + 1 < line.stops.size() && line.stops[stop + 1] <= index) ++stop;
+    return {line.stop_x[stop], line.top};
+}
+
+Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_view utf8) {
+    auto layout = layout_text(fonts, font, utf8);
+    if (!layout) return layout.error();
+    return layout->size().width;
+}
+
+}  // namespace kg::toolkit

@@ -1,0 +1,86 @@
+// A text laid out in a font set: lines (hard breaks, then wrapping at spaces
+// to a width), an ellipsis where lines are cut, alignment within the width,
+// glyph positions for painting, and the caret geometry: the character index
+// at a point and the point of a character index. Indexes are UTF-8 byte
+// offsets at character boundaries.
+//
+// No shaping and no bidirectional reordering: every character takes its
+// nominal glyph, left to right. Kerning pairs apply between neighbouring
+// glyphs of one face.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/geometry/geometry.h"
+
+namespace kg::toolkit {
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+struct LayoutOptions {
+    double max_width = 0;  // 0: no width (no wrapping, no ellipsis)
+    bool wrap = false;     // break lines at spaces (and inside a word too long for a line)
+    int max_lines = 0;     // 0: no limit
+    bool ellipsis = false; // end the last kept line with "…" when text was cut
+    TextAlign align = TextAlign::Left;
+    double line_spacing = 1.0;  // times the font's line height
+    bool kerning = true;
+    friend bool operator==(const LayoutOptions&, const LayoutOptions&) = default;
+};
+
+struct PlacedGlyph {
+    GlyphRef glyph;
+    double x = 0;  // pen position from the layout's left
+    double y = 0;  // baseline from the layout's top
+};
+
+struct TextLine {
+    std::size_t begin = 0;  // byte range of the text shown on the line
+    std::size_t end = 0;
+    double x = 0;      // left edge after alignment
+    double top = 0;
+    double height = 0;
+    double baseline = 0;  // from the layout's top
+    double width = 0;     // advance width, trailing spaces of a wrapped line left out
+    std::vector<std::size_t> stops;  // character boundaries from begin to end
+    std::vector<double> stop_x;      // their x from the layout's left
+};
+
+class TextLayout {
+public:
+    const std::vector<TextLine>& lines() const { return lines_; }
+    const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
+    // The widest line and the lines' total height.
+    Size size() const { return size_; }
+    double font_size() const { return font_size_; }
+    bool truncated() const { return truncated_; }
+
+    // The character boundary nearest to a point (lines by y, clamped).
+    std::size_t index_at(Point p) const;
+    // The caret of a character boundary: x on its line and the line's top.
+    Point point_of(std::size_t index) const;
+
+private:
+    friend Result<TextLayout> layout_text(FontSet&, const FontRequest&, std::string_view, const LayoutOptions&);
+    std::vector<TextLine> lines_;
+    std::vector<PlacedGlyph> glyphs_;
+    Size size_;
+    double font_size_ = 0;
+    bool truncated_ = false;
+};
+
+// Errors: "font_not_found" for a family the set does not have; "bad_text"
+// for a size that is not a positive finite number or text beyond 1 MiB.
+Result<TextLayout> layout_text(FontSet& fonts, const FontRequest& font, std::string_view utf8,
+                               const LayoutOptions& options = {});
+
+// The width of the text's widest line (no wrapping, kerning on, trailing
+// spaces counted): what the add-in's measurer adds up for a line.
+Result<double> text_width(FontSet& fonts, const FontRequest& font, std::string_view utf8);
+
+}  // namespace kg::toolkit

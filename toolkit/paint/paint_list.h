@@ -1,0 +1,141 @@
+// A retained list of paint shapes in float pixels, painted in order. Shapes
+// are plain values: a list compares equal to another with the same shapes,
+// and painting one twice gives the same pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/fonts/text_layout.h"
+#include "toolkit/geometry/geometry.h"
+#include "toolkit/image/image.h"
+
+namespace kg::toolkit {
+
+// Where a stroke of a closed outline lies: inside the edge, centred on it,
+// or outside it. Open outlines (lines, open paths) always stroke centred.
+enum class StrokePosition : std::uint8_t { Inside, Centred, Outside };
+enum class LineCap : std::uint8_t { Butt, Round, Square };
+enum class LineJoin : std::uint8_t { Miter, Round, Bevel };
+
+struct Stroke {
+    Color color;
+    double width = 1;
+    StrokePosition position = StrokePosition::Centred;
+    std::vector<double> dashes;  // on, off, on... lengths in pixels; empty: solid
+    double dash_offset = 0;
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    friend bool operator==(const Stroke&, const Stroke&) = default;
+};
+
+// A rectangle with a radius per corner (radii larger than half a side are
+// reduced so that neighbouring corners meet); fill, then stroke.
+struct RectShape {
+    Rect rect;
+    CornerRadii radii;
+    std::optional<Color> fill;
+    std::optional<Stroke> stroke;
+    friend bool operator==(const RectShape&, const RectShape&) = default;
+};
+
+struct CircleShape {
+    Point center;
+    double radius = 0;
+    std::optional<Color> fill;
+    std::optional<Stroke> stroke;
+    friend bool operator==(const CircleShape&, const CircleShape&) = default;
+};
+
+struct LineShape {
+    Point from;
+    Point to;
+    Stroke stroke;
+    friend bool operator==(const LineShape&, const LineShape&) = default;
+};
+
+// A path of figures: move, line, cubic Bézier and close commands.
+struct PathCommand {
+    enum class Kind : std::uint8_t { Move, Line, Cubic, Close };
+    Kind kind = Kind::Move;
+    Point p1;  // Move and Line: the point; Cubic: first control point
+    Point p2;  // Cubic: second control point
+    Point p3;  // Cubic: end point
+    friend bool operator==(const PathCommand&, const PathCommand&) = default;
+};
+
+struct PathShape {
+    std::vector<PathCommand> commands;
+    std::optional<Color> fill;  // even-odd fill of every figure
+    std::optional<Stroke> stroke;
+    friend bool operator==(const PathShape&, const PathShape&) = default;
+
+    PathShape& move_to(Point p);
+    PathShape& line_to(Point p);
+    PathShape& cubic_to(Point c1, Point c2, Point end);
+    PathShape& close();
+    // An open polyline through the points.
+    static PathShape polyline(const std::vector<Point>& points, Stroke stroke);
+    // Whether every figure of the path ends with Close.
+    bool closed() const;
+};
+
+// Triangles with a colour per vertex, blended across each triangle.
+struct MeshVertex {
+    Point at;
+    Color color;
+    friend bool operator==(const MeshVertex&, const MeshVertex&) = default;
+};
+struct MeshShape {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> triangles;  // three vertex indexes per triangle
+    friend bool operator==(const MeshShape&, const MeshShape&) = default;
+};
+
+// Text laid out at paint time: its layout box's top-left at `origin`, turned
+// by `rotation` radians (clockwise on screen) about the origin, and clipped
+// to `clip` (in unturned pixels) when given.
+struct TextShape {
+    std::string text;
+    FontRequest font;
+    LayoutOptions layout;
+    Point origin;
+    Color color;
+    double rotation = 0;
+    std::optional<Rect> clip;
+    friend bool operator==(const TextShape&, const TextShape&) = default;
+};
+
+// An image stretched into a rectangle with bilinear filtering.
+struct TextureShape {
+    std::shared_ptr<const Image> image;
+    Rect dest;
+    float opacity = 1;
+    friend bool operator==(const TextureShape&, const TextureShape&) = default;
+};
+
+// Pushes a clip rectangle (intersected with the current clip) and pops it.
+struct PushClip {
+    Rect rect;
+    friend bool operator==(const PushClip&, const PushClip&) = default;
+};
+struct PopClip {
+    friend bool operator==(const PopClip&, const PopClip&) = default;
+};
+
+using Shape = std::variant<RectShape, CircleShape, LineShape, PathShape, MeshShape, TextShape, TextureShape, PushClip,
+                           PopClip>;
+
+struct PaintList {
+    std::vector<Shape> shapes;
+
+    void add(Shape shape) { shapes.push_back(std::move(shape)); }
+    friend bool operator==(const PaintList&, const PaintList&) = default;
+};
+
+}  // namespace kg::toolkit

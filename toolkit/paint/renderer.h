@@ -1,0 +1,51 @@
+// Paints a paint list into an ARGB32 premultiplied image with Cairo (the
+// image backend, no window system), text through the font set's faces.
+// Painting is deterministic: the same list over the same pixels gives the
+// same bytes.
+//
+// The renderer keeps what makes the next frame cheaper: text layouts by
+// (text, font, layout options), and Cairo's scaled fonts (with their glyph
+// images) per face and size. It belongs to one thread.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "base/result.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/geometry/geometry.h"
+#include "toolkit/image/image.h"
+#include "toolkit/paint/paint_list.h"
+
+namespace kg::toolkit {
+
+class Renderer {
+public:
+    explicit Renderer(std::shared_ptr<FontSet> fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Paints the list over the image's pixels (source-over). Shapes with a
+    // number that is not finite, a negative size or width, a mesh index out
+    // of range or a text that does not lay out are skipped.
+    // Errors: "paint_failed" with Cairo's text.
+    Result<void> paint(const PaintList& list, Image& target);
+    // A new width x height image cleared to `background`, with the list painted.
+    // Errors: "paint_failed"; "image_too_large" beyond 16384 px a side.
+    Result<Image> render(const PaintList& list, int width, int height, Color background = {0, 0, 0, 0});
+
+    // The text layout of a text shape, from the cache (laid out now on a miss).
+    Result<const TextLayout*> layout(const TextShape& text);
+
+    FontSet& fonts() { return *fonts_; }
+    std::size_t cached_layouts() const;
+
+    struct Impl;  // Cairo's objects, kept in the source file
+
+private:
+    std::shared_ptr<FontSet> fonts_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kg::toolkit

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/engine/markup/break_segments.h"
+#include "src-pptx-com-addin/text/direct_write_measurer.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/fonts/text_layout.h"
+
+namespace kg::toolkit {
+namespace {
+
+class Fonts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto set = FontSet::create(installed_font_families());
+        ASSERT_TRUE(set.ok()) << set.error().message;
+        fonts_ = new std::shared_ptr<FontSet>(*set);
+    }
+    static void TearDownTestSuite() {
+        delete fonts_;
+        fonts_ = nullptr;
+    }
+    FontSet& fonts() { return **fonts_; }
+    const std::string& face_file(GlyphRef g) { return fonts().face_path(g.face); }
+
+    static std::shared_ptr<FontSet>* fonts_;
+};
+std::shared_ptr<FontSet>* Fonts::fonts_ = nullptr;
+
+TEST_F(Fonts, EachCharacterFallsBackThroughTheFamiliesInOrder) {
+    const std::size_t sans = *fonts().find_family("liberation sans");
+    struct Case {
+        char32_t c;
+        const char* file;  // a part of the face's file name
+    };
+    const Case cases[] = {
+        {U'A', "LiberationSans-Regular"},  {U'Ж', "LiberationSans-Regular"}, {U'λ', "LiberationSans-Regular"},
+        {U'ა', "DejaVuSans.ttf"},          // Georgian: not in Liberation or Carlito
+        {U'\U0001F600', "DejaVuSans.ttf"},  // above U+FFFF
+        {U'\U00010300', "DejaVuSans.ttf"},
+    };
+    for (const Case& c : cases) {
+        const GlyphRef g = fonts().glyph(c.c, sans, 400, false);
+        EXPECT_NE(g.glyph, 0u) << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_NE(face_file(g).find(c.file), std::string::npos) << face_file(g);
+    }
+    // Bold asks keep their weight in the fallback family.
+    EXPECT_NE(face_file(fonts().glyph(U'ა', sans, 700, false)).find("DejaVuSans-Bold"), std::string::npos);
+    // Nothing has it: the asked face's missing glyph.
+    const GlyphRef none = fonts().glyph(U'\U0001F9E0', sans, 400, false);
+    EXPECT_EQ(none.glyph, 0u);
+    EXPECT_EQ(none.face, fonts().match_face(sans, 400, false));
+}
+
+TEST_F(Fonts, FacesMatchWeightAndStyle) {
+    const std::size_t carlito = *fonts().find_family("Carlito");
+    EXPECT_NE(fonts().face_path(fonts().match_face(carlito, 700, true)).find("Carlito-BoldItalic"), std::string::npos);
+    EXPECT_NE(fonts().face_path(fonts().match_face(carlito, 600, false)).find("Carlito-Bold."), std::string::npos);
+    EXPECT_NE(fonts().face_path(fonts().match_face(carlito, 300, false)).find("Carlito-Regular"), std::string::npos);
+    EXPECT_FALSE(fonts().find_family("Segoe UI"));
+    EXPECT_EQ(*fonts().find_family(""), 0u);
+}
+
+TEST_F(Fonts, AFamilyWithoutReadableFilesIsAnError) {
+    auto set = FontSet::create({{"nothing", {{"/nonexistent/font.ttf", 0}}}});
+    ASSERT_FALSE(set.ok());
+    EXPECT_EQ(set.error().code, "font_not_found");
+    EXPECT_FALSE(FontSet::create({}).ok());
+}
+
+// The same font, size and text measure the same as the add-in's measurer
+// adds up (its widths before the rendering scale).
+TEST_F(Fonts, WidthsAgreeWithTheAddinMeasurer) {
+    addin::text::MeasurerEnvironment env;
+    env.system_fonts = [] { return platform::text::system_font_faces(); };
+    auto measurer = addin::text::DirectWriteMeasurer::create(std::move(env));
+    ASSERT_TRUE(measurer.ok());
+    const char* texts[] = {"Revenue 2024", "AVATAR Wave To", "1,234.56 %", "Ελληνικά Привет", "ff fi  tab\there",
+                           "ქართული mixed"};
+    for (const char* family : {"Liberation Sans", "Carlito", "DejaVu Sans"}) {
+        for (double size : {8.0, 12.0, 14.67, 21.5, 40.0}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(std::string(family) + " " + std::to_string(size) + " " + text);
+                auto measured = (*measurer)->measure_text_core(text, addin::text::TextStyle{family, size, 0, 0});
+                ASSERT_TRUE(measured.ok());
+                // The measurer kerns from 12 px up.
+                LayoutOptions options;
+                options.kerning = size >= 12;
+                auto laid = layout_text(fonts(), {family, size, 400, false}, text, options);
+                ASSERT_TRUE(laid.ok());
+                EXPECT_NEAR(laid->size().width, measured->width / chart::kTextBlockScale, 0.01);
+            }
+        }
+    }
+}
+
+TEST_F(Fonts, KerningAndContinuousSizes) {
+    const FontRequest font{"Liberation Sans", 40, 400, false};
+    LayoutOptions plain;
+    plain.kerning = false;
+    const double kerned = text_width(fonts(), font, "AV").value();
+    const double nominal = layout_text(fonts(), font, "AV", plain)->size().width;
+    EXPECT_LT(kerned, nominal);
+    // Sizes are continuous: widths grow with the size, steps of 1/8 px.
+    double last = 0;
+    for (double size = 10; size <= 11; size += 0.125) {
+        const double w = text_width(fonts(), {"Liberation Sans", size, 400, false}, "Continuous sizes").value();
+        EXPECT_GT(w, last);
+        EXPECT_EQ(w * 8, std::round(w * 8));
+        last = w;
+    }
+}
+
+TEST_F(Fonts, WrapsAtSpacesAndCutsWithAnEllipsis) {
+    const FontRequest font{"Liberation Sans", 16, 400, false};
+    const std::string text = "one two three four five six seven";
+    LayoutOptions wrap{.max_width = 90, .wrap = true};
+    auto laid = layout_text(fonts(), font, text, wrap);
+    ASSERT_TRUE(laid.ok());
+    ASSERT_GT(laid->lines().size(), 2u);
+    std::size_t next = 0;
+    for (const TextLine& line : laid->lines()) {
+        EXPECT_LE(line.width, 90);
+        EXPECT_EQ(line.begin, next);  // every character on some line, in order
+        EXPECT_NE(text[line.begin], ' ');
+        next = line.end;
+    }
+    EXPECT_EQ(next, text.size());
+    EXPECT_FALSE(laid->truncated());
+
+    wrap.max_lines = 2;
+    wrap.ellipsis = true;
+    auto cut = layout_text(fonts(), font, text, wrap);
+    ASSERT_EQ(cut->lines().size(), 2u);
+    EXPECT_TRUE(cut->truncated());
+    EXPECT_LE(cut->lines()[1].width, 90);
+    const GlyphRef dots = fonts().glyph(U'…', 0, 400, false);
+    EXPECT_EQ(cut->glyphs().back().glyph, dots);
+
+    // A word longer than the line breaks inside; one line never wraps to nothing.
+    auto word = layout_text(fonts(), font, "Supercalifragilistic", {.max_width = 40, .wrap = true});
+    EXPECT_GT(word->lines().size(), 2u);
+    for (const TextLine& line : word->lines()) EXPECT_GT(line.end, line.begin);
+
+    // Without wrapping, an over-wide line is cut with the ellipsis.
+    auto single = layout_text(fonts(), font, text, {.max_width = 60, .ellipsis = true});
+    ASSERT_EQ(single->lines().size(), 1u);
+    EXPECT_LE(single->size().width, 60);
+    EXPECT_TRUE(single->truncated());
+}
+
+TEST_F(Fonts, AlignmentAndHardBreaks) {
+    const FontRequest font{"Carlito", 14, 400, false};
+    auto left = layout_text(fonts(), font, "ab\ncdef\r\n\nx", {.max_width = 200});
+    ASSERT_EQ(left->lines().size(), 4u);
+    EXPECT_EQ(left->lines()[2].begin, left->lines()[2].end);  // the empty line
+    EXPECT_DOUBLE_EQ(left->lines()[1].top, left->lines()[0].height);
+    for (TextAlign align : {TextAlign::Center, TextAlign::Right}) {
+        auto laid = layout_text(fonts(), font, "ab\ncdef", {.max_width = 200, .align = align});
+        for (const TextLine& line : laid->lines()) {
+            const double room = 200 - line.width;
+            EXPECT_DOUBLE_EQ(line.x, align == TextAlign::Center ? room / 2 : room);
+        }
+    }
+}
+
+TEST_F(Fonts, CaretsAndHitTestingAgree) {
+    const FontRequest font{"Liberation Sans", 18, 400, false};
+    const std::string text = "Wrap é\U0001F600 here and there";
+    auto laid = layout_text(fonts(), font, text, {.max_width = 80, .wrap = true, .align = TextAlign::Center});
+    ASSERT_TRUE(laid.ok());
+    ASSERT_GT(laid->lines().size(), 1u);
+    for (const TextLine& line : laid->lines()) {
+        for (std::size_t i = 0; i < line.stops.size(); ++i) {
+            const std::size_t index = line.stops[i];
+            if (i + 1 == line.stops.size() && &line != &laid->lines().back()) continue;  // shared with the next line
+            const Point p = laid->point_of(index);
+            EXPECT_DOUBLE_EQ(p.x, line.stop_x[i]);
+            EXPECT_DOUBLE_EQ(p.y, line.top);
+            EXPECT_EQ(laid->index_at({p.x + 0.2, p.y + line.height / 2}), index) << index;
+        }
+    }
+    // Outside the text: clamped to the nearest line and boundary.
+    EXPECT_EQ(laid->index_at({-50, -50}), 0u);
+    EXPECT_EQ(laid->index_at({500, 1000}), text.size());
+    // The emoji is one character of four bytes: no boundary inside it.
+    const std::size_t emoji = text.find("\xF0\x9F\x98\x80");
+    const Point before = laid->point_of(emoji);
+    EXPECT_EQ(laid->point_of(emoji + 2), before);
+}
+
+TEST_F(Fonts, BadRequestsAreErrors) {
+    EXPECT_EQ(layout_text(fonts(), {"Liberation Sans", 0, 400, false}, "x").error().code, "bad_text");
+    EXPECT_EQ(layout_text(fonts(), {"Liberation Sans", NAN, 400, false}, "x").error().code, "bad_text");
+    EXPECT_EQ(layout_text(fonts(), {"Nope", 10, 400, false}, "x").error().code, "font_not_found");
+    // Invalid UTF-8 lays out (replacement characters), never fails.
+    EXPECT_TRUE(layout_text(fonts(), {"", 10, 400, false}, "\xC3\x28\xFF").ok());
+}
+
+}  // namespace
+}  // namespace kg::toolkit

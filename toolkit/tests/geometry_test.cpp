@@ -1,0 +1,39 @@
+#include "toolkit/geometry/geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace kg::toolkit {
+namespace {
+
+TEST(Colors, PremultipliedPixelsPackAlphaRedGreenBlue) {
+    EXPECT_EQ(Color::rgb(0xFF0000).premultiplied().argb32(), 0xFFFF0000u);
+    EXPECT_EQ(Color::rgb(0x336699, 0.5f).premultiplied().argb32(), 0x801A334Du);
+    EXPECT_EQ((Color{1, 1, 1, 0}).premultiplied().argb32(), 0u);
+    // Out-of-range and NaN channels are clamped, never wrap.
+    EXPECT_EQ((Color{2, -1, NAN, 1}).premultiplied().argb32(), 0xFFFF0000u);
+    // A premultiplied channel above alpha is cut to alpha.
+    EXPECT_EQ((PremultipliedColor{1, 0, 0, 0.5f}).argb32(), 0x80800000u);
+}
+
+TEST(Colors, StraightAndPremultipliedRoundTrip) {
+    const Color c{0.2f, 0.4f, 0.6f, 0.25f};
+    const Color back = c.premultiplied().straight();
+    EXPECT_NEAR(back.r, c.r, 1e-6);
+    EXPECT_NEAR(back.g, c.g, 1e-6);
+    EXPECT_NEAR(back.b, c.b, 1e-6);
+    EXPECT_EQ(back.a, c.a);
+    EXPECT_EQ((PremultipliedColor{0.5f, 0.5f, 0.5f, 0}).straight(), (Color{0, 0, 0, 0}));
+    EXPECT_EQ(PremultipliedColor::from_argb32(0x80402010u).argb32(), 0x80402010u);
+}
+
+TEST(Rects, InflateContainAndEmpty) {
+    const Rect r{10, 20, 30, 40};
+    EXPECT_EQ(r.inflated(2), (Rect{8, 18, 34, 44}));
+    EXPECT_TRUE(r.inflated(-20).empty());
+    EXPECT_TRUE(r.contains({10, 20}));
+    EXPECT_FALSE(r.contains({40, 20}));  // right edge is outside
+    EXPECT_TRUE((Rect{0, 0, NAN, 1}).empty());
+}
+
+}  // namespace
+}  // namespace kg::toolkit

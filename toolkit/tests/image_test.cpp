@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "toolkit/image/image_files.h"
+
+namespace kg::toolkit {
+namespace {
+
+Image gradient(int w, int h) {
+    Image image = Image::filled(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.at(x, y) = Color{x / float(w), y / float(h), 0.5f, (x + y) % 3 == 0 ? 1.0f : 0.5f}
+                                 .premultiplied()
+                                 .argb32();
+    return image;
+}
+
+TEST(ImagePixels, LittleEndianBytesAreBgraPremultiplied) {
+    Image image = Image::filled(1, 1, Color::rgb(0x204080, 0.5f).premultiplied().argb32());
+    const std::uint8_t* b = image.bytes();
+    EXPECT_EQ(b[0], 0x40);  // blue 0x80 at half alpha
+    EXPECT_EQ(b[1], 0x20);
+    EXPECT_EQ(b[2], 0x10);
+    EXPECT_EQ(b[3], 0x80);
+}
+
+TEST(PngFiles, RoundTripKeepsOpaqueAndClearPixelsExactly) {
+    Image image = gradient(23, 7);
+    image.at(0, 0) = 0;           // clear
+    image.at(1, 0) = 0xFF123456;  // opaque
+    auto png = write_png(image);
+    ASSERT_TRUE(png.ok()) << png.error().message;
+    EXPECT_TRUE(png->starts_with("\x89PNG"));
+    auto back = read_png(*png);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    ASSERT_EQ(back->width, 23);
+    ASSERT_EQ(back->height, 7);
+    EXPECT_EQ(back->at(0, 0), 0u);
+    EXPECT_EQ(back->at(1, 0), 0xFF123456u);
+    // Half-alpha pixels go through straight alpha: within one step a channel.
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        for (int shift : {0, 8, 16, 24}) {
+            const int a = (image.pixels[i] >> shift) & 0xFF;
+            const int b = (back->pixels[i] >> shift) & 0xFF;
+            EXPECT_LE(std::abs(a - b), 1) << i;
+        }
+    }
+    auto again = read_image(*png);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, *back);
+}
+
+TEST(JpegFiles, RoundTripIsCloseAndOpaque) {
+    Image image = Image::filled(32, 16, 0xFF3366CC);
+    auto jpeg = write_jpeg(image, 95);
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error().message;
+    auto back = read_image(*jpeg);
+    ASSERT_TRUE(back.ok()) << back.error().message;
+    ASSERT_EQ(back->width, 32);
+    ASSERT_EQ(back->height, 16);
+    for (std::uint32_t p : back->pixels) {
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x33, 4);
+        EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xCC, 4);
+    }
+    EXPECT_FALSE(write_jpeg(image, 0).ok());
+}
+
+TEST(ImageReaders, BoundSizesBeforeDecoding) {
+    auto png = write_png(gradient(64, 8));
+    auto jpeg = write_jpeg(gradient(64, 8));
+    ASSERT_TRUE(png.ok() && jpeg.ok());
+    struct Case {
+        const char* name;
+        ImageLimits limits;
+    };
+    const Case cases[] = {
+        {"width", {.max_width = 63}},
+        {"height", {.max_height = 7}},
+        {"pixels", {.max_pixels = 511}},
+        {"bytes", {.max_file_bytes = 100}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string* file : {&*png, &*jpeg}) {
+            auto r = read_image(*file, c.limits);
+            ASSERT_FALSE(r.ok()) << c.name;
+            EXPECT_EQ(r.error().code, "image_too_large") << c.name;
+        }
+    }
+}
+
+TEST(ImageReaders, DamagedFilesAreErrors) {
+    auto png = write_png(gradient(40, 40));
+    auto jpeg = write_jpeg(gradient(40, 40));
+    ASSERT_TRUE(png.ok() && jpeg.ok());
+    std::string corrupt_png = *png;
+    corrupt_png[corrupt_png.size() / 2] ^= 0x55;  // breaks the data's checksum
+    const std::string inputs[] = {png->substr(0, png->size() / 2), corrupt_png, jpeg->substr(0, 200),
+                                  "\x89PNG", "\xFF\xD8\xFF", "GIF89a", ""};
+    for (const std::string& bytes : inputs) {
+        auto r = read_image(bytes);
+        if (r.ok()) continue;  // a cut JPEG may still decode (grey rest): libjpeg warns only
+        EXPECT_EQ(r.error().code, "bad_image");
+        EXPECT_FALSE(r.error().message.empty());
+    }
+    EXPECT_FALSE(read_image(png->substr(0, png->size() / 2)).ok());
+    EXPECT_FALSE(read_image(corrupt_png).ok());
+    EXPECT_FALSE(read_image("GIF89a").ok());
+    EXPECT_FALSE(read_jpeg("\xFF\xD8\xFF").ok());
+    EXPECT_FALSE(write_png(Image{}).ok());
+}
+
+}  // namespace
+}  // namespace kg::toolkit

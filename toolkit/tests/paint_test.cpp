@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <sstream>
+
+#include "base/file_replace.h"
+#include "toolkit/image/image_files.h"
+#include "toolkit/paint/renderer.h"
+
+namespace kg::toolkit {
+namespace {
+
+class Painting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto set = FontSet::create(installed_font_families());
+        ASSERT_TRUE(set.ok()) << set.error().message;
+        renderer_ = new Renderer(*set);
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        renderer_ = nullptr;
+    }
+    static Image render(const PaintList& list, int w = 48, int h = 48) {
+        auto image = renderer_->render(list, w, h, Color::rgb(0xFFFFFF));
+        EXPECT_TRUE(image.ok()) << image.error().message;
+        return image.ok() ? *image : Image{};
+    }
+    static Renderer* renderer_;
+};
+Renderer* Painting::renderer_ = nullptr;
+
+Stroke stroke(double width, StrokePosition position = StrokePosition::Centred) {
+    Stroke s;
+    s.color = Color::rgb(0x1A73E8);
+    s.width = width;
+    s.position = position;
+    return s;
+}
+
+// Golden pictures, one per shape kind.
+PaintList rect_case(StrokePosition position) {
+    RectShape r;
+    r.rect = {10, 10, 28, 28};
+    r.radii = {0, 6, 12, 3};
+    r.fill = Color::rgb(0xFBBC04);
+    r.stroke = stroke(6, position);
+    return {{r}};
+}
+PaintList circle_case(StrokePosition position) {
+    CircleShape c;
+    c.center = {24, 24};
+    c.radius = 15;
+    c.fill = Color::rgb(0xCEEAD6);
+    c.stroke = stroke(6, position);
+    return {{c}};
+}
+PaintList path_case(StrokePosition position) {
+    PathShape p;
+    p.move_to({8, 30}).cubic_to({8, 2}, {40, 2}, {40, 30}).line_to({24, 42}).close();
+    p.fill = Color::rgb(0xFCE8E6);
+    p.stroke = stroke(6, position);
+    return {{p}};
+}
+PaintList line_case() {
+    LineShape l{{6, 10}, {42, 38}, stroke(4)};
+    l.stroke.dashes = {6, 8};
+    l.stroke.cap = LineCap::Round;
+    PaintList list{{l}};
+    list.add(PathShape::polyline({{6, 40}, {18, 20}, {30, 40}, {42, 20}}, [] {
+        Stroke s = stroke(3);
+        s.join = LineJoin::Round;
+        s.color = Color::rgb(0xD93025, 0.7f);
+        return s;
+    }()));
+    return list;
+}
+PaintList mesh_case() {
+    MeshShape m;
+    m.vertices = {{{4, 44}, Color::rgb(0xFF0000)}, {{44, 44}, Color::rgb(0x00FF00)}, {{24, 4}, Color::rgb(0x0000FF, 0.5f)}};
+    m.triangles = {0, 1, 2};
+    return {{m}};
+}
+PaintList text_case() {
+    TextShape t;
+    t.text = "Ag Ωж ა";
+    t.font = {"Liberation Sans", 18, 400, false};
+    t.origin = {4, 4};
+    t.color = Color::rgb(0x202124);
+    TextShape turned = t;
+    turned.text = "Up";
+    turned.font.size = 12;
+    turned.origin = {74, 34};
+    turned.rotation = -std::numbers::pi / 2;
+    return {{t, turned}};
+}
+PaintList texture_case() {
+    auto image = std::make_shared<Image>(Image::filled(2, 2));
+    image->pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80000000};
+    return {{TextureShape{image, {8, 8, 32, 32}, 1}}};
+}
+
+struct GoldenCase {
+    const char* name;
+    std::function<PaintList()> list;
+    int width = 48;
+    int height = 48;
+};
+
+const std::vector<GoldenCase>& golden_cases() {
+    static const std::vector<GoldenCase> cases = {
+        {"rect_inside", [] { return rect_case(StrokePosition::Inside); }},
+        {"rect_centred", [] { return rect_case(StrokePosition::Centred); }},
+        {"rect_outside", [] { return rect_case(StrokePosition::Outside); }},
+        {"circle_inside", [] { return circle_case(StrokePosition::Inside); }},
+        {"circle_outside", [] { return circle_case(StrokePosition::Outside); }},
+        {"path_inside", [] { return path_case(StrokePosition::Inside); }},
+        {"path_outside", [] { return path_case(StrokePosition::Outside); }},
+        {"lines", line_case},
+        {"mesh", mesh_case},
+        {"text", text_case, 96, 40},
+        {"texture", texture_case},
+    };
+    return cases;
+}
+
+int channel_gap(std::uint32_t a, std::uint32_t b) {
+    int gap = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return gap;
+}
+
+// Pictures match up to anti-aliasing: every pixel within a small gap of the
+// golden one, except pixels on an edge of the golden picture (a neighbour
+// differs strongly), and those no more than 2 % of all.
+std::string mismatch(const Image& got, const Image& golden) {
+    if (got.width != golden.width || got.height != golden.height) return "size differs";
+    std::size_t edge_diffs = 0;
+    for (int y = 0; y < got.height; ++y) {
+        for (int x = 0; x < got.width; ++x) {
+            const int gap = channel_gap(got.at(x, y), golden.at(x, y));
+            if (gap <= 24) continue;
+            bool on_edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < got.width && ny < got.height &&
+                        channel_gap(golden.at(nx, ny), golden.at(x, y)) > 64)
+                        on_edge = true;
+                }
+            if (!on_edge) return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs inside a surface";
+            ++edge_diffs;
+        }
+    }
+    if (edge_diffs * 50 > got.pixels.size()) return std::to_string(edge_diffs) + " edge pixels differ";
+    return "";
+}
+
+Image golden(const std::string& name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/golden/" + name + ".png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto image = read_png(bytes.str());
+    return image.ok() ? *image : Image{};
+}
+
+// KG_TOOLKIT_GOLDEN_UPDATE=1 writes the golden pictures anew (look at them first).
+TEST_F(Painting, EveryShapeKindMatchesItsGoldenPicture) {
+    const bool update = std::getenv("KG_TOOLKIT_GOLDEN_UPDATE") != nullptr;
+    for (const GoldenCase& c : golden_cases()) {
+        SCOPED_TRACE(c.name);
+        const Image got = render(c.list(), c.width, c.height);
+        if (update) {
+            auto png = write_png(got);
+            ASSERT_TRUE(png.ok());
+            ASSERT_TRUE(replace_file(std::string(KG_TEST_DATA_DIR) + "/golden/" + c.name + ".png", *png).ok());
+            continue;
+        }
+        const Image expected = golden(c.name);
+        ASSERT_GT(expected.width, 0) << "missing golden picture";
+        EXPECT_EQ(mismatch(got, expected), "");
+    }
+}
+
+TEST_F(Painting, AStrokeInTheWrongPlaceFailsTheComparison) {
+    const std::pair<const char*, std::function<PaintList(StrokePosition)>> kinds[] = {
+        {"rect_inside", rect_case}, {"circle_inside", circle_case}, {"path_inside", path_case}};
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        const Image expected = golden(name);
+        ASSERT_GT(expected.width, 0);
+        EXPECT_EQ(mismatch(render(make(StrokePosition::Inside)), expected), "");
+        EXPECT_NE(mismatch(render(make(StrokePosition::Centred)), expected), "");
+        EXPECT_NE(mismatch(render(make(StrokePosition::Outside)), expected), "");
+    }
+    // A stroke one pixel thicker is caught as well.
+    PaintList thicker = rect_case(StrokePosition::Inside);
+    std::get<RectShape>(thicker.shapes[0]).stroke->width = 8;
+    EXPECT_NE(mismatch(render(thicker), golden("rect_inside")), "");
+}
+
+TEST_F(Painting, TwoRendersOfOneListAreByteIdentical) {
+    PaintList all;
+    for (const GoldenCase& c : golden_cases())
+        for (const Shape& s : c.list().shapes) all.add(s);
+    const Image first = render(all, 96, 48);
+    const Image second = render(all, 96, 48);
+    EXPECT_EQ(first, second);
+    // A fresh renderer (cold caches) paints the same bytes.
+    Renderer fresh(std::shared_ptr<FontSet>(FontSet::create(installed_font_families()).value()));
+    auto third = fresh.render(all, 96, 48, Color::rgb(0xFFFFFF));
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ(*third, first);
+}
+
+TEST_F(Painting, PixelsArePremultipliedBgraOverTransparent) {
+    RectShape half;
+    half.rect = {0, 0, 2, 2};
+    half.fill = Color::rgb(0xFF0000, 0.5f);
+    auto image = renderer_->render({{half}}, 2, 2);
+    ASSERT_TRUE(image.ok());
+    const std::uint8_t* b = image->bytes();
+    EXPECT_EQ(b[0], 0);     // blue
+    EXPECT_EQ(b[1], 0);     // green
+    EXPECT_EQ(b[2], 0x80);  // red, premultiplied
+    EXPECT_EQ(b[3], 0x80);  // alpha
+}
+
+TEST_F(Painting, ClipsAndBadShapes) {
+    RectShape red;
+    red.rect = {0, 0, 20, 20};
+    red.fill = Color::rgb(0xFF0000);
+    PaintList list{{PushClip{{0, 0, 10, 20}}, red, PopClip{}, PopClip{}}};
+    const Image clipped = render(list, 20, 20);
+    EXPECT_EQ(clipped.at(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(clipped.at(15, 5), 0xFFFFFFFFu);
+
+    // Shapes with numbers that cannot be drawn are skipped; the rest paints.
+    RectShape nan_rect = red;
+    nan_rect.rect.x = NAN;
+    CircleShape negative{{10, 10}, -5, Color::rgb(0), std::nullopt};
+    MeshShape bad_mesh{{{{0, 0}, Color::rgb(0)}}, {0, 1, 2}};
+    LineShape dashed{{0, 10}, {20, 10}, stroke(2)};
+    dashed.stroke.dashes = {-1, 2};
+    TextShape huge;
+    huge.text = "x";
+    huge.font.size = 1e9;
+    PaintList bad{{nan_rect, negative, bad_mesh, dashed, huge, TextureShape{nullptr, {0, 0, 5, 5}, 1}}};
+    const Image painted = render(bad, 20, 20);
+    EXPECT_EQ(painted.at(2, 2), 0xFFFFFFFFu);
+    EXPECT_NE(painted.at(2, 10), 0xFFFFFFFFu);  // the bad dash pattern draws solid
+
+    EXPECT_EQ(renderer_->render({}, 0, 10).error().code, "image_too_large");
+    EXPECT_EQ(renderer_->render({}, 20000, 10).error().code, "image_too_large");
+}
+
+TEST_F(Painting, TextLayoutsAreKeptBetweenFrames) {
+    TextShape t;
+    t.text = "cached once";
+    const std::size_t before = renderer_->cached_layouts();
+    render({{t}});
+    render({{t}});
+    EXPECT_EQ(renderer_->cached_layouts(), before + 1);
+}
+
+}  // namespace
+}  // namespace kg::toolkit

@@ -1,0 +1,83 @@
+// kg-paint: paints the toolkit's sample pictures into PNG files, for people
+// to look at and for `make run`.
+//
+//   kg-paint sheet FILE.png    every shape kind and text in several scripts
+//   kg-paint frame FILE.png    a 1,440 x 900 frame of about 1,100 text cells
+//   kg-paint all DIR           both, as DIR/toolkit-sheet.png and DIR/toolkit-frame.png
+//
+// Prints one JSON line per file (path, width, height, shapes, paint time in
+// ms); errors go to stderr with exit 1, usage errors exit 2.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/file_replace.h"
+#include "toolkit/image/image_files.h"
+#include "toolkit/paint/renderer.h"
+#include "toolkit/samples/sample_pictures.h"
+
+namespace {
+
+using namespace kg::toolkit;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kg-paint: %s\n", message.c_str());
+    return 1;
+}
+
+int paint_to(Renderer& renderer, const PaintList& list, int width, int height, const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    auto image = renderer.render(list, width, height);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!image) return fail(image.error().message);
+    auto png = write_png(*image);
+    if (!png) return fail(png.error().message);
+    auto saved = kg::replace_file(path, *png);
+    if (!saved) return fail(path + ": " + saved.error().message);
+    if (std::printf("{\"height\":%d,\"ms\":%.2f,\"path\":\"%s\",\"shapes\":%zu,\"width\":%d}\n", height, ms,
+                    path.c_str(), list.shapes.size(), width) < 0 ||
+        std::fflush(stdout) != 0)
+        return fail("cannot write to standard output");
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kg-paint sheet FILE.png | frame FILE.png | all DIR\n");
+        return 2;
+    }
+    const std::string_view command = argv[1];
+    const std::string target = argv[2];
+    auto fonts = FontSet::create(installed_font_families());
+    if (!fonts) return fail(fonts.error().message);
+    Renderer renderer(*fonts);
+    if (command == "sheet") return paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight, target);
+    if (command == "frame") return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight, target);
+    if (command == "all") {
+        std::error_code ec;
+        std::filesystem::create_directories(target, ec);
+        if (ec) return fail(target + ": " + ec.message());
+        if (int rc = paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight,
+                              target + "/toolkit-sheet.png"))
+            return rc;
+        return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight,
+                        target + "/toolkit-frame.png");
+    }
+    std::fprintf(stderr, "kg-paint: unknown command %s\n", argv[1]);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (...) {
+        return fail("unexpected error");
+    }
+}
