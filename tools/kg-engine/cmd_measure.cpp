@@ -71,9 +71,20 @@ int cmd_measure(Args args) {
     }
     const std::string& text = positional[0];
     const std::string& family = positional[1];
+    // The host measurer answers in points (the style's unit); its line
+    // height is the one to print when it measured the width. A size it
+    // refuses (0 px) is its error, not a question for the estimate.
+    std::optional<double> host_height;
+    if (measurer) {
+        const chart::text::FontSpec style{family, *size * 0.75, 0, 0};
+        auto sized = measurer->measure_text(text, style);
+        if (!sized && !sized.error().is_font_missing()) return fail(Error{"measure_failed", sized.error().text});
+        if (sized) host_height = sized->height / 0.75;
+    }
     const auto measured = chart::text::measure_width_with_source(metrics, text, *size, family);
+    const bool from_host = host_height && measured.source == chart::text::WidthSource::Host;
     Json out = {{"width", measured.width},
-                {"height", chart::text::text_line_height(*size, family)},
+                {"height", from_host ? *host_height : chart::text::text_line_height(*size, family)},
                 {"source", source_name(measured.source)}};
     if (const auto recorded = chart::text::oracle_width(record.lookup, text, family, *size))
         out["recorded_height"] = recorded->height;
