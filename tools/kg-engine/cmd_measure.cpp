@@ -2,6 +2,7 @@
 
 #include "base/number_text.h"
 #include "tools/cli/cli.h"
+#include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/line_metrics.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -76,10 +77,10 @@ int cmd_measure(Args args) {
     // refuses (0 px) is its error, not a question for the estimate.
     std::optional<double> host_height;
     if (measurer) {
-        const chart::text::FontSpec style{family, *size * 0.75, 0, 0};
+        const chart::text::FontSpec style{family, *size * chart::kPointsPerPixel, 0, 0};
         auto sized = measurer->measure_text(text, style);
         if (!sized && !sized.error().is_font_missing()) return fail(Error{"measure_failed", sized.error().text});
-        if (sized) host_height = sized->height / 0.75;
+        if (sized) host_height = sized->height / chart::kPointsPerPixel;
     }
     const auto measured = chart::text::measure_width_with_source(metrics, text, *size, family);
     const bool from_host = host_height && measured.source == chart::text::WidthSource::Host;

@@ -153,11 +153,7 @@ int cmd_sheet_eval(Args args) {
             // number format the typed form implies.
             CellInput typed = parse_cell_input(input, wb.date_system);
             cell.value = std::move(typed.value);
-            if (typed.format) {
-                Style style = wb.styles.get(cell.style);
-                style.num_fmt = make_format_code(std::string(*typed.format));
-                cell.style = wb.styles.intern(style);
-            }
+            if (typed.format) cell.style = wb.styles.with_number_format(cell.style, *typed.format);
         }
         set_cell_at(*wb.sheet_mut(0), cell_ref.row, cell_ref.col, std::move(cell));
     }

@@ -162,6 +162,12 @@ const Style& StyleTable::get(std::uint32_t id) const {
     return process_default_style();  // unreachable: level 0 starts at id 0
 }
 
+std::uint32_t StyleTable::with_number_format(std::uint32_t style_id, std::string_view code) {
+    Style style = get(style_id);
+    style.num_fmt = make_format_code(std::string(code));
+    return intern(style);
+}
+
 std::uint32_t StyleTable::intern(const Style& style) {
     const std::size_t hash = hash_style(style);
     for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {

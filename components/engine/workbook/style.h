@@ -153,6 +153,9 @@ public:
     const Style& get(std::uint32_t id) const;
     // Index of an equal style, or of the style newly appended.
     std::uint32_t intern(const Style& style);
+    // The style `style_id` with its number format set to `code`, interned:
+    // what typing "5%" into a General cell does to its style.
+    std::uint32_t with_number_format(std::uint32_t style_id, std::string_view code);
     // Merges the levels into one and rebuilds its index (last equal style wins).
     void rebuild_index();
 

@@ -26,12 +26,6 @@ bool looks_like_signed_formula(std::string_view input, DateSystem dates) {
     return second == '(' || (second >= 'A' && second <= 'Z') || (second >= 'a' && second <= 'z');
 }
 
-std::uint32_t with_number_format(Workbook& wb, std::uint32_t style_id, std::string_view code) {
-    Style style = wb.styles.get(style_id);
-    style.num_fmt = make_format_code(std::string(code));
-    return wb.styles.intern(style);
-}
-
 // Date and time functions give a General cell their natural format.
 std::optional<std::string_view> format_for_formula(std::string_view text) {
     std::string upper(text);
@@ -121,14 +115,14 @@ kg::Result<std::optional<Cell>, CmdError> cell_content_from_input(std::string_vi
         if (auto refused = formula_argument_check(*parsed)) return CmdError::msg(std::move(*refused));
         Formula formula = formula_from_expr(normalize_lambda_calls(wb, std::move(*parsed)));
         if (style.number_format() == "General") {
-            if (auto code = format_for_formula(formula.text)) cell.style = with_number_format(wb, style_id, *code);
+            if (auto code = format_for_formula(formula.text)) cell.style = wb.styles.with_number_format(style_id, *code);
         }
         cell.formula = std::make_shared<const Formula>(std::move(formula));
         return std::optional<Cell>(std::move(cell));
     }
     CellInput typed = parse_cell_input(input, wb.date_system);
     cell.value = std::move(typed.value);
-    if (typed.format && style.number_format() == "General") cell.style = with_number_format(wb, style_id, *typed.format);
+    if (typed.format && style.number_format() == "General") cell.style = wb.styles.with_number_format(style_id, *typed.format);
     if (input.find('\n') != std::string_view::npos && !wb.styles.get(cell.style).align.wrap) {
         Style wrapped = wb.styles.get(cell.style);
         wrapped.align.wrap = true;
