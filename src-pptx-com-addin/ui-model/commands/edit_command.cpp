@@ -1,0 +1,165 @@
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+
+#include <charconv>
+
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
+namespace kg::addin {
+
+namespace {
+
+EditCommand single_write(CommandKind kind, std::string path, Json value) {
+    EditCommand c;
+    c.kind = kind;
+    c.writes.push_back({path, value});
+    c.ops.push_back(PathOp::set(std::move(path), std::move(value)));
+    return c;
+}
+
+bool has_member(const Json* object, std::string_view key) {
+    return object && object->is_object() && object->contains(key);
+}
+
+std::optional<std::int64_t> parse_signed(std::string_view text) {
+    std::int64_t n = 0;
+    if (text.empty()) return std::nullopt;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+bool flag_at(const Json* column, const char* key) {
+    if (!column || !column->is_object()) return false;
+    auto it = column->find(key);
+    return it != column->end() && it->is_boolean() && it->get<bool>();
+}
+
+}  // namespace
+
+EditCommand make_change_property_command(std::string path, Json value) {
+    return single_write(CommandKind::ChangeProperty, std::move(path), std::move(value));
+}
+
+EditCommand make_set_property_command(std::string path, Json value) {
+    return single_write(CommandKind::SetProperty, std::move(path), std::move(value));
+}
+
+EditCommand make_create_object_property_command(std::string path, Json value) {
+    EditCommand c;
+    c.kind = CommandKind::CreateObjectProperty;
+    c.ops.push_back(PathOp::set(std::move(path), std::move(value)));
+    return c;
+}
+
+EditCommand make_composite_command(std::vector<EditCommand> children) {
+    EditCommand c;
+    c.kind = CommandKind::Composite;
+    for (const EditCommand& child : children) c.writes.insert(c.writes.end(), child.writes.begin(), child.writes.end());
+    c.children = std::move(children);
+    return c;
+}
+
+void apply_path_op(Json& document, const PathOp& op) {
+    switch (op.kind) {
+        case PathOp::Kind::Set: set_path_value(document, op.path, op.value); break;
+        case PathOp::Kind::Remove: remove_path_value(document, op.path); break;
+        case PathOp::Kind::Append:
+            if (Json* array = get_path_value(document, op.path); array && array->is_array() &&
+                                                                  array->size() < kMaxEditArrayLength)
+                array->push_back(op.value);
+            break;
+        case PathOp::Kind::RemoveById:
+            if (Json* array = get_path_value(document, op.path); array && array->is_array()) {
+                Json kept = Json::array();
+                for (Json& item : *array) {
+                    const bool match = item.is_object() && item.contains("id") && item["id"].is_string() &&
+                                       item["id"].get_ref<const std::string&>() == op.id;
+                    if (!match) kept.push_back(std::move(item));
+                }
+                *array = std::move(kept);
+            }
+            break;
+        case PathOp::Kind::Replace: document = op.value; break;
+    }
+}
+
+void apply_edit_command(Json& document, const EditCommand& command) {
+    if (command.kind == CommandKind::Composite) {
+        for (const EditCommand& child : command.children) apply_edit_command(document, child);
+        return;
+    }
+    for (const PathOp& op : command.ops) apply_path_op(document, op);
+}
+
+bool is_deletable_flag(const Json* value) {
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_string()) return !value->get_ref<const std::string&>().empty();
+    if (value->is_number()) return value->get<double>() != 0;
+    return false;
+}
+
+WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n) {
+    const Json* column = get_path_value(document, "waterfall.columns." + std::to_string(n));
+    WaterfallColumnFlags flags{flag_at(column, "isTotal"), flag_at(column, "startBar"),
+                               flag_at(column, "showSegments")};
+    if (n == 0) flags.is_total = flags.start_bar = true;
+    return flags;
+}
+
+std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_view part_id) {
+    for (const char* part : {"title", "subtitle", "footnote", "axes.bottom.axisTitle", "axes.left.axisTitle",
+                             "axes.right.axisTitle", "axes.top.axisTitle"}) {
+        const Json* id = get_path_value(document, std::string(part) + ".id");
+        if (id && id->is_string() && id->get_ref<const std::string&>() == part_id)
+            return PathOp::set(std::string(part) + ".visible", false);
+    }
+    constexpr std::string_view kConnector = "waterfallConnector-";
+    if (part_id.starts_with(kConnector)) {
+        if (auto n = parse_signed(part_id.substr(kConnector.size()))) {
+            const WaterfallColumnFlags flags = waterfall_column_flags(document, *n);
+            return PathOp::set("waterfall.columns." + std::to_string(*n),
+                               Json{{"isTotal", flags.is_total}, {"startBar", true},
+                                    {"showSegments", flags.show_segments}});
+        }
+    }
+    if (part_id == "legend") return PathOp::set("legend.visible", false);
+    for (const char* collection : {"cagrs", "differenceArrows", "levelArrows"}) {
+        const std::string path = std::string("annotations.") + collection;
+        if (has_member(get_path_value(document, path), part_id)) return PathOp::remove(path + "." + std::string(part_id));
+    }
+    if (const Json* lines = get_path_value(document, "annotations.levelLines")) {
+        for (std::string_view prefix : {std::string_view("level-line-label-"), std::string_view("level-line-")}) {
+            if (part_id.starts_with(prefix) && has_member(lines, part_id.substr(prefix.size())))
+                return PathOp::remove("annotations.levelLines." + std::string(part_id.substr(prefix.size())));
+        }
+    }
+    if (const Json* regions = get_path_value(document, "annotations.shadedRegions")) {
+        constexpr std::string_view kRegion = "shaded-region-";
+        if (part_id.starts_with(kRegion) && has_member(regions, part_id.substr(kRegion.size())))
+            return PathOp::remove("annotations.shadedRegions." + std::string(part_id.substr(kRegion.size())));
+    }
+    if (const Json* multilines = get_path_value(document, "multilines"); multilines && multilines->is_array()) {
+        for (const Json& item : *multilines) {
+            if (!item.is_object()) continue;
+            auto id = item.find("id");
+            if (id == item.end() || !id->is_string() || id->get_ref<const std::string&>() != part_id) continue;
+            auto deletable = item.find("deletable");
+            if (is_deletable_flag(deletable == item.end() ? nullptr : &*deletable))
+                return PathOp::remove_by_id("multilines", std::string(part_id));
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<EditCommand> make_delete_command(const Json& document, const std::vector<std::string>& element_ids) {
+    EditCommand c;
+    c.kind = CommandKind::Delete;
+    for (const std::string& id : element_ids)
+        if (auto op = delete_op_for_part_id(document, id)) c.ops.push_back(std::move(*op));
+    if (c.ops.empty()) return std::nullopt;
+    return c;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,101 @@
+// Edits of a chart document as values: the writes an edit makes (path and
+// value), the path operations it applies, and the undoable command that one
+// user action becomes. Edit builders read the document and return one of
+// these; they never change the document themselves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::addin {
+
+// One write on a chart document: a dotted path and the value stored there.
+struct DocumentWrite {
+    std::string path;
+    Json value;
+    friend bool operator==(const DocumentWrite& a, const DocumentWrite& b) {
+        return a.path == b.path && strict_equal(a.value, b.value);
+    }
+};
+
+// One operation on a document.
+struct PathOp {
+    enum class Kind {
+        Set,         // `value` stored at `path` (set_path_value)
+        Remove,      // the value at `path` taken away (remove_path_value)
+        Append,      // `value` pushed onto the array at `path`
+        RemoveById,  // the elements of the array at `path` whose "id" is `id` taken out
+        Replace,     // the whole document becomes `value`
+    };
+    Kind kind = Kind::Set;
+    std::string path;
+    Json value;
+    std::string id;
+
+    static PathOp set(std::string path, Json value) { return {Kind::Set, std::move(path), std::move(value), {}}; }
+    static PathOp remove(std::string path) { return {Kind::Remove, std::move(path), nullptr, {}}; }
+    static PathOp remove_by_id(std::string path, std::string id) {
+        return {Kind::RemoveById, std::move(path), nullptr, std::move(id)};
+    }
+    friend bool operator==(const PathOp& a, const PathOp& b) {
+        return a.kind == b.kind && a.path == b.path && strict_equal(a.value, b.value) && a.id == b.id;
+    }
+};
+
+enum class CommandKind {
+    ChangeProperty,
+    SetProperty,
+    CreateObjectProperty,
+    Delete,
+    Composite,
+    DelegateToManager,
+};
+
+struct EditCommand {
+    CommandKind kind = CommandKind::ChangeProperty;
+    // The writes the command makes directly (a composite: its children's, in
+    // order). A delete or a create carries its operations in `ops` only.
+    std::vector<DocumentWrite> writes;
+    std::vector<PathOp> ops;
+    std::vector<EditCommand> children;  // a composite's commands
+    std::array<std::uint8_t, 3> flags{};
+};
+
+EditCommand make_change_property_command(std::string path, Json value);
+EditCommand make_set_property_command(std::string path, Json value);
+EditCommand make_create_object_property_command(std::string path, Json value);
+// Holds the commands in order; its writes are theirs concatenated.
+EditCommand make_composite_command(std::vector<EditCommand> children);
+
+// Applies one operation (an unreachable path changes nothing).
+void apply_path_op(Json& document, const PathOp& op);
+// Applies a command's operations in order (a composite: its children's).
+void apply_edit_command(Json& document, const EditCommand& command);
+
+// The operation that deletes or hides the document part named by a part id
+// ("multiline-title", an arrow's key, "level-line-<key>", ...), or none.
+std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_view part_id);
+
+// A DeleteCommand of the operations delete_op_for_part_id gives for the ids,
+// or none when no id gives one.
+std::optional<EditCommand> make_delete_command(const Json& document, const std::vector<std::string>& element_ids);
+
+// The flags of column n of a waterfall chart; column 0 always counts as a
+// total and a start bar.
+struct WaterfallColumnFlags {
+    bool is_total = false;
+    bool start_bar = false;
+    bool show_segments = false;
+};
+WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n);
+
+// true, a non-empty string or a non-zero number.
+bool is_deletable_flag(const Json* value);
+
+}  // namespace kg::addin

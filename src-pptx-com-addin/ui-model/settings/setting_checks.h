@@ -1,0 +1,69 @@
+// The checks of values against the settings registry: one value against one
+// setting by its type, one binding's governed value on a surface, and the
+// settings check of one document write, which finds every setting that
+// governs the write and collects what they refuse. Every message begins with
+// the setting's label: "Title size: must be a number.".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/settings/settings_registry.h"
+
+namespace kg::addin {
+
+enum class ViolationKind { WrongType = 0, OutOfRange = 1, TooLong = 2, NotAllowed = 3, Empty = 4 };
+
+// Where a change comes from.
+enum class SettingsSurface { Ui = 0, Mcp = 1, Template = 2, Load = 3 };
+std::string_view surface_name(SettingsSurface surface);
+std::optional<SettingsSurface> surface_from_name(std::string_view name);
+
+struct SettingCheck {
+    enum class Outcome { Accepted, Adjusted, Rejected };
+    Outcome outcome = Outcome::Accepted;
+    Json value;        // Accepted, Adjusted: the (normalised or repaired) value
+    std::string text;  // Adjusted: the note; Rejected: the message
+    ViolationKind kind = ViolationKind::WrongType;
+
+    static SettingCheck accepted(Json v) { return {Outcome::Accepted, std::move(v), {}, ViolationKind::WrongType}; }
+};
+
+struct SettingViolation {
+    std::string setting_id;
+    std::string path;
+    std::string message;
+    ViolationKind kind = ViolationKind::WrongType;
+    friend bool operator==(const SettingViolation&, const SettingViolation&) = default;
+};
+
+// One value against one setting; item mode only matters for colour lists
+// (at least one colour then).
+SettingCheck check_setting_value(const SettingDef& setting, const Json& value, bool item_mode);
+
+// The colour check of a string setting whose format is "color".
+SettingCheck check_color_value(const SettingDef& setting, std::string_view text);
+
+// One binding's governed value; on a blocking surface an adjustment is a
+// refusal whose message is the note.
+SettingCheck check_value_on_surface(const SettingDef& setting, const Json& value, BindingShape shape, bool blocking);
+
+// Every refusal of one write on one surface, in registry order; empty when
+// the write passes. A chart type the setting excludes skips its bindings.
+std::vector<SettingViolation> settings_violations_for_write(const DocumentWrite& write,
+                                                            std::optional<std::string_view> chart_type,
+                                                            SettingsSurface surface);
+// The same against a given registry.
+std::vector<SettingViolation> settings_violations_for_write(const SettingsRegistry& registry,
+                                                            const DocumentWrite& write,
+                                                            std::optional<std::string_view> chart_type,
+                                                            SettingsSurface surface);
+
+// The document's chartType text, or none.
+std::optional<std::string_view> document_chart_type(const Json& document);
+
+}  // namespace kg::addin
