@@ -1,14 +1,29 @@
 #include <string>
+#include <vector>
 
 #include "tools/cli/cli.h"
 #include "src-pptx-com-addin/engine/document/chart_document.h"
 #include "src-pptx-com-addin/engine/document/checked_write.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 
 namespace kg::cli {
 
-// A checked write: the value is checked against the chart schema and the
-// document; the new document is printed, or the check's message.
-int cmd_set(Args args) {
+// A checked write: the value is checked against the settings registry on a
+// change surface (the policy of `ui` by default: an adjusted value is
+// refused), then against the chart schema and the document; the new document
+// is printed, or the first check's message.
+int cmd_set(Args all) {
+    addin::SettingsSurface surface = addin::SettingsSurface::Ui;
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != "--surface") {
+            args.push_back(all[i]);
+            continue;
+        }
+        auto named = i + 1 < all.size() ? addin::surface_from_name(all[++i]) : std::nullopt;
+        if (!named) return usage_error("--surface takes ui, mcp, template or load");
+        surface = *named;
+    }
     if (args.size() != 3) return usage_error("set takes a document, a path and a JSON value");
     auto text = read_input(args[0]);
     if (!text) return fail(text.error());
@@ -16,6 +31,9 @@ int cmd_set(Args args) {
     if (!doc) return fail({doc.error().code, args[0] + ": " + doc.error().message});
     auto value = parse_json(args[2]);
     if (!value) return fail({value.error().code, "value: " + value.error().message});
+    const addin::DocumentWrite write{args[1], *value};
+    if (auto allowed = addin::check_writes_on_surface({write}, addin::document_chart_type(*doc), surface); !allowed)
+        return fail(allowed.error());
     auto written = chart::check_document_value(*doc, args[1], std::move(*value));
     if (!written) return fail(written.error());
     return print_json(*doc);
@@ -23,5 +41,6 @@ int cmd_set(Args args) {
 
 }  // namespace kg::cli
 
-KG_TOOL_COMMAND("set", "DOC PATH JSON", "write a value at a path after checking it against the chart schema",
+KG_TOOL_COMMAND("set", "DOC PATH JSON [--surface ui|mcp|template|load]",
+                "write a value at a path after checking it against the settings registry and the chart schema",
                 kg::cli::cmd_set)

@@ -3,7 +3,8 @@
 // kg-ppt insert DECK.pptx --slide N --type TYPE [--doc DOC.json] [--at X,Y,W,H]
 // kg-ppt charts DECK.pptx: every stored chart's record and element list.
 // kg-ppt redraw DECK.pptx REF [--doc DOC.json]: the chart drawn again in place.
-// kg-ppt set DECK.pptx REF PATH=JSON...: a batch of property writes, redrawn in place.
+// kg-ppt set DECK.pptx REF PATH=JSON... [--surface S]: a batch of property writes, checked against
+// the settings registry, redrawn in place.
 // kg-ppt chart-deck DECK.pptx: a new deck, one slide per default chart type.
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
 
 namespace kg::cli {
 namespace {
@@ -170,22 +172,45 @@ int cmd_redraw(Args args) {
     return print_json(addin::native_draw_report_json(*report));
 }
 
+// The batch is the add-in's command check first: every write against the
+// settings registry on the change surface (`ui` by default, as the add-in's
+// toolbars and automation object check it); a refusal leaves the deck as it
+// was.
 int cmd_set(Args args) {
-    if (args.size() < 3) return usage_error("set needs DECK.pptx, a chart ref and PATH=JSON edits");
-    std::vector<addin::PropertyEdit> edits;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::size_t eq = args[i].find('=');
-        if (eq == std::string::npos || eq == 0) return usage_error("set: '" + args[i] + "' is not PATH=JSON");
-        auto value = parse_json(std::string_view(args[i]).substr(eq + 1));
-        if (!value) return usage_error("set: the value of " + args[i].substr(0, eq) + " is not JSON: " + value.error().message);
-        edits.push_back({args[i].substr(0, eq), std::move(*value)});
+    addin::SettingsSurface surface = addin::SettingsSurface::Ui;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--surface") {
+            operands.push_back(args[i]);
+            continue;
+        }
+        auto named = i + 1 < args.size() ? addin::surface_from_name(args[++i]) : std::nullopt;
+        if (!named) return usage_error("--surface takes ui, mcp, template or load");
+        surface = *named;
     }
-    auto deck = open_deck(args[0]);
+    if (operands.size() < 3) return usage_error("set needs DECK.pptx, a chart ref and PATH=JSON edits");
+    std::vector<addin::PropertyEdit> edits;
+    std::vector<addin::DocumentWrite> writes;
+    for (std::size_t i = 2; i < operands.size(); ++i) {
+        const std::string& edit = operands[i];
+        const std::size_t eq = edit.find('=');
+        if (eq == std::string::npos || eq == 0) return usage_error("set: '" + edit + "' is not PATH=JSON");
+        auto value = parse_json(std::string_view(edit).substr(eq + 1));
+        if (!value) return usage_error("set: the value of " + edit.substr(0, eq) + " is not JSON: " + value.error().message);
+        writes.push_back({edit.substr(0, eq), *value});
+        edits.push_back({edit.substr(0, eq), std::move(*value)});
+    }
+    auto deck = open_deck(operands[0]);
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
-    auto report = addin::set_native_chart_properties(app.get(), args[1], edits);
+    auto record = addin::read_native_chart_record(app.get(), operands[1]);
+    if (!record) return fail(op_failure(record.error()));
+    const Json& document = (*record)["document"];
+    if (auto allowed = addin::check_writes_on_surface(writes, addin::document_chart_type(document), surface); !allowed)
+        return fail(allowed.error());
+    auto report = addin::set_native_chart_properties(app.get(), operands[1], edits);
     if (!report) return fail(op_failure(report.error()));
-    if (auto saved = save_deck(*deck->presentation, args[0]); !saved) return fail(saved.error());
+    if (auto saved = save_deck(*deck->presentation, operands[0]); !saved) return fail(saved.error());
     return print_json(addin::native_draw_report_json(*report));
 }
 
@@ -224,9 +249,9 @@ KG_TOOL_COMMAND("charts", "DECK.pptx", "the stored native charts: records, docum
                 kg::cli::cmd_charts)
 KG_TOOL_COMMAND("redraw", "DECK.pptx REF [--doc DOC.json]",
                 "draw a native chart again in place (from DOC when given); prints the draw report", kg::cli::cmd_redraw)
-KG_TOOL_COMMAND("set", "DECK.pptx REF PATH=JSON...",
-                "write values at document paths of a native chart (all or nothing) and draw it again in place; prints "
-                "the draw report with its notes",
+KG_TOOL_COMMAND("set", "DECK.pptx REF PATH=JSON... [--surface ui|mcp|template|load]",
+                "write values at document paths of a native chart (all or nothing, checked against the settings "
+                "registry on the surface) and draw it again in place; prints the draw report with its notes",
                 kg::cli::cmd_set)
 KG_TOOL_COMMAND("chart-deck", "DECK.pptx", "a new deck with one native chart of each default type, one a slide",
                 kg::cli::cmd_chart_deck)

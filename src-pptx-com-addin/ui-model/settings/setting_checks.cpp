@@ -269,6 +269,19 @@ std::vector<SettingViolation> settings_violations_for_write(const DocumentWrite&
     return settings_violations_for_write(load_settings_registry(), write, chart_type, surface);
 }
 
+Result<void> check_writes_on_surface(const std::vector<DocumentWrite>& writes,
+                                     std::optional<std::string_view> chart_type, SettingsSurface surface) {
+    std::string message;
+    for (const DocumentWrite& write : writes) {
+        for (const SettingViolation& v : settings_violations_for_write(write, chart_type, surface)) {
+            if (!message.empty()) message += ' ';
+            message += v.message;
+        }
+    }
+    if (message.empty()) return {};
+    return Error{"setting_refused", std::move(message)};
+}
+
 std::optional<std::string_view> document_chart_type(const Json& document) {
     if (!document.is_object()) return std::nullopt;
     auto it = document.find("chartType");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/result.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/settings/settings_registry.h"
 
@@ -62,6 +63,12 @@ std::vector<SettingViolation> settings_violations_for_write(const SettingsRegist
                                                             const DocumentWrite& write,
                                                             std::optional<std::string_view> chart_type,
                                                             SettingsSurface surface);
+
+// The command check of an edit: every write on the surface; any violation
+// refuses the whole edit with code "setting_refused" and the violations'
+// messages, one after another.
+Result<void> check_writes_on_surface(const std::vector<DocumentWrite>& writes,
+                                     std::optional<std::string_view> chart_type, SettingsSurface surface);
 
 // The document's chartType text, or none.
 std::optional<std::string_view> document_chart_type(const Json& document);

@@ -23,6 +23,14 @@ expect_run(ARGS set ${_doc_data}/small-chart.json legend.positon "\"top\"" EXIT 
 expect_run(ARGS set ${_doc_data}/small-chart.json title..text "\"x\"" EXIT 1
            STDERR "bad property path 'title..text'")
 expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize "{" EXIT 1 STDERR "invalid_json: value: ")
+# The settings registry first: each surface's policy answers.
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 EXIT 1
+           STDERR "setting_refused: Title size: 60 adjusted to 48 \\(allowed 8.+48\\)\\.")
+expect_run(ARGS set ${_doc_data}/small-chart.json title.fontSize 60 --surface template EXIT 0 STDOUT "\"fontSize\": 60")
+expect_run(ARGS set ${_doc_data}/small-chart.json --surface load title.fontSize "\"big\"" EXIT 1
+           STDERR "setting_refused: Title size: must be a number\\.")
+expect_run(ARGS set ${_doc_data}/small-chart.json legend.colors.1 "\"red\"" EXIT 1
+           STDERR "setting_refused: Color palette: \"red\" is not a six-digit hex color\\.")
 
 expect_run(ARGS check ${_doc_data}/small-chart.json EXIT 0 STDOUT "\"failed\": 0")
 # Values first, then the keys the schema does not know, each with the

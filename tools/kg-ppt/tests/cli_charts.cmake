@@ -45,6 +45,22 @@ if(NOT padding EQUAL 0.4 OR NOT outside STREQUAL "ON")
   message(FATAL_ERROR "after set: bar.padding ${padding}, legend.outsideChart ${outside}")
 endif()
 
+# The settings registry checks every write of a batch on its change surface:
+# on `ui` (the default) an out-of-range title size is refused and the deck
+# stays byte for byte as it was; `mcp` adjusts, so the same write passes; a
+# value no surface can repair is refused everywhere.
+file(SHA256 deck.pptx before_refused)
+expect_run(ARGS set deck.pptx ${ref} title.fontSize=60 EXIT 1
+           STDERR "setting_refused: Title size: 60 adjusted to 48 \\(allowed 8.+48\\)\\.")
+expect_run(ARGS set deck.pptx ${ref} bar.padding=0.3 "legend.position=\"middle\"" --surface load EXIT 1
+           STDERR "setting_refused: Legend position: \"middle\" is not allowed")
+file(SHA256 deck.pptx after_refused)
+if(NOT before_refused STREQUAL after_refused)
+  message(FATAL_ERROR "a refused batch changed the deck")
+endif()
+expect_run(ARGS set deck.pptx ${ref} title.fontSize=60 --surface mcp EXIT 0)
+expect_run(ARGS set deck.pptx ${ref} title.fontSize=12 --surface nowhere EXIT 2 STDERR "--surface takes ui, mcp")
+
 # Errors.
 expect_run(ARGS insert deck.pptx --slide 3 --type line EXIT 1 STDERR "no_slide: the presentation has 2 slides")
 expect_run(ARGS insert deck.pptx --slide 1 --type radar EXIT 1 STDERR "unknown_type")
