@@ -1,0 +1,412 @@
+#include "src-pptx-com-addin/ui-model/delete_action/element_deletion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "src-pptx-com-addin/engine/annotations/label_lines.h"
+#include "src-pptx-com-addin/engine/model/annotation_options.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
+namespace kg::addin {
+
+namespace {
+
+constexpr std::string_view kSpecialPrefixes[] = {"break-",          "gridLine-",        "axisLabel-", "dataLabel-",
+                                                 "totalLabel-",     "seriesLabel-",     "pieCenterLabel-",
+                                                 "arrowLabelPart::", "linePoint-",      "waterfallConnector-"};
+
+bool has_special_prefix(std::string_view id) {
+    return std::any_of(std::begin(kSpecialPrefixes), std::end(kSpecialPrefixes),
+                       [id](std::string_view p) { return id.starts_with(p); });
+}
+
+// The document's object at the path, copied; an empty object otherwise.
+Json object_copy(const Json& document, std::string_view path) {
+    const Json* v = get_path_value(document, path);
+    return v && v->is_object() ? *v : Json::object();
+}
+
+// An unsigned 32-bit decimal key: an optional "+", one to ten digits.
+std::optional<std::uint32_t> parse_u32_key(std::string_view key) {
+    if (!key.empty() && key.front() == '+') key.remove_prefix(1);
+    if (key.empty() || key.size() > 10) return std::nullopt;
+    for (char c : key)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t value = 0;
+    std::from_chars(key.data(), key.data() + key.size(), value);
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+bool in_list(const std::vector<std::uint32_t>& list, std::uint32_t n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+bool id_in(const std::vector<std::string>& ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+std::vector<std::string_view> with_prefix(const std::vector<std::string>& ids, std::string_view prefix) {
+    std::vector<std::string_view> out;
+    for (const std::string& id : ids)
+        if (id.starts_with(prefix)) out.push_back(std::string_view(id).substr(prefix.size()));
+    return out;
+}
+
+struct LabelKey {
+    std::string point;
+    std::string series;
+};
+
+// "dataLabel-<point>-<series>": exactly three pieces at "-".
+std::optional<LabelKey> parse_data_label_id(std::string_view id) {
+    const std::size_t a = id.find('-');
+    if (a == std::string_view::npos) return std::nullopt;
+    const std::size_t b = id.find('-', a + 1);
+    if (b == std::string_view::npos || id.find('-', b + 1) != std::string_view::npos) return std::nullopt;
+    return LabelKey{std::string(id.substr(a + 1, b - a - 1)), std::string(id.substr(b + 1))};
+}
+
+class Deletion {
+public:
+    Deletion(const Json& document, const std::vector<std::string>& selected, const DeletionContext& context)
+        : doc_(document), selected_(selected), ctx_(context) {
+        if (auto it = doc_.find("chartType"); doc_.is_object() && it != doc_.end() && it->is_string())
+            type_ = it->get<std::string>();
+    }
+
+    std::vector<PathOp> run() {
+        std::vector<std::string> deletable;
+        for (const std::string& id : selected_)
+            if (!has_special_prefix(id) && is_deletable_part(doc_, id)) deletable.push_back(id);
+        simple_parts(deletable);
+        gridlines();
+        axis_labels();
+        data_labels();
+        point_markers();
+        total_labels();
+        series_labels();
+        pie_centre_label();
+        arrow_label_parts();
+        axis_breaks();
+        std::vector<std::string> by_id;
+        for (std::string_view c : with_prefix(selected_, "waterfallConnector-"))
+            by_id.push_back("waterfallConnector-" + std::string(c));
+        by_id.insert(by_id.end(), deletable.begin(), deletable.end());
+        for (const std::string& id : by_id)
+            if (auto op = delete_op_for_part_id(doc_, id)) ops_.push_back(std::move(*op));
+        return std::move(ops_);
+    }
+
+private:
+    void set(std::string path, Json value) { ops_.push_back(PathOp::set(std::move(path), std::move(value))); }
+
+    void simple_parts(const std::vector<std::string>& deletable) {
+        std::vector<std::string> paths;
+        for (const std::string& id : selected_) {
+            if (has_special_prefix(id) || id_in(deletable, id)) continue;
+            std::string path;
+            if (id == "legend" || id == "legend-labels" || id == "legend-markers" || id.starts_with("legendText-") ||
+                id.starts_with("legendIcon-"))
+                path = "legend.visible";
+            else if (id == "sizeKey" || id == "sizeKey-labels" || id == "sizeKey-circles") path = "sizeKey.visible";
+            else if (id == "sizeKey-title") path = "sizeKey.titleVisible";
+            else if (id == "multiline-title") path = "title.visible";
+            else if (id == "multiline-subtitle") path = "subtitle.visible";
+            else if (id == "multiline-footnote") path = "footnote.visible";
+            else if (id == "axis-top" || id == "axis-left" || id == "axis-right" || id == "axis-bottom") {
+                const std::string side = id.substr(5);
+                const Json* role = get_path_value(doc_, "axes." + side + ".id");
+                if (role && role->is_string() && (*role == "primaryRange" || *role == "secondaryRange"))
+                    path = "axes." + side + ".visible";
+            }
+            if (!path.empty() && !id_in(paths, path)) paths.push_back(path);
+        }
+        for (std::string& path : paths) set(std::move(path), false);
+    }
+
+    void gridlines() {
+        for (std::string side : {"left", "right", "bottom", "top"}) {
+            const std::string prefix = "gridLine-" + side + "-";
+            const std::vector<std::string_view> chosen = with_prefix(selected_, prefix);
+            if (chosen.empty()) continue;
+            const std::vector<std::string_view> drawn = with_prefix(ctx_.element_ids, prefix);
+            const std::string base_path = "axes." + side + ".gridlines";
+            const Json base = object_copy(doc_, base_path);
+            const bool all = !drawn.empty() && std::all_of(drawn.begin(), drawn.end(), [&](std::string_view d) {
+                return std::find(chosen.begin(), chosen.end(), d) != chosen.end();
+            });
+            if (all) {
+                auto visible = base.find("visible");
+                set(base_path + ".visible", visible != base.end() && visible->is_boolean() ? !visible->get<bool>() : true);
+                set(base_path + ".overrides", Json::object());
+                continue;
+            }
+            Json ov = base.contains("overrides") && base["overrides"].is_object() ? base["overrides"] : Json::object();
+            for (std::string_view key : chosen) {
+                const std::string k(key);
+                hide_at_keys(ov, {k});
+                const Json& entry = ov[k];
+                bool repeats_base = true;
+                for (const char* member : {"visible", "color", "width", "dashArray"}) {
+                    auto mine = entry.find(member);
+                    if (mine == entry.end()) continue;
+                    auto theirs = base.find(member);
+                    repeats_base = repeats_base && theirs != base.end() && strict_equal(*mine, *theirs);
+                }
+                if (repeats_base) ov.erase(k);
+            }
+            set(base_path + ".overrides", std::move(ov));
+        }
+    }
+
+    void axis_labels() {
+        for (std::string side : {"left", "bottom", "right"}) {
+            const std::vector<std::string_view> chosen = with_prefix(selected_, "axisLabel-" + side + "-");
+            if (chosen.empty()) continue;
+            if (side == "right") {
+                const Json* right = get_path_value(doc_, "axes.right");
+                if (!right || right->is_null()) continue;
+            }
+            const std::string path = "axes." + side + ".labels.overrides";
+            Json ov = object_copy(doc_, path);
+            for (const char* mode : {"byIndex", "byValue"})
+                if (!ov.contains(mode) || !ov[mode].is_object()) ov[mode] = Json::object();
+            const bool by_index = side == "bottom" && !ctx_.is_scatter;
+            for (std::string_view rest : chosen) {
+                const std::size_t dash = rest.find('-');
+                const std::string index(rest.substr(0, dash));
+                const std::string value(dash == std::string_view::npos ? "" : rest.substr(dash + 1));
+                hide_at_keys(ov, {by_index ? "byIndex" : "byValue", by_index ? index : value});
+            }
+            set(path, std::move(ov));
+        }
+    }
+
+    // Per distinct series (ascending), the series' overrides with each
+    // label's point hidden under `dataLabel`.
+    void bar_series_labels(const std::vector<LabelKey>& labels) {
+        std::map<std::uint32_t, std::vector<const LabelKey*>> by_series;
+        for (const LabelKey& l : labels) by_series[*parse_u32_key(l.series)].push_back(&l);
+        for (const auto& [series, list] : by_series) {
+            const std::string path = "bar.series." + std::to_string(series) + ".overrides";
+            Json ov = object_copy(doc_, path);
+            for (const LabelKey* l : list) hide_at_keys(ov, {l->point, "dataLabel"});
+            set(path, std::move(ov));
+        }
+    }
+
+    void hide_pairs(const std::string& path, const std::vector<LabelKey>& labels, bool series_only) {
+        Json ov = object_copy(doc_, path);
+        for (const LabelKey& l : labels) {
+            if (series_only) hide_at_keys(ov, {l.series});
+            else hide_at_keys(ov, {l.series, l.point});
+        }
+        set(path, std::move(ov));
+    }
+
+    void data_labels() {
+        std::vector<LabelKey> labels;
+        for (const std::string& id : selected_)
+            if (id.starts_with("dataLabel-"))
+                if (auto l = parse_data_label_id(id)) labels.push_back(std::move(*l));
+        if (labels.empty()) return;
+        const auto numeric = [](const LabelKey& l) { return parse_u32_key(l.point) && parse_u32_key(l.series); };
+        if (type_ == "pie") {
+            hide_pairs("pie.dataLabels.overrides", labels, true);
+        } else if (type_ == "line") {
+            hide_pairs("line.dataLabels.overrides", labels, false);
+        } else if (type_ == "stackedArea" || type_ == "stackedArea100") {
+            hide_pairs("area.dataLabels.overrides", labels, false);
+        } else if (type_ == "scatter") {
+            const Json* stored = get_path_value(doc_, "scatter.dataLabels.overrides");
+            Json arr = stored && stored->is_array() ? *stored : Json::array();
+            for (const LabelKey& l : labels) {
+                auto index = chart::parse_path_index(l.point);
+                if (!index || *index >= kMaxEditArrayLength) continue;
+                while (arr.size() <= *index) arr.push_back(nullptr);
+                if (!arr[*index].is_object()) arr[*index] = Json::object();
+                arr[*index]["visible"] = false;
+            }
+            set("scatter.dataLabels.overrides", std::move(arr));
+        } else if (type_ == "combo") {
+            std::vector<LabelKey> line, bar;
+            for (const LabelKey& l : labels) {
+                if (!numeric(l)) continue;
+                (in_list(ctx_.combo_line_series, *parse_u32_key(l.series)) ? line : bar).push_back(l);
+            }
+            bar_series_labels(bar);
+            if (!line.empty()) hide_pairs("line.dataLabels.overrides", line, false);
+        } else if (type_ == "mekko" || type_ == "barMekko" || type_ == "waterfall" || type_ == "stackedBar" ||
+                   type_ == "clusteredBar" || type_ == "stackedBar100") {
+            std::vector<LabelKey> rest;
+            for (const LabelKey& l : labels) {
+                if (l.series != "total") {
+                    if (numeric(l)) rest.push_back(l);
+                } else if (type_ == "waterfall") {
+                    set("waterfall.overrides." + l.point + ".total.dataLabel.visible", false);
+                }
+            }
+            if (rest.empty()) return;
+            if (type_ == "mekko" || type_ == "barMekko" || type_ == "waterfall") {
+                const std::string path = type_ + ".overrides";
+                Json ov = object_copy(doc_, path);
+                for (const LabelKey& l : rest) hide_at_keys(ov, {l.point, l.series, "dataLabel"});
+                set(path, std::move(ov));
+            } else {
+                bar_series_labels(rest);
+            }
+        }
+    }
+
+    void point_markers() {
+        std::vector<LabelKey> markers;
+        for (std::string_view rest : with_prefix(selected_, "linePoint-")) {
+            // "linePoint-<series>-<point>": the series up to the next "-", the point after it.
+            const std::size_t dash = rest.find('-');
+            if (dash == std::string_view::npos) continue;
+            LabelKey m{std::string(rest.substr(dash + 1)), std::string(rest.substr(0, dash))};
+            const bool kept = type_ == "line" || type_ == "stackedArea" || type_ == "stackedArea100" ||
+                              (type_ == "combo" && parse_u32_key(m.series) &&
+                               in_list(ctx_.combo_line_series, *parse_u32_key(m.series)));
+            if (kept) markers.push_back(std::move(m));
+        }
+        if (markers.empty()) return;
+        const std::string x = type_ == "stackedArea" || type_ == "stackedArea100" ? "area" : "line";
+        hide_pairs(x + ".pointMarker.overrides", markers, false);
+    }
+
+    void total_labels() {
+        const std::vector<std::string_view> totals = with_prefix(selected_, "totalLabel-");
+        if (totals.empty()) return;
+        Json ov = object_copy(doc_, "annotations.totals.overrides");
+        for (std::string_view rest : totals) {
+            const std::size_t dash = rest.find('-');
+            if (dash == std::string_view::npos) hide_at_keys(ov, {std::string(rest)});
+            else hide_at_keys(ov, {std::string(rest.substr(0, dash)), std::string(rest.substr(dash + 1))});
+        }
+        set("annotations.totals.overrides", std::move(ov));
+    }
+
+    void series_labels() {
+        const std::vector<std::string_view> keys = with_prefix(selected_, "seriesLabel-");
+        if (keys.empty()) return;
+        Json ov = object_copy(doc_, "seriesLabels.overrides");
+        for (std::string_view key : keys) hide_at_keys(ov, {std::string(key)});
+        set("seriesLabels.overrides", std::move(ov));
+        if (type_ != "pie") return;
+        std::vector<std::string> pie_keys;
+        for (std::string_view key : keys)
+            if (auto n = parse_u32_key(key); n && in_list(ctx_.pie_label_series, *n)) pie_keys.emplace_back(key);
+        if (pie_keys.empty()) return;
+        Json pie = object_copy(doc_, "pie.dataLabels.overrides");
+        for (const std::string& key : pie_keys) hide_at_keys(pie, {key});
+        set("pie.dataLabels.overrides", std::move(pie));
+    }
+
+    void pie_centre_label() {
+        const std::vector<std::string_view> parts = with_prefix(selected_, "pieCenterLabel-");
+        if (parts.empty()) return;
+        if (std::find(parts.begin(), parts.end(), "headline") != parts.end()) set("pie.centerLabel.visible", false);
+        else set("pie.centerLabel.caption", "");
+    }
+
+    void arrow_label_parts() {
+        std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+        for (std::string_view rest : with_prefix(selected_, "arrowLabelPart::")) {
+            const std::size_t sep = rest.find("::");
+            if (sep == std::string_view::npos || rest.find("::", sep + 2) != std::string_view::npos) continue;
+            const std::string arrow(rest.substr(0, sep));
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == arrow; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {arrow, {}});
+            group->second.emplace_back(rest.substr(sep + 2));
+        }
+        for (const auto& [arrow, parts] : groups) {
+            for (auto [collection, kind] : {std::pair{"differenceArrows", "difference"}, std::pair{"levelArrows", "level"},
+                                            std::pair{"cagrs", "cagr"}}) {
+                const Json* arrows = get_path_value(doc_, std::string("annotations.") + collection);
+                if (!arrows || !arrows->is_object() || !arrows->contains(arrow)) continue;
+                Json remaining = Json::array();
+                for (const std::string& part :
+                     chart::annotations::label_parts(chart::read_annotation_style(arrows->at(arrow)), kind))
+                    if (!id_in(parts, part)) remaining.push_back(part);
+                if (!remaining.empty())
+                    set(std::string("annotations.") + collection + "." + arrow + ".labelParts", std::move(remaining));
+                break;
+            }
+        }
+    }
+
+    void axis_breaks() {
+        const std::vector<std::string_view> ids = with_prefix(selected_, "break-");
+        if (ids.empty()) return;
+        for (std::string side : {"left", "right", "bottom", "top"}) {
+            const Json* role = get_path_value(doc_, "axes." + side + ".id");
+            if (!role || *role != "primaryRange") continue;
+            const Json* breaks = get_path_value(doc_, "axes." + side + ".breaks");
+            Json kept = Json::array();
+            if (breaks && breaks->is_array()) {
+                for (const Json& b : *breaks) {
+                    auto id = b.is_object() ? b.find("id") : b.end();
+                    const bool chosen = b.is_object() && id != b.end() && id->is_string() &&
+                                        std::find(ids.begin(), ids.end(), id->get_ref<const std::string&>()) != ids.end();
+                    if (!chosen) kept.push_back(b);
+                }
+            }
+            set("axes." + side + ".breaks", std::move(kept));
+            return;
+        }
+    }
+
+    const Json& doc_;
+    const std::vector<std::string>& selected_;
+    const DeletionContext& ctx_;
+    std::string type_;
+    std::vector<PathOp> ops_;
+};
+
+}  // namespace
+
+void hide_at_keys(Json& target, const std::vector<std::string>& keys) {
+    if (!target.is_object()) target = Json::object();
+    Json* node = &target;
+    for (const std::string& key : keys) {
+        Json& member = (*node)[key];
+        if (!member.is_object()) member = Json::object();
+        node = &member;
+    }
+    (*node)["visible"] = false;
+}
+
+bool is_deletable_part(const Json& document, std::string_view id) {
+    if (id.starts_with("multiline-") && id != "multiline-title" && id != "multiline-subtitle" &&
+        id != "multiline-footnote")
+        return true;
+    if (const Json* multilines = get_path_value(document, "multilines"); multilines && multilines->is_array()) {
+        for (const Json& item : *multilines) {
+            if (!item.is_object()) continue;
+            auto it = item.find("id");
+            if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>() != id) continue;
+            auto deletable = item.find("deletable");
+            if (is_deletable_flag(deletable == item.end() ? nullptr : &*deletable)) return true;
+        }
+    }
+    for (const char* collection : {"annotations.cagrs", "annotations.differenceArrows", "annotations.levelArrows"}) {
+        const Json* arrows = get_path_value(document, collection);
+        if (arrows && arrows->is_object() && arrows->contains(id)) return true;
+    }
+    return id.starts_with("level-line-") || id.starts_with("shaded-region-");
+}
+
+std::optional<EditCommand> delete_selected_element(const Json& document, const std::vector<std::string>& selected_ids,
+                                                   const DeletionContext& context) {
+    std::vector<PathOp> ops = Deletion(document, selected_ids, context).run();
+    if (ops.empty()) return std::nullopt;
+    EditCommand command;
+    command.kind = CommandKind::Delete;
+    command.ops = std::move(ops);
+    return command;
+}
+
+}  // namespace kg::addin
