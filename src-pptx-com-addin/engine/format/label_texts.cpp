@@ -26,9 +26,7 @@ std::optional<std::string> label_part_text(std::string_view piece, double value,
                          data_label_part_format(context.model.number_formats, piece));
 }
 
-std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,
-                                          std::string_view free_text) {
-    const DataLabelOptions& options = context.model.data_labels;
+std::vector<std::string> data_label_pieces(const DataLabelOptions& options) {
     std::vector<std::string_view> pieces(options.label_parts.begin(), options.label_parts.end());
     if (pieces.empty()) {
         if (options.text_label_override) pieces.push_back("text");
@@ -45,7 +43,12 @@ std::vector<std::string> data_label_texts(const ChartContext& context, double va
             add_piece(pieces, "absolute");
         }
     }
+    return {pieces.begin(), pieces.end()};
+}
 
+std::vector<std::string> data_label_texts(const ChartContext& context, double value, double percentage,
+                                          std::string_view free_text) {
+    const std::vector<std::string> pieces = data_label_pieces(context.model.data_labels);
     std::vector<std::string> texts;
     if (!free_text.empty() && std::find(pieces.begin(), pieces.end(), "text") != pieces.end())
         texts.emplace_back(free_text);

@@ -21,6 +21,12 @@
 namespace kg::chart {
 
 struct ChartContext;
+struct DataLabelOptions;
+
+// The pieces a data label shows, in order: the listed `labelParts`, else
+// "text" (when some override holds a free text) and the pieces of
+// `displayType`.
+std::vector<std::string> data_label_pieces(const DataLabelOptions& options);
 
 // The text of one number piece ("absolute" or "percentage"); none for others.
 std::optional<std::string> label_part_text(std::string_view piece, double value, double percentage,
