@@ -38,6 +38,7 @@ std::optional<std::uint32_t> parse_color_number(std::string_view piece) {
 // an object `bar`, a `bar.series` and the series' entry with its overrides;
 // for mekko, barMekko and waterfall the entries under `<type>.overrides`.
 void prepare_label_containers(Json& copy, const std::vector<std::string>& segments) {
+    if (!copy.is_object()) return;
     if (segments.front() == "bar") {
         Json& bar = copy["bar"];
         if (!bar.is_object()) bar = Json::object();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/ui-model/tests/ui_model_fixture.h"
+
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin {
 namespace {
 
-Json J(const char* text) { return Json::parse(text); }
+using testing::J;
 
 TEST(PathRead, SegmentFormsOnObjectsAndArrays) {
     const Json doc = J(R"({"a": {"": 1}, "list": [10, 20, 30], "x": [1]})");
