@@ -91,8 +91,22 @@ void apply_edit_command(Json& document, const EditCommand& command) {
     for (const PathOp& op : command.ops) apply_path_op(document, op);
 }
 
-bool is_deletable_flag(const Json* value) {
-    if (!value) return false;
+const Json* multiline_with_id(const Json& document, std::string_view id, bool deletable_only) {
+    const Json* multilines = get_path_value(document, "multilines");
+    if (!multilines || !multilines->is_array()) return nullptr;
+    for (const Json& item : *multilines) {
+        if (!item.is_object()) continue;
+        auto it = item.find("id");
+        if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>() != id) continue;
+        if (!deletable_only || is_deletable_multiline(item)) return &item;
+    }
+    return nullptr;
+}
+
+bool is_deletable_multiline(const Json& entry) {
+    auto it = entry.is_object() ? entry.find("deletable") : entry.end();
+    if (it == entry.end()) return false;
+    const Json* value = &*it;
     if (value->is_boolean()) return value->get<bool>();
     if (value->is_string()) return !value->get_ref<const std::string&>().empty();
     if (value->is_number()) return value->get<double>() != 0;
@@ -139,16 +153,9 @@ std::optional<PathOp> delete_op_for_part_id(const Json& document, std::string_vi
         if (part_id.starts_with(kRegion) && has_member(regions, part_id.substr(kRegion.size())))
             return PathOp::remove("annotations.shadedRegions." + std::string(part_id.substr(kRegion.size())));
     }
-    if (const Json* multilines = get_path_value(document, "multilines"); multilines && multilines->is_array()) {
-        for (const Json& item : *multilines) {
-            if (!item.is_object()) continue;
-            auto id = item.find("id");
-            if (id == item.end() || !id->is_string() || id->get_ref<const std::string&>() != part_id) continue;
-            auto deletable = item.find("deletable");
-            if (is_deletable_flag(deletable == item.end() ? nullptr : &*deletable))
-                return PathOp::remove_by_id("multilines", std::string(part_id));
-            return std::nullopt;
-        }
+    if (const Json* entry = multiline_with_id(document, part_id, false)) {
+        if (is_deletable_multiline(*entry)) return PathOp::remove_by_id("multilines", std::string(part_id));
+        return std::nullopt;
     }
     return std::nullopt;
 }

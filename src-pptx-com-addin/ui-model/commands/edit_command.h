@@ -95,7 +95,12 @@ struct WaterfallColumnFlags {
 };
 WaterfallColumnFlags waterfall_column_flags(const Json& document, std::int64_t n);
 
-// true, a non-empty string or a non-zero number.
-bool is_deletable_flag(const Json* value);
+// The first entry of the document's `multilines` array whose `id` is the
+// text (with `deletable_only`, the first such entry that is deletable), or
+// nullptr.
+const Json* multiline_with_id(const Json& document, std::string_view id, bool deletable_only);
+
+// An entry whose `deletable` is true, a non-empty string or a non-zero number.
+bool is_deletable_multiline(const Json& entry);
 
 }  // namespace kg::addin

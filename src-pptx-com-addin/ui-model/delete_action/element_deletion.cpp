@@ -383,15 +383,7 @@ bool is_deletable_part(const Json& document, std::string_view id) {
     if (id.starts_with("multiline-") && id != "multiline-title" && id != "multiline-subtitle" &&
         id != "multiline-footnote")
         return true;
-    if (const Json* multilines = get_path_value(document, "multilines"); multilines && multilines->is_array()) {
-        for (const Json& item : *multilines) {
-            if (!item.is_object()) continue;
-            auto it = item.find("id");
-            if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>() != id) continue;
-            auto deletable = item.find("deletable");
-            if (is_deletable_flag(deletable == item.end() ? nullptr : &*deletable)) return true;
-        }
-    }
+    if (multiline_with_id(document, id, true)) return true;
     for (const char* collection : {"annotations.cagrs", "annotations.differenceArrows", "annotations.levelArrows"}) {
         const Json* arrows = get_path_value(document, collection);
         if (arrows && arrows->is_object() && arrows->contains(id)) return true;
