@@ -1,4 +1,5 @@
-// The edit module's routines: entering cells and value blocks, undo and redo.
+// The edit module's routines: entering cells and value blocks, undo and
+// redo, clearing, find and replace, flash fill.
 // Each takes the engine and the arguments (an object); the module's catalog
 // binds them to their ids. Nothing outside the module includes this header:
 // other code runs a command through execute_command.
@@ -15,5 +16,15 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args);
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args);
 CmdResult cmd_edit_undo(Engine& engine, kg::Json args);
 CmdResult cmd_edit_redo(Engine& engine, kg::Json args);
+CmdResult cmd_range_fill(Engine& engine, kg::Json args);
+CmdResult cmd_edit_begin_edit(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_all(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_contents(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_comments(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_hyperlinks(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_formats(Engine& engine, kg::Json args);
+CmdResult cmd_edit_find(Engine& engine, kg::Json args);
+CmdResult cmd_edit_replace(Engine& engine, kg::Json args);
+CmdResult cmd_edit_flash_fill(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet
