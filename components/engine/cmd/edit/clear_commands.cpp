@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/cmd/support/cells/cell_scans.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -30,11 +31,6 @@ bool any_checked_box(const Workbook& workbook, const Sheet& sheet, const std::ve
         const std::optional<RangeRef> area = cleared_area(sheet, range);
         return area && any_ticked_checkbox(sheet, workbook.styles, *area);
     });
-}
-
-template <typename Object>
-void erase_in(std::map<CellRef, Object>& objects, const RangeRef& area) {
-    std::erase_if(objects, [&](const auto& entry) { return area.contains(entry.first); });
 }
 
 CmdResult clear_ranges(Engine& engine, const kg::Json& args, ClearKind kind) {
@@ -98,8 +94,8 @@ CmdResult clear_ranges(Engine& engine, const kg::Json& args, ClearKind kind) {
                         break;
                 }
             }
-            if (kind == ClearKind::Comments || kind == ClearKind::All) erase_in(sheet.comments, area);
-            if (kind == ClearKind::Hyperlinks || kind == ClearKind::All) erase_in(sheet.hyperlinks, area);
+            if (kind == ClearKind::Comments || kind == ClearKind::All) erase_cells_in(sheet.comments, area);
+            if (kind == ClearKind::Hyperlinks || kind == ClearKind::All) erase_cells_in(sheet.hyperlinks, area);
             if (kind == ClearKind::Formats || kind == ClearKind::All) {
                 const std::size_t before = sheet.merges.size();
                 std::erase_if(sheet.merges, [&](const RangeRef& m) { return RangeRef::contains_range(area, m); });

@@ -1,5 +1,6 @@
 // The edit module's routines: entering cells and value blocks, undo and
-// redo, clearing, find and replace, flash fill.
+// redo, clearing, find and replace, flash fill, copy and paste, the format
+// painter.
 // Each takes the engine and the arguments (an object); the module's catalog
 // binds them to their ids. Nothing outside the module includes this header:
 // other code runs a command through execute_command.
@@ -26,5 +27,11 @@ CmdResult cmd_edit_clear_formats(Engine& engine, kg::Json args);
 CmdResult cmd_edit_find(Engine& engine, kg::Json args);
 CmdResult cmd_edit_replace(Engine& engine, kg::Json args);
 CmdResult cmd_edit_flash_fill(Engine& engine, kg::Json args);
+CmdResult cmd_edit_copy(Engine& engine, kg::Json args);
+CmdResult cmd_edit_cut(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_clipboard(Engine& engine, kg::Json args);
+CmdResult cmd_edit_paste(Engine& engine, kg::Json args);
+CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args);
+CmdResult cmd_edit_format_painter(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet
