@@ -109,6 +109,9 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
     const bool every_cell = arg_bool(args, "all").value_or(true);
     const bool whole_workbook = searches_workbook(args);
     const CellRef active = doc->selection.active_cell;
+    // A pattern matched inside a cell names no text to replace: such a cell
+    // is left as it is and not counted as replaced.
+    const bool pattern_inside = !whole_cell && what.find_first_of("*?") != std::string::npos;
 
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         const FindMatcher matcher(what, match_case, whole_cell);
@@ -132,6 +135,7 @@ CmdResult cmd_edit_replace(Engine& engine, kg::Json args) {
                 std::string new_text = whole_cell   ? with
                                        : match_case ? replace_all_exact(hit.text, what, with)
                                                     : replace_case_insensitive(hit.text, what, with);
+                if (pattern_inside && new_text == hit.text) continue;
                 auto content = cell_content_from_input(new_text, s, hit.row, hit.col, ctx);
                 std::optional<Cell> cell;
                 if (content.ok()) {

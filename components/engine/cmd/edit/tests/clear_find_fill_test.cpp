@@ -207,6 +207,18 @@ TEST(Replace, RewritesTextFormulasAndStyles) {
     EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"zzz","with":"Q","all":false})"))["replaced"], 0);
 }
 
+// A pattern matched inside a cell replaces nothing there and is not counted;
+// its literal occurrences still are.
+TEST(Replace, PatternsInsideCellsReplaceOnlyLiteralText) {
+    Engine engine = find_book();
+    const std::string before = cmdtest::saved_text(engine);
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a?c","with":"x"})"))["replaced"], 0);
+    EXPECT_EQ(cmdtest::saved_text(engine), before);
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a*c","with":"x"})"))["replaced"], 1);
+    EXPECT_EQ(input_at(engine, 0, 2), "x");
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a*c","with":"x","wholeCell":true})"))["replaced"], 3);
+}
+
 TEST(Replace, WildcardsAreLinearInTheText) {
     Workbook wb = new_workbook();
     put(wb, 0, 0, Value::text(std::string(30000, 'a')));

@@ -376,8 +376,10 @@ TEST(LineCommands, FaultAtEachStepLeavesTheDocumentAsItWas) {
 TEST(LineCommands, UndoBringsTheLinesBack) {
     Engine engine = engine_with(lines_book());
     const std::string before = saved_text(engine);
-    engine.clipboard = ClipboardContent{.workbook = engine.active_document()->workbook,
-                                        .source_doc = engine.active_document()->doc_id};
+    ClipboardContent copied;
+    copied.workbook = engine.active_document()->workbook;
+    copied.source_doc = engine.active_document()->doc_id;
+    engine.clipboard = std::move(copied);
     ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"A:A"})").ok());
     EXPECT_FALSE(engine.clipboard.has_value());
     EXPECT_EQ(engine.active_document()->undo.back().label, "Delete Sheet Columns");

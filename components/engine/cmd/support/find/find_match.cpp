@@ -103,17 +103,28 @@ bool find_text_match(std::string_view text, std::string_view what, bool match_ca
     return FindMatcher(what, match_case, whole_cell).matches(text);
 }
 
-std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with) {
-    if (what.empty()) return std::string(text);
+namespace {
+
+// `text` with `with` in place of every non-overlapping occurrence of
+// `needle` found in `haystack`, a form of `text` with the same byte length.
+std::string replace_occurrences(std::string_view text, std::string_view haystack, std::string_view needle,
+                                std::string_view with) {
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, from)) {
         out.append(text.substr(from, at - from));
         out.append(with);
-        from = at + what.size();
+        from = at + needle.size();
     }
     out.append(text.substr(from));
     return out;
+}
+
+}  // namespace
+
+std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    return replace_occurrences(text, text, what, with);
 }
 
 std::string replace_case_insensitive(std::string_view text, std::string_view what, std::string_view with) {
@@ -122,15 +133,7 @@ std::string replace_case_insensitive(std::string_view text, std::string_view wha
     if (lower_text.size() != text.size() || lower_what.empty()) return replace_all_exact(text, what, with);
     // Byte offsets agree in both strings, so the text keeps its own case
     // between the occurrences found in its lower-case form.
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = lower_text.find(lower_what); at != std::string::npos; at = lower_text.find(lower_what, from)) {
-        out.append(text.substr(from, at - from));
-        out.append(with);
-        from = at + lower_what.size();
-    }
-    out.append(text.substr(from));
-    return out;
+    return replace_occurrences(text, lower_text, lower_what, with);
 }
 
 std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
