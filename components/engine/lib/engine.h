@@ -80,18 +80,22 @@ struct UiRequest {
 
 // What copy and cut leave on the engine clipboard.
 struct ClipboardContent {
-    SharedWorkbook workbook;  // the source as it was copied
+    SharedWorkbook workbook;  // the source as it was copied (a packed copy for several areas)
     std::uint32_t sheet = 0;
-    RangeRef range;
+    RangeRef range;           // the block a paste copies
     bool cut = false;
     std::uint64_t source_doc = 0;  // doc_id of the document copied from
+    std::string text;              // the plain-text flavour, to know the copy when it comes back
+    std::vector<RangeRef> areas;   // the trimmed areas of a copy of several; empty for one
+    RangeRef copied_area;          // the first area as given, before trimming
 };
 
-struct FormatPainter {
+// The formats the format painter picked up.
+struct PickedFormat {
     SharedWorkbook workbook;
     std::uint32_t sheet = 0;
     RangeRef range;
-    bool keep = false;
+    bool sticky = false;
 };
 
 class OpenWorkbook {
@@ -160,7 +164,7 @@ public:
     std::string ink_color;
     float ink_width = 0.0f;
     std::optional<ClipboardContent> clipboard;
-    std::optional<FormatPainter> format_painter;
+    std::optional<PickedFormat> picked_format;
     std::optional<kg::Json> last_find;
     bool hide_ruler = false;
     bool show_comments = false;

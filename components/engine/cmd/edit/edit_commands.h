@@ -1,4 +1,6 @@
-// The edit module's routines: entering cells and value blocks, undo and redo.
+// The edit module's routines: entering cells and value blocks, undo and
+// redo, the selection, clearing, find and replace, flash fill, copy and
+// paste, the format painter.
 // Each takes the engine and the arguments (an object); the module's catalog
 // binds them to their ids. Nothing outside the module includes this header:
 // other code runs a command through execute_command.
@@ -15,5 +17,30 @@ CmdResult cmd_cell_set(Engine& engine, kg::Json args);
 CmdResult cmd_range_set_values(Engine& engine, kg::Json args);
 CmdResult cmd_edit_undo(Engine& engine, kg::Json args);
 CmdResult cmd_edit_redo(Engine& engine, kg::Json args);
+CmdResult cmd_range_fill(Engine& engine, kg::Json args);
+CmdResult cmd_edit_begin_edit(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_all(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_contents(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_comments(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_hyperlinks(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_formats(Engine& engine, kg::Json args);
+CmdResult cmd_edit_find(Engine& engine, kg::Json args);
+CmdResult cmd_edit_replace(Engine& engine, kg::Json args);
+CmdResult cmd_edit_flash_fill(Engine& engine, kg::Json args);
+CmdResult cmd_edit_copy(Engine& engine, kg::Json args);
+CmdResult cmd_edit_cut(Engine& engine, kg::Json args);
+CmdResult cmd_edit_clear_clipboard(Engine& engine, kg::Json args);
+CmdResult cmd_edit_paste(Engine& engine, kg::Json args);
+CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args);
+CmdResult cmd_edit_format_painter(Engine& engine, kg::Json args);
+CmdResult cmd_selection_set(Engine& engine, kg::Json args);
+CmdResult cmd_selection_move(Engine& engine, kg::Json args);
+CmdResult cmd_selection_next(Engine& engine, kg::Json args);
+CmdResult cmd_selection_row(Engine& engine, kg::Json args);
+CmdResult cmd_selection_column(Engine& engine, kg::Json args);
+CmdResult cmd_selection_current_region(Engine& engine, kg::Json args);
+CmdResult cmd_edit_select_all(Engine& engine, kg::Json args);
+CmdResult cmd_edit_go_to(Engine& engine, kg::Json args);
+CmdResult cmd_edit_go_to_special(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "components/engine/cmd/sheet/sheet_commands.h"
-#include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"

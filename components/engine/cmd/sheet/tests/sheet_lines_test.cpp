@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "components/engine/tests/command_test_support.h"
-#include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/validations_cond_formats.h"
@@ -376,8 +376,10 @@ TEST(LineCommands, FaultAtEachStepLeavesTheDocumentAsItWas) {
 TEST(LineCommands, UndoBringsTheLinesBack) {
     Engine engine = engine_with(lines_book());
     const std::string before = saved_text(engine);
-    engine.clipboard = ClipboardContent{engine.active_document()->workbook, 0, RangeRef{}, false,
-                                        engine.active_document()->doc_id};
+    ClipboardContent copied;
+    copied.workbook = engine.active_document()->workbook;
+    copied.source_doc = engine.active_document()->doc_id;
+    engine.clipboard = std::move(copied);
     ASSERT_TRUE(run(engine, "home.deleteColumns", R"({"cols":"A:A"})").ok());
     EXPECT_FALSE(engine.clipboard.has_value());
     EXPECT_EQ(engine.active_document()->undo.back().label, "Delete Sheet Columns");

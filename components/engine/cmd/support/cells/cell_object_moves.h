@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -34,6 +35,13 @@ void relocate_cell_objects_by_shift(Sheet& sheet, const StructuralEdit& edit);
 // Removes the record stored under c + d and returns it under c.
 std::optional<std::pair<std::uint32_t, LineInfo>> take_moved_column_record(std::uint32_t c, std::int64_t d,
                                                                            LineMap& columns);
+// Drops every entry of a per-cell map (pictures, comments, links, spilled
+// values) whose cell lies in the range.
+template <typename Object>
+void erase_cells_in(std::map<CellRef, Object>& objects, const RangeRef& range) {
+    std::erase_if(objects, [&](const auto& entry) { return range.contains(entry.first); });
+}
+
 // (first, last) line of a range on an axis.
 std::pair<std::uint32_t, std::uint32_t> range_line_span(const RangeRef& range, EditAxis axis);
 

@@ -1,53 +1,59 @@
 #include "components/engine/cmd/support/find/find_match.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/engine/display/cell_text.h"
 
 namespace kg::sheet {
 namespace {
 
-struct FindPatternToken {
-    char32_t ch = 0;
-    bool escaped = false;
-};
+bool all_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
-std::vector<FindPatternToken> find_pattern_tokens(std::string_view pattern) {
-    std::vector<FindPatternToken> tokens;
+}  // namespace
+
+FindMatcher::FindMatcher(std::string_view what, bool match_case, bool whole_cell)
+    : what_(match_case ? std::string(what) : lower_case_full(what)), match_case_(match_case), whole_cell_(whole_cell) {
+    if (what_.find_first_of("*?") == std::string::npos) return;
+    // Without whole-cell matching the pattern may match inside the text.
+    parse_pattern(whole_cell_ ? what_ : "*" + what_ + "*");
+}
+
+void FindMatcher::parse_pattern(std::string_view pattern) {
+    pattern_ = true;
+    tokens_.clear();
     std::size_t pos = 0;
     while (pos < pattern.size()) {
         const char32_t c = kg::next_scalar(pattern, pos);
         if (c == U'~') {
             if (pos >= pattern.size()) break;  // a final "~" is dropped
-            tokens.push_back(FindPatternToken{kg::next_scalar(pattern, pos), true});
+            tokens_.push_back(Token{kg::next_scalar(pattern, pos), true});
         } else {
-            tokens.push_back(FindPatternToken{c, false});
+            tokens_.push_back(Token{c, false});
         }
     }
-    return tokens;
 }
 
-bool is_find_star(const FindPatternToken& t) { return !t.escaped && t.ch == U'*'; }
-bool is_find_any_one(const FindPatternToken& t) { return !t.escaped && t.ch == U'?'; }
-
-}  // namespace
-
-bool wildcard_match(std::string_view text, std::string_view pattern) {
+// Greedy with one remembered star: at worst text length times pattern
+// length, never exponential.
+bool FindMatcher::match_tokens(std::string_view text) const {
     const std::vector<char32_t> chars = kg::decode_utf8(text);
-    const std::vector<FindPatternToken> tokens = find_pattern_tokens(pattern);
+    auto is_star = [](const Token& t) { return !t.escaped && t.ch == U'*'; };
     std::size_t t = 0;
     std::size_t p = 0;
     std::optional<std::size_t> star;
     std::size_t star_text = 0;
     while (t < chars.size()) {
-        if (p < tokens.size() && is_find_star(tokens[p])) {
+        if (p < tokens_.size() && is_star(tokens_[p])) {
             star = p++;
             star_text = t;
-        } else if (p < tokens.size() && (is_find_any_one(tokens[p]) || tokens[p].ch == chars[t])) {
+        } else if (p < tokens_.size() && ((!tokens_[p].escaped && tokens_[p].ch == U'?') || tokens_[p].ch == chars[t])) {
             ++p;
             ++t;
         } else if (star) {
@@ -57,11 +63,35 @@ bool wildcard_match(std::string_view text, std::string_view pattern) {
             return false;
         }
     }
-    while (p < tokens.size() && is_find_star(tokens[p])) ++p;
-    return p == tokens.size();
+    while (p < tokens_.size() && is_star(tokens_[p])) ++p;
+    return p == tokens_.size();
+}
+
+bool FindMatcher::matches(std::string_view text) const {
+    std::string folded;
+    if (!match_case_) {
+        folded = lower_case_full(text);
+        text = folded;
+    }
+    if (pattern_) return match_tokens(text);
+    if (whole_cell_) return text == what_;
+    return text.find(what_) != std::string_view::npos;
+}
+
+bool wildcard_match(std::string_view text, std::string_view pattern) {
+    FindMatcher matcher("", true, true);
+    matcher.parse_pattern(pattern);
+    return matcher.matches(text);
 }
 
 std::string lower_case_full(std::string_view text) {
+    if (all_ascii(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     std::string out;
@@ -70,20 +100,58 @@ std::string lower_case_full(std::string_view text) {
 }
 
 bool find_text_match(std::string_view text, std::string_view what, bool match_case, bool whole_cell) {
-    std::string folded_text;
-    std::string folded_what;
-    if (!match_case) {
-        folded_text = lower_case_full(text);
-        folded_what = lower_case_full(what);
-        text = folded_text;
-        what = folded_what;
+    return FindMatcher(what, match_case, whole_cell).matches(text);
+}
+
+namespace {
+
+// `text` with `with` in place of every non-overlapping occurrence of
+// `needle` found in `haystack`, a form of `text` with the same byte length.
+std::string replace_occurrences(std::string_view text, std::string_view haystack, std::string_view needle,
+                                std::string_view with) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, from)) {
+        out.append(text.substr(from, at - from));
+        out.append(with);
+        from = at + needle.size();
     }
-    if (what.find_first_of("*?") != std::string_view::npos) {
-        if (whole_cell) return wildcard_match(text, what);
-        return wildcard_match(text, "*" + std::string(what) + "*");
-    }
-    if (whole_cell) return text == what;
-    return text.find(what) != std::string_view::npos;
+    out.append(text.substr(from));
+    return out;
+}
+
+}  // namespace
+
+std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    return replace_occurrences(text, text, what, with);
+}
+
+std::string replace_case_insensitive(std::string_view text, std::string_view what, std::string_view with) {
+    const std::string lower_text = lower_case_full(text);
+    const std::string lower_what = lower_case_full(what);
+    if (lower_text.size() != text.size() || lower_what.empty()) return replace_all_exact(text, what, with);
+    // Byte offsets agree in both strings, so the text keeps its own case
+    // between the occurrences found in its lower-case form.
+    return replace_occurrences(text, lower_text, lower_what, with);
+}
+
+std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                             const Cell& cell, bool look_in_values) {
+    const bool by_display = look_in_values || !cell.formula || formula_hidden_at(workbook, sheet, row, col);
+    return by_display ? cell_display_text(workbook, sheet, row, col) : cell_input_text(cell);
+}
+
+std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options) {
+    std::vector<FindMatch> found;
+    if (sheet >= workbook.sheet_count()) return found;
+    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
+    workbook.sheet(sheet).cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        std::string text = find_search_text(workbook, sheet, row, col, cell, options.look_in_values);
+        if (matcher.matches(text)) found.push_back(FindMatch{CellRef{row, col}, std::move(text)});
+        return true;
+    });
+    return found;
 }
 
 std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options,
@@ -95,13 +163,12 @@ std::optional<FindMatch> next_find_match(const Workbook& workbook, std::uint32_t
         if (after->row > kLastRow) return std::nullopt;
         rest.start.row = after->row;
     }
+    const FindMatcher matcher(options.what, options.match_case, options.whole_cell);
     std::optional<FindMatch> found;
     s.cells.for_each_in_range(rest, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (after && CellRef{row, col} <= *after) return true;
-        const bool by_display =
-            options.look_in_values || !cell.formula || formula_hidden_at(workbook, sheet, row, col);
-        std::string text = by_display ? cell_display_text(workbook, sheet, row, col) : cell_input_text(cell);
-        if (!find_text_match(text, options.what, options.match_case, options.whole_cell)) return true;
+        std::string text = find_search_text(workbook, sheet, row, col, cell, options.look_in_values);
+        if (!matcher.matches(text)) return true;
         found = FindMatch{CellRef{row, col}, std::move(text)};
         return false;
     });

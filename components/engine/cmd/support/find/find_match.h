@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/core/cell_ref.h"
 #include "components/engine/workbook/workbook.h"
@@ -24,6 +25,37 @@ std::string lower_case_full(std::string_view text);
 // otherwise whole-cell equality or a substring test.
 bool find_text_match(std::string_view text, std::string_view what, bool match_case, bool whole_cell);
 
+// find_text_match with the search text folded and parsed once, for a walk
+// over many cells.
+class FindMatcher {
+public:
+    FindMatcher(std::string_view what, bool match_case, bool whole_cell);
+    bool matches(std::string_view text) const;
+
+    // Makes the matcher a whole-text wildcard match of `pattern` as it is.
+    void parse_pattern(std::string_view pattern);
+
+private:
+    struct Token {
+        char32_t ch = 0;
+        bool escaped = false;
+    };
+    bool match_tokens(std::string_view text) const;
+
+    std::string what_;
+    bool match_case_;
+    bool whole_cell_;
+    bool pattern_ = false;
+    std::vector<Token> tokens_;
+};
+
+// `text` with every non-overlapping occurrence of `what` replaced by `with`,
+// found without regard to case while the text keeps its own letters; when
+// lower-casing changes the text's length, exact-case occurrences instead.
+std::string replace_case_insensitive(std::string_view text, std::string_view what, std::string_view with);
+// Every non-overlapping occurrence, exact case, from the left.
+std::string replace_all_exact(std::string_view text, std::string_view what, std::string_view with);
+
 struct FindOptions {
     std::string what;
     bool match_case = false;
@@ -35,6 +67,14 @@ struct FindMatch {
     CellRef at;
     std::string text;
 };
+
+// The search text of a stored cell: what the grid shows when looking in
+// values, for a cell without formula or with a formula hidden by
+// protection; otherwise "=" and the formula.
+std::string find_search_text(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
+                             const Cell& cell, bool look_in_values);
+// Every match of one sheet in storage order (by row, then column).
+std::vector<FindMatch> find_all_matches(const Workbook& workbook, std::uint32_t sheet, const FindOptions& options);
 
 // The first match after `after` in storage order (bands, then row and
 // column; from the start when none). A cell is searched by its display text

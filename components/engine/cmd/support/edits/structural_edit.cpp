@@ -1,4 +1,4 @@
-#include "components/engine/cmd/sheet/structural_edit.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
 
 #include <algorithm>
 #include <string>

@@ -1,0 +1,446 @@
+// edit.pasteSpecial: the engine clipboard's block written into the active
+// workbook with a choice of what travels, arithmetic with the cells there,
+// blank skipping, transposition, links, tiling over the selection, and a
+// move (references follow) for a cut pasted into its own document.
+#include <cmath>
+#include <map>
+
+#include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/support/cells/validation_cells.h"
+#include "components/engine/cmd/support/edits/structural_edit.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::uint64_t kMaxTiledCells = 4'000'000;
+
+enum class PasteWhat : std::uint8_t {
+    All,
+    Formulas,
+    Values,
+    Formats,
+    Comments,
+    Validation,
+    AllExceptBorders,
+    ColumnWidths,
+    FormulasAndNumberFormats,
+    ValuesAndNumberFormats,
+};
+
+std::optional<PasteWhat> paste_what(std::string_view text) {
+    static constexpr std::pair<std::string_view, PasteWhat> kNames[] = {
+        {"all", PasteWhat::All},
+        {"formulas", PasteWhat::Formulas},
+        {"values", PasteWhat::Values},
+        {"formats", PasteWhat::Formats},
+        {"comments", PasteWhat::Comments},
+        {"notes", PasteWhat::Comments},
+        {"validation", PasteWhat::Validation},
+        {"allExceptBorders", PasteWhat::AllExceptBorders},
+        {"columnWidths", PasteWhat::ColumnWidths},
+        {"formulasAndNumberFormats", PasteWhat::FormulasAndNumberFormats},
+        {"valuesAndNumberFormats", PasteWhat::ValuesAndNumberFormats},
+    };
+    for (const auto& [name, what] : kNames) {
+        if (name == text) return what;
+    }
+    return std::nullopt;
+}
+
+enum class Operation : std::uint8_t { None, Add, Subtract, Multiply, Divide };
+
+Operation paste_operation(std::optional<std::string_view> text) {
+    if (text == std::optional<std::string_view>("add")) return Operation::Add;
+    if (text == std::optional<std::string_view>("subtract")) return Operation::Subtract;
+    if (text == std::optional<std::string_view>("multiply")) return Operation::Multiply;
+    if (text == std::optional<std::string_view>("divide")) return Operation::Divide;
+    return Operation::None;
+}
+
+// A boolean that is present but not a JSON boolean counts as false.
+bool flag(const kg::Json& args, std::string_view key) { return arg_bool(args, key).value_or(false); }
+
+struct SourceCell {
+    Value value;
+    SharedFormula formula;
+    std::uint32_t style = 0;
+    std::shared_ptr<const CellPicture> picture;
+    bool stored = false;
+};
+
+struct PasteContext {
+    PasteWhat what = PasteWhat::All;
+    Operation operation = Operation::None;
+    bool skip_blanks = false;
+    bool transpose = false;
+    bool link = false;
+    bool move = false;
+    bool same_document = false;
+    std::uint32_t target_sheet = 0;
+    CellRef at;
+    std::string source_sheet_name;
+};
+
+// The source formula as it reads at the target: a copy shifts its relative
+// parts; a move keeps it (references are rewritten for the whole workbook
+// afterwards), naming the source sheet when it moves to another sheet.
+std::optional<Formula> adjust_pasted_formula(const PasteContext& pc, std::uint32_t source_sheet, CellRef from, CellRef to,
+                                             const SourceCell& source) {
+    if (!source.formula) return std::nullopt;
+    const std::int64_t dr = std::int64_t{to.row} - from.row;
+    const std::int64_t dc = std::int64_t{to.col} - from.col;
+    if (!pc.move) {
+        std::optional<Expr> tree = source.formula->ast_copy();
+        if (!tree) {
+            Formula kept = *source.formula;
+            kept.array.reset();
+            return kept;
+        }
+        return formula_from_expr(offset_relative_refs(std::move(*tree), dr, dc));
+    }
+    Formula moved = *source.formula;
+    if (pc.target_sheet != source_sheet) {
+        if (std::optional<Expr> tree = moved.ast_copy()) {
+            const std::string sheet_name = pc.source_sheet_name;
+            Expr named = map_expr_refs(std::move(*tree), [&](Expr e) {
+                if (Reference* ref = std::get_if<Reference>(&e.node); ref && std::holds_alternative<SheetLocal>(ref->sheet))
+                    ref->sheet = SheetSingle{sheet_name};
+                return e;
+            });
+            const std::optional<RangeRef> array = moved.array;
+            moved = formula_from_expr(std::move(named));
+            moved.array = array;
+        }
+    }
+    if (moved.array) {
+        const std::int64_t r1 = moved.array->start.row + dr, c1 = moved.array->start.col + dc;
+        const std::int64_t r2 = moved.array->end.row + dr, c2 = moved.array->end.col + dc;
+        if (r1 < 0 || c1 < 0 || r2 > kLastRow || c2 > kLastCol) moved.array.reset();
+        else
+            moved.array = RangeRef{{static_cast<std::uint32_t>(r1), static_cast<std::uint32_t>(c1)},
+                                   {static_cast<std::uint32_t>(r2), static_cast<std::uint32_t>(c2)}};
+    }
+    return moved;
+}
+
+double apply_operation(Operation op, double t, double p) {
+    switch (op) {
+        case Operation::Add:
+            return t + p;
+        case Operation::Subtract:
+            return t - p;
+        case Operation::Multiply:
+            return t * p;
+        case Operation::Divide:
+            return t / p;
+        case Operation::None:
+            break;
+    }
+    return p;
+}
+
+char operator_char(Operation op) {
+    switch (op) {
+        case Operation::Add:
+            return '+';
+        case Operation::Subtract:
+            return '-';
+        case Operation::Multiply:
+            return '*';
+        default:
+            return '/';
+    }
+}
+
+// The arithmetic of a paste onto what is there: numbers (numeric texts of
+// the target included) combine; a text or error in the target stays under
+// a pasted number or blank; a target formula becomes "=(formula)op number".
+void combine_with_target(Operation op, const Cell& target, const std::shared_ptr<const CellPicture>& target_picture,
+                         Cell& made, std::shared_ptr<const CellPicture>& made_picture, DateSystem dates) {
+    const Value pasted = made.value;
+    if (target_picture || made_picture) {
+        made_picture.reset();
+        made.value = Value::error(CellError::Value);
+    } else {
+        const Value& t = target.value;
+        const ValueOr<double> tn = value_to_number(t, dates);
+        const ValueOr<double> pn = value_to_number(pasted, dates);
+        const bool t_kind = t.is_empty() || t.is_number() || t.is_text();
+        const bool p_kind = pasted.is_empty() || pasted.is_number();
+        if (tn.ok() && pn.ok() && t_kind && p_kind) {
+            if (op == Operation::Divide && pn.value() == 0) {
+                made.value = Value::error(CellError::Div0);
+            } else {
+                const double r = apply_operation(op, tn.value(), pn.value());
+                made.value = std::isfinite(r) ? Value::number(r == 0.0 ? 0.0 : r) : Value::error(CellError::Num);
+            }
+        } else if ((t.is_text() || t.is_error()) && p_kind) {
+            made.value = t;
+        }
+    }
+    if (target.formula && (pasted.is_empty() || pasted.is_number())) {
+        const ValueOr<double> pn = value_to_number(pasted, dates);
+        if (pn.ok()) {
+            const std::string text =
+                "(" + target.formula->text + ")" + operator_char(op) + format_number_general(pn.value());
+            made.formula = std::make_shared<const Formula>(parse_formula_input(text));
+            made.value = Value();
+        }
+    }
+}
+
+}  // namespace
+
+CmdResult cmd_edit_paste_special(Engine& engine, kg::Json args) {
+    if (!engine.clipboard) return CmdError::msg("Nothing to paste.");
+    const ClipboardContent& clip = *engine.clipboard;
+    PasteContext pc;
+    const std::string what_text(arg_str(args, "what").value_or("all"));
+    const std::optional<PasteWhat> what = paste_what(what_text);
+    if (!what) return CmdError::invalid_params("edit.pasteSpecial", "unknown `what`: " + what_text);
+    pc.what = *what;
+    pc.operation = paste_operation(arg_str(args, "operation"));
+    pc.skip_blanks = flag(args, "skipBlanks");
+    pc.transpose = flag(args, "transpose");
+    pc.link = flag(args, "link");
+    if (pc.link && !clip.areas.empty()) return CmdError::msg("This action won't work on multiple selections.");
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto at = arg_cell_ref(engine, args, "at", *sheet);
+    if (!at.ok()) return std::move(at).error();
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    pc.target_sheet = *sheet;
+    const RangeRef primary = doc->selection.ranges.empty() ? RangeRef::cell(doc->selection.active_cell)
+                                                           : doc->selection.ranges.back();
+    pc.at = at->value_or(primary.start);
+
+    const RangeRef block = clip.range;
+    const std::uint64_t block_h = block.row_count();
+    const std::uint64_t block_w = block.col_count();
+    const std::uint64_t pasted_h = pc.transpose ? block_w : block_h;
+    const std::uint64_t pasted_w = pc.transpose ? block_h : block_w;
+    std::uint64_t copies_down = 1;
+    std::uint64_t copies_across = 1;
+    if (!at->has_value() && primary.row_count() % pasted_h == 0 && primary.col_count() % pasted_w == 0 &&
+        !(primary.row_count() == 1 && primary.col_count() == 1) && !primary.is_whole_columns() &&
+        !primary.is_whole_rows() && primary.row_count() * primary.col_count() <= kMaxTiledCells) {
+        copies_down = primary.row_count() / pasted_h;
+        copies_across = primary.col_count() / pasted_w;
+    }
+    pc.same_document = clip.source_doc == doc->doc_id;
+    pc.move = clip.cut && pc.same_document && pc.what == PasteWhat::All;
+    if (clip.sheet >= clip.workbook->sheet_count()) return CmdError::msg("The copied sheet no longer exists.");
+    const Workbook& source_book = *clip.workbook;
+    const Sheet& source_sheet = source_book.sheet(clip.sheet);
+    pc.source_sheet_name = source_sheet.name;
+
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        // A move takes the cells out first; they, not the clipboard's copy,
+        // are what lands.
+        std::map<CellRef, Cell> taken;
+        std::map<CellRef, std::shared_ptr<const CellPicture>> taken_pictures;
+        if (pc.move) {
+            auto from = sheet_by_index_or_err(ctx.workbook, clip.sheet);
+            if (!from.ok()) return std::move(from).error();
+            for (const auto& [pos, picture] : (*from)->cell_pictures) {
+                if (block.contains(pos)) taken_pictures[pos] = picture;
+            }
+            for (PlacedCell& placed : take_range_with_pictures(**from, block)) {
+                ctx.changed_cells.push_back(ChangedCell{clip.sheet, placed.row, placed.col});
+                taken[CellRef{placed.row, placed.col}] = std::move(placed.cell);
+            }
+        }
+        auto source_cell = [&](CellRef pos) {
+            SourceCell s;
+            const Cell* cell = nullptr;
+            if (pc.move) {
+                auto it = taken.find(pos);
+                if (it != taken.end()) cell = &it->second;
+                auto pic = taken_pictures.find(pos);
+                if (pic != taken_pictures.end()) s.picture = pic->second;
+            } else {
+                cell = source_sheet.cells.get(pos.row, pos.col);
+                auto pic = source_sheet.cell_pictures.find(pos);
+                if (pic != source_sheet.cell_pictures.end()) s.picture = pic->second;
+            }
+            if (cell != nullptr) {
+                s.value = cell->value;
+                s.formula = cell->formula;
+                s.style = cell->style;
+                s.stored = true;
+            }
+            return s;
+        };
+        std::map<std::uint32_t, std::uint32_t> style_map;
+        auto remap_style = [&](std::uint32_t id) {
+            if (pc.same_document) return id;
+            auto known = style_map.find(id);
+            if (known != style_map.end()) return known->second;
+            const std::uint32_t mapped = ctx.workbook.styles.intern(source_book.styles.get(id));
+            style_map.emplace(id, mapped);
+            return mapped;
+        };
+        auto target_or_err = sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+        if (!target_or_err.ok()) return std::move(target_or_err).error();
+        const bool copies_cells = pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders ||
+                                  pc.what == PasteWhat::Formulas || pc.what == PasteWhat::FormulasAndNumberFormats;
+        const bool copies_values = pc.what == PasteWhat::Values || pc.what == PasteWhat::ValuesAndNumberFormats;
+        const bool operates = pc.operation != Operation::None &&
+                              (pc.what == PasteWhat::All || pc.what == PasteWhat::Formulas ||
+                               pc.what == PasteWhat::Values || pc.what == PasteWhat::ValuesAndNumberFormats);
+        const bool copies_validation = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Validation ||
+                                                    pc.what == PasteWhat::AllExceptBorders);
+
+        for (std::uint64_t copy_row = 0; copy_row < copies_down; ++copy_row) {
+            for (std::uint64_t copy_col = 0; copy_col < copies_across; ++copy_col) {
+                for (std::uint64_t d = 0; d < block_h; ++d) {
+                    for (std::uint64_t e = 0; e < block_w; ++e) {
+                        const CellRef from{static_cast<std::uint32_t>(block.start.row + d),
+                                           static_cast<std::uint32_t>(block.start.col + e)};
+                        const std::uint64_t tr = pc.at.row + pasted_h * copy_row + (pc.transpose ? e : d);
+                        const std::uint64_t tc = pc.at.col + pasted_w * copy_col + (pc.transpose ? d : e);
+                        if (tr > kLastRow || tc > kLastCol) continue;
+                        const CellRef to{static_cast<std::uint32_t>(tr), static_cast<std::uint32_t>(tc)};
+                        const SourceCell src = source_cell(from);
+                        if (pc.skip_blanks && !src.picture && cell_value_at(source_sheet, from.row, from.col).is_empty() &&
+                            !src.formula) {
+                            continue;
+                        }
+                        Sheet& target = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+                        const Cell* present = target.cells.get(to.row, to.col);
+                        const Cell before = present != nullptr ? *present : Cell{};
+                        std::shared_ptr<const CellPicture> before_picture;
+                        if (auto pic = target.cell_pictures.find(to); pic != target.cell_pictures.end())
+                            before_picture = pic->second;
+                        Cell made = before;
+                        std::shared_ptr<const CellPicture> made_picture = before_picture;
+
+                        if (pc.link) {
+                            std::string text = cell_ref_to_a1(from);
+                            if (!(clip.sheet == pc.target_sheet && pc.same_document))
+                                text = quote_sheet_name(pc.source_sheet_name) + "!" + text;
+                            made.formula = std::make_shared<const Formula>(parse_formula_input(text));
+                            made.value = Value();
+                            made_picture.reset();
+                        } else if (copies_cells) {
+                            std::optional<Formula> formula = adjust_pasted_formula(pc, clip.sheet, from, to, src);
+                            made.formula = formula ? std::make_shared<const Formula>(std::move(*formula)) : nullptr;
+                            made.value = made.formula ? Value() : src.value;
+                            made_picture = src.picture;
+                            if (pc.what == PasteWhat::All || pc.what == PasteWhat::AllExceptBorders) {
+                                made.style = remap_style(src.style);
+                                if (pc.what == PasteWhat::AllExceptBorders) {
+                                    Style kept = ctx.workbook.styles.get(made.style);
+                                    kept.borders = ctx.workbook.styles.get(before.style).borders;
+                                    made.style = ctx.workbook.styles.intern(kept);
+                                }
+                            } else if (pc.what == PasteWhat::FormulasAndNumberFormats) {
+                                made.style = ctx.workbook.styles.with_number_format(
+                                    made.style, source_book.styles.get(src.style).number_format());
+                            }
+                        } else if (copies_values) {
+                            made.formula.reset();
+                            made.value = cell_value_at(source_sheet, from.row, from.col);
+                            made_picture = src.picture;
+                            if (pc.what == PasteWhat::ValuesAndNumberFormats) {
+                                made.style = ctx.workbook.styles.with_number_format(
+                                    made.style, source_book.styles.get(src.style).number_format());
+                            }
+                        } else if (pc.what == PasteWhat::Formats) {
+                            made.style = remap_style(src.style);
+                        }
+                        if (operates && !made.formula && !pc.link) {
+                            combine_with_target(pc.operation, before, before_picture, made, made_picture,
+                                                ctx.workbook.date_system);
+                        }
+                        Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+                        if (copies_validation) {
+                            const Validation* found = nullptr;
+                            for (const Validation& v : source_sheet.validations) {
+                                if (std::any_of(v.ranges.begin(), v.ranges.end(),
+                                                [&](const RangeRef& r) { return r.contains(from); })) {
+                                    found = &v;
+                                    break;
+                                }
+                            }
+                            const Validation copied = found != nullptr ? *found : Validation{};
+                            const RangeRef only = RangeRef::cell(to);
+                            remove_validation_cells(writable.validations, std::span<const RangeRef>(&only, 1));
+                            if (found != nullptr) {
+                                Validation v = copied;
+                                const CellRef origin = v.ranges.empty() ? from : v.ranges.front().start;
+                                v.ranges = {only};
+                                v.f1 = shift_validation_formula(v.f1, origin.row, origin.col, to.row, to.col);
+                                if (v.f2) v.f2 = shift_validation_formula(*v.f2, origin.row, origin.col, to.row, to.col);
+                                writable.validations.push_back(std::move(v));
+                            }
+                        }
+                        const bool writes_comment = !pc.link && (pc.what == PasteWhat::All || pc.what == PasteWhat::Comments);
+                        if (writes_comment) {
+                            if (auto c = source_sheet.comments.find(from); c != source_sheet.comments.end())
+                                writable.comments[to] = c->second;
+                        }
+                        if (pc.what == PasteWhat::ColumnWidths && !pc.link) {
+                            if (auto line = source_sheet.cols.find(from.col); line != source_sheet.cols.end())
+                                writable.cols[to.col] = line->second;
+                        }
+                        const bool leaves_cell =
+                            !pc.link && (pc.what == PasteWhat::Comments || pc.what == PasteWhat::ColumnWidths);
+                        if (!leaves_cell) {
+                            set_cell_at(writable, to.row, to.col, std::move(made));
+                            if (made_picture) writable.cell_pictures[to] = made_picture;
+                        }
+                        ctx.changed_cells.push_back(ChangedCell{pc.target_sheet, to.row, to.col});
+                    }
+                }
+            }
+        }
+        if ((pc.what == PasteWhat::All || pc.what == PasteWhat::Formats) && !pc.transpose && !pc.link) {
+            Sheet& writable = **sheet_by_index_or_err(ctx.workbook, pc.target_sheet);
+            const std::int64_t dr = std::int64_t{pc.at.row} - block.start.row;
+            const std::int64_t dc = std::int64_t{pc.at.col} - block.start.col;
+            for (const RangeRef& m : source_sheet.merges) {
+                if (!RangeRef::contains_range(block, m)) continue;
+                const std::int64_t r1 = m.start.row + dr, c1 = m.start.col + dc;
+                const std::int64_t r2 = m.end.row + dr, c2 = m.end.col + dc;
+                if (r1 < 0 || c1 < 0 || r2 > kLastRow || c2 > kLastCol) continue;
+                const RangeRef shifted{{static_cast<std::uint32_t>(r1), static_cast<std::uint32_t>(c1)},
+                                       {static_cast<std::uint32_t>(r2), static_cast<std::uint32_t>(c2)}};
+                std::erase_if(writable.merges,
+                              [&](const RangeRef& other) { return range_intersection(other, shifted).has_value(); });
+                writable.merges.push_back(shifted);
+            }
+        }
+        if (pc.move) {
+            const CellRef dest = pc.at;
+            if (clip.sheet == pc.target_sheet) {
+                rewrite_workbook_references(ctx.workbook, pc.source_sheet_name, MoveRange{block, dest});
+            } else {
+                rewrite_workbook_references(ctx.workbook, pc.source_sheet_name,
+                                            MoveRangeToSheet{ctx.workbook.sheet(pc.target_sheet).name, block, dest});
+            }
+            ctx.full_recalc = true;
+        }
+        const std::uint64_t last_row = pc.at.row + pasted_h * copies_down - 1;
+        const std::uint64_t last_col = pc.at.col + pasted_w * copies_across - 1;
+        const RangeRef pasted{pc.at, {static_cast<std::uint32_t>(std::min<std::uint64_t>(last_row, kLastRow)),
+                                      static_cast<std::uint32_t>(std::min<std::uint64_t>(last_col, kLastCol))}};
+        ctx.selection = Selection{{pasted}, pc.at, pc.at};
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    if (pc.move) engine.clipboard.reset();
+    std::string text;
+    for (const RangeRef& r : engine.active_document()->selection.ranges) text += (text.empty() ? "" : ",") + range_ref_to_a1(r);
+    return kg::Json{{"pasted", text}};
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,311 @@
+// Clearing, find and replace, flash fill and range.fill, run through
+// execute_command.
+#include <gtest/gtest.h>
+
+#include "components/engine/display/cell_text.h"
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::value_at;
+
+void put(Workbook& wb, std::uint32_t row, std::uint32_t col, Value value, std::uint32_t style = 0) {
+    Cell cell;
+    cell.value = std::move(value);
+    cell.style = style;
+    wb.sheet_mut(0)->cells.set(row, col, std::move(cell));
+}
+
+const Cell* cell_at(const Engine& engine, std::uint32_t row, std::uint32_t col) {
+    return engine.active_document()->workbook->sheet(0).cells.get(row, col);
+}
+
+std::string input_at(const Engine& engine, std::uint32_t row, std::uint32_t col) {
+    return cell_input_text_at(engine.active_document()->workbook->sheet(0), row, col);
+}
+
+void set_column(Engine& engine, const std::string& first, const std::vector<std::string>& texts) {
+    kg::Json rows = kg::Json::array();
+    for (const std::string& t : texts) rows.push_back(kg::Json::array({t}));
+    ASSERT_TRUE(execute_command(engine, "range.setValues", kg::Json{{"range", first}, {"values", rows}}).ok());
+}
+
+// ---- clear
+
+TEST(Clear, EachKindRemovesItsPart) {
+    Workbook wb = new_workbook();
+    Style bold = wb.styles.get(0);
+    bold.font.bold = true;
+    const std::uint32_t bold_id = wb.styles.intern(bold);
+    for (std::uint32_t r = 0; r < 5; ++r) {
+        for (std::uint32_t c = 0; c < 5; ++c) put(wb, r, c, Value::number(r * 10 + c), bold_id);
+    }
+    Sheet& s = *wb.sheet_mut(0);
+    s.comments[CellRef{0, 0}] = Comment{"me", "note", {}, false, false, false, {}};
+    s.hyperlinks[CellRef{0, 1}] = Hyperlink{"https://example.com", std::nullopt, true};
+    s.merges = {RangeRef{{1, 1}, {2, 2}}, RangeRef{{3, 3}, {4, 4}}};
+
+    struct Case {
+        const char* id;
+        bool value_kept;
+        bool style_kept;
+        bool comment_kept;
+        bool link_kept;
+        std::size_t merges_left;
+    };
+    const Case cases[] = {
+        {"edit.clearContents", false, true, true, true, 2},  {"edit.clearAll", false, false, false, false, 1},
+        {"edit.clearFormats", true, false, true, true, 1},   {"edit.clearComments", true, true, false, true, 2},
+        {"edit.clearHyperlinks", true, true, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, c.id, R"({"range":"A1:D4"})");
+        ASSERT_TRUE(r.ok()) << c.id << ": " << error_text(r);
+        EXPECT_TRUE(r->is_null());
+        const Sheet& now = engine.active_document()->workbook->sheet(0);
+        EXPECT_EQ(!value_at(engine, 0, 0, 1).is_empty(), c.value_kept) << c.id;
+        EXPECT_EQ(effective_style_id(now, 0, 1) == bold_id, c.style_kept) << c.id;
+        EXPECT_EQ(now.comments.contains(CellRef{0, 0}), c.comment_kept) << c.id;
+        EXPECT_EQ(now.hyperlinks.contains(CellRef{0, 1}), c.link_kept) << c.id;
+        EXPECT_EQ(now.merges.size(), c.merges_left) << c.id;
+        // Outside the range nothing changes.
+        EXPECT_EQ(value_at(engine, 0, 4, 4).as_number(), 44.0) << c.id;
+        ASSERT_TRUE(run(engine, "edit.undo").ok());
+        EXPECT_EQ(cmdtest::saved_text(engine), io::write_workbook_json(wb).value()) << c.id;
+    }
+}
+
+TEST(Clear, CheckBoxesAreUncheckedFirstThenRemoved) {
+    Workbook wb = new_workbook();
+    const std::uint32_t box = wb.styles.with_number_format(0, "checkbox");
+    put(wb, 0, 0, Value::boolean(true), box);
+    put(wb, 5, 0, Value::boolean(false), box);
+    Engine engine = engine_with(wb);
+    // The checked box in the first range decides for the second range too.
+    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"A1,A6"})").ok());
+    EXPECT_FALSE(value_at(engine, 0, 0, 0).as_bool());
+    EXPECT_TRUE(value_at(engine, 0, 5, 0).is_bool());
+    EXPECT_EQ(cell_at(engine, 0, 0)->style, box);
+    ASSERT_TRUE(run(engine, "edit.clearContents", R"({"range":"A1:A6"})").ok());
+    EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty());
+    // The box's style less its format is the default style: nothing is left.
+    EXPECT_EQ(cell_at(engine, 5, 0), nullptr);
+}
+
+TEST(Clear, OnlyTheUsedRectangleIsVisited) {
+    Workbook wb = new_workbook();
+    put(wb, 0, 2, Value::number(1));
+    put(wb, 9, 3, Value::number(2));
+    Engine engine = engine_with(wb);
+    const std::string before = cmdtest::saved_text(engine);
+    ASSERT_TRUE(run(engine, "edit.clearAll", R"({"range":"A:A"})").ok());
+    EXPECT_EQ(cmdtest::saved_text(engine), before);
+    ASSERT_TRUE(run(engine, "edit.clearAll", R"({"range":"A:XFD"})").ok());
+    EXPECT_TRUE(engine.active_document()->workbook->sheet(0).cells.empty());
+    Engine empty = engine_with_new_book();
+    const CmdResult r = run(empty, "edit.clearContents", R"({"range":"A1:Z99"})");
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->is_null());
+    EXPECT_EQ(error_text(run(empty, "edit.clearAll", R"({"range":"A1:??"})")),
+              "invalid parameters for `range`: not a range: `A1:??`");
+}
+
+// ---- find and replace
+
+Engine find_book() {
+    Engine engine = engine_with_new_book();
+    EXPECT_TRUE(run(engine, "range.setValues",
+                    R"({"range":"A1","values":[["abc","ABC","a*c"],["ac","abcd","=1+1"],["x","Banana",null]]})")
+                    .ok());
+    return engine;
+}
+
+TEST(Find, ListsMatchesWithWildcardsCaseAndWholeCell) {
+    Engine engine = find_book();
+    struct Case {
+        const char* args;
+        const char* cells;  // the cells found, in order
+    };
+    const Case cases[] = {
+        {R"({"what":"b"})", "A1 B1 B2 B3"},
+        {R"({"what":"b","wholeCell":true})", ""},
+        {R"({"what":"abc"})", "A1 B1 B2"},
+        {R"({"what":"abc","matchCase":true})", "A1 B2"},
+        {R"({"what":"a*c","wholeCell":true})", "A1 B1 C1 A2"},
+        {R"({"what":"a*c"})", "A1 B1 C1 A2 B2"},
+        {R"({"what":"~*"})", "C1"},
+        {R"({"what":"a?c","wholeCell":true})", "A1 B1 C1"},
+        {R"({"what":"1+1"})", "C2"},
+        {R"({"what":"2","lookIn":"values"})", "C2"},
+        {R"({"what":"2"})", ""},
+        {R"({"what":"c","byColumns":true})", "A1 A2 B1 B2 C1"},
+        {R"({"what":"*","matchCase":"yes"})", "A1 B1 C1 A2 B2 C2 A3 B3"},
+    };
+    for (const Case& c : cases) {
+        kg::Json args = cmdtest::args_of(c.args);
+        args["all"] = true;
+        const CmdResult r = execute_command(engine, "edit.find", args);
+        std::string cells;
+        if (r.ok()) {
+            for (const kg::Json& m : (*r)["results"]) cells += (cells.empty() ? "" : " ") + m["cell"].get<std::string>();
+            EXPECT_EQ((*r)["count"], (*r)["results"].size());
+        } else {
+            EXPECT_EQ(error_text(r), "We couldn't find what you were looking for: " + args["what"].get<std::string>());
+        }
+        EXPECT_EQ(cells, c.cells) << c.args;
+    }
+    EXPECT_EQ(error_text(run(engine, "edit.find", R"({"what":""})")), "invalid parameters for `edit.find`: missing `what`");
+    EXPECT_EQ(error_text(run(engine, "edit.replace", "{}")), "invalid parameters for `edit.replace`: missing `what`");
+}
+
+TEST(Find, NextModeStepsWrapsAndCrossesSheets) {
+    Engine engine = find_book();
+    const CmdResult first = run(engine, "edit.find", R"({"what":"abc"})");
+    ASSERT_TRUE(first.ok()) << error_text(first);
+    EXPECT_EQ(kg::dump_compact(*first), R"({"cell":"B1","count":3,"sheet":0,"value":"ABC"})");
+    EXPECT_EQ(kg::dump_compact(*run(engine, "edit.find", R"({"what":"abc"})")), R"({"cell":"B2","count":3,"sheet":0,"value":"abcd"})");
+    EXPECT_EQ(kg::dump_compact(*run(engine, "edit.find", R"({"what":"abc"})")), R"({"cell":"A1","count":3,"sheet":0,"value":"abc"})");
+    EXPECT_EQ(engine.last_find, cmdtest::args_of(R"({"what":"abc"})"));
+    EXPECT_TRUE(engine.active_document()->undo.size() == 1);  // only the setValues
+}
+
+TEST(Replace, RewritesTextFormulasAndStyles) {
+    Engine engine = find_book();
+    const CmdResult r = run(engine, "edit.replace", R"({"what":"a","with":"x"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["replaced"], 6);
+    EXPECT_EQ(input_at(engine, 2, 1), "Bxnxnx");
+    EXPECT_EQ(input_at(engine, 0, 1), "xBC");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"abc","with":"","wholeCell":true})"))["replaced"], 2);
+    EXPECT_EQ(cell_at(engine, 0, 0), nullptr);
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"D1","input":"=A1&1"})").ok());
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"1","with":"2","matchCase":true})"))["replaced"], 2);
+    EXPECT_EQ(input_at(engine, 0, 3), "=A2&2");
+    EXPECT_EQ(input_at(engine, 1, 2), "=2+2");
+    // A replacement that breaks the formula keeps the text as typed, unstyled;
+    // missing closing parentheses are still completed as when typing.
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"2+2","with":"+"})"))["replaced"], 1);
+    EXPECT_EQ(value_at(engine, 0, 1, 2).as_text(), "=+");
+    EXPECT_EQ(cell_at(engine, 1, 2)->style, 0u);
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"A2","with":"(A2","matchCase":true})"))["replaced"], 1);
+    EXPECT_EQ(input_at(engine, 0, 3), "=(A2&2)");
+
+    // all false touches the active cell only.
+    engine.active_document()->selection = Selection::one_cell(CellRef{2, 1});
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"b","with":"Q","all":false,"within":"workbook"})"))["replaced"], 1);
+    EXPECT_EQ(input_at(engine, 2, 1), "Qanana");
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"zzz","with":"Q","all":false})"))["replaced"], 0);
+}
+
+// A pattern matched inside a cell replaces nothing there and is not counted;
+// its literal occurrences still are.
+TEST(Replace, PatternsInsideCellsReplaceOnlyLiteralText) {
+    Engine engine = find_book();
+    const std::string before = cmdtest::saved_text(engine);
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a?c","with":"x"})"))["replaced"], 0);
+    EXPECT_EQ(cmdtest::saved_text(engine), before);
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a*c","with":"x"})"))["replaced"], 1);
+    EXPECT_EQ(input_at(engine, 0, 2), "x");
+    EXPECT_EQ((*run(engine, "edit.replace", R"({"what":"a*c","with":"x","wholeCell":true})"))["replaced"], 3);
+}
+
+TEST(Replace, WildcardsAreLinearInTheText) {
+    Workbook wb = new_workbook();
+    put(wb, 0, 0, Value::text(std::string(30000, 'a')));
+    Engine engine = engine_with(wb);
+    const CmdResult r = run(engine, "edit.find", R"({"what":"*a*a*a*a*a*a*a*a*b","all":true})");
+    EXPECT_EQ(error_text(r), "We couldn't find what you were looking for: *a*a*a*a*a*a*a*a*b");
+}
+
+// ---- flash fill
+
+TEST(FlashFill, FillsByExample) {
+    struct Case {
+        std::vector<std::string> sources;
+        std::vector<std::string> typed;  // "" = blank
+        std::vector<std::string> expected;
+        int filled;
+    };
+    const Case cases[] = {
+        {{"John Smith", "Ann Lee", "Bob Stone"}, {"Smith", "", ""}, {"Smith", "Lee", "Stone"}, 2},
+        {{"john smith", "ann lee"}, {"J. Smith", ""}, {"J. Smith", "A. Lee"}, 1},
+        {{"ab cd", "ef gh", "ij kl mn"}, {"cd", "gh", ""}, {"cd", "gh", "kl"}, 1},
+        {{"smith", "lee"}, {"Dr. SMITH", ""}, {"Dr. SMITH", "Dr. LEE"}, 1},
+        {{"1234.5", "77.25"}, {"5", ""}, {"5", "25"}, 1},
+        {{"a b", "c d e", "f g h i"}, {"b", "e", ""}, {"b", "e", "i"}, 1},  // words counted from the last
+        {{"a b c", "d"}, {"b", ""}, {"b", ""}, -1},                 // no word 1 and no word -2: nothing written
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with_new_book();
+        set_column(engine, "A1", c.sources);
+        for (std::size_t i = 0; i < c.typed.size(); ++i) {
+            if (c.typed[i].empty()) continue;
+            ASSERT_TRUE(execute_command(engine, "cell.set",
+                                        kg::Json{{"cell", "B" + std::to_string(i + 1)}, {"input", c.typed[i]}})
+                            .ok());
+        }
+        const CmdResult r = run(engine, "edit.flashFill", R"({"range":"B2"})");
+        if (c.filled < 0) {
+            EXPECT_EQ(error_text(r), "We looked at all the data next to your selection and didn't see a pattern for "
+                                     "filling in values for you.");
+        } else {
+            ASSERT_TRUE(r.ok()) << c.sources[0] << ": " << error_text(r);
+            EXPECT_EQ((*r)["filled"], c.filled) << c.sources[0];
+        }
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(value_display_text(value_at(engine, 0, static_cast<std::uint32_t>(i), 1)), c.expected[i])
+                << c.sources[0] << " row " << i;
+        }
+    }
+}
+
+TEST(FlashFill, BlockStyleAndRefusals) {
+    Engine engine = engine_with_new_book();
+    set_column(engine, "A1", {"a x", "b y", "", "c z"});
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"x"})").ok());
+    ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A5","values":[[7]]})").ok());
+    const CmdResult r = run(engine, "edit.flashFill", R"({"range":"B2"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["filled"], 1);
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_text(), "y");
+    EXPECT_TRUE(value_at(engine, 0, 3, 1).is_empty());  // beyond the empty source cell
+    const std::string expected_message =
+        "We looked at all the data next to your selection and didn't see a pattern for filling in values for you.";
+    EXPECT_EQ(error_text(run(engine, "edit.flashFill", R"({"range":"A1"})")), expected_message);
+    EXPECT_EQ(error_text(run(engine, "edit.flashFill", R"({"range":"D1"})")), expected_message);
+}
+
+// ---- range.fill and edit.beginEdit
+
+TEST(RangeFill, FormulasFollowEachCellAndSizeIsCapped) {
+    Engine engine = engine_with_new_book();
+    engine.active_document()->selection = Selection::one_cell(CellRef{2, 2});
+    ASSERT_TRUE(run(engine, "range.fill", R"({"range":"C3:D4","input":"=A1"})").ok());
+    EXPECT_EQ(input_at(engine, 2, 2), "=A1");
+    EXPECT_EQ(input_at(engine, 2, 3), "=B1");
+    EXPECT_EQ(input_at(engine, 3, 2), "=A2");
+    EXPECT_EQ(input_at(engine, 3, 3), "=B2");
+    const SharedWorkbook before = engine.active_document()->workbook;
+    EXPECT_EQ(error_text(run(engine, "range.fill", R"({"range":"A1,A1:B1000001","input":"1"})")),
+              "invalid parameters for `range.fill`: range too large");
+    EXPECT_EQ(engine.active_document()->workbook, before);
+    const CmdResult begin = run(engine, "edit.beginEdit");
+    ASSERT_TRUE(begin.ok());
+    EXPECT_TRUE(begin->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::BeginEdit);
+    EXPECT_FALSE(engine.ui_requests[0].edit_text);
+}
+
+}  // namespace
+}  // namespace kg::sheet

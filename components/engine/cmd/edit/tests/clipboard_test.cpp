@@ -1,0 +1,292 @@
+// Copy, cut, paste, paste special and the format painter, run through
+// execute_command.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::value_at;
+
+std::string input_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    return cell_input_text_at(engine.active_document()->workbook->sheet(sheet), row, col);
+}
+
+std::string shown(const Engine& engine, std::uint32_t row, std::uint32_t col) {
+    return value_display_text(value_at(engine, 0, row, col));
+}
+
+void set_values(Engine& engine, const std::string& range, const std::string& values) {
+    const CmdResult r = run(engine, "range.setValues", R"({"range":")" + range + R"(","values":)" + values + "}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+}
+
+// ---- copy and cut
+
+TEST(Copy, TextFlavourTrimmingAndPacking) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([["x","a\tb"]])");
+    CmdResult r = run(engine, "edit.copy", R"({"range":"A1:B2"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["text"], "x\t\"a\tb\"\n\t\n");
+    EXPECT_EQ((*r)["range"], "A1:B2");
+    EXPECT_FALSE(r->contains("html"));
+
+    Engine empty = engine_with_new_book();
+    EXPECT_EQ((*run(empty, "edit.copy", R"({"range":"A:C"})"))["range"], "A1");
+
+    set_values(engine, "A1", R"([[1,"=1+1",3],[4,5,6],[7,8,9]])");
+    r = run(engine, "edit.copy", R"({"range":"A1:A3,C1:C3"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["range"], "A1:B3");
+    EXPECT_EQ((*r)["text"], "1\t3\n4\t6\n7\t9\n");
+    const std::string multi = "This action won't work on multiple selections.";
+    EXPECT_EQ(error_text(run(engine, "edit.copy", R"({"range":"A1:B2,D4:E5"})")), multi);
+    EXPECT_EQ(error_text(run(engine, "edit.copy", R"({"range":"A1:A2,A2:A3"})")), multi);
+    EXPECT_EQ(error_text(run(engine, "edit.cut", R"({"range":"A1,B1"})")), multi);
+    EXPECT_TRUE(run(engine, "edit.copy", R"({"range":"A1,B1"})").ok());
+    // A packed copy carries values only, and may not be pasted as links.
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"E1"})").ok());
+    EXPECT_EQ(input_at(engine, 0, 0, 5), "2");
+    EXPECT_EQ(error_text(run(engine, "edit.pasteSpecial", R"({"at":"E1","link":true})")), multi);
+}
+
+TEST(Copy, HtmlOnlyWhenAskedAndSmall) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([["a<b & \"c\"","x\ny"]])");
+    const CmdResult r = run(engine, "edit.copy", R"({"range":"A1:B1","html":true})");
+    ASSERT_TRUE(r.ok());
+    const std::string html = (*r)["html"];
+    EXPECT_NE(html.find(">a&lt;b &amp; &quot;c&quot;</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find(">x<br>y</td>"), std::string::npos) << html;
+    EXPECT_TRUE((*run(engine, "edit.copy", R"({"range":"A1:CV100","html":true})")).contains("html"));
+    EXPECT_FALSE((*run(engine, "edit.copy", R"({"range":"A1:CV101","html":true})")).contains("html"));
+    EXPECT_FALSE((*run(engine, "edit.copy", R"({"range":"A1","html":"yes"})")).contains("html"));
+}
+
+// ---- paste special
+
+TEST(PasteSpecial, TilingTransposeAndPlacement) {
+    struct Case {
+        const char* selection;
+        const char* args;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"A10:D13", "{}", "A10:D13"},
+        {"A10:D13", R"({"at":"A10"})", "A10:B11"},
+        {"A10:C12", "{}", "A10:B11"},
+        {"E5", R"({"transpose":true})", "E5:F6"},
+        {"A:D", "{}", "A1:B2"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with_new_book();
+        set_values(engine, "A1", R"([[1,2],[3,4]])");
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:B2"})").ok());
+        const RangeRef selected = *parse_range_ref(c.selection);
+        engine.active_document()->selection = Selection{{selected}, selected.start, selected.start};
+        const CmdResult r = run(engine, "edit.pasteSpecial", c.args);
+        ASSERT_TRUE(r.ok()) << c.selection << ": " << error_text(r);
+        EXPECT_EQ((*r)["pasted"], c.pasted) << c.selection << " " << c.args;
+    }
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[1,2,3]])");
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:C1"})").ok());
+    EXPECT_EQ((*run(engine, "edit.pasteSpecial", R"({"at":"E5","transpose":true})"))["pasted"], "E5:E7");
+    EXPECT_EQ(shown(engine, 6, 4), "3");
+    EXPECT_EQ(error_text(run(engine, "edit.pasteSpecial", R"({"what":"Values"})")),
+              "invalid parameters for `edit.pasteSpecial`: unknown `what`: Values");
+}
+
+TEST(PasteSpecial, OperationsOnWhatIsThere) {
+    struct Case {
+        const char* pasted;  // the JSON value copied from A1
+        const char* target;  // the JSON value already at C1
+        const char* operation;
+        const char* expected;  // C1's input text after the paste
+    };
+    const Case cases[] = {
+        {"0", "5", "divide", "#DIV/0!"},   {"1", "\"abc\"", "add", "abc"}, {"1", "\"12\"", "add", "13"},
+        {"\"x\"", "5", "add", "x"},        {"2", "3", "subtract", "1"},    {"null", "4", "multiply", "0"},
+        {"3", "\"=SUM(A2:A4)\"", "multiply", "=(SUM(A2:A4))*3"},          {"-2", "0.5", "none", "-2"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with_new_book();
+        set_values(engine, "A1", std::string("[[") + c.pasted + ",null," + c.target + "]]");
+        ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1"})").ok());
+        const CmdResult r = run(engine, "edit.pasteSpecial",
+                                std::string(R"({"at":"C1","what":"values","operation":")") + c.operation + "\"}");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(input_at(engine, 0, 0, 2), c.expected) << c.pasted << " " << c.operation << " " << c.target;
+    }
+}
+
+TEST(PasteSpecial, WhatTravelsBlanksCommentsAndLinks) {
+    Workbook wb = new_workbook();
+    Sheet data;
+    data.name = "Data 1";
+    wb.push_sheet(std::move(data));
+    Style bold = wb.styles.get(0);
+    bold.font.bold = true;
+    bold.num_fmt = make_format_code("0.00");
+    const std::uint32_t bold_id = wb.styles.intern(bold);
+    Cell a1;
+    a1.value = Value::number(2);
+    a1.style = bold_id;
+    wb.sheet_mut(0)->cells.set(0, 0, a1);
+    wb.sheet_mut(0)->comments[CellRef{2, 3}] = Comment{"me", "kept", {}, false, false, false, {}};
+    wb.sheet_mut(0)->merges.push_back(RangeRef{{0, 0}, {0, 1}});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"D3","input":"7"})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"=A1*3"})").ok());
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1:B2"})").ok());
+
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"D3","skipBlanks":true})").ok());
+    EXPECT_EQ(input_at(engine, 0, 2, 3), "2");
+    EXPECT_EQ(input_at(engine, 0, 3, 3), "=D3*3");
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).comments.count(CellRef{2, 3}), 1u);
+    EXPECT_TRUE(std::count(engine.active_document()->workbook->sheet(0).merges.begin(),
+                           engine.active_document()->workbook->sheet(0).merges.end(), RangeRef{{2, 3}, {2, 4}}));
+
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"G1","what":"formats"})").ok());
+    EXPECT_TRUE(value_at(engine, 0, 0, 6).is_empty());
+    EXPECT_EQ(engine.active_document()->workbook->sheet(0).cells.get(0, 6)->style, bold_id);
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"H5","what":"valuesAndNumberFormats"})").ok());
+    EXPECT_EQ(input_at(engine, 0, 5, 7), "6");  // the value of the formula, without it
+    const Workbook& now = *engine.active_document()->workbook;
+    EXPECT_EQ(now.styles.get(now.sheet(0).cells.get(4, 7)->style).number_format(), "0.00");
+    EXPECT_FALSE(now.styles.get(now.sheet(0).cells.get(4, 7)->style).font.bold);
+
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"J1","link":true})").ok());
+    EXPECT_EQ(input_at(engine, 0, 1, 9), "=A2");
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"A1","link":true,"sheet":1})").ok());
+    EXPECT_EQ(input_at(engine, 1, 0, 0), "=Sheet1!A1");
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1","sheet":1})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"L1","link":true})").ok());
+    EXPECT_EQ(input_at(engine, 0, 0, 11), "='Data 1'!A1");
+}
+
+TEST(PasteSpecial, CutMovesAndReferencesFollow) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([[5,null,null,"=A1+1"],["=A1*2"]])");
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A1:A2"})").ok());
+    const CmdResult r = run(engine, "edit.pasteSpecial", R"({"at":"C1"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(input_at(engine, 0, 1, 2), "=C1*2");
+    EXPECT_EQ(input_at(engine, 0, 0, 3), "=C1+1");
+    EXPECT_EQ(shown(engine, 1, 2), "10");
+    EXPECT_TRUE(value_at(engine, 0, 0, 0).is_empty());
+    EXPECT_FALSE(engine.clipboard.has_value());
+    EXPECT_EQ(error_text(run(engine, "edit.paste")), "Nothing to paste.");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());
+    EXPECT_EQ(shown(engine, 0, 0), "5");
+
+    ASSERT_TRUE(run(engine, "edit.cut", R"({"range":"A1"})").ok());
+    ASSERT_TRUE(run(engine, "edit.pasteSpecial", R"({"at":"F1","what":"values"})").ok());
+    EXPECT_EQ(shown(engine, 0, 0), "5");  // a cut pasted as values copies
+    EXPECT_TRUE(engine.clipboard.has_value());
+}
+
+// ---- paste
+
+TEST(Paste, OutsideTextIsTyped) {
+    struct Case {
+        const char* text;
+        int rows;
+        int cols;
+        std::vector<std::pair<std::string, std::string>> cells;  // A1 text, input text
+    };
+    const Case cases[] = {
+        {"1\t2\r\n3\t4\r\n", 2, 2, {{"A1", "1"}, {"B2", "4"}}},
+        {"a\t\"b\tc\"\nd", 2, 2, {{"A1", "a"}, {"B1", "b\tc"}, {"A2", "d"}}},
+        {"x\"y", 1, 1, {{"A1", "x\"y"}}},
+        {"=1+", 1, 1, {{"A1", "=1+"}}},
+        {"p\tq\n\nr", 3, 2, {{"A2", ""}, {"B2", "9"}, {"A3", "r"}}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with_new_book();
+        set_values(engine, "A2", R"([[9,9]])");
+        const CmdResult r = execute_command(engine, "edit.paste", kg::Json{{"text", c.text}});
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["rows"], c.rows) << c.text;
+        EXPECT_EQ((*r)["cols"], c.cols) << c.text;
+        for (const auto& [a1, input] : c.cells) {
+            const CellRef at = *parse_cell_ref(a1);
+            EXPECT_EQ(input_at(engine, 0, at.row, at.col), input) << c.text << " " << a1;
+        }
+    }
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(execute_command(engine, "edit.paste", kg::Json{{"text", "1\t2\n3\t4\n"}}).ok());
+    EXPECT_EQ(engine.active_document()->selection.ranges.back(), *parse_range_ref("A1:B2"));
+    EXPECT_EQ(value_at(engine, 0, 1, 1).as_number(), 4.0);
+}
+
+TEST(Paste, OwnCopyComesBackWithItsFormats) {
+    Engine engine = engine_with_new_book();
+    set_values(engine, "A1", R"([["x"]])");
+    ASSERT_TRUE(run(engine, "edit.copy", R"({"range":"A1"})").ok());
+    // The same text with a different line end is the engine's own copy.
+    CmdResult r = execute_command(engine, "edit.paste", kg::Json{{"text", "x\r\n"}, {"at", "C1"}});
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["pasted"], "C1");
+    r = execute_command(engine, "edit.paste", kg::Json{{"text", "y"}, {"at", "D1"}});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ((*r)["rows"], 1);
+    EXPECT_EQ(engine.active_document()->undo.back().label, "Paste");
+}
+
+TEST(Paste, HtmlNumbersKeepTheirLook) {
+    const std::string html = R"(<table><tr><td x:num="12">12 units</td><td sdval="1234.5">$1,234.50</td></tr></table>)";
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"C1","input":"x"})").ok());
+    ASSERT_TRUE(execute_command(engine, "edit.paste", kg::Json{{"text", "12 units\t$1,234.50"}, {"html", html}}).ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 0).as_number(), 12.0);
+    EXPECT_EQ(shown(engine, 0, 0), "12");
+    const Workbook& wb = *engine.active_document()->workbook;
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(0, 0)->style).number_format(), "0\" units\"");
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(0, 1)->style).number_format(), "\"$\"#,##0.00");
+    ASSERT_TRUE(execute_command(engine, "edit.paste", kg::Json{{"text", "12 units"}, {"at", "E1"}}).ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 4).as_text(), "12 units");
+}
+
+// ---- format painter
+
+TEST(FormatPainter, PicksUpAndPaintsThePattern) {
+    Workbook book = new_workbook();
+    Style bold = book.styles.get(0);
+    bold.font.bold = true;
+    Style italic = book.styles.get(0);
+    italic.font.italic = true;
+    const std::uint32_t b = book.styles.intern(bold);
+    const std::uint32_t i = book.styles.intern(italic);
+    Cell cb;
+    cb.style = b;
+    Cell ci;
+    ci.style = i;
+    book.sheet_mut(0)->cells.set(0, 0, cb);
+    book.sheet_mut(0)->cells.set(1, 0, ci);
+    Engine painter = engine_with(book);
+    painter.active_document()->selection = Selection{{*parse_range_ref("A1:A2")}, {0, 0}, {0, 0}};
+    ASSERT_TRUE(run(painter, "edit.formatPainter").ok());
+    EXPECT_EQ(painter.active_document()->undo.size(), 0u);
+    ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"apply":"C1:C5"})").ok());
+    const Sheet& s = painter.active_document()->workbook->sheet(0);
+    for (std::uint32_t r = 0; r < 5; ++r) EXPECT_EQ(s.cells.get(r, 2)->style, r % 2 == 0 ? b : i) << r;
+    EXPECT_EQ(error_text(run(painter, "edit.formatPainter", R"({"apply":"E1"})")), "Pick up a format first.");
+    painter.active_document()->selection = Selection{{*parse_range_ref("A1:A2")}, {0, 0}, {0, 0}};
+    ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"sticky":true})").ok());
+    ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"apply":"E5"})").ok());
+    EXPECT_EQ(painter.active_document()->selection.ranges.back(), *parse_range_ref("E5:E6"));
+    ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"apply":"G1"})").ok());
+    ASSERT_TRUE(run(painter, "edit.formatPainter", R"({"apply":"not a range"})").ok());  // a pick-up
+    ASSERT_TRUE(run(painter, "edit.clearClipboard").ok());
+    EXPECT_FALSE(painter.picked_format.has_value());
+}
+
+}  // namespace
+}  // namespace kg::sheet
