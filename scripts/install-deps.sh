@@ -25,9 +25,12 @@ packages=(
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.
-if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+# `install-deps.sh reference` adds what the scripts that make the committed
+# reference tables run: LibreOffice Calc and its Python bridge.
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  reference) packages+=(libreoffice-calc-nogui python3-uno) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -56,6 +56,19 @@ int run_tool(std::string_view tool, int argc, char** argv) {
     }
 }
 
+Result<OptionSplit> split_option(Args args, std::string_view name) {
+    OptionSplit split;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) {
+            split.operands.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size()) return Error{"usage", std::string(name) + " needs a value"};
+        split.value = args[++i];
+    }
+    return split;
+}
+
 Result<std::string> read_input(const std::string& path) {
     std::string text;
     auto read_stream = [&](std::istream& in) -> bool {

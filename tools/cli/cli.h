@@ -3,6 +3,7 @@
 // own cmd_<name>.cpp and registers itself with KG_TOOL_COMMAND.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ Result<std::string> read_input(const std::string& path);
 
 // Reads and parses a JSON input (file or "-").
 Result<Json> read_json_input(const std::string& path);
+
+// The arguments with every "NAME VALUE" pair of one option taken out: the
+// operands in their order and the last value given (none when the option is
+// absent). An option without its value is refused.
+struct OptionSplit {
+    std::vector<std::string> operands;
+    std::optional<std::string> value;
+};
+Result<OptionSplit> split_option(Args args, std::string_view name);
 
 // Prints a JSON value on stdout, pretty with two-space indents, and returns 0.
 int print_json(const Json& value);

@@ -13,17 +13,11 @@ namespace kg::cli {
 // refused), then against the chart schema and the document; the new document
 // is printed, or the first check's message.
 int cmd_set(Args all) {
-    addin::SettingsSurface surface = addin::SettingsSurface::Ui;
-    std::vector<std::string> args;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i] != "--surface") {
-            args.push_back(all[i]);
-            continue;
-        }
-        auto named = i + 1 < all.size() ? addin::surface_from_name(all[++i]) : std::nullopt;
-        if (!named) return usage_error("--surface takes ui, mcp, template or load");
-        surface = *named;
-    }
+    auto split = split_option(all, "--surface");
+    if (!split) return usage_error(split.error().message);
+    auto surface = addin::surface_option(split->value);
+    if (!surface) return usage_error(surface.error().message);
+    const std::vector<std::string>& args = split->operands;
     if (args.size() != 3) return usage_error("set takes a document, a path and a JSON value");
     auto text = read_input(args[0]);
     if (!text) return fail(text.error());
@@ -32,7 +26,7 @@ int cmd_set(Args all) {
     auto value = parse_json(args[2]);
     if (!value) return fail({value.error().code, "value: " + value.error().message});
     const addin::DocumentWrite write{args[1], *value};
-    if (auto allowed = addin::check_writes_on_surface({write}, addin::document_chart_type(*doc), surface); !allowed)
+    if (auto allowed = addin::check_writes_on_surface({write}, addin::document_chart_type(*doc), *surface); !allowed)
         return fail(allowed.error());
     auto written = chart::check_document_value(*doc, args[1], std::move(*value));
     if (!written) return fail(written.error());

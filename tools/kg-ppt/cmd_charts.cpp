@@ -177,17 +177,11 @@ int cmd_redraw(Args args) {
 // toolbars and automation object check it); a refusal leaves the deck as it
 // was.
 int cmd_set(Args args) {
-    addin::SettingsSurface surface = addin::SettingsSurface::Ui;
-    std::vector<std::string> operands;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--surface") {
-            operands.push_back(args[i]);
-            continue;
-        }
-        auto named = i + 1 < args.size() ? addin::surface_from_name(args[++i]) : std::nullopt;
-        if (!named) return usage_error("--surface takes ui, mcp, template or load");
-        surface = *named;
-    }
+    auto split = split_option(args, "--surface");
+    if (!split) return usage_error(split.error().message);
+    auto surface = addin::surface_option(split->value);
+    if (!surface) return usage_error(surface.error().message);
+    const std::vector<std::string>& operands = split->operands;
     if (operands.size() < 3) return usage_error("set needs DECK.pptx, a chart ref and PATH=JSON edits");
     std::vector<addin::PropertyEdit> edits;
     std::vector<addin::DocumentWrite> writes;
@@ -206,7 +200,7 @@ int cmd_set(Args args) {
     auto record = addin::read_native_chart_record(app.get(), operands[1]);
     if (!record) return fail(op_failure(record.error()));
     const Json& document = (*record)["document"];
-    if (auto allowed = addin::check_writes_on_surface(writes, addin::document_chart_type(document), surface); !allowed)
+    if (auto allowed = addin::check_writes_on_surface(writes, addin::document_chart_type(document), *surface); !allowed)
         return fail(allowed.error());
     auto report = addin::set_native_chart_properties(app.get(), operands[1], edits);
     if (!report) return fail(op_failure(report.error()));

@@ -184,6 +184,12 @@ std::optional<SettingsSurface> surface_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+Result<SettingsSurface> surface_option(const std::optional<std::string>& name) {
+    if (!name) return SettingsSurface::Ui;
+    if (auto named = surface_from_name(*name)) return *named;
+    return Error{"usage", "--surface takes ui, mcp, template or load"};
+}
+
 SettingCheck check_color_value(const SettingDef& setting, std::string_view text) {
     if (ascii_lower(text) == "transparent") return SettingCheck::accepted("transparent");
     if (is_hex_color(text))

@@ -23,6 +23,8 @@ enum class ViolationKind { WrongType = 0, OutOfRange = 1, TooLong = 2, NotAllowe
 enum class SettingsSurface { Ui = 0, Mcp = 1, Template = 2, Load = 3 };
 std::string_view surface_name(SettingsSurface surface);
 std::optional<SettingsSurface> surface_from_name(std::string_view name);
+// A surface named on a command line: `ui` when none is named.
+Result<SettingsSurface> surface_option(const std::optional<std::string>& name);
 
 struct SettingCheck {
     enum class Outcome { Accepted, Adjusted, Rejected };

@@ -7,7 +7,7 @@ Paste special is not asked: the headless Calc crashes (signal 6) on every
 clipboard paste through the dispatcher (.uno:Paste, .uno:InsertContents), and
 its API has no paste special without the clipboard.
 
-Run once by hand (needs soffice and python3-uno); the table is committed and
+Run once by hand (needs `scripts/install-deps.sh reference`); the table is committed and
 the edit tests compare the engine's answers with it. Usage:
     /usr/bin/python3 make_calc_reference.py
 """
