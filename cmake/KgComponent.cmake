@@ -1,4 +1,4 @@
-# kg_component(NAME <target> [SOURCE_DIRS <subfolders...>]
+# kg_component(NAME <target> [SOURCE_DIRS <subfolders...>] [NO_TESTS]
 #              [TEST_GROUPS <groups...>] [DEPS <targets...>] [TEST_DEPS <targets...>])
 #
 # Declares a static library of the component in the current folder. Every
@@ -23,9 +23,10 @@
 # else the groups named after its SOURCE_DIRS. Configuring fails when a test
 # file in tests/ is taken by no library of the folder. Files in tests/data/ are
 # reachable through the KG_TEST_DATA_DIR macro (a const char* expression, see
-# kg_test_data_dir.h).
+# kg_test_data_dir.h). NO_TESTS: the library takes no test group; the folder's
+# tests go to one binary of all its libraries (kg_folder_tests).
 function(kg_component)
-  cmake_parse_arguments(KG "" "NAME" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(KG "NO_TESTS" "NAME" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
   if(KG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kg_component(${KG_NAME}): unknown arguments ${KG_UNPARSED_ARGUMENTS}")
   endif()
@@ -69,7 +70,7 @@ function(kg_component)
   target_include_directories(${KG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${KG_NAME} PUBLIC ${KG_DEPS})
 
-  if(KG_TESTS AND IS_DIRECTORY "${_here}/tests")
+  if(KG_TESTS AND NOT KG_NO_TESTS AND IS_DIRECTORY "${_here}/tests")
     _kg_test_groups("${_here}" _groups)
     set(_owned "")
     if(KG_TEST_GROUPS)
@@ -109,6 +110,18 @@ function(kg_component)
       cmake_language(EVAL CODE "cmake_language(DEFER CALL _kg_check_tests_claimed [[${_here}]])")
     endif()
   endif()
+endfunction()
+
+# kg_folder_tests(<binary> <targets...>): every test file of the current
+# folder's tests/ in one binary linking <targets>, for a folder whose libraries
+# are layers of one component (kg_component ... NO_TESTS): one link instead of
+# one per layer, and the tests may drive any layer.
+function(kg_folder_tests bin)
+  if(NOT KG_TESTS)
+    return()
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  _kg_test_binary(${bin} "${ARGN}" "" "${CMAKE_CURRENT_SOURCE_DIR}" ${_tests})
 endfunction()
 
 # _kg_test_groups(<folder> <out>): the test groups of <folder>/tests. Sets

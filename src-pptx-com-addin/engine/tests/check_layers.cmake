@@ -3,30 +3,54 @@
 # before it in the table, never of one listed after it, so the folders form
 # a directed graph. Every folder with sources must be listed.
 #
+# Within the layer "chart parts", a part includes another part only as the
+# README's list of part includes allows (the line after '<!-- part includes
+# -->', pairs "`part` → `part`"); a listed pair no include uses fails too, so
+# the list stays short and true. What several parts share lies in a layer
+# below them.
+#
 # Second, the JSON readers: only the folders and files of the README's JSON
 # list (the line after '<!-- json readers -->'; `folder` or `folder/file`
 # without its extension) may call the JSON helpers (json_*( of json/) or use
 # the JSON value directly (nlohmann, .is_object() and the other kind tests,
 # .items(), .get<, .get_ref<). Comments are not read.
 #   cmake -DKG_ENGINE_DIR=<engine folder> -P check_layers.cmake
-file(STRINGS "${KG_ENGINE_DIR}/README.md" _readme)
+cmake_minimum_required(VERSION 3.25)  # if(... IN_LIST ...) in script mode
+file(STRINGS "${KG_ENGINE_DIR}/README.md" _readme ENCODING UTF-8)
 set(_in_table FALSE)
 set(_in_readers FALSE)
 set(_order "")
 set(_json_readers "")
+set(_parts "")
+set(_part_includes "")
+set(_in_part_includes FALSE)
 foreach(_line IN LISTS _readme)
   if(_line MATCHES "^<!-- layer table -->")
     set(_in_table TRUE)
   elseif(_in_table AND _line MATCHES "^\\|")
-    if(_line MATCHES "^\\| *[a-z][a-z -]*\\|([^|]*)\\|")
-      string(REGEX MATCHALL "`[a-z_]+`" _names "${CMAKE_MATCH_1}")
+    if(_line MATCHES "^\\| *([a-z][a-z -]*[a-z]) *\\|([^|]*)\\|")
+      set(_layer "${CMAKE_MATCH_1}")
+      string(REGEX MATCHALL "`[a-z_]+`" _names "${CMAKE_MATCH_2}")
       foreach(_n IN LISTS _names)
         string(REPLACE "`" "" _n "${_n}")
         list(APPEND _order "${_n}")
+        if(_layer STREQUAL "chart parts")
+          list(APPEND _parts "${_n}")
+        endif()
       endforeach()
     endif()
   elseif(_in_table AND _order)
     set(_in_table FALSE)
+  endif()
+  if(_line MATCHES "^<!-- part includes -->")
+    set(_in_part_includes TRUE)
+  elseif(_in_part_includes AND _line MATCHES "`")
+    string(REGEX MATCHALL "`[a-z_]+` → `[a-z_]+`" _pairs "${_line}")
+    foreach(_p IN LISTS _pairs)
+      string(REGEX REPLACE "`([a-z_]+)` → `([a-z_]+)`" "\\1>\\2" _p "${_p}")
+      list(APPEND _part_includes "${_p}")
+    endforeach()
+    set(_in_part_includes FALSE)
   endif()
   if(_line MATCHES "^<!-- json readers -->")
     set(_in_readers TRUE)
@@ -42,6 +66,9 @@ endforeach()
 if(NOT _order)
   message(FATAL_ERROR "no layer table (a line '<!-- layer table -->' before it) in ${KG_ENGINE_DIR}/README.md")
 endif()
+if(NOT _parts)
+  message(FATAL_ERROR "no layer 'chart parts' in the layer table of ${KG_ENGINE_DIR}/README.md")
+endif()
 if(NOT _json_readers)
   message(FATAL_ERROR "no JSON reader list (a line '<!-- json readers -->' before it) in ${KG_ENGINE_DIR}/README.md")
 endif()
@@ -51,6 +78,7 @@ set(_json_read "(^|[^A-Za-z0-9_])json_[a-z_]+\\(|nlohmann|\\.(is_object|is_array
 
 set(_failures "")
 set(_json_failures "")
+set(_part_includes_used "")
 file(GLOB _entries LIST_DIRECTORIES true "${KG_ENGINE_DIR}/*")
 foreach(_entry IN LISTS _entries)
   if(NOT IS_DIRECTORY "${_entry}")
@@ -87,9 +115,22 @@ foreach(_entry IN LISTS _entries)
       list(FIND _order "${_target}" _target_rank)
       if(_target_rank LESS 0 OR _target_rank GREATER _rank)
         string(APPEND _failures "\n  ${_folder}/${_name}: ${_inc} (${_target} is above ${_folder})")
+      elseif(NOT _target STREQUAL _folder AND _folder IN_LIST _parts AND _target IN_LIST _parts)
+        if("${_folder}>${_target}" IN_LIST _part_includes)
+          list(APPEND _part_includes_used "${_folder}>${_target}")
+        else()
+          string(APPEND _failures "\n  ${_folder}/${_name}: ${_inc} (part ${_folder} includes part ${_target}, "
+                                  "not in the README's list of part includes)")
+        endif()
       endif()
     endforeach()
   endforeach()
+endforeach()
+foreach(_p IN LISTS _part_includes)
+  if(NOT _p IN_LIST _part_includes_used)
+    string(REPLACE ">" " → " _p "${_p}")
+    string(APPEND _failures "\n  part includes: ${_p} is listed but no include uses it")
+  endif()
 endforeach()
 if(_failures)
   message(FATAL_ERROR "includes against the layer table in engine/README.md:${_failures}")
