@@ -30,7 +30,7 @@ bool vertical_line_chart(const ChartModel& model) {
 }  // namespace
 
 LayoutLabelExtents::LayoutLabelExtents(const text::TextMetrics& metrics, const ChartLayout& layout)
-    : measure_{metrics, layout.value_scale}, context_(layout.context) {}
+    : measure_{metrics, layout.paddings.stack_totals}, context_(layout.context) {}
 
 double LayoutLabelExtents::value_label_extent(std::size_t category, std::size_t row, bool below) const {
     return chart::value_label_extent(measure_, category, row, below);

@@ -36,8 +36,8 @@ std::optional<ArrowAnchorMap> arrow_geometry_layout(const AnnotationContext& con
     inputs.right_padding = layout.paddings.right.total;
     inputs.obstacles = text_element_rects(build_chart_details(layout, *context.metrics));
 
-    Result<ArrowAnchorMap> map = build_arrow_anchor_map(*context.metrics, layout.value_scale.positive_totals,
-                                                        layout.value_scale.negative_totals, inputs,
+    Result<ArrowAnchorMap> map = build_arrow_anchor_map(*context.metrics, layout.paddings.stack_totals.positive,
+                                                        layout.paddings.stack_totals.negative, inputs,
                                                         switches.arrow_lanes);
     if (!map) return std::nullopt;
     return std::move(map).value();

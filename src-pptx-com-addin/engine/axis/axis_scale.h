@@ -1,5 +1,4 @@
-// The value axis record: range, tick step, axis breaks and the per-category
-// stack totals, with the mapping of a value to a pixel offset along the axis.
+// The value axis record: range, tick step and axis breaks, with the mapping of a value to a pixel offset along the axis.
 //
 // A break cuts the values start..end out of the axis and puts a gap of
 // gap_pixels in their place. With breaks the axis is a row of visible
@@ -26,12 +25,10 @@ struct AxisBreak {
 };
 
 struct AxisScale {
-    std::vector<double> positive_totals;  // per category: sum of values >= 0
-    std::vector<double> negative_totals;  // per category: sum of values < 0
-    std::vector<AxisBreak> breaks;        // sorted by start, not overlapping
-    double min = 0;                       // value at the start of the axis
-    double max = 0;                       // value at the end of the axis
-    double step = 0;                      // tick step
+    std::vector<AxisBreak> breaks;  // sorted by start, not overlapping
+    double min = 0;                 // value at the start of the axis
+    double max = 0;                 // value at the end of the axis
+    double step = 0;                // tick step
 
     // Offset in pixels from the axis start of the value v on an axis `length`
     // pixels long. 0 for every value when min >= max (a degenerate scale).

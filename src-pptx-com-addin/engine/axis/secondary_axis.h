@@ -1,6 +1,6 @@
 // The secondary value axis of combo and line charts (the axis object whose
 // `id` is "secondaryRange", when some line series is bound to it): its range
-// and tick step, without breaks or stack totals, and the width of a value
+// and tick step, without breaks, and the width of a value
 // axis' end labels that the plot edge bands reserve.
 #pragma once
 

@@ -82,9 +82,7 @@ AxisScale layout_value_axis(const ChartModel& model) {
 
 AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given, double x) {
     const AxisSamples axis_samples = primary_axis_samples(model);
-    StackTotals totals = category_stack_totals(model, axis_samples);
-    const double data_min = totals.min;
-    const double data_max = totals.max;
+    const auto [data_min, data_max] = value_data_range(axis_samples);
     const AxisOptions& axis = model.axes.primary_axis();
 
     auto link = linked_value_range(model, axis_samples);
@@ -125,8 +123,6 @@ AxisScale layout_value_axis_with_breaks(const ChartModel& model, bool step_given
     }
 
     AxisScale scale;
-    scale.positive_totals = std::move(totals.positive);
-    scale.negative_totals = std::move(totals.negative);
     scale.breaks = std::move(breaks);
     scale.min = min;
     scale.max = max;

@@ -29,7 +29,7 @@ Range sample_range(const AxisSamples& samples) {
 
 }  // namespace
 
-StackTotals category_stack_totals(const ChartModel& model, const AxisSamples& samples) {
+StackTotals category_stack_totals(const ChartModel& model) {
     const std::size_t n = model.category_count();
     StackTotals t;
     t.positive.assign(n, 0.0);
@@ -41,9 +41,6 @@ StackTotals category_stack_totals(const ChartModel& model, const AxisSamples& sa
             else t.negative[k] += values[k];
         }
     }
-    const Range r = sample_range(samples);
-    t.min = r.min;
-    t.max = r.max;
     return t;
 }
 

@@ -5,6 +5,7 @@
 // Minima and maxima skip NaN.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,11 +19,20 @@ namespace kg::chart {
 
 struct ChartModel;
 
+// The per-category stack sums of every series, computed once per layout
+// from the model and read by the total labels, the arrows and their space
+// requests (the value axis itself keeps only its range, step and breaks).
 struct StackTotals {
     std::vector<double> positive;  // per category: sum of the values >= 0
     std::vector<double> negative;  // per category: sum of the values < 0
-    double min = 0;                // lower end of the data range
-    double max = 0;                // upper end of the data range
+
+    // The sums of a category; 0 past the last category.
+    double positive_at(std::size_t category) const {
+        return category < positive.size() ? positive[category] : 0.0;
+    }
+    double negative_at(std::size_t category) const {
+        return category < negative.size() ? negative[category] : 0.0;
+    }
 };
 
 struct CustomBounds {
@@ -34,9 +44,9 @@ struct CustomBounds {
     friend bool operator==(const CustomBounds&, const CustomBounds&) = default;
 };
 
-// The per-category stack totals of every series, with the primary axis' data
-// range over its samples (model/axis_samples: the chart type chooses them).
-StackTotals category_stack_totals(const ChartModel& model, const AxisSamples& samples);
+// The per-category stack totals of every series (values past the last
+// category are not added).
+StackTotals category_stack_totals(const ChartModel& model);
 
 // (min, max) over an axis' samples: from 0 at the bottom, the top from 0 too
 // unless the samples say the top comes from the values alone; as the axis

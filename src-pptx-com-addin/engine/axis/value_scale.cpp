@@ -14,6 +14,17 @@ ValueScale ValueScale::on_plot(const AxisScale& axis, const Rect& plot, bool hor
     return s;
 }
 
+ValueScale ValueScale::between(const AxisScale& axis, double min_px, double max_px) {
+    const double span = max_px - min_px;
+    ValueScale s;
+    static_cast<AxisScale&>(s) = axis;
+    s.layout = Layout::Plot;
+    s.horizontal = !std::signbit(span);
+    s.start = min_px;
+    s.length = std::fabs(span);
+    return s;
+}
+
 ValueScale ValueScale::on_span(const AxisScale& axis, double start_px, double end_px, bool horizontal) {
     ValueScale s;
     static_cast<AxisScale&>(s) = axis;

@@ -9,6 +9,9 @@
 //   on_plot   the settled plot frame. Horizontal charts: plot.x + offset over
 //             the plot width; vertical charts: plot bottom - offset over the
 //             plot height (values grow upwards). Offsets follow the breaks.
+//   between   two canvas pixels, the range's start at the first and its end
+//             at the second, in either direction: the on_plot arithmetic
+//             with the axis length |second - first| (shaded regions).
 //   on_span   a provisional pixel span start..end (d = end - start) while the
 //             paddings are still being worked out: start + d x f, f the
 //             value's share of the range; horizontal charts with breaks
@@ -42,6 +45,8 @@ struct ValueScale : AxisScale {
 
     static ValueScale on_plot(const AxisScale& axis, const Rect& plot, bool horizontal);
     static ValueScale on_span(const AxisScale& axis, double start_px, double end_px, bool horizontal);
+    // Layout Plot; `horizontal` here says that pixels grow with the values.
+    static ValueScale between(const AxisScale& axis, double min_px, double max_px);
 
     // The canvas pixel of a value; nothing is clamped.
     double to_pixel(double v) const;

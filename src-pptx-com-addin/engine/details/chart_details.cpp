@@ -50,9 +50,11 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
 }
 
 std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
-                                              const PlotEdgeState& edges, const AxisScale& axis) {
+                                              const PlotEdgeState& edges, const AxisScale& axis,
+                                              const StackTotals& totals) {
     ChartLayout layout{context, {}, {}, {}};
     layout.paddings.value_scale = axis;
+    layout.paddings.stack_totals = totals;
     set_plot_edges(layout.paddings, edges, context.model.canvas_width, context.model.canvas_height);
     settle_value_scales(layout);
     return build_chart_details(layout, metrics);

@@ -44,9 +44,10 @@ namespace kg::chart {
 std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics);
 
 // The details laid out on a padding pass's provisional plot with that pass's
-// value axis.
+// value axis and the chart's stack sums.
 std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
-                                              const PlotEdgeState& edges, const AxisScale& axis);
+                                              const PlotEdgeState& edges, const AxisScale& axis,
+                                              const StackTotals& totals);
 
 // The hook of the plot-edge passes (`LayoutHints::detail_elements`):
 // `pass_detail_elements`.

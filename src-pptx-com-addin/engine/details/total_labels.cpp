@@ -94,7 +94,7 @@ LabelBox ordered_box(double x0, double y0, double x1, double y1) {
 void add_stacked_total_labels(DetailsBuild& build) {
     if (!build.scale_usable()) return;
     const ChartModel& model = build.model();
-    const AxisScale& scale = build.layout.value_scale;
+    const StackTotals& totals = build.layout.paddings.stack_totals;
     const TotalsFont font = totals_font(build);
     const Json format = resolve_label_number_format(build.model().number_formats, "totalLabels");
     const bool hundred = build.mode == StackingMode::HundredPercent;
@@ -103,12 +103,12 @@ void add_stacked_total_labels(DetailsBuild& build) {
     const std::vector<CategoryBand> bands =
         build.horizontal ? category_bands_px(model, plot.y, plot.y + plot.height)
                          : category_bands_px(model, plot.x, plot.x + plot.width);
-    const std::size_t count = std::min({model.category_count(), bands.size(), scale.positive_totals.size(),
-                                        scale.negative_totals.size()});
+    const std::size_t count = std::min({model.category_count(), bands.size(), totals.positive.size(),
+                                        totals.negative.size()});
 
     for (std::size_t c = 0; c < count; ++c) {
-        const double pos = scale.positive_totals[c];
-        const double neg = scale.negative_totals[c];
+        const double pos = totals.positive[c];
+        const double neg = totals.negative[c];
         if (!build.context.total_label_enabled(c) || (pos == 0 && neg == 0)) continue;
         double shown = pos + neg;
         if (hundred) {

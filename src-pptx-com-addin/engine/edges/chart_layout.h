@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/edges/annotation_shapes.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
@@ -27,6 +28,7 @@ struct PaddingPass {
 
 struct ChartPaddings {
     AxisScale value_scale;  // laid out with the final tick step
+    StackTotals stack_totals;  // the chart's stack sums per category, computed once
     std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
     EdgeBand top, bottom, left, right;
     std::vector<PaddingPass> passes;

@@ -6,9 +6,10 @@
 namespace kg::chart {
 
 SpaceRequestInput::SpaceRequestInput(const text::TextMetrics& metrics, const AxisScale& scale,
-                                     const PlotEdgeState& state)
+                                     const StackTotals& totals, const PlotEdgeState& state)
     : metrics(metrics),
       scale(scale),
+      totals(totals),
       state(state),
       span(ValueScale::on_span(scale, state.value_axis_start_px, state.value_axis_end_px,
                                metrics.context && metrics.context->model.horizontal)) {}

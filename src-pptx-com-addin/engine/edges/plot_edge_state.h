@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
@@ -55,10 +56,12 @@ const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side);
 
 // What every layout space request reads; nothing owned but `span`.
 struct SpaceRequestInput {
-    SpaceRequestInput(const text::TextMetrics& metrics, const AxisScale& scale, const PlotEdgeState& state);
+    SpaceRequestInput(const text::TextMetrics& metrics, const AxisScale& scale, const StackTotals& totals,
+                      const PlotEdgeState& state);
 
     const text::TextMetrics& metrics;  // carries the chart context
     const AxisScale& scale;            // the value axis of this pass
+    const StackTotals& totals;         // the chart's stack sums per category
     const PlotEdgeState& state;
     // The value axis of this pass over the state's value-axis span
     // (value_axis_start_px .. value_axis_end_px): where a value lies while

@@ -101,8 +101,8 @@ std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInpu
     inputs.left_padding = state.left.total;
     inputs.right_padding = state.right.total;
     inputs.obstacles = state.rectangles;
-    Result<ArrowAnchorMap> map = build_arrow_anchor_map(input.metrics, input.scale.positive_totals,
-                                                        input.scale.negative_totals, inputs, arrow_lanes_enabled());
+    Result<ArrowAnchorMap> map = build_arrow_anchor_map(input.metrics, input.totals.positive,
+                                                        input.totals.negative, inputs, arrow_lanes_enabled());
     if (!map) return std::nullopt;
     return std::move(map).value();
 }

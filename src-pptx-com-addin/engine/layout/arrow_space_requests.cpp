@@ -31,7 +31,7 @@ struct ArrowEstimate {
     TotalsMeasure measure;
 
     explicit ArrowEstimate(const SpaceRequestInput& in)
-        : input(in), context(*in.metrics.context), measure{in.metrics, in.scale} {}
+        : input(in), context(*in.metrics.context), measure{in.metrics, in.totals} {}
 
     bool waterfall() const { return context.model.stacking_mode == StackingMode::Waterfall; }
 
@@ -220,8 +220,7 @@ struct SideArrowEstimate {
                 v = negative ? std::min(sv, ev) : std::max(sv, ev);
             } else if (negative) {
                 v = est.waterfall() ? category_total_value(est.measure, l)
-                                    : (l < est.input.scale.negative_totals.size() ? est.input.scale.negative_totals[l]
-                                                                                  : 0);
+                                    : est.input.totals.negative_at(l);
             } else if (est.waterfall()) {
                 for (std::size_t s = 0; s < model.series_values.size(); ++s) v += model.value_at(s, l);
             } else {

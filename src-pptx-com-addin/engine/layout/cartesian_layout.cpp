@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/bands/docking.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_placement.h"
@@ -36,17 +35,14 @@ ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs
     // 4., 5.
     layout.params = CartesianLayoutParams{};
     if (inputs.host) build_chart_context(context, layout.params, host_or_estimate_width(inputs.host));
-    // 6., 7.
-    const AxisScale preliminary = layout_value_axis(context.model);
+    // 6.
     text::TextMetrics metrics;
     metrics.context = &context;
     metrics.oracle = inputs.recorded_widths;
     metrics.measurer = inputs.host;
-    metrics.params = &layout.params;
-    metrics.value_domain = std::pair{preliminary.max, preliminary.min};
-    // 8.
+    // 7.
     layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
-    // 9.
+    // 8.
     DirectLabelRoomSteps steps;
     steps.needed = [&] { return direct_labels_needed_space(metrics, layout.paddings, layout.plot_frame()); };
     steps.reserved = [&] {
@@ -58,7 +54,7 @@ ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs
         layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
     };
     layout.padding_runs = settle_direct_label_room(steps);
-    // 10.
+    // 9.
     settle_value_scales(layout);
     return layout;
 }
@@ -97,8 +93,6 @@ ChartLayout layout_with_estimates(ChartModel model) {
 text::TextMetrics layout_text_metrics(const ChartLayout& layout) {
     text::TextMetrics metrics;
     metrics.context = &layout.context;
-    metrics.params = &layout.params;
-    metrics.value_domain = std::pair{layout.value_scale.max, layout.value_scale.min};
     return metrics;
 }
 

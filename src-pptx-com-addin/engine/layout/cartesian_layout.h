@@ -8,14 +8,13 @@
 //    4. the spacing values (CartesianLayoutParams)
 //    5. with a host measurer: titles, legend and axis titles measured
 //       (host widths, else the built-in estimate; never recorded widths)
-//    6. the preliminary value domain, kept in the TextMetrics
-//    7. the TextMetrics: chart, recorded widths, host, params, domain
-//    8. the padding solver
-//    9. direct labels at a plot edge without value axis: while the room they
+//    6. the TextMetrics: chart, recorded widths, host
+//    7. the padding solver
+//    8. direct labels at a plot edge without value axis: while the room they
 //       need and the room reserved for them differ by more than 1 px, the
 //       needed room is written into the context and the solver runs again;
 //       at most two re-runs, so the solver runs 1 to 3 times
-//   10. the result, with a copy of the final value scale
+//    9. the result, with the settled value scales on the plot frame
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
 #include "src-pptx-com-addin/engine/geometry/edge_band.h"
 #include "src-pptx-com-addin/engine/json/json_read.h"
@@ -91,15 +92,18 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     text::TextMetrics metrics = input_metrics;
     metrics.context = &context;
     const bool vertical = !context.model.horizontal;
+    ChartPaddings out;
+    out.stack_totals = category_stack_totals(context.model);
+    const StackTotals& totals = out.stack_totals;
     auto axis_of = [&context](const PlotEdgeState& s) {
         return layout_value_axis_with_breaks(context.model, s.tick_step.has_value(), s.tick_step.value_or(0));
     };
 
     PaddingSolverSteps steps;
-    steps.pass = [&](const PlotEdgeState& s) { return compute_plot_edges(context, metrics, s, hints); };
+    steps.pass = [&](const PlotEdgeState& s) { return compute_plot_edges(context, metrics, totals, s, hints); };
     steps.test_claims = [&](const PlotEdgeState& s) {
         const AxisScale axis = axis_of(s);
-        return apply_layout_space_requests({metrics, axis, s}, hints.include_arrow_requests);
+        return apply_layout_space_requests({metrics, axis, totals, s}, hints.include_arrow_requests);
     };
     steps.level_arrows = [&](const PlotEdgeState& s) {
         const AxisScale axis = axis_of(s);
@@ -110,7 +114,6 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
 
     PaddingSolverRun run = run_padding_passes(initial_plot_edge_state(context), hints.initial_passes, steps);
 
-    ChartPaddings out;
     out.unserved_requests = unserved_space_requests(context);
     out.value_scale = axis_of(run.final_state);
     const PlotEdgeState& final_state = run.final_state;

@@ -22,9 +22,10 @@ std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements) {
 
 std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const text::TextMetrics& metrics,
                                             bool arrow_geometry, const DetailElementsBuilder& details,
-                                            const PlotEdgeState& edges, const AxisScale& axis) {
+                                            const PlotEdgeState& edges, const AxisScale& axis,
+                                            const StackTotals& totals) {
     if (!arrow_geometry || !details || !has_arrow_annotations(context.model.annotations)) return {};
-    return text_element_rects(details(context, metrics, edges, axis));
+    return text_element_rects(details(context, metrics, edges, axis, totals));
 }
 
 }  // namespace kg::chart

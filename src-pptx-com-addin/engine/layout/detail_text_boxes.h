@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 #include "src-pptx-com-addin/engine/model/annotation_options.h"
@@ -20,11 +21,12 @@ struct ChartContext;
 
 // Lays out the details of the chart `context` (texts measured with
 // `metrics`) on the provisional plot that `edges` describes (bands, value
-// span) with the value axis `axis`. The chart build supplies it; a layout
+// span) with the value axis `axis` and the stack sums `totals`. The chart build supplies it; a layout
 // without one has no detail boxes.
 using DetailElementsBuilder =
     std::function<std::vector<DrawElement>(const ChartContext& context, const text::TextMetrics& metrics,
-                                           const PlotEdgeState& edges, const AxisScale& axis)>;
+                                           const PlotEdgeState& edges, const AxisScale& axis,
+                                           const StackTotals& totals)>;
 
 // The chart has difference arrows, or else CAGR arrows: an object with at
 // least one entry under `annotations.differenceArrows` or `annotations.cagrs`.
@@ -39,6 +41,7 @@ std::vector<Rect> text_element_rects(const std::vector<DrawElement>& elements);
 // annotations, `arrow_geometry` is on and a builder is given.
 std::vector<Rect> collect_detail_text_boxes(const ChartContext& context, const text::TextMetrics& metrics,
                                             bool arrow_geometry, const DetailElementsBuilder& details,
-                                            const PlotEdgeState& edges, const AxisScale& axis);
+                                            const PlotEdgeState& edges, const AxisScale& axis,
+                                            const StackTotals& totals);
 
 }  // namespace kg::chart

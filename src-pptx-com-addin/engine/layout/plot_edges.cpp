@@ -92,7 +92,8 @@ double chart_padding_start(const EdgeBand& band, std::string_view name) {
 }  // namespace
 
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& input_metrics,
-                                   const PlotEdgeState& previous, const LayoutHints& hints) {
+                                   const StackTotals& totals, const PlotEdgeState& previous,
+                                   const LayoutHints& hints) {
     text::TextMetrics metrics = input_metrics;
     metrics.context = &context;
     const ChartModel& model = context.model;
@@ -112,7 +113,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     const Edges e0{.bottom = height - previous.bottom.total, .left = previous.left.total,
                    .right = width - previous.right.total, .top = previous.top.total};
     const BandState f0 = frame(context, metrics, axis, e0, a0, s0);
-    ClaimsMap requests = apply_layout_space_requests({metrics, axis, previous}, hints.include_arrow_requests);
+    ClaimsMap requests = apply_layout_space_requests({metrics, axis, totals, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
     ClaimsMap applied;
 
@@ -249,7 +250,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const AxisScale final_axis =
             layout_value_axis_with_breaks(model, state.tick_step.has_value(), state.tick_step.value_or(0));
         state.rectangles = collect_detail_text_boxes(context, metrics, hints.features.arrow_geometry,
-                                                     hints.detail_elements, state, final_axis);
+                                                     hints.detail_elements, state, final_axis, totals);
     }
     result.all_claims = std::move(all_claims);
     return result;

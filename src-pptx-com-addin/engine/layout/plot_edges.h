@@ -55,10 +55,11 @@ struct PlotEdgesResult {
 };
 
 // `metrics` measures text for the chart `context` (its context pointer is
-// replaced by &context). Changes only the context's layout state (the
+// replaced by &context); `totals` are the chart's stack sums. Changes only the context's layout state (the
 // settled secondary tick step); the model stays as built.
 PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetrics& metrics,
-                                   const PlotEdgeState& previous, const LayoutHints& hints);
+                                   const StackTotals& totals, const PlotEdgeState& previous,
+                                   const LayoutHints& hints);
 
 // The room level arrows at the first and last vertical line positions need
 // beyond the plot, per side, with the value axis `axis` of this pass. The

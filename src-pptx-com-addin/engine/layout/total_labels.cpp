@@ -59,15 +59,15 @@ double category_total_value(const TotalsMeasure& m, std::size_t category) {
         const std::vector<WaterfallColumn> columns = compute_waterfall_columns(context.model);
         return category < columns.size() ? columns[category].end_total : 0.0;
     }
-    const double positive = category < m.scale.positive_totals.size() ? m.scale.positive_totals[category] : 0.0;
-    const double negative = category < m.scale.negative_totals.size() ? m.scale.negative_totals[category] : 0.0;
+    const double positive = m.totals.positive_at(category);
+    const double negative = m.totals.negative_at(category);
     return positive + negative;
 }
 
 double total_label_extent(const TotalsMeasure& m, std::size_t category, bool negative_side) {
     const ChartContext& context = *m.metrics.context;
     if (!totals_visible(context) || !context.total_label_enabled(category)) return 6;
-    const std::vector<double>& sums = negative_side ? m.scale.negative_totals : m.scale.positive_totals;
+    const std::vector<double>& sums = negative_side ? m.totals.negative : m.totals.positive;
     const double sum = category < sums.size() ? sums[category] : 0.0;
     if (negative_side ? !(sum < 0) : !(sum > 0)) return 12;
     return totals_label_width(m.metrics, category_total_value(m, category)) + 3.5 + 12;

@@ -25,10 +25,10 @@ namespace kg::chart {
 struct ChartContext;
 struct WaterfallColumn;
 
-// The build's metrics (carrying the chart) and the value axis of the pass.
+// The build's metrics (carrying the chart) and the chart's stack sums.
 struct TotalsMeasure {
     const text::TextMetrics& metrics;
-    const AxisScale& scale;
+    const StackTotals& totals;
 };
 
 double total_label_extent(const TotalsMeasure& m, std::size_t category, bool negative_side);

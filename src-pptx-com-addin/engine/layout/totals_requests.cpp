@@ -66,8 +66,8 @@ void stacked_totals_top_request(const SpaceRequestInput& input, ClaimsMap& claim
     const double h = vertical_total_label_height(context);
     double g = -999;
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
-        const double p = sum_at(input.scale.positive_totals, c);
-        const double n = sum_at(input.scale.negative_totals, c);
+        const double p = sum_at(input.totals.positive, c);
+        const double n = sum_at(input.totals.negative, c);
         if (!(p > 0 && p + n >= 0)) continue;
         keep_max(g, ts - (pixel(input, p) - 3.5 - h - 1));
     }
@@ -80,8 +80,8 @@ void stacked_totals_bottom_request(const SpaceRequestInput& input, ClaimsMap& cl
     const double s = input.state.value_axis_start_px;
     double m = 0;
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
-        const double p = sum_at(input.scale.positive_totals, c);
-        const double n = sum_at(input.scale.negative_totals, c);
+        const double p = sum_at(input.totals.positive, c);
+        const double n = sum_at(input.totals.negative, c);
         if (!(n < 0 && p + n < 0)) continue;
         const double yb = pixel(input, n) + 3.5 + h + 1;
         if (yb > s) keep_max(m, yb - s);
@@ -150,8 +150,8 @@ void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap
             keep_max(gr, x + 3.5 + totals_label_width(input.metrics, t) - (canvas - rs));
             continue;
         }
-        const double p = sum_at(input.scale.positive_totals, c);
-        const double n = sum_at(input.scale.negative_totals, c);
+        const double p = sum_at(input.totals.positive, c);
+        const double n = sum_at(input.totals.negative, c);
         if (p == 0 && n == 0) continue;
         const double w = totals_label_width(input.metrics, p + n);
         if (p + n >= 0) {

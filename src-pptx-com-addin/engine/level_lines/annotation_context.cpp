@@ -112,10 +112,8 @@ double column_extreme_value(const AnnotationContext& context, std::size_t column
 }
 
 double stacked_column_total(const AnnotationContext& context, std::size_t column) {
-    const AxisScale& scale = context.layout->value_scale;
-    const double positive = column < scale.positive_totals.size() ? scale.positive_totals[column] : 0;
-    const double negative = column < scale.negative_totals.size() ? scale.negative_totals[column] : 0;
-    return positive + negative;
+    const StackTotals& totals = context.layout->paddings.stack_totals;
+    return totals.positive_at(column) + totals.negative_at(column);
 }
 
 std::optional<double> between_columns_extreme(const AnnotationContext& context, std::size_t from, std::size_t to,

@@ -77,8 +77,8 @@ Json document_layout_json(const ChartLayout& layout, std::optional<double> step)
     const AxisSamples samples = primary_axis_samples(model);
     const auto [data_min, data_max] = value_data_range(samples);
     axis["dataRange"] = {{"min", data_min}, {"max", data_max}};
-    axis["positiveTotals"] = scale.positive_totals;
-    axis["negativeTotals"] = scale.negative_totals;
+    axis["positiveTotals"] = layout.paddings.stack_totals.positive;
+    axis["negativeTotals"] = layout.paddings.stack_totals.negative;
     CustomBounds bounds = primary_custom_bounds(model, samples);
     axis["customBounds"] = {{"min", bounds.min_set ? Json(bounds.min) : Json(nullptr)},
                             {"max", bounds.max_set ? Json(bounds.max) : Json(nullptr)}};

@@ -18,11 +18,6 @@ bool region_category_type(std::string_view type) {
            type == "stackedArea" || type == "clusteredBar" || type == "stackedBar100" || type == "stackedArea100";
 }
 
-double span_sign(double span) {
-    if (std::isnan(span)) return span;
-    return std::signbit(span) ? -1.0 : 1.0;
-}
-
 CategoryBands region_category_bands(const ChartModel& model, double a, double b) {
     CategoryBands bands;
     for (const CategoryBand& band : category_bands_px(model, a, b)) bands.centres.push_back(band.start + band.width * 0.5);
@@ -75,17 +70,13 @@ void collect_region_candidates(const ChartModel& model, const std::string_view t
 double AxisPixelMapping::lo() const { return std::fmin(scale.min, scale.max); }
 double AxisPixelMapping::hi() const { return std::fmax(scale.min, scale.max); }
 
-double AxisPixelMapping::pixel_of(double value) const {
-    const double span = end_px - start_px;
-    return start_px + span_sign(span) * scale.value_to_offset(value, std::fabs(span));
-}
-
 double AxisPixelMapping::offset_to_value(double pixel) const {
     double a = lo(), b = hi();
     if (!(a < b)) return a;
-    const double span = end_px - start_px;
+    // The signed pixel span from the domain start to its end.
+    const double span = scale.horizontal ? scale.length : -scale.length;
     if (span == 0 || std::isnan(span)) return a;
-    double t = (pixel - start_px) / span;
+    double t = (pixel - scale.start) / span;
     t = std::isnan(t) ? 0 : std::clamp(t, 0.0, 1.0);
     if (scale.breaks.empty()) return a + (b - a) * t;
     const double target = std::fabs(span) * t;

@@ -9,22 +9,26 @@
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
 
 namespace kg::chart::shaded_regions {
 
-// A value scale with the pixel of its domain start and of its domain end.
+// A value scale laid between the pixel of its domain start and that of its
+// domain end (ValueScale::between), with the clamping inverse the region
+// edits need.
 struct AxisPixelMapping {
-    AxisScale scale;
-    double start_px = 0;
-    double end_px = 0;
+    AxisPixelMapping(const AxisScale& axis, double start_px, double end_px)
+        : scale(ValueScale::between(axis, start_px, end_px)) {}
+
+    ValueScale scale;
 
     double lo() const;  // the smaller of the domain ends
     double hi() const;  // the larger
-    // start_px + sign(end_px - start_px) x value_to_offset(v, |span|).
-    double pixel_of(double value) const;
+    // The pixel of a value (scale.to_pixel), not clamped.
+    double pixel_of(double value) const { return scale.to_pixel(value); }
     // The inverse of pixel_of, clamped to the domain (bisected over breaks).
     double offset_to_value(double pixel) const;
 };

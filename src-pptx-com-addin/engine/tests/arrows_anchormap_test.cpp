@@ -54,8 +54,8 @@ struct LaidOutArrowChart {
         return in;
     }
     ArrowAnchorMap map(std::vector<Rect> obstacles = {}) const {
-        Result<ArrowAnchorMap> m = build_arrow_anchor_map(metrics, layout.value_scale.positive_totals,
-                                                          layout.value_scale.negative_totals, inputs(std::move(obstacles)), false);
+        Result<ArrowAnchorMap> m = build_arrow_anchor_map(metrics, layout.paddings.stack_totals.positive,
+                                                          layout.paddings.stack_totals.negative, inputs(std::move(obstacles)), false);
         EXPECT_TRUE(m.ok());
         return m.ok() ? *m : ArrowAnchorMap{};
     }

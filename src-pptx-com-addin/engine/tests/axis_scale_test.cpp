@@ -172,6 +172,9 @@ TEST(ValueScale, InvertUndoesToPixel) {
         {"span, vertical", ValueScale::on_span(scale_of_range(0, 100, 10, one_break), 500, 90, false), {0, 50, 100, -5}},
         {"span, horizontal broken", ValueScale::on_span(scale_of_range(0, 100, 10, one_break), 0, 410, true),
          {0, 30, 61, 100, 130}},
+        {"between, upwards broken", ValueScale::between(scale_of_range(0, 100, 10, one_break), 450, 40),
+         {0, 39, 61, 100, -20}},
+        {"between, rightwards", ValueScale::between(scale_of_range(-40, 60, 20), 100, 700), {-40, 0, 60, 75}},
     };
     for (const InvertCase& c : cases) {
         for (double v : c.values) {
@@ -195,6 +198,17 @@ TEST(ValueScale, PixelsOnThePlotAndAcrossBreaks) {
     std::vector<double> ticks;
     for (const TickPixel& t : across.ticks()) ticks.push_back(t.value);
     EXPECT_EQ(ticks, (std::vector<double>{0, 10, 20, 30, 70, 80, 90, 100}));
+}
+
+// Between two pixels in either direction: the range's start at the first.
+TEST(ValueScale, BetweenTwoPixels) {
+    const ValueScale up = ValueScale::between(scale_of_range(0, 100, 20), 450, 50);
+    EXPECT_EQ(up.to_pixel(0), 450);
+    EXPECT_EQ(up.to_pixel(25), 350);
+    EXPECT_EQ(up.to_pixel(100), 50);
+    const ValueScale right = ValueScale::between(scale_of_range(0, 10, 2), 100, 700);
+    EXPECT_EQ(right.to_pixel(5), 400);
+    EXPECT_EQ(right.invert(160), 1);
 }
 
 // While the paddings are worked out: horizontal charts follow the breaks,

@@ -38,7 +38,6 @@ TEST(SecondaryAxis, StepAndRangeFromTheLineValues) {
     EXPECT_EQ(s->min, 0);
     EXPECT_EQ(s->max, 48);
     EXPECT_TRUE(s->breaks.empty());
-    EXPECT_TRUE(s->positive_totals.empty());
 }
 
 TEST(SecondaryAxis, AllNegativeLineStillReachesZero) {

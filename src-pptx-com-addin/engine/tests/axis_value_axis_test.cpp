@@ -25,8 +25,6 @@ TEST(ValueAxis, StackedTotalsRoundedOutToTheStep) {
     EXPECT_EQ(s.min, -20);
     EXPECT_EQ(s.max, 40);
     EXPECT_EQ(s.step, 10);
-    EXPECT_EQ(s.positive_totals, (Values{37}));
-    EXPECT_EQ(s.negative_totals, (Values{-12}));
 }
 
 TEST(ValueAxis, CustomMinimumSnapsDownToTheStep) {

@@ -17,7 +17,7 @@ using test::model_of;
 using Values = std::vector<double>;
 using Range = std::pair<double, double>;
 
-StackTotals totals_of(const ChartModel& m) { return category_stack_totals(m, primary_axis_samples(m)); }
+StackTotals totals_of(const ChartModel& m) { return category_stack_totals(m); }
 Range data_range_of(const ChartModel& m) { return value_data_range(primary_axis_samples(m)); }
 CustomBounds bounds_of(const ChartModel& m) { return primary_custom_bounds(m, primary_axis_samples(m)); }
 
@@ -26,8 +26,7 @@ TEST(StackTotals, PositiveAndNegativeSumsPerCategory) {
     StackTotals t = totals_of(model_of(chart_doc("stackedBar", rows)));
     EXPECT_EQ(t.positive, (Values{7, 0, 5}));
     EXPECT_EQ(t.negative, (Values{0, -3, 0}));
-    EXPECT_EQ(t.min, -3);
-    EXPECT_EQ(t.max, 7);
+    EXPECT_EQ(data_range_of(model_of(chart_doc("stackedBar", rows))), (Range{-3, 7}));
     EXPECT_EQ(data_range_of(model_of(chart_doc("stackedBar", Json::array({Json::array({"A", 3}), Json::array({"B", 4})})))),
               (Range{0, 7}));
 }
@@ -64,7 +63,7 @@ TEST(StackTotals, ValuesBeyondTheCategoriesAreNotAdded) {
     doc["seriesData"][0] = Json::array({"", "a", "b"});
     StackTotals t = totals_of(model_of(doc));
     EXPECT_EQ(t.positive, (Values{1, 2}));
-    EXPECT_EQ(t.max, 2);
+    EXPECT_EQ(data_range_of(model_of(doc)).second, 2);
 }
 
 TEST(StackTotals, ComboStacksBarsAndTakesLinePoints) {

@@ -172,7 +172,7 @@ TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
     AxisScale axis;
     axis.max = 10;
     axis.step = 10;
-    const std::vector<DrawElement> elements = detail_elements_builder()(context, metrics, edges, axis);
+    const std::vector<DrawElement> elements = detail_elements_builder()(context, metrics, edges, axis, StackTotals{});
     const DrawElement& line = *element_by_id(elements, "gridline-left-1");
     EXPECT_DOUBLE_EQ(line.x, 37.5);
     EXPECT_DOUBLE_EQ(line.y, 22.5);

@@ -42,9 +42,8 @@ inline ChartLayout details_layout(const Json& document, double min, double max, 
     scale.min = min;
     scale.max = max;
     scale.step = step;
-    scale.positive_totals = std::move(positive);
-    scale.negative_totals = std::move(negative);
     layout.paddings.value_scale = scale;
+    layout.paddings.stack_totals = StackTotals{std::move(positive), std::move(negative)};
     layout.paddings.plot_left = plot.x;
     layout.paddings.plot_top = plot.y;
     layout.paddings.plot_width = plot.width;

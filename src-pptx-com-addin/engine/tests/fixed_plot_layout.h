@@ -38,17 +38,16 @@ inline void fix_plot_layout(ChartLayout& layout, double min, double max, double 
     settle_value_scales(layout);
 }
 
-// The stack totals of the chart's own values, per category, into both scales.
+// The stack totals of the chart's own values, per category.
 inline void stack_totals_from_model(ChartLayout& layout) {
     const ChartModel& model = layout.context.model;
     for (std::size_t c = 0; c < model.category_count(); ++c) {
         double positive = 0, negative = 0;
         for (std::size_t s = 0; s < model.series_count(); ++s)
             (model.value_at(s, c) >= 0 ? positive : negative) += model.value_at(s, c);
-        layout.value_scale.positive_totals.push_back(positive);
-        layout.value_scale.negative_totals.push_back(negative);
+        layout.paddings.stack_totals.positive.push_back(positive);
+        layout.paddings.stack_totals.negative.push_back(negative);
     }
-    layout.paddings.value_scale = layout.value_scale;
 }
 
 // A layout and the metrics that borrow its context, kept together.

@@ -71,7 +71,7 @@ TEST(LayoutAnnotationRoom, DetailBoxesAreLaidOutOnlyForArrowChartsWithGeometryOn
     int calls = 0;
     LayoutHints hints;
     hints.detail_elements = [&calls](const ChartContext&, const text::TextMetrics&, const PlotEdgeState& edges,
-                                     const AxisScale&) {
+                                     const AxisScale&, const StackTotals&) {
         ++calls;
         EXPECT_TRUE(edges.edges_known);
         DrawElement label;

@@ -41,16 +41,17 @@ ClaimsMap run_arrow_request(SpaceRequestFunction request, const Json& document) 
     const text::TextMetrics metrics{&context, nullptr, nullptr};
     AxisScale scale;
     scale.max = 100;
+    StackTotals sums;
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
         double positive = 0, negative = 0;
         for (std::size_t s = 0; s < context.model.series_values.size(); ++s)
             (context.model.value_at(s, c) >= 0 ? positive : negative) += context.model.value_at(s, c);
-        scale.positive_totals.push_back(positive);
-        scale.negative_totals.push_back(negative);
+        sums.positive.push_back(positive);
+        sums.negative.push_back(negative);
     }
     const PlotEdgeState state = arrow_pass();
     ClaimsMap claims;
-    request({metrics, scale, state}, claims);
+    request({metrics, scale, sums, state}, claims);
     return claims;
 }
 
@@ -169,12 +170,13 @@ ClaimsMap run_side_request(const Json& document) {
     AxisScale scale;
     scale.min = -100;
     scale.max = 100;
+    StackTotals sums;
     for (std::size_t c = 0; c < context.model.category_count(); ++c) {
         double positive = 0, negative = 0;
         for (std::size_t s = 0; s < context.model.series_values.size(); ++s)
             (context.model.value_at(s, c) >= 0 ? positive : negative) += context.model.value_at(s, c);
-        scale.positive_totals.push_back(positive);
-        scale.negative_totals.push_back(negative);
+        sums.positive.push_back(positive);
+        sums.negative.push_back(negative);
     }
     PlotEdgeState state;
     state.left.total = 20;
@@ -183,7 +185,7 @@ ClaimsMap run_side_request(const Json& document) {
     state.value_axis_start_px = 0;
     state.value_axis_end_px = 600;
     ClaimsMap claims;
-    arrow_side_request({metrics, scale, state}, claims);
+    arrow_side_request({metrics, scale, sums, state}, claims);
     return claims;
 }
 
@@ -292,16 +294,15 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         const text::TextMetrics metrics{&context, nullptr, nullptr};
         AxisScale scale;
         scale.max = 100;
-        scale.positive_totals = {90, 100};
-        scale.negative_totals = {0, 0};
+        const StackTotals sums{{90, 100}, {0, 0}};
         PlotEdgeState state = arrow_pass();  // value axis y 400 (0) up to y 100 (100)
         state.top.total = 100;
         state.bottom.total = 50;
         state.left.total = 50;
         state.right.total = 50;
         ClaimsMap claims;
-        difference_arrow_top_request({metrics, scale, state}, claims);
-        difference_arrow_bottom_request({metrics, scale, state}, claims);
+        difference_arrow_top_request({metrics, scale, sums, state}, claims);
+        difference_arrow_bottom_request({metrics, scale, sums, state}, claims);
         EXPECT_GT(arrow_claim(claims, Side::Top, "difference-arrows-top-padding").value_or(0), 0);
         EXPECT_FALSE(arrow_claim(claims, Side::Bottom, "difference-arrows-bottom-padding"));
     }
@@ -313,15 +314,14 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         AxisScale scale;
         scale.min = -100;
         scale.max = 100;
-        scale.positive_totals = {90, 100};
-        scale.negative_totals = {0, 0};
+        const StackTotals sums{{90, 100}, {0, 0}};
         PlotEdgeState state;  // value v at canvas x 320 + 3 v, the plot from x 20 to 620
         state.left.total = 20;
         state.right.total = 30;
         state.value_axis_start_px = 0;
         state.value_axis_end_px = 600;
         ClaimsMap claims;
-        arrow_side_request({metrics, scale, state}, claims);
+        arrow_side_request({metrics, scale, sums, state}, claims);
         EXPECT_GT(arrow_claim(claims, Side::Right, "h-arrows-right").value_or(0), 0);
         EXPECT_FALSE(arrow_claim(claims, Side::Left, "h-arrows-left"));
     }

@@ -42,7 +42,7 @@ TEST(LayoutDetailTextBoxes, OnlyDrawnDataLabelsWithTextCount) {
 TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
     int calls = 0;
     const DetailElementsBuilder details = [&calls](const ChartContext&, const text::TextMetrics&,
-                                                   const PlotEdgeState&, const AxisScale&) {
+                                                   const PlotEdgeState&, const AxisScale&, const StackTotals&) {
         ++calls;
         return std::vector<DrawElement>{text_element(ElementKind::DataLabel, "5")};
     };
@@ -73,7 +73,7 @@ TEST(LayoutDetailTextBoxes, DetailsAreLaidOutOnlyForArrowCharts) {
         calls = 0;
         const text::TextMetrics metrics{c.context, nullptr, nullptr};
         const std::vector<Rect> boxes = collect_detail_text_boxes(
-            *c.context, metrics, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis);
+            *c.context, metrics, c.geometry, c.with_builder ? details : DetailElementsBuilder{}, edges, axis, StackTotals{});
         EXPECT_EQ(boxes.size(), c.boxes) << c.context->model.chart_type << " geometry " << c.geometry;
         EXPECT_EQ(calls, c.boxes > 0 ? 1 : 0) << c.context->model.chart_type;
     }

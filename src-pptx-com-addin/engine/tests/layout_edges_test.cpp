@@ -46,12 +46,12 @@ TEST(LayoutContinuousAxisEdgeLabels, ClaimsOnlyWhatTheOuterPartsDoNotGive) {
 
     EdgePass roomy(60, 60);
     ClaimsMap none;
-    continuous_axis_edge_labels_request({m, roomy.scale, roomy.state}, none);
+    continuous_axis_edge_labels_request({m, roomy.scale, StackTotals{}, roomy.state}, none);
     EXPECT_TRUE(none.empty());  // half widths + 2 fit in the 60 px outside
 
     EdgePass tight(0, 0);
     ClaimsMap claims;
-    continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
+    continuous_axis_edge_labels_request({m, tight.scale, StackTotals{}, tight.state}, claims);
     // At 39.99 px "0" measures 22.23444 and "100" 66.70332: half of each
     // plus 2, to whole pixels.
     EXPECT_EQ(claims.at(Side::Left)[0], (SpaceClaim{"continuous-edge-label-left", 13}));
@@ -70,7 +70,7 @@ TEST(LayoutContinuousAxisEdgeLabels, HiddenOrUnidentifiedAxesAndVerticalChartsCl
         const text::TextMetrics m = metrics_of(context);
         EdgePass tight(0, 0);
         ClaimsMap claims;
-        continuous_axis_edge_labels_request({m, tight.scale, tight.state}, claims);
+        continuous_axis_edge_labels_request({m, tight.scale, StackTotals{}, tight.state}, claims);
         EXPECT_TRUE(claims.empty()) << options.dump();
     }
 }
@@ -137,7 +137,7 @@ TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
     ChartContext context = layout_context("stackedBar", kRowsEdges, {{"annotations", {{"totals", {{"visible", true}}}}}});
     const text::TextMetrics m = metrics_of(context);
     const PlotEdgeState initial = initial_plot_edge_state(context);
-    const PlotEdgesResult r = compute_plot_edges(context, m, initial, {});
+    const PlotEdgesResult r = compute_plot_edges(context, m, category_stack_totals(context.model), initial, {});
     EXPECT_TRUE(r.state.edges_known);
     EXPECT_TRUE(r.state.tick_step.has_value());
     EXPECT_EQ(r.state.value_axis_start_px, 450 - r.state.bottom.total);
@@ -150,7 +150,7 @@ TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
 
 TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {
     ChartContext context = layout_context("clusteredBar", kRowsEdges, {{"orientation", "horizontal"}});
-    const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), initial_plot_edge_state(context), {});
+    const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), StackTotals{}, initial_plot_edge_state(context), {});
     EXPECT_EQ(r.state.value_axis_start_px, 0);
     EXPECT_EQ(r.state.value_axis_end_px, 800 - r.state.left.total - r.state.right.total);
 }

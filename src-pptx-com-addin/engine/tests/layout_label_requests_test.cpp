@@ -30,7 +30,7 @@ ClaimsMap run_label_request(SpaceRequestFunction request, const Json& document, 
     AxisScale scale;
     scale.max = domain_end;
     ClaimsMap claims;
-    request({metrics, scale, state}, claims);
+    request({metrics, scale, StackTotals{}, state}, claims);
     return claims;
 }
 

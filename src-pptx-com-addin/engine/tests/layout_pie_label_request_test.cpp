@@ -43,7 +43,7 @@ ClaimsMap run_pie_request(const ChartContext& context, const PlotEdgeState& stat
     const text::TextMetrics metrics = metrics_of(context);
     const AxisScale scale;
     ClaimsMap claims;
-    pie_series_labels_request({metrics, scale, state}, claims);
+    pie_series_labels_request({metrics, scale, StackTotals{}, state}, claims);
     return claims;
 }
 
@@ -177,7 +177,7 @@ TEST(PieLabelRequest, TheTableRunsItForPiesAndDonuts) {
             {{"seriesLabels", {{"visible", true}, {"overrides", {{"0", {{"angle", 0}}}}}}}});
         const text::TextMetrics metrics = metrics_of(context);
         const AxisScale scale;
-        EXPECT_EQ(pie_claim_on(apply_layout_space_requests({metrics, scale, state}, true), Side::Top), 12) << type;
+        EXPECT_EQ(pie_claim_on(apply_layout_space_requests({metrics, scale, StackTotals{}, state}, true), Side::Top), 12) << type;
     }
 }
 

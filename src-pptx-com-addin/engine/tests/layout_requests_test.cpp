@@ -118,13 +118,13 @@ TEST(LayoutSpaceRequestRunner, RunsRowsInOrderAndSkipsArrowRowsOnRequest) {
         {"forty", yes, claim_40},   {"not applying", no, claim_arrow}, {"twenty-five", yes, claim_25},
         {"zero", yes, claim_zero}, {"an arrow row", yes, claim_arrow}, {"no request", yes, nullptr},
     };
-    const ClaimsMap with = apply_space_request_table(table, {metrics, scale, state}, true);
+    const ClaimsMap with = apply_space_request_table(table, {metrics, scale, StackTotals{}, state}, true);
     ASSERT_EQ(with.at(Side::Top).size(), 2u);
     EXPECT_EQ(with.at(Side::Top)[0], (SpaceClaim{"first", 40}));
     EXPECT_EQ(with.at(Side::Top)[1], (SpaceClaim{"second", 25}));
     EXPECT_FALSE(with.contains(Side::Left));
     EXPECT_TRUE(with.contains(Side::Right));
-    const ClaimsMap without = apply_space_request_table(table, {metrics, scale, state}, false);
+    const ClaimsMap without = apply_space_request_table(table, {metrics, scale, StackTotals{}, state}, false);
     EXPECT_FALSE(without.contains(Side::Right));
     EXPECT_EQ(largest_claim(without, Side::Top), 40);
 }

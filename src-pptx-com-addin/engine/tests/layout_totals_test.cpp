@@ -35,29 +35,27 @@ TEST(LayoutTotalLabelReserve, FontSizeOrTheTenPointDefault) {
 
 TEST(LayoutTotalLabelExtent, HiddenLabelsNoBarAndNetTotals) {
     const ChartContext no_visible = layout_context("stackedBar", kOneSeries, totals(Json::object()));
-    AxisScale scale;
-    scale.positive_totals = {30, 0, 10};
-    scale.negative_totals = {-10, -4, 0};
+    const StackTotals sums{{30, 0, 10}, {-10, -4, 0}};
     const text::TextMetrics m0 = metrics_of(no_visible);
-    EXPECT_EQ(total_label_extent({m0, scale}, 0, false), 6);
-    EXPECT_EQ(value_label_extent({m0, scale}, 0, 0, false), -6);
+    EXPECT_EQ(total_label_extent({m0, sums}, 0, false), 6);
+    EXPECT_EQ(value_label_extent({m0, sums}, 0, 0, false), -6);
 
     const ChartContext visible = layout_context("stackedBar", kOneSeries, totals({{"visible", true}}));
     const text::TextMetrics m = metrics_of(visible);
-    EXPECT_EQ(total_label_extent({m, scale}, 2, true), 12);  // negative sum 0
-    EXPECT_EQ(category_total_value({m, scale}, 0), 20);      // 30 + -10
-    EXPECT_DOUBLE_EQ(total_label_extent({m, scale}, 0, true), 30.32296);  // "20" is 14.82296 px, + 3.5 + 12
-    EXPECT_EQ(value_label_extent({m, scale}, 0, 0, false), -27.331);  // vertical: fixed reserve
+    EXPECT_EQ(total_label_extent({m, sums}, 2, true), 12);  // negative sum 0
+    EXPECT_EQ(category_total_value({m, sums}, 0), 20);      // 30 + -10
+    EXPECT_DOUBLE_EQ(total_label_extent({m, sums}, 0, true), 30.32296);  // "20" is 14.82296 px, + 3.5 + 12
+    EXPECT_EQ(value_label_extent({m, sums}, 0, 0, false), -27.331);  // vertical: fixed reserve
 }
 
 TEST(LayoutValueLabelExtent, HorizontalBarsMeasureTheirValue) {
     const ChartContext context = layout_context("clusteredBar", kOneSeries,
                                                 {{"orientation", "horizontal"}, {"annotations", {{"totals", {{"visible", true}}}}}});
     const text::TextMetrics m = metrics_of(context);
-    const AxisScale scale;
-    EXPECT_EQ(value_label_extent({m, scale}, 1, 0, false), -12);  // the value -4 is on the negative side
-    EXPECT_DOUBLE_EQ(value_label_extent({m, scale}, 1, 0, true), 27.35037);  // "-4" is 11.85037 px, + 15.5
-    EXPECT_EQ(value_label_extent({m, scale}, 1, 7, true), 12);  // series out of range: value 0
+    const StackTotals sums;
+    EXPECT_EQ(value_label_extent({m, sums}, 1, 0, false), -12);  // the value -4 is on the negative side
+    EXPECT_DOUBLE_EQ(value_label_extent({m, sums}, 1, 0, true), 27.35037);  // "-4" is 11.85037 px, + 15.5
+    EXPECT_EQ(value_label_extent({m, sums}, 1, 7, true), 12);  // series out of range: value 0
 }
 
 TEST(LayoutSolveSidePaddings, Cases) {
@@ -88,12 +86,12 @@ TEST(LayoutVerticalTotalLabelHeight, RoundsHalfUp) {
 // 0..100) up to y 50.
 struct VerticalPass {
     AxisScale scale;
+    StackTotals sums;
     PlotEdgeState state;
-    VerticalPass(std::vector<double> positive, std::vector<double> negative, double top_start, double top_size) {
+    VerticalPass(std::vector<double> positive, std::vector<double> negative, double top_start, double top_size)
+        : sums{std::move(positive), std::move(negative)} {
         scale.min = 0;
         scale.max = 100;
-        scale.positive_totals = std::move(positive);
-        scale.negative_totals = std::move(negative);
         state.value_axis_start_px = 350;
         state.value_axis_end_px = 50;
         state.top = padding_with("topChartPadding", top_start, top_size);
@@ -107,13 +105,13 @@ TEST(LayoutStackedTotalsTop, ClaimsWhatTheHighestLabelStillNeeds) {
     // 30.5, 9.5 px above the part's start at 40.
     VerticalPass pass({100, 50, 0}, {0, 0, 0}, 40, 10);
     ClaimsMap claims;
-    stacked_totals_top_request({m, pass.scale, pass.state}, claims);
+    stacked_totals_top_request({m, pass.scale, pass.sums, pass.state}, claims);
     EXPECT_EQ(claims.at(Side::Top)[0], (SpaceClaim{"stacked-bar-totals-top-padding", 20}));
 
     // Room to spare with no current size: nothing.
     VerticalPass low({10, 10, 10}, {0, 0, 0}, 40, 0);
     ClaimsMap none;
-    stacked_totals_top_request({m, low.scale, low.state}, none);
+    stacked_totals_top_request({m, low.scale, low.sums, low.state}, none);
     EXPECT_TRUE(none.empty());
 }
 
@@ -123,7 +121,7 @@ TEST(LayoutStackedTotalsBottom, NetNegativeStacksOnly) {
     VerticalPass pass({5, 0, 0}, {-8, 0, 0}, 0, 0);
     pass.scale.min = -10;  // value 0 at y 350 - 300 x 10 / 110
     ClaimsMap claims;
-    stacked_totals_bottom_request({m, pass.scale, pass.state}, claims);
+    stacked_totals_bottom_request({m, pass.scale, pass.sums, pass.state}, claims);
     const double y_n = 350 - 300.0 * 2 / 110;  // the value -8
     ASSERT_TRUE(claims.contains(Side::Bottom));
     EXPECT_DOUBLE_EQ(claims.at(Side::Bottom)[0].amount, y_n + 3.5 + 15 + 1 - 350);
@@ -137,7 +135,7 @@ TEST(LayoutHundredPercentTotalsTop, FontSizePlusSixRegardlessOfData) {
     for (auto [context, expected] : {std::pair{&sized, 18.0}, std::pair{&plain, 6.0}, std::pair{&hidden, 0.0}}) {
         const text::TextMetrics m = metrics_of(*context);
         ClaimsMap claims;
-        hundred_percent_totals_top_request({m, pass.scale, pass.state}, claims);
+        hundred_percent_totals_top_request({m, pass.scale, pass.sums, pass.state}, claims);
         EXPECT_EQ(largest_claim(claims, Side::Top), expected);
     }
 }
@@ -149,8 +147,8 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     VerticalPass pass({}, {}, 20, 400);  // a huge current size
     pass.state.bottom = padding_with("bottomChartPadding", 20, 400);
     ClaimsMap claims;
-    waterfall_totals_top_request({m, pass.scale, pass.state}, claims);
-    waterfall_totals_bottom_request({m, pass.scale, pass.state}, claims);
+    waterfall_totals_top_request({m, pass.scale, pass.sums, pass.state}, claims);
+    waterfall_totals_bottom_request({m, pass.scale, pass.sums, pass.state}, claims);
     EXPECT_EQ(claims.at(Side::Top)[0].amount, 100);
     EXPECT_EQ(claims.at(Side::Bottom)[0].amount, 100);
 
@@ -159,7 +157,7 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     const ChartContext uncapped = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
     const text::TextMetrics m2 = metrics_of(uncapped);
     ClaimsMap none;
-    waterfall_totals_top_request({m2, pass.scale, pass.state}, none);
+    waterfall_totals_top_request({m2, pass.scale, pass.sums, pass.state}, none);
     EXPECT_TRUE(none.empty());
 }
 
@@ -194,7 +192,7 @@ TEST(LayoutHorizontalClusteredTotals, AllZeroValuesClaimNothing) {
     PlotEdgeState state;
     state.value_axis_end_px = 600;
     ClaimsMap claims;
-    horizontal_clustered_totals_request({m, scale, state}, claims);
+    horizontal_clustered_totals_request({m, scale, StackTotals{}, state}, claims);
     EXPECT_TRUE(claims.empty());
 }
 
@@ -205,14 +203,13 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     AxisScale scale;
     scale.min = -100;
     scale.max = 100;
-    scale.positive_totals = {100, 0, 5};
-    scale.negative_totals = {0, -100, 0};
+    const StackTotals sums{{100, 0, 5}, {0, -100, 0}};
     PlotEdgeState state;
     state.value_axis_end_px = 600;
     state.left = padding_with("leftChartPadding", 100, 0);
     state.right = padding_with("rightChartPadding", 100, 0);
     ClaimsMap claims;
-    horizontal_stacked_totals_request({m, scale, state}, claims);
+    horizontal_stacked_totals_request({m, scale, sums, state}, claims);
     // The label of 100 ends at 100 + 600 + 3.5 + w, past the right limit 700.
     // "100" and "-100" measure 22.23444 and 26.67333 px; 3.5 before each.
     EXPECT_EQ(claims.at(Side::Right)[0], (SpaceClaim{"h-stacked-total-right", 26}));

@@ -28,8 +28,8 @@ std::unique_ptr<CagrChart> cagr_chart(Json totals, Json cagrs, Json extra = Json
     test::fix_plot_layout(layout, 0, 200, 50);
     for (const Json& v : totals) {
         const double value = v.is_number() ? v.get<double>() : 0;
-        layout.value_scale.positive_totals.push_back(value >= 0 ? value : 0);
-        layout.value_scale.negative_totals.push_back(value < 0 ? value : 0);
+        layout.paddings.stack_totals.positive.push_back(value >= 0 ? value : 0);
+        layout.paddings.stack_totals.negative.push_back(value < 0 ? value : 0);
     }
     layout.paddings.value_scale = layout.value_scale;
     chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};

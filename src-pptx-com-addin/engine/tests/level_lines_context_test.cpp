@@ -53,8 +53,8 @@ ChartLayout hand_layout(const Json& doc) {
             const double v = model.value_at(s, c);
             (v >= 0 ? positive : negative) += v;
         }
-        scale.positive_totals.push_back(positive);
-        scale.negative_totals.push_back(negative);
+        layout.paddings.stack_totals.positive.push_back(positive);
+        layout.paddings.stack_totals.negative.push_back(negative);
     }
     settle_value_scales(layout);
     return layout;
@@ -83,7 +83,7 @@ public:
 class LayoutLabelExtents : public AnnotationLabelExtents {
 public:
     LayoutLabelExtents(const text::TextMetrics& metrics, const ChartLayout& layout)
-        : measure_{metrics, layout.value_scale}, context_(layout.context) {}
+        : measure_{metrics, layout.paddings.stack_totals}, context_(layout.context) {}
     double value_label_extent(std::size_t category, std::size_t row, bool below) const override {
         return chart::value_label_extent(measure_, category, row, below);
     }

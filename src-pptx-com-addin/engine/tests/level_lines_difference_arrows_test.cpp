@@ -26,8 +26,8 @@ std::unique_ptr<DifferenceChart> difference_chart(Json totals, Json arrows, doub
     ChartLayout& layout = chart->layout;
     test::fix_plot_layout(layout, min, min + 200, 50, false);
     for (const Json& v : totals) {
-        layout.value_scale.positive_totals.push_back(std::fmax(v.get<double>(), 0));
-        layout.value_scale.negative_totals.push_back(std::fmin(v.get<double>(), 0));
+        layout.paddings.stack_totals.positive.push_back(std::fmax(v.get<double>(), 0));
+        layout.paddings.stack_totals.negative.push_back(std::fmin(v.get<double>(), 0));
     }
     layout.paddings.value_scale = layout.value_scale;
     chart->metrics = text::TextMetrics{&layout.context, nullptr, nullptr};

@@ -51,7 +51,7 @@ TEST(ScatterXScaleForStep, DomainEndsOnMultiplesOfTheStep) {
         const AxisScale scale = scatter_x_scale_for_step(context, c.step);
         EXPECT_EQ(scale.min, c.min) << c.name;
         EXPECT_EQ(scale.max, c.max) << c.name;
-        EXPECT_TRUE(scale.breaks.empty() && scale.positive_totals.empty()) << c.name;
+        EXPECT_TRUE(scale.breaks.empty()) << c.name;
     }
     // Data just below 0 end the axis at 0, not at -0 (which labels would write "-0").
     const ChartContext near_zero = scatter_context(Json::parse(R"([["p", -31, 1], ["q", -1, 2]])"));
@@ -143,12 +143,12 @@ TEST(ScatterNiceScale, RoundsTheDomainOutwards) {
     };
     for (const Case& c : cases) {
         AxisScale s = scale_of(c.min, c.max, 2.5);
-        s.positive_totals = {1};
+        s.breaks = {AxisBreak{1, 2, 4}};
         const AxisScale nice = nice_axis_scale(s);
         EXPECT_EQ(nice.min, c.nice_min) << c.min << " " << c.max;
         EXPECT_EQ(nice.max, c.nice_max) << c.min << " " << c.max;
         EXPECT_EQ(nice.step, 2.5);  // only the domain changes
-        EXPECT_EQ(nice.positive_totals, s.positive_totals);
+        EXPECT_EQ(nice.breaks, s.breaks);
     }
 }
 

@@ -101,9 +101,9 @@ TEST(ScatterAxisDomain, TheValueAxisRangeReadsTheVerticalDomain) {
                                                                       {"labels", {{"customMin", 9.8}}}}}}}});
     const double low = 10 - 8 * 20.0 / 344;
     const double high = 30 + 8 * 20.0 / 344;
-    const StackTotals totals = category_stack_totals(context.model, primary_axis_samples(context.model));
-    EXPECT_EQ(totals.min, 0);  // widened down to 0
-    EXPECT_DOUBLE_EQ(totals.max, high);
+    const auto [data_min, data_max] = value_data_range(primary_axis_samples(context.model));
+    EXPECT_EQ(data_min, 0);  // widened down to 0
+    EXPECT_DOUBLE_EQ(data_max, high);
     // customMin 9.8 lies below every y but would cut into the lowest circle.
     ASSERT_GT(9.8, low);
     EXPECT_FALSE(primary_custom_bounds(context.model, primary_axis_samples(context.model)).min_set);

@@ -121,7 +121,7 @@ TEST(ScatterEdgeLabelClaims, TheSpaceRequestClaimsForScatterCharts) {
     const text::TextMetrics m = metrics_of(context);
     const PlotEdgeState state = initial_plot_edge_state(context);
     ClaimsMap claims;
-    continuous_axis_edge_labels_request({m, AxisScale{}, state}, claims);
+    continuous_axis_edge_labels_request({m, AxisScale{}, StackTotals{}, state}, claims);
     EXPECT_TRUE(claim_on(claims, Side::Right, "continuous-edge-label-right"));
     // Half of "0" fits in the 30 px the left side has outside its chart padding.
     EXPECT_FALSE(claim_on(claims, Side::Left, "continuous-edge-label-left"));
@@ -129,7 +129,7 @@ TEST(ScatterEdgeLabelClaims, TheSpaceRequestClaimsForScatterCharts) {
     // The same pass's plot edges take the claims into the side bands and
     // record the x scale.
     ChartContext pass_context = context;
-    const PlotEdgesResult pass = compute_plot_edges(pass_context, m, state, LayoutHints{});
+    const PlotEdgesResult pass = compute_plot_edges(pass_context, m, StackTotals{}, state, LayoutHints{});
     EXPECT_TRUE(claim_on(pass.state.applied_claims, Side::Right, "continuous-edge-label-right"));
     ASSERT_TRUE(pass.state.scatter_scale);
     EXPECT_EQ(pass.state.scatter_scale->min, 0);

@@ -43,7 +43,7 @@ std::vector<std::string> break_ids(const std::vector<DrawElement>& elements) {
 Json breaks_option(Json breaks) { return {{"axes", {{"left", {{"breaks", std::move(breaks)}}}}}}; }
 
 TEST(SeriesAxisBreaks, MarksOverCutColumnsAndOnTheAxis) {
-    EXPECT_TRUE(marks_of(Json::object(), true, AxisScale{{}, {}, {}, 0, 100, 20}).body.empty());
+    EXPECT_TRUE(marks_of(Json::object(), true, AxisScale{{}, 0, 100, 20}).body.empty());
 
     // No matching options: slashPair marks over each bar the band cuts (series
     // apart on vertical clustered charts), none over bars below it.

@@ -126,7 +126,7 @@ TEST(SeriesFurnitureAxes, LineChartsAndContinuousAxes) {
 
     // With a continuous x scale the ticks hang from the plot bottom (220 px).
     ChartLayout layout = furniture_layout("stackedBar", shown_axes(Json::object(), kShownWithTicks));
-    layout.paddings.scatter_scale = AxisScale{{}, {}, {}, 0, 4, 1};
+    layout.paddings.scatter_scale = AxisScale{{}, 0, 4, 1};
     const auto continuous = build_axis_lines(layout);
     ASSERT_EQ(continuous.size(), 6u);
     EXPECT_EQ(furniture_bounds(continuous[1]), (std::vector<double>{37.5, 165, 0, 4.5}));

@@ -16,7 +16,6 @@
 
 namespace kg::chart {
 struct ChartContext;
-struct CartesianLayoutParams;
 }
 
 namespace kg::chart::text {
@@ -31,10 +30,6 @@ struct TextMetrics {
     const ChartContext* context = nullptr;  // the chart being laid out
     const OracleLookup* oracle = nullptr;   // absent: no recorded widths
     TextMeasurer* measurer = nullptr;       // absent: the host is never asked
-    // The spacing values of the layout; the text boxes are the context's.
-    const CartesianLayoutParams* params = nullptr;
-    // The preliminary value domain as (end, start), before the plot is known.
-    std::optional<std::pair<double, double>> value_domain = std::nullopt;
 
     // The width chain above.
     double measure_width(std::string_view text, double size_px, std::string_view family) const;
