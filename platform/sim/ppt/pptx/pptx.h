@@ -31,7 +31,7 @@ struct PptxLimits {
     // Elements of the parts the model reads (presentation, theme, layouts,
     // slides, tags parts), in all; the package's limit bounds its
     // relationships parts apart.
-    std::size_t max_elements = 1'000'000;
+    std::size_t max_elements = 500'000;
     pptx::ShapeReadLimits shapes;
 };
 inline constexpr std::size_t kTagRecordBytes = 64;
