@@ -333,13 +333,15 @@ void SimApp::delete_shape(const ShapePtr& s) {
 ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
     Slide* slide = s->slide;
     auto c = clone_shape(*s, slide, s->parent);
+    // In the slide before it is renumbered, so that ids taken below the top
+    // of the range see the copy's members already numbered.
+    owner_list(*s)->push_back(c);
     std::function<void(Shape&)> renumber = [&](Shape& x) {
         x.id = new_shape_id(*slide);
         for (auto& it : x.items) renumber(*it);
     };
     renumber(*c);
     move_shape(*c, 10, 10);
-    owner_list(*s)->push_back(c);
     refresh_group_frame(c->parent);
     return c;
 }
