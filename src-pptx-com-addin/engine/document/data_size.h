@@ -21,6 +21,9 @@ namespace kg::chart {
 inline constexpr std::size_t kMaxChartCategories = 1'000;
 inline constexpr std::size_t kMaxChartSeries = 1'000;
 inline constexpr std::size_t kMaxChartDataCells = 2'000;
+// A scatter or bubble chart's rows are points of up to four cells (x, y,
+// size, group): its value cells are bounded by its points instead.
+inline constexpr std::size_t kMaxChartPointCells = 4 * kMaxChartSeries;
 
 // A "data_too_large" error naming the first bound the document's
 // `seriesData` goes beyond; categories are the header row's cells after the

@@ -51,6 +51,17 @@ TEST(ChartDataSize, EachBoundAndItsMessage) {
     }
 }
 
+TEST(ChartDataSize, ScatterPointsTakeUpToFourCellsEach) {
+    Json doc = grid_document(4, 1000);
+    doc["chartType"] = "bubble";
+    EXPECT_TRUE(check_chart_data_size(doc).ok());
+    doc["chartType"] = "line";
+    EXPECT_EQ(check_chart_data_size(doc).error().message, "seriesData holds 4000 value cells; a chart takes at most 2000");
+    doc = grid_document(5, 1000);
+    doc["chartType"] = "scatter";
+    EXPECT_EQ(check_chart_data_size(doc).error().message, "seriesData holds 5000 value cells; a chart takes at most 4000");
+}
+
 TEST(ChartDataSize, AnythingButAGridPasses) {
     for (const char* text : {R"({"chartType": "line"})", R"({"seriesData": 5})", R"({"seriesData": []})",
                              R"({"seriesData": [7, [1, 2]]})", "[]"}) {

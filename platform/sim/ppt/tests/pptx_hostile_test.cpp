@@ -142,6 +142,13 @@ TEST(PptxHostile, NewShapeIdsStayWithinTheirRange) {
         EXPECT_LE(added->id, kMaxShapeId);
         EXPECT_TRUE(ids.insert(added->id).second) << added->id;
     }
+    // A group duplicated: the copy and its members each get an id of their own.
+    const ShapePtr group = app->group_shapes({s.shapes[1], s.shapes[2]}, "");
+    ASSERT_TRUE(group);
+    ids.insert(group->id);
+    const ShapePtr copy = app->duplicate_shape(group);
+    for (const Shape* x : {copy.get(), copy->items[0].get(), copy->items[1].get()})
+        EXPECT_TRUE(ids.insert(x->id).second) << x->id;
     auto again = read_pptx(*write_pptx(**p));
     ASSERT_TRUE(again.ok()) << again.error().message;
     EXPECT_EQ((*again)->slides[0]->shapes.size(), 4u);
