@@ -1,12 +1,27 @@
 #include "base/xml_escape.h"
 
+#include "base/utf8.h"
+
 namespace kg {
 
 void append_xml_escaped(std::string& out, std::string_view text, const XmlEscapeRules& rules) {
     const auto reference = [&](const char* hex, const char* decimal) {
         out += rules.decimal_references ? decimal : hex;
     };
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (rules.replace_unwritable && (byte >= 0x80 || (byte < 0x20 && !xml_can_hold(byte)))) {
+            const std::size_t length = byte >= 0x80 ? utf8_sequence_length(text, i) : 0;
+            std::size_t end = i;
+            if (length == 0 || !xml_can_hold(next_scalar(text, end))) {
+                append_utf8(out, kReplacementCharacter);
+            } else {
+                out.append(text.substr(i, length));
+            }
+            i += length == 0 ? 0 : length - 1;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

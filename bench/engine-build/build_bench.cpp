@@ -1,6 +1,6 @@
 // The whole chart build, document to sorted drawing: every default document,
-// and clustered bar charts of 1,000 and 10,000 categories (2 series) and of
-// 100 categories x 20 series. Each run checks its answer: the build succeeds,
+// and clustered bar charts of 100 and 1,000 categories (2 series, the data
+// bounds' largest) and of 100 categories x 20 series. Each run checks its answer: the build succeeds,
 // the drawing starts with the frame and has at least one bar segment per
 // drawn value, and every iteration gives the same element count.
 //
@@ -12,7 +12,9 @@
 // large charts still miss the goal: their total labels are placed as free
 // labels on a plot that keeps its size, so each label weighs the labels
 // within 150 px and the bars in its search window, and that work grows with
-// the count times the crowding.
+// the count times the crowding. 10,000 categories are now beyond the data
+// bounds (document/data_size.h), which hold every chart type to about a
+// second with every label on.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -87,7 +89,6 @@ const bool kDefaultsRegistered = [] {
 BENCHMARK(BM_BuildBars)
     ->Args({100, 2})
     ->Args({1000, 2})
-    ->Args({10000, 2})
     ->Args({100, 20})
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

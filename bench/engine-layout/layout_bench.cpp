@@ -141,7 +141,8 @@ void register_all() {
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("layout/categories", BM_ManyCategories)
-        ->Arg(1000)
+        ->Arg(100)
+        ->Arg(600)
         ->Arg(10000)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond)

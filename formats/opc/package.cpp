@@ -44,8 +44,8 @@ std::string unescape(std::string_view s) {
 }
 
 Result<std::vector<Relationship>> parse_relationships(std::string_view rels_name, std::string_view data,
-                                                      const PackageLimits& limits) {
-    auto xml = parse_xml(data, limits.xml);
+                                                      const PackageLimits& limits, XmlBudget& budget) {
+    auto xml = parse_xml(data, limits.xml, budget);
     if (!xml) return bad("relationships part " + std::string(rels_name) + ": " + xml.error().message);
     if (xml->name != "Relationships") return bad("relationships part " + std::string(rels_name) + " is not one");
     std::vector<Relationship> rels;
@@ -153,7 +153,8 @@ Result<std::vector<Relationship>> Package::relationships(std::string_view source
     const std::string name = relationships_part_name(source);
     const Part* p = part(name);
     if (!p) return std::vector<Relationship>{};
-    return parse_relationships(name, p->data, limits_);
+    XmlBudget budget{limits_.xml.max_elements};
+    return parse_relationships(name, p->data, limits_, budget);
 }
 
 void Package::set_relationships(std::string_view source, const std::vector<Relationship>& rels) {
@@ -184,7 +185,8 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
     for (const ZipEntry& e : *entries)
         if (e.name == kContentTypesName) types = &e;
     if (!types) return bad("the package has no [Content_Types].xml");
-    auto types_xml = parse_xml(types->data, limits.xml);
+    XmlBudget budget{limits.max_total_elements};
+    auto types_xml = parse_xml(types->data, limits.xml, budget);
     if (!types_xml) return bad("[Content_Types].xml: " + types_xml.error().message);
     if (types_xml->name != "Types") return bad("[Content_Types].xml has no Types element");
     std::map<std::string, std::string> overrides;  // lower-cased part name
@@ -222,7 +224,7 @@ Result<Package> read_package(std::string_view bytes, const PackageLimits& limits
     for (const Part& p : pkg.parts_) {
         const auto source = source_of_relationships(p.name);
         if (!source) continue;
-        auto rels = parse_relationships(p.name, p.data, limits);
+        auto rels = parse_relationships(p.name, p.data, limits, budget);
         if (!rels) return rels.error();
         for (const Relationship& r : *rels) {
             if (r.external) continue;

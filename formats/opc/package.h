@@ -43,6 +43,8 @@ struct PackageLimits {
     ZipLimits zip;
     XmlLimits xml;
     std::size_t max_relationships = 100000;  // in one relationships part
+    // Elements of [Content_Types].xml and every relationships part, in all.
+    std::size_t max_total_elements = 1'000'000;
 };
 
 class Package {

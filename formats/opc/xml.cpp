@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <algorithm>
+
 #include "base/xml_escape.h"
 
 namespace kg::formats::opc {
@@ -135,7 +137,9 @@ void write_node(std::string& out, const XmlNode& node) {
 
 }  // namespace
 
-Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits) {
+namespace {
+
+Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements) {
     if (text.size() > limits.max_bytes)
         return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
     ParseState st;
@@ -172,7 +176,26 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits) {
         result = std::move(st.root);
     }
     XML_ParserFree(st.parser);
+    elements = st.elements;
     return result;
+}
+
+}  // namespace
+
+Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits) {
+    std::size_t elements = 0;
+    return parse_counted(text, limits, elements);
+}
+
+Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBudget& budget) {
+    XmlLimits bounded = limits;
+    bounded.max_elements = std::min(limits.max_elements, budget.elements);
+    std::size_t elements = 0;
+    auto tree = parse_counted(text, bounded, elements);
+    budget.elements -= std::min(elements, budget.elements);
+    if (!tree && bounded.max_elements < limits.max_elements && elements > bounded.max_elements)
+        return Error{"bad_xml", tree.error().message + " (the parts' elements in all)"};
+    return tree;
 }
 
 std::string write_xml(const XmlNode& root) {

@@ -51,6 +51,14 @@ struct XmlLimits {
 // The root element. Errors: "bad_xml" with the line and column.
 Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits = {});
 
+// Elements left to read over several parts: a reader of a whole package
+// bounds its elements in all, not only per part.
+struct XmlBudget {
+    std::size_t elements = 0;
+};
+// As above, reading at most the budget's elements and taking them from it.
+Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBudget& budget);
+
 // The declaration <?xml version="1.0" encoding="UTF-8" standalone="yes"?>,
 // CR LF, then the tree without added white space.
 std::string write_xml(const XmlNode& root);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <set>
 
 namespace kg::formats::opc {
@@ -119,12 +120,26 @@ Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& li
     if (std::uint64_t{total_entries} * kCentralSize > cd_size)
         return zip_bad("the central directory is too small for its entry count");
 
+    const std::uint64_t total_allowed = std::max(limits.total_ratio_floor, std::uint64_t{zip.size()} * limits.max_ratio);
+
+    const std::size_t cd_end = std::size_t{cd_offset} + cd_size;
+
+    // What all entries inflate to, from the central directory, before any is inflated.
+    std::uint64_t total = 0;
+    for (std::size_t at = cd_offset, i = 0; i < total_entries && at + kCentralSize <= cd_end; ++i) {
+        total += u32(zip, at + 24);
+        at += kCentralSize + u16(zip, at + 28) + u16(zip, at + 30) + u16(zip, at + 32);
+    }
+    if (total > limits.max_total_bytes)
+        return zip_bad("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
+    if (total > total_allowed)
+        return zip_bad("the archive inflates more than " + std::to_string(limits.max_ratio) + " times its size (to " +
+                       std::to_string(total) + " bytes): a zip bomb?");
+
     std::vector<ZipEntry> entries;
     entries.reserve(total_entries);
     std::set<std::string> seen;
-    std::uint64_t total = 0;
     std::size_t at = cd_offset;
-    const std::size_t cd_end = std::size_t{cd_offset} + cd_size;
     for (std::uint32_t i = 0; i < total_entries; ++i) {
         if (at + kCentralSize > cd_end || u32(zip, at) != kCentralSig)
             return zip_bad("central directory entry " + std::to_string(i) + " is damaged");
@@ -148,9 +163,6 @@ Result<std::vector<ZipEntry>> read_zip(std::string_view zip, const ZipLimits& li
         if (usize > limits.max_entry_bytes)
             return zip_bad("entry " + name + " inflates to " + std::to_string(usize) + " bytes, more than " +
                        std::to_string(limits.max_entry_bytes));
-        total += usize;
-        if (total > limits.max_total_bytes)
-            return zip_bad("the entries inflate to more than " + std::to_string(limits.max_total_bytes) + " bytes");
         if (usize > limits.ratio_floor && usize > std::uint64_t{csize} * limits.max_ratio)
             return zip_bad("entry " + name + " inflates more than " + std::to_string(limits.max_ratio) +
                        " times: a zip bomb?");

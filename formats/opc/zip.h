@@ -30,6 +30,10 @@ struct ZipLimits {
     // its compressed size.
     std::uint64_t ratio_floor = std::uint64_t{1} << 20;
     std::uint64_t max_ratio = 100;
+    // All entries together may inflate to at most max_ratio times the
+    // archive's size, or total_ratio_floor bytes when that is more: many
+    // small entries each under ratio_floor cannot add up to a bomb.
+    std::uint64_t total_ratio_floor = std::uint64_t{16} << 20;
     std::size_t max_name_bytes = 1024;
 };
 

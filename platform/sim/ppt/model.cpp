@@ -2,21 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 #include "platform/com/bstr.h"
 
 namespace kg::sim::ppt {
 
-namespace {
-std::string upper(std::string s) {
+std::int64_t new_shape_id(Slide& s) {
+    if (s.next_shape_id <= kMaxShapeId) return s.next_shape_id++;
+    std::set<std::int64_t> used;
+    std::function<void(const Shape&)> walk = [&](const Shape& x) {
+        used.insert(x.id);
+        for (const auto& m : x.items) walk(*m);
+    };
+    for (const auto& sh : s.shapes) walk(*sh);
+    std::int64_t id = 1;
+    while (used.count(id)) ++id;
+    return id;
+}
+
+std::string TagList::key_of(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
 }
-}  // namespace
 
 void TagList::add(const std::string& name, const std::string& value) {
-    std::string key = upper(name);
+    std::string key = key_of(name);
     for (auto& e : entries)
         if (e.first == key) {
             e.second = value;
@@ -26,14 +39,14 @@ void TagList::add(const std::string& name, const std::string& value) {
 }
 
 std::string TagList::get(const std::string& name) const {
-    std::string key = upper(name);
+    std::string key = key_of(name);
     for (const auto& e : entries)
         if (e.first == key) return e.second;
     return {};
 }
 
 bool TagList::remove(const std::string& name) {
-    std::string key = upper(name);
+    std::string key = key_of(name);
     auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
     if (it == entries.end()) return false;
     entries.erase(it);
@@ -89,7 +102,7 @@ SlidePtr SimApp::add_slide(Presentation& p, std::size_t index) {
 
 ShapePtr SimApp::add_shape(Slide& s, int type, float left, float top, float width, float height) {
     auto sh = std::make_shared<Shape>();
-    sh->id = s.next_shape_id++;
+    sh->id = new_shape_id(s);
     sh->type = type;
     sh->left = left;
     sh->top = top;
@@ -271,7 +284,7 @@ ShapePtr SimApp::group_shapes(const std::vector<ShapePtr>& members, const std::s
     order.erase(std::unique(order.begin(), order.end()), order.end());
     if (order.size() != members.size()) return nullptr;
     auto g = std::make_shared<Shape>();
-    g->id = slide->next_shape_id++;
+    g->id = new_shape_id(*slide);
     g->type = msoGroup;
     g->auto_shape_type = msoShapeMixed;
     g->name = name.empty() ? "Group " + std::to_string(g->id - 1) : name;
@@ -320,13 +333,15 @@ void SimApp::delete_shape(const ShapePtr& s) {
 ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
     Slide* slide = s->slide;
     auto c = clone_shape(*s, slide, s->parent);
+    // In the slide before it is renumbered, so that ids taken below the top
+    // of the range see the copy's members already numbered.
+    owner_list(*s)->push_back(c);
     std::function<void(Shape&)> renumber = [&](Shape& x) {
-        x.id = slide->next_shape_id++;
+        x.id = new_shape_id(*slide);
         for (auto& it : x.items) renumber(*it);
     };
     renumber(*c);
     move_shape(*c, 10, 10);
-    owner_list(*s)->push_back(c);
     refresh_group_frame(c->parent);
     return c;
 }

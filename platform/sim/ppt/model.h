@@ -52,6 +52,8 @@ struct TagList {
     void add(const std::string& name, const std::string& value);
     std::string get(const std::string& name) const;  // "" when absent
     bool remove(const std::string& name);
+    // The stored form of a tag name: upper case.
+    static std::string key_of(std::string name);
 };
 
 struct ColorValue {
@@ -160,6 +162,13 @@ struct Slide {
     bool alive = true;
 };
 using SlidePtr = std::shared_ptr<Slide>;
+
+// Shape ids stay within the object model's 32-bit Long (Shape.Id); a file
+// with a larger one is refused.
+inline constexpr std::int64_t kMaxShapeId = 2147483647;
+// A new shape's id: the slide's next one, or once ids reach the top of the
+// range, the lowest id no shape of the slide has.
+std::int64_t new_shape_id(Slide& s);
 
 struct Theme {
     std::vector<std::int32_t> colors;  // 12 scheme colours, 0x00BBGGRR

@@ -27,7 +27,10 @@ Result<void> check_chart_data_size(const Json& document) {
         const Json& row = (*data)[r];
         if (row.is_array() && !row.empty()) cells += row.size() - 1;
     }
-    if (cells > kMaxChartDataCells) return too_large(cells, "value cells", kMaxChartDataCells);
+    const auto type = document.find("chartType");
+    const bool points = type != document.end() && (*type == "scatter" || *type == "bubble");
+    const std::size_t bound = points ? kMaxChartPointCells : kMaxChartDataCells;
+    if (cells > bound) return too_large(cells, "value cells", bound);
     return {};
 }
 

@@ -2,10 +2,13 @@
 // most kMaxChartCategories categories, kMaxChartSeries series (rows; points
 // of a scatter chart) and kMaxChartDataCells value cells in all; `kg-engine check`
 // reports a larger grid and the chart model refuses it, so that no document
-// can make the layout run for many seconds or hold hundreds of megabytes.
-// The layout's time grows with the cells: 1,000 categories of 3 series take
-// about 50 ms, 10,000 about 0.6 s (`bench/engine-layout`, layout/categories),
-// so the largest grid lays out in about a second.
+// can make the build run for many seconds or hold hundreds of megabytes.
+// The bounds are what the whole build draws in about a second with every
+// label on (totals, data labels, series labels): the largest grids of
+// 2,000 value cells take 0.3-1.2 s of CPU by chart type (Release), while
+// 10,000 categories of 4 series took 13 s (stacked bar) to over 120 s
+// (combo), most of it the free-label placement of crowded labels and the
+// drawing's elements.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +18,12 @@
 
 namespace kg::chart {
 
-inline constexpr std::size_t kMaxChartCategories = 10'000;
+inline constexpr std::size_t kMaxChartCategories = 1'000;
 inline constexpr std::size_t kMaxChartSeries = 1'000;
-inline constexpr std::size_t kMaxChartDataCells = 40'000;
+inline constexpr std::size_t kMaxChartDataCells = 2'000;
+// A scatter or bubble chart's rows are points of up to four cells (x, y,
+// size, group): its value cells are bounded by its points instead.
+inline constexpr std::size_t kMaxChartPointCells = 4 * kMaxChartSeries;
 
 // A "data_too_large" error naming the first bound the document's
 // `seriesData` goes beyond; categories are the header row's cells after the

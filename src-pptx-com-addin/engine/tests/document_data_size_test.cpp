@@ -29,12 +29,12 @@ TEST(ChartDataSize, EachBoundAndItsMessage) {
         const char* error;  // nullptr: within the bounds
     };
     const Case cases[] = {
-        {10000, 4, nullptr},
-        {10001, 1, "seriesData holds 10001 categories; a chart takes at most 10000"},
+        {1000, 2, nullptr},
+        {1001, 1, "seriesData holds 1001 categories; a chart takes at most 1000"},
         {1, 1000, nullptr},
         {1, 1001, "seriesData holds 1001 series; a chart takes at most 1000"},
-        {40, 1000, nullptr},
-        {41, 1000, "seriesData holds 41000 value cells; a chart takes at most 40000"},
+        {2, 1000, nullptr},
+        {501, 4, "seriesData holds 2004 value cells; a chart takes at most 2000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.categories) + " x " + std::to_string(c.series));
@@ -49,6 +49,17 @@ TEST(ChartDataSize, EachBoundAndItsMessage) {
         EXPECT_EQ(size.error().code, "data_too_large");
         EXPECT_EQ(size.error().message, c.error);
     }
+}
+
+TEST(ChartDataSize, ScatterPointsTakeUpToFourCellsEach) {
+    Json doc = grid_document(4, 1000);
+    doc["chartType"] = "bubble";
+    EXPECT_TRUE(check_chart_data_size(doc).ok());
+    doc["chartType"] = "line";
+    EXPECT_EQ(check_chart_data_size(doc).error().message, "seriesData holds 4000 value cells; a chart takes at most 2000");
+    doc = grid_document(5, 1000);
+    doc["chartType"] = "scatter";
+    EXPECT_EQ(check_chart_data_size(doc).error().message, "seriesData holds 5000 value cells; a chart takes at most 4000");
 }
 
 TEST(ChartDataSize, AnythingButAGridPasses) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/series/axis_break_marks.h"
@@ -140,14 +141,16 @@ TEST(SeriesAxisBreaks, HostileLengthsStayBoundedAndFinite) {
         EXPECT_TRUE(finite(edge) && finite(stroke)) << style;
         EXPECT_EQ(stroke.back().x, 1e12) << style;
     }
-    // Many bars cut by a break: marks up to the cap, the axis mark still drawn.
+    // Many bars cut by two breaks: marks up to the cap, the axis marks still drawn.
     std::vector<Json> row{Json("A")};
-    for (std::size_t i = 0; i < kMaxBreakBodyMarks + 5; ++i) row.push_back(80);
+    for (std::size_t i = 0; i < kMaxChartCategories; ++i) row.push_back(80);
     const ChartContext many = test::context_of(
-        test::category_doc("clusteredBar", test::numbered_labels(kMaxBreakBodyMarks + 5), {Json(row)}));
-    const AxisBreakMarks capped = build_axis_break_marks(many, broken_scale(), Rect{0, 0, 30000, 100}, true);
+        test::category_doc("clusteredBar", test::numbered_labels(kMaxChartCategories), {Json(row), Json(row)}));
+    AxisScale twice = broken_scale();
+    twice.breaks.push_back(AxisBreak{65, 75, 4});
+    const AxisBreakMarks capped = build_axis_break_marks(many, twice, Rect{0, 0, 30000, 100}, true);
     EXPECT_EQ(capped.body.size(), 3 * kMaxBreakBodyMarks);
-    EXPECT_EQ(capped.axis.size(), 3u);
+    EXPECT_EQ(capped.axis.size(), 6u);
 
     // A plot of hostile size with a fullWidth wave mark.
     std::vector<DrawElement> out;

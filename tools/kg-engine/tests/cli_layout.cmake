@@ -84,10 +84,10 @@ expect_run(ARGS check ${_hostile}/huge-series-values.json EXIT 1
            STDERR "seriesData.1.1 takes -1e\\+100 to 1e\\+100\n")
 
 # A data grid beyond the bounds is refused with the bound it breaks.
-string(REPEAT ", 1" 10001 _cells)
+string(REPEAT ", 1" 1001 _cells)
 file(WRITE "${_layout_dir}/too-many-categories.json"
      "{\"chartType\": \"stackedBar\", \"seriesData\": [[\"\"${_cells}], [\"S\"${_cells}]]}")
 expect_run(ARGS layout ${_layout_dir}/too-many-categories.json EXIT 1
-           STDERR "data_too_large: .*too-many-categories.json: seriesData holds 10001 categories; a chart takes at most 10000\n")
+           STDERR "data_too_large: .*too-many-categories.json: seriesData holds 1001 categories; a chart takes at most 1000\n")
 expect_run(ARGS check ${_layout_dir}/too-many-categories.json EXIT 1
-           STDERR "seriesData holds 10001 categories; a chart takes at most 10000\n")
+           STDERR "seriesData holds 1001 categories; a chart takes at most 1000\n")

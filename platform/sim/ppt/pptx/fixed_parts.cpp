@@ -2,6 +2,7 @@
 
 #include "base/xml_escape.h"
 #include "platform/sim/ppt/pptx/format.h"
+#include "platform/sim/ppt/pptx/pptx.h"
 
 namespace kg::sim::ppt::pptx {
 
@@ -19,7 +20,8 @@ constexpr XmlEscapeRules kFixedPartEscape{.quote = true,
                                           .apostrophe = true,
                                           .tab_and_line_feed = true,
                                           .carriage_return = true,
-                                          .decimal_references = true};
+                                          .decimal_references = true,
+                                          .replace_unwritable = true};
 
 std::string srgb(std::int32_t c) { return "<a:srgbClr val=\"" + hex_of(c) + "\"/>"; }
 
@@ -70,7 +72,7 @@ std::string theme_xml(const Theme& theme) {
         colors += std::string("<a:") + names[i] + ">" + srgb(c) + "</a:" + names[i] + ">";
     }
     auto fonts = [](const char* tag, const std::string& latin) {
-        return std::string("<a:") + tag + "><a:latin typeface=\"" + xml_escaped(latin, kFixedPartEscape) +
+        return std::string("<a:") + tag + "><a:latin typeface=\"" + xml_escaped(encode_xml_text(latin), kFixedPartEscape) +
                "\" panose=\"\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:" + tag + ">";
     };
     std::string s = kDecl;

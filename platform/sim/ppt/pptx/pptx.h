@@ -24,8 +24,17 @@ struct PptxLimits {
     formats::opc::PackageLimits package;
     std::size_t max_slides = 10000;
     std::size_t max_tags = 10000;  // in one tags part
+    // Tags of the presentation, its slides and shapes, in all: the bytes of
+    // their names and values plus kTagRecordBytes a tag, counted for every
+    // owner (a tags part that several shapes name counts for each).
+    std::size_t max_total_tag_bytes = std::size_t{16} << 20;
+    // Elements of the parts the model reads (presentation, theme, layouts,
+    // slides, tags parts), in all; the package's limit bounds its
+    // relationships parts apart.
+    std::size_t max_elements = 500'000;
     pptx::ShapeReadLimits shapes;
 };
+inline constexpr std::size_t kTagRecordBytes = 64;
 
 // Errors: "bad_presentation" (the package's "bad_package" message within it).
 Result<std::string> write_pptx(const Presentation& p);

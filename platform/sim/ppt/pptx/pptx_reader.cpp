@@ -33,7 +33,8 @@ const Relationship* first_of_type(const std::vector<Relationship>& rels, std::st
 
 class Reader {
 public:
-    Reader(const Package& pkg, const PptxLimits& limits) : pkg_(pkg), limits_(limits) {}
+    Reader(const Package& pkg, const PptxLimits& limits)
+        : pkg_(pkg), limits_(limits), budget_{limits.max_elements} {}
 
     Result<const Part*> target_part(const std::string& source, const Relationship& r) {
         if (r.external) return bad_file("relationship " + r.id + " of " + source + " is external");
@@ -44,7 +45,7 @@ public:
     }
 
     Result<XmlNode> parse(const Part& part, std::string_view root_name) {
-        auto tree = formats::opc::parse_xml(part.data, limits_.package.xml);
+        auto tree = formats::opc::parse_xml(part.data, limits_.package.xml, budget_);
         if (!tree) return bad_file(part.name + ": " + tree.error().message);
         if (tree->name != root_name) return bad_file(part.name + " is not a " + std::string(root_name) + " part");
         return tree;
@@ -62,13 +63,23 @@ public:
         if (!r || r->type != rel_type("tags")) return bad_file(owner + " refers to tags " + std::string(id) + " it has no relationship for");
         auto part = target_part(owner, *r);
         if (!part) return part.error();
-        auto list = read_tags_part((*part)->data, limits_.max_tags, limits_.package.xml);
-        if (!list) return bad_file((*part)->name + ": " + list.error().message);
-        TagList decoded;
-        for (const auto& [k, v] : list->entries) decoded.add(decode_xml_text(k), decode_xml_text(v));
+        // A tags part is read once, however many owners name it; each owner
+        // keeps a copy, so each counts against the total.
+        auto known = tag_parts_.find((*part)->name);
+        if (known == tag_parts_.end()) {
+            auto list = read_tags_part((*part)->data, limits_.max_tags, limits_.package.xml, budget_);
+            if (!list) return bad_file((*part)->name + ": " + list.error().message);
+            std::size_t bytes = 0;
+            for (const auto& [k, v] : list->entries) bytes += k.size() + v.size() + kTagRecordBytes;
+            known = tag_parts_.emplace((*part)->name, std::pair{std::move(*list), bytes}).first;
+        }
+        tag_bytes_ += known->second.second;
+        if (tag_bytes_ > limits_.max_total_tag_bytes)
+            return bad_file("the tags of the presentation take more than " +
+                            std::to_string(limits_.max_total_tag_bytes) + " bytes in all");
         consumed.insert(r->id);
         source_->model_parts.insert((*part)->name);
-        return decoded;
+        return known->second.first;
     }
 
     Result<bool> read_theme(const XmlNode& pres, const std::vector<Relationship>& pres_rels, Theme& theme) {
@@ -106,7 +117,7 @@ public:
         for (auto [tag, face] : {std::pair{"a:majorFont", &theme.major_font}, std::pair{"a:minorFont", &theme.minor_font}}) {
             const XmlNode* f = fonts ? fonts->child(tag) : nullptr;
             const XmlNode* latin = f ? f->child("a:latin") : nullptr;
-            if (latin) *face = std::string(latin->attribute("typeface").value_or(""));
+            if (latin) *face = decode_xml_text(latin->attribute("typeface").value_or(""));
         }
         return true;
     }
@@ -245,6 +256,9 @@ private:
     std::shared_ptr<PackageSource> source_;
     std::map<std::string, std::shared_ptr<const std::string>> images_;
     std::map<std::string, std::int32_t> layout_types_;
+    formats::opc::XmlBudget budget_;                                  // elements left to read
+    std::map<std::string, std::pair<TagList, std::size_t>> tag_parts_;  // tags parts read, with their bytes
+    std::size_t tag_bytes_ = 0;                                       // tags handed to owners
 };
 
 }  // namespace

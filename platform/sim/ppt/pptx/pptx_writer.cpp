@@ -1,5 +1,6 @@
 // Writing a presentation as a .pptx package.
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/sim/ppt/pptx/fixed_parts.h"
@@ -149,7 +150,7 @@ Result<std::string> patch_theme(std::string_view data, const Theme& theme) {
     if (XmlNode* fonts = child_of(*elements, "a:fontScheme"))
         for (auto [tag, face] : {std::pair{"a:majorFont", &theme.major_font}, std::pair{"a:minorFont", &theme.minor_font}})
             if (XmlNode* f = child_of(*fonts, tag))
-                if (XmlNode* latin = child_of(*f, "a:latin")) latin->set_attribute("typeface", *face);
+                if (XmlNode* latin = child_of(*f, "a:latin")) latin->set_attribute("typeface", encode_xml_text(*face));
     return formats::opc::write_xml(*tree);
 }
 
@@ -290,13 +291,18 @@ private:
 
     std::string layout_target(const std::string& slide_part, std::int32_t layout) {
         // The first layout of the package whose type gives the slide's layout, else the first.
+        if (layouts_.empty()) {  // the package's layouts and their types, read once
+            for (const Part& part : pkg_.parts()) {
+                if (part.content_type != pml_type("slideLayout")) continue;
+                auto tree = formats::opc::parse_xml(part.data);
+                layouts_.emplace_back(part.name, tree ? std::optional(layout_number(pp_layout_of(tree->attribute("type").value_or(""))))
+                                                      : std::nullopt);
+            }
+        }
         std::string first, match;
-        for (const Part& part : pkg_.parts()) {
-            if (part.content_type != pml_type("slideLayout")) continue;
-            if (first.empty()) first = part.name;
-            auto tree = formats::opc::parse_xml(part.data);
-            if (tree && match.empty() && layout_number(pp_layout_of(tree->attribute("type").value_or(""))) == layout_number(layout))
-                match = part.name;
+        for (const auto& [part, number] : layouts_) {
+            if (first.empty()) first = part;
+            if (match.empty() && number == layout_number(layout)) match = part;
         }
         const std::string& chosen = match.empty() ? first : match;
         return chosen.empty() ? std::string() : relative_target(slide_part, chosen);
@@ -356,6 +362,7 @@ private:
     std::set<std::string> taken_;
     std::map<const std::string*, std::string> media_;
     std::set<std::string> kept_ids_;
+    std::vector<std::pair<std::string, std::optional<int>>> layouts_;  // name and type number (none: unreadable)
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading a slide's shape tree into the model.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/sim/ppt/pptx/format.h"
 #include "platform/sim/ppt/pptx/pptx.h"
@@ -190,7 +191,7 @@ FontFormat read_run_props(const XmlNode* rpr, const Theme& theme) {
     f.strike = rpr->attribute("strike") && *rpr->attribute("strike") != "noStrike";
     read_color(rpr->child("a:solidFill"), theme, &f.color, nullptr);
     if (const XmlNode* l = rpr->child("a:latin")) {
-        const std::string face(l->attribute("typeface").value_or(""));
+        const std::string face = decode_xml_text(l->attribute("typeface").value_or(""));
         f.name = face.starts_with("+mj") ? theme.major_font : face.starts_with("+mn") ? theme.minor_font : face;
     }
     return f;
@@ -278,6 +279,7 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
     const XmlNode* cnv = nv ? nv->child("p:cNvPr") : nullptr;
     const XmlNode* nvpr = nv ? nv->child("p:nvPr") : nullptr;
     s->id = std::max<std::int64_t>(0, int_attr(cnv, "id"));
+    if (s->id > kMaxShapeId) return bad_shape("the shape id " + std::to_string(s->id) + " is out of range");
     s->name = decode_xml_text(cnv ? cnv->attribute("name").value_or("") : "");
     s->description = decode_xml_text(cnv ? cnv->attribute("descr").value_or("") : "");
     s->visible = !bool_attr(cnv, "hidden");
@@ -371,10 +373,12 @@ Result<ShapePtr> read_one(const XmlNode& e, Slide* slide, Shape* parent, ShapeRe
     src->media_part = std::move(media_part);
     src->as_read = *s;
     src->as_read.items.clear();
+    src->as_read.tags = {};  // tags are always written from the model
     for (const auto& m : s->items) {
         Shape copy = *m;  // members' frames, for the group's comparison
         copy.items.clear();
         copy.source.reset();
+        copy.tags = {};
         src->as_read.items.push_back(std::make_shared<Shape>(std::move(copy)));
     }
     src->as_read.parent = nullptr;
@@ -399,18 +403,24 @@ Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Sha
     return out;
 }
 
-Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits) {
-    auto root = formats::opc::parse_xml(xml, limits);
+Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits,
+                               formats::opc::XmlBudget& budget) {
+    auto root = formats::opc::parse_xml(xml, limits, budget);
     if (!root) return bad_shape("a tags part: " + root.error().message);
     if (root->name != "p:tagLst") return bad_shape("a tags part has no tag list");
     TagList tags;
+    std::unordered_map<std::string, std::size_t> at;  // a repeated name keeps its first place, takes the last value
     std::size_t n = 0;
     for (const XmlNode* t : root->elements()) {
         if (t->name != "p:tag") continue;
         if (++n > max_tags) return bad_shape("a tags part has more than " + std::to_string(max_tags) + " tags");
         const auto name = t->attribute("name");
         if (!name || name->empty()) return bad_shape("a tag has no name");
-        tags.add(std::string(*name), std::string(t->attribute("val").value_or("")));
+        std::string key = TagList::key_of(decode_xml_text(*name));
+        std::string value = decode_xml_text(t->attribute("val").value_or(""));
+        const auto [it, fresh] = at.try_emplace(key, tags.entries.size());
+        if (fresh) tags.entries.emplace_back(std::move(key), std::move(value));
+        else tags.entries[it->second].second = std::move(value);
     }
     return tags;
 }

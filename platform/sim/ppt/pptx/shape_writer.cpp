@@ -147,7 +147,7 @@ XmlNode run_props(const char* name, const FontFormat& f) {
                             {"strike", f.strike ? "sngStrike" : "noStrike"},
                             {"dirty", "0"}});
     r.children.push_back(solid_fill(f.color, 0));
-    add(r, "a:latin", {{"typeface", f.name}});
+    add(r, "a:latin", {{"typeface", encode_xml_text(f.name)}});
     return r;
 }
 

@@ -52,8 +52,10 @@ struct ShapeReader {
 Result<std::vector<ShapePtr>> read_shapes(const XmlNode& tree, Slide* slide, Shape* parent, ShapeReader& r,
                                           std::size_t depth);
 
-// Tags from a tags part and back ("bad_presentation" for a malformed one).
-Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits);
+// Tags from a tags part, their "_xHHHH_" escapes decoded, and back
+// ("bad_presentation" for a malformed one).
+Result<TagList> read_tags_part(std::string_view xml, std::size_t max_tags, const formats::opc::XmlLimits& limits,
+                               formats::opc::XmlBudget& budget);
 std::string write_tags_part(const TagList& tags);
 
 // The custom-data list element for a tags relationship id, keeping other custom data.

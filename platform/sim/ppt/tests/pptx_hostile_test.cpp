@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "formats/opc/package.h"
@@ -37,6 +38,12 @@ TEST(PptxHostile, CraftedFilesAreRefusedWithAClearMessage) {
         {"pptx_tags_missing.pptx", "refers to tags rId9 it has no relationship for"},
         {"pptx_slide_dupid.pptx", "the slide id 300 is repeated"},
         {"pptx_bad_size.pptx", "the slide size is missing or out of range"},
+        // The fuzz target's hostile seeds: each bound over the whole deck.
+        {"../../../../../fuzz/tests/data/read_pptx/hostile-tags-shared.pptx", "tags of the presentation take more than"},
+        {"../../../../../fuzz/tests/data/read_pptx/hostile-tags-many.pptx", "tags of the presentation take more than"},
+        {"../../../../../fuzz/tests/data/read_pptx/hostile-zip-zeros.pptx", "inflates more than 100 times its size"},
+        {"../../../../../fuzz/tests/data/read_pptx/hostile-elements.pptx", "(the parts' elements in all)"},
+        {"../../../../../fuzz/tests/data/read_pptx/hostile-shape-id.pptx", "the shape id 9223372036854775807 is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -68,6 +75,12 @@ TEST(PptxHostile, CountsAreBounded) {
         {"nodes", [](PptxLimits& l) { l.shapes.max_nodes = 3; }, "more than 3 points"},
         {"entries", [](PptxLimits& l) { l.package.zip.max_entries = 10; }, "entries"},
         {"xml", [](PptxLimits& l) { l.package.xml.max_elements = 50; }, "elements"},
+        {"elements in all", [](PptxLimits& l) { l.max_elements = 400; }, "(the parts' elements in all)"},
+        {"relationships' elements in all", [](PptxLimits& l) { l.package.max_total_elements = 20; },
+         "(the parts' elements in all)"},
+        {"tag bytes in all", [](PptxLimits& l) { l.max_total_tag_bytes = 100; }, "take more than 100 bytes in all"},
+        {"inflated in all", [](PptxLimits& l) { l.package.zip.total_ratio_floor = 0, l.package.zip.max_ratio = 1; },
+         "inflates more than 1 times its size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +91,67 @@ TEST(PptxHostile, CountsAreBounded) {
         EXPECT_NE(p.error().message.find(c.message), std::string::npos) << p.error().message;
     }
     EXPECT_TRUE(read_pptx(deck).ok());
+}
+
+// A tags part that many shapes name is read once and each shape gets its
+// tags (the hostile seed above, its tags part cut to two tags).
+TEST(PptxHostile, ATagsPartNamedByManyShapesGivesEachItsTags) {
+    auto pkg = formats::opc::read_package(fixture_bytes("../../../../../fuzz/tests/data/read_pptx/hostile-tags-many.pptx"));
+    ASSERT_TRUE(pkg.ok()) << pkg.error().message;
+    const formats::opc::Part* tags = pkg->part("/ppt/tags/tag1.xml");
+    ASSERT_TRUE(tags);
+    pkg->put_part({tags->name, tags->content_type,
+                   "<p:tagLst xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\">"
+                   "<p:tag name=\"kgA\" val=\"1\"/><p:tag name=\"B_x0001_\" val=\"&#xA;\"/><p:tag name=\"KGa\" val=\"2\"/>"
+                   "</p:tagLst>"});
+    auto p = read_pptx(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    const auto& shapes = (*p)->slides[0]->shapes;
+    ASSERT_EQ(shapes.size(), 100u);
+    for (const auto& shape : {shapes.front(), shapes.back()}) {
+        ASSERT_EQ(shape->tags.entries.size(), 2u);
+        EXPECT_EQ(shape->tags.get("KGA"), "2");  // a repeated name keeps its place and takes the last value
+        EXPECT_EQ(shape->tags.entries[1], (std::pair<std::string, std::string>{"B\x01", "\n"}));
+    }
+    // Saved, every shape writes its own tags part.
+    auto again = read_pptx(*write_pptx(**p));
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes[57]->tags.get("b\x01"), "\n");
+}
+
+// Shape ids stay within the object model's 32-bit Long: a larger one is
+// refused (above), and a slide whose ids reach the top gets free ones below.
+TEST(PptxHostile, NewShapeIdsStayWithinTheirRange) {
+    auto pkg = formats::opc::read_package(fixture_bytes("../../../../../fuzz/tests/data/read_pptx/hostile-shape-id.pptx"));
+    ASSERT_TRUE(pkg.ok()) << pkg.error().message;
+    const formats::opc::Part slide = *pkg->part("/ppt/slides/slide1.xml");
+    std::string xml = slide.data;
+    const std::size_t at = xml.find("9223372036854775807");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, 19, "2147483647");
+    pkg->put_part({slide.name, slide.content_type, xml});
+    auto p = read_pptx(*formats::opc::write_package(*pkg));
+    ASSERT_TRUE(p.ok()) << p.error().message;
+    auto app = SimApp::create();
+    app->presentations = {*p};
+    Slide& s = *(*p)->slides[0];
+    std::set<std::int64_t> ids = {kMaxShapeId};
+    for (int i = 0; i < 3; ++i) {
+        const ShapePtr added = app->add_shape(s, msoAutoShape, 0, 0, 10, 10);
+        EXPECT_GT(added->id, 0);
+        EXPECT_LE(added->id, kMaxShapeId);
+        EXPECT_TRUE(ids.insert(added->id).second) << added->id;
+    }
+    // A group duplicated: the copy and its members each get an id of their own.
+    const ShapePtr group = app->group_shapes({s.shapes[1], s.shapes[2]}, "");
+    ASSERT_TRUE(group);
+    ids.insert(group->id);
+    const ShapePtr copy = app->duplicate_shape(group);
+    for (const Shape* x : {copy.get(), copy->items[0].get(), copy->items[1].get()})
+        EXPECT_TRUE(ids.insert(x->id).second) << x->id;
+    auto again = read_pptx(*write_pptx(**p));
+    ASSERT_TRUE(again.ok()) << again.error().message;
+    EXPECT_EQ((*again)->slides[0]->shapes.size(), 4u);
 }
 
 TEST(PptxHostile, APackageWithoutMasterOrThemeStillReads) {

@@ -92,6 +92,35 @@ TEST(PptxRoundTrip, TagsKeepEveryCharacter) {
     EXPECT_EQ(back.tags.entries[0].first, "KGNATIVEDOC");
 }
 
+// Characters XML cannot hold (controls, U+FFFE, U+FFFF) go through the
+// "_xHHHH_" escape wherever the writer writes text, font names included; a
+// byte that is not UTF-8 is written as U+FFFD. The file always reads again.
+TEST(PptxRoundTrip, TextXmlCannotHoldIsEscapedEverywhere) {
+    auto app = SimApp::create();
+    PresentationPtr p = app->add_presentation();
+    p->theme.major_font = "Major\x05\xEF\xBF\xBF";
+    Slide& s = *app->add_slide(*p, 1);
+    s.name = "slide \xEF\xBF\xBE";
+    ShapePtr box = app->add_shape(s, msoAutoShape, 10, 10, 50, 50);
+    const std::string nonchars = "a\xEF\xBF\xBF b\xEF\xBF\xBE c\x01 _xFFFF_ \xEF\xBF\xBD";
+    box->text->runs[0].text = nonchars;
+    box->text->runs[0].font.name = "Arial\x01\xEF\xBF\xBF";
+    box->tags.add("doc", nonchars);
+    box->name = nonchars;
+    ShapePtr broken = app->add_shape(s, msoAutoShape, 10, 70, 50, 50);
+    broken->text->runs[0].text = "cut \xE2\x82 and \xFF";
+    PresentationPtr read = reread(*write_pptx(*p));
+    ASSERT_TRUE(read);
+    const Shape& back = *read->slides[0]->shapes[0];
+    EXPECT_EQ(back.text->runs[0].text, nonchars);
+    EXPECT_EQ(back.text->runs[0].font.name, "Arial\x01\xEF\xBF\xBF");
+    EXPECT_EQ(back.tags.get("DOC"), nonchars);
+    EXPECT_EQ(back.name, nonchars);
+    EXPECT_EQ(read->slides[0]->name, "slide \xEF\xBF\xBE");
+    EXPECT_EQ(read->theme.major_font, "Major\x05\xEF\xBF\xBF");
+    EXPECT_EQ(read->slides[0]->shapes[1]->text->runs[0].text, "cut \xEF\xBF\xBD\xEF\xBF\xBD and \xEF\xBF\xBD");
+}
+
 TEST(PptxRoundTrip, EditsAfterReadingAreSaved) {
     auto app = SimApp::create();
     PresentationPtr p = add_sample_deck(*app);
