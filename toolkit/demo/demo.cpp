@@ -101,6 +101,7 @@ Result<DemoRun> run_demo(std::shared_ptr<FontSet> fonts, double pixels_per_point
     if (!green) return green.error();
     KG_DEMO_TRY(frame({PointerMoved{*green}}, 16, "popup-hover"));
     KG_DEMO_TRY(frame(click(*green), 16, "chosen"));
+    KG_DEMO_TRY(frame({}, 16, "closed"));
 #undef KG_DEMO_TRY
     return run;
 }

@@ -26,7 +26,7 @@ void demo_app(Context& ctx, DemoState& state);
 
 // The frames of the demo script: the first frame; the pointer on "Add" (with
 // its tooltip after the delay); "Add" clicked twice; "Colour" clicked (the
-// pop-up open); "Green" clicked (the pop-up closed).
+// pop-up open); "Green" clicked; the next frame (the pop-up closed).
 struct DemoRun {
     std::vector<HeadlessFrame> frames;
     std::vector<std::string> names;  // what each frame shows, for file names
