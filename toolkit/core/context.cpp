@@ -207,6 +207,7 @@ void Context::begin_frame(RawInput raw) {
     // focus (or drops it); Tab walks the focusable widgets; Escape drops it.
     focus_at_start_ = memory_.focused;
     if (input_.any_pressed()) {
+        focus_visible_ = false;
         memory_.focused.reset();
         for (const WidgetRecord& r : previous_records_)
             if (press_id_ == r.id && r.sense.focusable) memory_.focused = r.id;
@@ -216,6 +217,7 @@ void Context::begin_frame(RawInput raw) {
         for (const WidgetRecord& r : previous_records_)
             if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
         if (!order.empty()) {
+            focus_visible_ = true;
             auto at = memory_.focused ? std::find(order.begin(), order.end(), *memory_.focused) : order.end();
             const bool back = input_.modifiers().shift;
             if (at == order.end()) memory_.focused = back ? order.back() : order.front();

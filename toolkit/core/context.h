@@ -295,6 +295,8 @@ public:
     void register_layer_rect(LayerId layer, Rect rect, bool interactable);
     // Raises a layer above the others of its order.
     void move_to_top(LayerId layer);
+    // Whether keyboard focus should be drawn: it came by Tab, not by a press.
+    bool focus_visible() const { return focus_visible_; }
     bool is_being_dragged(Id id) const { return drag_id_ == id; }
     bool dragging_something() const { return drag_id_.has_value(); }
 
@@ -363,7 +365,7 @@ private:
     std::optional<Id> drag_stopped_id_;
     bool drag_started_now_ = false;
     std::optional<Id> focus_at_start_;
-    bool focus_moved_by_press_ = false;
+    bool focus_visible_ = false;
 
     // Tooltip: the widget the pointer rests on and since when.
     std::optional<Id> tooltip_id_;

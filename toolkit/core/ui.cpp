@@ -80,7 +80,9 @@ Ui::Ui(Context& ctx, LayerId layer, Id id, Rect max_rect, Layout layout)
         case Direction::BottomUp: cursor_ = max_rect.bottom(); break;
     }
     row_start_ = layout_.horizontal() ? max_rect.top() : max_rect.left();
-    row_min_ = layout_.horizontal() ? max_rect.height : 0;
+    // A single row aligns its items in the whole height; wrapping rows start
+    // one interactive widget high.
+    row_min_ = !layout_.horizontal() ? 0 : layout_.main_wrap ? spacing_.interact_size_y : max_rect.height;
     const double x = layout_.main_dir == Direction::RightToLeft ? max_rect.right() : max_rect.left();
     const double y = layout_.main_dir == Direction::BottomUp ? max_rect.bottom() : max_rect.top();
     min_rect_ = {x, y, 0, 0};
@@ -253,7 +255,7 @@ const WidgetVisuals& Ui::widget_visuals(const Response& response) const {
     const Visuals& v = visuals();
     if (!response.enabled) return v.noninteractive;
     if (response.is_pointer_button_down_on() || response.dragged()) return v.active;
-    if (response.hovered() || response.has_focus()) return v.hovered;
+    if (response.hovered() || (response.has_focus() && ctx_->focus_visible())) return v.hovered;
     return v.inactive;
 }
 
@@ -296,7 +298,7 @@ Response Ui::add_button(const ButtonOptions& options) {
     const Rect rect = (layout_.main_justify || layout_.cross_justify) ? frame : Rect{frame.x, frame.y, size.width, size.height};
     Response r = interact(rect, id_.with(auto_counter_++), Sense::clickable());
     const WidgetVisuals& wv = widget_visuals(r);
-    const bool active = r.hovered() || r.is_pointer_button_down_on() || r.has_focus();
+    const bool active = r.hovered() || r.is_pointer_button_down_on() || (r.has_focus() && ctx_->focus_visible());
     const Painter p = painter();
     if (options.selected) {
         p.rect_filled(rect, wv.rounding, visuals().selection_bg);
