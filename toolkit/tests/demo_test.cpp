@@ -51,9 +51,10 @@ TEST(Demo, FramesMatchTheirGoldenPictures) {
         EXPECT_EQ(mismatch(run->frames[i].image, expected), "");
     }
     // The comparison tells frames apart: the pop-up's frame is not the last one.
-    if (!update) EXPECT_NE(mismatch(run->frames.back().image, read_golden(std::string(KG_TEST_DATA_DIR) +
-                                                                          "/golden/demo-popup-hover.png")),
-                           "");
+    if (!update) {
+        const Image popup = read_golden(std::string(KG_TEST_DATA_DIR) + "/golden/demo-popup-hover.png");
+        EXPECT_NE(mismatch(run->frames.back().image, popup), "");
+    }
 }
 
 TEST(Demo, TheSameScriptGivesTheSameFramesByteForByte) {
