@@ -373,17 +373,10 @@ void Context::discard_layer(LayerId layer, std::size_t from) {
     if (from < lp.list.shapes.size()) lp.list.shapes.resize(from);
     // The clip state must follow the shapes that are left.
     lp.clip.reset();
-    int depth = 0;
     for (const Shape& s : lp.list.shapes) {
-        if (const auto* push = std::get_if<PushClip>(&s)) {
-            depth = 1;
-            lp.clip = push->rect;
-        } else if (std::holds_alternative<PopClip>(s)) {
-            depth = 0;
-            lp.clip.reset();
-        }
+        if (const auto* push = std::get_if<PushClip>(&s)) lp.clip = push->rect;
+        else if (std::holds_alternative<PopClip>(s)) lp.clip.reset();
     }
-    (void)depth;
 }
 
 void Context::hover_text(const Response& response, const std::string& text) {

@@ -121,7 +121,6 @@ void InputState::begin_frame(RawInput raw, const InputOptions& options) {
                 press_is_click_[b] = true;
                 if (!press_origin_) {
                     press_origin_ = button->pos;
-                    press_time_ = time_;
                     moved_beyond_threshold_ = false;
                 }
                 presses_.push_back(*button);

@@ -179,7 +179,6 @@ public:
 private:
     std::optional<Point> hover_pos_;
     std::optional<Point> press_origin_;
-    double press_time_ = 0;
     bool moved_beyond_threshold_ = false;
     bool down_[kPointerButtons] = {};
     bool any_released_ = false;

@@ -112,7 +112,7 @@ Ui Ui::child_ui(Rect max_rect, Layout layout) const {
 Response Ui::finish_child(const Ui& child) {
     ++auto_counter_;
     const Rect used = child.min_rect_;
-    advance_after(used, used);
+    advance_after(used);
     return ctx_->interact(used, child.id_, Sense::hover(), layer_, enabled_);
 }
 
@@ -153,8 +153,8 @@ Rect Ui::next_item_rect(Size size) {
     return {x, up ? cursor_ - item_h : cursor_, item_w, item_h};
 }
 
-void Ui::advance_after(Rect frame, Rect item) {
-    min_rect_ = has_items_ ? unite(min_rect_, item) : item;
+void Ui::advance_after(Rect frame) {
+    min_rect_ = has_items_ ? unite(min_rect_, frame) : frame;
     has_items_ = true;
     if (grid_) {
         GridCursor& g = *grid_;
@@ -212,9 +212,7 @@ void Ui::end_grid() {
 
 Rect Ui::allocate_space(Size desired) {
     const Rect frame = next_item_rect(desired);
-    Rect item = frame;
-    if (layout_.main_justify || layout_.cross_justify) item = frame;
-    advance_after(frame, item);
+    advance_after(frame);
     return frame;
 }
 

@@ -232,7 +232,7 @@ public:
 
 private:
     Rect next_item_rect(Size size);
-    void advance_after(Rect frame, Rect item);
+    void advance_after(Rect frame);
 
     Context* ctx_;
     LayerId layer_;
