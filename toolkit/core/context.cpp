@@ -141,16 +141,20 @@ void Context::set_zoom_factor(double zoom) {
 
 std::shared_ptr<const TextLayout> Context::layout_text(const std::string& text, const FontRequest& font,
                                                        const LayoutOptions& options) {
+    // The key: the numbers' bytes, the family and its length, then the text.
+    struct Numbers {
+        double size, max_width, line_spacing;
+        std::int32_t weight, max_lines;
+        std::uint32_t flags, family_length;
+    } numbers{font.size, options.max_width, options.line_spacing, font.weight, options.max_lines,
+              (font.italic ? 1u : 0u) | (options.wrap ? 2u : 0u) | (options.ellipsis ? 4u : 0u) |
+                  (options.kerning ? 8u : 0u) | (static_cast<std::uint32_t>(options.align) << 4),
+              static_cast<std::uint32_t>(font.family.size())};
+    static_assert(sizeof(Numbers) == 40, "no padding bytes in a key");
     std::string key;
-    key.reserve(text.size() + font.family.size() + 64);
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, "%a|%d|%d|%a|%d|%d|%d|%d|%a|%d|", font.size, font.weight,
-                  font.italic ? 1 : 0, options.max_width, options.wrap ? 1 : 0, options.max_lines,
-                  options.ellipsis ? 1 : 0, static_cast<int>(options.align), options.line_spacing,
-                  options.kerning ? 1 : 0);
+    key.reserve(sizeof numbers + font.family.size() + text.size());
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
     key += font.family;
-    key += '|';
-    key += numbers;
     key += text;
     auto it = layouts_.find(key);
     if (it == layouts_.end()) {
@@ -434,8 +438,8 @@ FullOutput Context::end_frame() {
     if (!input_.any_down()) press_id_.reset();
 
     FullOutput out;
-    std::vector<const LayerPaint*> shown;
-    for (const LayerPaint& lp : layers_)
+    std::vector<LayerPaint*> shown;
+    for (LayerPaint& lp : layers_)
         if (lp.frame == frame_) shown.push_back(&lp);
     std::stable_sort(shown.begin(), shown.end(), [&](const LayerPaint* a, const LayerPaint* b) {
         return layer_rank(a->layer) < layer_rank(b->layer);
@@ -443,8 +447,11 @@ FullOutput Context::end_frame() {
     std::size_t total = 0;
     for (const LayerPaint* lp : shown) total += lp->list.shapes.size() + 1;
     out.shapes.shapes.reserve(total);
-    for (const LayerPaint* lp : shown) {
-        out.shapes.shapes.insert(out.shapes.shapes.end(), lp->list.shapes.begin(), lp->list.shapes.end());
+    // The layers' shapes move into the output; the lists start anew next frame.
+    for (LayerPaint* lp : shown) {
+        out.shapes.shapes.insert(out.shapes.shapes.end(), std::make_move_iterator(lp->list.shapes.begin()),
+                                 std::make_move_iterator(lp->list.shapes.end()));
+        lp->list.shapes.clear();
         if (lp->clip) out.shapes.add(PopClip{});
         out.layers.push_back(lp->layer);
     }
