@@ -26,6 +26,7 @@ run: build
 	@./build/run/tools/kg-engine/kg-engine run-defaults --out build/out
 	@./build/run/tools/kg-ppt/kg-ppt chart-deck build/out/charts.pptx >/dev/null && echo "build/out/charts.pptx: one native chart of each default type"
 	@./build/run/tools/kg-paint/kg-paint all build/out >/dev/null && echo "build/out/toolkit-sheet.png, build/out/toolkit-frame.png: the window toolkit's sample pictures"
+	@./build/run/tools/kg-paint/kg-paint demo build/out >/dev/null && echo "build/out/toolkit-demo-*.png: the frames of the window toolkit's scripted demo"
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information.

@@ -4,6 +4,8 @@
 //   kg-paint sheet FILE.png    every shape kind and text in several scripts
 //   kg-paint frame FILE.png    a 1,440 x 900 frame of about 1,100 text cells
 //   kg-paint all DIR           both, as DIR/toolkit-sheet.png and DIR/toolkit-frame.png
+//   kg-paint demo DIR          the toolkit core's scripted demo, one
+//                              DIR/toolkit-demo-<step>.png per frame
 //
 // Prints one JSON line per file (path, width, height, shapes, paint time in
 // ms); errors go to stderr with exit 1, usage errors exit 2.
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "base/file_replace.h"
+#include "toolkit/demo/demo.h"
 #include "toolkit/image/image_files.h"
 #include "toolkit/paint/renderer.h"
 #include "toolkit/samples/sample_pictures.h"
@@ -28,25 +31,50 @@ int fail(const std::string& message) {
     return 1;
 }
 
+int write_picture(const Image& image, std::size_t shapes, double ms, const std::string& path);
+
 int paint_to(Renderer& renderer, const PaintList& list, int width, int height, const std::string& path) {
     const auto start = std::chrono::steady_clock::now();
     auto image = renderer.render(list, width, height);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!image) return fail(image.error().message);
-    auto png = write_png(*image);
+    return write_picture(*image, list.shapes.size(), ms, path);
+}
+
+int write_picture(const Image& image, std::size_t shapes, double ms, const std::string& path) {
+    auto png = write_png(image);
     if (!png) return fail(png.error().message);
     auto saved = kg::replace_file(path, *png);
     if (!saved) return fail(path + ": " + saved.error().message);
-    if (std::printf("{\"height\":%d,\"ms\":%.2f,\"path\":\"%s\",\"shapes\":%zu,\"width\":%d}\n", height, ms,
-                    path.c_str(), list.shapes.size(), width) < 0 ||
+    if (std::printf("{\"height\":%d,\"ms\":%.2f,\"path\":\"%s\",\"shapes\":%zu,\"width\":%d}\n", image.height, ms,
+                    path.c_str(), shapes, image.width) < 0 ||
         std::fflush(stdout) != 0)
         return fail("cannot write to standard output");
     return 0;
 }
 
+int make_dir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return ec ? fail(dir + ": " + ec.message()) : 0;
+}
+
+int demo_to(std::shared_ptr<FontSet> fonts, const std::string& dir) {
+    if (int rc = make_dir(dir)) return rc;
+    auto run = run_demo(std::move(fonts));
+    if (!run) return fail(run.error().message);
+    for (std::size_t i = 0; i < run->frames.size(); ++i) {
+        const HeadlessFrame& frame = run->frames[i];
+        if (int rc = write_picture(frame.image, frame.pixels.shapes.size(), 0,
+                                   dir + "/toolkit-demo-" + std::to_string(i) + "-" + run->names[i] + ".png"))
+            return rc;
+    }
+    return 0;
+}
+
 int run(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kg-paint sheet FILE.png | frame FILE.png | all DIR\n");
+        std::fprintf(stderr, "usage: kg-paint sheet FILE.png | frame FILE.png | all DIR | demo DIR\n");
         return 2;
     }
     const std::string_view command = argv[1];
@@ -56,10 +84,9 @@ int run(int argc, char** argv) {
     Renderer renderer(*fonts);
     if (command == "sheet") return paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight, target);
     if (command == "frame") return paint_to(renderer, sample_frame(), kSampleFrameWidth, kSampleFrameHeight, target);
+    if (command == "demo") return demo_to(*fonts, target);
     if (command == "all") {
-        std::error_code ec;
-        std::filesystem::create_directories(target, ec);
-        if (ec) return fail(target + ": " + ec.message());
+        if (int rc = make_dir(target)) return rc;
         if (int rc = paint_to(renderer, sample_sheet(), kSampleSheetWidth, kSampleSheetHeight,
                               target + "/toolkit-sheet.png"))
             return rc;

@@ -1,0 +1,471 @@
+#include "toolkit/core/context.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace kg::toolkit {
+namespace {
+
+bool covers(const Rect& outer, const Rect& inner) {
+    return outer.left() <= inner.left() && outer.top() <= inner.top() && outer.right() >= inner.right() &&
+           outer.bottom() >= inner.bottom();
+}
+
+std::string hex_id(Id id) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(id.value()));
+    return text;
+}
+
+const char* order_name(Order order) {
+    switch (order) {
+        case Order::Background: return "background";
+        case Order::Middle: return "middle";
+        case Order::Foreground: return "foreground";
+        case Order::Tooltip: return "tooltip";
+        case Order::Debug: return "debug";
+    }
+    return "background";
+}
+
+}  // namespace
+
+const char* widget_type_name(WidgetType type) {
+    switch (type) {
+        case WidgetType::Other: return "other";
+        case WidgetType::Label: return "label";
+        case WidgetType::Button: return "button";
+        case WidgetType::Checkbox: return "checkbox";
+        case WidgetType::TextEdit: return "text_edit";
+        case WidgetType::Panel: return "panel";
+        case WidgetType::Area: return "area";
+        case WidgetType::Popup: return "popup";
+        case WidgetType::Modal: return "modal";
+        case WidgetType::Tooltip: return "tooltip";
+        case WidgetType::Grid: return "grid";
+        case WidgetType::Separator: return "separator";
+    }
+    return "other";
+}
+
+Json widget_records_json(const std::vector<WidgetRecord>& records) {
+    Json out = Json::array();
+    for (const WidgetRecord& r : records) {
+        if (!r.info) continue;
+        Json state = {{"enabled", r.info->enabled}, {"focused", r.focused}, {"hovered", r.hovered},
+                      {"pressed", r.pressed}};
+        if (r.info->selected) state["selected"] = *r.info->selected;
+        Json item = {{"id", hex_id(r.id)},
+                     {"layer", std::string(order_name(r.layer.order)) + ":" + hex_id(r.layer.id)},
+                     {"name", r.info->label},
+                     {"rect", {r.rect.left(), r.rect.top(), r.rect.right(), r.rect.bottom()}},
+                     {"role", widget_type_name(r.info->type)},
+                     {"state", state}};
+        if (r.info->value) item["value"] = *r.info->value;
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+Response& Response::on_hover_text(const std::string& text) {
+    if (ctx_) ctx_->hover_text(*this, text);
+    return *this;
+}
+
+Response& Response::widget_info(WidgetInfo info) {
+    if (ctx_) ctx_->set_widget_info(record_, std::move(info));
+    return *this;
+}
+
+void Response::request_focus() {
+    if (ctx_) ctx_->memory().request_focus(id);
+}
+
+void Response::surrender_focus() {
+    if (ctx_) ctx_->memory().surrender_focus(id);
+}
+
+RepaintHandle::RepaintHandle() : shared_(std::make_shared<Shared>()) {}
+
+void RepaintHandle::request_repaint_after(double seconds) const {
+    if (std::isinf(seconds) && seconds > 0) return;
+    if (!(seconds > 0)) seconds = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->delay = shared_->delay ? std::min(*shared_->delay, seconds) : seconds;
+    }
+    shared_->cv.notify_all();
+}
+
+std::optional<double> RepaintHandle::take() const {
+    std::lock_guard lock(shared_->mutex);
+    std::optional<double> delay = shared_->delay;
+    shared_->delay.reset();
+    return delay;
+}
+
+bool RepaintHandle::wait_for(double timeout_seconds) const {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->cv.wait_for(lock, std::chrono::duration<double>(std::max(0.0, timeout_seconds)),
+                                [&] { return shared_->delay.has_value(); });
+}
+
+Context::Context(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {
+    styles_[0] = Style::of(false);
+    styles_[1] = Style::of(true);
+}
+
+Context::~Context() = default;
+
+void Context::set_theme(ThemePreference preference) {
+    theme_preference_ = preference;
+    if (preference == ThemePreference::Light) theme_ = Theme::Light;
+    else if (preference == ThemePreference::Dark) theme_ = Theme::Dark;
+    else theme_ = system_theme_.value_or(Theme::Light);
+}
+
+void Context::set_system_theme(std::optional<Theme> theme) {
+    system_theme_ = theme;
+    set_theme(theme_preference_);
+}
+
+void Context::set_zoom_factor(double zoom) {
+    if (!std::isfinite(zoom)) return;
+    zoom = std::clamp(zoom, 0.2, 5.0);
+    if (zoom != zoom_factor_) request_repaint();
+    zoom_factor_ = zoom;
+}
+
+std::shared_ptr<const TextLayout> Context::layout_text(const std::string& text, const FontRequest& font,
+                                                       const LayoutOptions& options) {
+    // The key: the numbers' bytes, the family and its length, then the text.
+    struct Numbers {
+        double size, max_width, line_spacing;
+        std::int32_t weight, max_lines;
+        std::uint32_t flags, family_length;
+    } numbers{font.size, options.max_width, options.line_spacing, font.weight, options.max_lines,
+              (font.italic ? 1u : 0u) | (options.wrap ? 2u : 0u) | (options.ellipsis ? 4u : 0u) |
+                  (options.kerning ? 8u : 0u) | (static_cast<std::uint32_t>(options.align) << 4),
+              static_cast<std::uint32_t>(font.family.size())};
+    static_assert(sizeof(Numbers) == 40, "no padding bytes in a key");
+    std::string key;
+    key.reserve(sizeof numbers + font.family.size() + text.size());
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
+    key += font.family;
+    key += text;
+    auto it = layouts_.find(key);
+    if (it == layouts_.end()) {
+        auto laid = toolkit::layout_text(*fonts_, font, text, options);
+        auto layout = laid ? std::make_shared<const TextLayout>(std::move(*laid))
+                           : std::make_shared<const TextLayout>();
+        it = layouts_.emplace(std::move(key), CachedLayout{std::move(layout), frame_}).first;
+    }
+    it->second.used = frame_;
+    return it->second.layout;
+}
+
+FullOutput Context::run(RawInput input, const std::function<void(Context&)>& app) {
+    begin_frame(std::move(input));
+    app(*this);
+    return end_frame();
+}
+
+void Context::begin_frame(RawInput raw) {
+    ++frame_;
+    if (pending_fonts_) {
+        fonts_ = std::move(pending_fonts_);
+        pending_fonts_.reset();
+        layouts_.clear();
+    }
+    native_pixels_per_point_ = raw.native_pixels_per_point > 0 && std::isfinite(raw.native_pixels_per_point)
+                                   ? raw.native_pixels_per_point
+                                   : 1.0;
+    input_.begin_frame(std::move(raw), input_options_);
+    previous_records_ = std::move(records_);
+    records_.clear();
+    previous_layer_rects_ = std::move(layer_rects_);
+    layer_rects_.clear();
+    commands_.clear();
+    cursor_ = CursorIcon::Default;
+    available_ = input_.screen_rect();
+    tooltip_wanted_ = false;
+    tooltip_text_.reset();
+
+    // Drags end when no button is held any more.
+    drag_stopped_id_.reset();
+    if (drag_id_ && !input_.any_down()) {
+        drag_stopped_id_ = drag_id_;
+        drag_id_.reset();
+    }
+    // A press goes to the topmost widget under it (last frame's widgets).
+    if (input_.any_pressed()) {
+        press_id_.reset();
+        const Point at = input_.presses().front().pos;
+        if (auto top = top_widget_at(at); top && top->value() != 0) press_id_ = *top;
+    }
+
+    // Keyboard focus: a press moves it to the pressed widget when that takes
+    // focus (or drops it); Tab walks the focusable widgets; Escape drops it.
+    focus_at_start_ = memory_.focused;
+    if (input_.any_pressed()) {
+        focus_visible_ = false;
+        memory_.focused.reset();
+        for (const WidgetRecord& r : previous_records_)
+            if (press_id_ == r.id && r.sense.focusable) memory_.focused = r.id;
+    }
+    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl) {
+        std::vector<Id> order;
+        for (const WidgetRecord& r : previous_records_)
+            if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
+        if (!order.empty()) {
+            focus_visible_ = true;
+            auto at = memory_.focused ? std::find(order.begin(), order.end(), *memory_.focused) : order.end();
+            const bool back = input_.modifiers().shift;
+            if (at == order.end()) memory_.focused = back ? order.back() : order.front();
+            else if (back) memory_.focused = at == order.begin() ? order.back() : *(at - 1);
+            else memory_.focused = at + 1 == order.end() ? order.front() : *(at + 1);
+        }
+    }
+    if (input_.key_pressed(Key::Escape) && focus_at_start_ == memory_.focused) memory_.focused.reset();
+}
+
+std::size_t Context::layer_rank(LayerId layer) const {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < layer_order_.size(); ++i)
+        if (layer_order_[i] == layer) index = i + 1;
+    return static_cast<std::size_t>(layer.order) * 1'000'000 + index;
+}
+
+std::optional<LayerId> Context::layer_at(Point pos) const {
+    std::optional<LayerId> best;
+    std::size_t best_rank = 0;
+    for (const LayerRect& r : previous_layer_rects_) {
+        if (!r.interactable || !r.rect.contains(pos)) continue;
+        const std::size_t rank = layer_rank(r.layer);
+        if (!best || rank >= best_rank) {
+            best = r.layer;
+            best_rank = rank;
+        }
+    }
+    return best;
+}
+
+std::optional<Id> Context::top_widget_at(Point pos) const {
+    const LayerId top = layer_at(pos).value_or(LayerId::background());
+    std::optional<Id> found;
+    bool any_in_layer = false;
+    for (const WidgetRecord& r : previous_records_) {
+        if (!(r.layer == top) || !r.sense.interactive()) continue;
+        any_in_layer = true;
+        if (r.rect.contains(pos)) found = r.id;
+    }
+    if (found) return found;
+    // An area that covers the point without a widget there swallows it.
+    if (any_in_layer && !(top == LayerId::background())) return Id();
+    return std::nullopt;
+}
+
+bool Context::owns_point(Id id, LayerId layer, Rect rect, Point pos) const {
+    if (!rect.contains(pos)) return false;
+    if (auto top = top_widget_at(pos)) return *top == id;
+    return layer == layer_at(pos).value_or(LayerId::background());
+}
+
+Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool enabled) {
+    Response r;
+    r.ctx_ = this;
+    r.id = id;
+    r.layer = layer;
+    r.rect = rect;
+    r.sense = sense;
+    r.enabled = enabled;
+    const std::optional<Point> hover = input_.hover_pos();
+    if (hover && rect.contains(*hover)) {
+        r.contains_pointer_ = layer == layer_at(*hover).value_or(LayerId::background()) || layer.order >= Order::Tooltip;
+        r.hovered_ = sense.interactive() ? owns_point(id, layer, rect, *hover) : r.contains_pointer_;
+        if (drag_id_ && !(drag_id_ == id)) r.hovered_ = false;
+    }
+    if (enabled && sense.interactive()) {
+        if (input_.any_pressed() && !press_id_)
+            for (const PointerButtonEvent& p : input_.presses())
+                if (owns_point(id, layer, rect, p.pos)) press_id_ = id;
+        r.pressed_ = press_id_ == id && input_.any_down();
+        if (sense.click)
+            for (const Click& c : input_.clicks()) {
+                if (!owns_point(id, layer, rect, c.origin)) continue;
+                r.clicked_[static_cast<int>(c.button)] = true;
+                if (c.count == 2 && c.button == PointerButton::Primary) r.double_clicked_ = true;
+            }
+        if (sense.drag) {
+            if (press_id_ == id && input_.any_down() && !drag_id_ && input_.is_decidedly_dragging()) {
+                drag_id_ = id;
+                r.drag_started_ = true;
+            }
+            r.dragged_ = drag_id_ == id;
+            if (r.dragged_) r.drag_delta_ = input_.delta();
+            r.drag_stopped_ = drag_stopped_id_ == id;
+        }
+        if (r.pressed_ || r.dragged_) r.interact_pointer_pos_ = hover;
+    }
+    r.has_focus_ = memory_.focused == id && input_.focused();
+    r.gained_focus_ = r.has_focus_ && !(focus_at_start_ == id);
+    r.lost_focus_ = focus_at_start_ == id && !(memory_.focused == id);
+    if (r.has_focus_ && enabled && sense.click &&
+        (input_.key_pressed(Key::Enter) || input_.key_pressed(Key::Space)))
+        r.keyboard_activated_ = true;
+    r.record_ = records_.size();
+    records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
+    return r;
+}
+
+void Context::set_widget_info(std::size_t record, WidgetInfo info) {
+    if (record < records_.size()) records_[record].info = std::move(info);
+}
+
+void Context::register_layer_rect(LayerId layer, Rect rect, bool interactable) {
+    layer_rects_.push_back({layer, rect, interactable});
+    if (std::find(layer_order_.begin(), layer_order_.end(), layer) == layer_order_.end())
+        layer_order_.push_back(layer);
+}
+
+void Context::move_to_top(LayerId layer) {
+    std::erase(layer_order_, layer);
+    layer_order_.push_back(layer);
+}
+
+Context::LayerPaint& Context::layer_paint(LayerId layer) {
+    for (LayerPaint& lp : layers_)
+        if (lp.layer == layer) {
+            if (lp.frame != frame_) {
+                lp.list.shapes.clear();
+                lp.clip.reset();
+                lp.frame = frame_;
+            }
+            return lp;
+        }
+    layers_.push_back({layer, {}, std::nullopt, frame_});
+    return layers_.back();
+}
+
+void Context::paint(LayerId layer, const Rect& clip, Shape shape) {
+    LayerPaint& lp = layer_paint(layer);
+    if (covers(clip, input_.screen_rect())) {
+        if (lp.clip) {
+            lp.list.add(PopClip{});
+            lp.clip.reset();
+        }
+    } else if (!(lp.clip == clip)) {
+        if (lp.clip) lp.list.add(PopClip{});
+        lp.list.add(PushClip{clip});
+        lp.clip = clip;
+    }
+    lp.list.add(std::move(shape));
+}
+
+std::size_t Context::shape_count(LayerId layer) { return layer_paint(layer).list.shapes.size(); }
+
+void Context::set_shape(LayerId layer, std::size_t index, Shape shape) {
+    LayerPaint& lp = layer_paint(layer);
+    if (index < lp.list.shapes.size()) lp.list.shapes[index] = std::move(shape);
+}
+
+void Context::discard_layer(LayerId layer, std::size_t from) {
+    LayerPaint& lp = layer_paint(layer);
+    if (from < lp.list.shapes.size()) lp.list.shapes.resize(from);
+    // The clip state must follow the shapes that are left.
+    lp.clip.reset();
+    for (const Shape& s : lp.list.shapes) {
+        if (const auto* push = std::get_if<PushClip>(&s)) lp.clip = push->rect;
+        else if (std::holds_alternative<PopClip>(s)) lp.clip.reset();
+    }
+}
+
+void Context::hover_text(const Response& response, const std::string& text) {
+    if (!response.hovered() || input_.any_down()) return;
+    tooltip_wanted_ = true;
+    const bool moved = !(input_.delta() == Point{});
+    if (!(tooltip_id_ == response.id) || moved) {
+        tooltip_id_ = response.id;
+        tooltip_since_ = input_.time();
+    }
+    const double waited = input_.time() - tooltip_since_;
+    if (waited >= style().tooltip_delay) tooltip_text_ = text;
+    else request_repaint_after(style().tooltip_delay - waited);
+}
+
+void Context::show_tooltip() {
+    const std::optional<Point> at = input_.hover_pos();
+    if (!tooltip_text_ || !at) return;
+    const Style& s = style();
+    LayoutOptions options;
+    options.max_width = s.spacing.tooltip_width;
+    options.wrap = true;
+    const auto layout = layout_text(*tooltip_text_, s.font(TextStyle::Body), options);
+    const double margin = s.spacing.menu_margin;
+    const Size size{layout->size().width + 2 * margin, layout->size().height + 2 * margin};
+    const Rect screen = input_.screen_rect();
+    Point pos{at->x + 12, at->y + 18};
+    pos.x = std::max(screen.left(), std::min(pos.x, screen.right() - size.width));
+    if (pos.y + size.height > screen.bottom()) pos.y = at->y - 4 - size.height;
+    const Rect box{pos.x, pos.y, size.width, size.height};
+    const LayerId layer{Order::Tooltip, Id::make("tooltip")};
+    register_layer_rect(layer, box, false);
+    RectShape shadow;
+    shadow.rect = {box.x + 2, box.y + 3, box.width, box.height};
+    shadow.radii = CornerRadii::all(s.visuals.menu_rounding);
+    shadow.fill = s.visuals.popup_shadow;
+    paint(layer, screen, shadow);
+    RectShape frame;
+    frame.rect = box;
+    frame.radii = CornerRadii::all(s.visuals.menu_rounding);
+    frame.fill = s.visuals.window_fill;
+    frame.stroke = s.visuals.window_stroke.stroke(StrokePosition::Inside);
+    paint(layer, screen, frame);
+    TextShape label{*tooltip_text_, s.font(TextStyle::Body), options, {box.x + margin, box.y + margin},
+                    s.visuals.text_color(), 0, std::nullopt};
+    paint(layer, screen, std::move(label));
+    WidgetRecord record{Id::make("tooltip"), layer, box, Sense::hover(), WidgetInfo{WidgetType::Tooltip, *tooltip_text_},
+                        false, false, false};
+    records_.push_back(std::move(record));
+}
+
+FullOutput Context::end_frame() {
+    show_tooltip();
+    if (!tooltip_wanted_) tooltip_id_.reset();
+    if (!input_.any_down()) press_id_.reset();
+
+    FullOutput out;
+    std::vector<LayerPaint*> shown;
+    for (LayerPaint& lp : layers_)
+        if (lp.frame == frame_) shown.push_back(&lp);
+    std::stable_sort(shown.begin(), shown.end(), [&](const LayerPaint* a, const LayerPaint* b) {
+        return layer_rank(a->layer) < layer_rank(b->layer);
+    });
+    std::size_t total = 0;
+    for (const LayerPaint* lp : shown) total += lp->list.shapes.size() + 1;
+    out.shapes.shapes.reserve(total);
+    // The layers' shapes move into the output; the lists start anew next frame.
+    for (LayerPaint* lp : shown) {
+        out.shapes.shapes.insert(out.shapes.shapes.end(), std::make_move_iterator(lp->list.shapes.begin()),
+                                 std::make_move_iterator(lp->list.shapes.end()));
+        lp->list.shapes.clear();
+        if (lp->clip) out.shapes.add(PopClip{});
+        out.layers.push_back(lp->layer);
+    }
+    out.pixels_per_point = pixels_per_point();
+    out.repaint_after = repaint_.take();
+    out.viewport_commands = std::move(commands_);
+    commands_.clear();
+    out.widgets = records_;
+    out.cursor_icon = cursor_;
+
+    // Layouts not used for a while are dropped.
+    if (layouts_.size() > 8192 || frame_ % 64 == 0)
+        std::erase_if(layouts_, [&](const auto& entry) { return entry.second.used + 2 < frame_; });
+    return out;
+}
+
+}  // namespace kg::toolkit

@@ -1,0 +1,383 @@
+// The toolkit context: one per window. It takes a frame's input, holds what
+// outlives a frame (memory per id, focus, open popups, area positions, the
+// order of layers), hands out responses to widgets that ask for a rectangle,
+// collects the shapes they paint on their layers, and returns the frame's
+// output: the shapes in paint order, when to paint again, window commands
+// and the records of the widgets shown.
+//
+// A context belongs to the thread that runs its frames. The exception is
+// `RepaintHandle` (and the context's repaint requests, which use it): any
+// thread may ask for a repaint now or after a delay.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+#include "toolkit/core/id.h"
+#include "toolkit/core/input.h"
+#include "toolkit/core/style.h"
+#include "toolkit/fonts/font_set.h"
+#include "toolkit/fonts/text_layout.h"
+#include "toolkit/paint/paint_list.h"
+
+namespace kg::toolkit {
+
+// Layers, painted bottom up: the background (panels), windows in the middle,
+// areas and pop-ups in the foreground, then tooltips and debug marks. Layers
+// of one order are painted in the order the memory keeps (the last raised on
+// top).
+enum class Order : std::uint8_t { Background, Middle, Foreground, Tooltip, Debug };
+
+struct LayerId {
+    Order order = Order::Background;
+    Id id;
+    static LayerId background() { return {Order::Background, Id::make("background")}; }
+    friend bool operator==(const LayerId&, const LayerId&) = default;
+};
+
+// What a rectangle reacts to: hover only, clicks (which also lets it take
+// keyboard focus), drags, or focus without clicks (text fields).
+struct Sense {
+    bool click = false;
+    bool drag = false;
+    bool focusable = false;
+    static Sense hover() { return {}; }
+    static Sense clickable() { return {true, false, true}; }
+    static Sense draggable() { return {false, true, false}; }
+    static Sense click_and_drag() { return {true, true, true}; }
+    bool interactive() const { return click || drag; }
+};
+
+// The role of a widget for accessibility and inspection.
+enum class WidgetType : std::uint8_t {
+    Other, Label, Button, Checkbox, TextEdit, Panel, Area, Popup, Modal, Tooltip, Grid, Separator,
+};
+const char* widget_type_name(WidgetType type);
+
+struct WidgetInfo {
+    WidgetInfo(WidgetType type = WidgetType::Other, std::string label = {}, bool enabled = true)
+        : type(type), label(std::move(label)), enabled(enabled) {}
+    WidgetType type = WidgetType::Other;
+    std::string label;
+    bool enabled = true;
+    std::optional<bool> selected;
+    std::optional<std::string> value;
+};
+
+// One widget of a frame, as accessibility and inspection see it.
+struct WidgetRecord {
+    Id id;
+    LayerId layer;
+    Rect rect;
+    Sense sense;
+    std::optional<WidgetInfo> info;
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;
+};
+// The records as JSON: [{"id", "layer", "name", "rect": [left, top, right,
+// bottom], "role", "state": {"enabled", "focused", "hovered", "pressed",
+// "selected"?}, "value"?}] for the records that carry widget information.
+Json widget_records_json(const std::vector<WidgetRecord>& records);
+
+class Context;
+
+// What a widget's rectangle did this frame.
+class Response {
+public:
+    Id id;
+    LayerId layer;
+    Rect rect;
+    Sense sense;
+    bool enabled = true;
+
+    bool contains_pointer() const { return contains_pointer_; }
+    bool hovered() const { return hovered_; }
+    // A button went down on the widget and is still held.
+    bool is_pointer_button_down_on() const { return pressed_; }
+    // A primary click, or keyboard activation (Enter or Space) while focused.
+    bool clicked() const { return clicked_by(PointerButton::Primary) || keyboard_activated_; }
+    bool clicked_by(PointerButton b) const { return clicked_[static_cast<int>(b)]; }
+    bool secondary_clicked() const { return clicked_by(PointerButton::Secondary); }
+    bool middle_clicked() const { return clicked_by(PointerButton::Middle); }
+    bool double_clicked() const { return double_clicked_; }
+    bool keyboard_activated() const { return keyboard_activated_; }
+    bool drag_started() const { return drag_started_; }
+    bool dragged() const { return dragged_; }
+    bool drag_stopped() const { return drag_stopped_; }
+    Point drag_delta() const { return drag_delta_; }
+    // Where the pointer is while the widget is pressed or dragged.
+    std::optional<Point> interact_pointer_pos() const { return interact_pointer_pos_; }
+    bool has_focus() const { return has_focus_; }
+    bool gained_focus() const { return gained_focus_; }
+    bool lost_focus() const { return lost_focus_; }
+    bool changed() const { return changed_; }
+    void mark_changed() { changed_ = true; }
+    bool long_touched() const { return false; }  // no touch input yet
+
+    // Shows a tooltip once the pointer has rested on the widget for the
+    // style's tooltip delay.
+    Response& on_hover_text(const std::string& text);
+    // Names the widget for accessibility and inspection.
+    Response& widget_info(WidgetInfo info);
+    void request_focus();
+    void surrender_focus();
+
+private:
+    friend class Context;
+    friend class Ui;
+    Context* ctx_ = nullptr;
+    bool contains_pointer_ = false;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    bool clicked_[kPointerButtons] = {};
+    bool double_clicked_ = false;
+    bool keyboard_activated_ = false;
+    bool drag_started_ = false;
+    bool dragged_ = false;
+    bool drag_stopped_ = false;
+    Point drag_delta_;
+    std::optional<Point> interact_pointer_pos_;
+    bool has_focus_ = false;
+    bool gained_focus_ = false;
+    bool lost_focus_ = false;
+    bool changed_ = false;
+    std::size_t record_ = static_cast<std::size_t>(-1);
+};
+
+// What outlives a frame, per window.
+struct Memory {
+    IdTypeMap data;  // temporary memory per id and type
+    std::optional<Id> focused;
+    std::optional<Id> open_popup;
+
+    void request_focus(Id id) { focused = id; }
+    void surrender_focus(Id id) {
+        if (focused == id) focused.reset();
+    }
+    bool has_focus(Id id) const { return focused == id; }
+    void open_popup_(Id id) { open_popup = id; }
+    void close_popup() { open_popup.reset(); }
+    void toggle_popup(Id id) {
+        if (open_popup == id) open_popup.reset();
+        else open_popup = id;
+    }
+    bool is_popup_open(Id id) const { return open_popup == id; }
+    bool any_popup_open() const { return open_popup.has_value(); }
+};
+
+// A thread-safe handle to ask for repaints: now, or after a delay. Requests
+// keep the earliest time asked for until the window takes them.
+class RepaintHandle {
+public:
+    RepaintHandle();
+    void request_repaint() const { request_repaint_after(0); }
+    // Seconds from now (negative and NaN count as 0; infinite is ignored).
+    void request_repaint_after(double seconds) const;
+    // The window's side: the earliest delay asked for since the last take,
+    // relative to when it was asked, and clears it.
+    std::optional<double> take() const;
+    // Waits until a repaint is asked for or the timeout passes; true when asked.
+    bool wait_for(double timeout_seconds) const;
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::optional<double> delay;
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
+enum class CursorIcon : std::uint8_t {
+    Default, PointingHand, Text, Crosshair, Move, Grab, Grabbing, NotAllowed, ResizeHorizontal, ResizeVertical,
+    ResizeNwSe, ResizeNeSw, Cell,
+};
+
+// Commands to the window that shows the context.
+struct ViewportCommand {
+    enum class Kind : std::uint8_t { Focus, InnerSize, Close, Screenshot, Title };
+    Kind kind = Kind::Focus;
+    Size size;                // InnerSize, in points
+    std::uint64_t user_data = 0;  // Screenshot: delivered back with the picture
+    std::string title;        // Title
+    friend bool operator==(const ViewportCommand&, const ViewportCommand&) = default;
+};
+
+struct FullOutput {
+    PaintList shapes;  // every layer in paint order, in points
+    double pixels_per_point = 1;
+    // Seconds until the next frame is wanted (0: at once); none: wait for input.
+    std::optional<double> repaint_after;
+    std::vector<ViewportCommand> viewport_commands;
+    std::vector<WidgetRecord> widgets;
+    CursorIcon cursor_icon = CursorIcon::Default;
+    std::vector<LayerId> layers;  // in paint order
+};
+
+class Context {
+public:
+    explicit Context(std::shared_ptr<FontSet> fonts);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // Runs one frame: takes the input, calls `app`, returns what it showed.
+    FullOutput run(RawInput input, const std::function<void(Context&)>& app);
+    void begin_frame(RawInput input);
+    FullOutput end_frame();
+
+    const InputState& input() const { return input_; }
+    InputState& input_mut() { return input_; }
+    Memory& memory() { return memory_; }
+    const Memory& memory() const { return memory_; }
+    IdTypeMap& data() { return memory_.data; }
+    std::uint64_t frame_number() const { return frame_; }
+
+    // Style: one per theme; the current one follows the theme preference.
+    const Style& style() const { return styles_[theme_ == Theme::Dark ? 1 : 0]; }
+    Style& style_mut() { return styles_[theme_ == Theme::Dark ? 1 : 0]; }
+    Style& style_of(Theme theme) { return styles_[theme == Theme::Dark ? 1 : 0]; }
+    const Visuals& visuals() const { return style().visuals; }
+    void set_visuals_of(Theme theme, const Visuals& visuals) { style_of(theme).visuals = visuals; }
+    ThemePreference theme_preference() const { return theme_preference_; }
+    void set_theme(ThemePreference preference);
+    Theme theme() const { return theme_; }
+    // The theme the window system reports, when it reports one.
+    std::optional<Theme> system_theme() const { return system_theme_; }
+    void set_system_theme(std::optional<Theme> theme);
+
+    // Fonts: a new set takes effect from the next frame.
+    FontSet& fonts() { return *fonts_; }
+    void set_fonts(std::shared_ptr<FontSet> fonts) { pending_fonts_ = std::move(fonts); }
+    // A text laid out in the current fonts; layouts are kept while used.
+    std::shared_ptr<const TextLayout> layout_text(const std::string& text, const FontRequest& font,
+                                                  const LayoutOptions& options = {});
+
+    // Zoom: points are zoom x the window's points; pixels per point is the
+    // display's scale times the zoom.
+    double zoom_factor() const { return zoom_factor_; }
+    void set_zoom_factor(double zoom);
+    double pixels_per_point() const { return native_pixels_per_point_ * zoom_factor_; }
+    double points_per_pixel() const { return 1.0 / pixels_per_point(); }
+    double native_pixels_per_point() const { return native_pixels_per_point_; }
+
+    // Repaints, from any thread.
+    void request_repaint() const { repaint_.request_repaint(); }
+    void request_repaint_after(double seconds) const { repaint_.request_repaint_after(seconds); }
+    RepaintHandle repaint_handle() const { return repaint_; }
+
+    void send_viewport_cmd(ViewportCommand command) { commands_.push_back(std::move(command)); }
+    void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
+
+    // The whole window and what panels have left of it.
+    Rect screen_rect() const { return input_.screen_rect(); }
+    Rect available_rect() const { return available_; }
+    void set_available_rect(Rect rect) { available_ = rect; }
+
+    // Interaction: the response of a rectangle on a layer. Hit tests use the
+    // widgets and layers of the last frame, so a widget on top takes the
+    // pointer from those under it.
+    Response interact(Rect rect, Id id, Sense sense, LayerId layer, bool enabled = true);
+    // The topmost layer under a point (last frame's rectangles).
+    std::optional<LayerId> layer_at(Point pos) const;
+    // Records a layer's rectangle for this frame's hit tests (areas, pop-ups,
+    // modal backdrops); interactable rectangles take the pointer.
+    void register_layer_rect(LayerId layer, Rect rect, bool interactable);
+    // Raises a layer above the others of its order.
+    void move_to_top(LayerId layer);
+    // Whether keyboard focus should be drawn: it came by Tab, not by a press.
+    bool focus_visible() const { return focus_visible_; }
+    bool is_being_dragged(Id id) const { return drag_id_ == id; }
+    bool dragging_something() const { return drag_id_.has_value(); }
+
+    // Painting: shapes go to a layer, under a clip rectangle.
+    void paint(LayerId layer, const Rect& clip, Shape shape);
+    // The index a shape will get on a layer, and replacing it (frames paint
+    // their background after laying out their content).
+    std::size_t shape_count(LayerId layer);
+    void set_shape(LayerId layer, std::size_t index, Shape shape);
+    // Drops what a layer painted this frame (an area's sizing pass).
+    void discard_layer(LayerId layer, std::size_t from);
+
+    // Widget records of this frame so far, and of the last frame.
+    const std::vector<WidgetRecord>& widgets() const { return records_; }
+    const std::vector<WidgetRecord>& previous_widgets() const { return previous_records_; }
+    void set_widget_info(std::size_t record, WidgetInfo info);
+
+    // Tooltips: called by Response::on_hover_text.
+    void hover_text(const Response& response, const std::string& text);
+
+    InputOptions& input_options() { return input_options_; }
+
+private:
+    struct LayerPaint {
+        LayerId layer;
+        PaintList list;
+        std::optional<Rect> clip;  // the clip pushed last, when one is pushed
+        std::uint64_t frame = 0;
+    };
+    struct LayerRect {
+        LayerId layer;
+        Rect rect;
+        bool interactable = true;
+    };
+    LayerPaint& layer_paint(LayerId layer);
+    std::optional<Id> top_widget_at(Point pos) const;
+    bool owns_point(Id id, LayerId layer, Rect rect, Point pos) const;
+    std::size_t layer_rank(LayerId layer) const;
+    void show_tooltip();
+
+    std::shared_ptr<FontSet> fonts_;
+    std::shared_ptr<FontSet> pending_fonts_;
+    InputState input_;
+    InputOptions input_options_;
+    Memory memory_;
+    Style styles_[2];
+    ThemePreference theme_preference_ = ThemePreference::Light;
+    Theme theme_ = Theme::Light;
+    std::optional<Theme> system_theme_;
+    double zoom_factor_ = 1;
+    double native_pixels_per_point_ = 1;
+    RepaintHandle repaint_;
+    std::vector<ViewportCommand> commands_;
+    CursorIcon cursor_ = CursorIcon::Default;
+    Rect available_;
+    std::uint64_t frame_ = 0;
+
+    std::vector<LayerPaint> layers_;
+    std::vector<LayerId> layer_order_;  // raising order within an order
+    std::vector<LayerRect> layer_rects_, previous_layer_rects_;
+    std::vector<WidgetRecord> records_, previous_records_;
+
+    // Interaction state across frames.
+    std::optional<Id> press_id_;
+    std::optional<Id> drag_id_;
+    std::optional<Id> drag_stopped_id_;
+    bool drag_started_now_ = false;
+    std::optional<Id> focus_at_start_;
+    bool focus_visible_ = false;
+
+    // Tooltip: the widget the pointer rests on and since when.
+    std::optional<Id> tooltip_id_;
+    double tooltip_since_ = 0;
+    std::optional<std::string> tooltip_text_;
+    bool tooltip_wanted_ = false;
+
+    struct CachedLayout {
+        std::shared_ptr<const TextLayout> layout;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, CachedLayout> layouts_;
+};
+
+}  // namespace kg::toolkit

@@ -1,0 +1,139 @@
+#include "toolkit/core/headless.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kg::toolkit {
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+int to_pixels(double points, double ppp) {
+    const double px = std::round(points * ppp);
+    return static_cast<int>(std::clamp(std::isfinite(px) ? px : 1.0, 1.0, 16384.0));
+}
+
+}  // namespace
+
+PaintList scale_paint_list(const PaintList& list, double f) {
+    if (f == 1) return list;
+    const auto pt = [f](Point p) { return Point{p.x * f, p.y * f}; };
+    const auto rc = [f](Rect r) { return Rect{r.x * f, r.y * f, r.width * f, r.height * f}; };
+    const auto st = [f](std::optional<Stroke>& s) {
+        if (!s) return;
+        s->width *= f;
+        for (double& d : s->dashes) d *= f;
+        s->dash_offset *= f;
+    };
+    PaintList out = list;
+    for (Shape& shape : out.shapes) {
+        std::visit(Overloaded{
+                       [&](RectShape& s) {
+                           s.rect = rc(s.rect);
+                           s.radii = {s.radii.top_left * f, s.radii.top_right * f, s.radii.bottom_right * f,
+                                      s.radii.bottom_left * f};
+                           st(s.stroke);
+                       },
+                       [&](CircleShape& s) {
+                           s.center = pt(s.center);
+                           s.radius *= f;
+                           st(s.stroke);
+                       },
+                       [&](LineShape& s) {
+                           s.from = pt(s.from);
+                           s.to = pt(s.to);
+                           std::optional<Stroke> stroke = s.stroke;
+                           st(stroke);
+                           s.stroke = *stroke;
+                       },
+                       [&](PathShape& s) {
+                           for (PathCommand& c : s.commands) {
+                               c.p1 = pt(c.p1);
+                               c.p2 = pt(c.p2);
+                               c.p3 = pt(c.p3);
+                           }
+                           st(s.stroke);
+                       },
+                       [&](MeshShape& s) {
+                           for (MeshVertex& v : s.vertices) v.at = pt(v.at);
+                       },
+                       [&](TextShape& s) {
+                           s.origin = pt(s.origin);
+                           s.font.size *= f;
+                           s.layout.max_width *= f;
+                           if (s.clip) s.clip = rc(*s.clip);
+                       },
+                       [&](TextureShape& s) { s.dest = rc(s.dest); },
+                       [&](PushClip& s) { s.rect = rc(s.rect); },
+                       [](PopClip&) {},
+                   },
+                   shape);
+    }
+    return out;
+}
+
+HeadlessWindow::HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options)
+    : ctx_(fonts), renderer_(fonts), clock_(clock), options_(options) {}
+
+Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
+                                                bool render) {
+    RawInput raw;
+    raw.native_pixels_per_point = options_.native_pixels_per_point;
+    const double ppp = options_.native_pixels_per_point * ctx_.zoom_factor();
+    raw.screen_rect = {0, 0, options_.width / ppp, options_.height / ppp};
+    raw.time = clock_.now_ms() / 1000.0;
+    raw.focused = focused_;
+    raw.events = std::move(due_);
+    due_.clear();
+    raw.events.insert(raw.events.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+    for (const Event& e : raw.events)
+        if (const auto* focus = std::get_if<FocusEvent>(&e)) focused_ = focus->focused;
+    raw.focused = focused_;
+
+    HeadlessFrame frame;
+    frame.output = ctx_.run(std::move(raw), app);
+    frame.pixels = scale_paint_list(frame.output.shapes, frame.output.pixels_per_point);
+    bool screenshot = false;
+    for (const ViewportCommand& c : frame.output.viewport_commands) {
+        switch (c.kind) {
+            case ViewportCommand::Kind::Focus: focused_ = true; break;
+            case ViewportCommand::Kind::Close: closed_ = true; break;
+            case ViewportCommand::Kind::Title: title_ = c.title; break;
+            case ViewportCommand::Kind::Screenshot: screenshot = true; break;
+            case ViewportCommand::Kind::InnerSize:
+                options_.width = to_pixels(c.size.width, frame.output.pixels_per_point);
+                options_.height = to_pixels(c.size.height, frame.output.pixels_per_point);
+                break;
+        }
+    }
+    if (render || screenshot) {
+        auto image = renderer_.render(frame.pixels, options_.width, options_.height, options_.clear);
+        if (!image) return image.error();
+        frame.image = std::move(*image);
+        const auto shared = std::make_shared<const Image>(frame.image);
+        for (const ViewportCommand& c : frame.output.viewport_commands)
+            if (c.kind == ViewportCommand::Kind::Screenshot) due_.push_back(ScreenshotEvent{c.user_data, shared});
+    }
+    return frame;
+}
+
+Result<std::vector<HeadlessFrame>> run_script(HeadlessWindow& window, platform::TestClock& clock,
+                                              const std::vector<ScriptFrame>& script,
+                                              const std::function<void(Context&)>& app, bool render) {
+    std::vector<HeadlessFrame> frames;
+    frames.reserve(script.size());
+    for (const ScriptFrame& step : script) {
+        clock.advance_ms(step.advance_ms);
+        auto frame = window.run_frame(step.events, app, render);
+        if (!frame) return frame.error();
+        frames.push_back(std::move(*frame));
+    }
+    return frames;
+}
+
+}  // namespace kg::toolkit

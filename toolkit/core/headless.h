@@ -1,0 +1,73 @@
+// A window with no window system: frames run from scripted input events on
+// an injected clock, and each gives the context's output, its shapes turned
+// into pixels (points x pixels per point) and the painted picture. Window
+// commands act on the headless window: its size, title, focus, closing, and
+// screenshots (delivered with the next frame's input, as a real window does).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/context.h"
+#include "toolkit/image/image.h"
+#include "toolkit/paint/renderer.h"
+
+namespace kg::toolkit {
+
+struct HeadlessOptions {
+    int width = 640;   // pixels
+    int height = 480;
+    double native_pixels_per_point = 1;
+    Color clear = Color::rgb(0xFFFFFF);
+};
+
+struct HeadlessFrame {
+    FullOutput output;
+    PaintList pixels;  // the output's shapes in pixels
+    Image image;       // empty when the frame was not rendered
+};
+
+class HeadlessWindow {
+public:
+    HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options = {});
+
+    Context& ctx() { return ctx_; }
+    // One frame with these events (after any screenshot events due).
+    // Errors: those of the renderer.
+    Result<HeadlessFrame> run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
+                                    bool render = true);
+
+    int width() const { return options_.width; }
+    int height() const { return options_.height; }
+    const std::string& title() const { return title_; }
+    bool closed() const { return closed_; }
+    bool focused() const { return focused_; }
+
+private:
+    Context ctx_;
+    Renderer renderer_;
+    const platform::Clock& clock_;
+    HeadlessOptions options_;
+    std::vector<Event> due_;  // screenshot events for the next frame
+    std::string title_;
+    bool closed_ = false;
+    bool focused_ = true;
+};
+
+// One step of an input script: move the clock on, then run a frame with the events.
+struct ScriptFrame {
+    double advance_ms = 16;
+    std::vector<Event> events;
+};
+Result<std::vector<HeadlessFrame>> run_script(HeadlessWindow& window, platform::TestClock& clock,
+                                              const std::vector<ScriptFrame>& script,
+                                              const std::function<void(Context&)>& app, bool render = true);
+
+// A paint list in points turned into pixels.
+PaintList scale_paint_list(const PaintList& list, double pixels_per_point);
+
+}  // namespace kg::toolkit

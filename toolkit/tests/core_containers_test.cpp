@@ -1,0 +1,297 @@
+// Panels, areas on layers, pop-ups, modals; repaints from another thread;
+// window commands, zoom and the bounds on a frame's input.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "toolkit/tests/core_test_support.h"
+
+namespace kg::toolkit {
+namespace {
+
+Point centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+TEST(CoreContainers, PanelsTakeExactSizesFromTheWindowEdges) {
+    TestWindow w;  // 320 x 200
+    Response top, left, right, bottom, central;
+    w.app = [&](Context& ctx) {
+        top = TopBottomPanel::top("top").exact_height(32).show(ctx, [](Ui&) {});
+        bottom = TopBottomPanel::bottom("bottom").exact_height(20).show(ctx, [](Ui&) {});
+        left = SidePanel::left("left").exact_width(60).show(ctx, [](Ui&) {});
+        right = SidePanel::right("right").exact_width(40).show(ctx, [](Ui&) {});
+        central = CentralPanel().show(ctx, [](Ui&) {});
+    };
+    w.frame();
+    EXPECT_EQ(top.rect, (Rect{0, 0, 320, 32}));
+    EXPECT_EQ(bottom.rect, (Rect{0, 180, 320, 20}));
+    EXPECT_EQ(left.rect, (Rect{0, 32, 60, 148}));
+    EXPECT_EQ(right.rect, (Rect{280, 32, 40, 148}));
+    EXPECT_EQ(central.rect, (Rect{60, 32, 220, 148}));
+}
+
+TEST(CoreContainers, APanelWithoutExactHeightFitsItsContentFromTheNextFrame) {
+    TestWindow w;
+    Response panel;
+    w.app = [&](Context& ctx) {
+        panel = TopBottomPanel::top("bar").show(ctx, [](Ui& ui) {
+            ui.allocate_space({10, 40});
+        });
+    };
+    EXPECT_EQ(w.frame().repaint_after, 0.0);
+    EXPECT_EQ(panel.rect.height, 20);  // the least height at first
+    w.frame();
+    EXPECT_EQ(panel.rect.height, 44);  // 40 and the frame's margins of 2
+}
+
+// A button "Open" that toggles a pop-up with a button "Item", and a button
+// "Under" placed where the pop-up opens; nothing lies at (300, 190).
+struct PopupWindow : TestWindow {
+    int item_clicks = 0, under_clicks = 0;
+    PopupWindow() {
+        app = [this](Context& ctx) {
+            CentralPanel().show(ctx, [&](Ui& ui) {
+                const Id popup = ui.make_persistent_id("popup");
+                Response open = ui.button("Open");
+                if (open.clicked()) ui.memory().toggle_popup(popup);
+                if (ui.button("Under").clicked()) ++under_clicks;
+                popup_below_widget(ui, popup, open, [&](Ui& menu) {
+                    if (menu.add_button({"Item", {120, 30}}).clicked()) ++item_clicks;
+                });
+            });
+        };
+    }
+    Point at(const std::string& name) {
+        const FullOutput out = frame();
+        const WidgetRecord* r = find_widget(out, name);
+        EXPECT_NE(r, nullptr) << name;
+        return r ? centre(r->rect) : Point{};
+    }
+    void click(Point p) { frame({PointerMoved{p}, press(p), release(p)}); }
+    bool open() { return ctx().memory().any_popup_open(); }
+};
+
+TEST(CoreContainers, PopupOpensOnItsButtonAndClosesOnAClickOutside) {
+    PopupWindow w;
+    const Point open = w.at("Open"), elsewhere{300, 190};
+    w.click(open);
+    EXPECT_TRUE(w.open());
+    const Point item = w.at("Item");
+    // The pop-up covers "Under": a click there goes to the pop-up's item.
+    w.click(item);
+    EXPECT_EQ(w.item_clicks, 1);
+    EXPECT_EQ(w.under_clicks, 0);
+    EXPECT_TRUE(w.open());  // a click inside keeps it open
+    w.click(elsewhere);
+    EXPECT_FALSE(w.open());
+    // Its button toggles it; Escape closes it.
+    w.click(open);
+    EXPECT_TRUE(w.open());
+    w.click(open);
+    EXPECT_FALSE(w.open());
+    w.click(open);
+    w.frame({key(Key::Escape)});
+    EXPECT_FALSE(w.open());
+}
+
+TEST(CoreContainers, ModalBackdropTakesThePointerFromWhatLiesUnder) {
+    TestWindow w;
+    bool modal = false;
+    int under_clicks = 0, ok_clicks = 0;
+    ModalResponse shown;
+    w.app = [&](Context& ctx) {
+        CentralPanel().show(ctx, [&](Ui& ui) {
+            if (ui.add_button({"Under", {100, 30}}).clicked()) ++under_clicks;
+        });
+        if (modal)
+            shown = Modal(Id::make("message")).content_width(120).show(ctx, [&](Ui& ui) {
+                ui.label("Saved.");
+                if (ui.button("OK").clicked()) ++ok_clicks;
+            });
+    };
+    const FullOutput first = w.frame();
+    const Point under = centre(find_widget(first, "Under")->rect);
+    w.frame({PointerMoved{under}, press(under), release(under)});
+    EXPECT_EQ(under_clicks, 1);
+    modal = true;
+    w.frame();
+    const FullOutput out = w.frame();  // laid out after its sizing pass
+    EXPECT_EQ(shown.response.rect.width, 120 + 2 * w.ctx().style().spacing.window_margin);
+    EXPECT_NEAR(centre(shown.response.rect).x, 160, 1e-9);
+    // The backdrop is painted over the panel, the content over the backdrop.
+    ASSERT_EQ(out.layers.size(), 2u);
+    EXPECT_EQ(out.layers[1], (LayerId{Order::Foreground, Id::make("message")}));
+    w.frame({PointerMoved{under}, press(under), release(under)});
+    EXPECT_EQ(under_clicks, 1);
+    EXPECT_TRUE(shown.backdrop_clicked);
+    const FullOutput with_ok = w.frame();
+    const WidgetRecord* ok = find_widget(with_ok, "OK");
+    ASSERT_NE(ok, nullptr);
+    const Point on_ok = centre(ok->rect);
+    w.frame({PointerMoved{on_ok}, press(on_ok), release(on_ok)});
+    EXPECT_EQ(ok_clicks, 1);
+    EXPECT_FALSE(shown.backdrop_clicked);
+    w.frame({key(Key::Escape)});
+    EXPECT_TRUE(shown.escape_pressed);
+}
+
+TEST(CoreContainers, LayersPaintAndTakeThePointerInOrder) {
+    TestWindow w;
+    int clicks_a = 0, clicks_b = 0;
+    bool raise_a = false;
+    FullOutput out;
+    w.app = [&](Context& ctx) {
+        const Area a = Area(Id::make("a")).order(Order::Foreground).fixed_pos({20, 20});
+        const Area b = Area(Id::make("b")).order(Order::Foreground).fixed_pos({40, 30});
+        if (raise_a) ctx.move_to_top(a.layer());
+        a.show(ctx, [&](Ui& ui) { clicks_a += ui.add_button({"A", {60, 40}}).clicked(); });
+        b.show(ctx, [&](Ui& ui) { clicks_b += ui.add_button({"B", {60, 40}}).clicked(); });
+        Area(Id::make("tip")).order(Order::Tooltip).fixed_pos({0, 0}).interactable(false).show(ctx, [](Ui& ui) {
+            ui.label("tip");
+        });
+        Area(Id::make("back")).order(Order::Background).fixed_pos({0, 0}).show(ctx, [](Ui& ui) { ui.label("back"); });
+    };
+    w.frame();
+    out = w.frame();
+    const std::vector<Order> orders = [&] {
+        std::vector<Order> o;
+        for (const LayerId& l : out.layers) o.push_back(l.order);
+        return o;
+    }();
+    EXPECT_EQ(orders, (std::vector<Order>{Order::Background, Order::Foreground, Order::Foreground, Order::Tooltip}));
+    EXPECT_EQ(out.layers[2].id, Id::make("b"));  // shown last, on top
+    const Point overlap{50, 40};
+    w.frame({PointerMoved{overlap}, press(overlap), release(overlap)});
+    EXPECT_EQ(clicks_b, 1);
+    EXPECT_EQ(clicks_a, 0);
+    raise_a = true;
+    out = w.frame();
+    EXPECT_EQ(out.layers[2].id, Id::make("a"));
+    w.frame({press(overlap), release(overlap)});
+    EXPECT_EQ(clicks_a, 1);
+    EXPECT_EQ(clicks_b, 1);
+}
+
+TEST(CoreContainers, AreaPivotPlacesItsSizeAfterASizingPass) {
+    TestWindow w;
+    Response area;
+    w.app = [&](Context& ctx) {
+        area = Area(Id::make("centred")).pivot(Align2::center_center()).fixed_pos({160, 100}).show(ctx, [](Ui& ui) {
+            ui.allocate_space({50, 20});
+        });
+    };
+    const FullOutput first = w.frame();
+    EXPECT_TRUE(first.shapes.shapes.empty() || first.layers.empty());
+    EXPECT_EQ(first.repaint_after, 0.0);
+    w.frame();
+    EXPECT_EQ(area.rect, (Rect{135, 90, 50, 20}));
+}
+
+TEST(CoreRepaint, RequestsFromAnotherThreadReachTheWindow) {
+    TestWindow w;
+    const RepaintHandle handle = w.ctx().repaint_handle();
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            handle.request_repaint_after(0.25);
+            if (i % 7 == 0) handle.request_repaint();
+        }
+    });
+    for (int i = 0; i < 200; ++i) w.frame();
+    other.join();
+    stop = true;
+    handle.take();
+    // Requests keep the earliest time until the window takes them.
+    handle.request_repaint_after(0.5);
+    handle.request_repaint_after(0.2);
+    EXPECT_EQ(w.frame().repaint_after, 0.2);
+    EXPECT_EQ(w.frame().repaint_after, std::nullopt);
+    // A waiting window wakes up when asked.
+    std::thread waker([&] { w.ctx().request_repaint_after(1); });
+    EXPECT_TRUE(handle.wait_for(10));
+    waker.join();
+    EXPECT_EQ(handle.take(), 1.0);
+    EXPECT_FALSE(handle.wait_for(0.01));
+}
+
+TEST(CoreWindow, CommandsActOnTheHeadlessWindow) {
+    platform::TestClock clock;
+    HeadlessWindow window(test_fonts(), clock, {200, 100, 1, Color::rgb(0xFFFFFF)});
+    int step = 0;
+    std::vector<std::uint64_t> screenshots;
+    const auto app = [&](Context& ctx) {
+        for (const Event& e : ctx.input().events())
+            if (const auto* s = std::get_if<ScreenshotEvent>(&e)) {
+                screenshots.push_back(s->user_data);
+                EXPECT_EQ(s->image->width, 200);
+            }
+        if (step == 0) ctx.send_viewport_cmd({ViewportCommand::Kind::Screenshot, {}, 42, ""});
+        if (step == 1) ctx.send_viewport_cmd({ViewportCommand::Kind::Title, {}, 0, "Book1"});
+        if (step == 2) ctx.send_viewport_cmd({ViewportCommand::Kind::InnerSize, {400, 300}, 0, ""});
+        if (step == 3) ctx.send_viewport_cmd({ViewportCommand::Kind::Close, {}, 0, ""});
+    };
+    for (step = 0; step < 5; ++step) ASSERT_TRUE(window.run_frame({}, app, false).ok());
+    EXPECT_EQ(screenshots, (std::vector<std::uint64_t>{42}));
+    EXPECT_EQ(window.title(), "Book1");
+    EXPECT_EQ(window.width(), 400);
+    EXPECT_EQ(window.height(), 300);
+    EXPECT_TRUE(window.closed());
+}
+
+TEST(CoreWindow, ZoomScalesPointsToPixels) {
+    platform::TestClock clock;
+    HeadlessWindow window(test_fonts(), clock, {300, 200, 2, Color::rgb(0xFFFFFF)});
+    window.ctx().set_zoom_factor(1.5);
+    Rect screen;
+    auto frame = window.run_frame({}, [&](Context& ctx) {
+        screen = ctx.screen_rect();
+        Painter(ctx, LayerId::background(), ctx.screen_rect()).rect_filled({10, 10, 20, 20}, 0, Color::rgb(0));
+    });
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame->output.pixels_per_point, 3);
+    EXPECT_EQ(screen, (Rect{0, 0, 100, 200.0 / 3}));
+    EXPECT_EQ(std::get<RectShape>(frame->pixels.shapes.at(0)).rect, (Rect{30, 30, 60, 60}));
+    EXPECT_EQ(frame->image.at(45, 45), 0xFF000000u);
+    EXPECT_EQ(frame->image.at(25, 45), 0xFFFFFFFFu);
+}
+
+TEST(CoreInput, AFramesInputIsBounded) {
+    TestWindow w;
+    std::vector<Event> many(kMaxEventsPerFrame + 10, PointerMoved{{1, 1}});
+    std::string text(kMaxTextEventBytes - 1, 'a');
+    text += "é";  // two bytes across the limit
+    many[0] = TextEvent{text};
+    w.frame(std::move(many));
+    EXPECT_EQ(w.ctx().input().events().size(), kMaxEventsPerFrame);
+    EXPECT_EQ(w.ctx().input().text(), std::string(kMaxTextEventBytes - 1, 'a'));
+}
+
+TEST(CoreInput, WheelScrollsAndZoomsWithTheCommandKey) {
+    TestWindow w;
+    Modifiers command;
+    command.ctrl = command.command = true;
+    w.frame({WheelEvent{{0, 40}, {}}, WheelEvent{{5, -10}, {}}});
+    EXPECT_EQ(w.ctx().input().smooth_scroll_delta(), (Point{5, 30}));
+    EXPECT_EQ(w.ctx().input().zoom_delta(), 1);
+    w.frame({WheelEvent{{0, 40}, command}, ZoomEvent{1.5}});
+    EXPECT_EQ(w.ctx().input().smooth_scroll_delta(), (Point{}));
+    // One notch with the command key counts one: ln(zoom) / (40 x speed) = 1.
+    const double notches = std::log(w.ctx().input().zoom_delta() / 1.5) /
+                           (w.ctx().input_options().line_scroll_points * w.ctx().input_options().wheel_zoom_speed);
+    EXPECT_NEAR(notches, 1, 1e-12);
+    // Keys: logical and physical codes, repeats, modifiers.
+    Modifiers shift;
+    shift.shift = true;
+    w.frame({KeyEvent{Key::A, Key::Q, true, true, shift}});
+    EXPECT_TRUE(w.ctx().input().key_pressed(Key::A));
+    EXPECT_TRUE(w.ctx().input().key_down(Key::A));
+    EXPECT_TRUE(w.ctx().input().modifiers().shift);
+    EXPECT_TRUE(w.ctx().input_mut().consume_key(shift, Key::A));
+    EXPECT_FALSE(w.ctx().input().key_pressed(Key::A));
+    EXPECT_EQ(key_from_name("f2"), std::nullopt);
+    EXPECT_EQ(key_from_name("F2"), Key::F2);
+    EXPECT_EQ(key_from_name("q"), Key::Q);
+}
+
+}  // namespace
+}  // namespace kg::toolkit
