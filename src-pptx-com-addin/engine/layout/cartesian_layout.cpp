@@ -44,6 +44,7 @@ ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs
     metrics.measurer = inputs.host;
     metrics.params = &layout.params;
     metrics.value_domain = std::pair{preliminary.max, preliminary.min};
+    metrics.wrapped_lines = std::make_shared<text::WrappedLinesMemo>();
     // 8.
     layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
     // 9.
