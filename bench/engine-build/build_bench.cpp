@@ -12,7 +12,10 @@
 // large charts still miss the goal: their total labels are placed as free
 // labels on a plot that keeps its size, so each label weighs the labels
 // within 150 px and the bars in its search window, and that work grows with
-// the count times the crowding.
+// the count times the crowding. Instructions of one 1,000 x 2 build
+// (callgrind): 534 M, 488 M once wrapped label lines are kept per layout and
+// the total labels stop copying their style; the free-label placement is
+// about half of what is left.
 #include <cstddef>
 #include <string>
 #include <string_view>
