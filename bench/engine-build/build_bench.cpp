@@ -14,7 +14,10 @@
 // within 150 px and the bars in its search window, and that work grows with
 // the count times the crowding. 10,000 categories are now beyond the data
 // bounds (document/data_size.h), which hold every chart type to about a
-// second with every label on.
+// second with every label on. Instructions of one 1,000 x 2 build
+// (callgrind): 534 M, 488 M once wrapped label lines are kept per layout and
+// the total labels stop copying their style; the free-label placement is
+// about half of what is left.
 #include <cstddef>
 #include <string>
 #include <string_view>

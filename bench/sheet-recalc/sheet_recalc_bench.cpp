@@ -6,6 +6,10 @@
 //   edited on a copy (as an edit transaction does) and recalculated;
 // - one edit with a small closure in a workbook of a million cells;
 // - 100,000 independent formulas, and a chain of 100,000 formulas.
+//
+// Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
+// recalc): 229 M, 197 M once finished roots return at once and function names
+// are looked up without making a key.
 #include <benchmark/benchmark.h>
 
 #include <map>

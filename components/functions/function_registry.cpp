@@ -73,9 +73,28 @@ std::string function_lookup_key(std::string_view name) {
     return key;
 }
 
+namespace {
+
+// A name already in its lookup form: capitals, digits, dots and underscores,
+// not starting with "_" (so without a prefix to drop), nothing to trim.
+bool is_lookup_key(std::string_view name) {
+    if (name.empty() || name.front() == '_') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+    });
+}
+
+}  // namespace
+
 const FunctionDescriptor* find_function_descriptor(std::string_view name) {
-    const std::string key = function_lookup_key(name);
     const FunctionRegistry& registry = function_registry();
+    // A formula names its functions in capitals: looked up as written,
+    // without making a key.
+    if (is_lookup_key(name)) {
+        const auto it = registry.index.find(name);
+        return it == registry.index.end() ? nullptr : &registry.descriptors[it->second];
+    }
+    const std::string key = function_lookup_key(name);
     const auto it = registry.index.find(key);
     return it == registry.index.end() ? nullptr : &registry.descriptors[it->second];
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "base/numbers.h"
 #include "components/calc/eval/eval_internal.h"
@@ -27,6 +29,30 @@ constexpr std::array<std::string_view, 33> kSpecialForms = {
 
 constexpr std::array<std::string_view, 5> kVolatileRegistryNames = {"NOW", "TODAY", "RAND", "RANDARRAY",
                                                                     "RANDBETWEEN"};
+
+// A list of capitalised names with, for each first letter, a bit for each
+// length that occurs: most names a formula calls are told apart from the
+// list by that bit alone, before any comparison.
+template <std::size_t N>
+class NameList {
+public:
+    constexpr explicit NameList(const std::array<std::string_view, N>& names) : names_(names) {
+        for (std::string_view n : names) lengths_[static_cast<std::size_t>(n.front() - 'A')] |= 1u << n.size();
+    }
+
+    bool contains(std::string_view name) const {
+        if (name.empty() || name.front() < 'A' || name.front() > 'Z' || name.size() >= 32) return false;
+        if (((lengths_[static_cast<std::size_t>(name.front() - 'A')] >> name.size()) & 1u) == 0) return false;
+        return std::find(names_.begin(), names_.end(), name) != names_.end();
+    }
+
+private:
+    std::array<std::string_view, N> names_;
+    std::array<std::uint32_t, 26> lengths_{};
+};
+
+constexpr NameList kSpecialFormList(kSpecialForms);
+constexpr NameList kVolatileRegistryList(kVolatileRegistryNames);
 
 }  // namespace
 
@@ -231,7 +257,7 @@ EvalArg to_eval_arg(EvalContext& context, const EvalResult& r) {
 }
 
 bool is_special_form(std::string_view name) {
-    return std::find(kSpecialForms.begin(), kSpecialForms.end(), name) != kSpecialForms.end();
+    return kSpecialFormList.contains(name);
 }
 
 EvalResult call_registry_function(EvalContext& context, std::string_view name, std::span<const Expr> args) {
@@ -305,8 +331,7 @@ EvalResult eval_call(EvalContext& context, const ExprFunc& call) {
     if (name == "XLOOKUP") return eval_xlookup(context, args);
     if (name == "GROUPBY" || name == "PIVOTBY") {
         if (std::optional<EvalResult> r = shaped_function_call(context, name, args)) return std::move(*r);
-    } else if (std::find(kVolatileRegistryNames.begin(), kVolatileRegistryNames.end(), name) !=
-               kVolatileRegistryNames.end()) {
+    } else if (kVolatileRegistryList.contains(name)) {
         context.host.note_volatile(context, name);
     }
     return call_registry_function(context, name, args);

@@ -142,8 +142,16 @@ Value RecalcHost::evaluate_formula_cell(std::size_t i) {
 void RecalcHost::evaluate_root(const CellKey& cell) {
     const std::optional<std::size_t> root = index_of(cell);
     if (!root) return;
+    // Most roots of a pass were finished as another formula's precedent.
+    if (state_[*root] == State::Done) {
+        depth_as_cycle_ = false;
+        deep_tainted_ = false;
+        put_off_.reset();
+        return;
+    }
     std::vector<std::size_t> work{*root};
-    std::unordered_set<std::size_t> on_work{*root};
+    // Every cell put on the work list, made when the first cell is put off.
+    std::optional<std::unordered_set<std::size_t>> on_work;
     while (!work.empty()) {
         const std::size_t top = work.back();
         if (state_[top] == State::Done) {
@@ -165,7 +173,8 @@ void RecalcHost::evaluate_root(const CellKey& cell) {
             continue;
         }
         const std::optional<std::size_t> next = put_off_ ? index_of(*put_off_) : std::nullopt;
-        if (!next || !on_work.insert(*next).second) {
+        if (next && !on_work) on_work.emplace(std::initializer_list<std::size_t>{*root});
+        if (!next || !on_work->insert(*next).second) {
             // The cells put off lead back to one already waiting: a cycle too
             // long to be on the stack at once. Finish with the nesting limit
             // counting as a circular reference.

@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -137,9 +138,10 @@ std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view te
     return lo == first ? std::string(kEllipsis) : candidate(trimmed(lo));
 }
 
-std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::string_view text, double width,
-                                         double px, std::string_view family, std::size_t limit) {
-    if (text.empty() || !(width > 0) || limit == 0) return {std::string(text)};
+namespace {
+
+std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::string_view text, double width, double px,
+                                    std::string_view family, std::size_t limit) {
     const LineFitter fitter(metrics, width, px, family);
     std::vector<std::string> lines;
     bool stopped = false;
@@ -178,6 +180,19 @@ std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::
         if (!stopped) lines.push_back(std::move(line));
     }
     if (stopped && !lines.empty()) lines.back() = ellipsize_text(metrics, lines.back(), width, px, family);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::string_view text, double width,
+                                         double px, std::string_view family, std::size_t limit) {
+    if (text.empty() || !(width > 0) || limit == 0) return {std::string(text)};
+    if (!metrics.wrapped_lines) return wrap_lines(metrics, text, width, px, family, limit);
+    const text::WrappedLinesMemo::Key key{text, width, px, family, limit, metrics.oracle, metrics.measurer};
+    if (std::optional<std::vector<std::string>> known = metrics.wrapped_lines->find(key)) return std::move(*known);
+    std::vector<std::string> lines = wrap_lines(metrics, text, width, px, family, limit);
+    metrics.wrapped_lines->store(key, lines);
     return lines;
 }
 

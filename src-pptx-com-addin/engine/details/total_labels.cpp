@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/format/label_formats.h"
 #include "src-pptx-com-addin/engine/model/label_overrides.h"
+#include "src-pptx-com-addin/engine/model/text_styles.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
 #include "src-pptx-com-addin/engine/layout/total_labels.h"
 #include "src-pptx-com-addin/engine/style/text_style.h"
@@ -72,7 +73,10 @@ DrawElement total_element(const DetailsBuild& build, std::string id, const Measu
     DrawElement element;
     element.id = std::move(id);
     element.kind = ElementKind::TotalLabel;
-    element.text = read_font_style(m.text, total_label_style(build.context, category, series), align);
+    // The totals' style is copied only for a label with a font of its own.
+    element.text = total_label_font_patch(build.context, category, series)
+                       ? read_font_style(m.text, total_label_style(build.context, category, series), align)
+                       : read_font_style(m.text, totals_text_style(build.model()), align);
     element.category = static_cast<std::uint32_t>(category);
     if (series) element.series = static_cast<std::uint32_t>(*series);
     return element;

@@ -40,6 +40,7 @@ ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs
     metrics.context = &context;
     metrics.oracle = inputs.recorded_widths;
     metrics.measurer = inputs.host;
+    metrics.wrapped_lines = std::make_shared<text::WrappedLinesMemo>();
     // 7.
     layout.paddings = compute_chart_paddings(context, metrics, inputs.hints);
     // 8.

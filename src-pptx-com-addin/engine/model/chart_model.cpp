@@ -157,8 +157,10 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     const bool horizontal = json_text(json_member(document, "orientation")) == "horizontal";
 
     ChartModel model;
-    model.canvas_width = number_or(json_path(document, {"canvas", "width"}), 0);
-    model.canvas_height = number_or(json_path(document, {"canvas", "height"}), 0);
+    // A document without a canvas size (the schema does not require one) is
+    // drawn at the size the default documents carry, not at 0 x 0.
+    model.canvas_width = number_or(json_path(document, {"canvas", "width"}), kDefaultCanvasWidth);
+    model.canvas_height = number_or(json_path(document, {"canvas", "height"}), kDefaultCanvasHeight);
     model.chart_type = std::string(*type);
     model.type_flags = chart_type_flags(document);
     model.stacking_mode = *mode;

@@ -56,6 +56,11 @@
 
 namespace kg::chart {
 
+// The canvas size in pixels of a document that gives none, the size the
+// default documents carry.
+inline constexpr double kDefaultCanvasWidth = 800;
+inline constexpr double kDefaultCanvasHeight = 450;
+
 enum class StackingMode : std::uint8_t {
     Stacked = 0,
     Clustered = 1,  // also single-series and line charts
@@ -147,8 +152,8 @@ struct ChartModel {
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     std::vector<FreeTextBoxOptions> free_text_boxes;  // `multilines`
     SegmentColorOptions segment_colors;               // per-segment colours: overrides, `seriesDataColors`
-    double canvas_width = 0;                          // `canvas.width`, 0 when not a number
-    double canvas_height = 0;
+    double canvas_width = 0;                          // `canvas.width`, kDefaultCanvasWidth when not a number
+    double canvas_height = 0;                         // `canvas.height`, kDefaultCanvasHeight when not a number
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)
     bool horizontal = false;           // `orientation` is "horizontal"
     bool reverse_stack_order = false;  // `bar.reverseStackOrder` on a stacking type

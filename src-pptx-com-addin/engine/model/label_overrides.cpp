@@ -68,18 +68,18 @@ std::optional<bool> waterfall_label_visible(const ChartContext& context, std::si
     return visible.get<bool>();
 }
 
+const TotalFontPatch* total_label_font_patch(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
+    const TotalOverride* own = context.model.totals.override_of(index_key(i));
+    if (!own) return nullptr;
+    if (!j) return &own->font;
+    const auto row = own->row_font.find(index_key(*j));
+    return row == own->row_font.end() ? nullptr : &row->second;
+}
+
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j) {
-    const TotalsOptions& totals = context.model.totals;
     Json style = totals_text_style(context.model);
-    const TotalOverride* own = totals.override_of(index_key(i));
-    if (!own) return style;
-    const TotalFontPatch* patch = &own->font;
-    if (j) {
-        const auto row = own->row_font.find(index_key(*j));
-        if (row == own->row_font.end()) return style;
-        patch = &row->second;
-    }
-    for (const auto& [key, value] : *patch) style[key] = value;
+    if (const TotalFontPatch* patch = total_label_font_patch(context, i, j))
+        for (const auto& [key, value] : *patch) style[key] = value;
     return style;
 }
 

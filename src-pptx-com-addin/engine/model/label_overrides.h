@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/engine/model/totals_options.h"
 
 namespace kg::chart {
 
@@ -39,6 +40,9 @@ std::optional<bool> waterfall_label_visible(const ChartContext& context, std::si
 // The total labels' text style (`annotations.totals`) with the label's own
 // font from `overrides[i]` (or `overrides[i][j]`) put over it.
 Json total_label_style(const ChartContext& context, std::size_t i, std::optional<std::size_t> j = std::nullopt);
+// That own font; none when the label takes the totals' style unchanged.
+const TotalFontPatch* total_label_font_patch(const ChartContext& context, std::size_t i,
+                                             std::optional<std::size_t> j = std::nullopt);
 
 // The total label of category i was moved by hand: its
 // `manualPlacement` has a finite `dxRatio` or `dyRatio`, or finite `dx` and `dy`.

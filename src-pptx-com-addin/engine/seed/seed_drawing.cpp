@@ -239,6 +239,7 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     text::TextMetrics metrics = layout_text_metrics(layout);
     metrics.oracle = recorded;
     metrics.measurer = host;
+    metrics.wrapped_lines = std::make_shared<text::WrappedLinesMemo>();
 
     const ChartModel& model = layout.context.model;
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kPointsPerPixel,

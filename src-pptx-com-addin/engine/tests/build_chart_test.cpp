@@ -278,6 +278,33 @@ TEST(BuildChart, DefaultsWithLargeOrSmallValuesDrawAReadableValueAxis) {
     }
 }
 
+// A document without a canvas size is drawn at the default documents' size
+// (800 x 450 px): the same drawing as with that size written out, settled,
+// never an empty 0 x 0 chart.
+TEST(BuildChart, MissingCanvasSizeTakesTheDefaultSize) {
+    for (const char* type : {"line", "clusteredBar", "waterfall", "pie", "scatter"}) {
+        const Json sized = build_default_of(type);
+        ASSERT_EQ(sized["canvas"], Json({{"height", 450}, {"width", 800}})) << type;
+        const Result<ChartDrawing> expected = build_plain(sized);
+        ASSERT_TRUE(expected.ok()) << type;
+        EXPECT_TRUE(expected->padding_settled) << type;
+
+        Json no_canvas = sized;
+        no_canvas.erase("canvas");
+        Json no_height = sized;
+        no_height["canvas"].erase("height");
+        Json empty_canvas = sized;
+        empty_canvas["canvas"] = Json::object();
+        for (const Json* document : {&no_canvas, &no_height, &empty_canvas}) {
+            const Result<ChartDrawing> drawn = build_plain(*document);
+            ASSERT_TRUE(drawn.ok()) << type;
+            EXPECT_EQ(drawn->width, 600) << type;
+            EXPECT_EQ(drawn->height, 337.5) << type;
+            EXPECT_EQ(*drawn, *expected) << type << " " << (*document)["canvas"].dump();
+        }
+    }
+}
+
 TEST(BuildChart, EntryVariants) {
     const text::OracleMeasurements measurements;
     const Json document = build_default_of("waterfall");

@@ -152,13 +152,13 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     EXPECT_EQ(claims.at(Side::Top)[0].amount, 100);
     EXPECT_EQ(claims.at(Side::Bottom)[0].amount, 100);
 
-    // Without canvas.height the cap is 0: nothing is claimed.
+    // Without canvas.height the default height of 450 px caps at 150.
     options["canvas"]["height"] = nullptr;  // merged: the key goes
-    const ChartContext uncapped = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
-    const text::TextMetrics m2 = metrics_of(uncapped);
-    ClaimsMap none;
-    waterfall_totals_top_request({m2, pass.scale, pass.sums, pass.state}, none);
-    EXPECT_TRUE(none.empty());
+    const ChartContext unsized = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
+    const text::TextMetrics m2 = metrics_of(unsized);
+    ClaimsMap default_cap;
+    waterfall_totals_top_request({m2, pass.scale, pass.sums, pass.state}, default_cap);
+    EXPECT_EQ(default_cap.at(Side::Top)[0].amount, 150);
 }
 
 TEST(LayoutWaterfallTotalsPadding, LabelAboveOrBelowItsAnchor) {

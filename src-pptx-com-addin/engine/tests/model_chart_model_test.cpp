@@ -187,8 +187,11 @@ TEST(ChartModel, ReverseStackOrderOnlyOnStackingTypes) {
 
 TEST(ChartModel, CanvasPaddingAndOrientation) {
     const ChartModel bare = *build_chart_model(doc("stackedBar", kTwoByTwo));
-    EXPECT_EQ(bare.canvas_width, 0);
-    EXPECT_EQ(bare.canvas_height, 0);
+    EXPECT_EQ(bare.canvas_width, 800);
+    EXPECT_EQ(bare.canvas_height, 450);
+    const ChartModel half = *build_chart_model(doc("stackedBar", kTwoByTwo, {{"canvas", {{"width", 0}}}}));
+    EXPECT_EQ(half.canvas_width, 0);
+    EXPECT_EQ(half.canvas_height, 450);
     EXPECT_EQ(bare.bar_padding, 0.3);
     EXPECT_FALSE(bare.horizontal);
 

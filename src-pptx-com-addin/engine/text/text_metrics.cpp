@@ -18,6 +18,40 @@ MeasuredWidth measure_width_with_source(const TextMetrics& metrics, std::string_
     return {estimate_text_width(text, size_px, family), WidthSource::Estimate};
 }
 
+std::string WrappedLinesMemo::flat(const Key& key) {
+    // The numbers and pointers by their bytes, so that every value (NaN
+    // included) finds its own entry; the texts end with their lengths.
+    std::string out;
+    out.reserve(key.text.size() + key.family.size() + 64);
+    const auto bytes = [&out](const auto& value) {
+        out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    out.append(key.text);
+    bytes(key.text.size());
+    out.append(key.family);
+    bytes(key.family.size());
+    bytes(key.width);
+    bytes(key.size_px);
+    bytes(key.limit);
+    bytes(key.oracle);
+    bytes(key.measurer);
+    return out;
+}
+
+std::optional<std::vector<std::string>> WrappedLinesMemo::find(const Key& key) const {
+    const std::string flat_key = flat(key);
+    const std::lock_guard lock(mutex_);
+    const auto it = lines_.find(flat_key);
+    if (it == lines_.end()) return std::nullopt;
+    return it->second;
+}
+
+void WrappedLinesMemo::store(const Key& key, const std::vector<std::string>& lines) {
+    std::string flat_key = flat(key);
+    const std::lock_guard lock(mutex_);
+    lines_.try_emplace(std::move(flat_key), lines);
+}
+
 double TextMetrics::measure_width(std::string_view text, double size_px, std::string_view family) const {
     return measure_width_with_source(*this, text, size_px, family).width;
 }

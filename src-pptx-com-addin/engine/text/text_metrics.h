@@ -5,11 +5,16 @@
 // All widths are in canvas pixels; the host works in points.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/text/oracle_measurements.h"
 #include "src-pptx-com-addin/engine/text/text_measurer.h"
@@ -24,12 +29,39 @@ namespace kg::chart::text {
 // pixels = w / 1.009765625 / 0.75.
 inline constexpr double kHostWidthScale = 1.009765625;
 
+// Wrapped lines of texts already worked out, kept for one layout or build:
+// the label fitting wraps the same category labels at the same widths in
+// every padding pass and again for the drawing. An entry is found by the
+// text, the width, the size, the family, the line limit and the measuring
+// sources it was made with. Safe to share between threads.
+class WrappedLinesMemo {
+public:
+    struct Key {
+        std::string_view text;
+        double width = 0;
+        double size_px = 0;
+        std::string_view family;
+        std::size_t limit = 0;
+        const void* oracle = nullptr;
+        const void* measurer = nullptr;
+    };
+    std::optional<std::vector<std::string>> find(const Key& key) const;
+    void store(const Key& key, const std::vector<std::string>& lines);
+
+private:
+    static std::string flat(const Key& key);
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<std::string>> lines_;
+};
+
 // The measuring context of one build or layout. It owns none of what it
 // refers to and must not outlive it.
 struct TextMetrics {
     const ChartContext* context = nullptr;  // the chart being laid out
     const OracleLookup* oracle = nullptr;   // absent: no recorded widths
     TextMeasurer* measurer = nullptr;       // absent: the host is never asked
+    // Shared by the copies of this context; absent: nothing is kept.
+    std::shared_ptr<WrappedLinesMemo> wrapped_lines = nullptr;
 
     // The width chain above.
     double measure_width(std::string_view text, double size_px, std::string_view family) const;

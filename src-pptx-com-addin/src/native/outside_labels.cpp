@@ -52,8 +52,9 @@ std::optional<PlacementFrame> placement_frame_of(const Json& document, double or
     PlacementFrame f;
     f.origin_left = origin_left;
     f.origin_top = origin_top;
-    f.canvas_width = layout->context.model.canvas_width > 0 ? layout->context.model.canvas_width : 800;
-    f.canvas_height = layout->context.model.canvas_height > 0 ? layout->context.model.canvas_height : 450;
+    const chart::ChartModel& model = layout->context.model;
+    f.canvas_width = model.canvas_width > 0 ? model.canvas_width : chart::kDefaultCanvasWidth;
+    f.canvas_height = model.canvas_height > 0 ? model.canvas_height : chart::kDefaultCanvasHeight;
     f.plot_left = plot.x;
     f.plot_top = plot.y;
     f.plot_width = plot.width;

@@ -14,12 +14,12 @@ expect_run(ARGS layout - INPUT ${_layout_dir}/stacked.json EXIT 0
            STDOUT "\"valueAxis\": {\n    \"breaks\": \\[\\],.*\"dataRange\": {\n      \"max\": 37.0,\n      \"min\": -12.0\n    }")
 
 # A step of 1e-9 over 0..100 would be 10^11 ticks: the settled plot's tick
-# step, chosen again for the axis length, is a whole 100.
+# step, chosen again for the axis length (the default canvas), is a whole 20.
 file(WRITE "${_layout_dir}/tiny-step.json" [=[
 {"chartType": "stackedBar", "seriesData": [["", "A"], ["S", 100]],
  "axes": {"left": {"id": "primaryRange", "labels": {"customTickInterval": 1e-9}}}}
 ]=])
-expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 100.0,\n    \"ticks\": \\[\n      0.0,\n      100.0\n    \\]")
+expect_run(ARGS layout ${_layout_dir}/tiny-step.json EXIT 0 STDOUT "\"step\": 20.0,\n    \"ticks\": \\[\n      0.0,\n      20.0,\n      40.0,\n      60.0,\n      80.0,\n      100.0\n    \\]")
 
 # Waterfall charts add their columns.
 file(WRITE "${_layout_dir}/waterfall.json" [=[

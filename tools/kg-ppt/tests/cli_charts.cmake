@@ -96,3 +96,27 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../radar.pptx --format=zip ${
 expect_run(ARGS charts radar.pptx EXIT 0
            STDERR "unsupported_chart: chart pptcom:[0-9a-f-]+: chart type \"radar\" is not drawn yet"
            STDOUT "\"charts\": \\[\n.*\"chartType\": \"line\".*\"failed\": \\[\n.*\"code\": \"unsupported_chart\"")
+
+# A document without a canvas size is drawn at the default 800 x 450 px
+# (600 x 337.5 pt), not as an empty chart.
+execute_process(COMMAND ${KG_TOOL} charts two.pptx OUTPUT_VARIABLE two_charts)
+string(JSON line_doc GET "${two_charts}" charts 0 document)
+string(JSON line_doc REMOVE "${line_doc}" canvas)
+file(WRITE no_canvas.json "${line_doc}")
+expect_run(ARGS new sized.pptx EXIT 0)
+expect_run(ARGS insert sized.pptx --slide 1 --type line --doc no_canvas.json EXIT 0)
+execute_process(COMMAND ${KG_TOOL} shapes sized.pptx 1 OUTPUT_VARIABLE sized_shapes)
+string(JSON item_count LENGTH "${sized_shapes}" 0 items)
+math(EXPR last_item "${item_count} - 1")
+set(frame_size "")
+foreach(i RANGE ${last_item})
+  string(JSON item_name GET "${sized_shapes}" 0 items ${i} name)
+  if(item_name STREQUAL "frame")
+    string(JSON frame_w GET "${sized_shapes}" 0 items ${i} width)
+    string(JSON frame_h GET "${sized_shapes}" 0 items ${i} height)
+    set(frame_size "${frame_w} x ${frame_h}")
+  endif()
+endforeach()
+if(NOT frame_size STREQUAL "600.0 x 337.5")
+  message(FATAL_ERROR "a chart without a canvas has the frame '${frame_size}', not 600.0 x 337.5")
+endif()
