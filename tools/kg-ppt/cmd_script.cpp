@@ -119,31 +119,38 @@ int cmd_script(Args args) {
     LogReader log((*home)->folder / "logs" / "pptx-com-addin.log");
     platform::window::set_message_clock(&clock);
 
-    const std::int64_t objects_before = platform::com::live_com_objects();
-    auto host = sim::ppt::AddinHost::load(deck->app, library, addin::CLSID_PptAddin);
-    if (!host) return fail(host.error());
-    bool ok = true;
-    Json start{{"line", 0}, {"action", "start"}, {"ok", true}, {"ribbon", (*host)->ribbon_xml().has_value()}};
-    if (auto notes = (*host)->take_notes(); !notes.empty()) start["host"] = notes;
-    start["log"] = log.take();
-    if (!print_line(start)) return 1;
-
     auto save = [&]() -> Result<Json> {
         if (auto saved = save_deck(*deck->presentation, out_path); !saved) return saved.error();
         return Json{{"file", out_path}};
     };
-    sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save};
-    for (const sim::ppt::UserAction& action : *actions) {
-        Json reply = sim::ppt::run_user_action(session, action);
-        ok = ok && reply["ok"] == true;
-        reply["log"] = log.take();
-        if (!print_line(reply)) return 1;
+    const std::int64_t objects_before = platform::com::live_com_objects();
+    auto host = sim::ppt::AddinHost::load(deck->app, library, addin::CLSID_PptAddin);
+    bool ok = bool(host);
+    Json start{{"line", 0}, {"action", "start"}, {"ok", ok}};
+    if (host) {
+        start["ribbon"] = (*host)->ribbon_xml().has_value();
+        if (auto notes = (*host)->take_notes(); !notes.empty()) start["host"] = notes;
+    } else {
+        // PowerPoint goes on without the add-in: no action runs, the deck
+        // is still saved.
+        start["error"] = Json{{"code", host.error().code}, {"message", host.error().message}};
     }
+    start["log"] = log.take();
+    if (!print_line(start)) return 1;
 
-    // PowerPoint closes: the add-in is disconnected and released, and every
-    // COM object it took must be back.
-    (*host)->disconnect();
-    host->reset();
+    if (host) {
+        sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save};
+        for (const sim::ppt::UserAction& action : *actions) {
+            Json reply = sim::ppt::run_user_action(session, action);
+            ok = ok && reply["ok"] == true;
+            reply["log"] = log.take();
+            if (!print_line(reply)) return 1;
+        }
+        // PowerPoint closes: the add-in is disconnected and released, and
+        // every COM object it took must be back.
+        (*host)->disconnect();
+        host->reset();
+    }
     platform::window::kill_thread_timers();
     platform::window::set_message_clock(nullptr);
     auto saved = save();

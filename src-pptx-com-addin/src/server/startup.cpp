@@ -107,13 +107,21 @@ void deferred_startup() {
 }
 
 void on_disconnection_body(AddinCell& cell) {
+    // What the add-in took from the host is given back also when a step
+    // below fails: the timers, the pending start-up's Application, the
+    // ribbon object and the Application in the cell.
+    struct GiveBack {
+        AddinCell& cell;
+        ~GiveBack() {
+            PendingStartup& p = pending();
+            if (p.deferred) window::KillTimer(p.deferred);
+            if (p.warm_up) window::KillTimer(p.warm_up);
+            p = PendingStartup{};
+            store_ribbon_ui(nullptr);
+            cell.take();
+        }
+    } give_back{cell};
     fail_step_when_asked("OnDisconnection");
-    PendingStartup& p = pending();
-    if (p.deferred) window::KillTimer(p.deferred);
-    if (p.warm_up) window::KillTimer(p.warm_up);
-    p = PendingStartup{};
-    store_ribbon_ui(nullptr);
-    cell.take();
     remove_running_marker();
     write_log("INFO", "disconnected");
 }
