@@ -99,6 +99,7 @@ protected:
 };
 
 TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
+    std::filesystem::create_directories(dir_);
     { std::ofstream(marker()) << "pid=7 since=2024-01-01T00:00:00.000Z"; }
     com::ComPtr<com::IDispatch> comaddin = app_obj;  // any object stands for the COMAddIn
     ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, comaddin.get(), nullptr), com::S_OK);
