@@ -1,7 +1,12 @@
 # kg_component(NAME <target> [SOURCE_DIRS <subfolders...>] [NO_TESTS]
-#              [TEST_GROUPS <groups...>] [DEPS <targets...>] [TEST_DEPS <targets...>])
+#              [TEST_GROUPS <groups...>] [DEPS <targets...>] [TEST_DEPS <targets...>]
+#              [SHARED EXPORTS <version script>])
 #
-# Declares a static library of the component in the current folder. Every
+# Declares a static library of the component in the current folder; with
+# SHARED, a shared library exporting what the version script EXPORTS lets
+# out (a service that holds one state per process -- the COM stand-in's
+# error objects, the message loop -- is shared by the programs and the
+# add-in library they load, as the system's own libraries are). Every
 # header is included by its path from the repository root
 # ("src-pptx-com-addin/engine/axis/axis_scale.h", "components/core/value.h"),
 # so one include path names one file; the check include_paths_from_root keeps
@@ -26,7 +31,7 @@
 # kg_test_data_dir.h). NO_TESTS: the library takes no test group; the folder's
 # tests go to one binary of all its libraries (kg_folder_tests).
 function(kg_component)
-  cmake_parse_arguments(KG "NO_TESTS" "NAME" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(KG "NO_TESTS;SHARED" "NAME;EXPORTS" "SOURCE_DIRS;TEST_GROUPS;DEPS;TEST_DEPS" ${ARGN})
   if(KG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kg_component(${KG_NAME}): unknown arguments ${KG_UNPARSED_ARGUMENTS}")
   endif()
@@ -64,7 +69,16 @@ function(kg_component)
     set(_srcs "${CMAKE_CURRENT_BINARY_DIR}/${KG_NAME}_empty.cpp")
     file(WRITE "${_srcs}" "// no sources yet\n")
   endif()
-  add_library(${KG_NAME} STATIC)
+  if(KG_SHARED)
+    if(NOT KG_EXPORTS)
+      message(FATAL_ERROR "kg_component(${KG_NAME}): SHARED needs EXPORTS (a version script)")
+    endif()
+    add_library(${KG_NAME} SHARED)
+    target_link_options(${KG_NAME} PRIVATE "-Wl,--version-script=${_here}/${KG_EXPORTS}" -Wl,--no-undefined)
+    set_property(TARGET ${KG_NAME} APPEND PROPERTY LINK_DEPENDS "${_here}/${KG_EXPORTS}")
+  else()
+    add_library(${KG_NAME} STATIC)
+  endif()
   kg_add_sources(${KG_NAME} ${_srcs})
   kg_library_pch(${KG_NAME})
   target_include_directories(${KG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -40,6 +40,14 @@ protected:
     virtual ~IUnknown() = default;
 };
 
+// COM objects of the process made and not yet freed (every RefCounted
+// object, whichever library made it): a test's check that a component
+// released all it took.
+std::int64_t live_com_objects();
+namespace detail {
+void note_com_object(int delta);
+}
+
 using DISPID = std::int32_t;
 using LCID = std::uint32_t;
 inline constexpr DISPID DISPID_VALUE = 0;
@@ -84,6 +92,9 @@ public:
 template <class Base>
 class RefCounted : public Base {
 public:
+    RefCounted() { detail::note_com_object(1); }
+    RefCounted(const RefCounted&) : Base() { detail::note_com_object(1); }
+    RefCounted& operator=(const RefCounted&) = delete;
     std::uint32_t AddRef() override { return ++refs_; }
     std::uint32_t Release() override {
         std::uint32_t n = --refs_;
@@ -102,6 +113,7 @@ public:
     }
 
 protected:
+    ~RefCounted() override { detail::note_com_object(-1); }
     virtual bool offers(const GUID& iid) const = 0;
 
 private:

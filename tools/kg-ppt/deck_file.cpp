@@ -6,12 +6,12 @@
 
 namespace kg::cli {
 
-Result<Deck> open_deck(const std::string& path) {
+Result<Deck> open_deck(const std::string& path, platform::Clock& clock) {
     auto bytes = sim::ppt::disk_files()->read(path);
     if (!bytes) return bytes.error();
     auto p = sim::ppt::read_pptx(*bytes);
     if (!p) return p.error();
-    Deck deck{sim::ppt::SimApp::create(), *p};
+    Deck deck{sim::ppt::SimApp::create(clock), *p};
     const std::filesystem::path file(path);
     deck.presentation->path = file.parent_path().string();
     deck.presentation->name = file.filename().string();

@@ -16,8 +16,9 @@ struct Deck {
     sim::ppt::PresentationPtr presentation;
 };
 
-// Errors: "not_found", "bad_presentation" (with the reader's message).
-Result<Deck> open_deck(const std::string& path);
+// Errors: "not_found", "bad_presentation" (with the reader's message). The
+// application reads `clock` (the machine's by default).
+Result<Deck> open_deck(const std::string& path, platform::Clock& clock = platform::system_clock());
 Result<void> save_deck(const sim::ppt::Presentation& p, const std::string& path);
 
 // The model dump of the presentation (sorted keys), without the application's state.

@@ -1,0 +1,146 @@
+#include "platform/sim/ppt/user_script.h"
+
+#include <optional>
+
+#include "platform/window/message_box.h"
+
+namespace kg::sim::ppt {
+
+namespace {
+
+enum class Field { text, count, number };
+
+struct ActionSpec {
+    std::string_view name;
+    std::vector<std::pair<std::string_view, Field>> fields;
+    Result<Json> (*run)(UserSession& s, const Json& f);
+};
+
+constexpr double kMaxWaitMs = 3'600'000;  // an hour of the host's time
+
+std::string field_text(const Json& f, std::string_view key) { return f.at(std::string(key)).get<std::string>(); }
+
+Result<Json> run_press(UserSession& s, const Json& f) { return s.host.press(field_text(f, "control")); }
+
+Result<Json> run_choose(UserSession& s, const Json& f) {
+    const std::string menu = field_text(f, "menu");
+    return s.host.press(field_text(f, "item"), menu);
+}
+
+Result<Json> run_ask(UserSession& s, const Json& f) {
+    auto value = s.host.ask(field_text(f, "control"), field_text(f, "get"));
+    if (!value) return value.error();
+    return Json{{"value", std::move(*value)}};
+}
+
+Result<Json> run_slide(UserSession& s, const Json& f) {
+    const auto index = f.at("index").get<std::int64_t>();
+    if (index < 1 || std::size_t(index) > s.presentation.slides.size())
+        return Error{"no_slide", "the presentation has " + std::to_string(s.presentation.slides.size()) + " slides"};
+    s.presentation.view_slide = std::int32_t(index);
+    return Json{{"slide", index}};
+}
+
+Result<Json> run_wait(UserSession& s, const Json& f) {
+    s.host.wait(s.clock, f.at("ms").get<double>());
+    return Json::object();
+}
+
+Result<Json> run_save(UserSession& s, const Json&) { return s.save(); }
+
+// The one table of actions.
+const std::vector<ActionSpec>& actions() {
+    static const std::vector<ActionSpec> table = {
+        {"press", {{"control", Field::text}}, run_press},
+        {"choose", {{"menu", Field::text}, {"item", Field::text}}, run_choose},
+        {"ask", {{"control", Field::text}, {"get", Field::text}}, run_ask},
+        {"slide", {{"index", Field::count}}, run_slide},
+        {"wait", {{"ms", Field::number}}, run_wait},
+        {"save", {}, run_save},
+    };
+    return table;
+}
+
+const ActionSpec* find_action(std::string_view name) {
+    for (const ActionSpec& a : actions())
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+std::optional<std::string> field_problem(const Json& f, std::string_view key, Field kind) {
+    const std::string k(key);
+    if (!f.contains(k)) return "needs \"" + k + "\"";
+    const Json& v = f.at(k);
+    switch (kind) {
+        case Field::text:
+            if (!v.is_string()) return "\"" + k + "\" must be a text";
+            break;
+        case Field::count:
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 100000)
+                return "\"" + k + "\" must be a whole number from 1 to 100000";
+            break;
+        case Field::number:
+            if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > kMaxWaitMs)
+                return "\"" + k + "\" must be a number from 0 to 3600000";
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::vector<UserAction>> read_user_script(std::string_view text, const UserScriptLimits& limits) {
+    std::vector<UserAction> out;
+    std::size_t line_no = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++line_no;
+        if (line_no > limits.max_lines)
+            return Error{"script_too_long", "a script has at most " + std::to_string(limits.max_lines) + " lines"};
+        if (line.size() > limits.max_line_bytes)
+            return Error{"line_too_long", "line " + std::to_string(line_no) + ": longer than " +
+                                              std::to_string(limits.max_line_bytes) + " bytes"};
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const std::string where = "line " + std::to_string(line_no) + ": ";
+        auto parsed = parse_json(line, JsonLimits{.max_bytes = limits.max_line_bytes, .max_depth = 8});
+        if (!parsed) return Error{"bad_line", where + parsed.error().message};
+        if (!parsed->is_object() || !parsed->contains("action") || !(*parsed)["action"].is_string())
+            return Error{"bad_line", where + "an action is an object with a text \"action\""};
+        const std::string name = (*parsed)["action"].get<std::string>();
+        const ActionSpec* spec = find_action(name);
+        if (!spec) return Error{"unknown_action", where + "no action \"" + name + "\""};
+        for (const auto& [key, kind] : spec->fields)
+            if (auto problem = field_problem(*parsed, key, kind)) return Error{"bad_line", where + name + " " + *problem};
+        out.push_back(UserAction{line_no, name, std::move(*parsed)});
+    }
+    return out;
+}
+
+Json run_user_action(UserSession& session, const UserAction& action) {
+    Json reply{{"line", action.line}, {"action", action.name}};
+    const ActionSpec* spec = find_action(action.name);
+    Result<Json> answer = spec ? spec->run(session, action.fields)
+                               : Result<Json>(Error{"unknown_action", "no action \"" + action.name + "\""});
+    if (answer) {
+        reply["ok"] = true;
+        for (auto& [k, v] : answer->items()) reply[k] = v;
+    } else {
+        reply["ok"] = false;
+        reply["error"] = Json{{"code", answer.error().code}, {"message", answer.error().message}};
+    }
+    Json notes = Json::array();
+    for (std::string& n : session.host.take_notes()) notes.push_back(std::move(n));
+    if (!notes.empty()) reply["host"] = std::move(notes);
+    Json boxes = Json::array();
+    for (const auto& box : platform::window::take_message_boxes())
+        boxes.push_back(Json{{"caption", box.caption}, {"text", box.text}, {"flags", box.flags}});
+    if (!boxes.empty()) reply["message_boxes"] = std::move(boxes);
+    return reply;
+}
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,60 @@
+// Scripts of user actions on the simulated application with an add-in
+// loaded: JSON lines, one action each, {"action": NAME, ...fields}. The
+// actions (one table, in user_script.cpp; later ones add selection,
+// pointer, keys and text):
+//   {"action": "press", "control": ID}              a click on a ribbon control
+//   {"action": "choose", "menu": ID, "item": ID}   a menu's item
+//   {"action": "ask", "control": ID, "get": ATTR}  what the ribbon shows: a get… callback's answer
+//   {"action": "slide", "index": N}                shows slide N (from 1)
+//   {"action": "wait", "ms": MS}                    time passes; due timers run
+//   {"action": "save"}                              saves the presentation
+// A script is outside input: its size, line count, line length and each
+// line's JSON are bounded, and every line is checked against the table
+// before anything runs.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "platform/clock/clock.h"
+#include "platform/sim/ppt/addin_host.h"
+#include "platform/sim/ppt/model.h"
+
+namespace kg::sim::ppt {
+
+struct UserScriptLimits {
+    std::size_t max_lines = 10000;
+    std::size_t max_line_bytes = 4096;
+};
+
+struct UserAction {
+    std::size_t line = 0;  // from 1
+    std::string name;
+    Json fields;  // the line's object
+};
+
+// Errors: "script_too_long", "line_too_long", "bad_line" ("line N: ..."),
+// "unknown_action". Blank lines are skipped.
+Result<std::vector<UserAction>> read_user_script(std::string_view text, const UserScriptLimits& limits = {});
+
+// What the actions act on.
+struct UserSession {
+    AddinHost& host;
+    SimApp& app;
+    Presentation& presentation;
+    platform::TestClock& clock;
+    std::function<Result<Json>()> save;  // the "save" action
+};
+
+// Runs one action: {"line", "action", "ok": true, ...its answer} or
+// {"line", "action", "ok": false, "error": {"code", "message"}}, with
+// "host" (what the host noticed) and "message_boxes" (boxes the add-in
+// showed) when there are any.
+Json run_user_action(UserSession& session, const UserAction& action);
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,81 @@
+// The ribbon callbacks of both add-in objects: their names and DISPIDs, the
+// kind of answer, the guard each runs in and its fallback, and the per-thread
+// ribbon state they share with the overlay.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/com/unknown.h"
+#include "platform/com/variant.h"
+
+namespace kg::addin {
+
+class AddinCell;
+
+enum class CallbackKind { action, boolean, text, picture };
+
+// What a callback answers: nothing (actions, a picture not made), a bool or a text.
+struct CallbackAnswer {
+    std::optional<bool> boolean;
+    std::optional<std::string> text;
+    platform::com::ComPtr<platform::com::IDispatch> picture;
+};
+
+struct RibbonCallback {
+    platform::com::DISPID id;
+    std::string_view name;
+    CallbackKind kind;
+    std::string_view guard_entry;   // the entry name of its log lines
+    CallbackAnswer fallback;        // the value guard's answer after a failure
+    bool negate = false;            // answers the negation of its guarded body
+    CallbackAnswer (*body)(AddinCell& cell, const platform::com::DISPPARAMS* params);
+};
+
+const std::vector<RibbonCallback>& ppt_ribbon_callbacks();
+const std::vector<RibbonCallback>& xl_ribbon_callbacks();
+
+// A name looked up ignoring ASCII case; null when no callback has it.
+const RibbonCallback* find_callback(const std::vector<RibbonCallback>& table, std::string_view name);
+const RibbonCallback* find_callback(const std::vector<RibbonCallback>& table, platform::com::DISPID id);
+
+// Runs a callback in its guard (actions: the "ribbon" area; getters: a
+// value guard) and writes its answer into `result` (when given) as Invoke does.
+void invoke_callback(const RibbonCallback& callback, AddinCell& cell, const platform::com::DISPPARAMS* params,
+                     platform::com::VARIANT* result);
+
+// The control passed to a callback: its Tag and Id; none without one.
+std::optional<std::string> read_ribbon_control_tag(const platform::com::DISPPARAMS* params);
+std::optional<std::string> read_ribbon_control_id(const platform::com::DISPPARAMS* params);
+
+// This thread's ribbon state.
+struct RibbonState {
+    platform::com::ComPtr<platform::com::IDispatch> ribbon;  // from OnRibbonLoad
+    bool convert_visible = false;
+    bool tc_enabled = false;
+    std::optional<Json> last_convert;
+    std::optional<Json> last_tc;
+};
+RibbonState& ribbon_state();
+void store_ribbon_ui(platform::com::ComPtr<platform::com::IDispatch> ribbon);
+Json ribbon_state_json();
+// InvalidateControl once per id / Invalidate, when a ribbon object is held;
+// failures are ignored.
+void invalidate_ribbon_controls(const std::vector<std::string>& ids);
+void invalidate_ribbon();
+
+// The sign-in button's label for the sign-in state.
+struct SignInState {
+    bool in_progress = false;
+    std::string user_code;
+};
+std::string sign_in_label(const SignInState& state);
+
+// Inserts a chart of the type `code` (none: the default chart) on the
+// shown slide of the Application in `cell`; nothing without one.
+void insert_chart_from_ribbon(AddinCell& cell, const std::optional<std::string>& code);
+
+}  // namespace kg::addin

@@ -1,0 +1,187 @@
+#include "src-pptx-com-addin/src/server/startup.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/number_text.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/host/env.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/src/server/addin_cell.h"
+#include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/server/host_measuring.h"
+#include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/text/thread_text_state.h"
+
+namespace kg::addin {
+
+namespace com = platform::com;
+namespace window = platform::window;
+
+namespace {
+
+// The Application from OnConnection until the deferred start-up takes it,
+// and the start-up's timers, on PowerPoint's UI thread.
+struct PendingStartup {
+    com::ComPtr<com::IDispatch> app;
+    window::TimerId deferred = 0;
+    window::TimerId warm_up = 0;
+};
+
+PendingStartup& pending() { return this_thread_part<PendingStartup>(); }
+
+std::optional<std::filesystem::path> marker_path() {
+    auto home = home_folder();
+    if (!home) return std::nullopt;
+    return *home / "pptx-com-addin.running";
+}
+
+void warm_up_timer(window::TimerId id) {
+    window::KillTimer(id);
+    pending().warm_up = 0;
+    run_guarded(GuardArea::startup, "text measurer warm-up", [] {
+        fail_step_when_asked("text measurer warm-up");
+        text::measurer_warm_up();
+    });
+}
+
+void deferred_startup_timer(window::TimerId id) {
+    window::KillTimer(id);
+    pending().deferred = 0;
+    run_guarded(GuardArea::startup, "deferred start-up", [] { deferred_startup(); });
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void fail_step_when_asked(std::string_view entry) {
+    if (!eval_mode()) return;
+    auto step = env_value("KORVAGRAPH_FAIL_STEP");
+    if (step && *step == entry) panic("injected failure at " + std::string(entry));
+}
+
+void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDispatch* addin_instance) {
+    install_panic_hook();
+    fail_step_when_asked("OnConnection");
+    if (!application) {
+        write_log("ERROR", "OnConnection: PowerPoint passed no application object");
+        return;
+    }
+    cell.set(com::ComPtr<com::IDispatch>::share(application));
+    // Every drawing measures its texts with the host's measurer from now on
+    // (the warm-up makes this thread's measurer before a chart needs it).
+    install_host_measuring();
+    // The automation object that COMAddIn.Object would carry is not built
+    // yet; the COMAddIn object is only checked for.
+    if (!addin_instance) write_log("ERROR", "OnConnection: PowerPoint passed no COMAddIn object");
+    PendingStartup& p = pending();
+    p.app = com::ComPtr<com::IDispatch>::share(application);
+    if (p.deferred) window::KillTimer(p.deferred);
+    p.deferred = window::SetTimer(0, deferred_startup_timer);
+}
+
+void deferred_startup() {
+    fail_step_when_asked("deferred start-up");
+    com::ComPtr<com::IDispatch> app = std::exchange(pending().app, nullptr);
+    if (!app) return;
+    if (auto earlier = write_running_marker())
+        write_log("WARN", "the previous session did not end cleanly (" + *earlier + ")");
+    const std::uint64_t ns = connection_times().last_connect_ns;
+    const std::string took = ns == UINT64_MAX ? std::string("-1") : fixed_decimals(double(ns) / 1e6, 3);
+    write_log("INFO", "connected kg_ppt_addin " + std::string(kAddinVersion) + "; OnConnection took " + took + " ms");
+    pending().warm_up = window::SetTimer(500, warm_up_timer);
+}
+
+void on_disconnection_body(AddinCell& cell) {
+    // What the add-in took from the host is given back also when a step
+    // below fails: the timers, the pending start-up's Application, the
+    // ribbon object and the Application in the cell.
+    struct GiveBack {
+        AddinCell& cell;
+        ~GiveBack() {
+            PendingStartup& p = pending();
+            if (p.deferred) window::KillTimer(p.deferred);
+            if (p.warm_up) window::KillTimer(p.warm_up);
+            p = PendingStartup{};
+            store_ribbon_ui(nullptr);
+            cell.take();
+        }
+    } give_back{cell};
+    fail_step_when_asked("OnDisconnection");
+    remove_running_marker();
+    write_log("INFO", "disconnected");
+}
+
+void xl_on_connection_body(AddinCell& cell, com::IDispatch* application) {
+    install_panic_hook();
+    fail_step_when_asked("Excel OnConnection");
+    if (!application) return;
+    cell.set(com::ComPtr<com::IDispatch>::share(application));
+    write_log("INFO", "excel: connected");
+}
+
+void xl_on_disconnection_body(AddinCell& cell) {
+    cell.take();
+    write_log("INFO", "excel: disconnected");
+}
+
+void on_ribbon_load_body(const com::VARIANT* ribbon) {
+    fail_step_when_asked("OnRibbonLoad");
+    auto object = ribbon ? variant_to_dispatch(*ribbon) : ComResult<com::ComPtr<com::IDispatch>>(
+                                                              ComError{com::E_POINTER, "no argument"});
+    if (!object || !*object) {
+        write_log("WARN", "OnRibbonLoad: the ribbon passed no IRibbonUI");
+        return;
+    }
+    store_ribbon_ui(std::move(*object));
+    // An installed version whose ribbon loaded is the last good one; the
+    // registry values of that note belong to the installation, which a
+    // library outside a versions folder does not have.
+}
+
+std::optional<std::string> write_running_marker() {
+    auto path = marker_path();
+    if (!path) return std::nullopt;
+    std::optional<std::string> earlier;
+    if (std::ifstream in(*path, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in.good() || in.eof()) earlier = text.str();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path->parent_path(), ec);
+    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    out << "pid=" << ::getpid() << " since=" << format_utc_timestamp(host_clock().wall_now());
+    return earlier;
+}
+
+void remove_running_marker() {
+    auto path = marker_path();
+    if (!path) return;
+    std::error_code ec;
+    std::filesystem::remove(*path, ec);
+}
+
+std::optional<std::string> installed_version(const std::filesystem::path& library) {
+    const std::filesystem::path folder = library.parent_path();
+    if (folder.empty() || !ascii_iequal(folder.parent_path().filename().string(), "versions")) return std::nullopt;
+    std::string version = folder.filename().string();
+    if (version.empty()) return std::nullopt;
+    return version;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,174 @@
+// kg-ppt script: the simulated application with the add-in library loaded
+// as PowerPoint loads it, driven by a script of user actions.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "platform/com/unknown.h"
+#include "platform/sim/ppt/addin_host.h"
+#include "platform/sim/ppt/user_script.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "tools/cli/cli.h"
+#include "tools/kg-ppt/deck_file.h"
+
+namespace kg::cli {
+namespace {
+
+// The add-in's log, read a piece at a time: the lines written since the
+// last read, each without its time stamp, process and thread
+// ("INFO connected kg_ppt_addin ...").
+class LogReader {
+public:
+    explicit LogReader(std::filesystem::path file) : file_(std::move(file)) {}
+    Json take() {
+        Json lines = Json::array();
+        std::ifstream in(file_, std::ios::binary);
+        if (!in) return lines;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < offset_) offset_ = 0;  // rotated
+        in.seekg(offset_);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break;  // a line still being written
+            offset_ += std::streamoff(line.size() + 1);
+            // "<time> pid=<n> tid=<n> <LEVEL> <message>": drop the first three fields.
+            std::size_t at = 0;
+            for (int field = 0; field < 3 && at != std::string::npos; ++field) {
+                at = line.find(' ', at);
+                if (at != std::string::npos) ++at;
+            }
+            lines.push_back(at == std::string::npos ? line : line.substr(at));
+        }
+        return lines;
+    }
+
+private:
+    std::filesystem::path file_;
+    std::streamoff offset_ = 0;
+};
+
+bool print_line(const Json& value) {
+    std::cout << dump_compact(value) << '\n';
+    std::cout.flush();
+    return std::cout.good();
+}
+
+// The add-in writes its log and running marker in its home folder: the
+// test mode's KORVAGRAPH_HOME when the caller set one, else a folder of
+// this run, removed at the end.
+struct AddinHome {
+    std::filesystem::path folder;
+    bool own = false;
+    ~AddinHome() {
+        std::error_code ec;
+        if (own) std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Result<std::unique_ptr<AddinHome>> prepare_home() {
+    auto home = std::make_unique<AddinHome>();
+    const char* eval = std::getenv("KORVAGRAPH_EVAL");
+    const char* given = std::getenv("KORVAGRAPH_HOME");
+    if (eval && std::string_view(eval) == "1" && given && *given) {
+        home->folder = given;
+        return home;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "kg-ppt-addin-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return Error{"no_home", "cannot make a home folder for the add-in"};
+    home->folder = pattern;
+    home->own = true;
+    ::setenv("KORVAGRAPH_EVAL", "1", 1);
+    ::setenv("KORVAGRAPH_HOME", pattern.c_str(), 1);
+    return home;
+}
+
+int cmd_script(Args args) {
+    std::string deck_path, script_path, out_path;
+    std::string library = KG_ADDIN_LIBRARY;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool has_value = i + 1 < args.size();
+        if (args[i] == "--out" && has_value) {
+            out_path = args[++i];
+        } else if (args[i] == "--addin" && has_value) {
+            library = args[++i];
+        } else if (deck_path.empty()) {
+            deck_path = args[i];
+        } else if (script_path.empty()) {
+            script_path = args[i];
+        } else {
+            return usage_error("script: unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (deck_path.empty() || script_path.empty()) return usage_error("script needs DECK.pptx SCRIPT.jsonl");
+    if (out_path.empty()) out_path = deck_path;
+
+    auto text = read_input(script_path);
+    if (!text) return fail(text.error());
+    auto actions = sim::ppt::read_user_script(*text);
+    if (!actions) return fail(actions.error());
+
+    platform::TestClock clock;
+    auto deck = open_deck(deck_path, clock);
+    if (!deck) return fail(deck.error());
+    auto home = prepare_home();
+    if (!home) return fail(home.error());
+    LogReader log((*home)->folder / "logs" / "pptx-com-addin.log");
+    platform::window::set_message_clock(&clock);
+
+    auto save = [&]() -> Result<Json> {
+        if (auto saved = save_deck(*deck->presentation, out_path); !saved) return saved.error();
+        return Json{{"file", out_path}};
+    };
+    const std::int64_t objects_before = platform::com::live_com_objects();
+    auto host = sim::ppt::AddinHost::load(deck->app, library, addin::CLSID_PptAddin);
+    bool ok = bool(host);
+    Json start{{"line", 0}, {"action", "start"}, {"ok", ok}};
+    if (host) {
+        start["ribbon"] = (*host)->ribbon_xml().has_value();
+        if (auto notes = (*host)->take_notes(); !notes.empty()) start["host"] = notes;
+    } else {
+        // PowerPoint goes on without the add-in: no action runs, the deck
+        // is still saved.
+        start["error"] = Json{{"code", host.error().code}, {"message", host.error().message}};
+    }
+    start["log"] = log.take();
+    if (!print_line(start)) return 1;
+
+    if (host) {
+        sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save};
+        for (const sim::ppt::UserAction& action : *actions) {
+            Json reply = sim::ppt::run_user_action(session, action);
+            ok = ok && reply["ok"] == true;
+            reply["log"] = log.take();
+            if (!print_line(reply)) return 1;
+        }
+        // PowerPoint closes: the add-in is disconnected and released, and
+        // every COM object it took must be back.
+        (*host)->disconnect();
+        host->reset();
+    }
+    platform::window::kill_thread_timers();
+    platform::window::set_message_clock(nullptr);
+    auto saved = save();
+    Json quit{{"line", actions->size() + 1},
+              {"action", "quit"},
+              {"ok", bool(saved)},
+              {"com_objects_left", platform::com::live_com_objects() - objects_before}};
+    if (saved) quit["file"] = out_path;
+    quit["log"] = log.take();
+    if (!print_line(quit)) return 1;
+    if (!saved) return fail(saved.error());
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("script", "DECK.pptx SCRIPT.jsonl [--out FILE] [--addin LIBRARY]",
+                "start the presentation application with the add-in loaded, run a script of user actions (one JSON "
+                "reply line each, with the add-in's log lines) and save the deck",
+                kg::cli::cmd_script)

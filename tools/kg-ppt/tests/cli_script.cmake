@@ -1,0 +1,81 @@
+# kg-ppt script: bad scripts are refused before the application starts; a
+# failure injected at each step of the add-in's start-up and shut-down
+# leaves the host running (the deck saved), the add-in in a defined state,
+# an ERROR line in its log, and no COM object it took.
+expect_run(ARGS new deck.pptx --slides 2 EXIT 0)
+file(WRITE bad_action.jsonl "{\"action\": \"fly\"}\n")
+expect_run(ARGS script deck.pptx bad_action.jsonl EXIT 1 STDERR "unknown_action: line 1: no action \"fly\"")
+file(WRITE bad_field.jsonl "\n{\"action\": \"wait\", \"ms\": -1}\n")
+expect_run(ARGS script deck.pptx bad_field.jsonl EXIT 1 STDERR "bad_line: line 2: wait \"ms\" must be a number")
+string(REPEAT "x" 5000 _long)
+file(WRITE long.jsonl "{\"action\": \"press\", \"control\": \"${_long}\"}\n")
+expect_run(ARGS script deck.pptx long.jsonl EXIT 1 STDERR "line_too_long: line 1")
+expect_run(ARGS script deck.pptx EXIT 2 STDERR "script needs DECK.pptx SCRIPT.jsonl")
+
+# What the ribbon answers, a hidden control and a disabled one, and the
+# ribbon's insert button with the type it inserts by default.
+file(WRITE ribbon.jsonl [=[
+{"action": "ask", "control": "kgSignIn", "get": "getLabel"}
+{"action": "ask", "control": "kgXlLink", "get": "getLabel"}
+{"action": "ask", "control": "kgXlUpdateAll", "get": "getEnabled"}
+{"action": "ask", "control": "kgInsertChart", "get": "onAction"}
+{"action": "press", "control": "kgSignIn"}
+{"action": "press", "control": "kgXlUnlink"}
+{"action": "slide", "index": 3}
+{"action": "press", "control": "kgInsertChart"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script deck.pptx ribbon.jsonl --out ribbon.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(_line IN ITEMS "\"action\":\"ask\",\"line\":1,\"log\":\\[\\],\"ok\":true,\"value\":\"Sign in\""
+                       "\"line\":2,\"log\":\\[\\],\"ok\":true,\"value\":\"Link to Excel\""
+                       "\"line\":3,\"log\":\\[\\],\"ok\":true,\"value\":true"
+                       "\"code\":\"not_a_getter\""
+                       "\"code\":\"hidden\",\"message\":\"'kgSignIn' is not shown \\(GetSignedOut\\)\""
+                       "\"code\":\"disabled\""
+                       "\"code\":\"no_slide\",\"message\":\"the presentation has 2 slides\""
+                       "INFO ribbon Insert chart \\(stackedBar\\): pptcom:"
+                       "\"com_objects_left\":0")
+  if(NOT out MATCHES "${_line}")
+    message(FATAL_ERROR "kg-ppt script: no line matching ${_line}:\n${out}\n${err}")
+  endif()
+endforeach()
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "kg-ppt script with failed actions: exit ${rc}, expected 1")
+endif()
+
+# Faults, one run (one process: a switched-off area stays off) per step.
+file(WRITE steps.jsonl [=[
+{"action": "press", "control": "kgInsertChart"}
+{"action": "wait", "ms": 600}
+]=])
+foreach(_case IN ITEMS
+    "DllGetClassObject|startup|\"code\":\"no_addin\",\"message\":\"DllGetClassObject: 0x80004005\""
+    "CreateInstance|startup|\"code\":\"no_addin\",\"message\":\"CreateInstance: 0x80004005\""
+    "OnConnection|startup|\"line\":1,\"log\":\\[\\],\"ok\":true"
+    "GetCustomUI|ribbon|\"host\":\\[\"GetCustomUI: 0x80004005\"\\]"
+    "OnRibbonLoad|ribbon|\"line\":1,\"log\":\\[\\],\"ok\":true"
+    "deferred start-up|startup|\"line\":2,\"log\":\\[\\],\"ok\":true"
+    "text measurer warm-up|startup|INFO ribbon Insert chart"
+    "OnDisconnection|lifecycle|\"action\":\"quit\",\"com_objects_left\":0")
+  string(REPLACE "|" ";" _parts "${_case}")
+  list(GET _parts 0 _step)
+  list(GET _parts 1 _area)
+  list(GET _parts 2 _expect)
+  file(REMOVE_RECURSE home)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env KORVAGRAPH_EVAL=1 KORVAGRAPH_HOME=${CMAKE_CURRENT_BINARY_DIR}/home
+                          "KORVAGRAPH_FAIL_STEP=${_step}" ${KG_TOOL} script deck.pptx steps.jsonl --out faulted.pptx
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT out MATCHES "\"action\":\"quit\"" OR NOT EXISTS faulted.pptx)
+    message(FATAL_ERROR "${_step}: the host did not go on to save the deck (exit ${rc}):\n${out}\n${err}")
+  endif()
+  if(NOT out MATCHES "ERROR ${_step}: caught a panic \\(injected failure at ${_step}\\); ${_area} is off for this session")
+    message(FATAL_ERROR "${_step}: no ERROR line for the failure:\n${out}")
+  endif()
+  if(NOT out MATCHES "${_expect}")
+    message(FATAL_ERROR "${_step}: no line matching ${_expect}:\n${out}")
+  endif()
+  if(out MATCHES "\"com_objects_left\":[1-9-]")
+    message(FATAL_ERROR "${_step}: COM objects left behind:\n${out}")
+  endif()
+  file(REMOVE faulted.pptx)
+endforeach()
