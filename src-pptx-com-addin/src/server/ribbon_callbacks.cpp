@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 
 #include "base/number_text.h"
+#include "base/unicode_text.h"
 #include "platform/com/bstr.h"
 #include "platform/window/message_box.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -20,15 +21,6 @@ using com::ComPtr;
 using com::DISPPARAMS;
 
 namespace {
-
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // The callback's first argument: the last element of the argument array.
 const com::VARIANT* first_argument(const DISPPARAMS* params) {
@@ -177,7 +169,7 @@ const std::vector<RibbonCallback>& xl_ribbon_callbacks() {
 
 const RibbonCallback* find_callback(const std::vector<RibbonCallback>& table, std::string_view name) {
     for (const RibbonCallback& c : table)
-        if (ascii_equal_ignoring_case(c.name, name)) return &c;
+        if (ascii_iequals(c.name, name)) return &c;
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/xml_escape.h"
+
 namespace kg::addin {
 
 namespace {
@@ -104,17 +106,7 @@ const std::vector<RibbonChartType>& ribbon_chart_types() {
 }
 
 std::string xml_escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
+    return xml_escaped(text, XmlEscapeRules{.quote = true});
 }
 
 std::string insert_chart_menu_xml(std::string_view prefix, std::string_view product) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/number_text.h"
+#include "base/unicode_text.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/host/env.h"
@@ -55,15 +56,6 @@ void deferred_startup_timer(window::TimerId id) {
     window::KillTimer(id);
     pending().deferred = 0;
     run_guarded(GuardArea::startup, "deferred start-up", [] { deferred_startup(); });
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ void remove_running_marker() {
 
 std::optional<std::string> installed_version(const std::filesystem::path& library) {
     const std::filesystem::path folder = library.parent_path();
-    if (folder.empty() || !ascii_iequal(folder.parent_path().filename().string(), "versions")) return std::nullopt;
+    if (folder.empty() || !ascii_iequals(folder.parent_path().filename().string(), "versions")) return std::nullopt;
     std::string version = folder.filename().string();
     if (version.empty()) return std::nullopt;
     return version;

@@ -2,12 +2,7 @@
 # default type. LibreOffice Impress opens it; every slide renders with ink
 # on it and differs from every other; reading the deck back gives each
 # chart's document as the default document of its type.
-find_program(SOFFICE soffice)
-find_program(PDFINFO pdfinfo)
-find_program(PDFTOPPM pdftoppm)
-if(NOT SOFFICE OR NOT PDFINFO OR NOT PDFTOPPM)
-  message(FATAL_ERROR "the consumer test needs soffice, pdfinfo and pdftoppm: run scripts/install-deps.sh")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 file(REMOVE charts.pdf)
 file(GLOB _old slide-*.pgm)
@@ -21,19 +16,7 @@ if(NOT rc EQUAL 0 OR NOT n EQUAL 14)
   message(FATAL_ERROR "kg-ppt charts found ${n} charts (exit ${rc})")
 endif()
 
-string(RANDOM LENGTH 12 _id)
-set(_profile "/tmp/kg-ppt-impress-${_id}")
-execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
-                        --convert-to pdf --outdir . charts.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-file(REMOVE_RECURSE "${_profile}")
-if(NOT rc EQUAL 0 OR NOT EXISTS charts.pdf)
-  message(FATAL_ERROR "soffice could not convert the deck: exit ${rc}\n${out}\n${err}")
-endif()
-execute_process(COMMAND ${PDFINFO} charts.pdf OUTPUT_VARIABLE info)
-if(NOT info MATCHES "Pages: +14\n")
-  message(FATAL_ERROR "the PDF does not have 14 pages:\n${info}")
-endif()
+impress_to_pdf(charts.pptx 14)
 
 execute_process(COMMAND ${PDFTOPPM} -r 24 -gray charts.pdf slide RESULT_VARIABLE rc)
 file(GLOB _pages slide-*.pgm)

@@ -2,29 +2,15 @@
 # a freeform, text, a picture, tags), converts it to PDF with every page, and
 # the shapes show where the model puts them. Each run has its own office
 # profile, so parallel runs do not collide.
-find_program(SOFFICE soffice)
-find_program(PDFINFO pdfinfo)
-find_program(PDFTOPPM pdftoppm)
-if(NOT SOFFICE OR NOT PDFINFO OR NOT PDFTOPPM)
-  message(FATAL_ERROR "the consumer test needs soffice, pdfinfo and pdftoppm: run scripts/install-deps.sh")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 file(REMOVE deck.pdf page-1.pgm)
 expect_run(ARGS sample deck.pptx EXIT 0 STDOUT "\"KGNATIVEDOC\"")
 
-string(RANDOM LENGTH 12 _id)
-set(_profile "/tmp/kg-ppt-impress-${_id}")
-execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
-                        --convert-to pdf --outdir . deck.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-file(REMOVE_RECURSE "${_profile}")
-if(NOT rc EQUAL 0 OR NOT EXISTS deck.pdf)
-  message(FATAL_ERROR "soffice could not convert the deck: exit ${rc}\n${out}\n${err}")
-endif()
+impress_to_pdf(deck.pptx 2)
 
-execute_process(COMMAND ${PDFINFO} deck.pdf OUTPUT_VARIABLE info RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT info MATCHES "Pages: +2\n" OR NOT info MATCHES "Page size: +960[.0-9]* x 540[.0-9]* pts")
-  message(FATAL_ERROR "the PDF is not two 960 x 540 pt pages:\n${info}")
+if(NOT IMPRESS_PDF_INFO MATCHES "Page size: +960[.0-9]* x 540[.0-9]* pts")
+  message(FATAL_ERROR "the PDF pages are not 960 x 540 pt:\n${IMPRESS_PDF_INFO}")
 endif()
 
 # Slide 1 in grey at 72 dots per inch: one pixel per point.

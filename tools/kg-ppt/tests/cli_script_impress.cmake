@@ -3,12 +3,7 @@
 # ribbon's Insert chart menu, then saves; every reply answers, the deck
 # holds fourteen charts, and LibreOffice Impress opens it with a chart on
 # every page.
-find_program(SOFFICE soffice)
-find_program(PDFINFO pdfinfo)
-find_program(PDFTOPPM pdftoppm)
-if(NOT SOFFICE OR NOT PDFINFO OR NOT PDFTOPPM)
-  message(FATAL_ERROR "the consumer test needs soffice, pdfinfo and pdftoppm: run scripts/install-deps.sh")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/impress_pdf.cmake)
 
 set(_types stackedBar stackedBar100 clusteredBar combo waterfall barMekko mekko
            line stackedArea stackedArea100 pie donut scatter bubble)
@@ -68,19 +63,7 @@ if(NOT _distinct EQUAL 14)
   message(FATAL_ERROR "the fourteen charts are on ${_distinct} slides")
 endif()
 
-string(RANDOM LENGTH 12 _id)
-set(_profile "/tmp/kg-ppt-impress-${_id}")
-execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
-                        --convert-to pdf --outdir . script.pptx
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
-file(REMOVE_RECURSE "${_profile}")
-if(NOT rc EQUAL 0 OR NOT EXISTS script.pdf)
-  message(FATAL_ERROR "soffice could not convert the deck: exit ${rc}\n${out}\n${err}")
-endif()
-execute_process(COMMAND ${PDFINFO} script.pdf OUTPUT_VARIABLE info)
-if(NOT info MATCHES "Pages: +14\n")
-  message(FATAL_ERROR "the PDF does not have 14 pages:\n${info}")
-endif()
+impress_to_pdf(script.pptx 14)
 execute_process(COMMAND ${PDFTOPPM} -r 24 -gray script.pdf page RESULT_VARIABLE rc)
 file(GLOB _pages page-*.pgm)
 list(LENGTH _pages _n)
