@@ -10,6 +10,7 @@
 // time, CPU time and peak memory seen and whether the goal held. On this
 // shared machine wall times run long under load; the CPU time is the
 // steadier figure.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
