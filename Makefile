@@ -29,10 +29,11 @@ run: build
 	@./build/run/tools/kg-paint/kg-paint demo build/out >/dev/null && echo "build/out/toolkit-demo-*.png: the frames of the window toolkit's scripted demo"
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and
-# line, and the build takes half the time of full debug information.
+# line, and the build takes half the time of full debug information. The
+# benchmarks are built too (not run), so a change that breaks one fails here.
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON >/dev/null || exit 1; \
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
 	cmake --build build/test -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \

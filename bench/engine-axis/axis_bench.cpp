@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
+#include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
 
 namespace {
@@ -108,7 +109,7 @@ void BM_ScalesAndTickPixels(benchmark::State& state) {
             // A break over the middle third of the positive part.
             s.breaks.push_back({c.hi / 3, c.hi * 2 / 3, 6});
             if (!scale_ok(s, c.lo, c.hi)) state.SkipWithError("scale does not cover its range");
-            ticks += tick_values(s, plot, false).size();
+            ticks += ValueScale::on_plot(s, plot, false).ticks().size();
         }
         if (expected == 0) expected = ticks;
         if (ticks != expected) state.SkipWithError("answer changed between iterations");

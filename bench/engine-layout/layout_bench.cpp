@@ -45,7 +45,7 @@ void BM_DefaultDocumentPlot(benchmark::State& state, std::string_view type) {
     std::optional<std::pair<double, double>> first;
     std::uint64_t passes = 0;
     for (auto _ : state) {
-        const std::optional<ChartLayout> layout = layout_with_estimates(model->document);
+        const std::optional<ChartLayout> layout = std::optional<ChartLayout>(layout_with_estimates(*model));
         const ChartPaddings& p = layout->paddings;
         if (!p.settled || !(p.plot_width > 0) || !(p.plot_height > 0)) {
             state.SkipWithError("the layout did not settle on a plot");
@@ -77,7 +77,7 @@ void BM_LongCategoryLabel(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const std::optional<ChartLayout> layout = layout_with_estimates(model->document);
+        const std::optional<ChartLayout> layout = std::optional<ChartLayout>(layout_with_estimates(*model));
         const ChartPaddings& p = layout->paddings;
         if (!p.settled || !(p.plot_width > 0) || !(p.plot_height > 0)) {
             state.SkipWithError("the layout did not settle on a plot");

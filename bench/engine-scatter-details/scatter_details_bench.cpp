@@ -44,7 +44,10 @@ void BM_ScatterDetails(benchmark::State& state) {
     const Json document = bubble_with_points(count);
     ChartContext context{*build_chart_model(document), {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    const ChartLayout layout{std::move(context), paddings.value_scale, std::move(paddings), {}};
+    ChartLayout layout;
+    layout.context = std::move(context);
+    layout.paddings = std::move(paddings);
+    settle_value_scales(layout);
     text::TextMetrics metrics;
     metrics.context = &layout.context;
     const std::size_t points = count == 0 ? 5 : count;
