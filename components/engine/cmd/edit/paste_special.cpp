@@ -89,7 +89,7 @@ struct PasteContext {
 };
 
 // The source formula as it reads at the target: a copy shifts its relative
-// parts; a move keeps it (references are rewritten for the whole workbook
+// references; a move keeps them (references are rewritten for the whole workbook
 // afterwards), naming the source sheet when it moves to another sheet.
 std::optional<Formula> adjust_pasted_formula(const PasteContext& pc, std::uint32_t source_sheet, CellRef from, CellRef to,
                                              const SourceCell& source) {
