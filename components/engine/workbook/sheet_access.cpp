@@ -98,6 +98,14 @@ std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std
     return std::nullopt;
 }
 
+std::vector<RangeRef> merges_overlapping(const std::vector<RangeRef>& merges, const RangeRef& rect) {
+    std::vector<RangeRef> found;
+    for (const RangeRef& m : merges) {
+        if (range_intersection(m, rect)) found.push_back(m);
+    }
+    return found;
+}
+
 const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
     for (const Table& t : sheet.tables) {
         if (t.range.contains(CellRef{row, col})) return &t;

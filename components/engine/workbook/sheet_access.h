@@ -46,6 +46,8 @@ void put_cell_picture(Sheet& sheet, std::uint32_t row, std::uint32_t col, std::s
 // The stored cell's style (even 0); else the row's; else the column's; else 0.
 std::uint32_t effective_style_id(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 std::optional<RangeRef> find_merge_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+// The merged ranges that share at least one cell with `rect`, in list order.
+std::vector<RangeRef> merges_overlapping(const std::vector<RangeRef>& merges, const RangeRef& rect);
 const Table* find_table_at(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
 // In the first row of the auto-filter, or of a table with a header row and filter buttons.
 bool has_filter_button(const Sheet& sheet, std::uint32_t row, std::uint32_t col);

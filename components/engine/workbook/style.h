@@ -156,6 +156,15 @@ public:
     // The style `style_id` with its number format set to `code`, interned:
     // what typing "5%" into a General cell does to its style.
     std::uint32_t with_number_format(std::uint32_t style_id, std::string_view code);
+    // A new style made from style `old_id`: copied (the format code stays
+    // shared), changed by `change(Style&)` and interned. A change that
+    // leaves the style as it was gives back an equal style's id.
+    template <class Change>
+    std::uint32_t derive_style(std::uint32_t old_id, Change&& change) {
+        Style copy = get(old_id);
+        change(copy);
+        return intern(copy);
+    }
     // Merges the levels into one and rebuilds its index (last equal style wins).
     void rebuild_index();
 

@@ -1,0 +1,56 @@
+// The per-cell style application every one-property format command runs,
+// and the steps those commands share: the target sheet and ranges, the
+// formatting protection test, the active cell's style.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "base/json.h"
+#include "components/core/cell_ref.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/style.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+// One style change: what a command does to a copy of each old style.
+using StyleChange = std::function<void(Style&)>;
+
+// Ordinary ranges above this many cells are refused.
+inline constexpr std::uint64_t kMaxCellsFormattedOneByOne = 4'000'000;
+// Ordinary ranges taller than this queue no rows for height fitting.
+inline constexpr std::uint64_t kMaxRowsRefitted = 100'000;
+
+// Gives every cell, row record and column record of the ranges on sheet `sheet`
+// the style the change makes of its old one, in one edit transaction. Each
+// distinct old style is changed and interned once per run, so a large
+// uniformly styled selection adds at most one style to the table.
+CmdResult apply_style_per_cell(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t sheet,
+                               const StyleChange& change);
+
+// "no workbook open", or the protected-sheet message when sheet `sheet`
+// is protected without the permission to format cells; none otherwise.
+std::optional<CmdError> formatting_refusal(const Engine& engine, std::uint32_t sheet);
+
+// The target sheet and ranges of `args`, then the refusals above.
+struct FormatTarget {
+    std::uint32_t sheet = 0;
+    std::vector<RangeRef> ranges;
+};
+kg::Result<FormatTarget, CmdError> format_target(const Engine& engine, const kg::Json& args);
+
+// format_target, then apply_style_per_cell with the change.
+CmdResult format_selection(Engine& engine, const kg::Json& args, const StyleChange& change);
+
+// The effective style of the active cell of the active sheet.
+kg::Result<Style, CmdError> active_cell_style(const Engine& engine);
+
+// A partial style in the JSON form of styles merged into `style`: the style
+// is left as it was when the merged result is not a valid style.
+void apply_style_patch(const kg::Json& patch, Style& style);
+
+}  // namespace kg::sheet
