@@ -15,15 +15,6 @@
 namespace kg::sheet {
 namespace {
 
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 bool is_number_format_only(std::string_view name) {
     return name == "Comma" || name == "Percent" || name == "Currency" || name == "Comma [0]" || name == "Currency [0]";
 }

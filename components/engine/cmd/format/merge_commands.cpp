@@ -21,7 +21,28 @@ constexpr std::uint64_t kMaxCellsEmptied = 1'000'000;
 
 enum class MergeMode : std::uint8_t { Center, Across, Cells, Unmerge };
 
-void empty_rectangle(Sheet& sheet, std::uint32_t s, const RangeRef& rect, std::vector<ChangedCell>& pending) {
+// The rectangle's cells other than its anchor cover a cell of a multi-cell
+// array formula other than the formula's own cell. The array's other cells
+// are not stored, so the transaction's check cannot see them emptied.
+bool empties_part_of_array(const Sheet& sheet, const RangeRef& rect) {
+    for (const auto& [anchor, extent] : sheet.spill_anchors) {
+        (void)extent;
+        const Cell* owner = sheet.cells.get(anchor.row, anchor.col);
+        if (owner == nullptr || !owner->formula || !owner->formula->array) continue;
+        const RangeRef& array = *owner->formula->array;
+        const std::optional<RangeRef> common = range_intersection(array, rect);
+        if (!common) continue;
+        std::uint64_t spared = 0;
+        if (common->contains(rect.start)) ++spared;
+        if (common->contains(array.start) && array.start != rect.start) ++spared;
+        if (common->row_count() * common->col_count() > spared) return true;
+    }
+    return false;
+}
+
+std::optional<CmdError> empty_rectangle(Sheet& sheet, std::uint32_t s, const RangeRef& rect,
+                                        std::vector<ChangedCell>& pending) {
+    if (empties_part_of_array(sheet, rect)) return CmdError::msg("You can't change part of an array.");
     std::vector<PlacedCell> stored;
     sheet.cells.for_each_in_range(rect, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
         if (row != rect.start.row || col != rect.start.col) stored.push_back(PlacedCell{row, col, Cell{Value(), nullptr, cell.style}});
@@ -31,6 +52,7 @@ void empty_rectangle(Sheet& sheet, std::uint32_t s, const RangeRef& rect, std::v
         set_cell_at(sheet, placed.row, placed.col, std::move(placed.cell));
         pending.push_back(ChangedCell{s, placed.row, placed.col});
     }
+    return std::nullopt;
 }
 
 CmdResult merge_ranges(Engine& engine, const std::vector<RangeRef>& ranges, std::uint32_t s, MergeMode mode) {
@@ -50,13 +72,17 @@ CmdResult merge_ranges(Engine& engine, const std::vector<RangeRef>& ranges, std:
                 for (std::uint32_t row = range.start.row;; ++row) {
                     const RangeRef line{{row, range.start.col}, {row, range.end.col}};
                     sheet.merges.push_back(line);
-                    if (line.col_count() <= kMaxCellsEmptied) empty_rectangle(sheet, s, line, pending);
+                    if (line.col_count() <= kMaxCellsEmptied) {
+                        if (auto refused = empty_rectangle(sheet, s, line, pending)) return std::move(*refused);
+                    }
                     if (row == range.end.row) break;
                 }
                 continue;
             }
             if (range.start != range.end) sheet.merges.push_back(range);
-            if (range.row_count() * range.col_count() <= kMaxCellsEmptied) empty_rectangle(sheet, s, range, pending);
+            if (range.row_count() * range.col_count() <= kMaxCellsEmptied) {
+                if (auto refused = empty_rectangle(sheet, s, range, pending)) return std::move(*refused);
+            }
         }
         // The cells of every affected rectangle and the spilled arrays over
         // them are recalculated.

@@ -115,10 +115,11 @@ TEST(Merge, RefusedWhereEmptyingWouldChangeProtectedOrArrayCells) {
     }
     {
         Engine engine = engine_with_new_book();
-        fmttest::select(engine, "A2:A3", "A2");
-        ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A2","input":"=ROW(A1:A2)","array":true})").ok());
+        // The merge keeps the array's anchor A1 and would empty B1, a part of it.
+        fmttest::select(engine, "A1:B1", "A1");
+        ASSERT_TRUE(run(engine, "cell.set", R"j({"cell":"A1","input":"=COLUMN(A1:B1)","array":true})j").ok());
         const std::string before = cmdtest::saved_text(engine);
-        EXPECT_EQ(error_text(run(engine, "home.mergeCells", R"({"range":"A1:A3"})")), "You can't change part of an array.");
+        EXPECT_EQ(error_text(run(engine, "home.mergeCells", R"({"range":"A1:B2"})")), "You can't change part of an array.");
         EXPECT_EQ(cmdtest::saved_text(engine), before);
     }
 }

@@ -6,19 +6,6 @@
 #include <string_view>
 
 namespace kg::sheet {
-namespace {
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<Color> arg_color_value(const kg::Json* value) {
     if (value == nullptr) return std::nullopt;
     if (value->is_string()) {
