@@ -5,6 +5,7 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch_object.h"
+#include "platform/com/error_info.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 
 namespace kg::addin {
@@ -61,14 +62,15 @@ public:
             if (at >= missing_.size()) return com::DISP_E_MEMBERNOTFOUND;
             name = missing_[at];
         }
+        const std::string text = "not_available: " + name + " is not available in this version of the add-in";
         if (excep) {
             *excep = com::EXCEPINFO{};
             excep->bstrSource = com::SysAllocStringUtf8("Korvagraph");
-            excep->bstrDescription =
-                com::SysAllocStringUtf8("not_available: " + name + " is not available in this version of the add-in");
+            excep->bstrDescription = com::SysAllocStringUtf8(text);
             excep->scode = com::E_NOTIMPL;
         }
-        return com::DISP_E_EXCEPTION;
+        // Callers that pass no exception record read the thread's error object.
+        return com::raise_error(com::DISP_E_EXCEPTION, "Korvagraph", text);
     }
 
 private:
