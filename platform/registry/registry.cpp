@@ -75,6 +75,7 @@ Result<RegistryValue> MemoryRegistry::read_value(Hive hive, std::string_view key
 Result<void> MemoryRegistry::write_value(Hive hive, std::string_view key, std::string_view name,
                                          RegistryValue value) {
     std::lock_guard lock(mutex_);
+    if (write_denied_.count(key_id(hive, key))) return Error{"access_denied", "access to the registry key denied"};
     Key& k = keys_[key_id(hive, key)];
     const std::string wanted = lower(name);
     for (Entry& e : k.values) {
@@ -85,6 +86,36 @@ Result<void> MemoryRegistry::write_value(Hive hive, std::string_view key, std::s
     }
     k.values.push_back({std::string(name), std::move(value)});
     return {};
+}
+
+Result<void> MemoryRegistry::delete_tree(Hive hive, std::string_view key) {
+    std::lock_guard lock(mutex_);
+    const std::string id = key_id(hive, key);
+    if (write_denied_.count(id)) return Error{"access_denied", "access to the registry key denied"};
+    const std::string below = id + "\\";
+    bool found = false;
+    for (auto it = keys_.begin(); it != keys_.end();) {
+        if (it->first == id || it->first.starts_with(below)) {
+            it = keys_.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    if (!found) return not_found("registry key");
+    return {};
+}
+
+void MemoryRegistry::deny_write(Hive hive, std::string_view key) {
+    std::lock_guard lock(mutex_);
+    write_denied_.insert(key_id(hive, key));
+}
+
+void MemoryRegistry::clear() {
+    std::lock_guard lock(mutex_);
+    keys_.clear();
+    denied_.clear();
+    write_denied_.clear();
 }
 
 void MemoryRegistry::deny_read(Hive hive, std::string_view key, std::string_view name) {

@@ -39,7 +39,8 @@ struct RegistryValue {
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
-// Errors: "not_found" (no such key or value), "access_denied" (a read refused).
+// Errors: "not_found" (no such key or value), "access_denied" (a read or a
+// write refused).
 class Registry {
 public:
     virtual ~Registry() = default;
@@ -49,6 +50,9 @@ public:
     virtual Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const = 0;
     // Creates the key when needed; a value of the same name is replaced.
     virtual Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) = 0;
+    // Removes the key with its values and every key below it; "not_found"
+    // when neither the key nor a key below it exists.
+    virtual Result<void> delete_tree(Hive hive, std::string_view key) = 0;
 };
 
 // A registry in memory, safe to share between threads.
@@ -57,9 +61,14 @@ public:
     Result<std::vector<std::string>> value_names(Hive hive, std::string_view key) const override;
     Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const override;
     Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) override;
+    Result<void> delete_tree(Hive hive, std::string_view key) override;
 
-    // Test hook: reads of this value answer "access_denied" from now on.
+    // Test hooks: reads of this value answer "access_denied" from now on;
+    // writes into this key (and deleting it) likewise.
     void deny_read(Hive hive, std::string_view key, std::string_view name);
+    void deny_write(Hive hive, std::string_view key);
+    // Forgets every key and hook (tests that share the machine's registry).
+    void clear();
 
 private:
     struct Entry {
@@ -74,9 +83,12 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Key> keys_;  // by key_id
     std::set<std::string> denied_;     // key_id + "\n" + lower-cased value name
+    std::set<std::string> write_denied_;  // key_id
 };
 
-// The machine's registry: one process-wide MemoryRegistry, empty at start.
+// The machine's registry: one process-wide registry, empty at start.
 Registry& machine_registry();
+// The same registry, for tests that seed it or look into it.
+MemoryRegistry& machine_memory_registry();
 
 }  // namespace kg::platform

@@ -4,9 +4,11 @@
 
 namespace kg::platform {
 
-Registry& machine_registry() {
+MemoryRegistry& machine_memory_registry() {
     static MemoryRegistry registry;
     return registry;
 }
+
+Registry& machine_registry() { return machine_memory_registry(); }
 
 }  // namespace kg::platform

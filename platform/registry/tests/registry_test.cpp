@@ -31,5 +31,30 @@ TEST(MemoryRegistry, MissingAndDeniedReads) {
     EXPECT_TRUE(reg.value_names(Hive::CurrentUser, "A"));  // the name is still listed
 }
 
+TEST(MemoryRegistry, DeleteTreeTakesTheKeyAndWhatLiesBelowOnly) {
+    MemoryRegistry reg;
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}", "", RegistryValue::text("a")));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}\\InprocServer32", "",
+                                RegistryValue::text("b")));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}y", "", RegistryValue::text("c")));
+    ASSERT_TRUE(reg.delete_tree(Hive::CurrentUser, "software/classes/clsid/{X}"));
+    EXPECT_EQ(reg.value_names(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}").error().code, "not_found");
+    EXPECT_EQ(reg.value_names(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}\\InprocServer32").error().code,
+              "not_found");
+    EXPECT_TRUE(reg.value_names(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}y"));  // a sibling stays
+    EXPECT_EQ(reg.delete_tree(Hive::CurrentUser, "Software\\Classes\\CLSID\\{x}").error().code, "not_found");
+    // A parent that only exists through keys below it is found too.
+    EXPECT_TRUE(reg.delete_tree(Hive::CurrentUser, "Software\\Classes"));
+}
+
+TEST(MemoryRegistry, RefusedWrites) {
+    MemoryRegistry reg;
+    reg.deny_write(Hive::CurrentUser, "A\\B");
+    EXPECT_EQ(reg.write_value(Hive::CurrentUser, "a/b", "x", RegistryValue::dword(1)).error().code, "access_denied");
+    EXPECT_TRUE(reg.write_value(Hive::CurrentUser, "A", "x", RegistryValue::dword(1)));
+    reg.clear();
+    EXPECT_TRUE(reg.write_value(Hive::CurrentUser, "a/b", "x", RegistryValue::dword(1)));
+}
+
 }  // namespace
 }  // namespace kg::platform

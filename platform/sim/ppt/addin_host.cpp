@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 
@@ -79,41 +81,22 @@ private:
     std::shared_ptr<std::vector<std::string>> notes_;
 };
 
-// The COMAddIn object of the connection: its Object property is where an
-// add-in puts its automation object.
-class ComAddInObj final : public com::DispatchObject {
-public:
-    explicit ComAddInObj(std::string prog_id) : prog_id_(std::move(prog_id)) {}
-    std::string_view type_name() const override { return "COMAddIn"; }
-    const MemberTable& members() const override {
-        using O = ComAddInObj;
-        static const MemberTable t =
-            Members<O>()
-                .get("ProgId", [](O& o, const Args&, VARIANT* r) { return put_text(r, o.prog_id_); })
-                .get("Connect", [](O&, const Args&, VARIANT* r) {
-                    if (r) *r = com::make_bool(true);
-                    return com::S_OK;
-                })
-                .get("Object",
-                     [](O& o, const Args&, VARIANT* r) {
-                         if (r) com::VariantCopy(r, o.object_.get());
-                         return com::S_OK;
-                     })
-                .put("Object", com::p_any(),
-                     [](O& o, const Args& a, VARIANT*) {
-                         com::Variant copy;
-                         com::VariantCopy(copy.get(), &a[0]);
-                         o.object_ = std::move(copy);
-                         return com::S_OK;
-                     })
-                .build();
-        return t;
-    }
-
-private:
-    std::string prog_id_;
-    com::Variant object_;
-};
+// A property or an item of a collection, read through IDispatch as the
+// application's own callers read it.
+ComPtr<com::IDispatch> dispatch_member(com::IDispatch* object, const std::u16string& name, std::vector<VARIANT> args) {
+    if (!object) return nullptr;
+    const char16_t* names[] = {name.c_str()};
+    com::DISPID id = 0;
+    if (object->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id) != com::S_OK) return nullptr;
+    std::reverse(args.begin(), args.end());  // the argument array holds them last first
+    com::DISPPARAMS params{args.data(), nullptr, std::uint32_t(args.size()), 0};
+    com::Variant result;
+    if (object->Invoke(id, com::IID_NULL, 0, com::DISPATCH_METHOD | com::DISPATCH_PROPERTYGET, &params, result.get(),
+                       nullptr, nullptr) != com::S_OK ||
+        result->vt != com::VT_DISPATCH || !result->pdispVal)
+        return nullptr;
+    return ComPtr<com::IDispatch>::share(result->pdispVal);
+}
 
 const XmlNode* find_by_id(const XmlNode& node, std::string_view id, std::vector<const XmlNode*>* path) {
     path->push_back(&node);
@@ -154,7 +137,22 @@ Result<std::unique_ptr<AddinHost>> AddinHost::load(std::shared_ptr<SimApp> app, 
     factory = nullptr;
     if (hr != com::S_OK || !host->addin_) return Error{"no_addin", "CreateInstance: " + hr_text(hr)};
 
-    host->comaddin_ = ComPtr<com::IDispatch>::adopt(new ComAddInObj("Korvagraph.PptAddin"));
+    // The add-in's entry in Application.COMAddIns: its Object property is
+    // where the add-in puts its automation object.
+    const std::string prog_id = "Korvagraph.PptAddin";
+    std::size_t entry = 0;
+    while (entry < host->app_->com_addins.size() && host->app_->com_addins[entry].first != prog_id) ++entry;
+    if (entry == host->app_->com_addins.size()) {
+        host->app_->com_addins.push_back({prog_id, nullptr});
+        host->app_->com_addin_connected.push_back(true);
+    }
+    host->com_addin_entry_ = entry;
+    {
+        ComPtr<com::IDispatch> application = host->app_->application();
+        ComPtr<com::IDispatch> list = dispatch_member(application.get(), u"COMAddIns", {});
+        com::Variant key(com::make_bstr(prog_id));
+        host->comaddin_ = dispatch_member(list.get(), u"Item", {*key});
+    }
     {
         ComPtr<com::IDispatch> application = host->app_->application();
         hr = host->addin_->OnConnection(application.get(), com::ext_cm_Startup, host->comaddin_.get(), nullptr);
@@ -215,6 +213,9 @@ void AddinHost::disconnect() {
     addin_ = nullptr;
     ribbon_ui_ = nullptr;
     comaddin_ = nullptr;
+    // The application keeps the add-in's Object until it ends itself; a
+    // host that ends its add-in lets go of it here.
+    if (com_addin_entry_ < app_->com_addins.size()) app_->com_addins[com_addin_entry_].second = nullptr;
 }
 
 std::vector<std::string> AddinHost::take_notes() {

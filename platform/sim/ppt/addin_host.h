@@ -80,7 +80,8 @@ private:
 
     std::shared_ptr<SimApp> app_;
     platform::com::ComPtr<platform::com::IDTExtensibility2> addin_;
-    platform::com::ComPtr<platform::com::IDispatch> comaddin_;
+    platform::com::ComPtr<platform::com::IDispatch> comaddin_;  // Application.COMAddIns's entry of the add-in
+    std::size_t com_addin_entry_ = SIZE_MAX;
     platform::com::ComPtr<platform::com::IDispatch> ribbon_ui_;
     std::optional<std::string> ribbon_xml_;
     std::optional<formats::opc::XmlNode> ribbon_;

@@ -13,6 +13,7 @@
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/server/ribbon_xml.h"
 #include "src-pptx-com-addin/src/server/startup.h"
+#include "src-pptx-com-addin/src/server/ui_services.h"
 
 namespace kg::addin {
 
@@ -158,6 +159,8 @@ public:
     explicit AddinFactory(AddinClass cls) : cls_(cls) {}
     HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) override {
         if (outer) return com::CLASS_E_NOAGGREGATION;
+        hand_ui_platform_services();
+        spawn_ui_font_warmup();
         auto hr = run_guarded(GuardArea::startup, "CreateInstance", [&]() -> HRESULT {
             fail_step_when_asked("CreateInstance");
             com::IDTExtensibility2* object = make_addin_object(cls_);

@@ -12,6 +12,9 @@
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/server/future_services.h"
+#include "src-pptx-com-addin/src/server/ribbon_pictures.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 
 namespace kg::addin {
@@ -38,30 +41,24 @@ std::optional<std::string> read_control_property(const DISPPARAMS* params, std::
     return *value;
 }
 
-// Until the sign-in of the add-in exists, every user counts as signed in:
-// the charts' buttons show, the sign-in buttons do not.
-bool is_signed_in() { return true; }
-
 CallbackAnswer nothing() { return {}; }
 CallbackAnswer answer(bool b) { return CallbackAnswer{.boolean = b, .text = {}, .picture = {}}; }
 CallbackAnswer answer(std::string t) { return CallbackAnswer{.boolean = {}, .text = std::move(t), .picture = {}}; }
-
-// An action whose feature this version does not have yet: it answers and
-// says so in the log.
-template <const char* Name>
-CallbackAnswer not_built(AddinCell&, const DISPPARAMS*) {
-    write_log("INFO", std::string(Name) + ": not available in this version");
-    return nothing();
+CallbackAnswer answer(ComPtr<com::IDispatch> picture) {
+    return CallbackAnswer{.boolean = {}, .text = {}, .picture = std::move(picture)};
 }
 
-constexpr char kOnConvertChart[] = "OnConvertChart";
-constexpr char kOnConvertTc[] = "OnConvertTc";
-constexpr char kOnConnectAi[] = "OnConnectAi";
-constexpr char kOnSettings[] = "OnSettings";
-constexpr char kOnExcel[] = "OnExcel";
-constexpr char kOnSignIn[] = "OnSignIn";
-constexpr char kOnUpdateReady[] = "OnUpdateReady";
-constexpr char kOnXlLinked[] = "OnXlLinked";
+// An action whose target could not do it (a feature this version does not
+// have yet answers "not_available"): logged, and told to the user, who
+// pressed a button and would otherwise see nothing happen.
+void tell_action_failed(std::string_view entry, const Error& error) {
+    write_log("WARN", std::string(entry) + ": " + error.message + " (" + error.code + ")");
+    platform::window::MessageBox("Korvagraph: " + error.message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+}
+
+void show_error_box(const std::string& message) {
+    platform::window::MessageBox("Korvagraph: " + message, "Korvagraph", platform::window::MB_ICONERROR);
+}
 
 CallbackAnswer on_insert_chart(AddinCell& cell, const DISPPARAMS*) {
     insert_chart_from_ribbon(cell, std::nullopt);
@@ -85,35 +82,140 @@ CallbackAnswer on_ribbon_load(AddinCell&, const DISPPARAMS* params) {
 
 CallbackAnswer get_signed_in(AddinCell&, const DISPPARAMS*) { return answer(is_signed_in()); }
 
-// No chart picture can be recognised in the selection yet: the context
-// menu's entry stays hidden.
-CallbackAnswer get_convert_visible(AddinCell&, const DISPPARAMS*) {
+CallbackAnswer get_convert_visible(AddinCell& cell, const DISPPARAMS*) {
     if (!is_signed_in()) return answer(false);
-    ribbon_state().convert_visible = false;
-    return answer(false);
+    ComPtr<com::IDispatch> app = cell.application();
+    const bool visible = app && selection_has_chart_picture(app.get());
+    ribbon_state().convert_visible = visible;
+    return answer(visible);
 }
 
-// Charts of the other add-in are not recognised yet.
-CallbackAnswer get_tc_enabled(AddinCell&, const DISPPARAMS*) {
-    if (!is_signed_in()) return answer(false);
-    ribbon_state().tc_enabled = false;
-    return answer(false);
+CallbackAnswer on_convert_chart(AddinCell& cell, const DISPPARAMS*) {
+    ComPtr<com::IDispatch> app = cell.application();
+    if (app) convert_chart_picture_from_ribbon(app.get());
+    return nothing();
 }
 
-// No chart is selected in the overlay until the overlay exists: only
-// "Update all" is enabled.
+CallbackAnswer get_tc_enabled(AddinCell& cell, const DISPPARAMS*) {
+    if (!is_signed_in()) return answer(false);
+    ComPtr<com::IDispatch> app = cell.application();
+    const bool enabled = run_timed_step("ribbon.tc_enabled", [&] { return app && selection_has_tc_chart(app.get()); });
+    ribbon_state().tc_enabled = enabled;
+    return answer(enabled);
+}
+
+CallbackAnswer on_convert_tc(AddinCell& cell, const DISPPARAMS*) {
+    ComPtr<com::IDispatch> app = cell.application();
+    if (!app) return nothing();
+    const double t0 = host_clock().now_ms();
+    auto outcome = convert_tc_chart(app.get());
+    if (outcome) {
+        set_last_tc(*outcome);
+        return nothing();
+    }
+    set_last_tc(Json{{"chart_ref", nullptr},
+                     {"ms", host_clock().now_ms() - t0},
+                     {"error", outcome.error().message + " (" + outcome.error().code + ")"}});
+    tell_action_failed("OnConvertTc", outcome.error());
+    return nothing();
+}
+
+CallbackAnswer get_chart_type_image(AddinCell&, const DISPPARAMS* params) {
+    auto tag = read_ribbon_control_tag(params);
+    if (!tag) return nothing();
+    return answer(chart_type_picture(*tag));
+}
+
+CallbackAnswer on_connect_ai(AddinCell&, const DISPPARAMS*) {
+    if (auto opened = open_connect_ai_window(); !opened) tell_action_failed("OnConnectAi", opened.error());
+    return nothing();
+}
+
+CallbackAnswer get_connect_ai_image(AddinCell&, const DISPPARAMS*) { return answer(render_svg_ribbon_icon(kConnectAiIconSvg)); }
+CallbackAnswer get_settings_image(AddinCell&, const DISPPARAMS*) { return answer(render_svg_ribbon_icon(kSettingsIconSvg)); }
+CallbackAnswer get_sign_in_image(AddinCell&, const DISPPARAMS*) { return answer(render_svg_ribbon_icon(kSignInIconSvg)); }
+
+CallbackAnswer on_settings(AddinCell&, const DISPPARAMS*) {
+    if (auto opened = open_settings_window(false); !opened) tell_action_failed("OnSettings", opened.error());
+    return nothing();
+}
+
 CallbackAnswer get_excel_enabled(AddinCell&, const DISPPARAMS* params) {
     auto id = read_ribbon_control_id(params);
-    return answer(id && *id == "kgXlUpdateAll");
+    if (!id) return answer(false);
+    return answer(excel_button_enabled(*id, selected_chart_excel_link()));
 }
 
-CallbackAnswer get_excel_label(AddinCell&, const DISPPARAMS*) { return answer(std::string("Link to Excel")); }
-CallbackAnswer get_update_ready(AddinCell&, const DISPPARAMS*) { return answer(false); }
-CallbackAnswer get_sign_in_label(AddinCell&, const DISPPARAMS*) { return answer(sign_in_label(SignInState{})); }
-// The ribbon's pictures are not drawn yet: the buttons show without one.
-CallbackAnswer no_picture(AddinCell&, const DISPPARAMS*) { return nothing(); }
+CallbackAnswer on_excel(AddinCell& cell, const DISPPARAMS* params) {
+    auto tag = read_ribbon_control_tag(params);
+    ComPtr<com::IDispatch> app = cell.application();
+    if (!tag || !app) return nothing();
+    if (auto done = excel_ribbon_action(app.get(), *tag); !done) tell_action_failed("OnExcel", done.error());
+    return nothing();
+}
 
-CallbackAnswer on_xl_ribbon_load(AddinCell&, const DISPPARAMS*) { return nothing(); }
+CallbackAnswer get_excel_label(AddinCell&, const DISPPARAMS* params) {
+    auto id = read_ribbon_control_id(params);
+    if (id && *id == "kgXlLink" && selected_chart_excel_link().linked) return answer(std::string("Relink"));
+    return answer(std::string("Link to Excel"));
+}
+
+CallbackAnswer on_sign_in(AddinCell&, const DISPPARAMS*) {
+    if (auto started = start_sign_in(false); !started) tell_action_failed("OnSignIn", started.error());
+    return nothing();
+}
+
+CallbackAnswer get_update_ready(AddinCell&, const DISPPARAMS*) { return answer(update_ready_pending().has_value()); }
+
+CallbackAnswer on_update_ready(AddinCell&, const DISPPARAMS*) {
+    if (auto opened = open_settings_window(true); !opened) tell_action_failed("OnUpdateReady", opened.error());
+    return nothing();
+}
+
+CallbackAnswer get_sign_in_label(AddinCell&, const DISPPARAMS*) { return answer(sign_in_label(signed_in_account())); }
+
+// Excel's ribbon: its ribbon object and what it last learnt of the sign-in.
+struct XlRibbonState {
+    ComPtr<com::IDispatch> ribbon;
+    std::uint64_t calls = 0;
+    std::optional<bool> signed_in;
+};
+XlRibbonState& xl_ribbon_state() { return this_thread_part<XlRibbonState>(); }
+
+CallbackAnswer on_xl_linked(AddinCell& cell, const DISPPARAMS*) {
+    ComPtr<com::IDispatch> excel = cell.application();
+    if (!excel) return nothing();
+    if (auto shown = show_linked_ranges_in_workbook(excel.get()); !shown) {
+        write_log("WARN", "excel: linked ranges: " + shown.error().message + " (" + shown.error().code + ")");
+        platform::window::MessageBox(shown.error().message, "Korvagraph", platform::window::MB_ICONINFORMATION);
+    }
+    return nothing();
+}
+
+CallbackAnswer on_xl_ribbon_load(AddinCell&, const DISPPARAMS* params) {
+    const com::VARIANT* arg = first_argument(params);
+    auto ribbon = arg ? variant_to_dispatch(*arg) : ComResult<ComPtr<com::IDispatch>>(ComError{com::E_POINTER, ""});
+    xl_ribbon_state().ribbon = ribbon ? std::move(*ribbon) : nullptr;
+    return nothing();
+}
+
+// The Excel process learns the sign-in again on the first call and on every
+// 13th after it; a changed answer invalidates Excel's ribbon.
+CallbackAnswer get_xl_signed_in(AddinCell&, const DISPPARAMS*) {
+    XlRibbonState& s = xl_ribbon_state();
+    const bool reread = s.calls % 13 == 0;
+    ++s.calls;
+    if (reread || !s.signed_in) {
+        const bool now = is_signed_in();
+        const bool changed = s.signed_in && *s.signed_in != now;
+        s.signed_in = now;
+        if (changed) {
+            ComPtr<com::IDispatch> ribbon = s.ribbon;
+            if (ribbon) (void)dispatch_invoke(ribbon.get(), "Invalidate", kCallFlags);
+        }
+    }
+    return answer(*xl_ribbon_state().signed_in);
+}
 
 CallbackAnswer on_xl_sign_in(AddinCell&, const DISPPARAMS*) {
     const std::string product = "Korvagraph";
@@ -133,23 +235,23 @@ const std::vector<RibbonCallback>& ppt_ribbon_callbacks() {
         {2, "OnInsertChartType", K::action, "OnInsertChartType", {}, false, on_insert_chart_type},
         {3, "OnRibbonLoad", K::action, "OnRibbonLoad", {}, false, on_ribbon_load},
         {8, "GetConvertVisible", K::boolean, "GetConvertVisible", answer(false), false, get_convert_visible},
-        {9, "OnConvertChart", K::action, "OnConvertChart", {}, false, not_built<kOnConvertChart>},
+        {9, "OnConvertChart", K::action, "OnConvertChart", {}, false, on_convert_chart},
         {12, "GetTcEnabled", K::boolean, "GetTcEnabled", answer(false), false, get_tc_enabled},
-        {13, "OnConvertTc", K::action, "OnConvertTc", {}, false, not_built<kOnConvertTc>},
-        {16, "GetChartTypeImage", K::picture, "GetChartTypeImage", {}, false, no_picture},
-        {17, "OnConnectAi", K::action, "OnConnectAi", {}, false, not_built<kOnConnectAi>},
-        {18, "GetConnectAiImage", K::picture, "GetConnectAiImage", {}, false, no_picture},
-        {19, "OnSettings", K::action, "OnSettings", {}, false, not_built<kOnSettings>},
-        {20, "GetSettingsImage", K::picture, "GetSettingsImage", {}, false, no_picture},
+        {13, "OnConvertTc", K::action, "OnConvertTc", {}, false, on_convert_tc},
+        {16, "GetChartTypeImage", K::picture, "GetChartTypeImage", {}, false, get_chart_type_image},
+        {17, "OnConnectAi", K::action, "OnConnectAi", {}, false, on_connect_ai},
+        {18, "GetConnectAiImage", K::picture, "GetConnectAiImage", {}, false, get_connect_ai_image},
+        {19, "OnSettings", K::action, "OnSettings", {}, false, on_settings},
+        {20, "GetSettingsImage", K::picture, "GetSettingsImage", {}, false, get_settings_image},
         {21, "GetExcelEnabled", K::boolean, "GetExcelEnabled", answer(false), false, get_excel_enabled},
-        {22, "OnExcel", K::action, "OnExcel", {}, false, not_built<kOnExcel>},
+        {22, "OnExcel", K::action, "OnExcel", {}, false, on_excel},
         {23, "GetExcelLabel", K::text, "GetExcelLabel", answer(std::string("Link to Excel")), false, get_excel_label},
         {24, "GetSignedIn", K::boolean, "GetSignedIn", answer(false), false, get_signed_in},
         {25, "GetSignedOut", K::boolean, "GetSignedIn", answer(false), true, get_signed_in},
-        {26, "OnSignIn", K::action, "OnSignIn", {}, false, not_built<kOnSignIn>},
-        {27, "GetSignInImage", K::picture, "GetSignInImage", {}, false, no_picture},
+        {26, "OnSignIn", K::action, "OnSignIn", {}, false, on_sign_in},
+        {27, "GetSignInImage", K::picture, "GetSignInImage", {}, false, get_sign_in_image},
         {28, "GetUpdateReady", K::boolean, "GetUpdateReady", answer(false), false, get_update_ready},
-        {29, "OnUpdateReady", K::action, "OnUpdateReady", {}, false, not_built<kOnUpdateReady>},
+        {29, "OnUpdateReady", K::action, "OnUpdateReady", {}, false, on_update_ready},
         {30, "GetSignInLabel", K::text, "GetSignInLabel", answer(std::string("Sign in")), false, get_sign_in_label},
     };
     return table;
@@ -157,12 +259,12 @@ const std::vector<RibbonCallback>& ppt_ribbon_callbacks() {
 
 const std::vector<RibbonCallback>& xl_ribbon_callbacks() {
     static const std::vector<RibbonCallback> table = {
-        {1, "OnXlLinked", K::action, "Excel Linked charts", {}, false, not_built<kOnXlLinked>},
+        {1, "OnXlLinked", K::action, "Excel Linked charts", {}, false, on_xl_linked},
         {2, "OnXlRibbonLoad", K::action, "Excel OnRibbonLoad", {}, false, on_xl_ribbon_load},
-        {3, "GetXlSignedIn", K::boolean, "GetXlSignedIn", answer(false), false, get_signed_in},
-        {4, "GetXlSignedOut", K::boolean, "GetXlSignedIn", answer(false), true, get_signed_in},
+        {3, "GetXlSignedIn", K::boolean, "GetXlSignedIn", answer(false), false, get_xl_signed_in},
+        {4, "GetXlSignedOut", K::boolean, "GetXlSignedIn", answer(false), true, get_xl_signed_in},
         {5, "OnXlSignIn", K::action, "Excel Sign in", {}, false, on_xl_sign_in},
-        {6, "GetXlSignInImage", K::picture, "GetXlSignInImage", {}, false, no_picture},
+        {6, "GetXlSignInImage", K::picture, "GetXlSignInImage", {}, false, get_sign_in_image},
     };
     return table;
 }
@@ -241,8 +343,8 @@ void invalidate_ribbon() {
     if (ribbon) (void)dispatch_invoke(ribbon.get(), "Invalidate", kCallFlags);
 }
 
-std::string sign_in_label(const SignInState& state) {
-    if (!state.in_progress) return "Sign in";
+std::string sign_in_label(const SignInAccount& state) {
+    if (state.state != SignInAccount::State::signing_in) return "Sign in";
     std::string label = "Signing in\u2026";
     if (!state.user_code.empty()) label += " " + state.user_code;
     return label;
@@ -271,6 +373,50 @@ void insert_chart_from_ribbon(AddinCell& cell, const std::optional<std::string>&
     write_log("INFO", "ribbon Insert chart (" + (code ? *code : std::string("stackedBar")) + "): " + report->chart_ref +
                           " with " + std::to_string(report->shapes) + " shapes in " +
                           fixed_decimals(host_clock().now_ms() - t0, 1) + " ms");
+}
+
+}  // namespace kg::addin
+
+namespace kg::addin {
+
+bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selection) {
+    if (id == "kgXlUpdateAll") return true;
+    if (id == "kgXlLink") return selection.chart_selected;
+    return selection.chart_selected && selection.linked;
+}
+
+void set_last_convert(Json value) { ribbon_state().last_convert = std::move(value); }
+void set_last_tc(Json value) { ribbon_state().last_tc = std::move(value); }
+
+void convert_chart_picture_from_ribbon(com::IDispatch* application) {
+    const double t0 = host_clock().now_ms();
+    auto converted = convert_office_chart_picture(application);
+    const double ms = host_clock().now_ms() - t0;
+    if (!converted) {
+        const Error& e = converted.error();
+        write_log("WARN", "convert to native chart failed: " + e.message + " (" + e.code + ")");
+        set_last_convert(Json{{"chart_ref", nullptr}, {"ms", ms}, {"error", e.message + " (" + e.code + ")"}});
+        show_error_box(e.message);
+        return;
+    }
+    set_last_convert(
+        Json{{"chart_ref", converted->chart_ref}, {"shapes", converted->shapes}, {"ms", ms}, {"error", nullptr}});
+}
+
+bool refresh_ribbon_state(bool own_chart_selected, com::IDispatch* application) {
+    bool convert_visible = false;
+    bool found = false;
+    if (!own_chart_selected) {
+        convert_visible = run_timed_step("ribbon.office_chart",
+                                         [&] { return application && selection_has_chart_picture(application); });
+        found = run_timed_step("ribbon.tc", [&] { return application && selection_has_tc_chart(application); });
+    }
+    RibbonState& s = ribbon_state();
+    const bool was_enabled = s.tc_enabled;
+    s.convert_visible = convert_visible;
+    s.tc_enabled = found;
+    if (was_enabled != found) invalidate_ribbon_controls({"kgConvertTc"});
+    return found;
 }
 
 }  // namespace kg::addin

@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/server/future_services.h"
 
 namespace kg::addin {
 
@@ -68,11 +69,24 @@ void invalidate_ribbon_controls(const std::vector<std::string>& ids);
 void invalidate_ribbon();
 
 // The sign-in button's label for the sign-in state.
-struct SignInState {
-    bool in_progress = false;
-    std::string user_code;
-};
-std::string sign_in_label(const SignInState& state);
+std::string sign_in_label(const SignInAccount& state);
+
+// Whether an Excel-link button is enabled for the chart selected in the
+// overlay: "kgXlUpdateAll" always, "kgXlLink" with a chart, the others with
+// a linked chart.
+bool excel_button_enabled(std::string_view id, const ExcelLinkSelection& selection);
+
+// The last outcomes of the two conversions, kept in the ribbon state.
+void set_last_convert(Json value);
+void set_last_tc(Json value);
+// Converts the selected chart picture; the outcome goes to last_convert, a
+// failure also to the log and a message box.
+void convert_chart_picture_from_ribbon(platform::com::IDispatch* application);
+// The overlay's sync tick: the convert entry's visibility and the convert
+// button's state for the other add-in's charts (none while one of ours is
+// selected); "kgConvertTc" is invalidated when that state flips. Whether
+// charts of the other add-in were found.
+bool refresh_ribbon_state(bool own_chart_selected, platform::com::IDispatch* application);
 
 // Inserts a chart of the type `code` (none: the default chart) on the
 // shown slide of the Application in `cell`; nothing without one.

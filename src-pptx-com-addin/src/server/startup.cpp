@@ -16,8 +16,11 @@
 #include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/server/automation_placeholder.h"
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/server/start_notes.h"
+#include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/text/thread_text_state.h"
 
 namespace kg::addin {
@@ -69,6 +72,8 @@ void fail_step_when_asked(std::string_view entry) {
 void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDispatch* addin_instance) {
     install_panic_hook();
     fail_step_when_asked("OnConnection");
+    hand_ui_platform_services();
+    note_start_and_check_updates(machine_start_context());
     if (!application) {
         write_log("ERROR", "OnConnection: PowerPoint passed no application object");
         return;
@@ -77,9 +82,14 @@ void on_connection_body(AddinCell& cell, com::IDispatch* application, com::IDisp
     // Every drawing measures its texts with the host's measurer from now on
     // (the warm-up makes this thread's measurer before a chart needs it).
     install_host_measuring();
-    // The automation object that COMAddIn.Object would carry is not built
-    // yet; the COMAddIn object is only checked for.
-    if (!addin_instance) write_log("ERROR", "OnConnection: PowerPoint passed no COMAddIn object");
+    if (addin_instance) {
+        auto automation = make_automation_object(com::ComPtr<com::IDispatch>::share(application));
+        com::Variant value(com::make_dispatch(automation.get()));
+        auto set = dispatch_put(addin_instance, "Object", *value);
+        if (!set) write_log("ERROR", "OnConnection: could not set COMAddIn.Object: " + set.error().message);
+    } else {
+        write_log("ERROR", "OnConnection: PowerPoint passed no COMAddIn object");
+    }
     PendingStartup& p = pending();
     p.app = com::ComPtr<com::IDispatch>::share(application);
     if (p.deferred) window::KillTimer(p.deferred);
@@ -114,6 +124,7 @@ void on_disconnection_body(AddinCell& cell) {
         }
     } give_back{cell};
     fail_step_when_asked("OnDisconnection");
+    join_ui_font_warmup();
     remove_running_marker();
     write_log("INFO", "disconnected");
 }
@@ -140,9 +151,8 @@ void on_ribbon_load_body(const com::VARIANT* ribbon) {
         return;
     }
     store_ribbon_ui(std::move(*object));
-    // An installed version whose ribbon loaded is the last good one; the
-    // registry values of that note belong to the installation, which a
-    // library outside a versions folder does not have.
+    // An installed version whose ribbon loaded is the last good one.
+    note_version_good(machine_start_context());
 }
 
 std::optional<std::string> write_running_marker() {

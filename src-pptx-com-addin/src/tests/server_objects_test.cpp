@@ -10,7 +10,9 @@
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/server/startup.h"
+#include "src-pptx-com-addin/src/server/ui_services.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
 
 namespace kg::addin {
@@ -101,9 +103,26 @@ protected:
 TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
     std::filesystem::create_directories(dir_);
     { std::ofstream(marker()) << "pid=7 since=2024-01-01T00:00:00.000Z"; }
-    com::ComPtr<com::IDispatch> comaddin = app_obj;  // any object stands for the COMAddIn
-    ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, comaddin.get(), nullptr), com::S_OK);
+    app->com_addins.push_back({"Korvagraph.PptAddin", nullptr});
+    app->com_addin_connected.push_back(true);
+    auto comaddins = dispatch_get_object(app_obj.get(), "COMAddIns");
+    ASSERT_TRUE(comaddins);
+    com::Variant key(com::make_bstr("Korvagraph.PptAddin"));
+    auto comaddin = dispatch_call_object(comaddins->get(), "Item", {*key});
+    ASSERT_TRUE(comaddin) << comaddin.error().message;
+    comaddins = com::ComPtr<com::IDispatch>{};
+    ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, comaddin->get(), nullptr), com::S_OK);
     EXPECT_TRUE(log_lines().empty());  // OnConnection stays short: the rest runs from the loop
+    // The automation object sits on COMAddIn.Object; what it cannot do yet it
+    // says so.
+    auto automation = dispatch_get_object(comaddin->get(), "Object");
+    ASSERT_TRUE(automation);
+    EXPECT_EQ(dispatch_get_string(automation->get(), "Version").value_or(""), "1.9.16");
+    auto missing = dispatch_invoke(automation->get(), "InsertChart", kCallFlags);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("not_available: InsertChart is not available"), std::string::npos)
+        << missing.error().message;
+    automation = com::ComPtr<com::IDispatch>{};
     EXPECT_EQ(window::run_due_timers(), 1);
     auto lines = log_lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -127,9 +146,44 @@ TEST_F(Connected, StartsInItsStepsInsertsFromTheRibbonAndGivesEverythingBack) {
     EXPECT_NE(log_lines().back().find("INFO disconnected"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(marker()));
     addin = nullptr;
-    comaddin = nullptr;
+    *comaddin = nullptr;
+    app->com_addins.clear();  // the host keeps the automation object until it ends
     EXPECT_EQ(com::live_com_objects(), objects_before);
     EXPECT_EQ(connection_times().ui_thread_id != 0, true);
+}
+
+TEST_F(Connected, AnObjectThatIsNoComAddInIsLoggedAndTheStartGoesOn) {
+    ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, app_obj.get(), nullptr), com::S_OK);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ERROR OnConnection: could not set COMAddIn.Object: ", 0), 0u) << lines[0];
+    EXPECT_EQ(window::pending_timers(), 1u);
+    ASSERT_EQ(addin->OnConnection(app_obj.get(), com::ext_cm_Startup, nullptr, nullptr), com::S_OK);
+    EXPECT_EQ(log_lines().back(), "ERROR OnConnection: PowerPoint passed no COMAddIn object");
+    EXPECT_EQ(window::pending_timers(), 1u);  // the second replaces the first's timer
+}
+
+TEST(UiServices, TheFactoryHandsTheServicesOverAndWarmsTheUiFontsUp) {
+    com::ComPtr<com::IClassFactory> factory;
+    ASSERT_EQ(get_class_object(&CLSID_PptAddin, &com::IID_IClassFactory, reinterpret_cast<void**>(factory.put())), com::S_OK);
+    com::ComPtr<com::IUnknown> made;
+    ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
+    ASSERT_NE(ui_platform_services(), nullptr);
+    join_ui_font_warmup();
+    auto fonts = ui_font_set();
+    ASSERT_TRUE(fonts);
+    // Liberation Sans is installed with the build's fonts; the set keeps the
+    // services' order.
+    const auto& list = ui_platform_services()->ui_font_families;
+    EXPECT_NE(std::find(fonts->families.begin(), fonts->families.end(), "Liberation Sans"), fonts->families.end());
+    std::size_t at = 0;
+    for (const std::string& family : fonts->families) {
+        while (at < list.size() && list[at] != family) ++at;
+        EXPECT_LT(at, list.size()) << family;
+    }
+    // A second object starts no second thread; joining again is harmless.
+    ASSERT_EQ(factory->CreateInstance(nullptr, com::IID_IUnknown, reinterpret_cast<void**>(made.put())), com::S_OK);
+    join_ui_font_warmup();
 }
 
 TEST_F(Connected, WithoutAnApplicationNothingStarts) {

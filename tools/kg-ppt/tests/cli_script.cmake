@@ -21,6 +21,8 @@ file(WRITE ribbon.jsonl [=[
 {"action": "ask", "control": "kgInsertChart", "get": "onAction"}
 {"action": "press", "control": "kgSignIn"}
 {"action": "press", "control": "kgXlUnlink"}
+{"action": "ask", "control": "kgSettings", "get": "getImage"}
+{"action": "press", "control": "kgSettings"}
 {"action": "slide", "index": 3}
 {"action": "press", "control": "kgInsertChart"}
 ]=])
@@ -32,6 +34,8 @@ foreach(_line IN ITEMS "\"action\":\"ask\",\"line\":1,\"log\":\\[\\],\"ok\":true
                        "\"code\":\"not_a_getter\""
                        "\"code\":\"hidden\",\"message\":\"'kgSignIn' is not shown \\(GetSignedOut\\)\""
                        "\"code\":\"disabled\""
+                       "\"line\":7,\"log\":\\[\\],\"ok\":true,\"value\":\"<picture>\""
+                       "\"text\":\"Korvagraph: The settings window is not available in this version.\""
                        "\"code\":\"no_slide\",\"message\":\"the presentation has 2 slides\""
                        "INFO ribbon Insert chart \\(stackedBar\\): pptcom:"
                        "\"com_objects_left\":0")

@@ -1,0 +1,52 @@
+// Starting another program detached: the caller never waits for it and
+// keeps nothing of it. Arguments go as a list, never through a shell.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace kg::platform {
+
+// Creation flags a Windows implementation passes on (ignored on Linux).
+inline constexpr std::uint32_t CREATE_NO_WINDOW = 0x08000000;
+inline constexpr std::uint32_t BELOW_NORMAL_PRIORITY_CLASS = 0x00004000;
+inline constexpr std::uint32_t DETACHED_PROCESS = 0x00000008;
+
+struct LaunchRequest {
+    std::string program;              // a full path
+    std::vector<std::string> args;    // without the program itself
+    std::string working_folder;       // empty: the caller's
+    std::uint32_t creation_flags = 0;
+
+    friend bool operator==(const LaunchRequest&, const LaunchRequest&) = default;
+};
+
+// Errors: "launch_failed" with the system's reason.
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    virtual Result<void> launch_detached(const LaunchRequest& request) = 0;
+};
+
+// Notes each request and starts nothing; refuses with `refusal` when set.
+class RecordingLauncher final : public ProcessLauncher {
+public:
+    Result<void> launch_detached(const LaunchRequest& request) override;
+    std::vector<LaunchRequest> launched() const;
+    void refuse_with(std::optional<Error> refusal);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LaunchRequest> launched_;
+    std::optional<Error> refusal_;
+};
+
+// The machine's launcher.
+ProcessLauncher& machine_launcher();
+
+}  // namespace kg::platform

@@ -1,0 +1,46 @@
+#include "platform/process/process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace kg::platform {
+namespace {
+
+TEST(RecordingLauncher, NotesRequestsAndRefusesWhenTold) {
+    RecordingLauncher launcher;
+    const LaunchRequest request{"/opt/x/setup", {"update", "--quiet"}, "/tmp", DETACHED_PROCESS};
+    ASSERT_TRUE(launcher.launch_detached(request));
+    launcher.refuse_with(Error{"launch_failed", "no"});
+    EXPECT_EQ(launcher.launch_detached(request).error().code, "launch_failed");
+    EXPECT_EQ(launcher.launched(), std::vector<LaunchRequest>{request});
+}
+
+TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kg_launch_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path out = dir / "args.txt";
+    // The argument with a semicolon and a dollar sign reaches the program
+    // as one word: no shell reads it.
+    ASSERT_TRUE(machine_launcher().launch_detached(
+        {"/bin/sh", {"-c", "printf '%s|' \"$@\" > args.txt", "sh", "a;b", "$HOME"}, dir.string(), 0}));
+    std::string text;
+    for (int i = 0; i < 500 && text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(out);
+        std::getline(in, text);
+    }
+    EXPECT_EQ(text, "a;b|$HOME|");
+    EXPECT_EQ(machine_launcher().launch_detached({"relative/setup", {}, "", 0}).error().code, "launch_failed");
+    EXPECT_EQ(machine_launcher().launch_detached({(dir / "missing").string(), {}, "", 0}).error().code,
+              "launch_failed");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kg::platform

@@ -1,0 +1,74 @@
+// The entries the ribbon calls in subsystems that this version does not have
+// yet: the sign-in, the settings and connect-AI windows, the update state,
+// the conversion of chart pictures and of the other add-in's charts, the
+// Excel link and the UI layer's chart-type icons. Each entry has the name
+// and the shape its subsystem will have; until it comes, an action answers
+// the error "not_available" with a text for the user, and a question
+// answers what holds while the feature is missing (nothing selected, nothing
+// found, no update waiting).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "platform/com/picture.h"
+#include "platform/com/unknown.h"
+
+namespace kg::addin {
+
+// The shared sign-in state. Until the account sign-in exists every user
+// counts as signed in (the chart buttons show), without a name.
+struct SignInAccount {
+    enum class State { signed_out, signing_in, signed_in };
+    State state = State::signed_in;
+    std::string page;       // signing in: the browser page to open
+    std::string user_code;  // signing in: the code to show
+    std::string name;       // signed in
+    std::string email;      // signed in
+};
+SignInAccount signed_in_account();
+bool is_signed_in();
+// Sets the shared state (the sign-in's workers, and tests).
+void publish_sign_in_state(SignInAccount account);
+// Starts the browser sign-in, or opens its page again while one waits;
+// nothing when signed in.
+Result<void> start_sign_in(bool from_settings);
+
+// The windows.
+Result<void> open_settings_window(bool show_update);
+Result<void> open_connect_ai_window();
+// The version text of an installed update waiting for a restart.
+std::optional<std::string> update_ready_pending();
+
+// Conversion of a selected chart picture into a native chart: the new
+// chart's reference and shape count.
+struct ConvertedChart {
+    std::string chart_ref;
+    int shapes = 0;
+};
+Result<ConvertedChart> convert_office_chart_picture(platform::com::IDispatch* application);
+// The window's selection is one shape that is a chart picture.
+bool selection_has_chart_picture(platform::com::IDispatch* application);
+// The selection holds a chart of the other charting add-in.
+bool selection_has_tc_chart(platform::com::IDispatch* application);
+// Converts the selected chart of the other add-in; its outcome as the
+// ribbon state keeps it.
+Result<Json> convert_tc_chart(platform::com::IDispatch* application);
+
+// The Excel link of the chart selected in the overlay.
+struct ExcelLinkSelection {
+    bool chart_selected = false;
+    bool linked = false;
+};
+ExcelLinkSelection selected_chart_excel_link();
+Result<void> excel_ribbon_action(platform::com::IDispatch* application, std::string_view action);
+// Excel: marks the ranges of the active workbook that feed charts.
+Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel);
+
+// The UI layer's chart-type icon of a type code, 16 pixels high in #444444.
+std::optional<platform::com::BitmapBits> paint_chart_type_icon(std::string_view code);
+
+}  // namespace kg::addin

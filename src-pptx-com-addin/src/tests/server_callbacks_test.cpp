@@ -1,0 +1,264 @@
+// The ribbon callbacks as Office calls them: getters that follow the sign-in
+// and the selection, actions whose features are still missing (logged and
+// told to the user), the pictures, the ribbon state kept for the overlay and
+// Excel's ribbon.
+#include <gtest/gtest.h>
+
+#include "platform/com/dispatch_object.h"
+#include "platform/window/message_box.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/server/future_services.h"
+#include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin {
+namespace {
+
+namespace com = platform::com;
+namespace window = platform::window;
+using State = SignInAccount::State;
+
+SignInAccount sign_in_as(State state, std::string user_code = "") {
+    SignInAccount a;
+    a.state = state;
+    a.user_code = std::move(user_code);
+    return a;
+}
+
+// The IRibbonControl of a callback: its Id and Tag.
+class IdTagControl final : public com::DispatchObject {
+public:
+    IdTagControl(std::string id, std::string tag) : id_(std::move(id)), tag_(std::move(tag)) {}
+    std::string_view type_name() const override { return "IRibbonControl"; }
+    const com::MemberTable& members() const override {
+        static const com::MemberTable t = com::Members<IdTagControl>()
+                                              .get("Id", [](IdTagControl& c, const com::Args&, com::VARIANT* r) {
+                                                  *r = com::make_bstr(c.id_);
+                                                  return com::S_OK;
+                                              })
+                                              .get("Tag", [](IdTagControl& c, const com::Args&, com::VARIANT* r) {
+                                                  *r = com::make_bstr(c.tag_);
+                                                  return com::S_OK;
+                                              })
+                                              .build();
+        return t;
+    }
+
+private:
+    std::string id_, tag_;
+};
+
+// The IRibbonUI: notes what it is asked to invalidate ("*": everything).
+class RecordingRibbonUi final : public com::DispatchObject {
+public:
+    std::string_view type_name() const override { return "IRibbonUI"; }
+    const com::MemberTable& members() const override {
+        static const com::MemberTable t = com::Members<RecordingRibbonUi>()
+                                              .method("Invalidate", {},
+                                                      [](RecordingRibbonUi& o, const com::Args&, com::VARIANT*) {
+                                                          o.invalidated.push_back("*");
+                                                          return com::S_OK;
+                                                      })
+                                              .method("InvalidateControl", {com::p_bstr()},
+                                                      [](RecordingRibbonUi& o, const com::Args& a, com::VARIANT*) {
+                                                          o.invalidated.push_back(a.text(0));
+                                                          return com::S_OK;
+                                                      })
+                                              .build();
+        return t;
+    }
+    std::vector<std::string> invalidated;
+};
+
+class Callbacks : public testing::NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        window::kill_thread_timers();
+        (void)window::take_message_boxes();
+        ppt = com::ComPtr<com::IDTExtensibility2>::adopt(make_addin_object(AddinClass::powerpoint));
+        xl = com::ComPtr<com::IDTExtensibility2>::adopt(make_addin_object(AddinClass::excel));
+    }
+    void TearDown() override {
+        publish_sign_in_state({});
+        store_ribbon_ui(nullptr);
+        set_drawing_measuring(nullptr);  // OnConnection installed the host's
+        ppt = nullptr;
+        xl = nullptr;
+        window::kill_thread_timers();
+        NativeDeck::TearDown();
+    }
+    void connect() {
+        ASSERT_EQ(ppt->OnConnection(app_obj.get(), com::ext_cm_Startup, nullptr, nullptr), com::S_OK);
+        ASSERT_EQ(xl->OnConnection(app_obj.get(), com::ext_cm_Startup, nullptr, nullptr), com::S_OK);
+        window::kill_thread_timers();
+        mark = log_lines().size();
+    }
+    // Invokes a callback by name with a control (or the argument given).
+    com::Variant call(com::IDTExtensibility2* object, std::u16string name, const std::string& id = "",
+                      const std::string& tag = "", com::IDispatch* argument = nullptr) {
+        const char16_t* names[] = {name.c_str()};
+        com::DISPID dispid = 0;
+        EXPECT_EQ(object->GetIDsOfNames(com::IID_NULL, names, 1, 0, &dispid), com::S_OK);
+        com::VARIANT arg{};
+        arg.vt = com::VT_DISPATCH;
+        arg.pdispVal = argument ? argument : new IdTagControl(id, tag);
+        if (argument) argument->AddRef();
+        com::DISPPARAMS params{&arg, nullptr, 1, 0};
+        com::Variant result;
+        EXPECT_EQ(object->Invoke(dispid, com::IID_NULL, 0, com::DISPATCH_METHOD, &params, result.get(), nullptr, nullptr),
+                  com::S_OK);
+        com::VariantClear(&arg);
+        return result;
+    }
+    std::optional<bool> boolean(com::IDTExtensibility2* object, std::u16string name, const std::string& id = "") {
+        com::Variant r = call(object, std::move(name), id);
+        if (r->vt != com::VT_BOOL) return std::nullopt;
+        return r->boolVal != 0;
+    }
+    std::string text(std::u16string name, const std::string& id = "") {
+        com::Variant r = call(ppt.get(), std::move(name), id);
+        return r->vt == com::VT_BSTR ? com::utf16_to_utf8(com::bstr_view(r->bstrVal)) : "<none>";
+    }
+    std::vector<std::string> new_lines() {
+        auto lines = log_lines();
+        return std::vector<std::string>(lines.begin() + std::ptrdiff_t(std::min(mark, lines.size())), lines.end());
+    }
+
+    com::ComPtr<com::IDTExtensibility2> ppt, xl;
+    std::size_t mark = 0;
+};
+
+TEST_F(Callbacks, GettersFollowTheSignInAndLeaveTheStoredStateAloneWhenSignedOut) {
+    connect();
+    EXPECT_EQ(boolean(ppt.get(), u"GetSignedIn"), true);
+    EXPECT_EQ(boolean(ppt.get(), u"GetConvertVisible"), false);  // no chart picture selected
+    EXPECT_EQ(text(u"GetSignInLabel"), "Sign in");
+
+    ribbon_state().convert_visible = true;
+    ribbon_state().tc_enabled = true;
+    publish_sign_in_state(sign_in_as(State::signing_in, "QW-77"));
+    EXPECT_EQ(boolean(ppt.get(), u"GetSignedIn"), false);
+    EXPECT_EQ(boolean(ppt.get(), u"GetSignedOut"), true);
+    EXPECT_EQ(boolean(ppt.get(), u"GetConvertVisible"), false);
+    EXPECT_EQ(boolean(ppt.get(), u"GetTcEnabled"), false);
+    EXPECT_TRUE(ribbon_state().convert_visible);  // left as it was
+    EXPECT_TRUE(ribbon_state().tc_enabled);
+    EXPECT_EQ(text(u"GetSignInLabel"), "Signing in\u2026 QW-77");
+    EXPECT_EQ(boolean(ppt.get(), u"GetUpdateReady"), false);
+}
+
+TEST_F(Callbacks, ExcelButtonsFollowTheSelectedChartsLink) {
+    connect();
+    for (const auto& [id, enabled] : std::vector<std::pair<std::string, bool>>{
+             {"kgXlUpdateAll", true}, {"kgXlLink", false}, {"kgXlUpdate", false}, {"kgXlOpen", false}, {"kgXlUnlink", false}})
+        EXPECT_EQ(boolean(ppt.get(), u"GetExcelEnabled", id), enabled) << id;
+    EXPECT_EQ(text(u"GetExcelLabel", "kgXlLink"), "Link to Excel");
+    const ExcelLinkSelection none{}, chart{true, false}, linked{true, true};
+    EXPECT_TRUE(excel_button_enabled("kgXlLink", chart));
+    EXPECT_FALSE(excel_button_enabled("kgXlUnlink", chart));
+    EXPECT_TRUE(excel_button_enabled("kgXlUnlink", linked));
+    EXPECT_TRUE(excel_button_enabled("kgXlUpdateAll", none));
+}
+
+TEST_F(Callbacks, ActionsWhoseFeatureIsMissingSaySoInTheLogAndToTheUser) {
+    connect();
+    publish_sign_in_state(sign_in_as(State::signed_out));
+    const struct {
+        std::u16string callback;
+        std::string tag;
+        std::string message;
+    } cases[] = {
+        {u"OnSettings", "", "The settings window is not available in this version."},
+        {u"OnUpdateReady", "", "The settings window is not available in this version."},
+        {u"OnConnectAi", "", "Connecting an AI assistant is not available in this version."},
+        {u"OnSignIn", "", "Signing in is not available in this version."},
+        {u"OnExcel", "link", "The Excel link is not available in this version."},
+        {u"OnConvertTc", "", "Converting charts of other add-ins is not available in this version."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(com::utf16_to_utf8(c.callback));
+        mark = log_lines().size();
+        call(ppt.get(), c.callback, "kgButton", c.tag);
+        EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN " + com::utf16_to_utf8(c.callback) + ": " + c.message +
+                                                        " (not_available)"});
+        auto boxes = window::take_message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Korvagraph: " + c.message);
+        EXPECT_EQ(boxes[0].flags, window::MB_ICONINFORMATION);
+    }
+    EXPECT_EQ(ribbon_state_json()["last_tc"]["error"],
+              "Converting charts of other add-ins is not available in this version. (not_available)");
+    // Signed in, the sign-in button has nothing to do.
+    publish_sign_in_state({});
+    mark = log_lines().size();
+    call(ppt.get(), u"OnSignIn");
+    EXPECT_TRUE(new_lines().empty());
+    EXPECT_TRUE(window::take_message_boxes().empty());
+}
+
+TEST_F(Callbacks, AFailedConversionIsKeptLoggedAndShownAsAnError) {
+    call(ppt.get(), u"OnConvertChart");  // before OnConnection: nothing
+    EXPECT_TRUE(log_lines().empty());
+    connect();
+    call(ppt.get(), u"OnConvertChart");
+    const Json last = ribbon_state_json()["last_convert"];
+    EXPECT_TRUE(last["chart_ref"].is_null());
+    EXPECT_EQ(last["error"], "Converting a chart picture is not available in this version. (not_available)");
+    EXPECT_EQ(new_lines(), std::vector<std::string>{"WARN convert to native chart failed: Converting a chart picture "
+                                                    "is not available in this version. (not_available)"});
+    auto boxes = window::take_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Korvagraph: Converting a chart picture is not available in this version.");
+    EXPECT_EQ(boxes[0].flags, window::MB_ICONERROR);
+}
+
+TEST_F(Callbacks, PictureGettersAnswerPictures) {
+    for (std::u16string name : {u"GetSignInImage", u"GetSettingsImage", u"GetConnectAiImage"}) {
+        com::Variant r = call(ppt.get(), name);
+        EXPECT_EQ(r->vt, com::VT_DISPATCH) << com::utf16_to_utf8(name);
+    }
+    EXPECT_EQ(call(xl.get(), u"GetXlSignInImage")->vt, com::VT_DISPATCH);
+    EXPECT_EQ(call(ppt.get(), u"GetChartTypeImage", "kgInsertChart_pie", "pie")->vt, com::VT_EMPTY);
+}
+
+TEST_F(Callbacks, TheSyncTickTurnsTheConvertButtonOffWhileOurChartIsSelected) {
+    auto ui = com::ComPtr<RecordingRibbonUi>::adopt(new RecordingRibbonUi());
+    call(ppt.get(), u"OnRibbonLoad", "", "", ui.get());
+    ribbon_state().tc_enabled = true;
+    ribbon_state().convert_visible = true;
+    EXPECT_FALSE(refresh_ribbon_state(true, app_obj.get()));
+    EXPECT_FALSE(ribbon_state().tc_enabled);
+    EXPECT_FALSE(ribbon_state().convert_visible);
+    EXPECT_EQ(ui->invalidated, std::vector<std::string>{"kgConvertTc"});
+    EXPECT_FALSE(refresh_ribbon_state(false, app_obj.get()));  // no change: nothing invalidated
+    EXPECT_EQ(ui->invalidated.size(), 1u);
+    EXPECT_TRUE(ribbon_state_json()["loaded"].get<bool>());
+}
+
+TEST_F(Callbacks, ExcelLearnsTheSignInEveryThirteenthCallAndInvalidatesOnAChange) {
+    auto ui = com::ComPtr<RecordingRibbonUi>::adopt(new RecordingRibbonUi());
+    call(xl.get(), u"OnXlRibbonLoad", "", "", ui.get());
+    EXPECT_EQ(boolean(xl.get(), u"GetXlSignedIn"), true);  // call 1: read
+    publish_sign_in_state(sign_in_as(State::signed_out));
+    for (int i = 2; i <= 13; ++i) EXPECT_EQ(boolean(xl.get(), u"GetXlSignedIn"), true) << i;
+    EXPECT_TRUE(ui->invalidated.empty());
+    EXPECT_EQ(boolean(xl.get(), u"GetXlSignedOut"), true);  // call 14: read again
+    EXPECT_EQ(ui->invalidated, std::vector<std::string>{"*"});
+}
+
+TEST_F(Callbacks, ExcelLinkedRangesSayWhyTheyCannotShow) {
+    connect();
+    call(xl.get(), u"OnXlLinked");
+    EXPECT_EQ(new_lines(), std::vector<std::string>{
+                               "WARN excel: linked ranges: Showing linked ranges is not available in this version. "
+                               "(not_available)"});
+    auto boxes = window::take_message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Showing linked ranges is not available in this version.");
+}
+
+}  // namespace
+}  // namespace kg::addin

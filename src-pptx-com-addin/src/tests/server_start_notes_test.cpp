@@ -1,0 +1,205 @@
+// What an installed version notes in the registry at its starts and when its
+// ribbon loads, the update check's schedule and the updater it starts, and
+// the per-user registration of the COM server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/com/office_addin.h"
+#include "src-pptx-com-addin/src/server/addin_objects.h"
+#include "src-pptx-com-addin/src/server/module_path.h"
+#include "src-pptx-com-addin/src/server/registration.h"
+#include "src-pptx-com-addin/src/server/start_notes.h"
+#include "src-pptx-com-addin/src/tests/log_fixture.h"
+
+extern "C" kg::platform::com::HRESULT DllRegisterServer();
+extern "C" kg::platform::com::HRESULT DllUnregisterServer();
+
+namespace kg::addin {
+namespace {
+
+using platform::Hive;
+using platform::RegistryValue;
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+TEST(UpdateCheck, IsDueWhenMissingUnreadableInTheFutureOrFourHoursOld) {
+    const struct {
+        std::optional<std::string> last_check;
+        bool due;
+    } cases[] = {
+        {std::nullopt, true},
+        {"", true},
+        {"abc", true},
+        {"-5", true},
+        {"++1699999000", true},
+        {"1699999000x", true},
+        {std::to_string(kNow + 1), true},                   // in the future
+        {std::to_string(kNow - 14399), false},
+        {"+" + std::to_string(kNow - 14399), false},        // one plus allowed
+        {std::to_string(kNow - 14400), true},
+        {"0000" + std::to_string(kNow), false},
+        {"99999999999999999999999", true},                  // beyond any number
+    };
+    for (const auto& c : cases) EXPECT_EQ(update_check_due(c.last_check, kNow), c.due) << c.last_check.value_or("<none>");
+}
+
+class StartNotes : public testing::LogHome {
+protected:
+    void SetUp() override {
+        LogHome::SetUp();
+        local_ = dir_ / "local";
+        root_ = local_ / "Korvagraph";
+        std::filesystem::create_directories(root_ / "versions" / "2.0.1");
+        std::ofstream(root_ / "setup.exe") << "updater";
+        library_ = (root_ / "versions" / "2.0.1" / "kg_ppt_addin.so").string();
+    }
+    StartContext context(std::string library) {
+        return StartContext{registry_, launcher_, std::move(library), kNow, local_.string(), "/tmp/work"};
+    }
+    std::optional<std::uint64_t> number(std::string_view name) {
+        auto v = registry_.read_value(Hive::CurrentUser, kAddinRegistryKey, name);
+        return v ? std::optional(v->number) : std::nullopt;
+    }
+    std::optional<std::string> text(std::string_view name) {
+        auto v = registry_.read_value(Hive::CurrentUser, kAddinRegistryKey, name);
+        return v ? std::optional(v->strings.at(0)) : std::nullopt;
+    }
+    void put(std::string_view name, RegistryValue value) {
+        ASSERT_TRUE(registry_.write_value(Hive::CurrentUser, kAddinRegistryKey, name, std::move(value)));
+    }
+
+    platform::MemoryRegistry registry_;
+    platform::RecordingLauncher launcher_;
+    std::filesystem::path local_, root_;
+    std::string library_;
+};
+
+TEST_F(StartNotes, CountsStartsUntilTheRibbonLoadsThenLeavesAGoodVersionAlone) {
+    note_start_and_check_updates(context(library_));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(number("StartAttempts"), 2u);
+    note_version_good(context(library_));
+    EXPECT_EQ(text("LastGoodVersion"), "2.0.1");
+    EXPECT_EQ(number("StartAttempts"), 0u);
+    put("LastGoodVersion", RegistryValue::text("2.0.1"));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(number("StartAttempts"), 0u);
+    // A count at its end stays there.
+    put("LastGoodVersion", RegistryValue::text("1.0"));
+    put("StartAttempts", RegistryValue::dword(UINT32_MAX));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(number("StartAttempts"), UINT32_MAX);
+    EXPECT_TRUE(log_lines().empty());
+}
+
+TEST_F(StartNotes, StartsTheUpdaterWhenDueAndAllowed) {
+    note_start_and_check_updates(context(library_));
+    const platform::LaunchRequest expected{(root_ / "setup.exe").string(),
+                                           {"update", "--if-due", "--quiet"},
+                                           "/tmp/work",
+                                           0x8004008};
+    EXPECT_EQ(launcher_.launched(), std::vector<platform::LaunchRequest>{expected});
+
+    put("LastCheck", RegistryValue::text(std::to_string(kNow - 14399)));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(launcher_.launched().size(), 1u);  // checked lately: not again
+    put("LastCheck", RegistryValue::text("abc"));
+    put("AutoUpdate", RegistryValue::dword(0));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(launcher_.launched().size(), 1u);  // turned off in the settings
+    put("AutoUpdate", RegistryValue::dword(1));
+    note_start_and_check_updates(context(library_));
+    EXPECT_EQ(launcher_.launched().size(), 2u);
+}
+
+TEST_F(StartNotes, ALibraryOutsideAnInstallationOrAnUpdaterElsewhereStartsNothing) {
+    note_start_and_check_updates(context((dir_ / "build" / "kg_ppt_addin.so").string()));
+    note_version_good(context((dir_ / "build" / "kg_ppt_addin.so").string()));
+    EXPECT_EQ(registry_.value_names(Hive::CurrentUser, kAddinRegistryKey).error().code, "not_found");
+
+    // An installation outside the local application data folder.
+    auto outside = StartContext{registry_, launcher_, library_, kNow, (dir_ / "elsewhere").string(), "/tmp"};
+    note_start_and_check_updates(outside);
+    // No local application data folder at all, or a ".." way out of it.
+    auto unset = StartContext{registry_, launcher_, library_, kNow, std::nullopt, "/tmp"};
+    note_start_and_check_updates(unset);
+    std::filesystem::create_directories(dir_ / "outside" / "versions" / "2.0.1");
+    std::ofstream(dir_ / "outside" / "setup.exe") << "updater";
+    note_start_and_check_updates(
+        context((local_ / ".." / "outside" / "versions" / "2.0.1" / "kg_ppt_addin.so").string()));
+    std::filesystem::remove(root_ / "setup.exe");
+    note_start_and_check_updates(context(library_));
+    EXPECT_TRUE(launcher_.launched().empty());
+    EXPECT_EQ(number("StartAttempts"), 4u);  // the start notes were made all the same
+}
+
+TEST_F(StartNotes, FailedWritesAndStartsAreLoggedAndStopNothing) {
+    registry_.deny_write(Hive::CurrentUser, kAddinRegistryKey);
+    launcher_.refuse_with(Error{"launch_failed", "no such program"});
+    note_start_and_check_updates(context(library_));
+    note_version_good(context(library_));
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "WARN could not note the start of 2.0.1: access to the registry key denied");
+    EXPECT_EQ(lines[1], "WARN could not start the update check: no such program");
+    EXPECT_EQ(lines[2], "WARN could not note 2.0.1 as good: access to the registry key denied");
+}
+
+TEST(Registration, WritesBothClassesAndTheOfficeKeysAndRemovesThem) {
+    platform::MemoryRegistry reg;
+    EXPECT_EQ(register_com_server(reg, "").error().code, "invalid_path");
+    ASSERT_TRUE(register_com_server(reg, "/opt/kg/versions/2.0/kg_ppt_addin.so"));
+    const std::string ppt_clsid = "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}";
+    const struct {
+        std::string key, name;
+        RegistryValue value;
+    } expected[] = {
+        {"Software\\Classes\\Korvagraph.PptAddin\\CLSID", "", RegistryValue::text("{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}")},
+        {ppt_clsid, "", RegistryValue::text("Korvagraph charts for PowerPoint")},
+        {ppt_clsid + "\\InprocServer32", "", RegistryValue::text("/opt/kg/versions/2.0/kg_ppt_addin.so")},
+        {ppt_clsid + "\\InprocServer32", "ThreadingModel", RegistryValue::text("Apartment")},
+        {ppt_clsid + "\\ProgID", "", RegistryValue::text("Korvagraph.PptAddin")},
+        {"Software\\Microsoft\\Office\\PowerPoint\\Addins\\Korvagraph.PptAddin", "LoadBehavior", RegistryValue::dword(3)},
+        {"Software\\Microsoft\\Office\\Excel\\Addins\\Korvagraph.XlAddin", "Description",
+         RegistryValue::text("Shows which Excel ranges feed Korvagraph charts in PowerPoint")},
+        {"Software\\Classes\\CLSID\\{6B1F3C2B-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", "",
+         RegistryValue::text("/opt/kg/versions/2.0/kg_ppt_addin.so")},
+    };
+    for (const auto& e : expected) {
+        auto v = reg.read_value(Hive::CurrentUser, e.key, e.name);
+        ASSERT_TRUE(v) << e.key << " " << e.name;
+        EXPECT_EQ(*v, e.value) << e.key << " " << e.name;
+    }
+    ASSERT_TRUE(unregister_com_server(reg));
+    for (const auto& e : expected) EXPECT_FALSE(reg.read_value(Hive::CurrentUser, e.key, e.name)) << e.key;
+    EXPECT_TRUE(unregister_com_server(reg));  // nothing left to remove is no failure
+
+    reg.deny_write(Hive::CurrentUser, "Software\\Classes\\Korvagraph.PptAddin");
+    EXPECT_EQ(register_com_server(reg, "/x/kg_ppt_addin.so").error().code, "access_denied");
+}
+
+TEST(Registration, TheExportsRegisterThisLibrarysOwnFile) {
+    const std::string path = addin_module_path();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(std::filesystem::path(path).is_absolute());
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    platform::MemoryRegistry& reg = platform::machine_memory_registry();
+    reg.clear();
+    ASSERT_EQ(DllRegisterServer(), platform::com::S_OK);
+    auto server = reg.read_value(Hive::CurrentUser,
+                                 "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", "");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->strings, std::vector<std::string>{path});
+    ASSERT_EQ(DllUnregisterServer(), platform::com::S_OK);
+    EXPECT_FALSE(server = reg.read_value(Hive::CurrentUser,
+                                         "Software\\Classes\\CLSID\\{6B1F3C2A-4D7E-4A51-9C3E-2F8A610D5B17}\\InprocServer32", ""));
+    reg.deny_write(Hive::CurrentUser, "Software\\Classes\\Korvagraph.PptAddin");
+    EXPECT_EQ(DllRegisterServer(), platform::com::E_FAIL);
+    EXPECT_EQ(DllUnregisterServer(), platform::com::E_FAIL);
+    reg.clear();
+}
+
+}  // namespace
+}  // namespace kg::addin
