@@ -23,7 +23,7 @@ ChartLayout settled_layout(const Json& document) {
     std::optional<ChartModel> model = build_chart_model(document);
     EXPECT_TRUE(model) << document.dump();
     ChartLayout layout;
-    layout.context = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+    layout.edit_context() = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
     layout.paddings = measured_chart_paddings(layout.context);
     settle_value_scales(layout);
     return layout;

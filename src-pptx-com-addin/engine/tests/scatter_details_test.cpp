@@ -28,7 +28,8 @@ ChartLayout scatter_details_layout(const Json& document) {
     EXPECT_TRUE(model);
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    ChartLayout layout{std::move(context)};
+    layout.paddings = std::move(paddings);
     settle_value_scales(layout);
     return layout;
 }
