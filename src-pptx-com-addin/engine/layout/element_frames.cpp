@@ -34,8 +34,4 @@ ElementFrames layout_element_frames(const ChartLayout& layout, const text::TextM
     return frames;
 }
 
-ElementFrames settled_element_frames(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    return layout.frames ? *layout.frames : layout_element_frames(layout, metrics);
-}
-
 }  // namespace kg::chart

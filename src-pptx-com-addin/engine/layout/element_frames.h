@@ -12,7 +12,4 @@ namespace kg::chart {
 
 ElementFrames layout_element_frames(const ChartLayout& layout, const text::TextMetrics& metrics);
 
-// The layout's frames: those it holds, else laid out now.
-ElementFrames settled_element_frames(const ChartLayout& layout, const text::TextMetrics& metrics);
-
 }  // namespace kg::chart

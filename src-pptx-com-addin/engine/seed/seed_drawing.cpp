@@ -218,7 +218,10 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     const ChartModel& model = layout.context.model;
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kPointsPerPixel,
                                               model.canvas_height * kPointsPerPixel);
-    const ElementFrames frames = settled_element_frames(layout, metrics);
+    // The layout's frames when the build has set them, else laid out here.
+    std::optional<ElementFrames> own_frames;
+    const ElementFrames& frames =
+        layout.frames ? *layout.frames : own_frames.emplace(layout_element_frames(layout, metrics));
     const Rect& plot = frames.plot;
     drawing.elements.push_back(seed_element("plotArea", ElementKind::PlotArea, plot.x, plot.y, plot.width, plot.height));
 

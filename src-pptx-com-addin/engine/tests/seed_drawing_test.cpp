@@ -131,7 +131,7 @@ TEST(SeedDrawing, DrawsTheLayoutsElementFrames) {
 
 TEST(ChartLayoutContext, CopiesAndBorrowedLayoutsReadTheSameContext) {
     const ChartLayout layout = seed_layout_of(default_of("line"));
-    const ChartLayout copy = layout;  // NOLINT(performance-unnecessary-copy-initialization)
+    const ChartLayout copy = layout;
     EXPECT_EQ(&copy.context, &layout.context);
     const ChartLayout borrowed = ChartLayout::over(layout.context);
     EXPECT_EQ(&borrowed.context, &layout.context);
