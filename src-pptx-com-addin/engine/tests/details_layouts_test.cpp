@@ -24,7 +24,7 @@ ChartLayout settled_layout(const Json& document) {
     EXPECT_TRUE(model) << document.dump();
     ChartLayout layout;
     layout.edit_context() = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
-    layout.paddings = measured_chart_paddings(layout.context);
+    layout.paddings = measured_chart_paddings(layout.edit_context());
     settle_value_scales(layout);
     return layout;
 }

@@ -110,7 +110,7 @@ TEST(DirectLabelPlacement, ReservedRoomBesideAnAxisOrAtAnEdge) {
     text::TextMetrics metrics = layout_text_metrics(layout);
     const double widest = std::ceil(build_direct_labels(metrics, 200).at(0).width);
     EXPECT_FALSE(layout_direct_series_labels(metrics, Side::Left));
-    layout.context.layout_state.direct_label_space.reset();
+    layout.edit_context().layout_state.direct_label_space.reset();
     EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{widest + 6, 0.0}));
     layout.edit_context().layout_state.direct_label_space = 17;
     EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{17.0, 0.0}));
@@ -134,7 +134,7 @@ TEST(DirectLabelPlacement, NeededRoomCapsTheFreeShareOfThePlot) {
     }
     ChartLayout layout = placement_layout(placement_doc("stackedBar", Json::array({header, values})));
     EXPECT_EQ(layout.context.layout_state.direct_label_space, 0.0);  // the free part holds the label
-    layout.context.layout_state.direct_label_space.reset();  // reserved: the widest label and its gap
+    layout.edit_context().layout_state.direct_label_space.reset();  // reserved: the widest label and its gap
     const text::TextMetrics metrics = layout_text_metrics(layout);
     const double g = std::ceil(build_direct_labels(metrics, 200).at(0).width);
     // (G + 6 - (1 + G + 6) x 0.9) / 0.1 = G - 3 on a plot 1 px wide.

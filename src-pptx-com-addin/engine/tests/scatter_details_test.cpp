@@ -332,9 +332,10 @@ TEST(ScatterDetails, ValueAxisTicksLabelsAndHiddenZero) {
     EXPECT_DOUBLE_EQ(last->height, std::floor(1.1 * 16 + 0.5) * 0.75);  // 12 pt labels
 
     document["axes"]["bottom"].erase("visible");
-    layout = scatter_details_layout(document);
+    const ChartLayout hidden = scatter_details_layout(document);
+    metrics.context = &hidden.context;
     elements.clear();
-    layout_scatter_value_axis(layout, metrics, elements);
+    layout_scatter_value_axis(hidden, metrics, elements);
     EXPECT_TRUE(elements.empty());
 }
 
