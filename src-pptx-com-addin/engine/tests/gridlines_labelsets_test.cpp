@@ -62,8 +62,12 @@ TEST(ValueAxesLayout, AxisIdsChooseTheSets) {
 
 TEST(ValueAxesLayout, SecondarySetOnTheRight) {
     const ChartContext context = blocks_context(combo_options("right"), "combo");
-    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot});
+    const std::optional<AxisScale> secondary = secondary_axis_scale(context);
+    ASSERT_TRUE(secondary);
+    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot, &*secondary});
     ASSERT_EQ(sides(sets), (std::vector<std::uint8_t>{2, 3}));
+    // Without a secondary axis given, no secondary set: nothing chooses one here.
+    EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 4, 1), kPlot})), (std::vector<std::uint8_t>{2}));
     ASSERT_FALSE(sets[1].ticks.empty());
     EXPECT_EQ(sets[1].ticks.front().value, 0);
     EXPECT_EQ(sets[1].ticks.front().pixel, kPlot.y + kPlot.height);
