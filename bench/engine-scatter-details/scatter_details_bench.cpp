@@ -44,8 +44,7 @@ void BM_ScatterDetails(benchmark::State& state) {
     const Json document = bubble_with_points(count);
     ChartContext context{*build_chart_model(document), {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout;
-    layout.context = std::move(context);
+    ChartLayout layout{std::move(context)};
     layout.paddings = std::move(paddings);
     settle_value_scales(layout);
     text::TextMetrics metrics;

@@ -7,46 +7,23 @@
 #include <string>
 #include <utility>
 
-#include "src-pptx-com-addin/engine/bands/band_state.h"
-#include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/build_annotations.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/document/chart_kind.h"
 #include "src-pptx-com-addin/engine/document/data_size.h"
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
-#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/model/chart_model.h"
 #include "src-pptx-com-addin/engine/pie/pie_layout.h"
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 #include "src-pptx-com-addin/engine/series/seed_restyle.h"
 #include "src-pptx-com-addin/engine/series/series_stage.h"
-#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_drawing.h"
-#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
 namespace kg::chart {
 
 namespace {
-
-// The axis title boxes around the settled plot.
-std::vector<AxisTitleBox> build_axis_title_boxes(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    BandState state;
-    state.context = &layout.context;
-    state.metrics = metrics;
-    state.options = layout.params;
-    state.docking_spans = false;
-    state.value_min = layout.value_scale.min;
-    state.value_max = layout.value_scale.max;
-    state.size_key = size_key_extent(metrics);
-    PlotEdges edges;
-    edges.left = layout.paddings.left;
-    edges.right = layout.paddings.right;
-    edges.top = layout.paddings.top;
-    edges.bottom = layout.paddings.bottom;
-    edges.plot = layout.plot_frame();
-    return layout_axis_titles(state, edges);
-}
 
 DrawElement frame_element(double width, double height) {
     DrawElement e;
@@ -74,6 +51,7 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     // The annotations are laid out here, once: the seed's frames and the
     // drawn elements both read them.
     layout.annotations = layout_annotations(layout, metrics);
+    layout.frames = layout_element_frames(layout, metrics);
     ChartDrawing seed = build_seed_drawing(chart_id, layout, &measurements.lookup, measurer);
 
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kBuildGeneratorName), seed.width, seed.height);
@@ -91,9 +69,9 @@ Result<ChartDrawing> build_laid_out_chart(const std::string& chart_id, ChartLayo
     append_all(elements, restyle_seed_elements(layout.context, metrics, text_boxes, std::move(seed.elements)));
 
     SeriesStageParts parts;
-    parts.axis_titles = build_axis_title_boxes(layout, metrics);
+    parts.axis_titles = layout.frames->axis_titles;
     if (!model.horizontal) {
-        if (const std::optional<Rect> key = layout_size_key(metrics, layout.paddings))
+        if (const std::optional<Rect>& key = layout.frames->size_key)
             parts.size_key = size_key_elements(metrics, key->x, key->y);
         if (model.pie_like) parts.pie = layout_pie(metrics, layout.paddings);
     }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/category/category_bands.h"
 #include "src-pptx-com-addin/engine/category/category_positions.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
@@ -11,7 +10,7 @@
 namespace kg::chart {
 
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
-                                                 const Rect& plot) {
+                                                 const AxisScale* secondary, const Rect& plot) {
     const ChartModel& model = context.model;
     if (!model.line_series) return {};
     const LineSeriesBlock& block = *model.line_series;
@@ -30,19 +29,11 @@ std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, co
         }
     }
 
-    std::optional<AxisScale> secondary;
-    bool secondary_done = false;
     std::vector<LineSeriesPoints> result;
     for (std::size_t s = 0; s < block.is_line.size(); ++s) {
         if (!block.is_line[s] || model.series_visibility.hidden_by_override(s)) continue;
         const AxisScale* series_scale = &scale;
-        if (s < block.secondary_line.size() && block.secondary_line[s]) {
-            if (!secondary_done) {
-                secondary = secondary_axis_scale(context);
-                secondary_done = true;
-            }
-            if (secondary) series_scale = &*secondary;
-        }
+        if (s < block.secondary_line.size() && block.secondary_line[s] && secondary) series_scale = secondary;
         LineSeriesPoints entry{s, {}};
         if (s >= block.line_values.size()) {
             result.push_back(std::move(entry));

@@ -3,8 +3,10 @@
 // A line chart puts category i at a + p_i x L (p = category_positions); a combo
 // chart at the centre of bar band i, so that its lines run through the middle
 // of the bars. The value coordinate comes from the series' value axis: the
-// secondary scale for a series bound to it (when that scale exists), else the
-// primary scale passed in.
+// secondary scale passed in for a series bound to it (when the chart has one),
+// else the primary scale passed in. The caller passes the settled secondary
+// scale of its layout, or the one its padding pass works with; nothing here
+// chooses an axis again.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +32,6 @@ struct LineSeriesPoints {
 // Every visible line series in index order; empty without a line-series
 // block. A series without present values keeps its entry with no points.
 std::vector<LineSeriesPoints> line_series_points(const ChartContext& context, const AxisScale& scale,
-                                                 const Rect& plot);
+                                                 const AxisScale* secondary, const Rect& plot);
 
 }  // namespace kg::chart

@@ -16,11 +16,12 @@
 
 namespace kg::chart {
 
-std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    DetailsBuild build(layout, metrics);
+namespace {
 
+// The gridlines and the value and category axis labels, in step order.
+void add_axis_details(DetailsBuild& build, const ChartLayout& layout) {
     if (!build.horizontal)
-        for (const ValueAxisLabelSet& set : value_axes_layout({&build.context, layout.value_scale, build.plot, &layout.secondary_scale})) {
+        for (const ValueAxisLabelSet& set : value_axes_layout({&build.context, layout.value_scale, build.plot, layout.secondary_axis()})) {
             add_value_axis_gridlines(build, set);
             add_value_axis_labels(build, set);
         }
@@ -35,6 +36,15 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
     add_top_secondary_labels(build);
     if (!build.horizontal) add_bottom_category_labels(build);
     else add_left_category_labels(build);
+}
+
+}  // namespace
+
+std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const text::TextMetrics& metrics) {
+    DetailsBuild build(layout, metrics);
+    // A pie has no axes: it takes its own road, with no gridlines and no
+    // axis labels made at all.
+    if (!build.model().pie_like) add_axis_details(build, layout);
 
     switch (build.mode) {
     case StackingMode::Stacked:
@@ -52,7 +62,7 @@ std::vector<DrawElement> build_chart_details(const ChartLayout& layout, const te
 std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const text::TextMetrics& metrics,
                                               const PlotEdgeState& edges, const AxisScale& axis,
                                               const StackTotals& totals) {
-    ChartLayout layout{context, {}, {}, {}};
+    ChartLayout layout = ChartLayout::over(context);
     layout.paddings.value_scale = axis;
     layout.paddings.stack_totals = totals;
     set_plot_edges(layout.paddings, edges, context.model.canvas_width, context.model.canvas_height);

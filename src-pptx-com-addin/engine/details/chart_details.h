@@ -3,6 +3,7 @@
 // steps append to one element list, in this order:
 //
 //   step                                     when
+//   (the axis steps, down to the category labels, never for pies and donuts)
 //   value gridlines, then labels, per axis   vertical charts
 //   category-centre gridlines                vertical, axes.bottom.id "domain", not Mekko
 //   Mekko column gridlines                   vertical Mekko charts

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 #include "src-pptx-com-addin/engine/details/details_build.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_edges.h"
 
 namespace kg::chart {
-namespace {
-
-bool is_axis_element(const DrawElement& element) {
-    static constexpr std::array<std::string_view, 4> kAxisPrefixes = {"axisLabel-", "axisLine-", "tickMark-",
-                                                                      "gridline-"};
-    return std::any_of(kAxisPrefixes.begin(), kAxisPrefixes.end(),
-                       [&](std::string_view prefix) { return element.id.starts_with(prefix); });
-}
-
-}  // namespace
 
 std::vector<DrawElement> details_final_pass(const DetailsBuild& build, std::vector<DrawElement> elements) {
-    if (build.model().pie_like) std::erase_if(elements, is_axis_element);
-
     const Rect& plot = build.plot;
     const double top = plot.y, bottom = plot.y + plot.height;
     const double left = plot.x, right = plot.x + plot.width;

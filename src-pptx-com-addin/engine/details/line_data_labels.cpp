@@ -50,7 +50,7 @@ LineDataLabels build_line_data_labels(const DetailsBuild& build) {
     const Json format = resolve_label_number_format(build.model().number_formats, "dataLabels");
     static constexpr std::string_view kRenderers[] = {"LineChartRenderer", "ComboChartRenderer"};
 
-    for (const LineSeriesPoints& line : line_series_points(build.context, build.layout.value_scale, build.plot)) {
+    for (const LineSeriesPoints& line : line_series_points(build.context, build.layout.value_scale, build.layout.secondary_axis(), build.plot)) {
         const std::size_t s = line.series;
         for (std::size_t k = 0; k < line.points.size(); ++k) {
             const LinePoint& p = line.points[k];

@@ -92,7 +92,7 @@ void add_bottom_value_labels(DetailsBuild& build, std::span<const TickPixel> tic
 void add_top_secondary_labels(DetailsBuild& build) {
     const std::optional<ValueAxisLabelSet> set =
         top_secondary_axis_label_set(
-            {&build.context, build.layout.value_scale, build.plot, &build.layout.secondary_scale});
+            {&build.context, build.layout.value_scale, build.plot, build.layout.secondary_axis()});
     if (!set) return;
     add_value_labels(build, set->ticks, {Side::Top, ValueLabelFamily::Above, &set->number_format});
 }

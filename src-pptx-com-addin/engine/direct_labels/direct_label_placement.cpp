@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_sides.h"
 #include "src-pptx-com-addin/engine/direct_labels/label_spreading.h"
 #include "src-pptx-com-addin/engine/direct_labels/series_ends.h"
@@ -57,7 +59,7 @@ std::vector<PlacedDirectLabel> place_direct_labels(const ChartLayout& layout, co
     const bool axis_drawn = value_axis_drawn_on(chart.model.axes, placement);
 
     const Rect plot = layout.plot_frame();
-    const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, layout.value_scale, plot, side);
+    const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, layout.value_scale, layout.secondary_axis(), plot, side);
     std::vector<PendingLabel> spread, beside;
     for (DirectLabel& label : build_direct_labels(metrics, chart.model.canvas_width / 4)) {
         const auto end = ends.find(label.series);
@@ -148,7 +150,10 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
     if (!direct_labels_without_axis(chart)) return std::nullopt;
     const Side side = direct_labels_side(chart.model.direct_labels);
     const std::vector<DirectLabel> labels = build_direct_labels(metrics, chart.model.canvas_width / 4);
-    const std::map<std::size_t, SeriesEnd> ends = series_end_anchors(chart, paddings.value_scale, plot, side);
+    // Between padding runs: the secondary axis as this run left it.
+    const std::optional<AxisScale> secondary = secondary_axis_scale(chart);
+    const std::map<std::size_t, SeriesEnd> ends =
+        series_end_anchors(chart, paddings.value_scale, secondary ? &*secondary : nullptr, plot, side);
     std::vector<double> xs;
     for (const DirectLabel& label : labels)
         if (const auto end = ends.find(label.series); end != ends.end() && !end->second.beside)

@@ -72,10 +72,10 @@ void bar_ends(const ChartContext& chart, const BarRectMap& rects, bool right, st
     }
 }
 
-void line_ends(const ChartContext& chart, const AxisScale& scale, const Rect& plot, bool right,
-               std::map<std::size_t, SeriesEnd>& ends) {
+void line_ends(const ChartContext& chart, const AxisScale& scale, const AxisScale* secondary, const Rect& plot,
+               bool right, std::map<std::size_t, SeriesEnd>& ends) {
     const std::size_t categories = chart.model.category_count();
-    for (const LineSeriesPoints& line : line_series_points(chart, scale, plot)) {
+    for (const LineSeriesPoints& line : line_series_points(chart, scale, secondary, plot)) {
         if (line.points.empty()) continue;
         const LinePoint& p = right ? line.points.back() : line.points.front();
         const bool beside = right ? p.category + 1 < categories : p.category != 0;
@@ -86,17 +86,17 @@ void line_ends(const ChartContext& chart, const AxisScale& scale, const Rect& pl
 }  // namespace
 
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
-                                                    const Rect& plot, Side side) {
+                                                    const AxisScale* secondary, const Rect& plot, Side side) {
     const bool right = side == Side::Right;
     const std::string_view type = chart.model.chart_type;
     std::map<std::size_t, SeriesEnd> ends;
     if (type == "line") {
-        line_ends(chart, scale, plot, right, ends);
+        line_ends(chart, scale, secondary, plot, right, ends);
     } else if (type == "stackedArea" || type == "stackedArea100") {
         area_ends(chart, layout_bar_rects(chart, scale, plot), right, ends);
     } else {
         bar_ends(chart, layout_bar_rects(chart, scale, plot), right, ends);
-        line_ends(chart, scale, plot, right, ends);
+        line_ends(chart, scale, secondary, plot, right, ends);
     }
     return ends;
 }

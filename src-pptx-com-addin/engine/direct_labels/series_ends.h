@@ -37,7 +37,9 @@ struct SeriesEnd {
 
 // By series index. On the right the last end, on any other side the first. Hidden series and series without a drawn segment or point have
 // no end.
+// `secondary`: the secondary value axis the line series bound to it use
+// (null without one).
 std::map<std::size_t, SeriesEnd> series_end_anchors(const ChartContext& chart, const AxisScale& scale,
-                                                    const Rect& plot, Side side);
+                                                    const AxisScale* secondary, const Rect& plot, Side side);
 
 }  // namespace kg::chart

@@ -1,8 +1,20 @@
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 
 namespace kg::chart {
+
+ChartLayout::ChartLayout(ChartContext own)
+    : owned_context_(std::make_shared<ChartContext>(std::move(own))), context(*owned_context_) {}
+
+ChartLayout::ChartLayout(const ChartContext& borrowed, std::nullptr_t) : context(borrowed) {}
+
+ChartLayout ChartLayout::over(const ChartContext& borrowed) { return ChartLayout(borrowed, nullptr); }
+
+ChartContext& ChartLayout::edit_context() { return *owned_context_; }
 
 Rect ChartLayout::plot_frame() const {
     return Rect{paddings.plot_left, paddings.plot_top, paddings.plot_width, paddings.plot_height};

@@ -4,7 +4,10 @@
 // operations that fill them are in `layout/`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "src-pptx-com-addin/engine/edges/annotation_shapes.h"
 #include "src-pptx-com-addin/engine/edges/plot_edge_state.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 
@@ -48,10 +52,57 @@ const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side);
 // of the given size.
 void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height);
 
+// Named rectangles (canvas pixels): the blocks around the plot ("title",
+// "subtitle", "footnote", "legend") or the axis label groups ("axis:left", ...).
+using BlockRects = std::map<std::string, Rect>;
+
+struct AxisTitleBox {
+    Side side = Side::Left;  // left, right or bottom; the top axis title gets none
+    Rect rect;
+    friend bool operator==(const AxisTitleBox&, const AxisTitleBox&) = default;
+};
+
+// The settled frames of the elements around and on the plot (canvas pixels),
+// worked out once from the settled paddings: the seed drawing draws its
+// frames from them and the chart build places the axis titles and the size
+// key in them, so an editing overlay reads the same geometry without laying
+// anything out again.
+struct ElementFrames {
+    Rect plot;
+    BlockRects blocks;             // title, subtitle, footnote, legend: those with a box
+    BlockRects axis_label_groups;  // empty without a recorded plot area
+    std::vector<AxisTitleBox> axis_titles;  // left, right, bottom: those shown
+    std::optional<Rect> size_key;  // the bubble size key's box, when it has one
+    friend bool operator==(const ElementFrames&, const ElementFrames&) = default;
+};
+
 // One laid-out cartesian chart. The text boxes (measured and recorded sizes
 // of the texts around the plot) are the context's `text_boxes`.
 struct ChartLayout {
-    ChartContext context;   // may carry the direct-label room the driver settled
+    // A layout over a context of its own: an empty one, or the one given.
+    ChartLayout() : ChartLayout(ChartContext{}) {}
+    explicit ChartLayout(ChartContext own);
+    // A layout that reads a context it does not own (the padding passes lay
+    // their details out over the solver's context without copying it); the
+    // caller keeps the context alive while the layout lives.
+    static ChartLayout over(const ChartContext& borrowed);
+
+    // Copies and moves read the same context (it is shared, never copied);
+    // a layout is not assigned.
+    ChartLayout(const ChartLayout&) = default;
+    ChartLayout(ChartLayout&&) = default;
+    ChartLayout& operator=(const ChartLayout&) = delete;
+    ChartLayout& operator=(ChartLayout&&) = delete;
+
+    // The context for the layout driver (and tests) to fill before the
+    // padding solver runs; only a layout that owns its context has one.
+    ChartContext& edit_context();
+
+private:
+    std::shared_ptr<ChartContext> owned_context_;  // null when borrowed
+
+public:
+    const ChartContext& context;  // may carry the direct-label room the driver settled
     // The settled primary value axis on the plot frame: the paddings' scale
     // with its pixels (settle_value_scales).
     ValueScale value_scale;
@@ -65,9 +116,18 @@ struct ChartLayout {
     // The annotations laid out once on this layout (the chart build sets
     // them before drawing); none until then.
     std::optional<std::vector<annotations::AnnotationShape>> annotations = std::nullopt;
+    // The elements' frames on this layout (the chart build sets them before
+    // drawing, `layout_element_frames`); none until then.
+    std::optional<ElementFrames> frames = std::nullopt;
 
     // The plot rectangle of the settled paddings (canvas pixels).
     Rect plot_frame() const;
+    // The settled secondary scale as an axis (null without one), for the
+    // steps that take either axis.
+    const AxisScale* secondary_axis() const { return secondary_scale ? &*secondary_scale : nullptr; }
+
+private:
+    ChartLayout(const ChartContext& borrowed, std::nullptr_t);
 };
 
 // Lays the paddings' value scale, and the secondary scale of a chart that has

@@ -1,6 +1,5 @@
 #include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
 
-#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/value_scale.h"
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
 #include "src-pptx-com-addin/engine/format/number_format.h"
@@ -15,8 +14,7 @@ const AxisOptions& axis(const ValueAxisFrame& frame, Side side) { return frame.c
 std::optional<ValueAxisLabelSet> secondary_set(const ValueAxisFrame& frame, Side side) {
     const AxisOptions* options = frame.context->model.axes.secondary_axis();
     if (!options) return std::nullopt;
-    const std::optional<AxisScale> scale =
-        frame.secondary ? std::optional<AxisScale>(*frame.secondary) : secondary_axis_scale(*frame.context);
+    const AxisScale* scale = frame.secondary;
     if (!scale || !(scale->step > 0) || !(scale->max > scale->min)) return std::nullopt;
     ValueAxisLabelSet set;
     set.side = side;

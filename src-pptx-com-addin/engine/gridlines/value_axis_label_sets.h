@@ -31,9 +31,9 @@ struct ValueAxisFrame {
     const ChartContext* context = nullptr;
     AxisScale scale;  // the primary value axis
     Rect plot;
-    // The settled secondary scale of the laid-out chart (ChartLayout); null
-    // while no layout has settled one: then it is computed from the context.
-    const std::optional<ValueScale>* secondary = nullptr;
+    // The secondary value axis: the laid-out chart's settled one
+    // (`ChartLayout::secondary_axis`); null without one.
+    const AxisScale* secondary = nullptr;
 };
 
 struct ValueAxisLabelSet {

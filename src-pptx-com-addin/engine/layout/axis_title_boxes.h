@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 
 namespace kg::chart {
-
-struct AxisTitleBox {
-    Side side = Side::Left;  // left, right or bottom; the top axis title gets none
-    Rect rect;
-    friend bool operator==(const AxisTitleBox&, const AxisTitleBox&) = default;
-};
 
 // Left and right titles span the plot's height at their band span; the
 // bottom title spans the plot's width. In the order left, right, bottom.

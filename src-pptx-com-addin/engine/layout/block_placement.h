@@ -10,15 +10,11 @@
 //                     "free"               at legend.x, legend.y fractions of the plot
 #pragma once
 
-#include <map>
-#include <string>
-
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
+#include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 
 namespace kg::chart {
-
-using BlockRects = std::map<std::string, Rect>;
 
 // "title", "subtitle", "footnote", "legend" -> rectangle (canvas pixels).
 BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edges);

@@ -26,9 +26,8 @@ std::optional<ChartLayout> layout_cartesian_chart(const Json& document, const Ca
 }
 
 ChartLayout layout_cartesian_chart(ChartModel model, const CartesianLayoutInputs& inputs) {
-    ChartLayout layout;
-    layout.context.model = std::move(model);
-    ChartContext& context = layout.context;
+    ChartLayout layout{ChartContext(std::move(model))};
+    ChartContext& context = layout.edit_context();
     // 2., 3.
     context.text_boxes = read_plot_regions(inputs.reference_layout ? *inputs.reference_layout : Json());
     if (inputs.measurements) measure_chart_texts(*inputs.measurements, context.text_boxes);

@@ -54,7 +54,7 @@ LabelPoint label_point(const DrawElement& label, double left, double top, double
 }  // namespace
 
 std::vector<DrawElement> layout_leadlines(const ChartContext& context, const AxisScale& scale,
-                                          const Rect& plot, const std::vector<DrawElement>& elements,
+                                          const AxisScale* secondary, const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics) {
     const LeadlineOptions& options = context.model.data_labels.leadline;
     if (options.off) return {};
@@ -75,7 +75,7 @@ std::vector<DrawElement> layout_leadlines(const ChartContext& context, const Axi
 
     std::vector<DrawElement> result;
     if (labels.empty()) return result;
-    for (const LineSeriesPoints& series : line_series_points(context, scale, plot)) {
+    for (const LineSeriesPoints& series : line_series_points(context, scale, secondary, plot)) {
         for (const LinePoint& point : series.points) {
             constexpr std::uint64_t kMaxIndex = std::numeric_limits<std::uint32_t>::max();
             if (series.series > kMaxIndex || point.category > kMaxIndex) continue;  // no element can match

@@ -29,9 +29,10 @@ struct ChartContext;
 // category in `elements`) sits away from it; in series order, then point
 // order. The label's point is its horizontal centre and, for a text label,
 // its recorded text offset ("LineChartRenderer", then "ComboChartRenderer")
-// above its top, else a baseline estimate.
+// above its top, else a baseline estimate. `secondary`: the settled secondary
+// value axis, null without one.
 std::vector<DrawElement> layout_leadlines(const ChartContext& context, const AxisScale& scale,
-                                          const Rect& plot, const std::vector<DrawElement>& elements,
+                                          const AxisScale* secondary, const Rect& plot, const std::vector<DrawElement>& elements,
                                           const text::TextMetrics& metrics);
 
 }  // namespace kg::chart

@@ -35,7 +35,7 @@ AnchorPoint level_line_anchor_point(const AnnotationContext& context, const Anno
 AnchorPoint line_series_anchor_point(const AnnotationContext& context, std::uint64_t column, std::uint64_t series) {
     const ChartLayout& layout = *context.layout;
     const bool horizontal = layout.context.model.horizontal;
-    for (const LineSeriesPoints& line : line_series_points(layout.context, layout.value_scale, layout.plot_frame())) {
+    for (const LineSeriesPoints& line : line_series_points(layout.context, layout.value_scale, layout.secondary_axis(), layout.plot_frame())) {
         if (line.series != series) continue;
         for (const LinePoint& p : line.points)
             if (p.category == column)

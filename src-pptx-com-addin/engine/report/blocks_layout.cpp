@@ -35,7 +35,7 @@ Json edge_bands_and_blocks_json(const ChartLayout& layout, const text::TextMetri
              {"blocks", std::move(blocks)}};
     if (scale) {
         Json labels = Json::array();
-        for (const ValueAxisLabelSet& set : value_axes_layout({&layout.context, *scale, p}))
+        for (const ValueAxisLabelSet& set : value_axes_layout({&layout.context, *scale, p, layout.secondary_axis()}))
             labels.push_back(value_axis_label_set_json(set));
         out["valueAxisLabels"] = std::move(labels);
     }

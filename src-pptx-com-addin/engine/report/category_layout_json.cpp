@@ -77,7 +77,7 @@ Json category_layout_json(const ChartLayout& layout, const AxisScale& scale) {
     }
 
     Json lines = Json::array();
-    for (const LineSeriesPoints& series : line_series_points(context, scale, plot)) {
+    for (const LineSeriesPoints& series : line_series_points(context, scale, layout.secondary_axis(), plot)) {
         Json points = Json::array();
         for (const LinePoint& p : series.points)
             points.push_back({{"category", p.category}, {"x", p.x}, {"y", p.y}, {"value", p.value}});

@@ -11,14 +11,11 @@
 #include "src-pptx-com-addin/engine/category/bar_rects.h"
 #include "src-pptx-com-addin/engine/details/chart_details.h"
 #include "src-pptx-com-addin/engine/direct_labels/direct_label_elements.h"
-#include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
-#include "src-pptx-com-addin/engine/layout/block_placement.h"
 #include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
+#include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/waterfall_columns.h"
-#include "src-pptx-com-addin/engine/size_key/size_key_block.h"
-#include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 #include "src-pptx-com-addin/engine/style/color.h"
 #include "src-pptx-com-addin/engine/waterfall/waterfall_connectors.h"
 
@@ -45,29 +42,6 @@ TextStyle seed_text(std::string text) {
     return style;
 }
 
-// What the bands and the block placement read, for the settled plot.
-struct SettledBands {
-    BandState state;
-    PlotEdges edges;
-};
-
-SettledBands settled_bands(const ChartLayout& layout, const text::TextMetrics& metrics) {
-    SettledBands out;
-    out.state.context = &layout.context;
-    out.state.metrics = metrics;
-    out.state.options = layout.params;
-    out.state.docking_spans = false;
-    out.state.value_min = layout.value_scale.min;
-    out.state.value_max = layout.value_scale.max;
-    out.state.size_key = size_key_extent(metrics);
-    out.edges.left = layout.paddings.left;
-    out.edges.right = layout.paddings.right;
-    out.edges.top = layout.paddings.top;
-    out.edges.bottom = layout.paddings.bottom;
-    out.edges.plot = layout.plot_frame();
-    return out;
-}
-
 const TextBlockOptions* title_block_options(const ChartModel& model, ElementKind kind) {
     if (kind == ElementKind::Title) return &model.title;
     if (kind == ElementKind::Subtitle) return &model.subtitle;
@@ -75,8 +49,8 @@ const TextBlockOptions* title_block_options(const ChartModel& model, ElementKind
     return nullptr;
 }
 
-void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const SettledBands& bands) {
-    for (const auto& [id, box] : layout_titles_and_legend(bands.state, bands.edges)) {
+void append_title_blocks(ChartDrawing& drawing, const ChartModel& model, const ElementFrames& frames) {
+    for (const auto& [id, box] : frames.blocks) {
         ElementKind kind = ElementKind::Block;
         if (id == "title") kind = ElementKind::Title;
         else if (id == "subtitle") kind = ElementKind::Subtitle;
@@ -102,8 +76,8 @@ void append_text_boxes(ChartDrawing& drawing, const ChartLayout& layout) {
     }
 }
 
-void append_axis_label_groups(ChartDrawing& drawing, const SettledBands& bands) {
-    for (const auto& [id, box] : axis_label_groups(bands.state, bands.edges)) {
+void append_axis_label_groups(ChartDrawing& drawing, const ElementFrames& frames) {
+    for (const auto& [id, box] : frames.axis_label_groups) {
         DrawElement e = seed_element(id, kAxisLabelGroupKind, box.x, box.y, box.width, box.height);
         e.side = id == "axis:top"     ? Side::Top
                  : id == "axis:left"  ? Side::Left
@@ -113,8 +87,8 @@ void append_axis_label_groups(ChartDrawing& drawing, const SettledBands& bands) 
     }
 }
 
-void append_size_key_frame(ChartDrawing& drawing, const ChartLayout& layout, const text::TextMetrics& metrics) {
-    const std::optional<Rect> key = layout_size_key(metrics, layout.paddings);
+void append_size_key_frame(ChartDrawing& drawing, const ChartLayout& layout, const ElementFrames& frames) {
+    const std::optional<Rect>& key = frames.size_key;
     if (!key) return;
     const double cw = layout.context.model.canvas_width;
     const double ch = layout.context.model.canvas_height;
@@ -244,19 +218,22 @@ ChartDrawing build_seed_drawing(const std::string& chart_id, const ChartLayout& 
     const ChartModel& model = layout.context.model;
     ChartDrawing drawing = ChartDrawing::make(chart_id, std::string(kSeedGeneratorName), model.canvas_width * kPointsPerPixel,
                                               model.canvas_height * kPointsPerPixel);
-    const Rect plot = layout.plot_frame();
+    // The layout's frames when the build has set them, else laid out here.
+    std::optional<ElementFrames> own_frames;
+    const ElementFrames& frames =
+        layout.frames ? *layout.frames : own_frames.emplace(layout_element_frames(layout, metrics));
+    const Rect& plot = frames.plot;
     drawing.elements.push_back(seed_element("plotArea", ElementKind::PlotArea, plot.x, plot.y, plot.width, plot.height));
 
-    const SettledBands bands = settled_bands(layout, metrics);
-    append_title_blocks(drawing, model, bands);
+    append_title_blocks(drawing, model, frames);
     append_text_boxes(drawing, layout);
-    append_axis_label_groups(drawing, bands);
-    append_size_key_frame(drawing, layout, metrics);
+    append_axis_label_groups(drawing, frames);
+    append_size_key_frame(drawing, layout, frames);
     append_bars(drawing, layout);
     append_waterfall_connectors(drawing, layout);
     append_seed_elements(drawing, seed_detail_elements(layout, metrics));
     std::vector<DrawElement> leadlines =
-        layout_leadlines(layout.context, layout.value_scale, plot, drawing.elements, metrics);
+        layout_leadlines(layout.context, layout.value_scale, layout.secondary_axis(), plot, drawing.elements, metrics);
     rename_leadline_ids(leadlines);
     append_seed_elements(drawing, std::move(leadlines));
     append_seed_elements(drawing, seed_annotation_frames(layout, metrics));

@@ -44,7 +44,7 @@ AxisLineOptions furniture_side_options(const ChartLayout& layout, Side side) {
 
 // Tick pixels of the first value-axis label set on a side.
 std::optional<std::vector<double>> value_axis_ticks(const ChartLayout& layout, Side side) {
-    const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame(), &layout.secondary_scale};
+    const ValueAxisFrame frame{&layout.context, layout.value_scale, layout.plot_frame(), layout.secondary_axis()};
     for (const ValueAxisLabelSet& set : value_axes_layout(frame)) {
         if (set.side != side) continue;
         std::vector<double> ticks;

@@ -30,9 +30,10 @@ std::optional<std::vector<double>> dash_pattern(const LineSeriesOptions& options
 
 }  // namespace
 
-std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot) {
+std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale,
+                                           const AxisScale* secondary, const Rect& plot) {
     std::vector<DrawElement> out;
-    for (const LineSeriesPoints& entry : line_series_points(context, scale, plot)) {
+    for (const LineSeriesPoints& entry : line_series_points(context, scale, secondary, plot)) {
         const std::size_t s = entry.series;
         const LineSeriesOptions options = read_line_series_options(context, s);
         std::vector<CurvePoint> points;

@@ -17,6 +17,7 @@ struct ChartContext;
 // over the points, stroke = the series colour, width x 0.75, dashes in
 // multiples of the width) and then every point's marker, also when the line
 // is not drawn.
-std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale, const Rect& plot);
+std::vector<DrawElement> build_line_series(const ChartContext& context, const AxisScale& scale,
+                                           const AxisScale* secondary, const Rect& plot);
 
 }  // namespace kg::chart

@@ -52,8 +52,8 @@ void append_furniture_and_series(std::vector<DrawElement>& drawing, const ChartL
 
     std::vector<DrawElement> series = build_area_series(context, scale, plot);
     if (!horizontal) append_stage_list(series, std::move(parts.pie));
-    append_stage_list(series, build_line_series(context, scale, plot));
-    if (!horizontal) append_stage_list(series, layout_leadlines(context, scale, plot, drawing, metrics));
+    append_stage_list(series, build_line_series(context, scale, layout.secondary_axis(), plot));
+    if (!horizontal) append_stage_list(series, layout_leadlines(context, scale, layout.secondary_axis(), plot, drawing, metrics));
     insert_before_labels(drawing, std::move(series));
     if (!horizontal && !pie) append_stage_list(drawing, build_right_axis_line(layout));
 }

@@ -36,7 +36,8 @@ struct LaidOutArrowChart {
     }
     static ChartLayout lay_out(ChartContext context) {
         ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
-        ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+        ChartLayout layout{std::move(context)};
+        layout.paddings = std::move(paddings);
         settle_value_scales(layout);
         return layout;
     }

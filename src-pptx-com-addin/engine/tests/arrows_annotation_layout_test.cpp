@@ -29,7 +29,7 @@ std::unique_ptr<test::FixedPlotChart> annotated_chart(const std::string& type, d
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
     doc["annotations"] = every_annotation_kind();
     auto chart = std::make_unique<test::FixedPlotChart>(
-        test::FixedPlotChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
+        test::FixedPlotChart{ChartLayout{test::context_of(doc)}, {}});
     test::fix_plot_layout(chart->layout, min, max, 20);
     test::stack_totals_from_model(chart->layout);
     chart->metrics = text::TextMetrics{&chart->layout.context, nullptr, nullptr};

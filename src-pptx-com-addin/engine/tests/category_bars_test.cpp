@@ -176,7 +176,7 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     const Json combo = {{"combo", {{"seriesTypes", {{"0", "bar"}, {"1", "line"}}}}}};
     const auto ctx =
         context_of(category_doc("combo", numbered_labels(4), {{"A", 1, 1, 1, 1}, {"L", 2, nullptr, 4, 5}}, combo));
-    const auto series = line_series_points(ctx, bars_scale_0_10(), kPlot);
+    const auto series = line_series_points(ctx, bars_scale_0_10(), nullptr, kPlot);
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].series, 1u);
     ASSERT_EQ(series[0].points.size(), 3u);  // the missing value gives no point
@@ -184,7 +184,7 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     EXPECT_EQ(series[0].points[1], (LinePoint{2, 250, 60, 4}));
 
     const auto line = context_of(category_doc("line", numbered_labels(3), {{"A", 1, 2, 3}}));
-    const auto points = line_series_points(line, bars_scale_0_10(), kPlot);
+    const auto points = line_series_points(line, bars_scale_0_10(), nullptr, kPlot);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].points[1].x, 200);
     EXPECT_EQ(points[0].points[2].x, 400);
@@ -192,11 +192,11 @@ TEST(LinePoints, ComboLinesRunThroughBarCentresAndLinesThroughPositions) {
     // A bar chart has no line block; a hidden line series is left out, an
     // empty one keeps its entry.
     EXPECT_TRUE(line_series_points(context_of(category_doc("stackedBar", numbered_labels(1), {{"A", 1}})),
-                                   bars_scale_0_10(), kPlot)
+                                   bars_scale_0_10(), nullptr, kPlot)
                     .empty());
     const auto hidden = context_of(category_doc("line", numbered_labels(2), {{"A", 1, 2}, {"B", nullptr, nullptr}},
                                                 {{"seriesVisibility", {{"overrides", {{"0", false}}}}}}));
-    const auto rest = line_series_points(hidden, bars_scale_0_10(), kPlot);
+    const auto rest = line_series_points(hidden, bars_scale_0_10(), nullptr, kPlot);
     ASSERT_EQ(rest.size(), 1u);
     EXPECT_EQ(rest[0].series, 1u);
     EXPECT_TRUE(rest[0].points.empty());

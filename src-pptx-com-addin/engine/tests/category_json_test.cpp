@@ -13,7 +13,7 @@ using test::context_of;
 // A layout whose plot is the whole canvas.
 ChartLayout canvas_layout_json(const Json& doc) {
     ChartLayout layout;
-    layout.context = context_of(doc);
+    layout.edit_context() = context_of(doc);
     layout.paddings.plot_width = layout.context.model.canvas_width;
     layout.paddings.plot_height = layout.context.model.canvas_height;
     return layout;

@@ -23,8 +23,8 @@ ChartLayout settled_layout(const Json& document) {
     std::optional<ChartModel> model = build_chart_model(document);
     EXPECT_TRUE(model) << document.dump();
     ChartLayout layout;
-    layout.context = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
-    layout.paddings = measured_chart_paddings(layout.context);
+    layout.edit_context() = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+    layout.paddings = measured_chart_paddings(layout.edit_context());
     settle_value_scales(layout);
     return layout;
 }

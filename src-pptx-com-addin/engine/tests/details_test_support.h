@@ -37,7 +37,7 @@ inline ChartLayout details_layout(const Json& document, double min, double max, 
     std::optional<ChartModel> model = build_chart_model(document);
     EXPECT_TRUE(model) << document.dump();
     ChartLayout layout;
-    layout.context = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
+    layout.edit_context() = ChartContext{model ? std::move(*model) : ChartModel{}, {}};
     AxisScale scale;
     scale.min = min;
     scale.max = max;

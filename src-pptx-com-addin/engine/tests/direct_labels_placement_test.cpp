@@ -110,9 +110,9 @@ TEST(DirectLabelPlacement, ReservedRoomBesideAnAxisOrAtAnEdge) {
     text::TextMetrics metrics = layout_text_metrics(layout);
     const double widest = std::ceil(build_direct_labels(metrics, 200).at(0).width);
     EXPECT_FALSE(layout_direct_series_labels(metrics, Side::Left));
-    layout.context.layout_state.direct_label_space.reset();
+    layout.edit_context().layout_state.direct_label_space.reset();
     EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{widest + 6, 0.0}));
-    layout.context.layout_state.direct_label_space = 17;
+    layout.edit_context().layout_state.direct_label_space = 17;
     EXPECT_EQ(layout_direct_series_labels(metrics, Side::Right), (std::pair{17.0, 0.0}));
 
     const ChartLayout beside_axis =
@@ -134,7 +134,7 @@ TEST(DirectLabelPlacement, NeededRoomCapsTheFreeShareOfThePlot) {
     }
     ChartLayout layout = placement_layout(placement_doc("stackedBar", Json::array({header, values})));
     EXPECT_EQ(layout.context.layout_state.direct_label_space, 0.0);  // the free part holds the label
-    layout.context.layout_state.direct_label_space.reset();  // reserved: the widest label and its gap
+    layout.edit_context().layout_state.direct_label_space.reset();  // reserved: the widest label and its gap
     const text::TextMetrics metrics = layout_text_metrics(layout);
     const double g = std::ceil(build_direct_labels(metrics, 200).at(0).width);
     // (G + 6 - (1 + G + 6) x 0.9) / 0.1 = G - 3 on a plot 1 px wide.
@@ -175,17 +175,17 @@ TEST(DirectLabelPlacement, SeriesEndsByChartType) {
     AxisScale scale;
     scale.max = 10;
     scale.step = 2;
-    const auto ends = series_end_anchors(bars.context, scale, plot, Side::Right);
+    const auto ends = series_end_anchors(bars.context, scale, nullptr, plot, Side::Right);
     // Band b spans 100..200 with padding 0.3: the bar from 115 to 185.
     ASSERT_EQ(ends.size(), 2u);
     EXPECT_EQ(ends.at(0), (SeriesEnd{185, 90, false}));
     EXPECT_EQ(ends.at(1), (SeriesEnd{185, 60, false}));
-    const auto left = series_end_anchors(bars.context, scale, plot, Side::Left);
+    const auto left = series_end_anchors(bars.context, scale, nullptr, plot, Side::Left);
     EXPECT_EQ(left.at(0), (SeriesEnd{15, 95, false}));
     // A hidden series has no end.
     const ChartLayout hidden =
         placement_layout(placement_doc("stackedBar", rows, {{"seriesVisibility", {{"overrides", {{"1", false}}}}}}));
-    EXPECT_EQ(series_end_anchors(hidden.context, scale, plot, Side::Right).count(1), 0u);
+    EXPECT_EQ(series_end_anchors(hidden.context, scale, nullptr, plot, Side::Right).count(1), 0u);
 }
 
 }  // namespace

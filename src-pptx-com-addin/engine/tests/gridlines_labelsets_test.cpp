@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/tests/blocks_test_support.h"
 #include "src-pptx-com-addin/engine/gridlines/axis_label_geometry.h"
 #include "src-pptx-com-addin/engine/gridlines/value_axis_label_sets.h"
@@ -61,8 +62,12 @@ TEST(ValueAxesLayout, AxisIdsChooseTheSets) {
 
 TEST(ValueAxesLayout, SecondarySetOnTheRight) {
     const ChartContext context = blocks_context(combo_options("right"), "combo");
-    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot});
+    const std::optional<AxisScale> secondary = secondary_axis_scale(context);
+    ASSERT_TRUE(secondary);
+    const std::vector<ValueAxisLabelSet> sets = value_axes_layout({&context, scale(0, 4, 1), kPlot, &*secondary});
     ASSERT_EQ(sides(sets), (std::vector<std::uint8_t>{2, 3}));
+    // Without a secondary axis given, no secondary set: nothing chooses one here.
+    EXPECT_EQ(sides(value_axes_layout({&context, scale(0, 4, 1), kPlot})), (std::vector<std::uint8_t>{2}));
     ASSERT_FALSE(sets[1].ticks.empty());
     EXPECT_EQ(sets[1].ticks.front().value, 0);
     EXPECT_EQ(sets[1].ticks.front().pixel, kPlot.y + kPlot.height);
@@ -107,7 +112,9 @@ TEST(ValueToPixel, HorizontalChartsRunFromThePlotLeft) {
 TEST(TopSecondaryAxisLabelSet, OnlyTheVisibleTopAxisOfHorizontalCharts) {
     const Json visible = {{"axes", {{"top", {{"visible", true}}}}}, {"orientation", "horizontal"}};
     const ChartContext horizontal = blocks_context(combo_options("top", visible), "combo");
-    const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot});
+    const std::optional<AxisScale> secondary = secondary_axis_scale(horizontal);
+    ASSERT_TRUE(secondary);
+    const auto set = top_secondary_axis_label_set({&horizontal, scale(0, 4, 1), kPlot, &*secondary});
     ASSERT_TRUE(set);
     EXPECT_EQ(set->side, Side::Top);
     EXPECT_EQ(set->ticks.front().pixel, kPlot.x);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/category/line_points.h"
 #include "src-pptx-com-addin/engine/leadlines/label_request.h"
 #include "src-pptx-com-addin/engine/leadlines/layout_leadlines.h"
@@ -37,7 +38,8 @@ AxisScale leadline_scale_0_10() {
 constexpr Rect kPlotLayout{0, 0, 400, 100};
 
 LabelPoint anchor_of(const ChartContext& ctx, std::size_t series, std::size_t category) {
-    for (const auto& s : line_series_points(ctx, leadline_scale_0_10(), kPlotLayout)) {
+    const std::optional<AxisScale> secondary = secondary_axis_scale(ctx);
+    for (const auto& s : line_series_points(ctx, leadline_scale_0_10(), secondary ? &*secondary : nullptr, kPlotLayout)) {
         if (s.series != series) continue;
         for (const auto& p : s.points) {
             if (p.category == category) return {p.x, p.y};
@@ -64,7 +66,9 @@ DrawElement leadline_label(std::uint32_t series, std::uint32_t category, double 
 
 std::vector<DrawElement> leadlines(const ChartContext& ctx, const std::vector<DrawElement>& elements) {
     const text::TextMetrics metrics{&ctx, nullptr, nullptr};
-    return layout_leadlines(ctx, leadline_scale_0_10(), kPlotLayout, elements, metrics);
+    const std::optional<AxisScale> secondary = secondary_axis_scale(ctx);
+    return layout_leadlines(ctx, leadline_scale_0_10(), secondary ? &*secondary : nullptr, kPlotLayout, elements,
+                            metrics);
 }
 
 Json leadline_options(Json options) { return {{"annotations", {{"dataLabels", {{"leadline", std::move(options)}}}}}}; }

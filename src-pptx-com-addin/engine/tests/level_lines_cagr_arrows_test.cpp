@@ -23,7 +23,7 @@ std::unique_ptr<CagrChart> cagr_chart(Json totals, Json cagrs, Json extra = Json
     Json doc = test::category_doc("stackedBar", test::numbered_labels(totals.size()), {row}, std::move(extra));
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
     doc["annotations"]["cagrs"] = std::move(cagrs);
-    auto chart = std::make_unique<CagrChart>(CagrChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
+    auto chart = std::make_unique<CagrChart>(CagrChart{ChartLayout{test::context_of(doc)}, {}});
     ChartLayout& layout = chart->layout;
     test::fix_plot_layout(layout, 0, 200, 50);
     for (const Json& v : totals) {

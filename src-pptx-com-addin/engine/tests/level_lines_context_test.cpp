@@ -32,7 +32,7 @@ EdgeBand band_of(double total) {
 }
 
 ChartLayout hand_layout(const Json& doc) {
-    ChartLayout layout{context_of(doc), {}, {}, {}};
+    ChartLayout layout{context_of(doc)};
     ChartPaddings& p = layout.paddings;
     p.plot_left = 100;
     p.plot_top = 50;

@@ -22,7 +22,7 @@ std::unique_ptr<DifferenceChart> difference_chart(Json totals, Json arrows, doub
     Json doc = test::category_doc("stackedBar", test::numbered_labels(totals.size()), {row});
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
     doc["annotations"]["differenceArrows"] = std::move(arrows);
-    auto chart = std::make_unique<DifferenceChart>(DifferenceChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
+    auto chart = std::make_unique<DifferenceChart>(DifferenceChart{ChartLayout{test::context_of(doc)}, {}});
     ChartLayout& layout = chart->layout;
     test::fix_plot_layout(layout, min, min + 200, 50, false);
     for (const Json& v : totals) {
@@ -126,7 +126,7 @@ TEST(DifferenceArrowLayout, HorizontalLabelsStayOnTheCanvas) {
                                       {{"orientation", "horizontal"}});
         doc["canvas"] = {{"width", 1000}, {"height", 600}};
         doc["annotations"]["differenceArrows"] = {{"d", difference_entry(0, 2, {{"horizontalYOffset", push}})}};
-        DifferenceChart chart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+        DifferenceChart chart{ChartLayout{test::context_of(doc)}, {}};
         test::fix_plot_layout(chart.layout, right ? 0 : -200, right ? 200 : 0, 50, false);
         test::stack_totals_from_model(chart.layout);
         chart.metrics = text::TextMetrics{&chart.layout.context, nullptr, nullptr};
@@ -169,7 +169,7 @@ TEST(DifferenceArrowLayout, LineChartEndsStandOnTheHighestPoint) {
                                   {Json::array({"A", 40, 100, 60}), Json::array({"B", 80, 20, 20})});
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
     doc["annotations"]["differenceArrows"] = {{"d", difference_entry(0, 1)}};
-    DifferenceChart chart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    DifferenceChart chart{ChartLayout{test::context_of(doc)}, {}};
     test::fix_plot_layout(chart.layout, 0, 200, 50, false);
     chart.metrics = text::TextMetrics{&chart.layout.context, nullptr, nullptr};
     const auto shapes = differences_of(chart);

@@ -14,7 +14,7 @@ namespace kg::chart {
 namespace {
 
 ChartLayout edit_targets_layout(const Json& doc, double max = 100) {
-    ChartLayout layout{test::context_of(doc), {}, {}, {}};
+    ChartLayout layout{test::context_of(doc)};
     test::fix_plot_layout(layout, 0, max, 20);
     test::stack_totals_from_model(layout);
     return layout;

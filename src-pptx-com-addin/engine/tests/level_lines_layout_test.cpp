@@ -30,7 +30,8 @@ const Json kLevelRows = Json::parse(R"([["S", 10, 20, 30], ["T", 5, 5, 5]])");
 ChartLayout level_layout(std::string_view type, Json options) {
     ChartContext context = layout_context(type, kLevelRows, std::move(options));
     ChartPaddings paddings = compute_chart_paddings(context, metrics_of(context));
-    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    ChartLayout layout{std::move(context)};
+    layout.paddings = std::move(paddings);
     settle_value_scales(layout);
     return layout;
 }

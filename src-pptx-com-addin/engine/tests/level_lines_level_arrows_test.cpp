@@ -21,7 +21,7 @@ std::unique_ptr<LevelArrowChart> level_arrow_chart(std::vector<Json> rows, Json 
     Json doc = test::category_doc("stackedBar", test::numbered_labels(4), rows, std::move(extra));
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
     doc["annotations"]["levelArrows"] = std::move(arrows);
-    auto chart = std::make_unique<LevelArrowChart>(LevelArrowChart{ChartLayout{test::context_of(doc), {}, {}, {}}, {}});
+    auto chart = std::make_unique<LevelArrowChart>(LevelArrowChart{ChartLayout{test::context_of(doc)}, {}});
     ChartLayout& layout = chart->layout;
     test::fix_plot_layout(layout, 0, 100, 20);
     test::stack_totals_from_model(layout);
@@ -241,7 +241,7 @@ TEST(LevelArrowLayout, LineChartSegmentsStartAtThePoint) {
 
     Json doc = test::category_doc("line", test::numbered_labels(4), kLevelArrowRows);
     doc["canvas"] = {{"width", 1000}, {"height", 600}};
-    test::FixedPlotChart line{ChartLayout{test::context_of(doc), {}, {}, {}}, {}};
+    test::FixedPlotChart line{ChartLayout{test::context_of(doc)}, {}};
     test::fix_plot_layout(line.layout, 0, 100, 20);
     line.metrics = text::TextMetrics{&line.layout.context, nullptr, nullptr};
     const auto line_context = build_annotation_context(line.layout, line.metrics);

@@ -28,7 +28,8 @@ ChartLayout scatter_details_layout(const Json& document) {
     EXPECT_TRUE(model);
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    ChartLayout layout{std::move(context)};
+    layout.paddings = std::move(paddings);
     settle_value_scales(layout);
     return layout;
 }
@@ -331,9 +332,10 @@ TEST(ScatterDetails, ValueAxisTicksLabelsAndHiddenZero) {
     EXPECT_DOUBLE_EQ(last->height, std::floor(1.1 * 16 + 0.5) * 0.75);  // 12 pt labels
 
     document["axes"]["bottom"].erase("visible");
-    layout = scatter_details_layout(document);
+    const ChartLayout hidden = scatter_details_layout(document);
+    metrics.context = &hidden.context;
     elements.clear();
-    layout_scatter_value_axis(layout, metrics, elements);
+    layout_scatter_value_axis(hidden, metrics, elements);
     EXPECT_TRUE(elements.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/seed/seed_drawing.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
 
@@ -23,7 +24,8 @@ ChartLayout seed_layout_of(const Json& document) {
     EXPECT_TRUE(model) << document.dump();
     ChartContext context{model ? std::move(*model) : ChartModel{}, {}};
     ChartPaddings paddings = measured_chart_paddings(context);
-    ChartLayout layout{std::move(context), {}, std::move(paddings), {}};
+    ChartLayout layout{std::move(context)};
+    layout.paddings = std::move(paddings);
     settle_value_scales(layout);
     return layout;
 }
@@ -90,6 +92,51 @@ TEST(SeedDrawing, BarChartStartsWithThePlotAreaThenBlocksThenSegments) {
     // The plot area is the settled plot frame in points.
     EXPECT_DOUBLE_EQ(e[0].x, layout.plot_frame().x * 0.75);
     EXPECT_DOUBLE_EQ(e[0].height, layout.plot_frame().height * 0.75);
+}
+
+// The element frames are the one record of where the blocks sit: the seed
+// draws its frames from a layout's frames when it holds them, and lays out
+// the same frames itself when it does not.
+TEST(SeedDrawing, DrawsTheLayoutsElementFrames) {
+    Json document = default_of("stackedBar");
+    document["title"]["visible"] = true;
+    document["title"]["text"] = "Sales";
+    ChartLayout layout = seed_layout_of(document);
+    text::TextMetrics metrics;
+    metrics.context = &layout.context;
+    const ElementFrames frames = layout_element_frames(layout, metrics);
+    EXPECT_EQ(frames.plot, layout.plot_frame());
+    ASSERT_TRUE(frames.blocks.contains("title"));
+    ASSERT_TRUE(frames.blocks.contains("legend"));
+    EXPECT_FALSE(frames.size_key);
+
+    const auto element = [](const ChartDrawing& drawing, const std::string& id) {
+        for (const DrawElement& e : drawing.elements)
+            if (e.id == id) return e;
+        ADD_FAILURE() << "no element " << id;
+        return DrawElement{};
+    };
+    const DrawElement laid_out = element(build_seed_drawing("c", layout, nullptr, nullptr), "title");
+    EXPECT_DOUBLE_EQ(laid_out.x, frames.blocks.at("title").x * 0.75);
+    EXPECT_DOUBLE_EQ(laid_out.width, frames.blocks.at("title").width * 0.75);
+
+    ElementFrames moved = frames;
+    moved.blocks["title"].x += 40;
+    moved.plot.y += 8;
+    layout.frames = moved;
+    const ChartDrawing drawing = build_seed_drawing("c", layout, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(element(drawing, "title").x, laid_out.x + 30);
+    EXPECT_DOUBLE_EQ(element(drawing, "plotArea").y, (layout.plot_frame().y + 8) * 0.75);
+}
+
+TEST(ChartLayoutContext, CopiesAndBorrowedLayoutsReadTheSameContext) {
+    const ChartLayout layout = seed_layout_of(default_of("line"));
+    const ChartLayout copy = layout;
+    EXPECT_EQ(&copy.context, &layout.context);
+    const ChartLayout borrowed = ChartLayout::over(layout.context);
+    EXPECT_EQ(&borrowed.context, &layout.context);
+    const ChartLayout moved = ChartLayout(ChartLayout::over(layout.context));
+    EXPECT_EQ(&moved.context, &layout.context);
 }
 
 TEST(SeedDrawing, WaterfallTotalsAndConnectors) {

@@ -19,7 +19,7 @@ namespace {
 ChartLayout furniture_layout(const std::string& type, const Json& extra,
                              std::vector<Json> rows = {{"A", -5, 10, 3}}) {
     ChartLayout layout;
-    layout.context = test::context_of(test::category_doc(type, test::numbered_labels(3), rows, extra));
+    layout.edit_context() = test::context_of(test::category_doc(type, test::numbered_labels(3), rows, extra));
     AxisScale scale;
     scale.min = -10;
     scale.max = 10;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/model/chart_context.h"
 #include "src-pptx-com-addin/engine/series/area_series.h"
 #include "src-pptx-com-addin/engine/series/line_series.h"
@@ -24,7 +25,8 @@ constexpr Rect kSeriesPlot{0, 0, 400, 100};
 
 std::vector<DrawElement> series_lines_of(const Json& doc) {
     const ChartContext ctx = test::context_of(doc);
-    return build_line_series(ctx, series_scale_0_10(), kSeriesPlot);
+    const std::optional<AxisScale> secondary = secondary_axis_scale(ctx);
+    return build_line_series(ctx, series_scale_0_10(), secondary ? &*secondary : nullptr, kSeriesPlot);
 }
 
 std::vector<DrawElement> series_areas_of(const Json& doc) {

@@ -22,7 +22,7 @@ namespace {
 
 ChartLayout stage_layout(const Json& doc, const Rect& plot = {50, 20, 400, 200}) {
     ChartLayout layout;
-    layout.context = test::context_of(doc);
+    layout.edit_context() = test::context_of(doc);
     layout.paddings.value_scale = layout_value_axis_with_breaks(layout.context.model, false, 0);
     layout.paddings.plot_left = plot.x;
     layout.paddings.plot_top = plot.y;
@@ -111,7 +111,7 @@ TEST(SeriesStage, HostileDocumentStaysBoundedAndFinite) {
             const ChartLayout layout = stage_layout(doc, Rect{10, 10, 1e100, 1e100});
             EXPECT_LE(layout.value_scale.breaks.size(), kMaxAxisBreaks);
             const Rect plot = layout.plot_frame();
-            std::vector<DrawElement> all = build_line_series(layout.context, layout.value_scale, plot);
+            std::vector<DrawElement> all = build_line_series(layout.context, layout.value_scale, layout.secondary_axis(), plot);
             for (auto& e : build_area_series(layout.context, layout.value_scale, plot)) all.push_back(std::move(e));
             AxisBreakMarks marks = build_axis_break_marks(layout.context, layout.value_scale, plot, true);
             for (auto& e : marks.body) all.push_back(std::move(e));

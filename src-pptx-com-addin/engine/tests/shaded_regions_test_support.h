@@ -22,7 +22,7 @@ inline Json region_doc(const std::string& type, Json regions, Json extra = Json:
 }
 
 inline ChartLayout region_layout(const Json& doc, double min = 0, double max = 100) {
-    ChartLayout layout{chart::test::context_of(doc), {}, {}, {}};
+    ChartLayout layout{chart::test::context_of(doc)};
     ChartPaddings& p = layout.paddings;
     p.plot_left = 100;
     p.plot_top = 50;
