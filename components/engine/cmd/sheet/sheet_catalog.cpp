@@ -12,7 +12,7 @@ constexpr CatalogRow kSheetCatalogRows[] = {
     {"home.insertColumns", "Insert Sheet Columns", nullptr, "Home|Cells|Insert", "{cols?: \"B:C\"}", Enabled::OpenWorkbook, true, true, cmd_home_insert_columns},
     {"home.deleteRows", "Delete Sheet Rows", "Cmd+-", "Home|Cells|Delete", "{rows?}", Enabled::OpenWorkbook, true, true, cmd_home_delete_rows},
     {"home.deleteColumns", "Delete Sheet Columns", nullptr, "Home|Cells|Delete", "{cols?}", Enabled::OpenWorkbook, true, true, cmd_home_delete_columns},
-    {"sheet.moveColumns", "Move Columns", nullptr, "", "{cols?: \"B:C\", before: zero-based column index}", Enabled::OpenWorkbook, true, true},
+    {"sheet.moveColumns", "Move Columns", nullptr, "", "{cols?: \"B:C\", before: zero-based column index}", Enabled::OpenWorkbook, true, true, cmd_sheet_move_columns},
     {"home.insertCells", "Insert Cells…", nullptr, "Home|Cells|Insert", "{range?, shift: right|down|row|column}", Enabled::OpenWorkbook, true, true, cmd_home_insert_cells},
     {"home.insertCopiedCells", "Insert Copied Cells", nullptr, "Home|Cells|Insert", "{at?: \"B3\", shift?: down|right}: inserts the copied cells at `at` (the active cell) and pastes them there. Whole copied rows or columns insert whole rows or columns; other blocks shift the cells at `at` down (default) or right. A cut of whole rows or columns moves them (Insert Cut Cells)", Enabled::ClipboardNotEmpty, true, true},
     {"home.deleteCells", "Delete Cells…", nullptr, "Home|Cells|Delete", "{range?, shift: left|up|row|column}", Enabled::OpenWorkbook, true, true, cmd_home_delete_cells},

@@ -15,6 +15,7 @@ CmdResult cmd_home_insert_rows(Engine& engine, kg::Json args);
 CmdResult cmd_home_insert_columns(Engine& engine, kg::Json args);
 CmdResult cmd_home_delete_rows(Engine& engine, kg::Json args);
 CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args);
+CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args);
 CmdResult cmd_home_insert_cells(Engine& engine, kg::Json args);
 CmdResult cmd_home_delete_cells(Engine& engine, kg::Json args);
 CmdResult cmd_home_insert_sheet(Engine& engine, kg::Json args);
