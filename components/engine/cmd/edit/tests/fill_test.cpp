@@ -176,11 +176,12 @@ TEST(DirectionalFill, SourcesTargetsAndLimits) {
     for (std::uint32_t r = 0; r < 10; ++r) wb.sheet_mut(0)->cells.set(r, 5, Cell{Value::number(r == 0 ? 42 : 0), nullptr, 0});
     Engine engine = engine_with(wb);
     ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"A5:C5"})").ok());
-    EXPECT_EQ(value_at(engine, 0, 4, 2).as_number(), 3.0);
+    EXPECT_EQ(column_after(engine, 4, 4, 2), "3");
     ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"F:F"})").ok());
     EXPECT_EQ(column_after(engine, 0, 10, 5), "42, 42, 42, 42, 42, 42, 42, 42, 42, 42, (empty)");
-    ASSERT_TRUE(run(engine, "edit.fillRight", R"({"range":"D4:E4"})").ok());
-    EXPECT_EQ(value_at(engine, 0, 3, 4).as_number(), 3.0);
+    // A one-column range takes the column to its left as the source.
+    ASSERT_TRUE(run(engine, "edit.fillRight", R"({"range":"D4"})").ok());
+    EXPECT_EQ(column_after(engine, 3, 3, 3), "3");
     EXPECT_EQ(error_text(run(engine, "edit.fillDown", R"({"range":"A1:Z200000"})")),
               "invalid parameters for `edit.fill`: range too large");
     EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1"})")),

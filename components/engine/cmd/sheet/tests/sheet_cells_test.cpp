@@ -88,7 +88,7 @@ TEST(StructuralEdits, EveryKindOfReferenceFollows) {
         {"home.insertRows", R"({"rows":"1:2"})", "B4:B11", "B4>$B$7", "F4:G7"},
         {"home.deleteRows", R"({"rows":"3:4"})", "B2:B7", "B2>$B$3", "F2:G3"},
         {"home.insertCells", R"({"range":"A1:H1","shift":"down"})", "B3:B10", "B3>$B$6", "F3:G6"},
-        {"home.deleteCells", R"({"range":"A2:H2","shift":"up"})", "B2:B8", "B2>$B$4", "F2:G4"},
+        {"home.deleteCells", R"({"range":"A1:H1","shift":"up"})", "B1:B8", "B1>$B$4", "F1:G4"},
         {"home.insertColumns", R"({"cols":"A:A"})", "C2:C9", "C2>$C$5", "G2:H5"},
     };
     for (const Case& c : cases) {
@@ -231,7 +231,7 @@ TEST(MoveColumns, BlocksMoveWithTheirContents) {
     ASSERT_TRUE(run(engine, "sheet.moveColumns", R"({"cols":"B:C","before":5})").ok());
     const Sheet& moved = book(engine).sheet(0);
     EXPECT_EQ(formula_at(engine, 0, 5, 0), "SUM(D1:E1)");
-    EXPECT_EQ(formula_at(engine, 0, 6, 0), "SUM(A1)");
+    EXPECT_EQ(formula_at(engine, 0, 6, 0), "SUM(A1:A1)");  // only partly in the block: shrinks
     EXPECT_EQ(moved.cols.at(3).size, 30.0f);
     EXPECT_EQ(moved.cols.count(1), 0u);
     EXPECT_EQ(moved.charts[0].anchor.cell.col, 4u);

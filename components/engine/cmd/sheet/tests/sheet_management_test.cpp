@@ -122,10 +122,10 @@ TEST(SheetCommands, CopiesAreNamedWithinTheLimitAndLoseTables) {
     EXPECT_EQ(book(engine).names[1].formula, "='Budget (3)'!$A$1");
     EXPECT_EQ(book(engine).names[1].scope, 1u);
 
-    const std::string long_name = "Quarterly results 2024 draft  x";  // 31 characters
+    const std::string long_name = "Quarterly results for 2024  abc";  // 31 characters
     Engine long_engine = engine_with(sheets_book({long_name.c_str()}));
     ASSERT_TRUE(run(long_engine, "sheet.move", R"({"to":1,"copy":true})").ok());
-    EXPECT_EQ(book(long_engine).sheet(1).name, "Quarterly results 2024 draft (2)");
+    EXPECT_EQ(book(long_engine).sheet(1).name, "Quarterly results for 2024 (2)");
 }
 
 TEST(SheetCommands, RenameRewritesEveryReference) {
