@@ -1,5 +1,6 @@
 # kg-sheet exec --script with the sheet and fill commands: a row inserted
-# above the data moves its formula, a series fills a column, a new sheet
+# above the data moves its formula, a growth series fills a column and a
+# copy-mode autofill repeats its first two cells below, a new sheet
 # comes in and the data sheet is renamed. book.json holds A1 = 21 and
 # A2 = A1*2 on the sheet Data.
 set(BOOK "${CMAKE_CURRENT_LIST_DIR}/data/book.json")
@@ -15,5 +16,5 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/sheets.jsonl"
 expect_run(ARGS exec sheets.json --script sheets.jsonl EXIT 0
   STDOUT "^{\"result\":null}\n[^\n]*\n{\"result\":null}\n{\"result\":null}\n{\"result\":{\"index\":1,\"name\":\"Notes\"}}\n{\"result\":null}\n{\"saved\":true}\n$")
 expect_run(ARGS cells sheets.json Main!A3 EXIT 0 STDOUT "\"display\": \"42\"")
-expect_run(ARGS cells sheets.json Main!B5 EXIT 0 STDOUT "\"display\": \"48\"")
-expect_run(ARGS cells sheets.json Main!B7 EXIT 0 STDOUT "\"display\": \"6\"")
+expect_run(ARGS cells sheets.json Main!B2 EXIT 0 STDOUT "\"display\": \"6\"")
+expect_run(ARGS cells sheets.json Main!B7 EXIT 0 STDOUT "\"display\": \"3\"")

@@ -112,7 +112,7 @@ double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const She
         std::string_view rest = text;
         while (true) {
             const std::size_t nl = rest.find('\n');
-            const double width = style.alignment.indent * 9.0 +
+            const double width = style.align.indent * 9.0 +
                                  (estimate_cell_text_width(rest.substr(0, nl), style.font.size, style.font.bold) + 6.0) +
                                  button;
             if (!std::isnan(width)) widest = std::max(widest, width);
