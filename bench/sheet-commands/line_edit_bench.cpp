@@ -60,5 +60,54 @@ void BM_DeleteTenBlocksMillionCells(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 
+// 1,000,000 cells of which 100,000 are formulas on the edited sheet itself
+// (every tenth column reads the cell to its left): inserting a row at the
+// top moves every cell and rewrites every formula. Goal: at most 100 ms.
+constexpr std::uint32_t kFormulaRows = 10'000;
+constexpr std::uint32_t kFormulaCols = 100;
+
+Workbook formula_sheet_workbook() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kFormulaRows; ++r) {
+        const std::string row = std::to_string(r + 1);
+        for (std::uint32_t c = 0; c < kFormulaCols; ++c) {
+            if (c % 10 == 9) {
+                s.cells.set(r, c, cell_from_formula(parse_formula_input("=" + column_letters(c - 1) + row + "*2")));
+            } else {
+                s.cells.set(r, c, Cell{Value::number(r + c * 0.5), nullptr, 0});
+            }
+        }
+    }
+    return wb;
+}
+
+void BM_InsertRowAtTopHundredThousandFormulas(benchmark::State& state) {
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(formula_sheet_workbook(), std::nullopt, "Book1"));
+    const kg::Json args{{"rows", "1:1"}};
+    for (auto _ : state) {
+        const CmdResult r = execute_command(engine, "home.insertRows", args);
+        if (!r.ok()) {
+            state.SkipWithError(r.error().text().c_str());
+            break;
+        }
+        state.PauseTiming();
+        const Cell* moved = engine.active_document()->workbook->sheet(0).cells.get(kFormulaRows, 9);
+        const bool right = moved != nullptr && moved->formula && moved->formula->text == "I10001*2";
+        const bool undone = execute_command(engine, "edit.undo", kg::Json::object()).ok();
+        state.ResumeTiming();
+        if (!right) {
+            state.SkipWithError("the last formula did not follow the inserted row");
+            break;
+        }
+        if (!undone) {
+            state.SkipWithError("the edit could not be undone");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_InsertRowAtTopHundredThousandFormulas)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kg::sheet

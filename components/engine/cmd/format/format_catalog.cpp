@@ -3,6 +3,7 @@
 
 #include "components/engine/cmd/format/format_commands.h"
 #include "components/engine/lib/catalog_rows.h"
+#include "components/engine/cmd/format/line_size_commands.h"
 
 namespace kg::sheet {
 namespace {
@@ -46,15 +47,15 @@ constexpr CatalogRow kFormatCatalogRows[] = {
     {"home.increaseDecimal", "Increase Decimal", nullptr, "Home|Number", "{range?}", Enabled::OpenWorkbook, true, true, cmd_home_increase_decimal},
     {"home.decreaseDecimal", "Decrease Decimal", nullptr, "Home|Number", "{range?}", Enabled::OpenWorkbook, true, true, cmd_home_decrease_decimal},
     {"home.cellStyle", "Cell Styles", nullptr, "Home|Styles", "{range?, name: \"Good\"|\"Bad\"|\"Neutral\"|\"Heading 1\"|\"Title\"|\"Total\"|\"Accent1\"…|\"Normal\"}", Enabled::OpenWorkbook, true, true, cmd_home_cell_style},
-    {"home.rowHeight", "Row Height…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", Enabled::OpenWorkbook, true, true},
-    {"home.columnWidth", "Column Width…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?: \"B:D\" | \"B:B,D:F\", width: 64 (points) | chars: 8.43}", Enabled::OpenWorkbook, true, true},
-    {"home.autofitRowHeight", "AutoFit Row Height", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true},
-    {"home.autofitColumnWidth", "AutoFit Column Width", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true},
-    {"home.defaultWidth", "Default Width…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{width: 64}", Enabled::OpenWorkbook, true, true},
-    {"home.hideRows", "Hide Rows", "Cmd+9", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true},
-    {"home.hideColumns", "Hide Columns", "Cmd+0", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true},
-    {"home.unhideRows", "Unhide Rows", "Cmd+Shift+9", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true},
-    {"home.unhideColumns", "Unhide Columns", "Cmd+Shift+0", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true},
+    {"home.rowHeight", "Row Height…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?: \"2:5\" | \"2:2,4:5\", height: 20 (points on screen)}", Enabled::OpenWorkbook, true, true, cmd_home_row_height},
+    {"home.columnWidth", "Column Width…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?: \"B:D\" | \"B:B,D:F\", width: 64 (points) | chars: 8.43}", Enabled::OpenWorkbook, true, true, cmd_home_column_width},
+    {"home.autofitRowHeight", "AutoFit Row Height", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true, cmd_home_autofit_row_height},
+    {"home.autofitColumnWidth", "AutoFit Column Width", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true, cmd_home_autofit_column_width},
+    {"home.defaultWidth", "Default Width…", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{width: 64}", Enabled::OpenWorkbook, true, true, cmd_home_default_width},
+    {"home.hideRows", "Hide Rows", "Cmd+9", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true, cmd_home_hide_rows},
+    {"home.hideColumns", "Hide Columns", "Cmd+0", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true, cmd_home_hide_columns},
+    {"home.unhideRows", "Unhide Rows", "Cmd+Shift+9", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{rows?}", Enabled::OpenWorkbook, true, true, cmd_home_unhide_rows},
+    {"home.unhideColumns", "Unhide Columns", "Cmd+Shift+0", "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{cols?}", Enabled::OpenWorkbook, true, true, cmd_home_unhide_columns},
     {"home.lockCell", "Lock Cell", nullptr, "Home|Cells|Format|Home|Cells|Format|Hide & Unhide", "{range?, on?}", Enabled::OpenWorkbook, true, true, cmd_home_lock_cell},
 };
 

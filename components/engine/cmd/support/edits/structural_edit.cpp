@@ -7,10 +7,12 @@
 
 #include "components/core/value.h"
 #include "components/engine/cmd/support/cells/cell_object_moves.h"
+#include "components/engine/cmd/support/edits/sheet_references.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/sheet_geometry.h"
 #include "components/engine/workbook/validations_cond_formats.h"
@@ -250,6 +252,53 @@ void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std
     }
 }
 
+void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit) {
+    std::vector<RangeRef> merges;
+    for (const RangeRef& m : sheet.merges) {
+        auto to = map_range_through_edit(m, edit);
+        if (to && to->start != to->end) merges.push_back(*to);
+    }
+    sheet.merges = std::move(merges);
+
+    map_item_ranges(sheet.cond_formats, edit);
+    map_item_ranges(sheet.edit_ranges, edit);
+    map_item_ranges(sheet.validations, edit);
+
+    // A sideways shift through every row of a table inserts or deletes
+    // table columns, as a column edit would.
+    std::optional<std::pair<RangeRef, bool>> sideways;
+    if (const auto* ins = std::get_if<InsertCells>(&edit); ins != nullptr && ins->axis == EditAxis::Cols) {
+        sideways.emplace(ins->range, true);
+    } else if (const auto* del = std::get_if<DeleteCells>(&edit); del != nullptr && del->axis == EditAxis::Cols) {
+        sideways.emplace(del->range, false);
+    }
+    for (Table& table : sheet.tables) {
+        if (sideways) {
+            const RangeRef& r = sideways->first;
+            if (table.range.start.row >= r.start.row && table.range.end.row <= r.end.row) {
+                adjust_table_columns(table, r.start.col, r.end.col - r.start.col + 1, sideways->second);
+            }
+        }
+        const std::optional<RangeRef> to = map_range_through_edit(table.range, edit);
+        table.range = to.value_or(RangeRef{});
+    }
+    std::erase_if(sheet.tables, [](const Table& t) { return t.range == RangeRef{} || t.columns.empty(); });
+
+    if (sheet.autofilter) {
+        if (auto to = map_range_through_edit(sheet.autofilter->range, edit)) sheet.autofilter->range = *to;
+        else sheet.autofilter.reset();
+    }
+
+    relocate_cell_objects_by_shift(sheet, edit);
+
+    for (Sparkline& s : sheet.sparklines) {
+        if (auto to = map_range_through_edit(RangeRef::cell(s.cell), edit)) s.cell = to->start;
+    }
+    if (sheet.print.print_area) {
+        sheet.print.print_area = map_range_through_edit(*sheet.print.print_area, edit);
+    }
+}
+
 void rewrite_workbook_references(Workbook& workbook, std::string_view edited_sheet, const StructuralEdit& edit) {
     const std::string edited(edited_sheet);
     const bool maps_arrays = !std::holds_alternative<MoveRange>(edit) && !std::holds_alternative<MoveRangeToSheet>(edit);
@@ -292,7 +341,7 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
 
     for (std::size_t s = 0; s < workbook.sheet_count(); ++s) {
         const Sheet& sheet = workbook.sheet(s);
-        if (sheet.charts.empty() && sheet.sparklines.empty()) continue;
+        if (sheet.charts.empty() && sheet.sparklines.empty() && sheet.pivots.empty() && !has_rule_formulas(sheet)) continue;
         const std::string host = sheet.name;
         auto rewrite = [&](const std::string& text) {
             return rewrite_formula_text(
@@ -307,6 +356,8 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             }
         }
         for (Sparkline& sparkline : writable->sparklines) sparkline.source = rewrite(sparkline.source);
+        for (PivotTable& pivot : writable->pivots) pivot.source = rewrite(pivot.source);
+        rewrite_rule_formulas(*writable, [&](Expr tree) { return shift_refs_for_edit(std::move(tree), host, edited, edit); });
     }
 }
 

@@ -25,6 +25,12 @@ std::optional<RangeRef> map_range_through_edit(const RangeRef& range, const Stru
 // the print area. Called once per inserted or deleted block.
 void shift_sheet_for_lines(Sheet& sheet, EditAxis axis, std::uint32_t start, std::uint32_t count, bool insert);
 
+// After a cell insertion or deletion (or a moved block) whose cells have
+// already moved: merges, rule, allow-edit and validation ranges, tables, the
+// auto-filter, per-cell maps, sparkline cells and the print area. Drawing
+// objects and line records stay.
+void shift_sheet_for_cells(Sheet& sheet, const StructuralEdit& edit);
+
 // Columns deleted from or inserted into a table, given its range before the
 // edit; inserted columns are named "Column<n>" with the first free n.
 void adjust_table_columns(Table& table, std::uint32_t start, std::uint32_t count, bool insert);

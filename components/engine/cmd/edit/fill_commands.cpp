@@ -1,0 +1,311 @@
+// Fill down, right, up and left, autofill (the fill handle) and the Series
+// dialog's fill. One engine, auto_fill_range, lays the target positions out
+// line by line beyond the source, copies each source cell (formulas with
+// their relative references moved) and writes series members where the
+// source of a line forms a series. All writes are collected first, so every
+// source cell is read as it was.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/edit/fill_series.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::uint64_t kMaxFillRangeCells = 5'000'000;
+
+enum class FillMode : std::uint8_t { Series, Alternate, Copy, Formats, Values };
+
+struct PendingWrite {
+    std::uint32_t row = 0, col = 0;
+    std::optional<Cell> cell;  // none: remove
+};
+
+std::uint64_t cell_count(const RangeRef& r) { return std::uint64_t{r.row_count()} * r.col_count(); }
+
+std::optional<Cell> stored_cell(const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    const Cell* c = sheet.cells.get(row, col);
+    return c ? std::optional<Cell>(*c) : std::nullopt;
+}
+
+const std::string& style_format_code(const Workbook& wb, const std::optional<Cell>& cell) {
+    return wb.styles.get(cell ? cell->style : 0).number_format();
+}
+
+CmdResult auto_fill_range(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& src, const RangeRef& tgt,
+                          FillMode mode) {
+    if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
+    const std::vector<std::vector<std::string>> custom_lists = ctx.workbook.custom_lists;
+    const DateSystem dates = ctx.workbook.date_system;
+    const Sheet& sheet = ctx.workbook.sheet(sheet_index);
+    const bool horizontal = tgt.row_count() == src.row_count() && tgt.col_count() != src.col_count();
+    // Along the fill (a) and across it (b).
+    const std::uint32_t s_a1 = horizontal ? src.start.col : src.start.row;
+    const std::uint32_t s_a2 = horizontal ? src.end.col : src.end.row;
+    const std::uint32_t t_a1 = horizontal ? tgt.start.col : tgt.start.row;
+    const std::uint32_t t_a2 = horizontal ? tgt.end.col : tgt.end.row;
+    const std::uint32_t b1 = horizontal ? src.start.row : src.start.col;
+    const std::uint32_t b2 = horizontal ? src.end.row : src.end.col;
+    const std::uint32_t m = s_a2 - s_a1 + 1;
+    const bool forward = t_a2 > s_a2 || t_a1 == s_a1;
+    std::vector<std::uint32_t> positions;
+    if (forward) {
+        for (std::uint64_t a = std::uint64_t{s_a2} + 1; a <= t_a2; ++a) positions.push_back(static_cast<std::uint32_t>(a));
+    } else {
+        for (std::int64_t a = std::int64_t{s_a1} - 1; a >= std::int64_t{t_a1}; --a) positions.push_back(static_cast<std::uint32_t>(a));
+    }
+    auto at = [&](std::uint32_t along, std::uint32_t across) {
+        return horizontal ? CellRef{across, along} : CellRef{along, across};
+    };
+
+    std::vector<PendingWrite> writes;
+    std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
+    for (std::uint32_t line = b1; line <= b2; ++line) {
+        std::vector<std::optional<Cell>> cells;
+        for (std::uint32_t k = 0; k < m; ++k) {
+            const CellRef p = at(s_a1 + k, line);
+            cells.push_back(stored_cell(sheet, p.row, p.col));
+        }
+        std::optional<FillSeries> series;
+        std::vector<std::optional<FillSeries>> per_cell;
+        if (mode == FillMode::Series || mode == FillMode::Alternate) {
+            series = fill_series_values(cells, custom_lists, dates, style_format_code(ctx.workbook, cells[0]));
+            if (mode == FillMode::Alternate) {
+                const bool lone_number = m == 1 && !series && cells[0] && !cells[0]->formula && cells[0]->value.is_number();
+                series.reset();
+                if (lone_number) series = LinearSeries{cells[0]->value.as_number(), cells[0]->value.as_number(), 1.0};
+            } else if (!series && m >= 2) {
+                for (const std::optional<Cell>& c : cells) {
+                    per_cell.push_back(fill_series_values(std::span(&c, 1), custom_lists, dates,
+                                                          style_format_code(ctx.workbook, c)));
+                }
+            }
+        }
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            const std::uint32_t n = forward ? static_cast<std::uint32_t>(k % m) : m - 1 - static_cast<std::uint32_t>(k % m);
+            const CellRef from = at(s_a1 + n, line);
+            const CellRef to = at(positions[k], line);
+            Cell cell = cells[n].value_or(Cell{});
+            const Cell* there = sheet.cells.get(to.row, to.col);
+            if (mode == FillMode::Values) cell.style = there ? there->style : 0;
+            if (mode == FillMode::Formats) {
+                cell.value = there ? there->value : Value();
+                cell.formula = there ? there->formula : nullptr;
+                writes.push_back(PendingWrite{to.row, to.col, std::move(cell)});
+                continue;
+            }
+            if (cell.formula) {
+                if (cell.formula->ast) {
+                    const std::int64_t dr = std::int64_t{to.row} - from.row;
+                    const std::int64_t dc = std::int64_t{to.col} - from.col;
+                    Formula moved = formula_from_expr(offset_relative_refs(Expr(*cell.formula->ast), dr, dc));
+                    moved.array.reset();
+                    cell.formula = std::make_shared<const Formula>(std::move(moved));
+                    cell.value = Value();
+                }
+            } else {
+                std::optional<Value> v;
+                const auto step = static_cast<std::int64_t>(k);
+                if (!per_cell.empty()) {
+                    if (per_cell[n]) v = series_value_at(*per_cell[n], step / m + 1, forward, dates);
+                } else if (series) {
+                    v = series_value_at(*series, step + 1, forward, dates);
+                }
+                if (v) cell.value = std::move(*v);
+            }
+            if (auto pic = sheet.cell_pictures.find(from); pic != sheet.cell_pictures.end()) pictures.emplace_back(to, pic->second);
+            const bool blank = cell.value.is_empty() && !cell.formula && cell.style == 0;
+            writes.push_back(PendingWrite{to.row, to.col, blank ? std::nullopt : std::optional<Cell>(std::move(cell))});
+        }
+    }
+    if (writes.empty()) return kg::Json(nullptr);
+    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+    if (!writable.ok()) return std::move(writable).error();
+    Sheet& s = **writable;
+    for (PendingWrite& w : writes) {
+        if (!w.cell) remove_cell_and_picture(s, w.row, w.col);
+        else if (mode == FillMode::Formats) s.cells.set(w.row, w.col, std::move(*w.cell));
+        else set_cell_at(s, w.row, w.col, std::move(*w.cell));
+    }
+    for (auto& [cell, picture] : pictures) s.cell_pictures[cell] = std::move(picture);
+    for (const PendingWrite& w : writes) ctx.changed_cells.push_back(ChangedCell{sheet_index, w.row, w.col});
+    return kg::Json(nullptr);
+}
+
+CmdResult run_directional_fill(Engine& engine, const kg::Json& args, int row_step, int col_step) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto range = arg_single_range(engine, args);
+    if (!range.ok()) return std::move(range).error();
+    RangeRef r = *range;
+    const bool whole_cols = r.start.row == 0 && r.end.row == kLastRow;
+    const bool whole_rows = r.start.col == 0 && r.end.col == kLastCol;
+    if (whole_cols || whole_rows) {
+        const std::optional<RangeRef> used = sheet_used_range(engine.active_document()->workbook->sheet(*sheet));
+        if (!used) return kg::Json(nullptr);
+        const RangeRef cut{{std::max(r.start.row, used->start.row), std::max(r.start.col, used->start.col)},
+                           {std::min(r.end.row, used->end.row), std::min(r.end.col, used->end.col)}};
+        if (cut.start.row > cut.end.row || cut.start.col > cut.end.col) return kg::Json(nullptr);
+        r = cut;
+    }
+    if (cell_count(r) > kMaxFillRangeCells) return CmdError::invalid_params("edit.fill", "range too large");
+    RangeRef src = r;
+    if (row_step == 1) {
+        if (r.row_count() == 1 && r.start.row != 0) r.start.row -= 1;
+        src = RangeRef{r.start, {r.start.row, r.end.col}};
+    } else if (col_step == 1) {
+        if (r.col_count() == 1 && r.start.col != 0) r.start.col -= 1;
+        src = RangeRef{r.start, {r.end.row, r.start.col}};
+    } else if (row_step == -1) {
+        src = RangeRef{{r.end.row, r.start.col}, r.end};
+    } else {
+        src = RangeRef{{r.start.row, r.end.col}, r.end};
+    }
+    const std::uint32_t s = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return auto_fill_range(ctx, s, src, r, FillMode::Copy); });
+}
+
+std::optional<RangeRef> parsed_range_arg(const kg::Json& args, std::string_view key) {
+    const std::optional<std::string_view> text = arg_str(args, key);
+    if (!text) return std::nullopt;
+    return parse_range_ref(split_sheet_qualified_ref(*text).second);
+}
+
+// Members of a fill series line: the start value, then each member in turn.
+struct SeriesRule {
+    std::string type;
+    std::string unit;
+    double step = 1;
+    std::optional<double> stop;
+};
+
+std::int64_t saturating_i64(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(x);
+}
+
+kg::Result<double, CmdError> next_series_member(const SeriesRule& rule, DateSystem dates, double o, double u,
+                                                std::int64_t i) {
+    if (rule.type == "growth") return u * rule.step;
+    if (rule.type != "date") return u + rule.step;
+    const DateParts d = date_parts_from_serial(dates, u);
+    if (!d.valid) return u + rule.step;
+    const std::int64_t t = saturating_i64(rule.step);
+    if (rule.unit == "year" || rule.unit == "month") {
+        std::int64_t months = 0;
+        if (__builtin_mul_overflow(i, t, &months)) return u;
+        if (rule.unit == "year" && __builtin_mul_overflow(months, std::int64_t{12}, &months)) return u;
+        return add_months_to_serial(dates, o, months).value_or(u);
+    }
+    if (rule.unit == "weekday") {
+        std::int64_t w = saturating_i64(std::fabs(rule.step));
+        const double dir = rule.step < 0 ? -1.0 : 1.0;
+        double v = u;
+        while (w > 0) {
+            v += dir;
+            const DateParts p = date_parts_from_serial(dates, v);
+            if (!p.valid) return CmdError::msg("The weekday series runs past the supported date range.");
+            if (p.weekday >= 1 && p.weekday <= 5) --w;
+        }
+        return v;
+    }
+    return u + rule.step;
+}
+
+CmdResult fill_series_range(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& range, bool by_rows,
+                            const SeriesRule& rule) {
+    if (sheet_index >= ctx.workbook.sheet_count()) return kg::Json(nullptr);
+    const DateSystem dates = ctx.workbook.date_system;
+    const Sheet& sheet = ctx.workbook.sheet(sheet_index);
+    std::vector<std::pair<CellRef, Cell>> writes;
+    const std::uint32_t lines = by_rows ? range.row_count() : range.col_count();
+    const std::uint32_t length = by_rows ? range.col_count() : range.row_count();
+    for (std::uint32_t line = 0; line < lines; ++line) {
+        const CellRef start = by_rows ? CellRef{range.start.row + line, range.start.col}
+                                      : CellRef{range.start.row, range.start.col + line};
+        const Value first = cell_value_at(sheet, start.row, start.col);
+        if (!first.is_number() || length < 2) continue;
+        const std::uint32_t style = effective_style_id(sheet, start.row, start.col);
+        const double o = first.as_number();
+        double u = o;
+        for (std::uint32_t i = 1; i < length; ++i) {
+            auto v = next_series_member(rule, dates, o, u, i);
+            if (!v.ok()) return std::move(v).error();
+            if (rule.stop && ((*v >= u && *v > *rule.stop) || (*v < u && *v < *rule.stop))) break;
+            const CellRef to = by_rows ? CellRef{start.row, start.col + i} : CellRef{start.row + i, start.col};
+            writes.emplace_back(to, Cell{fill_number_value(*v), nullptr, style});
+            u = *v;
+        }
+    }
+    if (writes.empty()) return kg::Json(nullptr);
+    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+    if (!writable.ok()) return std::move(writable).error();
+    for (auto& [to, cell] : writes) {
+        set_cell_at(**writable, to.row, to.col, std::move(cell));
+        ctx.changed_cells.push_back(ChangedCell{sheet_index, to.row, to.col});
+    }
+    return kg::Json(nullptr);
+}
+
+}  // namespace
+
+CmdResult cmd_edit_fill_down(Engine& engine, kg::Json args) { return run_directional_fill(engine, args, 1, 0); }
+CmdResult cmd_edit_fill_right(Engine& engine, kg::Json args) { return run_directional_fill(engine, args, 0, 1); }
+CmdResult cmd_edit_fill_up(Engine& engine, kg::Json args) { return run_directional_fill(engine, args, -1, 0); }
+CmdResult cmd_edit_fill_left(Engine& engine, kg::Json args) { return run_directional_fill(engine, args, 0, -1); }
+
+CmdResult cmd_edit_auto_fill(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    std::optional<RangeRef> source = parsed_range_arg(args, "source");
+    if (!source) {
+        auto range = arg_single_range(engine, args);
+        if (!range.ok()) return std::move(range).error();
+        source = *range;
+    }
+    const std::optional<RangeRef> target = parsed_range_arg(args, "target");
+    if (!target) return CmdError::invalid_params("edit.autoFill", "missing `target`");
+    const std::string_view mode_text = arg_str(args, "mode").value_or("series");
+    FillMode mode = FillMode::Series;
+    if (mode_text == "copy") mode = FillMode::Copy;
+    else if (mode_text == "values") mode = FillMode::Values;
+    else if (mode_text == "formats") mode = FillMode::Formats;
+    else if (mode_text == "alternate") mode = FillMode::Alternate;
+    if (cell_count(*target) > kMaxFillRangeCells || cell_count(*source) > kMaxFillRangeCells)
+        return CmdError::invalid_params("edit.autoFill", "range too large");
+    const std::uint32_t s = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return auto_fill_range(ctx, s, *source, *target, mode); });
+}
+
+CmdResult cmd_edit_fill_series(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto range = arg_single_range(engine, args);
+    if (!range.ok()) return std::move(range).error();
+    const RangeRef r = *range;
+    const std::optional<std::string_view> direction = arg_str(args, "direction");
+    const bool by_rows = direction ? *direction == "rows" : r.col_count() > r.row_count();
+    SeriesRule rule;
+    rule.type = std::string(arg_str(args, "type").value_or("linear"));
+    rule.unit = std::string(arg_str(args, "dateUnit").value_or("day"));
+    rule.step = arg_f64(args, "step").value_or(1.0);
+    rule.stop = arg_f64(args, "stop");
+    if (cell_count(r) > kMaxFillRangeCells) return CmdError::invalid_params("edit.fillSeries", "range too large");
+    const std::uint32_t s = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) { return fill_series_range(ctx, s, r, by_rows, rule); });
+}
+
+}  // namespace kg::sheet

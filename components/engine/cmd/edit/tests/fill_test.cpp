@@ -1,0 +1,259 @@
+// Fill down, right, up and left, autofill with its series, and the Series
+// dialog's fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "components/engine/cmd/edit/fill_series.h"
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet::fill_test {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::value_at;
+
+Cell formula_cell(const char* text) { return cell_from_formula(parse_formula_input(text)); }
+
+// Column A from row 1 holds the values (a number, or a text in quotes).
+Workbook column_book(const std::vector<std::string>& values, std::string_view format = "General") {
+    Workbook wb = new_workbook();
+    Style style = wb.styles.get(0);
+    style.num_fmt = std::make_shared<const std::string>(format);
+    const std::uint32_t id = format == "General" ? 0 : wb.styles.intern(style);
+    std::uint32_t row = 0;
+    for (const std::string& text : values) {
+        Value value = text.front() == '"' ? Value::text(text.substr(1, text.size() - 2)) : Value::number(std::stod(text));
+        wb.sheet_mut(0)->cells.set(row++, 0, Cell{value, nullptr, id});
+    }
+    return wb;
+}
+
+std::string shown(const Value& v) {
+    if (v.is_number()) {
+        std::string t = std::to_string(v.as_number());
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.') t.pop_back();
+        return t;
+    }
+    if (v.is_text()) return v.as_text();
+    if (v.is_error()) return "#err";
+    return "(empty)";
+}
+
+std::string column_after(const Engine& engine, std::uint32_t from, std::uint32_t to, std::uint32_t col = 0) {
+    std::string out;
+    for (std::uint32_t r = from; r <= to; ++r) out += (out.empty() ? "" : ", ") + shown(value_at(engine, 0, r, col));
+    return out;
+}
+
+// Serial of a date in the 1900 system.
+double serial(int y, int m, int d) { return *date_serial_from_ymd(DateSystem::D1900, y, m, d); }
+std::string num(double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", x);
+    return buf;
+}
+std::string book_formula(const Engine& engine, std::uint32_t row, std::uint32_t col) {
+    const Cell* cell = engine.active_document()->workbook->sheet(0).cells.get(row, col);
+    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text;
+}
+
+TEST(AutoFill, SeriesOfNumbersTextsAndLists) {
+    struct Case {
+        std::vector<const char*> source;
+        const char* mode;
+        const char* expected;  // A(n+1).. for 6 target positions
+        const char* format = "General";
+    };
+    const Case cases[] = {
+        {{"1", "3"}, "series", "5, 7, 9, 11, 13, 15"},
+        {{"1", "2", "4"}, "series", "5.333333, 6.833333, 8.333333, 9.833333, 11.333333, 12.833333"},
+        {{"10"}, "series", "10, 10, 10, 10, 10, 10"},
+        {{"10"}, "alternate", "11, 12, 13, 14, 15, 16"},
+        {{"0.1", "0.2"}, "series", "0.3, 0.4, 0.5, 0.6, 0.7, 0.8"},
+        {{"\"Mon\"", "\"Wed\""}, "series", "Fri, Sun, Tue, Thu, Sat, Mon"},
+        {{"\"JAN\""}, "series", "FEB, MAR, APR, MAY, JUN, JUL"},
+        {{"\"jan\""}, "series", "Feb, Mar, Apr, May, Jun, Jul"},
+        {{"\"May\""}, "series", "Jun, Jul, Aug, Sep, Oct, Nov"},
+        {{"\"Q3\""}, "series", "Q4, Q1, Q2, Q3, Q4, Q1"},
+        {{"\"Item 9\"", "\"Item 10\""}, "series", "Item 11, Item 12, Item 13, Item 14, Item 15, Item 16"},
+        {{"\"File 007\""}, "series", "File 008, File 009, File 010, File 011, File 012, File 013"},
+        {{"\"1st\""}, "series", "2nd, 3rd, 4th, 5th, 6th, 7th"},
+        {{"\"3RD\""}, "series", "4TH, 5TH, 6TH, 7TH, 8TH, 9TH"},
+        {{"\"Qtr 3\""}, "series", "Qtr 4, Qtr 1, Qtr 2, Qtr 3, Qtr 4, Qtr 1"},
+        {{"\"1st\"", "\"2nd\""}, "series", "2nd, 3rd, 3rd, 4th, 4th, 5th"},
+        {{"\"Mon\"", "\"Item 1\""}, "series", "Tue, Item 2, Wed, Item 3, Thu, Item 4"},
+        {{"\"Mon\""}, "alternate", "Mon, Mon, Mon, Mon, Mon, Mon"},
+        {{"1", "3"}, "copy", "1, 3, 1, 3, 1, 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source[0]);
+        Engine engine = engine_with(column_book(std::vector<std::string>(c.source.begin(), c.source.end())));
+        const std::uint32_t m = static_cast<std::uint32_t>(c.source.size());
+        const std::string args = R"({"source":"A1:A)" + std::to_string(m) + R"(","target":"A1:A)" + std::to_string(m + 6) +
+                                 R"(","mode":")" + c.mode + "\"}";
+        const CmdResult r = run(engine, "edit.autoFill", args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(column_after(engine, m, m + 5), c.expected);
+    }
+}
+
+TEST(AutoFill, DatesTimesAndMonths) {
+    struct Case {
+        std::vector<double> source;
+        const char* format;
+        const char* mode;
+        std::vector<double> expected;  // the next three
+    };
+    const Case cases[] = {
+        {{serial(2024, 1, 15), serial(2024, 3, 15)}, "yyyy-mm-dd", "series",
+         {serial(2024, 5, 15), serial(2024, 7, 15), serial(2024, 9, 15)}},
+        {{serial(2023, 12, 31), serial(2024, 1, 31)}, "yyyy-mm-dd", "series",
+         {serial(2024, 2, 29), serial(2024, 3, 31), serial(2024, 4, 30)}},
+        // Different days: a trend of days.
+        {{serial(2024, 1, 31), serial(2024, 2, 29)}, "yyyy-mm-dd", "series",
+         {serial(2024, 2, 29) + 29, serial(2024, 2, 29) + 58, serial(2024, 2, 29) + 87}},
+        {{serial(2024, 1, 1)}, "yyyy-mm-dd", "series", {serial(2024, 1, 2), serial(2024, 1, 3), serial(2024, 1, 4)}},
+        {{serial(2024, 1, 1)}, "yyyy-mm-dd", "alternate", {serial(2024, 1, 1), serial(2024, 1, 1), serial(2024, 1, 1)}},
+        {{0.25}, "h:mm", "series", {0.25 + 1.0 / 24, 0.25 + 2.0 / 24, 0.25 + 3.0 / 24}},
+        {{0.25}, "mm:ss", "series", {1.25, 2.25, 3.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::vector<std::string> texts;
+        for (double v : c.source) texts.push_back(num(v));
+        Engine engine = engine_with(column_book(texts, c.format));
+        const std::uint32_t m = static_cast<std::uint32_t>(c.source.size());
+        ASSERT_TRUE(run(engine, "edit.autoFill", R"({"source":"A1:A)" + std::to_string(m) + R"(","target":"A1:A)" +
+                                                     std::to_string(m + 3) + R"(","mode":")" + c.mode + "\"}").ok());
+        for (std::uint32_t k = 0; k < 3; ++k) EXPECT_NEAR(value_at(engine, 0, m + k, 0).as_number(), c.expected[k], 1e-9);
+    }
+}
+
+TEST(AutoFill, BackwardFormatsValuesAndFormulas) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(4, 0, Cell{Value::number(5), nullptr, 0});
+    s.cells.set(5, 0, Cell{Value::number(6), nullptr, 0});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.autoFill", R"({"source":"A5:A6","target":"A1:A6"})").ok());
+    EXPECT_EQ(column_after(engine, 0, 3), "1, 2, 3, 4");
+
+    Workbook f = new_workbook();
+    f.sheet_mut(0)->cells.set(0, 0, formula_cell("=B1+$C$1"));
+    f.sheet_mut(0)->cells.set(2, 2, formula_cell("=A1"));
+    Engine formulas = engine_with(f);
+    ASSERT_TRUE(run(formulas, "edit.fillDown", R"({"range":"A1:A3"})").ok());
+    EXPECT_EQ(book_formula(formulas, 2, 0), "B3+$C$1");
+    ASSERT_TRUE(run(formulas, "edit.fillUp", R"({"range":"C1:C3"})").ok());
+    EXPECT_EQ(book_formula(formulas, 0, 2), "#REF!");
+
+    Workbook styled = column_book({"1", "2"});
+    Style bold = styled.styles.get(0);
+    bold.font.bold = true;
+    const std::uint32_t b = styled.styles.intern(bold);
+    styled.sheet_mut(0)->cells.set(0, 1, Cell{Value::number(7), nullptr, b});
+    styled.sheet_mut(0)->cells.set(1, 1, Cell{Value::text("keep"), nullptr, 0});
+    Engine formats = engine_with(styled);
+    ASSERT_TRUE(run(formats, "edit.autoFill", R"({"source":"B1","target":"B1:B2","mode":"formats"})").ok());
+    const Cell* kept = formats.active_document()->workbook->sheet(0).cells.get(1, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->value.as_text(), "keep");
+    EXPECT_EQ(kept->style, b);
+    Engine values = engine_with(styled);
+    ASSERT_TRUE(run(values, "edit.autoFill", R"({"source":"B1","target":"B1:B2","mode":"values"})").ok());
+    EXPECT_EQ(values.active_document()->workbook->sheet(0).cells.get(1, 1)->style, 0u);
+    EXPECT_EQ(value_at(values, 0, 1, 1).as_number(), 7.0);
+}
+
+TEST(DirectionalFill, SourcesTargetsAndLimits) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t c = 0; c < 3; ++c) wb.sheet_mut(0)->cells.set(3, c, Cell{Value::number(c + 1.0), nullptr, 0});
+    for (std::uint32_t r = 0; r < 10; ++r) wb.sheet_mut(0)->cells.set(r, 5, Cell{Value::number(r == 0 ? 42 : 0), nullptr, 0});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"A5:C5"})").ok());
+    EXPECT_EQ(column_after(engine, 4, 4, 2), "3");
+    ASSERT_TRUE(run(engine, "edit.fillDown", R"({"range":"F:F"})").ok());
+    EXPECT_EQ(column_after(engine, 0, 10, 5), "42, 42, 42, 42, 42, 42, 42, 42, 42, 42, (empty)");
+    // A one-column range takes the column to its left as the source.
+    ASSERT_TRUE(run(engine, "edit.fillRight", R"({"range":"D4"})").ok());
+    EXPECT_EQ(column_after(engine, 3, 3, 3), "3");
+    EXPECT_EQ(error_text(run(engine, "edit.fillDown", R"({"range":"A1:Z200000"})")),
+              "invalid parameters for `edit.fill`: range too large");
+    EXPECT_EQ(error_text(run(engine, "edit.autoFill", R"({"source":"A1"})")),
+              "invalid parameters for `edit.autoFill`: missing `target`");
+    // An empty sheet: whole columns are cut to nothing and nothing changes.
+    Engine empty = engine_with(new_workbook());
+    EXPECT_TRUE(run(empty, "edit.fillDown", R"({"range":"A:B"})").ok());
+    EXPECT_TRUE(empty.active_document()->undo.empty());
+}
+
+TEST(FillSeries, LinearGrowthAndDates) {
+    struct Case {
+        double start;
+        const char* args;  // besides the range A1:A6
+        std::vector<double> expected;  // A2:A6; NaN: unchanged (empty)
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        {1, "", {2, 3, 4, 5, 6}},
+        {3, R"(,"type":"growth","step":2)", {6, 12, 24, 48, 96}},
+        {3, R"(,"type":"growth","step":2,"stop":20)", {6, 12, none, none, none}},
+        {10, R"(,"step":-1,"stop":7)", {9, 8, 7, none, none}},
+        {0.1, R"(,"step":0.1)", {0.2, 0.3, 0.4, 0.5, 0.6}},
+        {1, R"(,"type":"autofill")", {2, 3, 4, 5, 6}},
+        {serial(2024, 5, 3), R"(,"type":"date","dateUnit":"weekday")",  // a Friday
+         {serial(2024, 5, 6), serial(2024, 5, 7), serial(2024, 5, 8), serial(2024, 5, 9), serial(2024, 5, 10)}},
+        {serial(2024, 5, 4), R"(,"type":"date","dateUnit":"weekday","step":2)",  // a Saturday
+         {serial(2024, 5, 7), serial(2024, 5, 9), serial(2024, 5, 13), serial(2024, 5, 15), serial(2024, 5, 17)}},
+        {serial(2024, 1, 31), R"(,"type":"date","dateUnit":"month")",
+         {serial(2024, 2, 29), serial(2024, 3, 31), serial(2024, 4, 30), serial(2024, 5, 31), serial(2024, 6, 30)}},
+        {serial(2024, 2, 29), R"(,"type":"date","dateUnit":"year")",
+         {serial(2025, 2, 28), serial(2026, 2, 28), serial(2027, 2, 28), serial(2028, 2, 29), serial(2029, 2, 28)}},
+        {serial(2024, 1, 1), R"(,"type":"date","step":0.5)",
+         {serial(2024, 1, 1) + 0.5, serial(2024, 1, 2), serial(2024, 1, 2) + 0.5, serial(2024, 1, 3), serial(2024, 1, 3) + 0.5}},
+        {1, R"(,"type":"Date","dateUnit":"month")", {2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string start = num(c.start);
+        Engine engine = engine_with(column_book({start}));
+        const CmdResult r = run(engine, "edit.fillSeries", std::string(R"({"range":"A1:A6")") + c.args + "}");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        for (std::uint32_t k = 0; k < 5; ++k) {
+            const Value v = value_at(engine, 0, k + 1, 0);
+            if (std::isnan(c.expected[k])) EXPECT_TRUE(v.is_empty()) << k;
+            else EXPECT_NEAR(v.as_number(), c.expected[k], 1e-9) << k;
+        }
+    }
+    // Wider than tall: rows; a text start leaves its line alone.
+    Workbook wb = column_book({"1", "\"x\""});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "edit.fillSeries", R"({"range":"A1:E2"})").ok());
+    EXPECT_EQ(value_at(engine, 0, 0, 4).as_number(), 5.0);
+    EXPECT_TRUE(value_at(engine, 0, 1, 1).is_empty());
+}
+
+TEST(FillSeriesHelpers, SplitLastNumberAndMonths) {
+    const auto a = split_last_number("Item 007");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->prefix, "Item ");
+    EXPECT_EQ(a->number, 7);
+    EXPECT_EQ(a->width, 3u);
+    const auto b = split_last_number("Q3 2024");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->prefix, "Q3 ");
+    EXPECT_EQ(b->number, 2024);
+    EXPECT_EQ(b->width, 1u);
+    EXPECT_FALSE(split_last_number("none"));
+    EXPECT_FALSE(split_last_number("x99999999999999999999"));
+    EXPECT_EQ(add_months_to_serial(DateSystem::D1900, serial(2024, 1, 31) + 0.5, 1), serial(2024, 2, 29));
+    EXPECT_FALSE(add_months_to_serial(DateSystem::D1900, serial(2024, 1, 31), 12 * 20000));
+}
+
+}  // namespace
+}  // namespace kg::sheet::fill_test

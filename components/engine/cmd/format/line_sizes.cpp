@@ -1,0 +1,216 @@
+// Row heights and column widths in screen points (a new sheet: rows 20,
+// columns 64; rows at most 546, columns at most 1800). A size of 0 hides the
+// line. Column autofit measures each cell's display text with the one text
+// measure of the sheet (estimate_cell_text_width, which the automatic row
+// fit uses too), so the grid, the row fit and autofit agree.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "components/engine/cmd/format/line_size_commands.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/post_edit_checks.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+using LineSpan = std::pair<std::uint32_t, std::uint32_t>;
+
+constexpr double kMaxRowHeight = 546;
+constexpr double kMaxColumnWidth = 1800;
+
+kg::Result<std::vector<LineSpan>, CmdError> read_line_spans(const Engine& engine, const kg::Json& args, bool rows) {
+    const std::string_view key = rows ? "rows" : "cols";
+    std::vector<LineSpan> spans;
+    if (auto text = arg_str(args, key)) {
+        std::string_view rest = *text;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view piece = rest.substr(0, comma);
+            const std::optional<RangeRef> range = parse_range_ref(piece);
+            if (!range) return CmdError::invalid_params_owned(key, "not a range: " + std::string(piece));
+            spans.emplace_back(rows ? range->start.row : range->start.col, rows ? range->end.row : range->end.col);
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+        return spans;
+    }
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    for (const RangeRef& r : doc->selection.ranges) {
+        spans.emplace_back(rows ? r.start.row : r.start.col, rows ? r.end.row : r.end.col);
+    }
+    return spans;
+}
+
+// Every line of the spans, each span cut to `most` lines past its first.
+template <class Fn>
+void for_each_line(const std::vector<LineSpan>& spans, std::uint32_t most, Fn&& fn) {
+    for (const auto& [first, last] : spans) {
+        const std::uint64_t end = std::min<std::uint64_t>(last, std::uint64_t{first} + most);
+        for (std::uint64_t line = first; line <= end; ++line) fn(static_cast<std::uint32_t>(line));
+    }
+}
+
+// A body on the active sheet of the transaction.
+template <class Fn>
+CmdResult on_active_sheet(Engine& engine, bool full_recalc, Fn&& fn) {
+    if (engine.active_document() == nullptr) return CmdError::no_workbook();
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        ctx.full_recalc = full_recalc;
+        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
+        if (!sheet.ok()) return std::move(sheet).error();
+        fn(ctx, **sheet);
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult set_lines_hidden(Engine& engine, const kg::Json& args, bool rows, bool hide) {
+    auto spans = read_line_spans(engine, args, rows);
+    if (!spans.ok()) return std::move(spans).error();
+    const std::uint32_t limit = rows ? kLastRow : kLastCol;
+    for (LineSpan& span : *spans) {
+        if (!hide && span.first == span.second) {
+            const std::uint32_t l = span.first;
+            span = {l == 0 ? 0 : l - 1, std::min(limit, l + 1)};
+        }
+    }
+    return on_active_sheet(engine, true, [&](EditContext&, Sheet& sheet) {
+        LineMap& lines = rows ? sheet.rows : sheet.cols;
+        for_each_line(*spans, kLastRow, [&](std::uint32_t line) {
+            if (hide) {
+                lines[line].hidden = true;
+                return;
+            }
+            auto it = lines.find(line);
+            if (it == lines.end()) return;
+            it->second.hidden = false;
+            if (it->second.size && *it->second.size == 0.0f) it->second.size.reset();
+        });
+    });
+}
+
+// The widest display line of the stored cells of a column within the used
+// rows, in screen points; 0 when nothing counts.
+double widest_cell_text(const Workbook& wb, std::uint32_t sheet_index, const Sheet& sheet, const RangeRef& used,
+                        std::uint32_t col) {
+    const double zoom = std::clamp(sheet.zoom / 100.0, 0.1, 1.0);
+    double widest = 0;
+    sheet.cells.for_each_in_range(RangeRef{{used.start.row, col}, {used.end.row, col}},
+                                  [&](std::uint32_t row, std::uint32_t c, const Cell&) {
+        if (auto merge = find_merge_at(sheet, row, c); merge && merge->start != merge->end) return;
+        const Style& style = wb.styles.get(effective_style_id(sheet, row, c));
+        const double button = has_filter_button(sheet, row, c) ? 16.666666 / zoom : 0.0;
+        const std::string text = cell_display_text(wb, sheet_index, row, c);
+        std::string_view rest = text;
+        while (true) {
+            const std::size_t nl = rest.find('\n');
+            const double width = style.align.indent * 9.0 +
+                                 (estimate_cell_text_width(rest.substr(0, nl), style.font.size, style.font.bold) + 6.0) +
+                                 button;
+            if (!std::isnan(width)) widest = std::max(widest, width);
+            if (nl == std::string_view::npos) break;
+            rest.remove_prefix(nl + 1);
+        }
+    });
+    return widest;
+}
+
+}  // namespace
+
+CmdResult cmd_home_row_height(Engine& engine, kg::Json args) {
+    const std::optional<double> height = arg_f64(args, "height");
+    if (!height) return CmdError::invalid_params("home.rowHeight", "missing `height`");
+    if (!(*height >= 0 && *height <= kMaxRowHeight)) return CmdError::msg("Row height must be between 0 and 409 points.");
+    auto spans = read_line_spans(engine, args, true);
+    if (!spans.ok()) return std::move(spans).error();
+    const auto size = static_cast<float>(*height);
+    return on_active_sheet(engine, true, [&](EditContext&, Sheet& sheet) {
+        for_each_line(*spans, kLastRow, [&](std::uint32_t row) {
+            LineInfo& info = sheet.rows[row];
+            info.size = size;
+            info.hidden = size == 0.0f;
+            info.custom = true;
+        });
+    });
+}
+
+CmdResult cmd_home_column_width(Engine& engine, kg::Json args) {
+    std::optional<double> width = arg_f64(args, "width");
+    if (!width) {
+        const std::optional<double> chars = arg_f64(args, "chars");
+        if (!chars) return CmdError::invalid_params("home.columnWidth", "missing `width`");
+        if (*chars <= 0) width = 0;
+        else if (*chars < 1) width = std::round(*chars * 12);
+        else width = std::round(*chars * 7 + 5);
+    }
+    if (!(*width >= 0 && *width <= kMaxColumnWidth)) return CmdError::msg("Column width must be between 0 and 255 characters.");
+    auto spans = read_line_spans(engine, args, false);
+    if (!spans.ok()) return std::move(spans).error();
+    const auto size = static_cast<float>(*width);
+    return on_active_sheet(engine, false, [&](EditContext&, Sheet& sheet) {
+        for_each_line(*spans, kLastCol, [&](std::uint32_t col) {
+            LineInfo& info = sheet.cols[col];
+            info.size = size;
+            info.hidden = size == 0.0f;
+        });
+    });
+}
+
+CmdResult cmd_home_default_width(Engine& engine, kg::Json args) {
+    const std::optional<double> width = arg_f64(args, "width");
+    if (!width) return CmdError::invalid_params("home.defaultWidth", "missing `width`");
+    const double clamped = std::isnan(*width) ? 0.0 : std::clamp(*width, 0.0, kMaxColumnWidth);
+    return on_active_sheet(engine, false, [&](EditContext&, Sheet& sheet) {
+        sheet.default_col_width = static_cast<float>(clamped);
+    });
+}
+
+CmdResult cmd_home_autofit_row_height(Engine& engine, kg::Json args) {
+    auto spans = read_line_spans(engine, args, true);
+    if (!spans.ok()) return std::move(spans).error();
+    return on_active_sheet(engine, true, [&](EditContext& ctx, Sheet& sheet) {
+        const std::uint32_t sheet_index = ctx.workbook.active_sheet;
+        for_each_line(*spans, 100'000, [&](std::uint32_t row) {
+            if (auto it = sheet.rows.find(row); it != sheet.rows.end()) {
+                it->second.custom = false;
+                it->second.hidden = false;
+            }
+            ctx.rows_to_fit.push_back(RowToFit{sheet_index, row});
+        });
+    });
+}
+
+CmdResult cmd_home_autofit_column_width(Engine& engine, kg::Json args) {
+    auto spans = read_line_spans(engine, args, false);
+    if (!spans.ok()) return std::move(spans).error();
+    return on_active_sheet(engine, false, [&](EditContext& ctx, Sheet& sheet) {
+        const std::optional<RangeRef> used = sheet_used_range(sheet);
+        if (!used) return;
+        const std::uint32_t sheet_index = ctx.workbook.active_sheet;
+        std::vector<std::pair<std::uint32_t, float>> widths;
+        for_each_line(*spans, kLastCol, [&](std::uint32_t col) {
+            const double w = widest_cell_text(ctx.workbook, sheet_index, sheet, *used, col);
+            if (w > 0) widths.emplace_back(col, static_cast<float>(std::ceil(std::clamp(w, 8.0, 1785.0))));
+        });
+        for (const auto& [col, width] : widths) {
+            LineInfo& info = sheet.cols[col];
+            info.size = width;
+            info.hidden = false;
+        }
+    });
+}
+
+CmdResult cmd_home_hide_rows(Engine& engine, kg::Json args) { return set_lines_hidden(engine, args, true, true); }
+CmdResult cmd_home_hide_columns(Engine& engine, kg::Json args) { return set_lines_hidden(engine, args, false, true); }
+CmdResult cmd_home_unhide_rows(Engine& engine, kg::Json args) { return set_lines_hidden(engine, args, true, false); }
+CmdResult cmd_home_unhide_columns(Engine& engine, kg::Json args) { return set_lines_hidden(engine, args, false, false); }
+
+}  // namespace kg::sheet

@@ -1,0 +1,129 @@
+// Row heights, column widths, autofit and hiding of lines.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/workbook/tables_filters.h"
+
+namespace kg::sheet::line_sizes_test {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+const Sheet& first_sheet(const Engine& engine) { return engine.active_document()->workbook->sheet(0); }
+
+TEST(LineSizes, HeightsAndWidthsWithTheirLimits) {
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* error;  // "(ok)" when accepted
+        float size;         // the size stored on row 2 or column B
+    };
+    const Case cases[] = {
+        {"home.rowHeight", R"({"rows":"2:5","height":30})", "(ok)", 30},
+        {"home.rowHeight", R"({"rows":"2:2","height":546})", "(ok)", 546},
+        {"home.rowHeight", R"({"rows":"2:2","height":546.5})", "Row height must be between 0 and 409 points.", 0},
+        {"home.rowHeight", R"({"rows":"2:2","height":-1})", "Row height must be between 0 and 409 points.", 0},
+        {"home.rowHeight", R"({"rows":"2:2"})", "invalid parameters for `home.rowHeight`: missing `height`", 0},
+        {"home.rowHeight", R"({"rows":"3:x","height":20})", "invalid parameters for `rows`: not a range: 3:x", 0},
+        {"home.columnWidth", R"({"cols":"B:B","chars":8.43})", "(ok)", 64},
+        {"home.columnWidth", R"({"cols":"B:B","chars":1})", "(ok)", 12},
+        {"home.columnWidth", R"({"cols":"B:B","chars":0.5})", "(ok)", 6},
+        {"home.columnWidth", R"({"cols":"B:B","chars":255})", "(ok)", 1790},
+        {"home.columnWidth", R"({"cols":"B:B","chars":256})", "(ok)", 1797},
+        {"home.columnWidth", R"({"cols":"B:B","chars":257})", "Column width must be between 0 and 255 characters.", 0},
+        {"home.columnWidth", R"({"cols":"B:B","width":64,"chars":10})", "(ok)", 64},
+        {"home.columnWidth", R"({"cols":"B:B","width":1800})", "(ok)", 1800},
+        {"home.columnWidth", R"({"cols":"B:B","width":1800.5})", "Column width must be between 0 and 255 characters.", 0},
+        {"home.columnWidth", R"({"cols":"B:B"})", "invalid parameters for `home.columnWidth`: missing `width`", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with_new_book();
+        EXPECT_EQ(error_text(run(engine, c.id, c.args)), c.error);
+        if (std::string(c.error) != "(ok)") continue;
+        const bool rows = std::string(c.id) == "home.rowHeight";
+        const LineInfo& info = (rows ? first_sheet(engine).rows : first_sheet(engine).cols).at(1);
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_FALSE(info.hidden);
+        EXPECT_EQ(info.custom, rows);
+    }
+    for (const char* zero : {R"({"cols":"B:B","chars":0})", R"({"cols":"B:B","chars":-3})"}) {
+        Engine engine = engine_with_new_book();
+        ASSERT_TRUE(run(engine, "home.columnWidth", zero).ok());
+        EXPECT_TRUE(first_sheet(engine).cols.at(1).hidden);
+    }
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.defaultWidth", R"({"width":2000})").ok());
+    EXPECT_EQ(first_sheet(engine).default_col_width, 1800.0f);
+    ASSERT_TRUE(run(engine, "home.defaultWidth", R"({"width":-5})").ok());
+    EXPECT_EQ(first_sheet(engine).default_col_width, 0.0f);
+}
+
+TEST(LineSizes, HideAndUnhide) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.hideRows", R"({"rows":"3:5"})").ok());
+    ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"7:7","height":0})").ok());
+    EXPECT_TRUE(first_sheet(engine).rows.at(3).hidden);
+    EXPECT_EQ(first_sheet(engine).rows.count(5), 0u);
+    // One row unhides its neighbours too; a height of 0 returns to the default.
+    ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"4:4"})").ok());
+    for (std::uint32_t r : {2u, 3u, 4u}) EXPECT_FALSE(first_sheet(engine).rows.at(r).hidden) << r;
+    ASSERT_TRUE(run(engine, "home.unhideRows", R"({"rows":"7:7"})").ok());
+    EXPECT_FALSE(first_sheet(engine).rows.at(6).size.has_value());
+    EXPECT_EQ(first_sheet(engine).rows.count(7), 0u);  // no record is made by unhiding
+
+    ASSERT_TRUE(run(engine, "home.hideColumns", R"({"cols":"A:B"})").ok());
+    ASSERT_TRUE(run(engine, "home.unhideColumns", R"({"cols":"A:A"})").ok());
+    EXPECT_FALSE(first_sheet(engine).cols.at(0).hidden);
+    EXPECT_FALSE(first_sheet(engine).cols.at(1).hidden);
+    EXPECT_EQ(error_text(run(engine, "home.hideRows", R"({"rows":"3:5,x"})")),
+              "invalid parameters for `rows`: not a range: x");
+}
+
+TEST(LineSizes, AutofitMeasuresTheDisplayText) {
+    Workbook wb = new_workbook();
+    Style bold = wb.styles.get(0);
+    bold.font.bold = true;
+    const std::uint32_t b = wb.styles.intern(bold);
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("Hello"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::text("Hello"), nullptr, b});
+    s.cells.set(0, 2, Cell{Value(), nullptr, b});                  // a formatted blank
+    s.cells.set(0, 3, Cell{Value::text("Hello\nHello world"), nullptr, 0});
+    s.cells.set(0, 4, Cell{Value::text(std::string(2000, 'x')), nullptr, 0});
+    s.cells.set(0, 5, Cell{Value::text("Hello"), nullptr, 0});
+    s.merges.push_back(*parse_range_ref("F1:G1"));
+    s.cols[6].hidden = true;
+    s.cells.set(3, 6, Cell{Value::text("Hello"), nullptr, 0});
+    Table t;
+    t.id = 1;
+    t.name = "T";
+    t.range = *parse_range_ref("I1:I3");
+    TableColumn col;
+    col.name = "Hello";
+    t.columns.push_back(col);
+    s.tables.push_back(t);
+    s.cells.set(0, 8, Cell{Value::text("Hello"), nullptr, 0});
+    Engine engine = engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "home.autofitColumnWidth", R"({"cols":"A:I"})").ok());
+    const LineMap& cols = first_sheet(engine).cols;
+    EXPECT_EQ(cols.at(0).size, 39.0f);  // ceil(2.25 x 11 x 96/72 + 6)
+    EXPECT_EQ(cols.at(1).size, 42.0f);  // bold
+    EXPECT_EQ(cols.at(2).size, 8.0f);   // a formatted blank
+    EXPECT_GT(*cols.at(3).size, 39.0f); // the wider line counts
+    EXPECT_EQ(cols.at(4).size, 1785.0f);
+    EXPECT_EQ(cols.count(5), 0u);       // only in a merge: unchanged
+    EXPECT_FALSE(cols.at(6).hidden);    // measured, so shown again
+    EXPECT_EQ(cols.at(8).size, 56.0f);  // a filter header: its button
+    EXPECT_EQ(cols.count(7), 0u);       // nothing stored
+
+    ASSERT_TRUE(run(engine, "home.rowHeight", R"({"rows":"1:1","height":90})").ok());
+    ASSERT_TRUE(run(engine, "home.autofitRowHeight", R"({"rows":"1:1"})").ok());
+    EXPECT_FALSE(first_sheet(engine).rows.count(0) && first_sheet(engine).rows.at(0).custom);
+}
+
+}  // namespace
+}  // namespace kg::sheet::line_sizes_test

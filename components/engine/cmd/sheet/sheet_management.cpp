@@ -1,0 +1,324 @@
+// The commands on whole sheets: hide, unhide, move or copy, rename, tab
+// colour, activate, insert and delete. Names compare ASCII case-insensitively.
+// A workbook keeps at least one visible sheet; a protected structure refuses
+// insertion and deletion.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/core/value.h"
+#include "components/engine/cmd/sheet/sheet_commands.h"
+#include "components/engine/cmd/support/edits/sheet_references.h"
+#include "components/engine/cmd/support/styles/style_args.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/rewrite/map_expr_refs.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/style.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::string_view kLastVisibleText = "A workbook must contain at least one visible worksheet.";
+constexpr std::string_view kProtectedStructureText = "The workbook is protected and cannot be changed.";
+constexpr std::size_t kMaxSheetNameChars = 31;
+
+std::size_t visible_sheet_count(const Workbook& wb) {
+    return static_cast<std::size_t>(std::count_if(wb.sheets.begin(), wb.sheets.end(), [](const SharedSheet& s) {
+        return s->visibility == SheetVisibility::Visible;
+    }));
+}
+
+std::uint32_t first_visible_sheet(const Workbook& wb) {
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        if (wb.sheet(i).visibility == SheetVisibility::Visible) return static_cast<std::uint32_t>(i);
+    return 0;
+}
+
+// A JSON non-negative integer (no fraction), else none.
+std::optional<std::uint64_t> arg_index(const kg::Json& args, std::string_view key) {
+    if (!args.is_object()) return std::nullopt;
+    auto it = args.find(std::string(key));
+    if (it == args.end()) return std::nullopt;
+    if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 0) return static_cast<std::uint64_t>(it->get<std::int64_t>());
+    return std::nullopt;
+}
+
+kg::Result<const OpenWorkbook*, CmdError> open_document(const Engine& engine) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return doc;
+}
+
+CmdResult set_visibility(Engine& engine, std::uint32_t index, SheetVisibility visibility, bool activate) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, index);
+        if (!sheet.ok()) return std::move(sheet).error();
+        (*sheet)->visibility = visibility;
+        if (activate) ctx.workbook.active_sheet = index;
+        else if (ctx.workbook.active_sheet == index) ctx.workbook.active_sheet = first_visible_sheet(ctx.workbook);
+        return kg::Json(nullptr);
+    });
+}
+
+// Character count of UTF-8 text (code points).
+std::size_t utf8_chars(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The first `chars` code points of a UTF-8 text.
+std::string utf8_prefix(std::string_view text, std::size_t chars) {
+    std::size_t seen = 0, i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == chars) break;
+            ++seen;
+        }
+    }
+    return std::string(text.substr(0, i));
+}
+
+// "Data" -> "Data (2)", "Data (3)", ...: the base cut so the whole stays
+// within 31 characters, trailing blanks removed.
+std::string copy_sheet_name(const Workbook& wb, std::string_view source) {
+    for (std::uint64_t k = 2;; ++k) {
+        const std::string suffix = " (" + std::to_string(k) + ")";
+        std::string base = utf8_prefix(source, kMaxSheetNameChars - std::min(kMaxSheetNameChars, utf8_chars(suffix)));
+        while (!base.empty() && (base.back() == ' ' || base.back() == '\t')) base.pop_back();
+        std::string name = base + suffix;
+        if (!sheet_index_by_name(wb, name)) return name;
+    }
+}
+
+CmdResult move_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
+    Workbook& wb = ctx.workbook;
+    const std::size_t n = wb.sheet_count();
+    const auto d = static_cast<std::uint32_t>(std::min<std::uint64_t>(n - 1, to));
+    SharedSheet moving = wb.sheets[s];
+    wb.sheets.erase(wb.sheets.begin() + s);
+    wb.sheets.insert(wb.sheets.begin() + d, std::move(moving));
+    for (DefinedName& name : wb.names) {
+        if (!name.scope) continue;
+        std::uint32_t& k = *name.scope;
+        if (k == s) k = d;
+        else if (s < k && k <= d) k -= 1;
+        else if (d <= k && k < s) k += 1;
+    }
+    wb.active_sheet = d;
+    return kg::Json(nullptr);
+}
+
+CmdResult copy_sheet(EditContext& ctx, std::uint32_t s, std::uint64_t to) {
+    Workbook& wb = ctx.workbook;
+    const std::size_t n = wb.sheet_count();
+    const Sheet& source = wb.sheet(s);
+    std::shared_ptr<Sheet> copy = clone_sheet(source);
+    copy->tables.clear();
+    copy->package_parts = nullptr;
+    copy->name = copy_sheet_name(wb, source.name);
+    const std::string old_name = source.name;
+    const auto p = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, to));
+    std::vector<DefinedName> twins;
+    for (const DefinedName& name : wb.names) {
+        if (name.scope != s) continue;
+        DefinedName twin = name;
+        twin.scope = p;
+        twin.formula = rewrite_formula_text(name.formula, [&](Expr tree) {
+            return rename_sheet_refs(std::move(tree), old_name, copy->name);
+        });
+        twins.push_back(std::move(twin));
+    }
+    for (DefinedName& name : wb.names)
+        if (name.scope && *name.scope >= p) *name.scope += 1;
+    for (DefinedName& twin : twins) wb.names.push_back(std::move(twin));
+    wb.sheets.insert(wb.sheets.begin() + p, std::move(copy));
+    wb.active_sheet = p;
+    return kg::Json(nullptr);
+}
+
+// The sheet part of a "Sheet!PivotTable1" text takes the new name.
+std::string renamed_pivot_text(const std::string& text, std::string_view old_name, std::string_view new_name) {
+    const auto [sheet, rest] = split_sheet_qualified_ref(text);
+    if (!sheet || !ascii_iequals(*sheet, old_name)) return text;
+    return quote_sheet_name(new_name) + "!" + std::string(rest);
+}
+
+}  // namespace
+
+CmdResult cmd_sheet_hide(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto doc = open_document(engine);
+    if (!doc.ok()) return std::move(doc).error();
+    if (visible_sheet_count(*(*doc)->workbook) < 2) return CmdError::msg(std::string(kLastVisibleText));
+    return set_visibility(engine, *sheet, SheetVisibility::Hidden, false);
+}
+
+CmdResult cmd_sheet_unhide(Engine& engine, kg::Json args) {
+    if (args.is_object() && args.contains("sheet")) {
+        auto sheet = arg_sheet_index(engine, args);
+        if (!sheet.ok()) return std::move(sheet).error();
+        return set_visibility(engine, *sheet, SheetVisibility::Visible, true);
+    }
+    auto doc = open_document(engine);
+    if (!doc.ok()) return std::move(doc).error();
+    kg::Json names = kg::Json::array();
+    for (const SharedSheet& s : (*doc)->workbook->sheets)
+        if (s->visibility != SheetVisibility::Visible) names.push_back(s->name);
+    if (names.empty()) return CmdError::msg("No sheets are hidden.");
+    UiRequest request;
+    request.kind = UiRequest::Kind::Dialog;
+    request.text = "unhideSheet";
+    request.payload = kg::Json::object();
+    request.payload["sheets"] = std::move(names);
+    engine.ui_requests.push_back(std::move(request));
+    return kg::Json(nullptr);
+}
+
+CmdResult cmd_sheet_move(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    const bool copy = arg_bool(args, "copy").value_or(false);
+    const std::optional<std::uint64_t> to = arg_index(args, "to");
+    if (!to) return CmdError::invalid_params("sheet.move", "missing `to`");
+    const std::uint32_t s = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        if (s >= ctx.workbook.sheet_count()) return CmdError::invalid_params("sheet.move", "no such sheet");
+        ctx.full_recalc = true;
+        return copy ? copy_sheet(ctx, s, *to) : move_sheet(ctx, s, *to);
+    });
+}
+
+CmdResult cmd_sheet_rename(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    const std::optional<std::string_view> given = arg_str(args, "name");
+    if (!given) return CmdError::invalid_params("sheet.rename", "missing `name`");
+    const std::string name = std::string(trim_unicode_space(*given));
+    auto doc = open_document(engine);
+    if (!doc.ok()) return std::move(doc).error();
+    if (auto valid = validate_sheet_name(*(*doc)->workbook, name, *sheet); !valid.ok()) {
+        return CmdError::msg(valid.error().message);
+    }
+    const std::uint32_t index = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto writable = sheet_by_index_or_err(ctx.workbook, index);
+        if (!writable.ok()) return std::move(writable).error();
+        const std::string old_name = (*writable)->name;
+        (*writable)->name = name;
+        rewrite_all_formula_texts(ctx.workbook, [&](std::string_view, Expr tree) {
+            return rename_sheet_refs(std::move(tree), old_name, name);
+        });
+        for (std::size_t s = 0; s < ctx.workbook.sheet_count(); ++s) {
+            if (ctx.workbook.sheet(s).charts.empty()) continue;
+            for (Chart& chart : ctx.workbook.sheet_mut(s)->charts)
+                if (chart.pivot) chart.pivot = renamed_pivot_text(*chart.pivot, old_name, name);
+        }
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_sheet_tab_color(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    std::optional<Color> color =
+        arg_color_value(args.is_object() && args.contains("color") ? &args["color"] : nullptr);
+    if (color && color->kind == Color::Kind::Auto) color.reset();
+    const std::uint32_t index = *sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto writable = sheet_by_index_or_err(ctx.workbook, index);
+        if (!writable.ok()) return std::move(writable).error();
+        (*writable)->tab_color = color;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_sheet_activate(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    doc->set_active_sheet(*sheet);
+    kg::Json result = kg::Json::object();
+    result["sheet"] = *sheet;
+    result["name"] = doc->workbook->sheet(doc->workbook->active_sheet).name;
+    return result;
+}
+
+CmdResult cmd_home_insert_sheet(Engine& engine, kg::Json args) {
+    auto doc = open_document(engine);
+    if (!doc.ok()) return std::move(doc).error();
+    const Workbook& wb = *(*doc)->workbook;
+    if (wb.protected_structure) return CmdError::msg(std::string(kProtectedStructureText));
+    const std::optional<std::string_view> given = arg_str(args, "name");
+    const std::string name = given ? std::string(*given) : unused_sheet_name(wb);
+    if (auto valid = validate_sheet_name(wb, name); !valid.ok()) return CmdError::msg(valid.error().message);
+    const std::optional<std::uint64_t> before = arg_index(args, "before");
+    const auto p = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(wb.sheet_count(), before.value_or(std::uint64_t{wb.active_sheet} + 1)));
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Workbook& w = ctx.workbook;
+        w.sheets.insert(w.sheets.begin() + p, std::make_shared<const Sheet>(new_sheet(name)));
+        for (DefinedName& n : w.names)
+            if (n.scope && *n.scope >= p) *n.scope += 1;
+        w.active_sheet = p;
+        ctx.selection = Selection::one_cell({0, 0});
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    OpenWorkbook* open = engine.active_document();
+    std::vector<Selection>& saved = open->sheet_selections;
+    saved.insert(saved.begin() + std::min<std::size_t>(p, saved.size()), Selection::one_cell({0, 0}));
+    kg::Json result = kg::Json::object();
+    result["index"] = p;
+    result["name"] = name;
+    return result;
+}
+
+CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto doc = open_document(engine);
+    if (!doc.ok()) return std::move(doc).error();
+    const Workbook& wb = *(*doc)->workbook;
+    if (wb.protected_structure) return CmdError::msg(std::string(kProtectedStructureText));
+    if (visible_sheet_count(wb) < 2) return CmdError::msg(std::string(kLastVisibleText));
+    std::vector<std::string> order;
+    for (const SharedSheet& s : wb.sheets) order.push_back(s->name);
+    const std::uint32_t i = *sheet;
+    const std::string deleted = order[i];
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Workbook& w = ctx.workbook;
+        w.sheets.erase(w.sheets.begin() + i);
+        std::erase_if(w.names, [&](const DefinedName& n) { return n.scope == i; });
+        for (DefinedName& n : w.names)
+            if (n.scope && *n.scope > i) *n.scope -= 1;
+        rewrite_all_formula_texts(w, [&](std::string_view, Expr tree) {
+            return retarget_deleted_sheet_refs(std::move(tree), deleted, order);
+        });
+        const std::int64_t count = static_cast<std::int64_t>(w.sheet_count());
+        std::int64_t a = w.active_sheet;
+        if (a >= count || i < a) a = std::max<std::int64_t>(0, std::min(count - 1, a - 1));
+        w.active_sheet = static_cast<std::uint32_t>(a);
+        ctx.selection = Selection::one_cell({0, 0});
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    std::vector<Selection>& saved = engine.active_document()->sheet_selections;
+    if (i < saved.size()) saved.erase(saved.begin() + i);
+    return done;
+}
+
+}  // namespace kg::sheet

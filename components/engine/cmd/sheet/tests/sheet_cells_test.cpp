@@ -1,0 +1,252 @@
+// Inserting and deleting cells, and one workbook with every kind of
+// reference (formulas, names, tables, rules, validations, charts, pivots)
+// edited by each structural command and checked.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/pivots.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+
+namespace kg::sheet::cells_test {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::saved_text;
+using cmdtest::value_at;
+
+Cell number_cell(double x) { return Cell{Value::number(x), nullptr, 0}; }
+Cell formula_cell(const char* text) { return cell_from_formula(parse_formula_input(text)); }
+
+std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    const Cell* cell = engine.active_document()->workbook->sheet(sheet).cells.get(row, col);
+    if (cell == nullptr || !cell->formula) return "(none)";
+    return cell->formula->text;
+}
+TableColumn column_named(const char* name) {
+    TableColumn c;
+    c.name = name;
+    return c;
+}
+const Workbook& book(const Engine& engine) { return *engine.active_document()->workbook; }
+
+// Data: B2:B9 hold 1..8. Report reads it through a formula, a chart, a
+// pivot, and Data carries a name, a rule, a validation and a table.
+Workbook every_kind_book() {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "Data";
+    wb.push_sheet(new_sheet("Report"));
+    Sheet& d = *wb.sheet_mut(0);
+    for (std::uint32_t r = 1; r <= 8; ++r) d.cells.set(r, 1, number_cell(r));
+    d.cells.set(0, 3, formula_cell("=SUM(B2:B9)"));
+    CondFormat cf;
+    cf.ranges = {*parse_range_ref("B2:B9")};
+    cf.rule.kind = CfRuleKind::Expression;
+    cf.rule.formula = "B2>$B$5";
+    d.cond_formats.push_back(cf);
+    Validation v;
+    v.ranges = {*parse_range_ref("C2:C9")};
+    v.kind = ValidationKind::List;
+    v.f1 = "=$B$2:$B$9";
+    d.validations.push_back(v);
+    Table t;
+    t.id = 1;
+    t.name = "Tbl";
+    t.range = *parse_range_ref("F2:G5");
+    t.columns = {column_named("One"), column_named("Two")};
+    d.tables.push_back(t);
+    Sheet& rep = *wb.sheet_mut(1);
+    rep.cells.set(0, 0, formula_cell("=SUM(Data!B2:B9)"));
+    Chart chart;
+    chart.id = 2;
+    Series series;
+    series.name = std::string("Data!$B$1");
+    series.values = "Data!$B$2:$B$9";
+    chart.series.push_back(series);
+    rep.charts.push_back(chart);
+    PivotTable pivot = new_pivot_table();
+    pivot.source = "Data!$B$1:$B$9";
+    pivot.anchor = CellRef{10, 0};
+    rep.pivots.push_back(pivot);
+    wb.names.push_back(DefinedName{"Vals", std::nullopt, "=Data!$B$2:$B$9", "", false});
+    return wb;
+}
+
+TEST(StructuralEdits, EveryKindOfReferenceFollows) {
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* range;  // what Data!B2:B9 has become
+        const char* rule;   // the rule's formula
+        const char* table;
+    };
+    const Case cases[] = {
+        {"home.insertRows", R"({"rows":"1:2"})", "B4:B11", "B4>$B$7", "F4:G7"},
+        {"home.deleteRows", R"({"rows":"3:4"})", "B2:B7", "B2>$B$3", "F2:G3"},
+        {"home.insertCells", R"({"range":"A1:H1","shift":"down"})", "B3:B10", "B3>$B$6", "F3:G6"},
+        {"home.deleteCells", R"({"range":"A1:H1","shift":"up"})", "B1:B8", "B1>$B$4", "F1:G4"},
+        {"home.insertColumns", R"({"cols":"A:A"})", "C2:C9", "C2>$C$5", "G2:H5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Engine engine = engine_with(every_kind_book());
+        const CmdResult r = run(engine, c.id, c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        const std::string range = c.range;
+        const auto& [abs_first, abs_last] = std::pair{range.substr(0, range.find(':')), range.substr(range.find(':') + 1)};
+        const std::string absolute = "$" + abs_first.substr(0, 1) + "$" + abs_first.substr(1) + ":$" +
+                                     abs_last.substr(0, 1) + "$" + abs_last.substr(1);
+        const Workbook& wb = book(engine);
+        EXPECT_EQ(formula_at(engine, 1, 0, 0), "SUM(Data!" + range + ")");
+        EXPECT_EQ(wb.names[0].formula, "=Data!" + absolute);
+        EXPECT_EQ(wb.sheet(1).charts[0].series[0].values, "Data!" + absolute);
+        EXPECT_EQ(wb.sheet(0).cond_formats[0].ranges[0], *parse_range_ref(range));
+        EXPECT_EQ(wb.sheet(0).cond_formats[0].rule.formula, c.rule);
+        EXPECT_EQ(wb.sheet(0).validations[0].f1.substr(0, 1), "=");
+        ASSERT_EQ(wb.sheet(0).tables.size(), 1u);
+        EXPECT_EQ(wb.sheet(0).tables[0].range, *parse_range_ref(c.table));
+        EXPECT_NE(wb.sheet(1).pivots[0].source.find("Data!"), std::string::npos);
+    }
+    // The pivot source and the validation list follow a row insertion exactly.
+    Engine engine = engine_with(every_kind_book());
+    ASSERT_TRUE(run(engine, "home.insertRows", R"({"rows":"1:2"})").ok());
+    EXPECT_EQ(book(engine).sheet(1).pivots[0].source, "Data!$B$3:$B$11");
+    EXPECT_EQ(book(engine).sheet(0).validations[0].f1, "=$B$4:$B$11");
+    EXPECT_EQ(value_at(engine, 1, 0, 0).as_number(), 36.0);
+}
+
+TEST(CellCommands, ShiftsWithinTheRangesLines) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 4; ++r)
+        for (std::uint32_t c = 0; c < 4; ++c) s.cells.set(r, c, number_cell(r * 10 + c));
+    s.cells.set(5, 0, formula_cell("=B2+C3+D2"));
+    struct Case {
+        const char* id;
+        const char* args;
+        CellRef probe;
+        double value;  // the number now at probe
+        const char* formula;
+    };
+    const Case cases[] = {
+        {"home.insertCells", R"({"range":"B2:C3"})", {3, 1}, 11, "B4+C5+D2"},
+        {"home.insertCells", R"({"range":"B2:C3","shift":"right"})", {1, 3}, 11, "D2+E3+F2"},
+        {"home.deleteCells", R"({"range":"B2:C2"})", {1, 1}, 21, "#REF!+C2+D2"},
+        {"home.deleteCells", R"({"range":"B2:B3","shift":"left"})", {1, 1}, 12, "#REF!+B3+C2"},
+        // A listed value in another letter case falls back to the default.
+        {"home.deleteCells", R"({"range":"B2:C2","shift":"Left"})", {1, 1}, 21, "#REF!+C2+D2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, c.id, c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_TRUE(r->is_null());
+        EXPECT_EQ(value_at(engine, 0, c.probe.row, c.probe.col).as_number(), c.value);
+        EXPECT_EQ(formula_at(engine, 0, 5, 0), c.formula);
+    }
+    // "row" and "column" run the whole-line commands.
+    Engine rows = engine_with(wb);
+    ASSERT_TRUE(run(rows, "home.deleteCells", R"({"range":"B2:C3","shift":"row"})").ok());
+    EXPECT_EQ(value_at(rows, 0, 1, 0).as_number(), 30.0);
+    Engine cols = engine_with(wb);
+    ASSERT_TRUE(run(cols, "home.insertCells", R"({"range":"B2:C3","shift":"column"})").ok());
+    EXPECT_EQ(value_at(cols, 0, 0, 3).as_number(), 1.0);
+}
+
+TEST(CellCommands, RefusalsLeaveTheWorkbook) {
+    Workbook wb = new_workbook();
+    Table t;
+    t.id = 1;
+    t.name = "T";
+    t.range = *parse_range_ref("A5:D9");
+    t.columns = {column_named("a"), column_named("b"), column_named("c"), column_named("d")};
+    wb.sheet_mut(0)->tables.push_back(t);
+    wb.sheet_mut(0)->cells.set(kLastRow, 20, number_cell(1));
+    const char* table_text = "This operation isn't allowed: it would shift cells in a table on your worksheet.";
+    struct Case {
+        const char* id;
+        const char* args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"home.insertCells", R"({"range":"B2:C3"})", table_text},
+        {"home.deleteCells", R"({"range":"A6:B6","shift":"left"})", table_text},
+        {"home.insertCells", R"({"range":"U2:U3"})",
+         "To prevent possible loss of data, Excel cannot shift nonblank cells off of the worksheet."},
+        {"home.insertCells", R"({"range":"x"})", "invalid parameters for `range`: not a range: `x`"},
+    };
+    for (const Case& c : cases) {
+        Engine engine = engine_with(wb);
+        const std::string before = saved_text(engine);
+        EXPECT_EQ(error_text(run(engine, c.id, c.args)), c.error) << c.args;
+        EXPECT_EQ(saved_text(engine), before);
+    }
+    // Over the table's whole width the table moves down.
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "home.insertCells", R"({"range":"A2:D3"})").ok()) ;
+    EXPECT_EQ(book(engine).sheet(0).tables[0].range, *parse_range_ref("A7:D11"));
+}
+
+
+TEST(MoveColumns, BlocksMoveWithTheirContents) {
+    // Row 1 holds 1..8 in A..H; column B is 30 wide; a chart sits in column C.
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    for (std::uint32_t c = 0; c < 8; ++c) s.cells.set(0, c, number_cell(c + 1.0));
+    s.cells.set(5, 0, formula_cell("=SUM(B1:C1)"));
+    s.cells.set(6, 0, formula_cell("=SUM(A1:C1)"));
+    LineInfo wide;
+    wide.size = 30.0f;
+    wide.custom = true;
+    s.cols[1] = wide;
+    Chart chart;
+    chart.id = 1;
+    chart.anchor.cell = CellRef{2, 2};
+    chart.anchor.mode = AnchorMode::MoveOnly;
+    s.charts.push_back(chart);
+    struct Case {
+        const char* args;
+        const char* result;
+        std::vector<double> row;  // row 1, A..H, afterwards
+    };
+    const Case cases[] = {
+        {R"({"cols":"B:C","before":5})", R"({"cols":"D:E"})", {1, 4, 5, 2, 3, 6, 7, 8}},
+        {R"({"cols":"E:F","before":1})", R"({"cols":"B:C"})", {1, 5, 6, 2, 3, 4, 7, 8}},
+        {R"({"cols":"B:C","before":2})", R"({"cols":"B:C"})", {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, "sheet.moveColumns", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(r->dump(), c.result);
+        for (std::uint32_t col = 0; col < 8; ++col) EXPECT_EQ(value_at(engine, 0, 0, col).as_number(), c.row[col]) << col;
+    }
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "sheet.moveColumns", R"({"cols":"B:C","before":5})").ok());
+    const Sheet& moved = book(engine).sheet(0);
+    EXPECT_EQ(formula_at(engine, 0, 5, 0), "SUM(D1:E1)");
+    EXPECT_EQ(formula_at(engine, 0, 6, 0), "SUM(A1:A1)");  // only partly in the block: shrinks
+    EXPECT_EQ(moved.cols.at(3).size, 30.0f);
+    EXPECT_EQ(moved.cols.count(1), 0u);
+    EXPECT_EQ(moved.charts[0].anchor.cell.col, 4u);
+    EXPECT_EQ(engine.active_document()->selection.ranges.back(), RangeRef::whole_columns(3, 4));
+
+    for (const auto& [args, error] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"cols":"B:C","before":-1})", "invalid parameters for `sheet.moveColumns`: missing `before`"},
+             {R"({"cols":"B:C","before":2.5})", "invalid parameters for `sheet.moveColumns`: missing `before`"},
+             {R"({"cols":"XFC:XFD","before":0})",
+              "invalid parameters for `sheet.moveColumns`: the move is too close to the worksheet boundary"},
+         }) {
+        Engine refused = engine_with(wb);
+        EXPECT_EQ(error_text(run(refused, "sheet.moveColumns", args)), error) << args;
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet::cells_test

@@ -1,0 +1,223 @@
+// The commands on whole sheets: visibility, order and copies, names, tab
+// colours, the active sheet, insertion and deletion with their references.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/tables_filters.h"
+
+namespace kg::sheet::management_test {
+namespace {
+
+using cmdtest::engine_with;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::saved_text;
+
+Cell formula_cell(const char* text) { return cell_from_formula(parse_formula_input(text)); }
+TableColumn column_named(const char* name) {
+    TableColumn c;
+    c.name = name;
+    return c;
+}
+const Workbook& book(const Engine& engine) { return *engine.active_document()->workbook; }
+std::string formula_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    const Cell* cell = book(engine).sheet(sheet).cells.get(row, col);
+    return cell == nullptr || !cell->formula ? "(none)" : cell->formula->text;
+}
+std::string names_in_order(const Engine& engine) {
+    std::string out;
+    for (const SharedSheet& s : book(engine).sheets) out += (out.empty() ? "" : ",") + s->name;
+    return out;
+}
+
+Workbook sheets_book(std::initializer_list<const char*> names) {
+    Workbook wb = new_workbook();
+    bool first = true;
+    for (const char* name : names) {
+        if (first) wb.sheet_mut(0)->name = name;
+        else wb.push_sheet(new_sheet(name));
+        first = false;
+    }
+    return wb;
+}
+
+TEST(SheetCommands, HideUnhideAndTheLastVisibleSheet) {
+    Workbook wb = sheets_book({"A", "B", "C"});
+    wb.sheet_mut(2)->visibility = SheetVisibility::Hidden;
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "sheet.hide").ok());
+    EXPECT_EQ(book(engine).sheet(0).visibility, SheetVisibility::Hidden);
+    EXPECT_EQ(book(engine).active_sheet, 1u);
+    const std::string before = saved_text(engine);
+    EXPECT_EQ(error_text(run(engine, "sheet.hide", R"({"sheet":"B"})")),
+              "A workbook must contain at least one visible worksheet.");
+    EXPECT_EQ(error_text(run(engine, "home.deleteSheet", R"({"sheet":"C"})")),
+              "A workbook must contain at least one visible worksheet.");
+    EXPECT_EQ(saved_text(engine), before);
+
+    const std::size_t undo = engine.active_document()->undo.size();
+    ASSERT_TRUE(run(engine, "sheet.unhide").ok());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].text, "unhideSheet");
+    EXPECT_EQ(engine.ui_requests[0].payload.dump(), R"({"sheets":["A","C"]})");
+    EXPECT_EQ(engine.active_document()->undo.size(), undo);
+
+    ASSERT_TRUE(run(engine, "sheet.unhide", R"({"sheet":"C"})").ok());
+    EXPECT_EQ(book(engine).sheet(2).visibility, SheetVisibility::Visible);
+    EXPECT_EQ(book(engine).active_sheet, 2u);
+
+    Engine all_visible = engine_with(sheets_book({"A"}));
+    EXPECT_EQ(error_text(run(all_visible, "sheet.unhide")), "No sheets are hidden.");
+}
+
+TEST(SheetCommands, MoveAndCopyKeepLocalNamesInStep) {
+    struct Case {
+        const char* args;
+        const char* order;
+        std::uint32_t active;
+        std::vector<std::uint32_t> scopes;  // of the names local to A, B, C
+    };
+    const Case cases[] = {
+        {R"({"sheet":0,"to":2})", "B,C,A", 2, {2, 0, 1}},
+        {R"({"sheet":0,"to":99})", "B,C,A", 2, {2, 0, 1}},
+        {R"({"sheet":2,"to":0})", "C,A,B", 0, {1, 2, 0}},
+        {R"({"sheet":0,"to":1,"copy":true})", "A,A (2),B,C", 1, {0, 2, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Workbook wb = sheets_book({"A", "B", "C"});
+        for (std::uint32_t i = 0; i < 3; ++i)
+            wb.names.push_back(DefinedName{"n", i, std::string("=") + wb.sheet(i).name + "!$A$1", "", false});
+        Engine engine = engine_with(wb);
+        const CmdResult r = run(engine, "sheet.move", c.args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(names_in_order(engine), c.order);
+        EXPECT_EQ(book(engine).active_sheet, c.active);
+        std::vector<std::uint32_t> scopes;
+        for (const DefinedName& n : book(engine).names) scopes.push_back(*n.scope);
+        EXPECT_EQ(scopes, c.scopes);
+    }
+    for (const char* bad : {R"({"to":1.5})", R"({"to":-1})", R"({"to":"1"})", "{}"}) {
+        Engine engine = engine_with(sheets_book({"A", "B"}));
+        EXPECT_EQ(error_text(run(engine, "sheet.move", bad)), "invalid parameters for `sheet.move`: missing `to`");
+    }
+}
+
+TEST(SheetCommands, CopiesAreNamedWithinTheLimitAndLoseTables) {
+    Workbook wb = sheets_book({"Budget", "Budget (2)"});
+    Table t;
+    t.id = 1;
+    t.name = "T";
+    t.range = *parse_range_ref("A1:A3");
+    t.columns = {column_named("a")};
+    wb.sheet_mut(0)->tables.push_back(t);
+    wb.names.push_back(DefinedName{"Top", 0u, "=Budget!$A$1", "", false});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "sheet.move", R"({"sheet":0,"to":1,"copy":true})").ok());
+    EXPECT_EQ(names_in_order(engine), "Budget,Budget (3),Budget (2)");
+    EXPECT_TRUE(book(engine).sheet(1).tables.empty());
+    EXPECT_EQ(book(engine).sheet(0).tables.size(), 1u);
+    ASSERT_EQ(book(engine).names.size(), 2u);
+    EXPECT_EQ(book(engine).names[1].formula, "='Budget (3)'!$A$1");
+    EXPECT_EQ(book(engine).names[1].scope, 1u);
+
+    const std::string long_name = "Quarterly results for 2024  abc";  // 31 characters
+    Engine long_engine = engine_with(sheets_book({long_name.c_str()}));
+    ASSERT_TRUE(run(long_engine, "sheet.move", R"({"to":1,"copy":true})").ok());
+    EXPECT_EQ(book(long_engine).sheet(1).name, "Quarterly results for 2024 (2)");
+}
+
+TEST(SheetCommands, RenameRewritesEveryReference) {
+    Workbook wb = sheets_book({"Sales", "Costs", "Report"});
+    Sheet& rep = *wb.sheet_mut(2);
+    rep.cells.set(0, 0, formula_cell("=Sales!A1"));
+    rep.cells.set(1, 0, formula_cell("=SUM(Sales:Costs!A1)"));
+    Chart chart;
+    chart.id = 1;
+    Series series;
+    series.values = "Sales!$B$2:$B$9";
+    series.bubble_sizes = std::string("Sales!$C$2:$C$9");
+    chart.series.push_back(series);
+    chart.pivot = "Sales!PivotTable1";
+    rep.charts.push_back(chart);
+    wb.names.push_back(DefinedName{"S", std::nullopt, "=Sales!$A$1", "", false});
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "sheet.rename", R"({"sheet":"Sales","name":"  Revenue "})").ok());
+    EXPECT_EQ(book(engine).sheet(0).name, "Revenue");
+    EXPECT_EQ(formula_at(engine, 2, 0, 0), "Revenue!A1");
+    EXPECT_EQ(formula_at(engine, 2, 1, 0), "SUM(Revenue:Costs!A1)");
+    const Chart& c = book(engine).sheet(2).charts[0];
+    EXPECT_EQ(c.series[0].values, "Revenue!$B$2:$B$9");
+    EXPECT_EQ(*c.series[0].bubble_sizes, "Sales!$C$2:$C$9");
+    EXPECT_EQ(*c.pivot, "Revenue!PivotTable1");
+    EXPECT_EQ(book(engine).names[0].formula, "=Revenue!$A$1");
+
+    struct Case {
+        const char* args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"sheet":0,"name":"revenue"})", "(ok)"},
+        {R"({"sheet":0,"name":"costs"})", "That name is already taken. Try a different one."},
+        {R"({"sheet":0})", "invalid parameters for `sheet.rename`: missing `name`"},
+        {R"({"sheet":0,"name":"   "})", "A sheet name can't be blank."},
+    };
+    for (const Case& k : cases) EXPECT_EQ(error_text(run(engine, "sheet.rename", k.args)), k.error) << k.args;
+}
+
+TEST(SheetCommands, TabColourActivateAndInsert) {
+    Engine engine = engine_with(sheets_book({"Sheet1", "Sheet3"}));
+    ASSERT_TRUE(run(engine, "sheet.tabColor", R"({"color":"#00B050"})").ok());
+    ASSERT_TRUE(book(engine).sheet(0).tab_color.has_value());
+    EXPECT_EQ(book(engine).sheet(0).tab_color->rgb, 0x00B050u);
+    for (const char* clear : {R"({"color":"none"})", R"({"color":"auto"})", R"({"color":5})", "{}"}) {
+        ASSERT_TRUE(run(engine, "sheet.tabColor", R"({"color":"#00B050"})").ok());
+        ASSERT_TRUE(run(engine, "sheet.tabColor", clear).ok());
+        EXPECT_FALSE(book(engine).sheet(0).tab_color.has_value()) << clear;
+    }
+
+    const CmdResult inserted = run(engine, "home.insertSheet");
+    ASSERT_TRUE(inserted.ok());
+    EXPECT_EQ(inserted->dump(), R"({"index":1,"name":"Sheet2"})");
+    EXPECT_EQ(names_in_order(engine), "Sheet1,Sheet2,Sheet3");
+    EXPECT_EQ(run(engine, "home.insertSheet", R"({"name":" Q1 ","before":0})")->dump(), R"({"index":0,"name":" Q1 "})");
+    EXPECT_EQ(run(engine, "home.insertSheet", R"({"before":50})")->dump(), R"({"index":4,"name":"Sheet4"})");
+    EXPECT_EQ(error_text(run(engine, "home.insertSheet", R"({"name":"HISTORY"})")), "\"History\" is a reserved name.");
+    EXPECT_EQ(run(engine, "sheet.activate", R"({"sheet":2})")->dump(), R"({"name":"Sheet2","sheet":2})");
+
+    Workbook locked = sheets_book({"A", "B"});
+    locked.protected_structure = true;
+    Engine protected_book = engine_with(locked);
+    for (const char* id : {"home.insertSheet", "home.deleteSheet"})
+        EXPECT_EQ(error_text(run(protected_book, id)), "The workbook is protected and cannot be changed.");
+    EXPECT_TRUE(run(protected_book, "sheet.rename", R"({"name":"C"})").ok());
+}
+
+TEST(SheetCommands, DeleteSheetRetargetsReferences) {
+    Workbook wb = sheets_book({"North", "Mid", "South"});
+    Sheet& north = *wb.sheet_mut(0);
+    north.cells.set(0, 0, formula_cell("=Mid!A1"));
+    north.cells.set(1, 0, formula_cell("=SUM(North:South!A1)"));
+    north.cells.set(2, 0, formula_cell("=SUM(Mid:South!A1)"));
+    north.cells.set(3, 0, formula_cell("=SUM(North:Mid!A1)"));
+    wb.names.push_back(DefinedName{"m", 1u, "=1", "", false});
+    wb.names.push_back(DefinedName{"s", 2u, "=Mid!$A$1", "", false});
+    wb.active_sheet = 1;
+    Engine engine = engine_with(wb);
+    ASSERT_TRUE(run(engine, "home.deleteSheet").ok());
+    EXPECT_EQ(names_in_order(engine), "North,South");
+    EXPECT_EQ(formula_at(engine, 0, 0, 0), "#REF!");
+    EXPECT_EQ(formula_at(engine, 0, 1, 0), "SUM(North:South!A1)");
+    EXPECT_EQ(formula_at(engine, 0, 2, 0), "SUM(South!A1)");
+    EXPECT_EQ(formula_at(engine, 0, 3, 0), "SUM(North!A1)");
+    ASSERT_EQ(book(engine).names.size(), 1u);
+    EXPECT_EQ(book(engine).names[0].scope, 1u);
+    EXPECT_EQ(book(engine).names[0].formula, "=#REF!");
+    EXPECT_EQ(book(engine).active_sheet, 1u);  // the sheet that followed
+    ASSERT_TRUE(run(engine, "home.deleteSheet").ok());
+    EXPECT_EQ(book(engine).active_sheet, 0u);  // the last one went: the one before
+}
+
+}  // namespace
+}  // namespace kg::sheet::management_test
