@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "src-pptx-com-addin/plan/label_cap.h"
 #include "src-pptx-com-addin/plan/plan_diff.h"
 #include "src-pptx-com-addin/plan/plan_entries.h"
 #include "src-pptx-com-addin/plan/render_plan.h"
@@ -307,6 +308,43 @@ TEST(PlanEntries, RemovesEveryEntryInTheSet) {
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].id, "b");
     EXPECT_EQ(p[1].id, "c");
+}
+
+TEST(LabelCap, EngineCountsOnlyAboveTheCap) {
+    auto drawing_of = [](int labels, int visible) {
+        chart::ChartDrawing d;
+        for (int i = 0; i < labels; ++i) {
+            DrawElement e = box("dataLabel-" + std::to_string(i) + "-0", 0, 0, 1, 1);
+            e.visible = i < visible ? 1 : 0;
+            d.elements.push_back(e);
+        }
+        return d;
+    };
+    EXPECT_FALSE(engine_label_cap_counts(drawing_of(200, 150)));
+    EXPECT_EQ(engine_label_cap_counts(drawing_of(201, 150)), std::make_pair(std::size_t{150}, std::size_t{201}));
+    EXPECT_FALSE(engine_label_cap_counts(drawing_of(201, 201)));
+}
+
+TEST(LabelCap, PlanLosesDroppedLabelsWithTheirBackgroundsAndLeadLines) {
+    RenderPlan few = {label("dataLabel-0-0", "1", 0), rect("segment-0-0", 0)};
+    EXPECT_FALSE(cap_plan_labels(few));
+    EXPECT_EQ(few.size(), 2u);
+
+    // 3 groups of 100 labels: whole groups are kept, 200 of 300.
+    RenderPlan many;
+    for (int g = 0; g < 3; ++g)
+        for (int i = 0; i < 100; ++i) {
+            const std::string key = std::to_string(g) + "-" + std::to_string(i);
+            many.push_back(rect("dataLabelBackground-" + key + "#o500", 0));
+            many.push_back(label("dataLabel-" + key, "x", 0));
+        }
+    const auto counts = cap_plan_labels(many);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->second, 300u);
+    EXPECT_EQ(many.size(), 2 * counts->first);  // each dropped label took its background along
+    EXPECT_EQ(label_cap_notice(200, 300), "Showing 200 of 300 data labels: too many to draw them all");
+    EXPECT_TRUE(id_hidden_by_cap({"leadline-1-2"}, "leadline-1-2#0badf00d"));
+    EXPECT_FALSE(id_hidden_by_cap({"leadline-1-2"}, "leadline-1-20"));
 }
 
 }  // namespace
