@@ -207,7 +207,9 @@ TEST(OverlayShapes, PathsOutlinesAndStyles) {
     const auto flat = flatten_element_path(curve, 0, 0);
     ASSERT_EQ(flat->size(), 8u);
     EXPECT_EQ(flat->back(), (OverlayPoint{10, 0}));
-    EXPECT_DOUBLE_EQ((*flat)[3].x, 10);  // from the end point back to itself
+    // From the end point back to itself through the control point: t = 1/2
+    // lies at 10/4 + 5/2 + 10/4.
+    EXPECT_EQ((*flat)[3], (OverlayPoint{7.5, 2.5}));
     EXPECT_EQ(element_outline(curve, 0, 0)->subpaths.front().size(), 9u);
 
     DrawElement area = drawn("area-0", ElementKind::Other, 0, 0, 10, 10);
