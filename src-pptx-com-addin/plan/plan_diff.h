@@ -41,7 +41,7 @@ struct ShapeChange {
 };
 
 struct ShapeUpdate {
-    std::string id;  // the existing shape's id (the old spec's)
+    std::string id;  // the existing shape's id (as the old plan names it)
     std::vector<ShapeChange> changes;
     friend bool operator==(const ShapeUpdate&, const ShapeUpdate&) = default;
 };
@@ -50,7 +50,7 @@ struct PlanDiff {
     std::vector<ShapeUpdate> updates;
     std::vector<ShapeSpec> creates;     // new-plan order
     std::vector<std::size_t> deletes;   // old-plan positions, ascending
-    // One entry per new spec: the old position of the shape standing for it,
+    // One entry per new plan entry: the old position of the shape standing for it,
     // or old_count + k for the k-th created shape; back to front.
     std::vector<std::size_t> order;
     std::size_t old_count = 0;

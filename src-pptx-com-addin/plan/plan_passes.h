@@ -21,10 +21,10 @@ struct PlanBox {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
-// Segment boxes by the id after "segment-"; a later spec replaces an earlier.
+// Segment boxes by the id after "segment-"; a later entry replaces an earlier.
 void segment_boxes_by_key(std::unordered_map<std::string, PlanBox>& map, const RenderPlan& plan);
 
-// ("dataLabel-<key>", a copy of the background) for a "dataLabelBackground-<key>" spec.
+// ("dataLabel-<key>", a copy of the background) for a "dataLabelBackground-<key>" entry.
 std::optional<std::pair<std::string, ShapeSpec>> label_background_pair(const ShapeSpec& spec);
 void pair_label_backgrounds(RenderPlan& plan);
 void widen_centered_data_labels(RenderPlan& plan);

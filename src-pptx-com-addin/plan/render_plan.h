@@ -89,7 +89,7 @@ std::uint32_t path_geometry_hash(const std::vector<PathSegment>& segments, std::
 // that is not drawn as a shape (hidden, or of kind 0, 4 or 11).
 std::optional<ShapeSpec> shape_spec_from_element(const chart::DrawElement& element, double dx, double dy);
 
-// One spec per drawn element, in element order.
+// One shape description per drawn element, in element order.
 RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy);
 
 ShapeSpec clone_shape_spec(const ShapeSpec& spec);

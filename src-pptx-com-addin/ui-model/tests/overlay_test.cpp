@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_shapes.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+#include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_element.h"
 
 namespace kg::addin::overlay {
@@ -233,6 +234,35 @@ TEST(OverlayShapes, PathsOutlinesAndStyles) {
     EXPECT_EQ(outline_style(std::nullopt, 1, "segment-0-0"), OutlineStyle::Inward);
     EXPECT_EQ(outline_style(std::nullopt, 13, "annotation-y"), OutlineStyle::LabelRect);
     EXPECT_EQ(outline_style_name(OutlineStyle::LabelRect), "LabelRect");
+}
+
+TEST(OverlayLookupMaps, TextsOutlinesAndGridKeys) {
+    DrawElement a = drawn("annotation-a-text", ElementKind::Annotation, 0, 0, 10, 10);
+    a.text = chart::TextStyle{};
+    a.text->text = "first";
+    DrawElement b = a;
+    b.text->text = "second";
+    DrawElement bare = drawn("annotation-b-text", ElementKind::Annotation, 0, 0, 10, 10);
+    std::unordered_map<std::string, std::string> texts;
+    element_texts_by_id(texts, {a, b, bare});
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts["annotation-a-text"], "second");
+
+    DrawElement marker = drawn("point-0-0", ElementKind::Point, 0, 0, 4, 4);
+    marker.visible = 0;
+    marker.corner_radius = 2;
+    DrawElement bar = drawn("segment-0-0", ElementKind::Segment, 0, 0, 4, 4);
+    bar.corner_radius = 2;
+    DrawElement axis = drawn("axisLine-left", ElementKind::Segment, 0, 0, 0, 40);
+    std::unordered_map<std::string, ElementOutline> outlines;
+    element_outlines_by_id(outlines, {marker, bar, axis}, 0, 0);
+    EXPECT_TRUE(outlines.contains("point-0-0"));
+    EXPECT_FALSE(outlines.contains("segment-0-0"));
+    EXPECT_TRUE(outlines.contains("axisLine-left"));
+
+    EXPECT_EQ(grid_line_key(Json::parse(R"({"key": "gridLine-3"})")), "gridLine-3");
+    EXPECT_FALSE(grid_line_key(Json::parse(R"({"key": "gridline-3"})")));
+    EXPECT_FALSE(grid_line_key(Json::parse(R"({"key": 3})")));
 }
 
 // ---- the fourteen default charts -----------------------------------------------
