@@ -106,33 +106,6 @@ std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff) {
     return keys;
 }
 
-std::vector<ZMove> plan_z_order_moves(const std::vector<std::size_t>& wanted, std::vector<std::size_t> present) {
-    std::vector<ZMove> moves;
-    if (wanted.empty() || wanted.size() != present.size() || wanted == present) return moves;
-    auto position = [&](std::size_t key) {
-        return static_cast<std::size_t>(std::find(present.begin(), present.end(), key) - present.begin());
-    };
-    // The longest run of consecutive wanted keys whose present positions increase.
-    std::size_t best_start = 0, best_len = 1, start = 0;
-    for (std::size_t i = 1; i <= wanted.size(); ++i) {
-        if (i < wanted.size() && position(wanted[i]) > position(wanted[i - 1])) continue;
-        if (i - start > best_len) {
-            best_len = i - start;
-            best_start = start;
-        }
-        start = i;
-    }
-    auto move_to = [&](std::size_t key, std::int32_t command) {
-        present.erase(present.begin() + static_cast<std::ptrdiff_t>(position(key)));
-        if (command == 1) present.insert(present.begin(), key);
-        else present.push_back(key);
-        moves.push_back({key, command});
-    };
-    for (std::size_t i = best_start; i-- > 0;) move_to(wanted[i], 1);
-    for (std::size_t i = best_start + best_len; i < wanted.size(); ++i) move_to(wanted[i], 0);
-    return moves;
-}
-
 bool shape_change_needed(const ShapeDiff& diff) {
     if (!diff.deletes.empty() || !diff.new_specs.empty()) return true;
     const std::vector<std::size_t> order = wanted_item_order(diff);

@@ -36,12 +36,8 @@ ShapeDiff diff_chart_shapes(const std::vector<ShapeSpec>& records, const std::ve
 // per new shape description.
 std::vector<std::size_t> z_order_item_keys(const ShapeDiff& diff);
 
-struct ZMove {
-    std::size_t key = 0;
-    std::int32_t command = 0;  // 0 bring to front, 1 send to back
-    friend bool operator==(const ZMove&, const ZMove&) = default;
-};
-std::vector<ZMove> plan_z_order_moves(const std::vector<std::size_t>& wanted, std::vector<std::size_t> present);
+// The moves that reach the wanted order are the render plan's
+// (`plan::zorder_moves_between`, src-pptx-com-addin/plan/shape_order.h).
 // The wanted order of the diff in item keys (kept places, then new ones).
 std::vector<std::size_t> wanted_item_order(const ShapeDiff& diff);
 

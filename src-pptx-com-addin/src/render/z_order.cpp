@@ -3,6 +3,7 @@
 #include "src-pptx-com-addin/src/render/prop_write.h"
 #include "base/try.h"
 #include "src-pptx-com-addin/src/render/update_shapes.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 
 namespace kg::addin {
 
@@ -35,11 +36,11 @@ ComResult<bool> restore_group_z_order(IDispatch* group, const ShapeDiff& diff, R
         std::stable_sort(by_z.begin(), by_z.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t n = 0; n < by_z.size(); ++n) present[n] = by_z[n].second;
     }
-    const std::vector<ZMove> moves = plan_z_order_moves(wanted_item_order(diff), present);
-    for (const ZMove& m : moves) {
-        auto at = std::find(keys.begin(), keys.end(), m.key);
+    const std::vector<plan::ZOrderMove> moves = plan::zorder_moves_between(wanted_item_order(diff), present);
+    for (const plan::ZOrderMove& m : moves) {
+        auto at = std::find(keys.begin(), keys.end(), static_cast<std::size_t>(m.shape));
         const std::size_t slot = at == keys.end() ? 0 : static_cast<std::size_t>(at - keys.begin());
-        KG_TRY(call_method(shapes[slot].get(), "ZOrder", {Variant(make_i4(m.command))}));
+        KG_TRY(call_method(shapes[slot].get(), "ZOrder", {Variant(make_i4(m.to_back ? 1 : 0))}));
     }
     report.zorder_moves = moves.size();
     return true;

@@ -5,6 +5,7 @@
 #include "src-pptx-com-addin/src/render/prop_write.h"
 #include "src-pptx-com-addin/src/render/shape_diff.h"
 #include "src-pptx-com-addin/src/render/update_shapes.h"
+#include "src-pptx-com-addin/plan/shape_order.h"
 
 namespace kg::addin {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(UpdateShapes, ZOrderMovesOnlyWhatIsOutOfPlace) {
 TEST(ZOrderPlan, MovesAroundTheLongestRun) {
     struct Case {
         std::vector<std::size_t> wanted, present;
-        std::vector<ZMove> moves;
+        std::vector<std::pair<std::size_t, int>> moves;  // shape, command (0 to front, 1 to back)
     };
     const Case cases[] = {
         {{0, 1, 2}, {0, 1, 2}, {}},
@@ -165,7 +166,12 @@ TEST(ZOrderPlan, MovesAroundTheLongestRun) {
         {{1, 2, 0}, {0, 1, 2}, {{0, 0}}},
         {{3, 2, 1, 0}, {0, 1, 2, 3}, {{2, 0}, {1, 0}, {0, 0}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(plan_z_order_moves(c.wanted, c.present), c.moves);
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::size_t, int>> got;
+        for (const plan::ZOrderMove& m : plan::zorder_moves_between(c.wanted, c.present))
+            got.emplace_back(static_cast<std::size_t>(m.shape), m.to_back ? 1 : 0);
+        EXPECT_EQ(got, c.moves);
+    }
 }
 
 TEST(ShapeIdStem, DropsTrailingDigits) {

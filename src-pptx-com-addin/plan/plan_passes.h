@@ -1,0 +1,33 @@
+// The clean-up passes run over a fresh render plan, in this order:
+//   pair_label_backgrounds      a data label and its filled background
+//                               rectangle become one text box
+//   widen_centered_data_labels  a centred label on a stacked segment takes
+//                               the segment's width (column) or height (row)
+//   merge_segment_rectangles    plain segments sharing an id tail and a fill
+//                               become one freeform
+// Each works in place, keeps the order of what it keeps, and never fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "src-pptx-com-addin/plan/render_plan.h"
+
+namespace kg::addin::plan {
+
+struct PlanBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Segment boxes by the id after "segment-"; a later entry replaces an earlier.
+void segment_boxes_by_key(std::unordered_map<std::string, PlanBox>& map, const RenderPlan& plan);
+
+// ("dataLabel-<key>", a copy of the background) for a "dataLabelBackground-<key>" entry.
+std::optional<std::pair<std::string, ShapeSpec>> label_background_pair(const ShapeSpec& spec);
+void pair_label_backgrounds(RenderPlan& plan);
+void widen_centered_data_labels(RenderPlan& plan);
+void merge_segment_rectangles(RenderPlan& plan);
+
+}  // namespace kg::addin::plan

@@ -1,0 +1,230 @@
+#include "src-pptx-com-addin/plan/render_plan.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "base/numbers.h"
+
+namespace kg::addin::plan {
+
+using chart::DrawElement;
+using chart::ElementKind;
+
+std::optional<std::uint32_t> parse_shape_color(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') return std::nullopt;
+    std::string_view digits = text.substr(1);
+    // A standard unsigned parse takes a "+" in place of the first digit.
+    if (digits[0] == '+') digits.remove_prefix(1);
+    std::uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    const std::uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+    return r | (g << 8) | (b << 16);
+}
+
+namespace {
+
+void hash_i64(std::uint32_t& h, std::int64_t value) {
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) {
+        h ^= static_cast<std::uint32_t>(bits & 0xFF);
+        h *= 16777619u;
+        bits >>= 8;
+    }
+}
+
+std::int64_t hundredths(double v) { return saturating_cast<std::int64_t>(std::round(v * 100)); }
+
+std::optional<std::uint32_t> color_of(const std::optional<chart::PaletteColor>& c) {
+    if (!c) return std::nullopt;
+    return parse_shape_color(c->color);
+}
+
+// min(w, h) for a rounding ratio, never 0.
+double shorter_side(double w, double h) {
+    const double m = std::fmin(w, h);
+    return m == 0 ? std::numeric_limits<double>::min() : m;
+}
+
+double ratio_of(double radius, double w, double h) { return std::fmin(radius / shorter_side(w, h), 0.5); }
+
+double reduce_degrees(double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r -= 360.0;
+    return r;
+}
+
+void recentre(ShapeSpec& s, double w, double h) {
+    const double cx = s.x + s.w / 2, cy = s.y + s.h / 2;
+    s.w = w;
+    s.h = h;
+    s.x = cx - w / 2;
+    s.y = cy - h / 2;
+}
+
+std::string hex6(std::uint32_t v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06x", v & 0xFFFFFFu);
+    return buf;
+}
+
+std::vector<PathSegment> segments_of(const std::vector<chart::PathCommand>& path, double dx, double dy) {
+    std::vector<PathSegment> out;
+    out.reserve(path.size());
+    for (const chart::PathCommand& c : path) {
+        const auto kind = static_cast<std::uint64_t>(c.verb);
+        switch (c.verb) {
+            case chart::PathVerb::MoveTo:
+            case chart::PathVerb::LineTo: out.push_back({kind, c.a + dx, c.b + dy, 0, 0}); break;
+            case chart::PathVerb::QuadTo: out.push_back({kind, c.a + dx, c.b + dy, c.c + dx, c.d + dy}); break;
+            default: out.push_back({kind, 0, 0, 0, 0}); break;
+        }
+    }
+    return out;
+}
+
+void set_text(ShapeSpec& s, const DrawElement& e) {
+    const chart::TextStyle& t = *e.text;
+    ShapeText st;
+    st.text = t.text;
+    st.font = t.font_family.value_or("Arial");
+    st.size = t.font_size.value_or(12.0);
+    st.color.rgb = t.font_color ? parse_shape_color(*t.font_color).value_or(0) : 0;
+    st.rotation = t.rotation ? reduce_degrees(*t.rotation) : 0;
+    st.align = t.align == "right" ? 3 : t.align == "center" ? 2 : 1;
+    st.bold = t.bold;
+    st.italic = t.italic;
+    st.underline = t.underline;
+    st.word_wrap = t.wrap_width.has_value();
+    s.line_present = false;
+    s.line_weight = 0;
+    if (e.fill && e.corner_radius && *e.corner_radius > 0) {
+        s.rounding_present = true;
+        s.rounding_angle = st.rotation;
+        s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
+    } else {
+        s.fill_present = false;
+        s.fill_color = {};
+    }
+    if (t.box_size) {
+        recentre(s, t.box_size->first, t.box_size->second);
+    } else if (std::fabs(std::fmod(st.rotation, 180.0) - 90.0) <= 1e-6) {
+        recentre(s, s.h, s.w);
+    }
+    s.text = std::move(st);
+}
+
+}  // namespace
+
+std::uint32_t path_geometry_hash(const std::vector<PathSegment>& segments, std::uint32_t dash) {
+    std::uint32_t h = 2166136261u;
+    hash_i64(h, static_cast<std::int64_t>(static_cast<std::int32_t>(dash)));
+    for (const PathSegment& s : segments) {
+        hash_i64(h, static_cast<std::int64_t>(s.kind));
+        const bool close = s.kind == 3;
+        hash_i64(h, close ? 0 : hundredths(s.x));
+        hash_i64(h, close ? 0 : hundredths(s.y));
+        hash_i64(h, s.kind == 2 ? hundredths(s.x2) : 0);
+        hash_i64(h, s.kind == 2 ? hundredths(s.y2) : 0);
+    }
+    return h;
+}
+
+std::uint32_t dash_style_of(const std::optional<std::vector<double>>& dash) {
+    if (!dash || dash->empty()) return 1;
+    if (dash->size() == 1) return 4;
+    if (dash->size() > 3) return 5;
+    const double a = (*dash)[0], b = (*dash)[1];
+    if (a <= 1.5 && b >= 2) return 3;
+    if (a <= 2.5) return std::fabs(a - b) < 0.5 ? 2 : 4;
+    return 4;
+}
+
+std::optional<ShapeSpec> shape_spec_from_element(const DrawElement& e, double dx, double dy) {
+    const auto code = static_cast<int>(e.kind);
+    if (e.visible == 0 || code == 0 || code == 4 || code == 11) return std::nullopt;
+    ShapeSpec s;
+    s.x = e.x + dx;
+    s.y = e.y + dy;
+    s.w = e.width;
+    s.h = e.height;
+    if (const auto line = color_of(e.stroke)) {
+        s.line_present = true;
+        s.line_color.rgb = *line;
+        s.line_weight = e.stroke_width.value_or(0.75);
+    }
+    if (const auto fill = color_of(e.fill)) {
+        s.fill_present = true;
+        s.fill_color.rgb = *fill;
+    }
+    if (e.gradient) {
+        const auto from = parse_shape_color(e.gradient->first), to = parse_shape_color(e.gradient->second);
+        if (from && to) {
+            s.gradient_present = true;
+            s.gradient_from.rgb = *from;
+            s.gradient_to.rgb = *to;
+        }
+    }
+    s.opacity = e.fill_opacity ? std::fmax(0.0, std::fmin(1.0, *e.fill_opacity)) : 1.0;
+    s.dash = dash_style_of(e.dash);
+    const bool filled_before_text = s.fill_present;
+    bool may_be_line = false;
+    if (e.path) {
+        s.kind = ShapeKind::Freeform;
+        s.path = segments_of(*e.path, dx, dy);
+    } else if (e.corner_radius && !e.text) {
+        s.kind = ShapeKind::RoundedRectangle;
+        s.rounding_present = true;
+        s.rounding_angle = 0;
+        s.rounding_ratio = ratio_of(*e.corner_radius, s.w, s.h);
+    } else if (e.rounded_end && !e.text) {
+        s.kind = ShapeKind::SideRoundedRectangle;
+        s.rounding_present = true;
+        const chart::Side side = *e.rounded_end;
+        s.rounding_angle = side == chart::Side::Top      ? 0
+                           : side == chart::Side::Bottom ? 180
+                           : side == chart::Side::Left   ? 270
+                                                         : 90;
+        s.rounding_ratio = ratio_of(e.rounded_end_radius, e.width, e.height);
+        if (side == chart::Side::Left || side == chart::Side::Right) recentre(s, s.h, s.w);
+        may_be_line = true;
+    } else if (e.text) {
+        s.kind = ShapeKind::TextBox;
+        set_text(s, e);
+    } else {
+        s.kind = ShapeKind::Rectangle;
+        may_be_line = true;
+    }
+    if (may_be_line && !e.fill && e.stroke && (e.width == 0 || e.height == 0)) s.kind = ShapeKind::Line;
+
+    s.id = e.id;
+    if (s.gradient_present) s.id += "#g" + hex6(s.gradient_from.rgb) + hex6(s.gradient_to.rgb);
+    if (filled_before_text && !e.text && s.opacity < 0.995) {
+        const long permille = std::lround(s.opacity * 1000);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "#o%03ld", permille);
+        s.id += buf;
+    }
+    if (e.path) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "#%08x", path_geometry_hash(segments_of(*e.path, 0, 0), s.dash));
+        s.id += buf;
+    }
+    return s;
+}
+
+RenderPlan build_render_plan(const chart::ChartDrawing& drawing, double dx, double dy) {
+    RenderPlan plan;
+    plan.reserve(drawing.elements.size());
+    for (const DrawElement& e : drawing.elements)
+        if (auto spec = shape_spec_from_element(e, dx, dy)) plan.push_back(std::move(*spec));
+    return plan;
+}
+
+ShapeSpec clone_shape_spec(const ShapeSpec& spec) { return spec; }
+
+}  // namespace kg::addin::plan
