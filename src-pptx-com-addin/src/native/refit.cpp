@@ -138,7 +138,7 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
 }
 
 std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape) {
-    if (native_chart_id_of_shape(shape)) return ComPtr<IDispatch>(shape);
+    if (native_chart_id_of_shape(shape)) return ComPtr<IDispatch>::share(shape);
     auto parent = dispatch_get_object(shape, "ParentGroup");
     if (parent && native_chart_id_of_shape(parent->get())) return std::move(*parent);
     return std::nullopt;

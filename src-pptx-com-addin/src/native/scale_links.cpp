@@ -19,7 +19,7 @@ namespace kg::addin {
 
 namespace {
 
-double ms_since(std::chrono::steady_clock::time_point start) {
+double elapsed_ms(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -267,7 +267,7 @@ OpResult<Json> link_chart_scales(IDispatch* application, const std::vector<std::
                 {"range", range_json(r)},
                 {"charts", std::move(drawn)},
                 {"left_links", std::move(left_reports)},
-                {"ms", ms_since(start)}};
+                {"ms", elapsed_ms(start)}};
 }
 
 OpResult<std::vector<std::string>> slide_scale_partners(IDispatch* application, std::string_view chart_ref) {

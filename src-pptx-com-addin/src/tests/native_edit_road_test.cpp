@@ -253,27 +253,27 @@ TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {
 TEST_F(EditRoad, FaultAtEveryStepOfEachRoadKeepsTheChartsWhole) {
     struct Road {
         const char* what;
-        std::function<bool(EditRoad&, const std::string&, const std::string&)> run;  // true on success
+        std::function<bool(IDispatch*, sim::ppt::Presentation&, const std::string&, const std::string&)> run;  // true on success
     };
     const std::vector<Road> roads = {
-        {"series", [](EditRoad& t, const std::string& a, const std::string&) {
+        {"series", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
              Json data = bar()["seriesData"];
              data.push_back(data[1]);
-             return set_native_chart_series_data(t.app_obj.get(), a, data).ok();
+             return set_native_chart_series_data(app, a, data).ok();
          }},
-        {"text", [](EditRoad& t, const std::string& a, const std::string&) {
-             return commit_chart_text_edit(t.app_obj.get(), a, "title", "A longer title", {{"fontSize", 20}}).ok();
+        {"text", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+             return commit_chart_text_edit(app, a, "title", "A longer title", {{"fontSize", 20}}).ok();
          }},
-        {"link", [](EditRoad& t, const std::string& a, const std::string& b) {
-             return link_chart_scales(t.app_obj.get(), {a, b}).ok();
+        {"link", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string& b) {
+             return link_chart_scales(app, {a, b}).ok();
          }},
-        {"refit", [](EditRoad& t, const std::string& a, const std::string&) {
-             return refit_resized_native_charts(t.app_obj.get(), {{a, {30, 30, 500, 300}}}, true).ok();
+        {"refit", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+             return refit_resized_native_charts(app, {{a, {30, 30, 500, 300}}}, true).ok();
          }},
-        {"paste", [](EditRoad& t, const std::string& a, const std::string&) {
-             if (!copy_native_chart(t.app_obj.get(), a).ok()) return false;
-             t.pres->view_slide = 1;
-             return paste_native_charts(t.app_obj.get()).ok();
+        {"paste", [](IDispatch* app, sim::ppt::Presentation& pres, const std::string& a, const std::string&) {
+             if (!copy_native_chart(app, a).ok()) return false;
+             pres.view_slide = 1;
+             return paste_native_charts(app).ok();
          }},
     };
     for (const Road& road : roads) {
@@ -281,7 +281,7 @@ TEST_F(EditRoad, FaultAtEveryStepOfEachRoadKeepsTheChartsWhole) {
         SetUp();
         std::string a = insert(bar()), b = insert(bar(3), 1, {480, 20});
         app->clear_calls();
-        ASSERT_TRUE(road.run(*this, a, b)) << road.what;
+        ASSERT_TRUE(road.run(app_obj.get(), *pres, a, b)) << road.what;
         std::set<std::pair<std::string, std::string>> steps;
         for (const auto& call : app->calls) steps.emplace(call.object, call.member);
         for (const auto& [object, member] : steps) {
@@ -296,7 +296,7 @@ TEST_F(EditRoad, FaultAtEveryStepOfEachRoadKeepsTheChartsWhole) {
             f.description = "injected";
             f.times = 1;
             app->faults.push_back(f);
-            (void)road.run(*this, a, b);
+            (void)road.run(app_obj.get(), *pres, a, b);
             app->faults.clear();
             expect_charts_whole(at);
             for (const auto& slide : pres->slides)
