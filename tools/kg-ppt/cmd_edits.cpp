@@ -27,7 +27,7 @@ namespace {
 
 using addin::OpError;
 
-Error op_failure(const OpError& e) { return Error{e.code, e.message}; }
+Error edit_failure(const OpError& e) { return Error{e.code, e.message}; }
 
 // "A,B,..." of `n` finite numbers (at most 1e6 in size).
 std::optional<std::vector<double>> parse_numbers(const std::string& s, std::size_t n) {
@@ -90,11 +90,11 @@ int cmd_text(Args args) {
     auto app = deck->app->application();
     if (store) {
         auto r = addin::store_chart_text_edit(app.get(), operands[1], operands[2], operands[3], styles);
-        if (!r) return fail(op_failure(r.error()));
+        if (!r) return fail(edit_failure(r.error()));
         return save_and_print(*deck, operands[0], Json{{"chart_ref", operands[1]}, {"stored", true}});
     }
     auto r = addin::commit_chart_text_edit(app.get(), operands[1], operands[2], operands[3], styles);
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, operands[0], addin::native_draw_report_json(*r));
 }
 
@@ -106,7 +106,7 @@ int cmd_series(Args args) {
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
     auto r = addin::set_native_chart_series_data(app.get(), args[1], std::move(*data));
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], addin::native_draw_report_json(*r));
 }
 
@@ -122,7 +122,7 @@ int cmd_resize(Args args) {
     deck->app->user_resize(group, float((*size)[0]), float((*size)[1]));
     auto app = deck->app->application();
     auto r = addin::refit_native_chart(app.get(), deck->app->object_of(group).get(), std::nullopt);
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], *r);
 }
 
@@ -139,7 +139,7 @@ int cmd_refit(Args args) {
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
     auto r = addin::refit_resized_native_charts(app.get(), entries, true);
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], *r);
 }
 
@@ -188,10 +188,10 @@ int cmd_copy(Args args) {
     if (std::size_t(slide) > deck->presentation->slides.size())
         return fail(Error{"no_slide", "the presentation has " + std::to_string(deck->presentation->slides.size()) + " slides"});
     auto app = deck->app->application();
-    if (auto c = addin::copy_native_chart(app.get(), split->operands[1]); !c) return fail(op_failure(c.error()));
+    if (auto c = addin::copy_native_chart(app.get(), split->operands[1]); !c) return fail(edit_failure(c.error()));
     deck->presentation->view_slide = slide;
     auto pasted = addin::paste_native_charts(app.get());
-    if (!pasted) return fail(op_failure(pasted.error()));
+    if (!pasted) return fail(edit_failure(pasted.error()));
     Json refs = Json::array();
     for (const auto& p : *pasted) refs.push_back(p.chart_ref ? Json(*p.chart_ref) : Json());
     return save_and_print(*deck, split->operands[0], Json{{"pasted", std::move(refs)}});
@@ -213,7 +213,7 @@ int cmd_duplicate(Args args) {
     if (!shapes) return fail(Error{"powerpoint", shapes.error().message});
     auto ref = addin::renew_copied_chart_id(app.get(), shapes->get(), copy->id, double(copy->left - group->left),
                                             double(copy->top - group->top));
-    if (!ref) return fail(op_failure(ref.error()));
+    if (!ref) return fail(edit_failure(ref.error()));
     return save_and_print(*deck, args[0], Json{{"source", args[1]}, {"copy", *ref}});
 }
 
@@ -223,7 +223,7 @@ int cmd_link(Args args) {
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
     auto r = addin::link_chart_scales(app.get(), std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], *r);
 }
 
@@ -233,7 +233,7 @@ int cmd_unlink(Args args) {
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
     auto r = addin::unlink_chart_scale(app.get(), args[1]);
-    if (!r) return fail(op_failure(r.error()));
+    if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, args[0], *r);
 }
 

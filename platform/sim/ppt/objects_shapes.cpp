@@ -225,6 +225,14 @@ public:
                         return o.fail(E_FAIL, "GroupItems", "This member can only be accessed for a group.");
                     return ret(r, group_items_variant(o.app_ptr(), o.s_));
                 })
+                .get("Parent", [](O& o, const Args&, VARIANT* r) {
+                    // The slide, also for a shape inside a group.
+                    Slide* slide = o.s_->slide;
+                    if (slide && slide->presentation)
+                        for (const auto& sp : slide->presentation->slides)
+                            if (sp.get() == slide) return ret(r, slide_variant(o.app_ptr(), sp));
+                    return o.fail(E_FAIL, "Parent", "The object does not exist.");
+                })
                 .get("ParentGroup", [](O& o, const Args&, VARIANT* r) {
                     if (!o.s_->parent)
                         return o.fail(E_FAIL, "ParentGroup", "This member can only be accessed for a group item.");

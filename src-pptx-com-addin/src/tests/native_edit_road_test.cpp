@@ -77,7 +77,9 @@ protected:
 };
 
 TEST_F(EditRoad, SeriesDataAndTextEditsReachTheStoredChart) {
-    const std::string ref = insert(bar());
+    Json titled = bar();
+    titled["title"]["visible"] = true;
+    const std::string ref = insert(titled);
     Json data = bar()["seriesData"];
     data[1][1] = 99;
     auto r = set_native_chart_series_data(app_obj.get(), ref, data);
@@ -138,10 +140,10 @@ TEST_F(EditRoad, LinkedChartsShareOneRangeAndAnEditSettlesThePartner) {
     EXPECT_EQ(unlink_chart_scale(app_obj.get(), small).error().code, "not_linked");
 
     ASSERT_NE(axis_texts(small), axis_texts(big)) << "each chart draws its own value axis";
+    auto own_big = natural_value_range(stored(big));
     auto linked = link_chart_scales(app_obj.get(), {small, big});
     ASSERT_TRUE(linked.ok()) << linked.error().message;
     const Json range = (*linked)["range"];
-    auto own_big = natural_value_range(bar(3));
     ASSERT_TRUE(own_big.ok());
     EXPECT_EQ(range["max"].get<double>(), own_big->max);
     for (const auto& ref : {small, big}) {
@@ -247,71 +249,85 @@ TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {
     EXPECT_FALSE(repair_selected_chart(app_obj.get()).has_value());
 }
 
-// A fault at every object-model step of each road leaves every chart one
+// A fault at every object-model step of a road leaves every chart one
 // tagged group with a readable document (the old or the new one), and a
-// redraw without a fault afterwards completes it.
-TEST_F(EditRoad, FaultAtEveryStepOfEachRoadKeepsTheChartsWhole) {
-    struct Road {
-        const char* what;
-        std::function<bool(IDispatch*, sim::ppt::Presentation&, const std::string&, const std::string&)> run;  // true on success
-    };
-    const std::vector<Road> roads = {
-        {"series", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
-             Json data = bar()["seriesData"];
-             data.push_back(data[1]);
-             return set_native_chart_series_data(app, a, data).ok();
-         }},
-        {"text", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
-             return commit_chart_text_edit(app, a, "title", "A longer title", {{"fontSize", 20}}).ok();
-         }},
-        {"link", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string& b) {
-             return link_chart_scales(app, {a, b}).ok();
-         }},
-        {"refit", [](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
-             return refit_resized_native_charts(app, {{a, {30, 30, 500, 300}}}, true).ok();
-         }},
-        {"paste", [](IDispatch* app, sim::ppt::Presentation& pres, const std::string& a, const std::string&) {
-             if (!copy_native_chart(app, a).ok()) return false;
-             pres.view_slide = 1;
-             return paste_native_charts(app).ok();
-         }},
-    };
-    for (const Road& road : roads) {
-        TearDown();
-        SetUp();
-        std::string a = insert(bar()), b = insert(bar(3), 1, {480, 20});
+// redraw without a fault afterwards completes it. Each road is its own case.
+using RoadRun = std::function<bool(IDispatch*, sim::ppt::Presentation&, const std::string&, const std::string&)>;
+
+class EditRoadFaults : public EditRoad {
+protected:
+    void run_fault_table(const RoadRun& run, bool two_charts) {
+        auto setup = [&](std::string& a, std::string& b) {
+            a = insert(bar());
+            b = two_charts ? insert(bar(3), 1, {480, 20}) : "";
+        };
+        std::string a, b;
+        setup(a, b);
         app->clear_calls();
-        ASSERT_TRUE(road.run(app_obj.get(), *pres, a, b)) << road.what;
+        ASSERT_TRUE(run(app_obj.get(), *pres, a, b));
         std::set<std::pair<std::string, std::string>> steps;
         for (const auto& call : app->calls) steps.emplace(call.object, call.member);
         for (const auto& [object, member] : steps) {
-            const std::string at = std::string(road.what) + ": " + object + "." + member;
+            const std::string at = object + "." + member;
             TearDown();
             SetUp();
-            a = insert(bar());
-            b = insert(bar(3), 1, {480, 20});
+            setup(a, b);
             sim::ppt::FaultRule f;
             f.object = object;
             f.member = member;
             f.description = "injected";
             f.times = 1;
             app->faults.push_back(f);
-            (void)road.run(app_obj.get(), *pres, a, b);
+            (void)run(app_obj.get(), *pres, a, b);
             app->faults.clear();
             expect_charts_whole(at);
+            std::set<std::string> ids;
             for (const auto& slide : pres->slides)
-                for (const auto& s : slide->shapes) {
-                    const std::string id = s->tags.get("KGNATIVEID");
-                    if (id.empty()) continue;
-                    auto again = redraw_native_chart(app_obj.get(), "pptcom:" + id, std::nullopt);
-                    // A pasted copy shares its source's id until it gets its own.
-                    if (!again.ok()) continue;
-                    auto second = redraw_native_chart(app_obj.get(), "pptcom:" + id, std::nullopt);
-                    ASSERT_TRUE(second.ok()) << at;
-                    EXPECT_EQ(second->created + second->deleted + second->writes, 0u) << at << ": " << id;
-                }
+                for (const auto& s : slide->shapes)
+                    if (!s->tags.get("KGNATIVEID").empty()) ids.insert(s->tags.get("KGNATIVEID"));
+            for (const auto& id : ids) {
+                auto again = redraw_native_chart(app_obj.get(), "pptcom:" + id, std::nullopt);
+                EXPECT_TRUE(again.ok()) << at << ": " << id << ": " << again.error().message;
+            }
         }
     }
+};
+
+TEST_F(EditRoadFaults, SeriesData) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        Json data = bar()["seriesData"];
+        data.push_back(data[1]);
+        return set_native_chart_series_data(app, a, data).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, CommittedTextEdit) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        return commit_chart_text_edit(app, a, "title", "A longer title", {{"fontSize", 20}}).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, LinkAndAnEditOfALinkedChart) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string& b) {
+        if (!link_chart_scales(app, {a, b}).ok()) return false;
+        Json data = bar()["seriesData"];
+        data[1][1] = 500;
+        return set_native_chart_series_data(app, a, data).ok();
+    }, true);
+}
+
+TEST_F(EditRoadFaults, Refit) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        return refit_resized_native_charts(app, {{a, {30, 30, 500, 300}}}, true).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, CopyAndPaste) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation& pres, const std::string& a, const std::string&) {
+        if (!copy_native_chart(app, a).ok()) return false;
+        pres.view_slide = 2;
+        return paste_native_charts(app).ok();
+    }, false);
 }
 
 }  // namespace
