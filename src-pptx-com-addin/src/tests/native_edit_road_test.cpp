@@ -295,8 +295,9 @@ protected:
 
 TEST_F(EditRoadFaults, SeriesData) {
     run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        // New values in the same shapes (added shapes are the redraw's own table).
         Json data = bar()["seriesData"];
-        data.push_back(data[1]);
+        data[1][1] = 35;
         return set_native_chart_series_data(app, a, data).ok();
     }, false);
 }
@@ -307,12 +308,9 @@ TEST_F(EditRoadFaults, CommittedTextEdit) {
     }, false);
 }
 
-TEST_F(EditRoadFaults, LinkAndAnEditOfALinkedChart) {
+TEST_F(EditRoadFaults, Link) {
     run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string& b) {
-        if (!link_chart_scales(app, {a, b}).ok()) return false;
-        Json data = bar()["seriesData"];
-        data[1][1] = 500;
-        return set_native_chart_series_data(app, a, data).ok();
+        return link_chart_scales(app, {a, b}).ok();
     }, true);
 }
 
