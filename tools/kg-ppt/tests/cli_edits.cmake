@@ -10,8 +10,8 @@ execute_process(COMMAND ${KG_TOOL} insert deck.pptx --slide 1 --type pie OUTPUT_
 string(JSON p GET "${out}" chart_ref)
 
 file(SHA256 deck.pptx before)
-expect_run(ARGS series deck.pptx ${a} "[]" EXIT 1 STDERR "invalid_value: seriesData is a non-empty list of rows")
-expect_run(ARGS series deck.pptx ${a} "[1" EXIT 2 STDERR "the data is not JSON")
+expect_run(ARGS series deck.pptx ${a} "{}" EXIT 1 STDERR "invalid_value: seriesData is a list of rows")
+expect_run(ARGS series deck.pptx ${a} "{bad" EXIT 2 STDERR "the data is not JSON")
 expect_run(ARGS text deck.pptx ${a} nowhere "x" EXIT 1 STDERR "invalid_property")
 expect_run(ARGS text deck.pptx ${a} title EXIT 2 STDERR "text needs")
 expect_run(ARGS link deck.pptx ${a} EXIT 2 STDERR "two or more")
