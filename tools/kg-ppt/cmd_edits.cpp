@@ -7,7 +7,9 @@
 // kg-ppt repair DECK REF (--ungroup | --delete ELEMENT): the chart broken as a
 //   user breaks it, selected, and put right by the repair.
 // kg-ppt copy DECK REF --to-slide N: copied and pasted; the paste gets a new id.
-// kg-ppt duplicate DECK REF: duplicated in the host; the copy gets its own id when seen.
+// kg-ppt duplicate DECK REF: duplicated in the host; the copy gets its own id when seen;
+//   with --by DX,DY the add-in's duplicate at an offset.
+// kg-ppt move DECK REF... --by DX,DY: charts moved; an outside legend stays on the slide.
 // kg-ppt link DECK REF REF...; kg-ppt unlink DECK REF: a shared value scale.
 #include <charconv>
 #include <cmath>
@@ -197,7 +199,47 @@ int cmd_copy(Args args) {
     return save_and_print(*deck, split->operands[0], Json{{"pasted", std::move(refs)}});
 }
 
+// "--by DX,DY" of a command, or none.
+Result<std::optional<std::pair<double, double>>> offset_option(const std::optional<std::string>& value) {
+    if (!value) return std::optional<std::pair<double, double>>{};
+    auto v = parse_numbers(*value, 2);
+    if (!v) return Error{"usage", "--by takes DX,DY in points"};
+    return std::optional{std::pair{(*v)[0], (*v)[1]}};
+}
+
+int cmd_move(Args args) {
+    auto split = split_option(args, "--by");
+    if (!split) return usage_error(split.error().message);
+    auto by = offset_option(split->value);
+    if (!by) return usage_error(by.error().message);
+    if (split->operands.size() < 2 || !*by) return usage_error("move needs DECK.pptx, chart refs and --by DX,DY");
+    auto deck = open_deck(split->operands[0]);
+    if (!deck) return fail(deck.error());
+    auto app = deck->app->application();
+    auto r = addin::move_native_charts(app.get(), std::vector<std::string>(split->operands.begin() + 1, split->operands.end()),
+                                       (*by)->first, (*by)->second);
+    if (!r) return fail(edit_failure(r.error()));
+    return save_and_print(*deck, split->operands[0], *r);
+}
+
 int cmd_duplicate(Args args) {
+    auto split = split_option(args, "--by");
+    if (!split) return usage_error(split.error().message);
+    auto by = offset_option(split->value);
+    if (!by) return usage_error(by.error().message);
+    if (*by) {
+        // The add-in's own duplicate: copies at an offset, each with its id.
+        if (split->operands.size() < 2) return usage_error("duplicate needs DECK.pptx and chart refs");
+        auto deck = open_deck(split->operands[0]);
+        if (!deck) return fail(deck.error());
+        auto app = deck->app->application();
+        auto r = addin::duplicate_native_chart(
+            app.get(), std::vector<std::string>(split->operands.begin() + 1, split->operands.end()), (*by)->first,
+            (*by)->second);
+        if (!r) return fail(edit_failure(r.error()));
+        return save_and_print(*deck, split->operands[0], *r);
+    }
+    args = split->operands;
     if (args.size() != 2) return usage_error("duplicate needs DECK.pptx and a chart ref");
     auto deck = open_deck(args[0]);
     if (!deck) return fail(deck.error());
@@ -254,7 +296,12 @@ KG_TOOL_COMMAND("repair", "DECK.pptx REF (--ungroup | --delete ELEMENT)",
                 "break a chart as a user does (ungroup it, delete one of its shapes) and repair it", kg::cli::cmd_repair)
 KG_TOOL_COMMAND("copy", "DECK.pptx REF --to-slide N",
                 "copy a chart and paste it onto a slide; the pasted chart gets a new id", kg::cli::cmd_copy)
-KG_TOOL_COMMAND("duplicate", "DECK.pptx REF",
-                "duplicate a chart in the presentation application; the copy is given its own id", kg::cli::cmd_duplicate)
+KG_TOOL_COMMAND("duplicate", "DECK.pptx REF [REF... --by DX,DY]",
+                "duplicate a chart in the presentation application (the copy is given its own id when seen), or "
+                "with --by the add-in's duplicate of charts at an offset",
+                kg::cli::cmd_duplicate)
+KG_TOOL_COMMAND("move", "DECK.pptx REF... --by DX,DY",
+                "move charts by an offset; a legend placed outside a chart stays where it is on the slide",
+                kg::cli::cmd_move)
 KG_TOOL_COMMAND("link", "DECK.pptx REF REF...", "give charts of one slide one shared value scale", kg::cli::cmd_link)
 KG_TOOL_COMMAND("unlink", "DECK.pptx REF", "take a chart out of its shared value scale", kg::cli::cmd_unlink)

@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
 
 namespace kg::addin {
 
@@ -131,6 +132,114 @@ OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* s
     KG_TRY_ASSIGN(auto id, renew_chart_id(copy->get()));
     if (auto s = shift_stored_slide_positions(copy->get(), dx, dy); !s) return powerpoint_error(std::move(s).error());
     return "pptcom:" + id;
+}
+
+namespace {
+
+OpResult<std::vector<ComPtr<IDispatch>>> resolve_editable_groups(IDispatch* application,
+                                                                 const std::vector<std::string>& chart_refs) {
+    std::vector<ComPtr<IDispatch>> groups;
+    for (const auto& ref : chart_refs) {
+        KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, ref));
+        KG_TRY(check_presentation_editable(application, chart.presentation.get()));
+        groups.push_back(chart.group);
+    }
+    return groups;
+}
+
+OpResult<double> get_number(IDispatch* o, std::string_view member) {
+    auto v = dispatch_get_f64(o, member);
+    if (!v) return powerpoint_error(std::move(v).error());
+    return *v;
+}
+
+OpResult<void> put_number(IDispatch* o, std::string_view member, double value) {
+    Variant v(make_r8(value));
+    if (auto w = dispatch_put(o, member, *v); !w) return powerpoint_error(std::move(w).error());
+    return {};
+}
+
+// A legend or size key placed at a slide position outside the chart.
+bool has_outside_element(const Json& doc) {
+    for (const char* key : {"legend", "sizeKey"}) {
+        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_object()) continue;
+        const Json& o = doc[key];
+        if (o.contains("slideLeft") && o["slideLeft"].is_number() && o.contains("slideTop") && o["slideTop"].is_number())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
+                                      double dy) {
+    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs));
+    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    Json copies = Json::array();
+    std::vector<ComPtr<IDispatch>> made;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        IDispatch* source = groups[i].get();
+        KG_TRY_ASSIGN(auto left, get_number(source, "Left"));
+        KG_TRY_ASSIGN(auto top, get_number(source, "Top"));
+        auto range = dispatch_invoke(source, "Duplicate", 1);
+        if (!range) return powerpoint_error(std::move(range).error());
+        auto range_obj = variant_to_dispatch(*range->get());
+        if (!range_obj) return powerpoint_error(std::move(range_obj).error());
+        KG_TRY_ASSIGN(auto copy, item_at(range_obj->get(), 1));
+        KG_TRY_ASSIGN(auto id, renew_chart_id(copy.get()));
+        if (auto s = shift_stored_slide_positions(copy.get(), dx, dy); !s) return powerpoint_error(std::move(s).error());
+        KG_TRY(put_number(copy.get(), "Left", left + dx));
+        KG_TRY(put_number(copy.get(), "Top", top + dy));
+        KG_TRY_ASSIGN(auto new_left, get_number(copy.get(), "Left"));
+        KG_TRY_ASSIGN(auto new_top, get_number(copy.get(), "Top"));
+        KG_TRY_ASSIGN(auto shape_id, get_number(copy.get(), "Id"));
+        copies.push_back(Json{{"chart_ref", "pptcom:" + id},
+                              {"from", chart_refs[i]},
+                              {"left", new_left},
+                              {"top", new_top},
+                              {"shape_id", om_id(shape_id)}});
+        made.push_back(std::move(copy));
+    }
+    if (!made.empty()) {
+        if (auto slide = dispatch_get_object(made[0].get(), "Parent")) {
+            std::vector<PastedShape> pasted;
+            for (auto& c : made) pasted.push_back({c, std::nullopt});
+            (void)settle_pasted_scale_links(slide->get(), pasted);
+        }
+    }
+    return Json{{"copies", std::move(copies)}, {"by_pt", Json::array({dx, dy})}};
+}
+
+OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
+                                  double dy) {
+    KG_TRY_ASSIGN(auto groups, resolve_editable_groups(application, chart_refs));
+    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    Json charts = Json::array();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        IDispatch* group = groups[i].get();
+        KG_TRY_ASSIGN(auto left, get_number(group, "Left"));
+        KG_TRY_ASSIGN(auto top, get_number(group, "Top"));
+        KG_TRY(put_number(group, "Left", left + dx));
+        KG_TRY(put_number(group, "Top", top + dy));
+        auto tags = read_native_tags(group);
+        auto doc = tags ? parse_stored_document(tags->document) : OpResult<Json>(op_error_new("", ""));
+        if (doc && has_outside_element(*doc)) {
+            // The group carried the outside legend along; drawn again, it
+            // goes back to its stored place on the slide.
+            auto slide = dispatch_get_object(group, "Parent");
+            if (!slide) return powerpoint_error(std::move(slide).error());
+            KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(*doc));
+            KG_TRY_ASSIGN(auto outcome,
+                          redraw_chart_in_place(slide->get(), group, *doc, drawing, tags->id, std::nullopt, std::nullopt));
+            groups[i] = outcome.work.group;
+            group = groups[i].get();
+        }
+        KG_TRY_ASSIGN(auto new_left, get_number(group, "Left"));
+        KG_TRY_ASSIGN(auto new_top, get_number(group, "Top"));
+        charts.push_back(Json{{"chart_ref", chart_refs[i]}, {"left", new_left}, {"top", new_top}});
+    }
+    return Json{{"charts", std::move(charts)}, {"by_pt", Json::array({dx, dy})}};
 }
 
 OpResult<std::uint32_t> remove_relayout_shapes(IDispatch* application, std::string_view chart_ref) {

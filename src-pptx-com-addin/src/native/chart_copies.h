@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
@@ -42,6 +43,17 @@ std::optional<ComPtr<IDispatch>> shape_item_with_id(IDispatch* shapes, std::int3
 // move by the copy's offset from its source. Answers its new chart_ref.
 OpResult<std::string> renew_copied_chart_id(IDispatch* application, IDispatch* shapes, std::int64_t copy_id, double dx,
                                             double dy);
+
+// Copies of the charts on their slides, each moved by (dx, dy) from its
+// source, in one undo entry; the scale links the copies carry are settled:
+// {copies: [{chart_ref, from, left, top, shape_id}], by_pt: [dx, dy]}.
+OpResult<Json> duplicate_native_chart(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
+                                      double dy);
+// The charts moved by (dx, dy) in one undo entry; a legend or size key placed
+// outside a chart stays where it is on the slide:
+// {charts: [{chart_ref, left, top}], by_pt: [dx, dy]}.
+OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std::string>& chart_refs, double dx,
+                                  double dy);
 
 // Deletes the shapes named "Korvagraph relayout <chart id>" from the chart's
 // slide, last to first; answers how many.

@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -202,6 +203,35 @@ TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
     EXPECT_EQ(dup->tags.get("KGNATIVEID"), renewed->substr(7));
     EXPECT_EQ(source->tags.get("KGNATIVEID"), a.substr(7));
     EXPECT_EQ(renew_copied_chart_id(app_obj.get(), shapes->get(), 999999, 0, 0).error().code, "not_found");
+}
+
+TEST_F(EditRoad, DuplicateAndMoveKeepAnOutsideLegendOnTheSlide) {
+    const std::string ref = insert(bar(), 1, {100, 50});
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"legend.slideLeft", 500}, {"legend.slideTop", 40}}).ok());
+    auto group = group_of(ref);
+    const float left = group->left, top = group->top;
+    auto dup = duplicate_native_chart(app_obj.get(), {ref}, 20, 20);
+    ASSERT_TRUE(dup.ok()) << dup.error().message;
+    const Json copy = (*dup)["copies"][0];
+    EXPECT_EQ(copy["from"], ref);
+    EXPECT_NE(copy["chart_ref"], ref);
+    EXPECT_EQ(copy["left"].get<double>(), left + 20);
+    EXPECT_EQ(copy["top"].get<double>(), top + 20);
+    EXPECT_EQ(stored(copy["chart_ref"])["legend"]["slideLeft"], 520);
+    EXPECT_EQ(stored(copy["chart_ref"])["id"], copy["chart_ref"].get<std::string>().substr(7));
+    EXPECT_EQ(stored(ref)["legend"]["slideLeft"], 500) << "the source is unchanged";
+
+    auto legend_left = [&] {
+        for (const auto& s : group_of(ref)->items)
+            if (s->name == "legendText-0") return s->left;
+        return -1.0f;
+    };
+    const float before = legend_left();
+    auto moved = move_native_charts(app_obj.get(), {ref}, 30, 0);
+    ASSERT_TRUE(moved.ok()) << moved.error().message;
+    EXPECT_EQ(legend_left(), before) << "the outside legend stays where it was on the slide";
+    EXPECT_EQ(move_native_charts(app_obj.get(), {ref, "pptcom:none"}, 5, 5).error().code, "not_found");
+    EXPECT_EQ((*moved)["charts"][0]["left"].get<double>(), group_of(ref)->left);
 }
 
 TEST_F(EditRoad, RefitGivesTheCanvasTheNewProportions) {
