@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 #include "base/try.h"
 #include "src-pptx-com-addin/src/com/om_args.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/thread_session.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
@@ -137,6 +139,17 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
     return Json{{"charts", std::move(charts)}};
 }
 
+namespace {
+
+struct GeometryBaseline {
+    std::optional<std::tuple<std::int64_t, double, double>> size;  // group Id, Width, Height
+};
+
+// The chart group of the host's selection (its first shape), if any.
+std::optional<ComPtr<IDispatch>> selected_chart_group(IDispatch* application);
+
+}  // namespace
+
 std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape) {
     if (native_chart_id_of_shape(shape)) return ComPtr<IDispatch>::share(shape);
     auto parent = dispatch_get_object(shape, "ParentGroup");
@@ -231,6 +244,86 @@ OpResult<std::optional<Json>> repair_steps(IDispatch* application) {
 }
 
 }  // namespace
+
+namespace {
+
+std::optional<ComPtr<IDispatch>> selected_chart_group(IDispatch* application) {
+    auto sel = dispatch_get_path(application, "ActiveWindow.Selection");
+    if (!sel) return std::nullopt;
+    auto type = dispatch_get_f64(sel->get(), "Type");
+    if (!type || *type != 2) return std::nullopt;
+    auto range = dispatch_get_object(sel->get(), "ShapeRange");
+    if (!range) return std::nullopt;
+    Variant one(make_i4(1));
+    auto first = dispatch_call_object(range->get(), "Item", {*one});
+    if (!first) return std::nullopt;
+    return native_group_of_shape(first->get());
+}
+
+OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotation, bool flip_h, bool flip_v) {
+    auto presentation = dispatch_get_object(application, "ActivePresentation");
+    if (!presentation) return powerpoint_error(std::move(presentation).error());
+    KG_TRY(check_presentation_editable(application, presentation->get()));
+    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    for (auto [flipped, axis] : {std::pair{flip_h, 0}, std::pair{flip_v, 1}}) {
+        if (!flipped) continue;
+        Variant a(make_i4(axis));
+        if (auto f = dispatch_invoke(group, "Flip", 1, {*a.get()}); !f) return powerpoint_error(std::move(f).error());
+    }
+    if (std::fabs(rotation) > 0.01) {
+        Variant zero(make_r8(0));
+        if (auto r = dispatch_put(group, "Rotation", *zero); !r) return powerpoint_error(std::move(r).error());
+    }
+    auto id = native_chart_id_of_shape(group);
+    return Json{{"chart_ref", id ? Json(id->substr(7)) : Json()},
+                {"reason", "turn_refused"},
+                {"rotation", rotation},
+                {"flip_h", flip_h},
+                {"flip_v", flip_v}};
+}
+
+}  // namespace
+
+std::optional<Json> check_native_chart_geometry(IDispatch* application) {
+    auto& baseline = this_thread_part<GeometryBaseline>().size;
+    auto group = selected_chart_group(application);
+    if (!group) {
+        baseline.reset();
+        return std::nullopt;
+    }
+    double v[6];
+    const char* members[6] = {"Id", "Width", "Height", "Rotation", "HorizontalFlip", "VerticalFlip"};
+    for (int i = 0; i < 6; ++i) {
+        auto r = dispatch_get_f64(group->get(), members[i]);
+        if (!r) return std::nullopt;
+        v[i] = *r;
+    }
+    const std::int64_t id = om_id(v[0]);
+    std::optional<std::pair<double, double>> before;
+    if (baseline && std::get<0>(*baseline) == id) before = std::pair{std::get<1>(*baseline), std::get<2>(*baseline)};
+    // A NaN flip counts as flipped; a NaN rotation does not count.
+    const bool flip_h = !(v[4] == 0), flip_v = !(v[5] == 0);
+    OpResult<Json> outcome = Json();
+    if (std::fabs(v[3]) > 0.01 || flip_h || flip_v) {
+        outcome = turn_back(application, group->get(), v[3], flip_h, flip_v);
+    } else if (before && (std::fabs(v[1] - before->first) > 0.5 || std::fabs(v[2] - before->second) > 0.5)) {
+        outcome = refit_native_chart(application, group->get(), std::nullopt);
+    }
+    baseline.reset();
+    if (auto now = selected_chart_group(application)) {
+        auto i = dispatch_get_f64(now->get(), "Id");
+        auto w = dispatch_get_f64(now->get(), "Width");
+        auto h = dispatch_get_f64(now->get(), "Height");
+        if (i && w && h) baseline = std::tuple{om_id(*i), *w, *h};
+    }
+    if (!outcome) {
+        write_log("WARN", "geometry check: " + outcome.error().message + " (" + outcome.error().code + ")");
+        return std::nullopt;
+    }
+    if (outcome->is_null()) return std::nullopt;
+    write_log("INFO", "geometry: " + outcome->dump());
+    return std::move(*outcome);
+}
 
 std::optional<Json> repair_selected_chart(IDispatch* application) {
     auto outcome = repair_steps(application);

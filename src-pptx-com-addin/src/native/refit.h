@@ -33,6 +33,14 @@ OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, cons
 OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::vector<RefitEntry>& entries,
                                            bool undo_entry);
 
+// The geometry watch of the selected chart: a rotated or flipped chart is
+// turned back in an undo entry of its own ({chart_ref, reason:
+// "turn_refused", rotation, flip_h, flip_v}); a chart whose group changed
+// size by more than half a point since the last check is refitted to its
+// frame. Nothing when no chart is selected or nothing needed doing; errors
+// are logged. The first check of a chart only notes its size.
+std::optional<Json> check_native_chart_geometry(IDispatch* application);
+
 // The native chart group a shape stands for: itself, else its parent group.
 std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape);
 

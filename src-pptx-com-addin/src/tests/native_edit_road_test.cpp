@@ -254,6 +254,31 @@ TEST_F(EditRoad, RefitGivesTheCanvasTheNewProportions) {
     EXPECT_EQ((*list)["charts"][0]["corner_resize"]["to_pt"], Json::array({10.0, 10.0, 5.0, 5.0}));
 }
 
+TEST_F(EditRoad, GeometryWatchTurnsBackAndRefitsAStretchedChart) {
+    const std::string ref = insert(bar());
+    auto group = group_of(ref);
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value()) << "no chart selected";
+    app->user_select(*pres, {group});
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value()) << "the first check notes the size";
+    group->rotation = 90;
+    group->hflip = true;
+    const auto undo = app->undo_entries_started;
+    auto turned = check_native_chart_geometry(app_obj.get());
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(*turned, (Json{{"chart_ref", ref.substr(7)}, {"reason", "turn_refused"}, {"rotation", 90.0},
+                             {"flip_h", true}, {"flip_v", false}}));
+    EXPECT_EQ(group->rotation, 0);
+    EXPECT_FALSE(group->hflip);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    // Half a point is left alone; more is refitted.
+    app->user_resize(group, group->width + 0.5f, group->height);
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value());
+    app->user_resize(group, group->width + 60, group->height);
+    auto refit = check_native_chart_geometry(app_obj.get());
+    ASSERT_TRUE(refit.has_value());
+    EXPECT_EQ((*refit)["reason"], "resized");
+}
+
 TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {
     const std::string ref = insert(bar());
     auto group = group_of(ref);
