@@ -36,3 +36,10 @@ string(JSON sub GET "${charts}" charts 0 document subtitle text)
 if(NOT sub MATCHES "Stored only")
   message(FATAL_ERROR "the stored subtitle is ${sub}")
 endif()
+
+# The add-in's duplicate at an offset, then a move: each answers the places
+# read back.
+expect_run(ARGS duplicate deck.pptx ${a} --by 20,10 EXIT 0
+           STDOUT "\"by_pt\": \\[\n *20\\.0,\n *10\\.0\n *\\],\n *\"copies\": \\[\n *{\n *\"chart_ref\": \"pptcom:")
+expect_run(ARGS move deck.pptx ${a} --by 5,5 EXIT 0 STDOUT "\"chart_ref\": \"${a}\"")
+expect_run(ARGS move deck.pptx ${a} EXIT 2 STDERR "--by DX,DY")
