@@ -310,6 +310,7 @@ std::vector<ShapePtr> SimApp::ungroup(const ShapePtr& g) {
     for (auto& m : members) {
         m->parent = g->parent;
         m->former_group = g->name;
+        m->former_tags = g->tags;
     }
     g->items.clear();
     g->alive = false;  // the group and its tags are gone
@@ -344,6 +345,27 @@ ShapePtr SimApp::duplicate_shape(const ShapePtr& s) {
     move_shape(*c, 10, 10);
     refresh_group_frame(c->parent);
     return c;
+}
+
+void SimApp::copy_shapes(const std::vector<ShapePtr>& shapes) {
+    clipboard.clear();
+    for (const auto& s : shapes) clipboard.push_back(clone_shape(*s, nullptr, nullptr));
+}
+
+std::vector<ShapePtr> SimApp::paste_shapes(Slide& slide) {
+    std::vector<ShapePtr> pasted;
+    for (const auto& s : clipboard) {
+        auto c = clone_shape(*s, &slide, nullptr);
+        std::function<void(Shape&)> renumber = [&](Shape& x) {
+            x.id = new_shape_id(slide);
+            x.slide = &slide;
+            for (auto& it : x.items) renumber(*it);
+        };
+        slide.shapes.push_back(c);
+        renumber(*c);
+        pasted.push_back(c);
+    }
+    return pasted;
 }
 
 void SimApp::user_select(Presentation& p, const std::vector<ShapePtr>& shapes) { p.selection = shapes; }

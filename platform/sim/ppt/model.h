@@ -146,6 +146,7 @@ struct Shape {
     Shape* parent = nullptr;                    // the group holding this shape
     Slide* slide = nullptr;
     std::string former_group;  // for Regroup: the name of the group it left
+    TagList former_tags;       // and its tags, which Regroup gives back
     bool alive = true;
 };
 using ShapePtr = std::shared_ptr<Shape>;
@@ -278,6 +279,12 @@ public:
     void set_size(Shape& s, float width, float height);
     void refresh_group_frame(Shape* group);
     ShapePtr duplicate_shape(const ShapePtr& s);
+    // The clipboard: Copy keeps copies of the top-level shapes (tags and
+    // all, as the host's clipboard does); Paste puts new copies on a slide
+    // at the same places, with new ids, and answers them in copy order.
+    std::vector<ShapePtr> clipboard;
+    void copy_shapes(const std::vector<ShapePtr>& shapes);
+    std::vector<ShapePtr> paste_shapes(Slide& slide);
     std::int32_t theme_rgb(const Presentation& p, std::int32_t theme_color) const;
 
     // Test controls.

@@ -225,6 +225,14 @@ public:
                         return o.fail(E_FAIL, "GroupItems", "This member can only be accessed for a group.");
                     return ret(r, group_items_variant(o.app_ptr(), o.s_));
                 })
+                .get("Parent", [](O& o, const Args&, VARIANT* r) {
+                    // The slide, also for a shape inside a group.
+                    Slide* slide = o.s_->slide;
+                    if (slide && slide->presentation)
+                        for (const auto& sp : slide->presentation->slides)
+                            if (sp.get() == slide) return ret(r, slide_variant(o.app_ptr(), sp));
+                    return o.fail(E_FAIL, "Parent", "The object does not exist.");
+                })
                 .get("ParentGroup", [](O& o, const Args&, VARIANT* r) {
                     if (!o.s_->parent)
                         return o.fail(E_FAIL, "ParentGroup", "This member can only be accessed for a group item.");
@@ -240,6 +248,11 @@ public:
                 })
                 .method("Duplicate", {}, [](O& o, const Args&, VARIANT* r) {
                     return ret(r, shape_range_variant(o.app_ptr(), {o.app().duplicate_shape(o.s_)}));
+                })
+                .method("Copy", {}, [](O& o, const Args&, VARIANT*) {
+                    if (o.s_->parent) return o.fail(E_FAIL, "Copy", "This member can only be accessed for a shape on a slide.");
+                    o.app().copy_shapes({o.s_});
+                    return S_OK;
                 })
                 .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {
                     if (o.s_->type != msoGroup) return o.fail(E_FAIL, "Ungroup", "This member can only be accessed for a group.");
@@ -404,6 +417,7 @@ public:
                     std::string name = o.shapes_.empty() ? "" : o.shapes_[0]->former_group;
                     auto g = o.app().group_shapes(o.shapes_, name);
                     if (!g) return o.fail(E_FAIL, "Regroup", "Invalid request.");
+                    g->tags = o.shapes_[0]->former_tags;
                     return ret(r, shape_variant(o.app_ptr(), g));
                 })
                 .method("Ungroup", {}, [](O& o, const Args&, VARIANT* r) {
@@ -419,6 +433,13 @@ public:
                 })
                 .method("Delete", {}, [](O& o, const Args&, VARIANT*) {
                     for (const auto& s : o.shapes_) o.app().delete_shape(s);
+                    return S_OK;
+                })
+                .method("Copy", {}, [](O& o, const Args&, VARIANT*) {
+                    if (o.shapes_.empty()) return o.fail(E_FAIL, "Copy", "Invalid request.");
+                    for (const auto& s : o.shapes_)
+                        if (s->parent) return o.fail(E_FAIL, "Copy", "This member can only be accessed for shapes on a slide.");
+                    o.app().copy_shapes(o.shapes_);
                     return S_OK;
                 })
                 .method("Duplicate", {}, [](O& o, const Args&, VARIANT* r) {
@@ -600,6 +621,11 @@ public:
                 }, {p_any()})
                 .as_default()
                 .method("Range", {p_any(true)}, [](O& o, const Args& a, VARIANT* r) { return o.range(a, r); })
+                .method("Paste", {}, [](O& o, const Args&, VARIANT* r) {
+                    if (o.app().clipboard.empty())
+                        return o.fail(E_FAIL, "Paste", "Shapes (unknown member) : Invalid request.  Clipboard is empty or contains data which may not be pasted here.");
+                    return ret(r, shape_range_variant(o.app_ptr(), o.app().paste_shapes(*o.slide_)));
+                })
                 .method("AddShape", {p_i4(), p_r4(), p_r4(), p_r4(), p_r4()},
                         [](O& o, const Args& a, VARIANT* r) {
                             ShapePtr s = o.app().add_shape(*o.slide_, msoAutoShape, float(a.r8(1)), float(a.r8(2)),

@@ -97,6 +97,14 @@ OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* pr
     return true;
 }
 
+namespace {
+struct TextEditWatchPart {
+    TextEditWatch watch;
+};
+}  // namespace
+
+TextEditWatch& text_edit_watch_tls() { return this_thread_part<TextEditWatchPart>().watch; }
+
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch) {
     auto open = [&] { return watch.text_edit_open && watch.text_edit_open(chart_ref); };
     if (!open()) return true;

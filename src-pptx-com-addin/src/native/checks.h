@@ -36,6 +36,10 @@ struct TextEditWatch {
 };
 inline constexpr double kTextEditWaitMs = 60000.0;
 
+// This thread's watch, installed by the overlay when it starts; empty (no
+// text edit is ever open) until then.
+TextEditWatch& text_edit_watch_tls();
+
 // Waits (up to 60 s, pumping messages) while the chart's text is edited.
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch);
 

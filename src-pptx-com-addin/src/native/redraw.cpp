@@ -11,6 +11,8 @@
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
 #include "src-pptx-com-addin/src/render/drawing_shapes.h"
@@ -172,35 +174,66 @@ OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::stri
         return std::vector<std::string>{};
     };
     // A given document replaces the stored one unread, so a damaged one can be replaced.
-    return redraw_changed_chart(application, chart_ref, replace, !document.has_value());
+    EditRoadOptions options;
+    options.read_stored = !document.has_value();
+    return redraw_changed_chart(application, chart_ref, replace, options);
+}
+
+OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Json& document,
+                                            const chart::ChartDrawing& drawing, const std::string& chart_id,
+                                            bool drop_selection) {
+    KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(chart.slide.get(), chart.group.get(), document, drawing, chart_id,
+                                                      std::nullopt, std::nullopt));
+    if (drop_selection && outcome.work.regrouped && chart.selected) {
+        // The old group is gone; an empty selection lets the follower start afresh.
+        if (auto windows = dispatch_get_object(chart.presentation.get(), "Windows")) {
+            platform::com::Variant one(platform::com::make_i4(1));
+            if (auto window = dispatch_call_object(windows->get(), "Item", {*one}))
+                if (auto sel = dispatch_get_object(window->get(), "Selection"))
+                    (void)dispatch_invoke(sel->get(), "Unselect", 1);
+        }
+    }
+    return outcome;
 }
 
 OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
-                                                const DocumentChange& change, bool read_stored) {
-    const auto start = RenderClock::now();
+                                                const DocumentChange& change, const EditRoadOptions& options) {
+    KG_TRY(wait_for_text_edit_end(chart_ref, text_edit_watch_tls()));
     KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
     KG_TRY(check_stored_format(chart.tags, chart.tags.id));
     KG_TRY(check_presentation_editable(application, chart.presentation.get()));
-    Json doc;
-    if (read_stored) {
+    const auto start = RenderClock::now();
+    Json old_doc;
+    if (options.read_stored) {
         KG_TRY_ASSIGN(auto parsed, parse_native_chart_document(chart));
-        doc = std::move(parsed);
+        old_doc = std::move(parsed);
+    } else if (auto stored = parse_stored_document(chart.tags.document)) {
+        old_doc = std::move(*stored);
     }
+    Json doc = options.read_stored ? old_doc : Json();
     KG_TRY_ASSIGN(auto notes, change(doc, chart.group.get()));
     if (!doc.is_object()) return op_error_new("invalid_value", "the chart document is not a JSON object");
-    doc["id"] = chart.tags.id;
-    const auto layout_start = RenderClock::now();
+    std::string chart_id = chart.tags.id;
+    if (chart.duplicates > 0 && chart.selected) {
+        auto id = new_guid_id();
+        if (!id) return powerpoint_error(std::move(id).error());
+        write_log("INFO", "chart " + std::string(chart_ref) + " is a copy; the selected one gets the new id " + *id +
+                              " (0120)");
+        chart_id = *id;
+    }
+    doc["id"] = chart_id;
+    KG_TRY_ASSIGN(auto plan, plan_scale_link_after_edit(chart, old_doc, doc));
     KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
     NativeDrawReport report;
-    report.layout_ms = ms_since(layout_start);
-    if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
-    KG_TRY_ASSIGN(auto outcome, redraw_chart_in_place(chart.slide.get(), chart.group.get(), doc, drawing, chart.tags.id,
-                                         std::nullopt, chart.tags.document));
-    report.chart_ref = "pptcom:" + chart.tags.id;
+    report.layout_ms = ms_since(start);
+    if (options.undo_entry)
+        if (auto u = start_undo_entry(application); !u) return powerpoint_error(std::move(u).error());
+    KG_TRY_ASSIGN(auto outcome, redraw_edited_chart(chart, doc, drawing, chart_id, options.drop_selection));
+    (void)apply_scale_link_plan(chart.slide.get(), plan);
+    report.chart_ref = "pptcom:" + chart_id;
     report.take_shape_work(outcome.work);
     report.read_ms = outcome.read_ms;
     report.shapes = outcome.shapes;
-    report.doc_bytes = document_to_json_text(outcome.document).size();
     auto sid = dispatch_get_f64(chart.slide.get(), "SlideID");
     if (!sid) return powerpoint_error(std::move(sid).error());
     auto sindex = dispatch_get_f64(chart.slide.get(), "SlideIndex");
@@ -210,6 +243,7 @@ OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::str
     report.slide_id = om_id(*sid);
     report.slide_index = om_id(*sindex);
     report.shape_id = om_id(*gid);
+    report.doc_bytes = document_to_json_text(outcome.document).size();
     report.draw_ms = ms_since(start) - report.layout_ms;
     report.notes = std::move(notes);
     return report;

@@ -50,12 +50,29 @@ std::size_t cached_shape_entries();
 // parsed document in place and gives the report's notes, or refuses.
 using DocumentChange = std::function<OpResult<std::vector<std::string>>(Json& document, IDispatch* group)>;
 
-// The road of a change: resolve, check format and presentation, parse the
-// stored document (host text formats taken in), the change, the build, one
-// undo entry, the redraw in place. A refused change or build writes nothing.
-// Without `read_stored` the change starts from null (it replaces the document).
+struct ResolvedChart;
+
+// The redraw step of the edit road: the chart drawn again in its group; with
+// `drop_selection`, a selected chart whose group was rebuilt leaves the
+// host's selection empty.
+OpResult<RedrawOutcome> redraw_edited_chart(const ResolvedChart& chart, const Json& document,
+                                            const chart::ChartDrawing& drawing, const std::string& chart_id,
+                                            bool drop_selection);
+
+struct EditRoadOptions {
+    bool read_stored = true;     // false: the change starts from null (it replaces the document)
+    bool undo_entry = true;      // false: the change joins the host's current undo entry
+    bool drop_selection = true;  // see redraw_edited_chart
+};
+
+// The road of a change: wait for an in-place text edit of the chart to end,
+// resolve, check format and presentation, parse the stored document (host
+// text formats taken in), the change, the chart id (a selected copy of a
+// chart gets its own), the scale link's plan, the build, one undo entry, the
+// redraw in place, the link's other members. A refused change or build
+// writes nothing.
 OpResult<NativeDrawReport> redraw_changed_chart(IDispatch* application, std::string_view chart_ref,
-                                                const DocumentChange& change, bool read_stored = true);
+                                                const DocumentChange& change, const EditRoadOptions& options = {});
 
 // A redraw from the stored document, or with `document` in its place.
 OpResult<NativeDrawReport> redraw_native_chart(IDispatch* application, std::string_view chart_ref,

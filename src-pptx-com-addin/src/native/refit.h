@@ -1,0 +1,54 @@
+// Refit of resized charts and the repair of broken chart groups. A chart is
+// never scaled as a picture: a stretched group gets a canvas in proportion
+// to its new frame and is laid out and drawn again at that size. A chart
+// whose element shapes were deleted or added, or whose group was ungrouped,
+// is drawn again from its document.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+
+namespace kg::addin {
+
+struct FrameRect {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+struct RefitEntry {
+    std::string chart_ref;
+    FrameRect frame;
+};
+
+// {reason: "not_editable"}, {reason: "same_size"} (only without a target),
+// or {chart_ref, reason: "resized", canvas, from_pt, to_pt, shapes, writes,
+// created, deleted, ms}. Starts no undo entry.
+OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, const std::optional<FrameRect>& target);
+// Every chart checked first, then refitted in one undo entry when asked:
+// {charts: [report + corner_resize {to_pt}]}.
+OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::vector<RefitEntry>& entries,
+                                           bool undo_entry);
+
+// The geometry watch of the selected chart: a rotated or flipped chart is
+// turned back in an undo entry of its own ({chart_ref, reason:
+// "turn_refused", rotation, flip_h, flip_v}); a chart whose group changed
+// size by more than half a point since the last check is refitted to its
+// frame. Nothing when no chart is selected or nothing needed doing; errors
+// are logged. The first check of a chart only notes its size.
+std::optional<Json> check_native_chart_geometry(IDispatch* application);
+
+// The native chart group a shape stands for: itself, else its parent group.
+std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape);
+
+// The chart of the selection put right: a chart group missing element
+// shapes (or holding foreign ones) is drawn again ("missing_shapes"); loose
+// element shapes of an ungrouped chart are regrouped and drawn again
+// ("ungrouped"). {chart_ref, reason, shapes, created, deleted}, or nothing.
+// Errors are logged, never returned.
+std::optional<Json> repair_selected_chart(IDispatch* application);
+
+}  // namespace kg::addin

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/src/native/chart_copies.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
+#include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/native/scale_links.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin {
+namespace {
+
+using sim::ppt::ShapePtr;
+
+class EditRoad : public testing::NativeDeck {
+protected:
+    static Json bar(double scale = 1) {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        for (auto& row : doc["seriesData"])
+            for (auto& cell : row)
+                if (cell.is_number()) cell = cell.get<double>() * scale;
+        return doc;
+    }
+    std::string insert(const Json& doc, std::int32_t slide = 1, std::pair<double, double> at = {20, 20}) {
+        InsertOptions options;
+        options.document = doc;
+        options.slide_index = slide;
+        options.position = at;
+        (*options.document)["canvas"] = Json{{"width", 400}, {"height", 300}};
+        auto r = insert_native_chart(app_obj.get(), options);
+        EXPECT_TRUE(r.ok()) << r.error().message;
+        return r.ok() ? r->chart_ref : "";
+    }
+    ShapePtr group_of(const std::string& ref) {
+        for (const auto& slide : pres->slides)
+            for (const auto& s : slide->shapes)
+                if ("pptcom:" + s->tags.get("KGNATIVEID") == ref) return s;
+        return nullptr;
+    }
+    Json stored(const std::string& ref) {
+        auto g = group_of(ref);
+        if (!g) return Json();
+        auto doc = parse_stored_document(g->tags.get("KGNATIVEDOC"));
+        return doc ? *doc : Json();
+    }
+    // The stored group of every native chart is one tagged group whose
+    // document reads.
+    void expect_charts_whole(const std::string& at) {
+        for (const auto& slide : pres->slides)
+            for (const auto& s : slide->shapes) {
+                if (s->tags.get("KGNATIVEID").empty()) {
+                    EXPECT_TRUE(s->tags.get("KGNATIVEEL").empty()) << at << ": a loose element shape " << s->name;
+                    continue;
+                }
+                EXPECT_EQ(s->type, sim::ppt::msoGroup) << at;
+                EXPECT_EQ(s->tags.get("KGNATIVE"), "1") << at;
+                EXPECT_TRUE(parse_stored_document(s->tags.get("KGNATIVEDOC")).ok()) << at;
+            }
+    }
+    // The value-axis labels a group draws, top to bottom as texts.
+    std::set<std::string> axis_texts(const std::string& ref) {
+        std::set<std::string> out;
+        for (const auto& s : group_of(ref)->items)
+            if (s->name.starts_with("axisLabel-") && s->text && !s->text->runs.empty())
+                out.insert(s->text->runs[0].text);
+        return out;
+    }
+};
+
+TEST_F(EditRoad, SeriesDataAndTextEditsReachTheStoredChart) {
+    Json titled = bar();
+    titled["title"]["visible"] = true;
+    const std::string ref = insert(titled);
+    Json data = bar()["seriesData"];
+    data[1][1] = 99;
+    auto r = set_native_chart_series_data(app_obj.get(), ref, data);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(stored(ref)["seriesData"], data);
+    EXPECT_EQ(set_native_chart_series_data(app_obj.get(), ref, Json::array()).error().code, "invalid_value");
+    EXPECT_EQ(set_native_chart_series_data(app_obj.get(), "pptcom:none", Json::array({1})).error().message,
+              "seriesData is a non-empty list of rows, each a list of cells")
+        << "the shape of the data is checked before the chart is looked up";
+
+    // Stored alone: the document changes, the shapes do not, no undo entry.
+    const auto undo = app->undo_entries_started;
+    const Json shapes_before = app->dump()["presentations"][0]["slides"][0]["shapes"][0]["items"];
+    ASSERT_TRUE(store_chart_text_edit(app_obj.get(), ref, "title", "Sales & costs", {{"fontWeight", "bold"}}).ok());
+    EXPECT_EQ(app->undo_entries_started, undo);
+    EXPECT_EQ(app->dump()["presentations"][0]["slides"][0]["shapes"][0]["items"], shapes_before);
+    EXPECT_EQ(stored(ref)["title"]["fontWeight"], "bold");
+    // Committed: laid out again around the text, still no undo entry.
+    auto c = commit_chart_text_edit(app_obj.get(), ref, "title", "Revenue", {});
+    ASSERT_TRUE(c.ok()) << c.error().message;
+    EXPECT_EQ(app->undo_entries_started, undo);
+    bool shown = false;
+    for (const auto& s : group_of(ref)->items)
+        shown = shown || (s->name == "title" && s->text && !s->text->runs.empty() && s->text->runs[0].text == "Revenue");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(commit_chart_text_edit(app_obj.get(), ref, "nowhere", "x", {}).error().code, "invalid_property");
+}
+
+TEST_F(EditRoad, SheetEditsJoinOneUndoEntryUntilAnotherEdit) {
+    const std::string ref = insert(bar());
+    SheetEdit e{bar()["seriesData"], Json{{"A1", "x"}}, false};
+    auto first = apply_sheet_edit(app_obj.get(), ref, e, true, 12345);
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    const auto entries = app->undo_entries_started;
+    e.series_data[1][1] = 7;
+    auto second = apply_sheet_edit(app_obj.get(), ref, e, true, first->second);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(app->undo_entries_started, entries) << "joined";
+    EXPECT_EQ(stored(ref)["isDataTransposed"], false);
+    EXPECT_EQ(stored(ref)["sheetCells"], (Json{{"A1", "x"}}));
+    ASSERT_TRUE(rebuild_native_chart(app_obj.get(), ref).ok());
+    EXPECT_EQ(app->undo_entries_started, entries) << "a rebuild opens no undo entry";
+    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), ref, e.series_data).ok());
+    e.sheet_cells = Json();
+    e.transposed.reset();
+    auto third = apply_sheet_edit(app_obj.get(), ref, e, true, second->second);
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ(app->undo_entries_started, entries + 2) << "the edit between starts the third change anew";
+    EXPECT_FALSE(stored(ref).contains("sheetCells"));
+    EXPECT_EQ(stored(ref)["isDataTransposed"], false);
+}
+
+TEST_F(EditRoad, LinkedChartsShareOneRangeAndAnEditSettlesThePartner) {
+    const std::string small = insert(bar()), big = insert(bar(3), 1, {480, 20});
+    const auto other_slide = insert(bar(), 2);
+    EXPECT_EQ(link_chart_scales(app_obj.get(), {small}).error().code, "too_few_charts");
+    EXPECT_EQ(link_chart_scales(app_obj.get(), {small, other_slide}).error().code, "different_slides");
+    EXPECT_EQ(unlink_chart_scale(app_obj.get(), small).error().code, "not_linked");
+
+    ASSERT_NE(axis_texts(small), axis_texts(big)) << "each chart draws its own value axis";
+    auto own_big = natural_value_range(stored(big));
+    auto linked = link_chart_scales(app_obj.get(), {small, big});
+    ASSERT_TRUE(linked.ok()) << linked.error().message;
+    const Json range = (*linked)["range"];
+    ASSERT_TRUE(own_big.ok());
+    EXPECT_EQ(range["max"].get<double>(), own_big->max);
+    for (const auto& ref : {small, big}) {
+        EXPECT_EQ(stored(ref)["scaleLink"]["id"], (*linked)["link_id"]) << ref;
+        EXPECT_EQ(stored(ref)["scaleLink"]["range"], range) << ref;
+    }
+    EXPECT_EQ(axis_texts(small), axis_texts(big)) << "both draw one value axis";
+
+    // The small chart's values grow past the range: the big one follows.
+    Json data = bar()["seriesData"];
+    data[1][1] = own_big->max * 4;
+    ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), small, data).ok());
+    const Json grown = stored(small)["scaleLink"]["range"];
+    EXPECT_GT(grown["max"].get<double>(), range["max"].get<double>());
+    EXPECT_EQ(stored(big)["scaleLink"]["range"], grown);
+    EXPECT_EQ(axis_texts(small), axis_texts(big));
+
+    // A bound set by hand takes the chart out; the lone partner loses the link.
+    auto unlinked = unlink_chart_scale(app_obj.get(), big);
+    ASSERT_TRUE(unlinked.ok()) << unlinked.error().message;
+    EXPECT_FALSE(stored(big).contains("scaleLink"));
+    EXPECT_FALSE(stored(small).contains("scaleLink"));
+    EXPECT_EQ((*unlinked)["others"].size(), 1u);
+}
+
+TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
+    const std::string a = insert(bar()), b = insert(bar(3), 1, {480, 20});
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {a, b}).ok());
+    const Json doc_a = stored(a);
+    // Pasted onto another slide: a new id, the document kept, the link left alone there.
+    ASSERT_TRUE(copy_native_chart(app_obj.get(), a).ok());
+    pres->view_slide = 2;
+    auto pasted = paste_native_charts(app_obj.get());
+    ASSERT_TRUE(pasted.ok()) << pasted.error().message;
+    ASSERT_EQ(pasted->size(), 1u);
+    const std::string copy = *(*pasted)[0].chart_ref;
+    EXPECT_NE(copy, a);
+    Json want = doc_a;
+    want["id"] = copy.substr(7);
+    want.erase("scaleLink");
+    EXPECT_EQ(stored(copy), want) << "the copy keeps its document and leaves a link it is alone with";
+    EXPECT_EQ(stored(a), doc_a) << "the source keeps its id and link";
+    expect_charts_whole("paste");
+
+    // Nothing on the clipboard: the host's refusal, nothing pasted.
+    app->clipboard.clear();
+    EXPECT_EQ(paste_native_charts(app_obj.get()).error().code, "powerpoint");
+
+    // A host-made duplicate: the copy gets its id, the source keeps its own.
+    auto source = group_of(a);
+    auto dup = app->duplicate_shape(source);
+    auto shapes = dispatch_get_object(app->object_of(slide1).get(), "Shapes");
+    ASSERT_TRUE(shapes.ok());
+    auto renewed = renew_copied_chart_id(app_obj.get(), shapes->get(), dup->id, 10, 10);
+    ASSERT_TRUE(renewed.ok()) << renewed.error().message;
+    EXPECT_EQ(dup->tags.get("KGNATIVEID"), renewed->substr(7));
+    EXPECT_EQ(source->tags.get("KGNATIVEID"), a.substr(7));
+    EXPECT_EQ(renew_copied_chart_id(app_obj.get(), shapes->get(), 999999, 0, 0).error().code, "not_found");
+}
+
+TEST_F(EditRoad, DuplicateAndMoveKeepAnOutsideLegendOnTheSlide) {
+    const std::string ref = insert(bar(), 1, {100, 50});
+    ASSERT_TRUE(set_native_chart_properties(app_obj.get(), ref, {{"legend.slideLeft", 500}, {"legend.slideTop", 40}}).ok());
+    auto group = group_of(ref);
+    const float left = group->left, top = group->top;
+    auto dup = duplicate_native_chart(app_obj.get(), {ref}, 20, 20);
+    ASSERT_TRUE(dup.ok()) << dup.error().message;
+    const Json copy = (*dup)["copies"][0];
+    EXPECT_EQ(copy["from"], ref);
+    EXPECT_NE(copy["chart_ref"], ref);
+    EXPECT_EQ(copy["left"].get<double>(), left + 20);
+    EXPECT_EQ(copy["top"].get<double>(), top + 20);
+    EXPECT_EQ(stored(copy["chart_ref"])["legend"]["slideLeft"], 520);
+    EXPECT_EQ(stored(copy["chart_ref"])["id"], copy["chart_ref"].get<std::string>().substr(7));
+    EXPECT_EQ(stored(ref)["legend"]["slideLeft"], 500) << "the source is unchanged";
+
+    auto legend_left = [&] {
+        for (const auto& s : group_of(ref)->items)
+            if (s->name == "legendText-0") return s->left;
+        return -1.0f;
+    };
+    const float before = legend_left();
+    auto moved = move_native_charts(app_obj.get(), {ref}, 30, 0);
+    ASSERT_TRUE(moved.ok()) << moved.error().message;
+    EXPECT_EQ(legend_left(), before) << "the outside legend stays where it was on the slide";
+    EXPECT_EQ(move_native_charts(app_obj.get(), {ref, "pptcom:none"}, 5, 5).error().code, "not_found");
+    EXPECT_EQ((*moved)["charts"][0]["left"].get<double>(), group_of(ref)->left);
+}
+
+TEST_F(EditRoad, RefitGivesTheCanvasTheNewProportions) {
+    const std::string ref = insert(bar());
+    auto group = group_of(ref);
+    // 400 x 300 px is 300 x 225 pt; stretched to 450 pt wide.
+    auto same = refit_native_chart(app_obj.get(), app->object_of(group).get(), std::nullopt);
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ((*same)["reason"], "same_size");
+    app->user_resize(group, 450, 225);
+    auto r = refit_native_chart(app_obj.get(), app->object_of(group).get(), std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ((*r)["reason"], "resized");
+    EXPECT_EQ((*r)["canvas"], Json::array({600.0, 300.0}));
+    EXPECT_EQ(stored(ref)["canvas"], (Json{{"width", 600.0}, {"height", 300.0}}));
+    // A list refit: a tiny frame keeps the canvas at 40 x 40 at least.
+    auto list = refit_resized_native_charts(app_obj.get(), {{ref, {10, 10, 5, 5}}}, true);
+    ASSERT_TRUE(list.ok()) << list.error().message;
+    EXPECT_EQ((*list)["charts"][0]["canvas"], Json::array({40.0, 40.0}));
+    EXPECT_EQ((*list)["charts"][0]["corner_resize"]["to_pt"], Json::array({10.0, 10.0, 5.0, 5.0}));
+}
+
+TEST_F(EditRoad, GeometryWatchTurnsBackAndRefitsAStretchedChart) {
+    const std::string ref = insert(bar());
+    auto group = group_of(ref);
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value()) << "no chart selected";
+    app->user_select(*pres, {group});
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value()) << "the first check notes the size";
+    group->rotation = 90;
+    group->hflip = true;
+    const auto undo = app->undo_entries_started;
+    auto turned = check_native_chart_geometry(app_obj.get());
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(*turned, (Json{{"chart_ref", ref.substr(7)}, {"reason", "turn_refused"}, {"rotation", 90.0},
+                             {"flip_h", true}, {"flip_v", false}}));
+    EXPECT_EQ(group->rotation, 0);
+    EXPECT_FALSE(group->hflip);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    // Half a point is left alone; more is refitted.
+    app->user_resize(group, group->width + 0.5f, group->height);
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value());
+    app->user_resize(group, group->width + 60, group->height);
+    auto refit = check_native_chart_geometry(app_obj.get());
+    ASSERT_TRUE(refit.has_value());
+    EXPECT_EQ((*refit)["reason"], "resized");
+}
+
+TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {
+    const std::string ref = insert(bar());
+    auto group = group_of(ref);
+    const std::size_t shapes = group->items.size();
+    // An element shape deleted: drawn again.
+    app->user_delete({group->items[3]});
+    app->user_select(*pres, {group});
+    auto r = repair_selected_chart(app_obj.get());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ((*r)["reason"], "missing_shapes");
+    EXPECT_EQ(group_of(ref)->items.size(), shapes);
+    // Ungrouped: the loose shapes are grouped and tagged again.
+    auto loose = app->user_ungroup(group_of(ref));
+    app->user_select(*pres, loose);
+    r = repair_selected_chart(app_obj.get());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ((*r)["reason"], "ungrouped");
+    ASSERT_EQ(slide1->shapes.size(), 1u);
+    expect_charts_whole("repair");
+    EXPECT_EQ(slide1->shapes[0]->items.size(), shapes);
+    // Nothing broken: nothing to do.
+    app->user_select(*pres, {slide1->shapes[0]});
+    EXPECT_FALSE(repair_selected_chart(app_obj.get()).has_value());
+}
+
+// A fault at every object-model step of a road leaves every chart one
+// tagged group with a readable document (the old or the new one), and a
+// redraw without a fault afterwards completes it. Each road is its own case.
+using RoadRun = std::function<bool(IDispatch*, sim::ppt::Presentation&, const std::string&, const std::string&)>;
+
+class EditRoadFaults : public EditRoad {
+protected:
+    void run_fault_table(const RoadRun& run, bool two_charts) {
+        auto setup = [&](std::string& a, std::string& b) {
+            a = insert(bar());
+            b = two_charts ? insert(bar(3), 1, {480, 20}) : "";
+        };
+        std::string a, b;
+        setup(a, b);
+        app->clear_calls();
+        ASSERT_TRUE(run(app_obj.get(), *pres, a, b));
+        std::set<std::pair<std::string, std::string>> steps;
+        for (const auto& call : app->calls) steps.emplace(call.object, call.member);
+        for (const auto& [object, member] : steps) {
+            const std::string at = object + "." + member;
+            TearDown();
+            SetUp();
+            setup(a, b);
+            sim::ppt::FaultRule f;
+            f.object = object;
+            f.member = member;
+            f.description = "injected";
+            f.times = 1;
+            app->faults.push_back(f);
+            (void)run(app_obj.get(), *pres, a, b);
+            app->faults.clear();
+            expect_charts_whole(at);
+            std::set<std::string> ids;
+            for (const auto& slide : pres->slides)
+                for (const auto& s : slide->shapes)
+                    if (!s->tags.get("KGNATIVEID").empty()) ids.insert(s->tags.get("KGNATIVEID"));
+            for (const auto& id : ids) {
+                auto again = redraw_native_chart(app_obj.get(), "pptcom:" + id, std::nullopt);
+                EXPECT_TRUE(again.ok()) << at << ": " << id << ": " << again.error().message;
+            }
+        }
+    }
+};
+
+TEST_F(EditRoadFaults, SeriesData) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        // New values in the same shapes (added shapes are the redraw's own table).
+        Json data = bar()["seriesData"];
+        data[1][1] = 35;
+        return set_native_chart_series_data(app, a, data).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, CommittedTextEdit) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        return commit_chart_text_edit(app, a, "title", "A longer title", {{"fontSize", 20}}).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, Link) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string& b) {
+        return link_chart_scales(app, {a, b}).ok();
+    }, true);
+}
+
+TEST_F(EditRoadFaults, Refit) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation&, const std::string& a, const std::string&) {
+        return refit_resized_native_charts(app, {{a, {30, 30, 500, 300}}}, true).ok();
+    }, false);
+}
+
+TEST_F(EditRoadFaults, CopyAndPaste) {
+    run_fault_table([](IDispatch* app, sim::ppt::Presentation& pres, const std::string& a, const std::string&) {
+        if (!copy_native_chart(app, a).ok()) return false;
+        pres.view_slide = 2;
+        return paste_native_charts(app).ok();
+    }, false);
+}
+
+}  // namespace
+}  // namespace kg::addin
