@@ -13,6 +13,8 @@ packages=(
   libfreetype-dev libfontconfig-dev
   # the toolkit's painter and its image files
   libcairo2-dev libpng-dev libjpeg62-turbo-dev
+  # the toolkit's window backend (tests run it under the dummy video driver)
+  libsdl2-dev
   # fonts the text measuring relies on
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)

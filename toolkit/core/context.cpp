@@ -216,7 +216,8 @@ void Context::begin_frame(RawInput raw) {
         for (const WidgetRecord& r : previous_records_)
             if (press_id_ == r.id && r.sense.focusable) memory_.focused = r.id;
     }
-    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl) {
+    const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
+    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
             if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
@@ -319,6 +320,17 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
     return r;
+}
+
+bool Context::copy_text(const std::string& text, const std::string& html) const {
+    if (!clipboard_.write) return false;
+    clipboard_.write(text, html);
+    return true;
+}
+
+std::optional<std::string> Context::paste_text() const {
+    if (!clipboard_.read_text) return std::nullopt;
+    return clipboard_.read_text();
 }
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {

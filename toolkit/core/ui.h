@@ -149,6 +149,8 @@ public:
     // id of the next widget that has none of its own (a counter per region).
     Id make_persistent_id(std::string_view salt) const { return id_.with(salt); }
     Id next_auto_id() const { return id_.with(auto_counter_); }
+    // The next auto id, used up (for widgets that interact by hand).
+    Id take_auto_id() { return id_.with(auto_counter_++); }
 
     Rect max_rect() const { return max_rect_; }
     // The part of the region used so far.
