@@ -293,8 +293,13 @@ bool handle_key(Context& ctx, Editor& ed, const KeyEvent& k, bool multiline, boo
             const bool end = k.key == Key::End;
             std::size_t to = end ? n : 0;
             if (!cmd && multiline) {
-                const TextLine& line = ed.layout().lines()[ed.line_of(cur.primary)];
-                to = char_of_byte(ed.offsets(), end ? line.end : line.begin);
+                const auto& lines = ed.layout().lines();
+                const std::size_t l = ed.line_of(cur.primary);
+                std::size_t byte = end ? lines[l].end : lines[l].begin;
+                // A wrapped row ends before the space it broke at (after it
+                // the cursor would show on the next row).
+                if (end && l + 1 < lines.size() && byte > lines[l].begin && ed.shown()[byte - 1] == ' ') --byte;
+                to = char_of_byte(ed.offsets(), byte);
             }
             ed.move_to(to, m.shift);
             return true;
@@ -364,12 +369,16 @@ TextEditOutput TextEdit::show(Ui& ui) {
 
     // The pointer: a press puts the cursor (Shift extends the selection),
     // dragging selects, a double click selects a word.
-    if (const auto pos = r.interact_pointer_pos()) {
+    const InputState& in = ui.input();
+    const bool pressed_here = in.any_pressed() && (r.is_pointer_button_down_on() || r.clicked_by(PointerButton::Primary));
+    if (pressed_here && in.presses().front().button == PointerButton::Primary) {
+        const PointerButtonEvent& press = in.presses().front();
         const Point o = origin();
-        const std::size_t at = ed.char_at({pos->x - o.x, pos->y - o.y});
-        const bool pressed_now = r.is_pointer_button_down_on() && ui.input().any_pressed();
-        if (pressed_now) ed.move_to(at, ui.input().modifiers().shift);
-        else if (r.dragged()) ed.move_to(at, true);
+        ed.move_to(ed.char_at({press.pos.x - o.x, press.pos.y - o.y}), press.modifiers.shift);
+        st.desired_x.reset();
+    } else if (const auto pos = r.interact_pointer_pos(); pos && r.dragged()) {
+        const Point o = origin();
+        ed.move_to(ed.char_at({pos->x - o.x, pos->y - o.y}), true);
         st.desired_x.reset();
     }
     if (r.double_clicked())
