@@ -47,6 +47,19 @@ const char* widget_type_name(WidgetType type) {
         case WidgetType::Tooltip: return "tooltip";
         case WidgetType::Grid: return "grid";
         case WidgetType::Separator: return "separator";
+        case WidgetType::RadioButton: return "radio_button";
+        case WidgetType::ComboBox: return "combo_box";
+        case WidgetType::Slider: return "slider";
+        case WidgetType::DragValue: return "drag_value";
+        case WidgetType::ScrollArea: return "scroll_area";
+        case WidgetType::ScrollBar: return "scroll_bar";
+        case WidgetType::MenuBar: return "menu_bar";
+        case WidgetType::Menu: return "menu";
+        case WidgetType::MenuItem: return "menu_item";
+        case WidgetType::Image: return "image";
+        case WidgetType::ColorSwatch: return "color_swatch";
+        case WidgetType::Table: return "table";
+        case WidgetType::TableRow: return "table_row";
     }
     return "other";
 }

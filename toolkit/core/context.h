@@ -60,6 +60,8 @@ struct Sense {
 // The role of a widget for accessibility and inspection.
 enum class WidgetType : std::uint8_t {
     Other, Label, Button, Checkbox, TextEdit, Panel, Area, Popup, Modal, Tooltip, Grid, Separator,
+    RadioButton, ComboBox, Slider, DragValue, ScrollArea, ScrollBar, MenuBar, Menu, MenuItem, Image, ColorSwatch,
+    Table, TableRow,
 };
 const char* widget_type_name(WidgetType type);
 
