@@ -484,7 +484,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
             while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
             if (!piece.empty()) {
                 const auto seg = ctx.layout_text(piece, font);
-                const double dy = seg->lines().empty() ? 0 : line.baseline - seg->lines().front().baseline;
+                const double dy = seg->lines().empty() ? 0 : line.baseline - line.top - seg->lines().front().baseline;
                 clip.add(TextShape{piece, font, {}, {o.x + line_x(line, at), o.y + line.top + dy}, color, 0,
                                    std::nullopt});
             }

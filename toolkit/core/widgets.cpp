@@ -14,6 +14,13 @@ constexpr double kIconGap = 6;
 // The visuals of a widget whose response is known; the region's own rule.
 const WidgetVisuals& visuals_of(const Ui& ui, const Response& r) { return ui.widget_visuals(r); }
 
+// The outline of a box or circle: the state's, or the plain one where the
+// state draws none (inactive buttons are frameless in some themes).
+StrokeStyle outline_of(const Ui& ui, const Response& r) {
+    const StrokeStyle s = ui.widget_visuals(r).bg_stroke;
+    return s.visible() ? s : StrokeStyle{1, ui.visuals().open.bg_stroke.color};
+}
+
 double round_to(double v, int decimals) {
     if (decimals < 0 || decimals > 12 || !std::isfinite(v)) return v;
     const double f = std::pow(10.0, decimals);
@@ -52,6 +59,16 @@ void paint_down_arrow(const Painter& p, Point c, Color color) {
     p.add(std::move(arrow));
 }
 
+// A menu's entries in a column of the menu's width (separators span it, entries fill it).
+constexpr double kMenuWidth = 210;
+void menu_contents(Ui& menu, const std::function<void(Ui&)>& add) {
+    const Rect avail = menu.available_rect_before_wrap();
+    Ui column = menu.child_ui({avail.x, avail.y, kMenuWidth, avail.height}, Layout::top_down(Align::Min));
+    column.spacing().item_spacing.y = 0;
+    add(column);
+    menu.finish_child(column);
+}
+
 }  // namespace
 
 Response checkbox(Ui& ui, bool& checked, const std::string& text) {
@@ -65,7 +82,7 @@ Response checkbox(Ui& ui, bool& checked, const std::string& text) {
     const WidgetVisuals& wv = visuals_of(ui, r);
     const Painter p = ui.painter();
     p.rect_filled(row.icon, 2, checked ? ui.visuals().selection_stroke.color : ui.visuals().extreme_bg_color);
-    p.rect_stroke(row.icon, 2, checked ? ui.visuals().selection_stroke : wv.bg_stroke);
+    p.rect_stroke(row.icon, 2, checked ? ui.visuals().selection_stroke : outline_of(ui, r));
     if (checked) {
         const Rect b = row.icon;
         Stroke tick = StrokeStyle{2, Color::rgb(0xFFFFFF)}.stroke();
@@ -88,7 +105,7 @@ Response radio_button(Ui& ui, bool selected, const std::string& text) {
     const Painter p = ui.painter();
     const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};
     p.add(CircleShape{c, kIconSize / 2 - 0.5, ui.visuals().extreme_bg_color,
-                      (selected ? ui.visuals().selection_stroke : wv.bg_stroke).stroke()});
+                      (selected ? ui.visuals().selection_stroke : outline_of(ui, r)).stroke()});
     if (selected) p.circle_filled(c, 3.5, ui.visuals().selection_stroke.color);
     paint_text(p, text, font, row.text_pos, wv.fg_stroke.color);
     WidgetInfo info{WidgetType::RadioButton, text, ui.is_enabled()};
@@ -291,10 +308,7 @@ bool menu_button(Ui& ui, const std::string& title, const std::function<void(Ui&)
     WidgetInfo info{WidgetType::Menu, title, ui.is_enabled()};
     info.selected = ui.memory().is_popup_open(popup);
     r.widget_info(std::move(info));
-    return popup_below_widget(ui, popup, r, [&](Ui& menu) {
-        menu.spacing().item_spacing.y = 0;
-        add(menu);
-    });
+    return popup_below_widget(ui, popup, r, [&](Ui& menu) { menu_contents(menu, add); });
 }
 
 Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut, bool enabled) {
@@ -303,7 +317,8 @@ Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut,
     const auto keys = ui.ctx().layout_text(shortcut, font);
     const double pad = 8;
     const double wanted = layout->size().width + (shortcut.empty() ? 0 : 24 + keys->size().width) + 2 * pad;
-    const Size size{std::max(wanted, 160.0), std::max(ui.spacing().interact_size_y, layout->size().height) + 4};
+    const Size size{std::max(wanted, ui.available_size().width),
+                    std::max(ui.spacing().interact_size_y, layout->size().height) + 4};
     const Rect frame = ui.allocate_space(size);
     const Rect rect{frame.x, frame.y, size.width, size.height};
     const bool was = ui.is_enabled();
@@ -334,10 +349,8 @@ bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>
             ui.memory().open_popup_(popup);
         }
     const Point at = ui.ctx().data().get_temp<Point>(popup).value_or(Point{widget.rect.x, widget.rect.bottom()});
-    return popup_at(ui.ctx(), popup, at, Align2::left_top(), [&](Ui& menu) {
-        menu.spacing().item_spacing.y = 0;
-        add(menu);
-    }, PopupCloseBehavior::CloseOnClickOutside, widget.rect);
+    return popup_at(ui.ctx(), popup, at, Align2::left_top(), [&](Ui& menu) { menu_contents(menu, add); },
+                    PopupCloseBehavior::CloseOnClickOutside, widget.rect);
 }
 
 Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size) {

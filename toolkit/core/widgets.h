@@ -102,7 +102,8 @@ inline constexpr double kScrollBarWidth = 8;
 Response menu_bar(Ui& ui, const std::function<void(Ui&)>& add);
 // A button of a menu bar that opens its menu below; true while it is open.
 bool menu_button(Ui& ui, const std::string& title, const std::function<void(Ui&)>& add);
-// An entry of a menu with an optional shortcut text; a click closes the menu.
+// An entry of a menu with an optional shortcut text, as wide as the room
+// left (a menu's column); a click closes the menu.
 Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut = {}, bool enabled = true);
 // A menu at the pointer, opened by a secondary click on the widget; true while open.
 bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>& add);
