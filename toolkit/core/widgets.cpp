@@ -245,9 +245,10 @@ Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
     const Rect view{avail.x, avail.y, width, vh};
     const double max_offset = std::max(0.0, st.content_height - vh);
     // The wheel over the viewport (last frame's content height bounds it).
-    if (const auto hover = ui.input().hover_pos(); hover && view.contains(*hover) &&
-                                                   ui.ctx().layer_at(*hover) == std::optional<LayerId>(ui.layer_id()))
-        st.offset -= ui.input().smooth_scroll_delta().y;
+    if (const auto hover = ui.input().hover_pos(); hover && view.contains(*hover)) {
+        const std::optional<LayerId> top = ui.ctx().layer_at(*hover);
+        if (!top || *top == ui.layer_id()) st.offset -= ui.input().smooth_scroll_delta().y;
+    }
     st.offset = std::clamp(st.offset, 0.0, max_offset);
 
     const bool bar = st.content_height > vh + 0.5;
