@@ -499,7 +499,7 @@ TextEditOutput TextEdit::show(Ui& ui) {
         clip.line_segment({x, o.y + c.y}, {x, o.y + c.y + h}, {1, base});
     }
 
-    WidgetInfo info(WidgetType::TextEdit, hint_, ui.is_enabled());
+    WidgetInfo info(WidgetType::TextEdit, name_.value_or(hint_), ui.is_enabled());
     info.value = password_ ? shown : *text_;
     r.widget_info(std::move(info));
 

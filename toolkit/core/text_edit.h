@@ -78,6 +78,8 @@ public:
 
     TextEdit& id(Id id) { id_ = id; return *this; }
     TextEdit& hint_text(std::string hint) { hint_ = std::move(hint); return *this; }
+    // The field's name for accessibility and inspection (the hint when not given).
+    TextEdit& name(std::string name) { name_ = std::move(name); return *this; }
     TextEdit& password(bool on) { password_ = on; return *this; }
     TextEdit& font(FontRequest font) { font_ = std::move(font); return *this; }
     TextEdit& text_color(Color color) { color_ = color; return *this; }
@@ -103,6 +105,7 @@ private:
     int rows_;
     std::optional<Id> id_;
     std::string hint_;
+    std::optional<std::string> name_;
     bool password_ = false;
     std::optional<FontRequest> font_;
     std::optional<Color> color_;

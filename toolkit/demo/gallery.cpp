@@ -171,6 +171,7 @@ void gallery_app(Context& ctx, GalleryState& st) {
         ui.strong("Formula (references coloured)");
         TextEdit::multiline(st.formula)
             .id(Id::make("gallery.formula"))
+            .name("formula")
             .desired_rows(3)
             .desired_width(ui.available_size().width)
             .font(ui.style().font(TextStyle::Monospace))

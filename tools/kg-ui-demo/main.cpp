@@ -80,7 +80,9 @@ int run(int argc, char** argv) {
     if (scene == "widgets") {
         ok = click("Type a name") && sdl_push_text(w, "Quarterly sales") && click("Legend") && click("Series 3");
         if (ok) frame = w.run_frame(app);
-        if (ok && frame) ok = click("font");
+        // The formula edit focused, its last word selected.
+        if (ok && frame) ok = click("formula") && sdl_push_key(w, Key::End) &&
+                              sdl_push_key(w, Key::ArrowLeft, {.ctrl = true, .shift = true, .command = true});
     } else if (scene == "menu") {
         ok = click("File");
     } else {
