@@ -55,11 +55,11 @@ KG_FUZZ_TARGET(text_edit_input) {
                 const std::size_t wanted = data[at++];
                 n = std::min(wanted, size - at);
             }
-            std::string piece(reinterpret_cast<const char*>(data + at), n);
+            std::string chunk(reinterpret_cast<const char*>(data + at), n);
             at += n;
-            if (op < 0x80) events.push_back(TextEvent{piece});
+            if (op < 0x80) events.push_back(TextEvent{chunk});
             else {
-                clipboard = piece;
+                clipboard = chunk;
                 events.push_back(KeyEvent{Key::Paste, std::nullopt, true, false, {}});
             }
         }

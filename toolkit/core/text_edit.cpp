@@ -480,12 +480,12 @@ TextEditOutput TextEdit::show(Ui& ui) {
             // Spans end on character boundaries of the shown text.
             to = offsets[char_of_byte(offsets, to)];
             if (to <= at) to = line.end;
-            std::string piece = shown.substr(at, to - at);
-            while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
-            if (!piece.empty()) {
-                const auto seg = ctx.layout_text(piece, font);
+            std::string run_text = shown.substr(at, to - at);
+            while (!run_text.empty() && (run_text.back() == '\n' || run_text.back() == '\r')) run_text.pop_back();
+            if (!run_text.empty()) {
+                const auto seg = ctx.layout_text(run_text, font);
                 const double dy = seg->lines().empty() ? 0 : line.baseline - line.top - seg->lines().front().baseline;
-                clip.add(TextShape{piece, font, {}, {o.x + line_x(line, at), o.y + line.top + dy}, color, 0,
+                clip.add(TextShape{run_text, font, {}, {o.x + line_x(line, at), o.y + line.top + dy}, color, 0,
                                    std::nullopt});
             }
             at = to;
@@ -509,6 +509,26 @@ TextEditOutput TextEdit::show(Ui& ui) {
     out.text_changed = ed.changed();
     out.text_rect = inner;
     return out;
+}
+
+std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
+                                                std::optional<double> width) {
+    struct Draft {
+        std::string text;
+    };
+    const Id draft_id = id.with("draft");
+    std::string text = ui.ctx().data().get_temp<Draft>(draft_id).value_or(Draft{value}).text;
+    const bool escape = ui.input().key_pressed(Key::Escape);
+    TextEdit edit = TextEdit::singleline(text).id(id);
+    if (width) edit.desired_width(*width);
+    const Response r = edit.show(ui).response;
+    if (r.lost_focus()) {
+        ui.ctx().data().remove<Draft>(draft_id);
+        if (escape) return std::nullopt;
+        return text;
+    }
+    if (r.has_focus()) ui.ctx().data().insert_temp(draft_id, Draft{text});
+    return std::nullopt;
 }
 
 }  // namespace kg::toolkit

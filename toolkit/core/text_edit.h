@@ -30,7 +30,7 @@ struct TextSpan {
     friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 // Colours spans of a text; the rest keeps the field's text colour. Spans are
-// taken in order of their start; overlapping and out-of-range parts are cut.
+// taken in order of their start; where spans overlap or run past the text, they are cut.
 using TextColorer = std::function<std::vector<TextSpan>(const std::string& text)>;
 
 // A cursor and the other end of its selection (equal: nothing selected).
@@ -116,6 +116,13 @@ private:
     bool frame_ = true;
     std::optional<CharRange> set_cursor_;
 };
+
+// A single-line field that reports its text only when editing ends (focus
+// lost, Enter included), so that a command runs once per edit and not once
+// per keystroke: while focused it edits a draft kept under `id` + "draft";
+// Escape abandons the edit (none); with no draft it shows `value`.
+std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
+                                                std::optional<double> width = std::nullopt);
 
 // Character index of a word jump from `index` to the left or right: past
 // spaces and punctuation, then to the far end of the word.

@@ -63,7 +63,7 @@ struct DragValueOptions {
 // Left or Right key while focused).
 Response drag_value(Ui& ui, double& value, const DragValueOptions& options);
 
-// A region that shows part of its content and scrolls it: by the wheel
+// A region that shows a window onto its content and scrolls it: by the wheel
 // while the pointer is over it, and by dragging the bar's thumb.
 class ScrollArea {
 public:

@@ -39,7 +39,7 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The common part of two rectangles (empty when they do not meet) and the
+// The overlap of two rectangles (empty when they do not meet) and the
 // smallest rectangle around both.
 Rect intersect(Rect a, Rect b);
 Rect unite(Rect a, Rect b);

@@ -412,7 +412,7 @@ bool sdl_push_text(SdlWindow& window, const std::string& utf8) {
     bool ok = true;
     std::size_t at = 0;
     while (at < utf8.size()) {
-        // Pieces end on character boundaries.
+        // Chunks end on character boundaries.
         std::size_t end = std::min(utf8.size(), at + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
         while (end < utf8.size() && end > at && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
         SDL_Event e{};

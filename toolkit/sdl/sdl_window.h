@@ -98,7 +98,7 @@ private:
 // refused an event.
 bool sdl_push_pointer_move(SdlWindow& window, Point at);
 bool sdl_push_click(SdlWindow& window, Point at, PointerButton button = PointerButton::Primary);
-bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte pieces
+bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte chunks
 bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
 bool sdl_push_close(SdlWindow& window);
 

@@ -247,6 +247,36 @@ TEST(CoreTextEdit, HintShowsWhileEmpty) {
     EXPECT_FALSE(hint_shown(w.frame()));
 }
 
+TEST(CoreTextEdit, CommittedFieldReportsOnceWhenEditingEnds) {
+    TestWindow w;
+    std::string value = "B7";
+    std::vector<std::string> commits;
+    w.app = [&](Context& c) {
+        Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+        if (auto done = committed_text_field(ui, Id::make("name_box"), value, 120)) commits.push_back(*done);
+    };
+    w.frame();
+    const Point end{110, 8};
+    w.frame({press(end), release(end)});
+    w.frame({TextEvent{"8"}, key(Key::Backspace)});
+    w.frame({TextEvent{":C9"}});
+    EXPECT_TRUE(commits.empty());  // nothing while typing
+    w.frame({key(Key::Enter)});
+    EXPECT_EQ(commits, std::vector<std::string>{"B7:C9"});
+    // Escape abandons the draft; the field shows the value again.
+    w.frame({press(end), release(end)}, 400);
+    w.frame({TextEvent{"xyz"}});
+    w.frame({key(Key::Escape)});
+    EXPECT_EQ(commits.size(), 1u);
+    const FullOutput out = w.frame();
+    EXPECT_EQ(out.widgets.back().info->value, "B7");
+    // Losing the focus to a click elsewhere commits too.
+    w.frame({press(end), release(end)}, 400);
+    w.frame({TextEvent{"!"}});
+    w.frame({press({300, 180}), release({300, 180})}, 400);
+    EXPECT_EQ(commits.back(), "B7!");
+}
+
 TEST(CoreTextEdit, WordHelpers) {
     const std::u32string t = U"ab, cd_e  f";
     EXPECT_EQ(word_jump(t, 0, true), 2u);
