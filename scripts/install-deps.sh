@@ -15,6 +15,8 @@ packages=(
   libcairo2-dev libpng-dev libjpeg62-turbo-dev
   # the add-in's ribbon icons, drawn from SVG text
   librsvg2-dev
+  # the toolkit's window backend (tests run it under the dummy video driver)
+  libsdl2-dev
   # fonts the text measuring relies on
   fonts-liberation fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-dejavu-core
   # generators of committed test data (scripts/gen-test-fonts.py, gen-text-width-table.py)

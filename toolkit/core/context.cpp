@@ -47,6 +47,19 @@ const char* widget_type_name(WidgetType type) {
         case WidgetType::Tooltip: return "tooltip";
         case WidgetType::Grid: return "grid";
         case WidgetType::Separator: return "separator";
+        case WidgetType::RadioButton: return "radio_button";
+        case WidgetType::ComboBox: return "combo_box";
+        case WidgetType::Slider: return "slider";
+        case WidgetType::DragValue: return "drag_value";
+        case WidgetType::ScrollArea: return "scroll_area";
+        case WidgetType::ScrollBar: return "scroll_bar";
+        case WidgetType::MenuBar: return "menu_bar";
+        case WidgetType::Menu: return "menu";
+        case WidgetType::MenuItem: return "menu_item";
+        case WidgetType::Image: return "image";
+        case WidgetType::ColorSwatch: return "color_swatch";
+        case WidgetType::Table: return "table";
+        case WidgetType::TableRow: return "table_row";
     }
     return "other";
 }
@@ -216,7 +229,8 @@ void Context::begin_frame(RawInput raw) {
         for (const WidgetRecord& r : previous_records_)
             if (press_id_ == r.id && r.sense.focusable) memory_.focused = r.id;
     }
-    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl) {
+    const bool tab_locked = memory_.focus_lock && memory_.focus_lock == memory_.focused;
+    if (input_.key_pressed(Key::Tab) && !input_.modifiers().ctrl && !tab_locked) {
         std::vector<Id> order;
         for (const WidgetRecord& r : previous_records_)
             if (r.sense.focusable && r.info.value_or(WidgetInfo{}).enabled) order.push_back(r.id);
@@ -319,6 +333,17 @@ Response Context::interact(Rect rect, Id id, Sense sense, LayerId layer, bool en
     r.record_ = records_.size();
     records_.push_back(WidgetRecord{id, layer, rect, sense, std::nullopt, r.hovered_, r.pressed_, r.has_focus_});
     return r;
+}
+
+bool Context::copy_text(const std::string& text, const std::string& html) const {
+    if (!clipboard_.write) return false;
+    clipboard_.write(text, html);
+    return true;
+}
+
+std::optional<std::string> Context::paste_text() const {
+    if (!clipboard_.read_text) return std::nullopt;
+    return clipboard_.read_text();
 }
 
 void Context::set_widget_info(std::size_t record, WidgetInfo info) {

@@ -60,6 +60,8 @@ struct Sense {
 // The role of a widget for accessibility and inspection.
 enum class WidgetType : std::uint8_t {
     Other, Label, Button, Checkbox, TextEdit, Panel, Area, Popup, Modal, Tooltip, Grid, Separator,
+    RadioButton, ComboBox, Slider, DragValue, ScrollArea, ScrollBar, MenuBar, Menu, MenuItem, Image, ColorSwatch,
+    Table, TableRow,
 };
 const char* widget_type_name(WidgetType type);
 
@@ -135,6 +137,7 @@ public:
 private:
     friend class Context;
     friend class Ui;
+    friend class TextEdit;
     Context* ctx_ = nullptr;
     bool contains_pointer_ = false;
     bool hovered_ = false;
@@ -159,6 +162,9 @@ struct Memory {
     IdTypeMap data;  // temporary memory per id and type
     std::optional<Id> focused;
     std::optional<Id> open_popup;
+    // A focused widget that keeps Tab for itself (a text edit with its focus
+    // locked): Tab does not move the focus while this is the focused id.
+    std::optional<Id> focus_lock;
 
     void request_focus(Id id) { focused = id; }
     void surrender_focus(Id id) {
@@ -201,6 +207,16 @@ private:
 enum class CursorIcon : std::uint8_t {
     Default, PointingHand, Text, Crosshair, Move, Grab, Grabbing, NotAllowed, ResizeHorizontal, ResizeVertical,
     ResizeNwSe, ResizeNeSw, Cell,
+};
+
+// The window system's clipboard, reached through the host's callbacks (a
+// context without them copies nothing and pastes nothing). `write` puts a
+// text and, when not empty, its HTML form; `read_text` gives the text or
+// none.
+struct ClipboardHost {
+    std::function<void(const std::string& text, const std::string& html)> write;
+    std::function<std::optional<std::string>()> read_text;
+    std::function<std::optional<std::string>()> read_html;
 };
 
 // Commands to the window that shows the context.
@@ -278,6 +294,12 @@ public:
 
     void send_viewport_cmd(ViewportCommand command) { commands_.push_back(std::move(command)); }
     void set_cursor_icon(CursorIcon icon) { cursor_ = icon; }
+    void set_clipboard(ClipboardHost host) { clipboard_ = std::move(host); }
+    const ClipboardHost& clipboard() const { return clipboard_; }
+    // Copies a text (and its HTML form) through the host; false without one.
+    bool copy_text(const std::string& text, const std::string& html = {}) const;
+    // The clipboard's text through the host; none without one or without text.
+    std::optional<std::string> paste_text() const;
 
     // The whole window and what panels have left of it.
     Rect screen_rect() const { return input_.screen_rect(); }
@@ -351,6 +373,7 @@ private:
     RepaintHandle repaint_;
     std::vector<ViewportCommand> commands_;
     CursorIcon cursor_ = CursorIcon::Default;
+    ClipboardHost clipboard_;
     Rect available_;
     std::uint64_t frame_ = 0;
 

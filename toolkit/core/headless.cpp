@@ -80,6 +80,13 @@ PaintList scale_paint_list(const PaintList& list, double f) {
 HeadlessWindow::HeadlessWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, HeadlessOptions options)
     : ctx_(fonts), renderer_(fonts), clock_(clock), options_(options) {}
 
+void HeadlessWindow::resize(int width, int height, double native_pixels_per_point) {
+    options_.width = std::clamp(width, 1, 16384);
+    options_.height = std::clamp(height, 1, 16384);
+    if (std::isfinite(native_pixels_per_point) && native_pixels_per_point > 0)
+        options_.native_pixels_per_point = std::clamp(native_pixels_per_point, 0.25, 8.0);
+}
+
 Result<HeadlessFrame> HeadlessWindow::run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
                                                 bool render) {
     RawInput raw;

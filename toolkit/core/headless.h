@@ -41,6 +41,11 @@ public:
     Result<HeadlessFrame> run_frame(std::vector<Event> events, const std::function<void(Context&)>& app,
                                     bool render = true);
 
+    // A window system's window changed size or moved to a display of
+    // another scale; the next frame is laid out for it.
+    void resize(int width, int height, double native_pixels_per_point);
+    void set_clear_color(Color clear) { options_.clear = clear; }
+
     int width() const { return options_.width; }
     int height() const { return options_.height; }
     const std::string& title() const { return title_; }

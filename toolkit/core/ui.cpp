@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/core/text_edit.h"
+
 namespace kg::toolkit {
 namespace {
 
 double factor(Align a) { return a == Align::Min ? 0.0 : a == Align::Center ? 0.5 : 1.0; }
-
-Rect intersect(Rect a, Rect b) {
-    const double l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
-    const double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
-    return {l, t, std::max(0.0, r - l), std::max(0.0, btm - t)};
-}
-
-Rect unite(Rect a, Rect b) {
-    const double l = std::min(a.left(), b.left()), t = std::min(a.top(), b.top());
-    const double r = std::max(a.right(), b.right()), btm = std::max(a.bottom(), b.bottom());
-    return {l, t, r - l, btm - t};
-}
 
 }  // namespace
 
@@ -336,53 +326,10 @@ Response Ui::separator() {
 }
 
 Response Ui::text_edit_singleline(std::string& text, std::optional<double> width, std::optional<Id> id) {
-    const FontRequest font = style().font(TextStyle::Body);
-    const Point pad{4, 2};
-    const auto probe = ctx_->layout_text(text.empty() ? std::string(" ") : text, font);
-    const Size size{width.value_or(spacing_.text_edit_width),
-                    std::max(probe->size().height + 2 * pad.y, spacing_.interact_size_y)};
-    const Rect frame = allocate_space(size);
-    const Rect rect{frame.x, frame.y, size.width, size.height};
-    const Id field = id.value_or(id_.with(auto_counter_));
-    ++auto_counter_;
-    Response r = interact(rect, field, Sense{true, false, true});
-    r.keyboard_activated_ = false;
-    if (r.has_focus_) {
-        for (const Event& e : input().events()) {
-            if (const auto* t = std::get_if<TextEvent>(&e)) {
-                for (char c : t->text)
-                    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
-                r.changed_ = true;
-            } else if (const auto* k = std::get_if<KeyEvent>(&e); k && k->pressed) {
-                if (k->key == Key::Backspace && !text.empty()) {
-                    std::size_t end = text.size() - 1;
-                    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-                    text.resize(end);
-                    r.changed_ = true;
-                } else if (k->key == Key::Enter) {
-                    memory().surrender_focus(field);
-                    r.has_focus_ = false;
-                    r.lost_focus_ = true;
-                }
-            }
-        }
-    }
-    const Visuals& v = visuals();
-    const Painter p = painter();
-    p.rect_filled(rect, v.inactive.rounding, v.extreme_bg_color);
-    p.rect_stroke(rect, v.inactive.rounding, r.has_focus_ ? v.selection_stroke : v.noninteractive.bg_stroke);
-    const Rect inner{rect.x + pad.x, rect.y, std::max(0.0, rect.width - 2 * pad.x), rect.height};
-    const auto layout = ctx_->layout_text(text, font);
-    const double top = rect.y + (rect.height - probe->size().height) / 2;
-    p.with_clip_rect(inner).add(TextShape{text, font, {}, {inner.x, top}, v.text_color(), 0, std::nullopt});
-    if (r.has_focus_) {
-        const double x = std::round(inner.x + layout->size().width) + 0.5;
-        p.line_segment({x, top}, {x, top + probe->size().height}, {1, v.text_color()});
-    }
-    WidgetInfo info(WidgetType::TextEdit, "", enabled_);
-    info.value = text;
-    r.widget_info(std::move(info));
-    return r;
+    TextEdit edit = TextEdit::singleline(text);
+    if (width) edit.desired_width(*width);
+    if (id) edit.id(*id);
+    return edit.show(*this).response;
 }
 
 }  // namespace kg::toolkit

@@ -2,7 +2,8 @@
 // item after the other (left to right, right to left, top down, bottom up,
 // centred, wrapping, or a grid of columns), the spacing between items, a
 // painter on the region's layer, and the widgets built on them: labels,
-// buttons, separators and a single-line text field.
+// buttons, separators and a single-line text field (the text edit of
+// text_edit.h).
 #pragma once
 
 #include <functional>
@@ -149,6 +150,8 @@ public:
     // id of the next widget that has none of its own (a counter per region).
     Id make_persistent_id(std::string_view salt) const { return id_.with(salt); }
     Id next_auto_id() const { return id_.with(auto_counter_); }
+    // The next auto id, used up (for widgets that interact by hand).
+    Id take_auto_id() { return id_.with(auto_counter_++); }
 
     Rect max_rect() const { return max_rect_; }
     // The part of the region used so far.
@@ -218,8 +221,8 @@ public:
     Response button(const std::string& text) { return add_button({text}); }
     Response add_button(const ButtonOptions& options);
     Response separator();
-    // A single-line text field: typed text is appended, Backspace deletes the
-    // last character, Enter and Escape end editing. Changed when edited.
+    // A single-line text field (`TextEdit::singleline` with the style's
+    // width); Enter and Escape end editing. Changed when edited.
     Response text_edit_singleline(std::string& text, std::optional<double> width = std::nullopt,
                                   std::optional<Id> id = std::nullopt);
 

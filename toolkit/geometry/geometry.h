@@ -39,6 +39,11 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The overlap of two rectangles (empty when they do not meet) and the
+// smallest rectangle around both.
+Rect intersect(Rect a, Rect b);
+Rect unite(Rect a, Rect b);
+
 // Corner radii of a rounded rectangle, clockwise from the top left.
 struct CornerRadii {
     double top_left = 0;

@@ -167,7 +167,7 @@ TEST(CoreResponse, TextFieldTakesFocusOnPressAndEditsText) {
         CentralPanel().show(ctx, [&](Ui& ui) { field = ui.text_edit_singleline(text, 120); });
     };
     w.frame();
-    const Point on{field.rect.x + 5, field.rect.y + 5};
+    const Point on{field.rect.right() - 5, field.rect.y + 5};  // past the text: the cursor at its end
     w.frame({PointerMoved{on}, press(on), release(on)});
     EXPECT_TRUE(field.has_focus());
     w.frame({TextEvent{"cé"}, key(Key::Backspace), TextEvent{"d"}});

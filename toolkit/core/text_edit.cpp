@@ -1,0 +1,534 @@
+#include "toolkit/core/text_edit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+
+namespace kg::toolkit {
+namespace {
+
+// A field's text is bounded: typing and pasting stop at this many bytes (the
+// text layout takes at most 1 MiB).
+constexpr std::size_t kMaxTextBytes = 1u << 20;
+constexpr char32_t kPasswordDot = 0x2022;
+
+enum EditKind : int { kEditNone = 0, kEditType = 1, kEditDelete = 2, kEditOther = 3 };
+
+bool is_word_char(char32_t c) {
+    if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    if (is_unicode_white_space(c)) return false;
+    return !(c >= 0x2000 && c <= 0x206F) && !(c >= 0x3000 && c <= 0x303F);
+}
+
+std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Byte offsets of every character boundary of a text's UTF-8 form.
+std::vector<std::size_t> byte_offsets(const std::u32string& text) {
+    std::vector<std::size_t> out(text.size() + 1, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) out[i + 1] = out[i] + utf8_length(text[i]);
+    return out;
+}
+
+std::size_t char_of_byte(const std::vector<std::size_t>& offsets, std::size_t byte) {
+    auto it = std::lower_bound(offsets.begin(), offsets.end(), byte);
+    if (it == offsets.end()) return offsets.size() - 1;
+    return static_cast<std::size_t>(it - offsets.begin());
+}
+
+// Typed or pasted text made fit for the field: control characters dropped
+// (line breaks kept in a several-line field, turned into spaces in a single
+// line; CR LF counts as one break).
+std::u32string clean_input(std::string_view utf8, bool multiline) {
+    std::u32string out;
+    const std::u32string in = utf8_to_utf32(utf8);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char32_t c = in[i];
+        if (c == '\r') {
+            if (i + 1 < in.size() && in[i + 1] == '\n') continue;
+            c = '\n';
+        }
+        if (c == '\n') {
+            out.push_back(multiline ? U'\n' : U' ');
+            continue;
+        }
+        if (c == '\t') {
+            out.push_back(multiline ? U'\t' : U' ');
+            continue;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t word_jump(const std::u32string& text, std::size_t index, bool right) {
+    std::size_t i = std::min(index, text.size());
+    if (right) {
+        while (i < text.size() && !is_word_char(text[i])) ++i;
+        while (i < text.size() && is_word_char(text[i])) ++i;
+    } else {
+        while (i > 0 && !is_word_char(text[i - 1])) --i;
+        while (i > 0 && is_word_char(text[i - 1])) --i;
+    }
+    return i;
+}
+
+CharRange word_at(const std::u32string& text, std::size_t index) {
+    std::size_t i = std::min(index, text.size());
+    // On a boundary the word to the right counts, else the one to the left.
+    if (i < text.size() && !is_word_char(text[i]) && i > 0 && is_word_char(text[i - 1])) --i;
+    if (i >= text.size() || !is_word_char(text[i])) return CharRange::at(index);
+    std::size_t b = i, e = i;
+    while (b > 0 && is_word_char(text[b - 1])) --b;
+    while (e < text.size() && is_word_char(text[e])) ++e;
+    return {e, b};
+}
+
+std::optional<TextEditState> TextEditState::load(const Context& ctx, Id id) {
+    return ctx.memory().data.get_temp<TextEditState>(id);
+}
+
+void TextEditState::store(Context& ctx, Id id) const { ctx.data().insert_temp<TextEditState>(id, *this); }
+
+namespace {
+
+// The frame's edit of one field: the text as characters, the cursor, and the
+// layout of what is shown, made anew after each change.
+class Editor {
+public:
+    Editor(Context& ctx, TextEditState& state, std::u32string text, bool multiline, bool password,
+           const FontRequest& font, double wrap_width)
+        : ctx_(ctx), st_(state), text_(std::move(text)), multiline_(multiline), password_(password), font_(font),
+          wrap_width_(wrap_width) {
+        st_.cursor.primary = std::min(st_.cursor.primary, text_.size());
+        st_.cursor.secondary = std::min(st_.cursor.secondary, text_.size());
+    }
+
+    const std::u32string& text() const { return text_; }
+    bool changed() const { return changed_; }
+    TextEditState& state() { return st_; }
+
+    const TextLayout& layout() {
+        if (!layout_) {
+            const std::u32string shown = password_ ? std::u32string(text_.size(), kPasswordDot) : text_;
+            shown_ = utf32_to_utf8(shown);
+            offsets_ = byte_offsets(shown);
+            LayoutOptions lay;
+            if (multiline_) {
+                lay.wrap = true;
+                lay.max_width = std::max(1.0, wrap_width_);
+            }
+            layout_ = ctx_.layout_text(shown_, font_, lay);
+        }
+        return *layout_;
+    }
+    const std::string& shown() {
+        layout();
+        return shown_;
+    }
+    const std::vector<std::size_t>& offsets() {
+        layout();
+        return offsets_;
+    }
+    std::size_t char_at(Point p) { return char_of_byte(offsets(), layout().index_at(p)); }
+    Point point_of(std::size_t index) { return layout().point_of(offsets()[std::min(index, text_.size())]); }
+    std::size_t line_of(std::size_t index) {
+        const auto& lines = layout().lines();
+        const std::size_t byte = offsets()[std::min(index, text_.size())];
+        std::size_t l = 0;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (lines[i].begin <= byte) l = i;
+        return l;
+    }
+
+    void move_to(std::size_t index, bool extend) {
+        st_.cursor.primary = std::min(index, text_.size());
+        if (!extend) st_.cursor.secondary = st_.cursor.primary;
+        st_.last_edit = kEditNone;
+    }
+
+    // Replaces the selection with `insert`, one undo step per kind of edit
+    // (a run of typed characters is one step, broken at spaces).
+    void replace(std::u32string insert, int kind) {
+        const std::size_t lo = st_.cursor.min(), hi = st_.cursor.max();
+        if (insert.empty() && lo == hi) return;
+        std::size_t bytes = 0;
+        for (char32_t c : text_) bytes += utf8_length(c);
+        for (std::size_t i = lo; i < hi; ++i) bytes -= utf8_length(text_[i]);
+        std::size_t keep = 0;
+        for (; keep < insert.size() && bytes + utf8_length(insert[keep]) <= kMaxTextBytes; ++keep)
+            bytes += utf8_length(insert[keep]);
+        insert.resize(keep);
+        if (insert.empty() && lo == hi) return;
+        const bool group = kind == kEditType && st_.last_edit == kEditType && lo == hi && !insert.empty() &&
+                           insert.front() != U' ' && insert.front() != U'\n';
+        if (!group) push_undo();
+        st_.redo.clear();
+        st_.last_edit = kind;
+        text_.replace(lo, hi - lo, insert);
+        st_.cursor = CharRange::at(lo + insert.size());
+        dirty();
+    }
+
+    void undo(bool redo) {
+        auto& from = redo ? st_.redo : st_.undo;
+        auto& to = redo ? st_.undo : st_.redo;
+        if (from.empty()) return;
+        to.push_back({text_, st_.cursor});
+        text_ = std::move(from.back().text);
+        st_.cursor = from.back().cursor;
+        from.pop_back();
+        st_.last_edit = kEditNone;
+        dirty();
+    }
+
+    std::u32string selected() const {
+        return text_.substr(st_.cursor.min(), st_.cursor.max() - st_.cursor.min());
+    }
+
+private:
+    void push_undo() {
+        st_.undo.push_back({text_, st_.cursor});
+        if (st_.undo.size() > kMaxUndoSteps) st_.undo.erase(st_.undo.begin());
+    }
+    void dirty() {
+        changed_ = true;
+        layout_.reset();
+    }
+
+    Context& ctx_;
+    TextEditState& st_;
+    std::u32string text_;
+    bool multiline_;
+    bool password_;
+    FontRequest font_;
+    double wrap_width_;
+    bool changed_ = false;
+    std::shared_ptr<const TextLayout> layout_;
+    std::string shown_;
+    std::vector<std::size_t> offsets_;
+};
+
+bool command_held(const Modifiers& m) { return m.command || m.ctrl || m.mac_cmd; }
+
+// Handles one key press on the focused field; false when the key ends editing.
+bool handle_key(Context& ctx, Editor& ed, const KeyEvent& k, bool multiline, bool password, bool editable,
+                bool lock_focus) {
+    TextEditState& st = ed.state();
+    const Modifiers& m = k.modifiers;
+    const bool cmd = command_held(m);
+    const std::size_t n = ed.text().size();
+    const CharRange cur = st.cursor;
+    const bool vertical = k.key == Key::ArrowUp || k.key == Key::ArrowDown;
+    if (!vertical) st.desired_x.reset();
+
+    const auto copy = [&] {
+        if (password || cur.empty()) return;
+        ctx.copy_text(utf32_to_utf8(ed.selected()));
+    };
+    switch (k.key) {
+        case Key::A:
+            if (cmd) {
+                st.cursor = {n, 0};
+                st.last_edit = kEditNone;
+            }
+            return true;
+        case Key::C:
+            if (cmd) copy();
+            return true;
+        case Key::Copy:
+            copy();
+            return true;
+        case Key::X:
+        case Key::Cut:
+            if (k.key == Key::Cut || cmd) {
+                if (password || cur.empty()) return true;
+                copy();
+                if (editable) ed.replace({}, kEditDelete);
+            }
+            return true;
+        case Key::V:
+        case Key::Paste:
+            if ((k.key == Key::Paste || cmd) && editable) {
+                if (auto pasted = ctx.paste_text()) ed.replace(clean_input(*pasted, multiline), kEditOther);
+            }
+            return true;
+        case Key::Z:
+            if (cmd && editable) ed.undo(m.shift);
+            return true;
+        case Key::Y:
+            if (cmd && editable) ed.undo(true);
+            return true;
+        case Key::Backspace:
+        case Key::Delete: {
+            if (!editable) return true;
+            if (cur.empty()) {
+                const bool fwd = k.key == Key::Delete;
+                std::size_t other = cur.primary;
+                if (cmd) other = word_jump(ed.text(), cur.primary, fwd);
+                else if (fwd) other = std::min(n, cur.primary + 1);
+                else other = cur.primary > 0 ? cur.primary - 1 : 0;
+                if (other == cur.primary) return true;
+                st.cursor.secondary = other;
+            }
+            ed.replace({}, kEditDelete);
+            return true;
+        }
+        case Key::ArrowLeft:
+        case Key::ArrowRight: {
+            const bool right = k.key == Key::ArrowRight;
+            std::size_t to;
+            if (!cur.empty() && !m.shift && !cmd) to = right ? cur.max() : cur.min();
+            else if (cmd) to = word_jump(ed.text(), cur.primary, right);
+            else to = right ? std::min(n, cur.primary + 1) : (cur.primary > 0 ? cur.primary - 1 : 0);
+            ed.move_to(to, m.shift);
+            return true;
+        }
+        case Key::Home:
+        case Key::End: {
+            const bool end = k.key == Key::End;
+            std::size_t to = end ? n : 0;
+            if (!cmd && multiline) {
+                const auto& lines = ed.layout().lines();
+                const std::size_t l = ed.line_of(cur.primary);
+                std::size_t byte = end ? lines[l].end : lines[l].begin;
+                // A wrapped row ends before the space it broke at (after it
+                // the cursor would show on the next row).
+                if (end && l + 1 < lines.size() && byte > lines[l].begin && ed.shown()[byte - 1] == ' ') --byte;
+                to = char_of_byte(ed.offsets(), byte);
+            }
+            ed.move_to(to, m.shift);
+            return true;
+        }
+        case Key::ArrowUp:
+        case Key::ArrowDown: {
+            const bool down = k.key == Key::ArrowDown;
+            if (!multiline) {
+                ed.move_to(down ? n : 0, m.shift);
+                return true;
+            }
+            const auto& lines = ed.layout().lines();
+            const std::size_t l = ed.line_of(cur.primary);
+            const Point at = ed.point_of(cur.primary);
+            const double x = st.desired_x.value_or(at.x);
+            std::size_t to;
+            if (!down && l == 0) to = 0;
+            else if (down && l + 1 >= lines.size()) to = n;
+            else {
+                const TextLine& target = lines[down ? l + 1 : l - 1];
+                to = ed.char_at({x, target.top + target.height / 2});
+            }
+            ed.move_to(to, m.shift);
+            st.desired_x = x;
+            return true;
+        }
+        case Key::Enter:
+            if (!multiline) return false;
+            if (editable) ed.replace(U"\n", kEditOther);
+            return true;
+        case Key::Tab:
+            if (multiline && lock_focus && editable && !cmd) ed.replace(U"\t", kEditOther);
+            return true;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+TextEditOutput TextEdit::show(Ui& ui) {
+    Context& ctx = ui.ctx();
+    const Visuals& v = ui.visuals();
+    const FontRequest font = font_.value_or(ui.style().font(TextStyle::Body));
+    const Point pad{4, 2};
+    const Id id = id_.value_or(ui.take_auto_id());
+    const auto probe = ctx.layout_text(" ", font);
+    const double row_h = probe->size().height;
+    const double width = width_.value_or(ui.spacing().text_edit_width);
+    const double inner_w = std::max(0.0, width - 2 * pad.x);
+
+    TextEditState& st = ctx.data().get_temp_mut_or<TextEditState>(id, TextEditState{});
+    if (set_cursor_) st.cursor = *set_cursor_;
+    Editor ed(ctx, st, utf8_to_utf32(*text_), multiline_, password_, font, inner_w);
+
+    // The size: one row, or as many rows as asked and the text needs.
+    const double text_h = multiline_ ? std::max(rows_ * row_h, ed.layout().size().height) : row_h;
+    const Size size{width, std::max(text_h + 2 * pad.y, ui.spacing().interact_size_y)};
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y, size.width, size.height};
+    Response r = ui.interact(rect, id, Sense::click_and_drag());
+    r.keyboard_activated_ = false;
+    const Rect inner{rect.x + pad.x, rect.y + pad.y, inner_w, std::max(0.0, rect.height - 2 * pad.y)};
+    const double top = multiline_ ? inner.y : rect.y + (rect.height - row_h) / 2;
+    const auto origin = [&] { return Point{inner.x - st.scroll_x, top}; };
+    const bool editable = interactive_ && ui.is_enabled();
+
+    // The pointer: a press puts the cursor (Shift extends the selection),
+    // dragging selects, a double click selects a word.
+    const InputState& in = ui.input();
+    const bool pressed_here = in.any_pressed() && (r.is_pointer_button_down_on() || r.clicked_by(PointerButton::Primary));
+    if (pressed_here && in.presses().front().button == PointerButton::Primary) {
+        const PointerButtonEvent& press = in.presses().front();
+        const Point o = origin();
+        ed.move_to(ed.char_at({press.pos.x - o.x, press.pos.y - o.y}), press.modifiers.shift);
+        st.desired_x.reset();
+    } else if (const auto pos = r.interact_pointer_pos(); pos && r.dragged()) {
+        const Point o = origin();
+        ed.move_to(ed.char_at({pos->x - o.x, pos->y - o.y}), true);
+        st.desired_x.reset();
+    }
+    if (r.double_clicked())
+        if (const auto pos = ui.input().hover_pos()) {
+            const Point o = origin();
+            st.cursor = word_at(ed.text(), ed.char_at({pos->x - o.x, pos->y - o.y}));
+        }
+    if (r.hovered()) ctx.set_cursor_icon(CursorIcon::Text);
+
+    // The keyboard, while focused: typed text and keys in the order they came.
+    if (r.has_focus_) {
+        for (const Event& e : ui.input().events()) {
+            if (const auto* t = std::get_if<TextEvent>(&e)) {
+                if (editable) {
+                    std::u32string typed = clean_input(t->text, multiline_);
+                    if (!typed.empty()) ed.replace(std::move(typed), kEditType);
+                }
+            } else if (const auto* k = std::get_if<KeyEvent>(&e); k && k->pressed) {
+                if (!handle_key(ctx, ed, *k, multiline_, password_, editable, lock_focus_)) {
+                    // Enter ends a single-line edit.
+                    ctx.memory().surrender_focus(id);
+                    r.has_focus_ = false;
+                    r.lost_focus_ = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (r.has_focus_ && lock_focus_ && multiline_) ctx.memory().focus_lock = id;
+    else if (ctx.memory().focus_lock == id) ctx.memory().focus_lock.reset();
+
+    if (ed.changed()) {
+        *text_ = utf32_to_utf8(ed.text());
+        r.changed_ = true;
+    }
+
+    // A single line scrolls to keep the cursor in view.
+    const TextLayout& layout = ed.layout();
+    if (!multiline_) {
+        const double cx = ed.point_of(st.cursor.primary).x;
+        if (layout.size().width <= inner.width) st.scroll_x = 0;
+        else if (cx - st.scroll_x > inner.width - 1) st.scroll_x = cx - inner.width + 1;
+        else if (cx < st.scroll_x) st.scroll_x = cx;
+        st.scroll_x = std::clamp(st.scroll_x, 0.0, std::max(0.0, layout.size().width - inner.width + 1));
+    }
+
+    // Painting.
+    const Painter p = ui.painter();
+    if (frame_) {
+        p.rect_filled(rect, v.inactive.rounding, v.extreme_bg_color);
+        p.rect_stroke(rect, v.inactive.rounding, r.has_focus_ ? v.selection_stroke : v.noninteractive.bg_stroke);
+    }
+    const Painter clip = p.with_clip_rect(intersect(inner.inflated(1), ui.clip_rect()));
+    const Point o = origin();
+    const auto& lines = layout.lines();
+    const auto& offsets = ed.offsets();
+    const auto line_x = [](const TextLine& line, std::size_t byte) {
+        std::size_t s = 0;
+        while (s + 1 < line.stops.size() && line.stops[s + 1] <= byte) ++s;
+        return line.stop_x.empty() ? line.x : line.stop_x[s];
+    };
+    // The selection, behind the text, while focused.
+    if (r.has_focus_ && !st.cursor.empty()) {
+        const std::size_t b0 = offsets[st.cursor.min()], b1 = offsets[st.cursor.max()];
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const TextLine& line = lines[l];
+            const std::size_t next = l + 1 < lines.size() ? lines[l + 1].begin : ed.shown().size() + 1;
+            if (b1 <= line.begin || b0 >= next) continue;
+            const double x0 = line_x(line, std::max(b0, line.begin));
+            double x1 = line_x(line, std::min(b1, line.end));
+            if (b1 > line.end && l + 1 < lines.size()) x1 += row_h / 4;  // the line break is selected too
+            if (x1 > x0) clip.rect_filled({o.x + x0, o.y + line.top, x1 - x0, line.height}, 0, v.selection_bg);
+        }
+    }
+    const Color base = color_.value_or(v.text_color());
+    const std::string& shown = ed.shown();
+    if (shown.empty() && !hint_.empty()) {
+        Color weak = base;
+        weak.a *= 0.45f;
+        clip.add(TextShape{hint_, font, {}, o, weak, 0, std::nullopt});
+    }
+    // The text, line by line, cut where the colourer's spans begin and end.
+    std::vector<TextSpan> spans;
+    if (colorer_ && !password_) spans = colorer_(*text_);
+    std::sort(spans.begin(), spans.end(), [](const TextSpan& a, const TextSpan& b) { return a.begin < b.begin; });
+    for (const TextLine& line : lines) {
+        std::size_t at = line.begin;
+        std::size_t s = 0;
+        while (at < line.end) {
+            while (s < spans.size() && spans[s].end <= at) ++s;
+            std::size_t to = line.end;
+            Color color = base;
+            if (s < spans.size() && spans[s].begin <= at) {
+                to = std::min(to, spans[s].end);
+                color = spans[s].color;
+            } else if (s < spans.size()) {
+                to = std::min(to, spans[s].begin);
+            }
+            // Spans end on character boundaries of the shown text.
+            to = offsets[char_of_byte(offsets, to)];
+            if (to <= at) to = line.end;
+            std::string run_text = shown.substr(at, to - at);
+            while (!run_text.empty() && (run_text.back() == '\n' || run_text.back() == '\r')) run_text.pop_back();
+            if (!run_text.empty()) {
+                const auto seg = ctx.layout_text(run_text, font);
+                const double dy = seg->lines().empty() ? 0 : line.baseline - line.top - seg->lines().front().baseline;
+                clip.add(TextShape{run_text, font, {}, {o.x + line_x(line, at), o.y + line.top + dy}, color, 0,
+                                   std::nullopt});
+            }
+            at = to;
+        }
+    }
+    // The cursor: a thin line at its character boundary.
+    if (r.has_focus_ && editable) {
+        const Point c = ed.point_of(st.cursor.primary);
+        const double h = lines.empty() ? row_h : lines[ed.line_of(st.cursor.primary)].height;
+        const double x = std::round(o.x + c.x) + 0.5;
+        clip.line_segment({x, o.y + c.y}, {x, o.y + c.y + h}, {1, base});
+    }
+
+    WidgetInfo info(WidgetType::TextEdit, name_.value_or(hint_), ui.is_enabled());
+    info.value = password_ ? shown : *text_;
+    r.widget_info(std::move(info));
+
+    TextEditOutput out;
+    out.response = r;
+    if (r.has_focus_) out.cursor = st.cursor;
+    out.text_changed = ed.changed();
+    out.text_rect = inner;
+    return out;
+}
+
+std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
+                                                std::optional<double> width) {
+    struct Draft {
+        std::string text;
+    };
+    const Id draft_id = id.with("draft");
+    std::string text = ui.ctx().data().get_temp<Draft>(draft_id).value_or(Draft{value}).text;
+    const bool escape = ui.input().key_pressed(Key::Escape);
+    TextEdit edit = TextEdit::singleline(text).id(id);
+    if (width) edit.desired_width(*width);
+    const Response r = edit.show(ui).response;
+    if (r.lost_focus()) {
+        ui.ctx().data().remove<Draft>(draft_id);
+        if (escape) return std::nullopt;
+        return text;
+    }
+    if (r.has_focus()) ui.ctx().data().insert_temp(draft_id, Draft{text});
+    return std::nullopt;
+}
+
+}  // namespace kg::toolkit

@@ -1,0 +1,133 @@
+// The text edit: one line or several (wrapped to the field's width), with a
+// character cursor and a selection moved by the pointer (press, drag, double
+// click for a word, Shift+press to extend) and by keys (arrows, word jumps
+// with Ctrl, Home and End, Up and Down between rows, Shift to extend, Ctrl+A),
+// typing and deleting (Backspace, Delete, Ctrl for whole words), copy, cut
+// and paste through the host's clipboard callbacks, undo and redo, password
+// masking, a hint shown while empty, and a layouter that colours spans of
+// the text (a formula's references).
+//
+// Cursor positions are character indexes (code points: a character above
+// U+FFFF is one position). The state (cursor, selection, undo history) lives
+// in the context's memory under the field's id.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/ui.h"
+
+namespace kg::toolkit {
+
+// A coloured run of the text: UTF-8 byte offsets [begin, end).
+struct TextSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Color color;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+// Colours spans of a text; the rest keeps the field's text colour. Spans are
+// taken in order of their start; where spans overlap or run past the text, they are cut.
+using TextColorer = std::function<std::vector<TextSpan>(const std::string& text)>;
+
+// A cursor and the other end of its selection (equal: nothing selected).
+struct CharRange {
+    std::size_t primary = 0;    // the cursor
+    std::size_t secondary = 0;  // where the selection started
+    static CharRange at(std::size_t index) { return {index, index}; }
+    bool empty() const { return primary == secondary; }
+    std::size_t min() const { return primary < secondary ? primary : secondary; }
+    std::size_t max() const { return primary < secondary ? secondary : primary; }
+    friend bool operator==(const CharRange&, const CharRange&) = default;
+};
+
+// What the field keeps between frames.
+struct TextEditState {
+    struct Snapshot {
+        std::u32string text;
+        CharRange cursor;
+    };
+    CharRange cursor;
+    std::vector<Snapshot> undo;
+    std::vector<Snapshot> redo;
+    int last_edit = 0;  // the kind of the last edit, for grouping typed characters into one undo step
+    std::optional<double> desired_x;  // Up and Down keep the column they started at
+    double scroll_x = 0;  // a single-line field scrolls to keep the cursor in view
+
+    static std::optional<TextEditState> load(const Context& ctx, Id id);
+    void store(Context& ctx, Id id) const;
+};
+
+// At most this many undo steps are kept.
+inline constexpr std::size_t kMaxUndoSteps = 100;
+
+struct TextEditOutput {
+    Response response;
+    std::optional<CharRange> cursor;  // while the field has the focus
+    bool text_changed = false;
+    Rect text_rect;  // where the text is drawn
+};
+
+class TextEdit {
+public:
+    static TextEdit singleline(std::string& text) { return TextEdit(text, false); }
+    static TextEdit multiline(std::string& text) { return TextEdit(text, true); }
+
+    TextEdit& id(Id id) { id_ = id; return *this; }
+    TextEdit& hint_text(std::string hint) { hint_ = std::move(hint); return *this; }
+    // The field's name for accessibility and inspection (the hint when not given).
+    TextEdit& name(std::string name) { name_ = std::move(name); return *this; }
+    TextEdit& password(bool on) { password_ = on; return *this; }
+    TextEdit& font(FontRequest font) { font_ = std::move(font); return *this; }
+    TextEdit& text_color(Color color) { color_ = color; return *this; }
+    TextEdit& desired_width(double width) { width_ = width; return *this; }
+    // Rows shown at least (several-line fields grow with their text).
+    TextEdit& desired_rows(int rows) { rows_ = rows; return *this; }
+    // Tab goes into the text instead of moving the focus on (several-line fields).
+    TextEdit& lock_focus(bool on) { lock_focus_ = on; return *this; }
+    TextEdit& colorer(TextColorer colorer) { colorer_ = std::move(colorer); return *this; }
+    // Read only: the text can be selected and copied but not changed.
+    TextEdit& interactive(bool on) { interactive_ = on; return *this; }
+    TextEdit& frame(bool on) { frame_ = on; return *this; }
+    // Puts the cursor here before the frame's input is handled.
+    TextEdit& cursor(CharRange range) { set_cursor_ = range; return *this; }
+
+    TextEditOutput show(Ui& ui);
+
+private:
+    TextEdit(std::string& text, bool multiline) : text_(&text), multiline_(multiline), rows_(multiline ? 4 : 1) {}
+
+    std::string* text_;
+    bool multiline_;
+    int rows_;
+    std::optional<Id> id_;
+    std::string hint_;
+    std::optional<std::string> name_;
+    bool password_ = false;
+    std::optional<FontRequest> font_;
+    std::optional<Color> color_;
+    std::optional<double> width_;
+    bool lock_focus_ = false;
+    TextColorer colorer_;
+    bool interactive_ = true;
+    bool frame_ = true;
+    std::optional<CharRange> set_cursor_;
+};
+
+// A single-line field that reports its text only when editing ends (focus
+// lost, Enter included), so that a command runs once per edit and not once
+// per keystroke: while focused it edits a draft kept under `id` + "draft";
+// Escape abandons the edit (none); with no draft it shows `value`.
+std::optional<std::string> committed_text_field(Ui& ui, Id id, const std::string& value,
+                                                std::optional<double> width = std::nullopt);
+
+// Character index of a word jump from `index` to the left or right: past
+// spaces and punctuation, then to the far end of the word.
+std::size_t word_jump(const std::u32string& text, std::size_t index, bool right);
+// The word around a character index (for a double click).
+CharRange word_at(const std::u32string& text, std::size_t index);
+
+}  // namespace kg::toolkit

@@ -1,0 +1,428 @@
+#include "toolkit/core/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/number_text.h"
+
+namespace kg::toolkit {
+namespace {
+
+constexpr double kIconSize = 14;
+constexpr double kIconGap = 6;
+
+// The visuals of a widget whose response is known; the region's own rule.
+const WidgetVisuals& visuals_of(const Ui& ui, const Response& r) { return ui.widget_visuals(r); }
+
+// The outline of a box or circle: the state's, or the plain one where the
+// state draws none (inactive buttons are frameless in some themes).
+StrokeStyle outline_of(const Ui& ui, const Response& r) {
+    const StrokeStyle s = ui.widget_visuals(r).bg_stroke;
+    return s.visible() ? s : StrokeStyle{1, ui.visuals().open.bg_stroke.color};
+}
+
+double round_to(double v, int decimals) {
+    if (decimals < 0 || decimals > 12 || !std::isfinite(v)) return v;
+    const double f = std::pow(10.0, decimals);
+    return std::round(v * f) / f;
+}
+
+// A label with an icon box before it: the row's size and where the box and
+// the text go.
+struct IconRow {
+    Rect rect, icon;
+    Point text_pos;
+    std::shared_ptr<const TextLayout> layout;
+};
+
+IconRow icon_row(Ui& ui, const std::string& text, const FontRequest& font) {
+    IconRow row;
+    row.layout = ui.ctx().layout_text(text, font);
+    const Size size{kIconSize + (text.empty() ? 0 : kIconGap + row.layout->size().width),
+                    std::max(ui.spacing().interact_size_y, row.layout->size().height)};
+    const Rect frame = ui.allocate_space(size);
+    row.rect = {frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
+    row.icon = {row.rect.x, row.rect.y + (row.rect.height - kIconSize) / 2, kIconSize, kIconSize};
+    row.text_pos = {row.icon.right() + kIconGap, row.rect.y + (row.rect.height - row.layout->size().height) / 2};
+    return row;
+}
+
+void paint_text(const Painter& p, const std::string& text, const FontRequest& font, Point at, Color color) {
+    p.add(TextShape{text, font, {}, at, color, 0, std::nullopt});
+}
+
+// A small triangle pointing down, centred at a point.
+void paint_down_arrow(const Painter& p, Point c, Color color) {
+    PathShape arrow;
+    arrow.move_to({c.x - 4, c.y - 2}).line_to({c.x + 4, c.y - 2}).line_to({c.x, c.y + 2.5}).close();
+    arrow.fill = color;
+    p.add(std::move(arrow));
+}
+
+// A menu's entries in a column of the menu's width (separators span it, entries fill it).
+constexpr double kMenuWidth = 210;
+void menu_contents(Ui& menu, const std::function<void(Ui&)>& add) {
+    const Rect avail = menu.available_rect_before_wrap();
+    Ui column = menu.child_ui({avail.x, avail.y, kMenuWidth, avail.height}, Layout::top_down(Align::Min));
+    column.spacing().item_spacing.y = 0;
+    add(column);
+    menu.finish_child(column);
+}
+
+}  // namespace
+
+Response checkbox(Ui& ui, bool& checked, const std::string& text) {
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    const IconRow row = icon_row(ui, text, font);
+    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    if (r.clicked() && ui.is_enabled()) {
+        checked = !checked;
+        r.mark_changed();
+    }
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    p.rect_filled(row.icon, 2, checked ? ui.visuals().selection_stroke.color : ui.visuals().extreme_bg_color);
+    p.rect_stroke(row.icon, 2, checked ? ui.visuals().selection_stroke : outline_of(ui, r));
+    if (checked) {
+        const Rect b = row.icon;
+        Stroke tick = StrokeStyle{2, Color::rgb(0xFFFFFF)}.stroke();
+        tick.cap = LineCap::Round;
+        tick.join = LineJoin::Round;
+        p.add(PathShape::polyline({{b.x + 3, b.y + 7.5}, {b.x + 6, b.y + 10.5}, {b.x + 11, b.y + 4}}, tick));
+    }
+    paint_text(p, text, font, row.text_pos, wv.fg_stroke.color);
+    WidgetInfo info{WidgetType::Checkbox, text, ui.is_enabled()};
+    info.selected = checked;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response radio_button(Ui& ui, bool selected, const std::string& text) {
+    const FontRequest font = ui.style().font(TextStyle::Body);
+    const IconRow row = icon_row(ui, text, font);
+    Response r = ui.interact(row.rect, ui.take_auto_id(), Sense::clickable());
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    const Point c{row.icon.x + kIconSize / 2, row.icon.y + kIconSize / 2};
+    p.add(CircleShape{c, kIconSize / 2 - 0.5, ui.visuals().extreme_bg_color,
+                      (selected ? ui.visuals().selection_stroke : outline_of(ui, r)).stroke()});
+    if (selected) p.circle_filled(c, 3.5, ui.visuals().selection_stroke.color);
+    paint_text(p, text, font, row.text_pos, wv.fg_stroke.color);
+    WidgetInfo info{WidgetType::RadioButton, text, ui.is_enabled()};
+    info.selected = selected;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
+                   double width) {
+    const Id id = ui.make_persistent_id(id_salt);
+    const Id popup = id.with("popup");
+    const FontRequest font = ui.style().font(TextStyle::Button);
+    const Size size{width, ui.spacing().interact_size_y + 2};
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
+    Response r = ui.interact(rect, id, Sense::clickable());
+    if (r.clicked() && ui.is_enabled()) ui.memory().toggle_popup(popup);
+    if (r.has_focus() && !items.empty() && !ui.memory().is_popup_open(popup)) {
+        const std::size_t last = items.size() - 1;
+        const std::size_t before = selected;
+        if (ui.input().key_pressed(Key::ArrowDown)) selected = selected >= last ? last : selected + 1;
+        if (ui.input().key_pressed(Key::ArrowUp)) selected = selected == 0 || selected > last ? 0 : selected - 1;
+        if (selected != before) r.mark_changed();
+    }
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
+    p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
+    const std::string shown = selected < items.size() ? items[selected] : std::string();
+    const Rect text_box{rect.x + 6, rect.y, std::max(0.0, rect.width - 26), rect.height};
+    p.with_clip_rect(text_box).text({text_box.x, rect.y + rect.height / 2}, Align2::left_center(), shown, font,
+                                    wv.fg_stroke.color);
+    paint_down_arrow(p, {rect.right() - 11, rect.y + rect.height / 2}, wv.fg_stroke.color);
+    popup_below_widget(ui, popup, r, [&](Ui& list) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            ButtonOptions b{items[i], {width - 12, 0}, false};
+            b.selected = i == selected;
+            if (list.add_button(b).clicked()) {
+                if (selected != i) r.mark_changed();
+                selected = i;
+                list.memory().close_popup();
+            }
+        }
+    });
+    WidgetInfo info{WidgetType::ComboBox, std::string(id_salt), ui.is_enabled()};
+    info.value = shown;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response slider(Ui& ui, double& value, const SliderOptions& o) {
+    const double lo = std::fmin(o.min, o.max), hi = std::fmax(o.min, o.max);
+    const double handle = 7;
+    const Size size{o.width, ui.spacing().interact_size_y};
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
+    const Id id = ui.take_auto_id();
+    Response r = ui.interact(rect, id, Sense::click_and_drag());
+    const double left = rect.x + handle, span = std::max(1.0, rect.width - 2 * handle);
+    const double before = value;
+    if (ui.is_enabled() && hi > lo) {
+        if (const auto pos = r.interact_pointer_pos()) value = lo + std::clamp((pos->x - left) / span, 0.0, 1.0) * (hi - lo);
+        else if (r.clicked_by(PointerButton::Primary) && !ui.input().clicks().empty())
+            value = lo + std::clamp((ui.input().clicks().back().origin.x - left) / span, 0.0, 1.0) * (hi - lo);
+        if (r.has_focus()) {
+            const double step = (hi - lo) / 100;
+            for (Key k : {Key::ArrowRight, Key::ArrowUp})
+                if (ui.input().key_pressed(k)) value += step;
+            for (Key k : {Key::ArrowLeft, Key::ArrowDown})
+                if (ui.input().key_pressed(k)) value -= step;
+        }
+        if (std::isnan(value)) value = lo;
+        value = round_to(std::clamp(value, lo, hi), o.decimals);
+    }
+    if (value != before) r.mark_changed();
+    const Visuals& v = ui.visuals();
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    const double t = hi > lo && std::isfinite(value) ? std::clamp((value - lo) / (hi - lo), 0.0, 1.0) : 0.0;
+    const double cy = rect.y + rect.height / 2, hx = left + t * span;
+    p.rect_filled({left, cy - 2, span, 4}, 2, v.inactive.bg_fill);
+    p.rect_filled({left, cy - 2, hx - left, 4}, 2, v.selection_stroke.color);
+    p.add(CircleShape{{hx, cy}, handle, wv.bg_fill, wv.bg_stroke.stroke()});
+    const std::string text = fixed_decimals(value, o.decimals);
+    if (o.show_value) ui.label(text);
+    WidgetInfo info{WidgetType::Slider, "", ui.is_enabled()};
+    info.value = text;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response drag_value(Ui& ui, double& value, const DragValueOptions& o) {
+    const double lo = std::fmin(o.min, o.max), hi = std::fmax(o.min, o.max);
+    const FontRequest font = ui.style().font(TextStyle::Button);
+    const std::string text = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
+    const auto layout = ui.ctx().layout_text(text, font);
+    const Point pad = ui.spacing().button_padding;
+    const Size size{std::max(40.0, layout->size().width + 2 * pad.x),
+                    std::max(ui.spacing().interact_size_y, layout->size().height + 2 * pad.y)};
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
+    Response r = ui.interact(rect, ui.take_auto_id(), Sense::click_and_drag());
+    const double before = value;
+    if (ui.is_enabled()) {
+        if (r.dragged()) value += r.drag_delta().x * o.speed;
+        if (r.has_focus()) {
+            const double step = std::pow(10.0, -std::clamp(o.decimals, 0, 12));
+            if (ui.input().key_pressed(Key::ArrowRight) || ui.input().key_pressed(Key::ArrowUp)) value += step;
+            if (ui.input().key_pressed(Key::ArrowLeft) || ui.input().key_pressed(Key::ArrowDown)) value -= step;
+        }
+        if (std::isnan(value)) value = std::clamp(0.0, lo, hi);
+        value = std::clamp(value, lo, hi);
+    }
+    if (value != before) r.mark_changed();
+    if (r.hovered() || r.dragged()) ui.ctx().set_cursor_icon(CursorIcon::ResizeHorizontal);
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    p.rect_filled(rect, wv.rounding, wv.weak_bg_fill);
+    p.rect_stroke(rect, wv.rounding, wv.bg_stroke);
+    const std::string now = o.prefix + fixed_decimals(value, o.decimals) + o.suffix;
+    p.text({rect.x + rect.width / 2, rect.y + rect.height / 2}, Align2::center_center(), now, font, wv.fg_stroke.color);
+    WidgetInfo info{WidgetType::DragValue, "", ui.is_enabled()};
+    info.value = now;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response ScrollArea::show(Ui& ui, const std::function<void(Ui&)>& add) const {
+    const Id id = ui.make_persistent_id(salt_);
+    ScrollState st = ui.ctx().data().get_temp<ScrollState>(id).value_or(ScrollState{});
+    if (offset_) st.offset = *offset_;
+    const Rect avail = ui.available_rect_before_wrap();
+    const double width = width_.value_or(avail.width);
+    // The viewport: as high as the content was last frame, at most the limit.
+    const double vh = st.content_height > 0 ? std::min(max_height_, st.content_height) : max_height_;
+    const Rect view{avail.x, avail.y, width, vh};
+    const double max_offset = std::max(0.0, st.content_height - vh);
+    // The wheel over the viewport (last frame's content height bounds it).
+    if (const auto hover = ui.input().hover_pos(); hover && view.contains(*hover)) {
+        const std::optional<LayerId> top = ui.ctx().layer_at(*hover);
+        if (!top || *top == ui.layer_id()) st.offset -= ui.input().smooth_scroll_delta().y;
+    }
+    st.offset = std::clamp(st.offset, 0.0, max_offset);
+
+    const bool bar = st.content_height > vh + 0.5;
+    const double content_w = bar ? std::max(0.0, width - kScrollBarWidth - 2) : width;
+    Ui content = ui.child_ui({view.x, view.y - st.offset, content_w, 1e6}, Layout::top_down(Align::Min));
+    content.set_clip_rect(intersect(view, ui.clip_rect()));
+    add(content);
+    const double content_h = std::max(0.0, content.min_rect().bottom() - (view.y - st.offset));
+
+    Response r = ui.allocate_rect(view, Sense::hover());
+    // The bar: a thumb as tall as the visible share, dragged to scroll.
+    if (bar) {
+        const Rect track{view.right() - kScrollBarWidth, view.y, kScrollBarWidth, vh};
+        const double thumb_h = std::max(16.0, vh * vh / std::max(vh, st.content_height));
+        const double room = std::max(1.0, vh - thumb_h);
+        Response thumb_r = ui.interact(track, id.with("bar"), Sense::draggable());
+        if (thumb_r.dragged() && max_offset > 0) st.offset += thumb_r.drag_delta().y * max_offset / room;
+        st.offset = std::clamp(st.offset, 0.0, max_offset);
+        const double thumb_y = track.y + (max_offset > 0 ? st.offset / max_offset : 0) * room;
+        const Painter p = ui.painter();
+        p.rect_filled(track, kScrollBarWidth / 2, ui.visuals().faint_bg_color);
+        const WidgetVisuals& wv = visuals_of(ui, thumb_r);
+        p.rect_filled({track.x + 1, thumb_y, kScrollBarWidth - 2, thumb_h}, (kScrollBarWidth - 2) / 2,
+                      wv.fg_stroke.color);
+        thumb_r.widget_info({WidgetType::ScrollBar, salt_, ui.is_enabled()});
+    }
+    if (content_h != st.content_height) ui.ctx().request_repaint();
+    st.content_height = content_h;
+    st.viewport_height = vh;
+    ui.ctx().data().insert_temp(id, st);
+    WidgetInfo info{WidgetType::ScrollArea, salt_, ui.is_enabled()};
+    info.value = fixed_decimals(st.offset, 0);
+    r.widget_info(std::move(info));
+    return r;
+}
+
+Response menu_bar(Ui& ui, const std::function<void(Ui&)>& add) {
+    auto inner = ui.horizontal([&](Ui& row) {
+        row.spacing().item_spacing.x = 2;
+        add(row);
+    });
+    inner.response.widget_info({WidgetType::MenuBar, "", ui.is_enabled()});
+    return inner.response;
+}
+
+bool menu_button(Ui& ui, const std::string& title, const std::function<void(Ui&)>& add) {
+    const Id popup = ui.make_persistent_id(title).with("menu");
+    const bool open = ui.memory().is_popup_open(popup);
+    ButtonOptions b{title, {}, false};
+    b.selected = open;
+    Response r = ui.add_button(b);
+    // With another menu of the bar open, moving onto this one opens it.
+    if (r.clicked()) ui.memory().toggle_popup(popup);
+    else if (r.hovered() && ui.memory().any_popup_open() && !open &&
+             ui.ctx().data().get_temp<bool>(*ui.memory().open_popup).value_or(false))
+        ui.memory().open_popup_(popup);
+    ui.ctx().data().insert_temp<bool>(popup, true);  // marks the pop-up as a menu
+    WidgetInfo info{WidgetType::Menu, title, ui.is_enabled()};
+    info.selected = ui.memory().is_popup_open(popup);
+    r.widget_info(std::move(info));
+    return popup_below_widget(ui, popup, r, [&](Ui& menu) { menu_contents(menu, add); });
+}
+
+Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut, bool enabled) {
+    const FontRequest font = ui.style().font(TextStyle::Button);
+    const auto layout = ui.ctx().layout_text(text, font);
+    const auto keys = ui.ctx().layout_text(shortcut, font);
+    const double pad = 8;
+    const double wanted = layout->size().width + (shortcut.empty() ? 0 : 24 + keys->size().width) + 2 * pad;
+    const Size size{std::max(wanted, ui.available_size().width),
+                    std::max(ui.spacing().interact_size_y, layout->size().height) + 4};
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y, size.width, size.height};
+    const bool was = ui.is_enabled();
+    ui.set_enabled(was && enabled);
+    Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
+    ui.set_enabled(was);
+    const WidgetVisuals& wv = visuals_of(ui, r);
+    const Painter p = ui.painter();
+    if (r.enabled && (r.hovered() || r.is_pointer_button_down_on())) p.rect_filled(rect, 3, wv.weak_bg_fill);
+    Color fg = wv.fg_stroke.color;
+    if (!r.enabled) fg.a *= 0.5f;
+    p.text({rect.x + pad, rect.y + rect.height / 2}, Align2::left_center(), text, font, fg);
+    if (!shortcut.empty()) {
+        Color weak = fg;
+        weak.a *= 0.6f;
+        p.text({rect.right() - pad, rect.y + rect.height / 2}, Align2::right_center(), shortcut, font, weak);
+    }
+    if (r.clicked() && r.enabled) ui.memory().close_popup();
+    r.widget_info({WidgetType::MenuItem, text, r.enabled});
+    return r;
+}
+
+bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>& add) {
+    const Id popup = widget.id.with("context_menu");
+    if (widget.secondary_clicked())
+        if (const auto at = ui.input().hover_pos()) {
+            ui.ctx().data().insert_temp<Point>(popup, *at);
+            ui.memory().open_popup_(popup);
+        }
+    const Point at = ui.ctx().data().get_temp<Point>(popup).value_or(Point{widget.rect.x, widget.rect.bottom()});
+    return popup_at(ui.ctx(), popup, at, Align2::left_top(), [&](Ui& menu) { menu_contents(menu, add); },
+                    PopupCloseBehavior::CloseOnClickOutside, widget.rect);
+}
+
+Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size) {
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y, size.width, size.height};
+    if (picture && !picture->pixels.empty()) ui.painter().add(TextureShape{std::move(picture), rect, 1});
+    Response r = ui.interact(rect, ui.take_auto_id(), Sense::hover());
+    r.widget_info({WidgetType::Image, "", ui.is_enabled()});
+    return r;
+}
+
+Response color_swatch(Ui& ui, Color color, Size size, bool selected, const std::string& name) {
+    const Rect frame = ui.allocate_space(size);
+    const Rect rect{frame.x, frame.y + (frame.height - size.height) / 2, size.width, size.height};
+    Response r = ui.interact(rect, ui.take_auto_id(), Sense::clickable());
+    const Painter p = ui.painter();
+    p.rect_filled(rect, 2, color);
+    p.rect_stroke(rect, 2, {1, Color::rgb(0xC8C8C8)});
+    if (selected || r.hovered() || (r.has_focus() && ui.ctx().focus_visible()))
+        p.add(RectShape{rect.inflated(1), CornerRadii::all(3), std::nullopt,
+                        StrokeStyle{1.5, ui.visuals().selection_stroke.color}.stroke(StrokePosition::Outside)});
+    WidgetInfo info{WidgetType::ColorSwatch, name, ui.is_enabled()};
+    info.selected = selected;
+    r.widget_info(std::move(info));
+    return r;
+}
+
+TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
+                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected) {
+    const Id id = ui.make_persistent_id(id_salt);
+    const FontRequest body = ui.style().font(TextStyle::Body);
+    FontRequest head = body;
+    head.weight = 700;
+    const double row_h = std::max(ui.spacing().interact_size_y, ui.ctx().layout_text(" ", body)->size().height + 4);
+    double width = 0;
+    for (const TableColumn& c : columns) width += std::max(0.0, c.width);
+    const Rect avail = ui.available_rect_before_wrap();
+    const Rect all{avail.x, avail.y, width, row_h * static_cast<double>(rows.size() + 1)};
+    const Visuals& v = ui.visuals();
+    const Painter p = ui.painter();
+    TableResponse out;
+    const auto cells = [&](const std::vector<std::string>& texts, double y, const FontRequest& font, Color color) {
+        double x = all.x;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const Rect cell{x + 4, y, std::max(0.0, columns[c].width - 8), row_h};
+            if (c < texts.size() && !texts[c].empty())
+                p.with_clip_rect(intersect(cell, ui.clip_rect())).text({cell.x, y + row_h / 2}, Align2::left_center(),
+                                                                      texts[c], font, color);
+            x += columns[c].width;
+        }
+    };
+    std::vector<std::string> titles;
+    for (const TableColumn& c : columns) titles.push_back(c.title);
+    p.rect_filled({all.x, all.y, width, row_h}, 0, v.faint_bg_color);
+    cells(titles, all.y, head, v.text_color());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Rect row{all.x, all.y + row_h * static_cast<double>(i + 1), width, row_h};
+        Response rr = ui.interact(row, id.with(i), Sense::clickable());
+        if (rr.clicked()) out.clicked = i;
+        if (selected == i) p.rect_filled(row, 0, v.selection_bg);
+        else if (rr.hovered()) p.rect_filled(row, 0, v.hovered.weak_bg_fill);
+        else if (i % 2 == 1) p.rect_filled(row, 0, v.faint_bg_color);
+        cells(rows[i], row.y, body, v.text_color());
+        WidgetInfo info{WidgetType::TableRow, rows[i].empty() ? std::string() : rows[i][0], ui.is_enabled()};
+        info.selected = selected == i;
+        rr.widget_info(std::move(info));
+    }
+    p.line_segment({all.x, all.y + row_h - 0.5}, {all.x + width, all.y + row_h - 0.5}, v.noninteractive.bg_stroke);
+    out.response = ui.allocate_rect(all, Sense::hover());
+    out.response.widget_info({WidgetType::Table, std::string(id_salt), ui.is_enabled()});
+    return out;
+}
+
+}  // namespace kg::toolkit

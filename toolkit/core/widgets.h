@@ -1,0 +1,130 @@
+// The standard widgets over the core: check boxes, radio buttons, combo
+// boxes, sliders, drag values, scroll areas with bars, menu bars and menus
+// (and context menus), images, colour swatches and tables of rows. Each
+// takes its region first, paints with the region's painter in the current
+// visuals, names itself for accessibility (`WidgetInfo`) and returns the
+// response of its rectangle (`changed` when it changed the value it edits).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/containers.h"
+#include "toolkit/image/image.h"
+
+namespace kg::toolkit {
+
+// A box with a tick and its label; a click (or Enter or Space) toggles it.
+Response checkbox(Ui& ui, bool& checked, const std::string& text);
+
+// A round button of a group; `clicked` says it was chosen.
+Response radio_button(Ui& ui, bool selected, const std::string& text);
+template <class T>
+Response radio_value(Ui& ui, T& current, const T& value, const std::string& text) {
+    Response r = radio_button(ui, current == value, text);
+    if (r.clicked() && !(current == value)) {
+        current = value;
+        r.mark_changed();
+    }
+    return r;
+}
+
+// A button showing the chosen item that opens a list of the items below it;
+// Up and Down choose the previous or next item while it has the focus. An
+// index past the items shows nothing chosen.
+Response combo_box(Ui& ui, std::string_view id_salt, std::size_t& selected, const std::vector<std::string>& items,
+                   double width = 140);
+
+struct SliderOptions {
+    double min = 0;
+    double max = 1;
+    double width = 160;  // of the rail
+    int decimals = 2;    // the value is rounded to these and shown with them
+    bool show_value = true;
+};
+// A rail with a handle: a press or a drag puts the value under the pointer,
+// Left and Right (Down and Up) step it by one hundredth of the range.
+Response slider(Ui& ui, double& value, const SliderOptions& options);
+
+struct DragValueOptions {
+    double speed = 1;  // value per point dragged
+    double min = -1e300;
+    double max = 1e300;
+    int decimals = 0;
+    std::string prefix;
+    std::string suffix;
+};
+// A number that changes as the pointer drags across it (and by one step per
+// Left or Right key while focused).
+Response drag_value(Ui& ui, double& value, const DragValueOptions& options);
+
+// A region that shows a window onto its content and scrolls it: by the wheel
+// while the pointer is over it, and by dragging the bar's thumb.
+class ScrollArea {
+public:
+    static ScrollArea vertical(std::string_view id_salt) { return ScrollArea(id_salt); }
+    ScrollArea& max_height(double h) {
+        max_height_ = h;
+        return *this;
+    }
+    ScrollArea& width(double w) {
+        width_ = w;
+        return *this;
+    }
+    // Scrolls to this offset from the top before the frame's input.
+    ScrollArea& scroll_offset(double y) {
+        offset_ = y;
+        return *this;
+    }
+    Response show(Ui& ui, const std::function<void(Ui&)>& add) const;
+
+private:
+    explicit ScrollArea(std::string_view salt) : salt_(salt) {}
+    std::string salt_;
+    double max_height_ = 200;
+    std::optional<double> width_;
+    std::optional<double> offset_;
+};
+// What a scroll area keeps: its offset and the height of its content.
+struct ScrollState {
+    double offset = 0;
+    double content_height = 0;
+    double viewport_height = 0;
+};
+inline constexpr double kScrollBarWidth = 8;
+
+// A row of menus along the top of a panel.
+Response menu_bar(Ui& ui, const std::function<void(Ui&)>& add);
+// A button of a menu bar that opens its menu below; true while it is open.
+bool menu_button(Ui& ui, const std::string& title, const std::function<void(Ui&)>& add);
+// An entry of a menu with an optional shortcut text, as wide as the room
+// left (a menu's column); a click closes the menu.
+Response menu_item(Ui& ui, const std::string& text, const std::string& shortcut = {}, bool enabled = true);
+// A menu at the pointer, opened by a secondary click on the widget; true while open.
+bool context_menu(Ui& ui, const Response& widget, const std::function<void(Ui&)>& add);
+
+// An image stretched into a rectangle of the given size.
+Response image(Ui& ui, std::shared_ptr<const Image> picture, Size size);
+
+// A rectangle of a colour; clickable, outlined while hovered or selected.
+Response color_swatch(Ui& ui, Color color, Size size = {24, 16}, bool selected = false, const std::string& name = {});
+
+struct TableColumn {
+    std::string title;
+    double width = 80;
+};
+struct TableResponse {
+    Response response;                  // the whole table
+    std::optional<std::size_t> clicked;  // the row clicked this frame
+};
+// A header of column titles over rows of texts, striped; a row is chosen by
+// a click; `selected` is painted chosen. Texts are cut to their column.
+TableResponse table(Ui& ui, std::string_view id_salt, const std::vector<TableColumn>& columns,
+                    const std::vector<std::vector<std::string>>& rows, std::optional<std::size_t> selected);
+
+}  // namespace kg::toolkit

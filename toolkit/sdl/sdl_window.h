@@ -1,0 +1,105 @@
+// A real window for the toolkit, through SDL2: it takes SDL's events (the
+// pointer, buttons, wheel, keys with their layout's meaning and place, typed
+// text, focus, resizing, moving to a display of another scale, the close
+// request), turns them into the core's events in points, runs a frame,
+// paints it with the toolkit's renderer and presents the picture. Window
+// commands act on the SDL window (title, inner size, close, screenshots), the
+// cursor follows the frame's cursor icon, and the context's clipboard is the
+// system's (text; the HTML form is kept beside the text this window put
+// there, as SDL2 carries text only).
+//
+// With SDL_VIDEODRIVER=dummy (or offscreen) it runs without a display: the
+// tests feed it events through SDL_PushEvent, as the window system would.
+// This library is the only code that includes SDL.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/clock/clock.h"
+#include "toolkit/core/headless.h"
+
+union SDL_Event;
+
+namespace kg::toolkit {
+
+struct SdlWindowOptions {
+    std::string title = "Korvagraph";
+    int width = 800;  // inner size in points
+    int height = 600;
+    bool resizable = true;
+    // The display's pixels per point; none: what SDL reports (drawable size
+    // over window size, 1 on most Linux displays).
+    std::optional<double> pixels_per_point;
+    Color clear = Color::rgb(0xFFFFFF);
+};
+
+// What a frame of the window did.
+struct SdlFrame {
+    HeadlessFrame frame;
+    bool close_requested = false;  // the window system asked to close, or a Close command
+};
+
+class SdlWindow {
+public:
+    // Starts SDL's video (once per process, kept while windows live) and
+    // opens the window. Errors: "sdl_failed" with SDL's text.
+    static Result<std::unique_ptr<SdlWindow>> open(std::shared_ptr<FontSet> fonts, const platform::Clock& clock,
+                                                   SdlWindowOptions options = {});
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    Context& ctx() { return headless_.ctx(); }
+    // Takes the SDL events waiting, runs one frame and presents it.
+    // Errors: those of the renderer; "sdl_failed" when presenting fails.
+    Result<SdlFrame> run_frame(const std::function<void(Context&)>& app);
+    // Runs frames until the window is asked to close: waits for events or
+    // the repaint the frame asked for. `max_frames` 0: no limit.
+    Result<void> run(const std::function<void(Context&)>& app, std::uint64_t max_frames = 0);
+
+    // The toolkit's events of one SDL event (none for events it ignores);
+    // sets `close` for a close request and `resized` for a size change.
+    std::vector<Event> translate(const SDL_Event& event, bool& close, bool& resized);
+    double pixels_per_point() const { return ppp_; }
+    int pixel_width() const { return headless_.width(); }
+    int pixel_height() const { return headless_.height(); }
+    const std::string& title() const { return title_; }
+    // SDL's window coordinates of a point.
+    Point to_window_units(Point points) { return {points.x * ctx().pixels_per_point() / pixels_per_unit_,
+                                                  points.y * ctx().pixels_per_point() / pixels_per_unit_}; }
+    std::uint32_t sdl_window_id() const;
+
+private:
+    struct Sdl;  // SDL's objects
+    SdlWindow(std::shared_ptr<FontSet> fonts, const platform::Clock& clock, SdlWindowOptions options);
+    void update_size();
+    Result<void> present(const Image& image);
+    void apply(const FullOutput& output);
+
+    HeadlessWindow headless_;
+    const platform::Clock& clock_;
+    SdlWindowOptions options_;
+    std::unique_ptr<Sdl> sdl_;
+    double ppp_ = 1;            // pixels per point of the display
+    double pixels_per_unit_ = 1;  // drawable pixels per SDL window coordinate
+    std::string title_;
+    // The HTML form of the last copy and the text it went with.
+    std::string html_, html_text_;
+};
+
+// Input put into SDL's queue as the window system would (SDL_PushEvent), for
+// tests and scripted screenshots; positions in points. False when SDL
+// refused an event.
+bool sdl_push_pointer_move(SdlWindow& window, Point at);
+bool sdl_push_click(SdlWindow& window, Point at, PointerButton button = PointerButton::Primary);
+bool sdl_push_text(SdlWindow& window, const std::string& utf8);  // cut into SDL's 31-byte chunks
+bool sdl_push_key(SdlWindow& window, Key key, Modifiers modifiers = {});
+bool sdl_push_close(SdlWindow& window);
+
+}  // namespace kg::toolkit

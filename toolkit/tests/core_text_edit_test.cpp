@@ -1,0 +1,292 @@
+// The text edit from scripted input: typing, deleting, cursor and selection
+// by keys and pointer, word jumps, clipboard, undo, several lines with Up and
+// Down, password masking, coloured spans and characters above U+FFFF.
+#include <gtest/gtest.h>
+
+#include "toolkit/core/text_edit.h"
+#include "toolkit/tests/core_test_support.h"
+
+namespace kg::toolkit {
+namespace {
+
+const Modifiers kCtrl{.ctrl = true, .command = true};
+const Modifiers kShift{.shift = true};
+const Modifiers kCtrlShift{.ctrl = true, .shift = true, .command = true};
+
+KeyEvent k(Key key, Modifiers m = {}) { return {key, std::nullopt, true, false, m}; }
+TextEvent typed(std::string s) { return {std::move(s)}; }
+
+// One field at the window's top left; a click at its left end focuses it
+// with the cursor at 0.
+struct Field : TestWindow {
+    std::string text;
+    bool multiline = false;
+    bool password = false;
+    double width = 280;
+    TextColorer colorer;
+    TextEditOutput last;
+    std::string clipboard;
+    explicit Field(std::string initial = {}, bool multi = false) : text(std::move(initial)), multiline(multi) {
+        ctx().set_clipboard({[this](const std::string& t, const std::string&) { clipboard = t; },
+                             [this]() -> std::optional<std::string> { return clipboard; }, {}});
+        app = [this](Context& c) {
+            Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+            TextEdit edit = multiline ? TextEdit::multiline(text) : TextEdit::singleline(text);
+            edit.id(Id::make("field")).desired_width(width).password(password).lock_focus(true);
+            if (colorer) edit.colorer(colorer);
+            last = edit.show(ui);
+        };
+        frame();
+        frame({press({6, 8}), release({6, 8})});
+    }
+    CharRange cursor() const { return last.cursor.value_or(CharRange{99, 99}); }
+};
+
+TEST(CoreTextEdit, KeysEditTheText) {
+    struct Case {
+        const char* name;
+        std::string initial;
+        std::vector<Event> events;
+        std::string want;
+        CharRange cursor;
+    };
+    const std::vector<Case> cases = {
+        {"typing", "", {typed("ab"), typed("c")}, "abc", {3, 3}},
+        {"typing at the cursor", "ad", {k(Key::ArrowRight), typed("bc")}, "abcd", {3, 3}},
+        {"control characters are dropped", "", {typed("a\x01\x7f" "b")}, "ab", {2, 2}},
+        {"backspace", "abc", {k(Key::End), k(Key::Backspace)}, "ab", {2, 2}},
+        {"backspace at the start does nothing", "abc", {k(Key::Backspace)}, "abc", {0, 0}},
+        {"delete", "abc", {k(Key::Delete)}, "bc", {0, 0}},
+        {"ctrl+backspace deletes a word", "hello world", {k(Key::End), k(Key::Backspace, kCtrl)}, "hello ", {6, 6}},
+        {"ctrl+delete deletes a word", "hello world", {k(Key::Delete, kCtrl)}, " world", {0, 0}},
+        {"shift+arrows select, typing replaces", "abcd",
+         {k(Key::End), k(Key::ArrowLeft, kShift), k(Key::ArrowLeft, kShift), typed("X")}, "abX", {3, 3}},
+        {"an arrow without shift collapses the selection", "abcd",
+         {k(Key::End), k(Key::ArrowLeft, kShift), k(Key::ArrowLeft, kShift), k(Key::ArrowLeft)}, "abcd", {2, 2}},
+        {"backspace deletes the selection", "abcd", {k(Key::ArrowRight), k(Key::End, kShift), k(Key::Backspace)},
+         "a", {1, 1}},
+        {"word jumps right", "one two three", {k(Key::ArrowRight, kCtrl), k(Key::ArrowRight, kCtrl)},
+         "one two three", {7, 7}},
+        {"word jumps left", "one two three", {k(Key::End), k(Key::ArrowLeft, kCtrl)}, "one two three", {8, 8}},
+        {"word jump selects with shift", "one two", {k(Key::ArrowRight, kCtrlShift)}, "one two", {3, 0}},
+        {"select all", "abc", {k(Key::A, kCtrl)}, "abc", {3, 0}},
+        {"select all and type", "abc", {k(Key::A, kCtrl), typed("z")}, "z", {1, 1}},
+        {"home and end", "abc", {k(Key::End), k(Key::Home), typed("Q")}, "Qabc", {1, 1}},
+        {"shift+home selects back", "abc", {k(Key::End), k(Key::Home, kShift)}, "abc", {0, 3}},
+        {"a character above U+FFFF is one position", "",
+         {typed("a\xF0\x9F\x98\x80" "b"), k(Key::ArrowLeft), k(Key::Backspace)}, "ab", {1, 1}},
+        {"a word jump passes a character above U+FFFF", "x \xF0\x90\x8D\x88y z", {k(Key::ArrowRight, kCtrl),
+         k(Key::ArrowRight, kCtrl)}, "x \xF0\x90\x8D\x88y z", {4, 4}},
+        {"enter inserts nothing in one line", "ab", {k(Key::End), k(Key::Enter)}, "ab", {99, 99}},
+    };
+    for (const Case& c : cases) {
+        Field f(c.initial);
+        f.frame(c.events);
+        EXPECT_EQ(f.text, c.want) << c.name;
+        EXPECT_EQ(f.cursor(), c.cursor) << c.name << ": " << f.cursor().primary << "," << f.cursor().secondary;
+    }
+}
+
+TEST(CoreTextEdit, EnterEndsASingleLineEditAndEscapeDropsTheFocus) {
+    Field f("ab");
+    EXPECT_TRUE(f.last.response.has_focus());
+    f.frame({k(Key::Enter)});
+    EXPECT_TRUE(f.last.response.lost_focus());
+    EXPECT_FALSE(f.ctx().memory().focused.has_value());
+
+    Field g("ab");
+    g.frame({k(Key::Escape), typed("x")});
+    EXPECT_TRUE(g.last.response.lost_focus());
+    EXPECT_EQ(g.text, "ab");  // typing after Escape goes nowhere
+}
+
+TEST(CoreTextEdit, UndoStepsGroupTypedWords) {
+    Field f;
+    f.frame({typed("h"), typed("ello")});
+    f.frame({typed(" world")});
+    f.frame({k(Key::Z, kCtrl)});
+    EXPECT_EQ(f.text, "hello");
+    f.frame({k(Key::Z, kCtrl)});
+    EXPECT_EQ(f.text, "");
+    f.frame({k(Key::Z, kCtrl)});  // nothing more to undo
+    EXPECT_EQ(f.text, "");
+    f.frame({k(Key::Z, kCtrlShift)});
+    EXPECT_EQ(f.text, "hello");
+    f.frame({k(Key::Y, kCtrl)});
+    EXPECT_EQ(f.text, "hello world");
+    EXPECT_EQ(f.cursor(), CharRange::at(11));
+    // A new edit clears what could be redone.
+    f.frame({k(Key::Z, kCtrl), k(Key::Backspace), k(Key::Y, kCtrl)});
+    EXPECT_EQ(f.text, "hell");
+    // The history is bounded.
+    for (int i = 0; i < 150; ++i) f.frame({k(Key::End), k(Key::Delete, kCtrl), typed(" w")});
+    EXPECT_LE(TextEditState::load(f.ctx(), Id::make("field"))->undo.size(), kMaxUndoSteps);
+}
+
+TEST(CoreTextEdit, ClipboardGoesThroughTheHost) {
+    Field f("hello world");
+    f.frame({k(Key::ArrowRight, kCtrlShift), k(Key::C, kCtrl)});
+    EXPECT_EQ(f.clipboard, "hello");
+    f.frame({k(Key::X, kCtrl)});
+    EXPECT_EQ(f.clipboard, "hello");
+    EXPECT_EQ(f.text, " world");
+    f.frame({k(Key::End), k(Key::V, kCtrl)});
+    EXPECT_EQ(f.text, " worldhello");
+    // Pasted line breaks become spaces in one line, stay in several.
+    f.clipboard = "a\r\nb\tc";
+    f.frame({k(Key::A, kCtrl), k(Key::Paste)});
+    EXPECT_EQ(f.text, "a b c");
+    Field m("", true);
+    m.clipboard = "a\r\nb";
+    m.frame({k(Key::V, kCtrl)});
+    EXPECT_EQ(m.text, "a\nb");
+    // Without a host nothing is copied or pasted, and nothing breaks.
+    f.ctx().set_clipboard({});
+    f.frame({k(Key::A, kCtrl), k(Key::X, kCtrl), k(Key::V, kCtrl)});
+    EXPECT_EQ(f.text, "");
+}
+
+TEST(CoreTextEdit, PasswordIsMaskedAndNotCopied) {
+    Field f;
+    f.password = true;
+    f.frame({typed("s\xC3\xA9" "cret")});
+    EXPECT_EQ(f.text, "s\xC3\xA9" "cret");
+    const FullOutput out = f.frame({k(Key::A, kCtrl), k(Key::C, kCtrl)});
+    EXPECT_EQ(f.clipboard, "");
+    const std::string dots = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+    ASSERT_FALSE(out.widgets.empty());
+    EXPECT_EQ(out.widgets.back().info->value, dots);
+    for (const Shape& s : out.shapes.shapes) {
+        if (const auto* t = std::get_if<TextShape>(&s)) {
+            EXPECT_EQ(t->text.find("cret"), std::string::npos);
+        }
+    }
+}
+
+TEST(CoreTextEdit, PointerPlacesTheCursorAndSelects) {
+    Field f("hello world");
+    const Rect r = f.last.text_rect;
+    const double y = r.y + 4;
+    const auto x_after = [&](const std::string& prefix) {
+        return r.x + f.ctx().layout_text(prefix, f.ctx().style().font(TextStyle::Body))->size().width;
+    };
+    // A click between two characters.
+    f.frame({press({x_after("hel") + 1, y}), release({x_after("hel") + 1, y})});
+    EXPECT_EQ(f.cursor(), CharRange::at(3));
+    // Shift+click extends.
+    f.frame({press({x_after("hello wo"), y}, PointerButton::Primary)});
+    f.frame({release({x_after("hello wo"), y})});
+    EXPECT_EQ(f.cursor(), CharRange::at(8));
+    PointerButtonEvent shift_press{{x_after("he"), y}, PointerButton::Primary, true, kShift};
+    f.frame({shift_press, release({x_after("he"), y})});
+    EXPECT_EQ(f.cursor(), (CharRange{2, 8}));
+    // A drag selects from the press to the pointer.
+    f.frame({press({x_after("h"), y})}, 500);
+    f.frame({PointerMoved{{x_after("hello w"), y}}});
+    f.frame({release({x_after("hello w"), y})});
+    EXPECT_EQ(f.cursor(), (CharRange{7, 1}));
+    // A double click selects the word.
+    const Point w{x_after("hello wo"), y};
+    f.frame({press(w), release(w), press(w), release(w)}, 500);
+    EXPECT_EQ(f.cursor(), (CharRange{11, 6}));
+}
+
+TEST(CoreTextEdit, SeveralLinesWrapAndUpDownKeepTheColumn) {
+    Field f("aaaa bbbb cccc", true);
+    f.width = 60;  // one word a line
+    f.frame();
+    f.frame({k(Key::Home, kCtrl), k(Key::ArrowDown)});
+    EXPECT_EQ(f.cursor(), CharRange::at(5));
+    f.frame({k(Key::ArrowRight), k(Key::ArrowRight), k(Key::ArrowDown)});
+    EXPECT_EQ(f.cursor(), CharRange::at(12));
+    f.frame({k(Key::ArrowDown)});  // from the last line to the end
+    EXPECT_EQ(f.cursor(), CharRange::at(14));
+    f.frame({k(Key::ArrowUp)});  // back to the column the keys started at
+    EXPECT_EQ(f.cursor(), CharRange::at(7));
+    f.frame({k(Key::ArrowUp), k(Key::ArrowUp, kShift)});  // from the first line to the start
+    EXPECT_EQ(f.cursor(), (CharRange{0, 2}));
+    // Home and End keep to the row; Enter breaks the line; Tab stays in the text.
+    f.frame({k(Key::ArrowDown), k(Key::End), typed("X")});
+    EXPECT_EQ(f.text, "aaaa bbbbX cccc");
+    f.frame({k(Key::Enter), k(Key::Tab)});
+    EXPECT_EQ(f.text, "aaaa bbbbX\n\t cccc");
+    EXPECT_TRUE(f.last.response.has_focus());
+    // The field grows with its lines.
+    EXPECT_GT(f.last.response.rect.height, 4 * f.ctx().layout_text(" ", f.ctx().style().font(TextStyle::Body))->size().height);
+}
+
+TEST(CoreTextEdit, ColourerSpansPaintTheirRuns) {
+    Field f("=A1+B22");
+    const Color red = Color::rgb(0xD03C3C), blue = Color::rgb(0x2E6FD8);
+    f.colorer = [&](const std::string&) {
+        return std::vector<TextSpan>{{4, 7, red}, {1, 3, blue}, {6, 99, red}};
+    };
+    const FullOutput out = f.frame();
+    std::vector<std::pair<std::string, Color>> runs;
+    for (const Shape& s : out.shapes.shapes)
+        if (const auto* t = std::get_if<TextShape>(&s)) runs.emplace_back(t->text, t->color);
+    const Color base = f.ctx().visuals().text_color();
+    const std::vector<std::pair<std::string, Color>> want = {{"=", base}, {"A1", blue}, {"+", base}, {"B22", red}};
+    EXPECT_EQ(runs, want);
+}
+
+TEST(CoreTextEdit, HintShowsWhileEmpty) {
+    TestWindow w;
+    std::string text;
+    w.app = [&](Context& c) {
+        Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+        TextEdit::singleline(text).hint_text("Search").show(ui);
+    };
+    auto hint_shown = [](const FullOutput& out) {
+        for (const Shape& s : out.shapes.shapes)
+            if (const auto* t = std::get_if<TextShape>(&s); t && t->text == "Search") return true;
+        return false;
+    };
+    EXPECT_TRUE(hint_shown(w.frame()));
+    text = "x";
+    EXPECT_FALSE(hint_shown(w.frame()));
+}
+
+TEST(CoreTextEdit, CommittedFieldReportsOnceWhenEditingEnds) {
+    TestWindow w;
+    std::string value = "B7";
+    std::vector<std::string> commits;
+    w.app = [&](Context& c) {
+        Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+        if (auto done = committed_text_field(ui, Id::make("name_box"), value, 120)) commits.push_back(*done);
+    };
+    w.frame();
+    const Point end{110, 8};
+    w.frame({press(end), release(end)});
+    w.frame({TextEvent{"8"}, key(Key::Backspace)});
+    w.frame({TextEvent{":C9"}});
+    EXPECT_TRUE(commits.empty());  // nothing while typing
+    w.frame({key(Key::Enter)});
+    EXPECT_EQ(commits, std::vector<std::string>{"B7:C9"});
+    // Escape abandons the draft; the field shows the value again.
+    w.frame({press(end), release(end)}, 400);
+    w.frame({TextEvent{"xyz"}});
+    w.frame({key(Key::Escape)});
+    EXPECT_EQ(commits.size(), 1u);
+    const FullOutput out = w.frame();
+    EXPECT_EQ(out.widgets.back().info->value, "B7");
+    // Losing the focus to a click elsewhere commits too.
+    w.frame({press(end), release(end)}, 400);
+    w.frame({TextEvent{"!"}});
+    w.frame({press({300, 180}), release({300, 180})}, 400);
+    EXPECT_EQ(commits.back(), "B7!");
+}
+
+TEST(CoreTextEdit, WordHelpers) {
+    const std::u32string t = U"ab, cd_e  f";
+    EXPECT_EQ(word_jump(t, 0, true), 2u);
+    EXPECT_EQ(word_jump(t, 2, true), 8u);
+    EXPECT_EQ(word_jump(t, 11, false), 10u);
+    EXPECT_EQ(word_jump(t, 10, false), 4u);
+    EXPECT_EQ(word_at(t, 5), (CharRange{8, 4}));
+    EXPECT_EQ(word_at(t, 2), (CharRange{2, 0}));  // just after a word
+    EXPECT_EQ(word_at(t, 9), CharRange::at(9));   // between spaces
+}
+
+}  // namespace
+}  // namespace kg::toolkit

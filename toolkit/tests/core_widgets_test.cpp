@@ -1,0 +1,208 @@
+// The standard widgets from scripted input: what a click, a drag, a key or
+// the wheel does to the value each one edits.
+#include <gtest/gtest.h>
+
+#include "base/number_text.h"
+#include "toolkit/core/widgets.h"
+#include "toolkit/tests/core_test_support.h"
+
+namespace kg::toolkit {
+namespace {
+
+Point centre(const WidgetRecord* r) { return {r->rect.x + r->rect.width / 2, r->rect.y + r->rect.height / 2}; }
+std::vector<Event> click_at(Point p, PointerButton b = PointerButton::Primary) { return {PointerMoved{p}, press(p, b), release(p, b)}; }
+
+// A window whose app lays widgets out top down in one region.
+struct Widgets : TestWindow {
+    std::function<void(Ui&)> add;
+    explicit Widgets(std::function<void(Ui&)> f) : add(std::move(f)) {
+        app = [this](Context& c) {
+            Ui ui(c, LayerId::background(), Id::make("root"), c.screen_rect());
+            add(ui);
+        };
+    }
+    // Clicks the widget named `name` in the last frame's records.
+    FullOutput click(const FullOutput& last, const std::string& name, PointerButton b = PointerButton::Primary) {
+        const WidgetRecord* r = find_widget(last, name);
+        EXPECT_NE(r, nullptr) << name;
+        return r ? frame(click_at(centre(r), b), 400) : last;
+    }
+};
+
+TEST(CoreWidgets, CheckboxAndRadioButtonsChangeTheirValues) {
+    bool checked = false;
+    int kind = 0;
+    bool changed = false;
+    Widgets w([&](Ui& ui) {
+        changed = checkbox(ui, checked, "Legend").changed() || changed;
+        radio_value(ui, kind, 0, "Columns");
+        radio_value(ui, kind, 1, "Lines");
+    });
+    FullOutput out = w.frame();
+    EXPECT_EQ(find_widget(out, "Legend")->info->selected, false);
+    out = w.click(out, "Legend");
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(changed);
+    out = w.click(out, "Legend");
+    EXPECT_FALSE(checked);
+    out = w.click(out, "Lines");
+    EXPECT_EQ(kind, 1);
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Lines")->info->selected, true);
+    EXPECT_EQ(find_widget(out, "Columns")->info->selected, false);
+    // Keyboard: Tab to the check box, Space toggles it.
+    w.frame({key(Key::Tab)});
+    w.frame({key(Key::Space)});
+    EXPECT_TRUE(checked);
+}
+
+TEST(CoreWidgets, ComboBoxOpensItsListAndChooses) {
+    std::size_t chosen = 0;
+    const std::vector<std::string> items = {"Liberation Sans", "Carlito", "DejaVu Sans"};
+    Widgets w([&](Ui& ui) { combo_box(ui, "font", chosen, items); });
+    FullOutput out = w.frame();
+    EXPECT_EQ(find_widget(out, "font")->info->value, "Liberation Sans");
+    out = w.click(out, "font");
+    out = w.frame();  // the list's sizing pass is done
+    ASSERT_NE(find_widget(out, "DejaVu Sans"), nullptr);
+    out = w.click(out, "DejaVu Sans");
+    EXPECT_EQ(chosen, 2u);
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Carlito"), nullptr);  // closed
+    // Up and Down while focused, never past the ends.
+    w.frame({key(Key::Tab)});
+    w.frame({key(Key::ArrowUp)});
+    EXPECT_EQ(chosen, 1u);
+    w.frame({key(Key::ArrowDown)});
+    w.frame({key(Key::ArrowDown)});
+    EXPECT_EQ(chosen, 2u);
+}
+
+TEST(CoreWidgets, SliderAndDragValueFollowThePointerAndKeys) {
+    double opacity = 0.5, gap = 10;
+    Response slid, dragged;
+    Widgets w([&](Ui& ui) {
+        slid = slider(ui, opacity, {0, 1, 107, 2, false});  // a rail of 93 points between the handle's ends
+        dragged = drag_value(ui, gap, {0.5, 0, 20, 0, "", " pt"});
+    });
+    w.frame();
+    const Rect rail = slid.rect;
+    w.frame(click_at({rail.x + 7, rail.y + rail.height / 2}), 400);
+    EXPECT_EQ(opacity, 0.0);
+    w.frame(click_at({rail.right() - 1, rail.y + rail.height / 2}), 400);
+    EXPECT_EQ(opacity, 1.0);  // past the handle's end: clamped
+    w.frame(click_at({rail.x + 7 + 93 * 0.25, rail.y + rail.height / 2}), 400);
+    EXPECT_EQ(opacity, 0.25);
+    w.frame({key(Key::ArrowRight)});
+    w.frame({key(Key::ArrowRight)});
+    EXPECT_EQ(opacity, 0.27);
+
+    const Point d{dragged.rect.x + 5, dragged.rect.y + 5};
+    w.frame({PointerMoved{d}, press(d)}, 400);
+    w.frame({PointerMoved{{d.x + 10, d.y}}});
+    w.frame({PointerMoved{{d.x + 14, d.y}}});
+    EXPECT_EQ(gap, 17);  // 14 points at 0.5 a point
+    w.frame({PointerMoved{{d.x + 100, d.y}}});
+    EXPECT_EQ(gap, 20);  // clamped
+    w.frame({release({d.x + 100, d.y})});
+    w.frame({key(Key::ArrowLeft)});
+    EXPECT_EQ(gap, 19);
+}
+
+TEST(CoreWidgets, ScrollAreaScrollsByWheelAndBarWithinItsContent) {
+    Widgets w([&](Ui& ui) {
+        ScrollArea::vertical("list").max_height(100).width(200).show(ui, [&](Ui& inner) {
+            for (int i = 0; i < 20; ++i) inner.add_button({"Row " + std::to_string(i), {180, 20}});
+        });
+    });
+    w.frame();
+    FullOutput out = w.frame();
+    const auto offset = [&](const FullOutput& o) { return find_widget(o, "list")->info->value.value_or(""); };
+    EXPECT_EQ(offset(out), "0");
+    out = w.frame({PointerMoved{{50, 50}}, WheelEvent{{0, -60}, {}}});
+    EXPECT_EQ(offset(out), "60");
+    out = w.frame({WheelEvent{{0, -10000}, {}}});
+    const ScrollState st = *w.ctx().data().get_temp<ScrollState>(Id::make("root").with("list"));
+    EXPECT_EQ(offset(out), kg::fixed_decimals(st.content_height - st.viewport_height, 0));
+    out = w.frame({WheelEvent{{0, 10000}, {}}});
+    EXPECT_EQ(offset(out), "0");
+    // Rows scrolled out of view keep no room to be clicked in.
+    out = w.frame({WheelEvent{{0, -60}, {}}});
+    EXPECT_EQ(find_widget(out, "Row 0")->rect.height, 0);
+    EXPECT_GT(find_widget(out, "Row 4")->rect.height, 0);
+    // Dragging the thumb down scrolls down.
+    const WidgetRecord* bar = find_widget(out, "list");
+    const Point thumb{bar->rect.right() - 4, bar->rect.y + 30};
+    w.frame({PointerMoved{thumb}, press(thumb)}, 400);
+    w.frame({PointerMoved{{thumb.x, thumb.y + 10}}});
+    out = w.frame({PointerMoved{{thumb.x, thumb.y + 20}}});
+    EXPECT_GT(std::stod(offset(out)), 60);
+}
+
+TEST(CoreWidgets, MenusOpenCloseAndReportTheirItems) {
+    std::string chosen;
+    bool legend = false;
+    Widgets w([&](Ui& ui) {
+        menu_bar(ui, [&](Ui& bar) {
+            menu_button(bar, "File", [&](Ui& m) {
+                if (menu_item(m, "Save", "Ctrl+S").clicked()) chosen = "Save";
+                menu_item(m, "Redo", "", false);
+            });
+            menu_button(bar, "View", [&](Ui& m) { checkbox(m, legend, "Legend"); });
+        });
+        LabelOptions label{"Table"};
+        label.sense_click = true;
+        Response area = ui.add_label(label);
+        context_menu(ui, area, [&](Ui& m) {
+            if (menu_item(m, "Insert row").clicked()) chosen = "Insert row";
+        });
+    });
+    FullOutput out = w.frame();
+    out = w.click(out, "File");
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "File")->info->selected, true);
+    EXPECT_EQ(find_widget(out, "Redo")->info->enabled, false);
+    out = w.click(out, "Redo");  // disabled: nothing, the menu stays
+    out = w.frame();
+    ASSERT_NE(find_widget(out, "Save"), nullptr);
+    // Moving onto another menu of the bar opens it.
+    out = w.frame({PointerMoved{centre(find_widget(out, "View"))}});
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Save"), nullptr);
+    ASSERT_NE(find_widget(out, "Legend"), nullptr);
+    out = w.click(out, "File");
+    out = w.frame();
+    out = w.click(out, "Save");
+    EXPECT_EQ(chosen, "Save");
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "Save"), nullptr);
+    // A secondary click opens the context menu at the pointer.
+    out = w.click(out, "Table", PointerButton::Secondary);
+    out = w.frame();
+    const WidgetRecord* insert = find_widget(out, "Insert row");
+    ASSERT_NE(insert, nullptr);
+    EXPECT_GE(insert->rect.y, find_widget(out, "Table")->rect.y);
+    w.click(out, "Insert row");
+    EXPECT_EQ(chosen, "Insert row");
+}
+
+TEST(CoreWidgets, TableRowsAreChosenByClicksAndSwatchesByName) {
+    std::optional<std::size_t> row;
+    int swatch = -1;
+    Widgets w([&](Ui& ui) {
+        const std::vector<TableColumn> columns = {{"Series", 100}, {"Q1", 50}};
+        TableResponse t = table(ui, "t", columns, {{"North", "1"}, {"South", "2"}, {"East", "3"}}, row);
+        if (t.clicked) row = t.clicked;
+        if (color_swatch(ui, Color::rgb(0xFF0000), {24, 16}, swatch == 0, "red").clicked()) swatch = 0;
+    });
+    FullOutput out = w.frame();
+    out = w.click(out, "South");
+    EXPECT_EQ(row, 1u);
+    out = w.frame();
+    EXPECT_EQ(find_widget(out, "South")->info->selected, true);
+    w.click(out, "red");
+    EXPECT_EQ(swatch, 0);
+}
+
+}  // namespace
+}  // namespace kg::toolkit

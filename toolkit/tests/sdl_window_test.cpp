@@ -1,0 +1,206 @@
+// The SDL window under SDL's dummy video driver: the gallery driven by
+// clicks and typed text put into SDL's queue (the window system's path),
+// its picture against a golden one, display scale, window commands, the
+// close request and the clipboard.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "base/file_replace.h"
+#include "toolkit/demo/gallery.h"
+#include "toolkit/image/image_files.h"
+#include "toolkit/sdl/sdl_window.h"
+#include "toolkit/tests/golden_pictures.h"
+
+namespace kg::toolkit {
+namespace {
+
+std::shared_ptr<FontSet> fonts() {
+    static const std::shared_ptr<FontSet> set = FontSet::create(installed_font_families()).value();
+    return set;
+}
+
+struct Gallery {
+    platform::TestClock clock;
+    GalleryState state;
+    std::unique_ptr<SdlWindow> window;
+    SdlFrame last;
+
+    explicit Gallery(std::optional<double> scale = std::nullopt) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SdlWindowOptions options;
+        options.width = kGalleryWidth;
+        options.height = kGalleryHeight;
+        options.pixels_per_point = scale;
+        auto w = SdlWindow::open(fonts(), clock, options);
+        EXPECT_TRUE(w.ok()) << (w.ok() ? "" : w.error().message);
+        if (w.ok()) window = std::move(*w);
+    }
+    SdlFrame& frame(double advance_ms = 16) {
+        clock.advance_ms(advance_ms);
+        auto f = window->run_frame([this](Context& ctx) { gallery_app(ctx, state); });
+        EXPECT_TRUE(f.ok());
+        if (f.ok()) last = std::move(*f);
+        return last;
+    }
+    Point centre(const std::string& name) const {
+        for (const WidgetRecord& r : last.frame.output.widgets)
+            if (r.info && r.info->label == name) return {r.rect.x + r.rect.width / 2, r.rect.y + r.rect.height / 2};
+        ADD_FAILURE() << "no widget " << name;
+        return {};
+    }
+};
+
+TEST(SdlWindow, ClicksAndTypedTextThroughSdlsQueueDriveTheGallery) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    g.frame();
+    g.frame();
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Type a name")));
+    ASSERT_TRUE(sdl_push_text(*g.window, "Quarterly sales \xF0\x9F\x93\x88 by region and product line"));
+    ASSERT_TRUE(sdl_push_key(*g.window, Key::Backspace));
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Legend")));
+    g.frame();
+    EXPECT_EQ(g.state.name, "Quarterly sales \xF0\x9F\x93\x88 by region and product lin");
+    EXPECT_TRUE(g.state.legend);
+    // Keys with modifiers: select all and delete.
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Type a name")));
+    g.frame(400);
+    ASSERT_TRUE(sdl_push_key(*g.window, Key::A, {.ctrl = true, .command = true}));
+    ASSERT_TRUE(sdl_push_key(*g.window, Key::Delete));
+    ASSERT_TRUE(sdl_push_text(*g.window, "Quarterly"));
+    g.frame();
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Series 3")));
+    g.frame(400);
+    EXPECT_EQ(g.state.name, "Quarterly");
+    EXPECT_EQ(g.state.row, 2u);
+    const Image& image = g.frame().frame.image;
+    ASSERT_EQ(image.width, kGalleryWidth);
+    ASSERT_EQ(image.height, kGalleryHeight);
+
+    // KG_TOOLKIT_GOLDEN_UPDATE=1 writes the golden picture anew (look at it first).
+    const std::string path = std::string(KG_TEST_DATA_DIR) + "/golden/sdl-gallery.png";
+    if (std::getenv("KG_TOOLKIT_GOLDEN_UPDATE")) {
+        auto png = write_png(image);
+        ASSERT_TRUE(png.ok());
+        ASSERT_TRUE(replace_file(path, *png).ok());
+        return;
+    }
+    const Image expected = read_golden(path);
+    ASSERT_GT(expected.width, 0) << "missing golden picture";
+    EXPECT_EQ(mismatch(image, expected), "");
+}
+
+TEST(SdlWindow, ADisplayScaleMakesMorePixelsAndKeepsPoints) {
+    Gallery g(2.0);
+    ASSERT_TRUE(g.window);
+    g.frame();
+    g.frame();
+    EXPECT_EQ(g.window->pixel_width(), 2 * kGalleryWidth);
+    EXPECT_EQ(g.last.frame.image.width, 2 * kGalleryWidth);
+    EXPECT_EQ(g.last.frame.output.pixels_per_point, 2.0);
+    ASSERT_TRUE(sdl_push_click(*g.window, g.centre("Legend")));
+    g.frame();
+    EXPECT_TRUE(g.state.legend);
+}
+
+TEST(SdlWindow, TranslatesSdlEventsIntoTheCoresEvents) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    g.frame();
+    bool close = false, resized = false;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_z;
+    e.key.keysym.scancode = SDL_SCANCODE_Z;
+    e.key.keysym.mod = KMOD_LCTRL | KMOD_LSHIFT;
+    e.key.repeat = 1;
+    auto got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    const auto* k = std::get_if<KeyEvent>(&got[0]);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->key, Key::Z);
+    EXPECT_EQ(k->physical_key, Key::Z);
+    EXPECT_TRUE(k->pressed && k->repeat && k->modifiers.ctrl && k->modifiers.command && k->modifiers.shift);
+
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 1;  // one notch away from the user
+    got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<WheelEvent>(got[0]).delta.y, 40);
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    got = g.window->translate(e, close, resized);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(std::get<FocusEvent>(got[0]).focused);
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    EXPECT_TRUE(g.window->translate(e, close, resized).empty());
+    EXPECT_TRUE(resized);
+    EXPECT_FALSE(close);
+    e = {};
+    e.type = SDL_QUIT;
+    g.window->translate(e, close, resized);
+    EXPECT_TRUE(close);
+}
+
+TEST(SdlWindow, CommandsResizeRetitleAndCloseTheWindow) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    platform::TestClock clock;
+    int step = 0;
+    const auto app = [&](Context& ctx) {
+        ViewportCommand c;
+        if (step == 1) {
+            c.kind = ViewportCommand::Kind::InnerSize;
+            c.size = {300, 200};
+            ctx.send_viewport_cmd(c);
+            c.kind = ViewportCommand::Kind::Title;
+            c.title = "Chart data";
+            ctx.send_viewport_cmd(c);
+        }
+        if (step == 3) {
+            c.kind = ViewportCommand::Kind::Close;
+            ctx.send_viewport_cmd(c);
+        }
+    };
+    for (step = 0; step < 3; ++step) {
+        auto f = g.window->run_frame(app);
+        ASSERT_TRUE(f.ok());
+        EXPECT_FALSE(f->close_requested);
+    }
+    EXPECT_EQ(g.window->pixel_width(), 300);
+    EXPECT_EQ(g.window->pixel_height(), 200);
+    EXPECT_EQ(g.window->title(), "Chart data");
+    auto f = g.window->run_frame(app);
+    ASSERT_TRUE(f.ok());
+    EXPECT_TRUE(f->close_requested);
+    // The window system's close request.
+    ASSERT_TRUE(sdl_push_close(*g.window));
+    ++step;
+    f = g.window->run_frame(app);
+    ASSERT_TRUE(f.ok());
+    EXPECT_TRUE(f->close_requested);
+}
+
+TEST(SdlWindow, ClipboardIsTheSystemsWithTheHtmlFormBesideItsText) {
+    Gallery g;
+    ASSERT_TRUE(g.window);
+    Context& ctx = g.window->ctx();
+    EXPECT_TRUE(ctx.copy_text("North\t12", "<table><tr><td>North</td><td>12</td></tr></table>"));
+    EXPECT_EQ(ctx.paste_text(), "North\t12");
+    EXPECT_EQ(ctx.clipboard().read_html(), "<table><tr><td>North</td><td>12</td></tr></table>");
+    // Someone else copies: the HTML no longer goes with the clipboard's text.
+    SDL_SetClipboardText("elsewhere");
+    EXPECT_EQ(ctx.paste_text(), "elsewhere");
+    EXPECT_EQ(ctx.clipboard().read_html(), std::nullopt);
+    SDL_SetClipboardText("");
+    EXPECT_EQ(ctx.paste_text(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kg::toolkit
