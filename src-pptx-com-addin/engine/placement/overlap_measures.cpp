@@ -81,7 +81,7 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
         std::isfinite(box.y1)) {
         // Obstacles in order along an axis: only the run of boxes that
         // overlap the candidate on that axis can collide, then the
-        // series-line pieces one by one; the same boxes in the same order as
+        // series-line obstacles one by one; the same boxes in the same order as
         // through the grid, so the same sums.
         std::size_t first = 0, end = 0;
         ordered_box_range(
