@@ -16,8 +16,10 @@
 // bounds (document/data_size.h), which hold every chart type to about a
 // second with every label on. Instructions of one 1,000 x 2 build
 // (callgrind): 534 M, 488 M once wrapped label lines are kept per layout and
-// the total labels stop copying their style; the free-label placement is
-// about half of what is left.
+// the total labels stop copying their style; then 501 M measured again, and
+// 405 M once wrapped lines are kept per range of widths, the estimating host
+// is passed over and the drawing is sorted by layer keys. The free-label
+// placement is about two thirds of what is left.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -9,7 +9,9 @@
 //
 // Instructions of the evaluation of the R = 10,000 edit (callgrind, kg-sheet
 // recalc): 229 M, 197 M once finished roots return at once and function names
-// are looked up without making a key.
+// are looked up without making a key; measured again 202 M, and 191 M once
+// whole remainders skip their rounding (the whole edit, both threads: 254 M
+// to 242 M).
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -127,8 +127,11 @@ enum class Accumulate { Sum, Count, Average };
 std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 EvalResult accumulate(EvalContext& context, Accumulate what, std::span<const Expr> args) {
-    const FunctionDescriptor* sum_fn = what != Accumulate::Count ? find_function_descriptor("SUM") : nullptr;
-    const FunctionDescriptor* count_fn = what != Accumulate::Sum ? find_function_descriptor("COUNT") : nullptr;
+    // The registry never changes once made: its entries are looked up once.
+    static const FunctionDescriptor* const kSum = find_function_descriptor("SUM");
+    static const FunctionDescriptor* const kCount = find_function_descriptor("COUNT");
+    const FunctionDescriptor* sum_fn = what != Accumulate::Count ? kSum : nullptr;
+    const FunctionDescriptor* count_fn = what != Accumulate::Sum ? kCount : nullptr;
     if ((what != Accumulate::Count && sum_fn == nullptr) || (what != Accumulate::Sum && count_fn == nullptr)) {
         return EvalResult::error(CellError::Name);
     }

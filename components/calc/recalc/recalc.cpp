@@ -36,7 +36,17 @@ std::string ms(double t) {
 }
 
 void sort_unique(std::vector<CellKey>& cells) {
-    std::sort(cells.begin(), cells.end());
+    // Cells of one sheet (the usual case) sort by row and column packed in
+    // one number: the same order in one comparison instead of three.
+    const bool one_sheet = std::all_of(cells.begin(), cells.end(),
+                                       [&](const CellKey& k) { return k.sheet == cells.front().sheet; });
+    if (one_sheet) {
+        std::sort(cells.begin(), cells.end(), [](const CellKey& a, const CellKey& b) {
+            return (std::uint64_t{a.row} << 32 | a.col) < (std::uint64_t{b.row} << 32 | b.col);
+        });
+    } else {
+        std::sort(cells.begin(), cells.end());
+    }
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
 }
 

@@ -38,6 +38,12 @@ TEST(RoundSignificant, RemovesBinaryNoise) {
     EXPECT_TRUE(std::isnan(round_significant(std::nan(""), 15)));
     EXPECT_EQ(round_significant(-INFINITY, 15), -INFINITY);
     EXPECT_EQ(round_significant(2.5, 0), 2.0);  // one digit kept, ties to even on the exact value
+    // Whole numbers: unchanged up to 15 digits, rounded from the 16th.
+    EXPECT_EQ(round_significant(999999999999999.0, 15), 999999999999999.0);
+    EXPECT_EQ(round_significant(-123456789012345.0, 15), -123456789012345.0);
+    EXPECT_EQ(round_significant(1234567890123456.0, 15), 1234567890123460.0);
+    EXPECT_EQ(round_significant(-9999999999999999.0, 15), -1e16);
+    EXPECT_EQ(round_significant(123456789.0, 4), 123500000.0);
 }
 
 TEST(SheetPrefixForAddress, QuotesOnlyNamesThatNeedIt) {

@@ -62,6 +62,9 @@ double round_decimal(double x, int digits) {
 
 double round_significant(double x, int n) {
     if (x == 0 || !std::isfinite(x)) return x;
+    // A whole number of at most 15 digits has no digit beyond the 15th to
+    // round away: printing and reading it back gives it unchanged.
+    if (n >= 15 && std::fabs(x) < 1e15 && x == std::trunc(x)) return x;
     const int precision = std::min(std::max(n - 1, 0), 30);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision);

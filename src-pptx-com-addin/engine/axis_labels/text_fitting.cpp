@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/engine/axis_labels/text_fitting.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,35 @@ namespace kg::chart {
 namespace {
 
 constexpr std::string_view kEllipsis = "...";
+
+// The range of line widths over which a wrapping makes the same choices:
+// every measured width is only ever compared with the line width (fits when
+// at most it), so the choices hold from the widest text that fitted up to,
+// not including, the narrowest that did not. A NaN width compares false
+// either way and leaves no usable range.
+struct WidthRange {
+    double least = -std::numeric_limits<double>::infinity();
+    double beyond = std::numeric_limits<double>::infinity();
+    bool usable = true;
+
+    // measured <= width, noted in the range.
+    bool fits(double measured, double width) {
+        note(measured, measured <= width);
+        return measured <= width;
+    }
+    // width < measured, noted in the range.
+    bool over(double measured, double width) {
+        note(measured, !(width < measured));
+        return width < measured;
+    }
+
+private:
+    void note(double measured, bool fitted) {
+        if (std::isnan(measured)) usable = false;
+        else if (fitted) least = std::max(least, measured);
+        else beyond = std::min(beyond, measured);
+    }
+};
 
 bool is_hyphen(char32_t c) { return c == U'-' || (c >= U'\u2010' && c <= U'\u2015'); }
 
@@ -35,11 +66,12 @@ std::vector<std::string> hyphen_pieces(const std::vector<char32_t>& word) {
 
 class LineFitter {
 public:
-    LineFitter(const text::TextMetrics& metrics, double width, double px, std::string_view family)
-        : metrics_(metrics), width_(width), px_(px), family_(family) {}
+    LineFitter(const text::TextMetrics& metrics, double width, double px, std::string_view family, WidthRange& range)
+        : metrics_(metrics), width_(width), px_(px), family_(family), range_(range) {}
 
-    double measure(std::string_view text) const { return metrics_.measure_width(text, px_, family_); }
-    double width() const { return width_; }
+    // Whether the text fits the width, or is wider; noted in the range.
+    bool fits(std::string_view text) const { return range_.fits(metrics_.measure_width(text, px_, family_), width_); }
+    bool over(std::string_view text) const { return range_.over(metrics_.measure_width(text, px_, family_), width_); }
 
     // Cuts a piece wider than the width into chunks: each the longest prefix
     // that fits, at least one character. A prefix grows with its length, so
@@ -48,25 +80,25 @@ public:
     // rest of the piece, and a long piece costs time in proportion to its
     // length.
     std::vector<std::string> chunks(const std::string& piece) const {
-        if (measure(piece) <= width_) return {piece};
+        if (fits(piece)) return {piece};
         const std::vector<char32_t> chars = decode_utf8(piece);
         std::vector<std::string> out;
         std::size_t begin = 0;
-        auto fits = [&](std::size_t count) {
-            return measure(encode_utf8(chars.data() + begin, chars.data() + begin + count)) <= width_;
+        auto prefix_fits = [&](std::size_t count) {
+            return fits(encode_utf8(chars.data() + begin, chars.data() + begin + count));
         };
         while (begin < chars.size()) {
             const std::size_t left = chars.size() - begin;
             std::size_t lo = 1;  // always taken
             std::size_t probe = 2;
-            while (probe <= left && fits(probe)) {
+            while (probe <= left && prefix_fits(probe)) {
                 lo = probe;
                 probe *= 2;
             }
             std::size_t hi = std::min(probe - 1, left);
             while (lo < hi) {
                 const std::size_t mid = lo + (hi - lo + 1) / 2;
-                if (measure(encode_utf8(chars.data() + begin, chars.data() + begin + mid)) <= width_) lo = mid;
+                if (prefix_fits(mid)) lo = mid;
                 else hi = mid - 1;
             }
             out.push_back(encode_utf8(chars.data() + begin, chars.data() + begin + lo));
@@ -102,20 +134,20 @@ private:
     double width_;
     double px_;
     std::string_view family_;
+    WidthRange& range_;
 };
 
-}  // namespace
-
-std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view text, double width, double px,
-                           std::string_view family) {
-    if (text.empty() || width < metrics.measure_width(kEllipsis, px, family)) return std::string(kEllipsis);
+std::string ellipsize_in_range(const text::TextMetrics& metrics, std::string_view text, double width, double px,
+                               std::string_view family, WidthRange& range) {
+    if (text.empty() || range.over(metrics.measure_width(kEllipsis, px, family), width)) return std::string(kEllipsis);
     const std::vector<char32_t> chars = decode_utf8(text);
     auto candidate = [&](std::size_t count) {
         std::string out = encode_utf8(chars.data(), chars.data() + count);
         out += kEllipsis;
         return out;
     };
-    auto fits = [&](std::size_t count) { return metrics.measure_width(candidate(count), px, family) <= width; };
+    auto fits = [&](std::size_t count) { return range.fits(metrics.measure_width(candidate(count), px, family), width); };
+
     // The whole text as it stands, else the longest shorter prefix without
     // its trailing white space. A prefix grows with its length, so the
     // longest one that fits is found by halving: a long label costs a few
@@ -138,11 +170,19 @@ std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view te
     return lo == first ? std::string(kEllipsis) : candidate(trimmed(lo));
 }
 
+}  // namespace
+
+std::string ellipsize_text(const text::TextMetrics& metrics, std::string_view text, double width, double px,
+                           std::string_view family) {
+    WidthRange range;
+    return ellipsize_in_range(metrics, text, width, px, family, range);
+}
+
 namespace {
 
 std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::string_view text, double width, double px,
-                                    std::string_view family, std::size_t limit) {
-    const LineFitter fitter(metrics, width, px, family);
+                                    std::string_view family, std::size_t limit, WidthRange& range) {
+    const LineFitter fitter(metrics, width, px, family, range);
     std::vector<std::string> lines;
     bool stopped = false;
     std::size_t begin = 0;
@@ -166,7 +206,7 @@ std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::strin
                 continue;
             }
             std::string candidate = line + (piece.starts_word ? " " : "") + piece.text;
-            if (fitter.measure(candidate) > width) {
+            if (fitter.over(candidate)) {
                 lines.push_back(std::move(line));
                 line = piece.text;
                 if (lines.size() == limit) {
@@ -179,7 +219,7 @@ std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::strin
         }
         if (!stopped) lines.push_back(std::move(line));
     }
-    if (stopped && !lines.empty()) lines.back() = ellipsize_text(metrics, lines.back(), width, px, family);
+    if (stopped && !lines.empty()) lines.back() = ellipsize_in_range(metrics, lines.back(), width, px, family, range);
     return lines;
 }
 
@@ -188,11 +228,12 @@ std::vector<std::string> wrap_lines(const text::TextMetrics& metrics, std::strin
 std::vector<std::string> wrap_text_lines(const text::TextMetrics& metrics, std::string_view text, double width,
                                          double px, std::string_view family, std::size_t limit) {
     if (text.empty() || !(width > 0) || limit == 0) return {std::string(text)};
-    if (!metrics.wrapped_lines) return wrap_lines(metrics, text, width, px, family, limit);
-    const text::WrappedLinesMemo::Key key{text, width, px, family, limit, metrics.oracle, metrics.measurer};
-    if (std::optional<std::vector<std::string>> known = metrics.wrapped_lines->find(key)) return std::move(*known);
-    std::vector<std::string> lines = wrap_lines(metrics, text, width, px, family, limit);
-    metrics.wrapped_lines->store(key, lines);
+    WidthRange range;
+    if (!metrics.wrapped_lines) return wrap_lines(metrics, text, width, px, family, limit, range);
+    const text::WrappedLinesMemo::Key key{text, px, family, limit, metrics.oracle, metrics.measurer};
+    if (std::optional<std::vector<std::string>> known = metrics.wrapped_lines->find(key, width)) return std::move(*known);
+    std::vector<std::string> lines = wrap_lines(metrics, text, width, px, family, limit, range);
+    if (range.usable) metrics.wrapped_lines->store(key, range.least, range.beyond, lines);
     return lines;
 }
 

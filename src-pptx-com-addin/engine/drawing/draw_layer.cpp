@@ -1,6 +1,9 @@
 #include "src-pptx-com-addin/engine/drawing/draw_layer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "src-pptx-com-addin/engine/style/color.h"
 
@@ -40,8 +43,22 @@ std::uint8_t draw_layer(const DrawElement& element) {
 }
 
 void sort_by_draw_layer(std::vector<DrawElement>& elements) {
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const DrawElement& a, const DrawElement& b) { return draw_layer(a) < draw_layer(b); });
+    // Each element's layer once, then its position stably sorted by layer;
+    // the elements themselves move once, into their places.
+    std::vector<std::pair<int, std::size_t>> order;
+    order.reserve(elements.size());
+    bool sorted = true;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        order.emplace_back(draw_layer(elements[i]), i);
+        if (i > 0 && order[i].first < order[i - 1].first) sorted = false;
+    }
+    if (sorted) return;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawElement> out;
+    out.reserve(elements.size());
+    for (const auto& [layer, i] : order) out.push_back(std::move(elements[i]));
+    elements = std::move(out);
 }
 
 DrawElement make_line_element(std::string id, double x1, double y1, double x2, double y2,

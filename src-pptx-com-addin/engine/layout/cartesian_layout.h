@@ -66,6 +66,7 @@ class EstimatingHost : public text::TextMeasurer {
 public:
     Result<double> measure(std::string_view text, const text::FontSpec& font) override;
     bool has_font(const text::FontSpec& font) override;
+    bool never_answers() const override { return true; }
 };
 
 // The layout the tools print: no reference layout or recorded widths, texts

@@ -90,6 +90,8 @@ public:
         }
     }
 
+    bool ordered() const { return order_.has_value(); }
+
     template <class Visit>
     void visit(const LabelBox& window, Visit&& visit) const {
         if (grid_) {
@@ -153,10 +155,11 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
 
     constexpr double inf = std::numeric_limits<double>::infinity();
     near.nearby_bounds = {inf, inf, -inf, -inf};
-    for (std::size_t j : near.nearby_indices) {
-        const LabelObstacle& o = obstacles[j];
+    for (std::size_t k = 0; k < near.nearby_indices.size(); ++k) {
+        const LabelObstacle& o = obstacles[near.nearby_indices[k]];
         // Area-only obstacles never collide; they count through their area.
         if (o.kind == kAreaOnlyObstacleKind) continue;
+        if (k < near.ordered_count) near.ordered_box_count = near.nearby_boxes.size() + 1;
         const KindPairWeight pair = profile.kind_pair(state.kind, o.kind);
         near.nearby_boxes.push_back({o.rect, (pair.ignore ? 0.0 : pair.weight) * s.overlap_weight, pair.counted});
         LabelBox& b = near.nearby_bounds;
@@ -166,7 +169,8 @@ LabelNeighbourhood neighbourhood_of(std::span<const FreeLabelState> states, std:
     near.has_nearby = !near.nearby_boxes.empty();
     near.boxes_are_all_nearby = near.nearby_boxes.size() == near.nearby_indices.size();
     if (!near.has_nearby) near.nearby_bounds = {};
-    near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
+    // Obstacles in order along an axis are found by binary search instead.
+    if (!search.ordered()) near.box_grid = nearby_box_grid(near.nearby_boxes, near.nearby_bounds);
     return near;
 }
 
@@ -181,10 +185,16 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
     // Crowding and push from the labels within reach.
     std::vector<double> crowding(count, 0.0);
     std::vector<LabelPoint> push(count);
+    std::vector<double> xs(count), ys(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        xs[k] = states[k].anchor.x;
+        ys[k] = states[k].anchor.y;
+    }
     const auto add_pair = [&](std::size_t i, std::size_t j) {
-        const LabelPoint a = states[i].anchor;
-        const double vx = a.x - states[j].anchor.x, vy = a.y - states[j].anchor.y;
+        const double vx = xs[i] - xs[j], vy = ys[i] - ys[j];
         const double d2 = vx * vx + vy * vy;
+        // 150 px apart or more: neither crowding nor push.
+        if (d2 >= kPushReach2) return;
         const double d = std::sqrt(d2);
         if (!(d > 0)) return;
         if (d < kCrowdingReach) {
@@ -208,12 +218,11 @@ PlacementContext build_placement_context(std::span<const FreeLabelState> states,
         // within reach follow each label directly. A pair 150 px apart or
         // more along the axis, or across it, adds nothing, and the sums are
         // made in the same order as through the grid.
-        const bool x = order->along_x;
-        const auto along = [&](std::size_t k) { return x ? states[k].anchor.x : states[k].anchor.y; };
-        const auto across = [&](std::size_t k) { return x ? states[k].anchor.y : states[k].anchor.x; };
+        const std::vector<double>& along = order->along_x ? xs : ys;
+        const std::vector<double>& across = order->along_x ? ys : xs;
         for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t j = i + 1; j < count && std::fabs(along(i) - along(j)) < kAnchorReach; ++j)
-                if (std::fabs(across(i) - across(j)) < kAnchorReach) add_pair(i, j);
+            for (std::size_t j = i + 1; j < count && std::fabs(along[i] - along[j]) < kAnchorReach; ++j)
+                if (std::fabs(across[i] - across[j]) < kAnchorReach) add_pair(i, j);
     } else {
         SpatialGrid anchors(kAnchorGridCell);
         for (const LabelBox& point : anchor_points) anchors.insert(point);

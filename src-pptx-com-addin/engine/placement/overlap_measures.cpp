@@ -77,7 +77,19 @@ OverlapSummary free_label_obstacle_overlap(const PlacementContext& context, std:
             summary.counted_area += a;
         }
     };
-    if (const std::vector<std::uint32_t>* hits = nearby_grid_hits(near, box)) {
+    if (context.obstacle_order && std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) &&
+        std::isfinite(box.y1)) {
+        // Obstacles in order along an axis: only the run of boxes that
+        // overlap the candidate on that axis can collide, then the
+        // series-line obstacles one by one; the same boxes in the same order as
+        // through the grid, so the same sums.
+        std::size_t first = 0, end = 0;
+        ordered_box_range(
+            *context.obstacle_order, near.ordered_box_count,
+            [&](std::size_t i) -> const LabelBox& { return near.nearby_boxes[i].rect; }, box, false, first, end);
+        for (std::size_t i = first; i < end; ++i) add(near.nearby_boxes[i]);
+        for (std::size_t i = near.ordered_box_count; i < near.nearby_boxes.size(); ++i) add(near.nearby_boxes[i]);
+    } else if (const std::vector<std::uint32_t>* hits = nearby_grid_hits(near, box)) {
         for (std::uint32_t i : *hits) add(near.nearby_boxes[i]);
     } else {
         for (const NearbyBox& nearby : near.nearby_boxes) add(nearby);

@@ -204,6 +204,8 @@ struct LabelNeighbourhood {
     // How many leading `nearby_indices` stand in ascending obstacle order
     // (all but the series-line pieces, which follow by distance).
     std::size_t ordered_count = 0;
+    // How many leading `nearby_boxes` come from those ordered indices.
+    std::size_t ordered_box_count = 0;
     double crowding = 0;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/unicode_text.h"
@@ -64,6 +66,23 @@ TEST(WrapTextLines, Cases) {
         {"a\xC2\xA0" "b", 10, 5, {"a", "b"}},                     // NBSP is white space
     };
     for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width, c.limit), c.lines) << c.text << " @" << c.width;
+}
+
+// A layout keeps wrapped lines with the range of widths they hold for; the
+// lines it hands back at any width, in any order of widths, are those a fresh
+// wrapping gives, up to and across each break (widths land on the measured
+// widths exactly).
+TEST(WrapTextLines, KeptLinesMatchAFreshWrappingAtEveryWidth) {
+    GridMeasurer_text measurer;
+    text::TextMetrics kept{nullptr, nullptr, &measurer};
+    kept.wrapped_lines = std::make_shared<text::WrappedLinesMemo>();
+    const std::pair<std::string, std::size_t> texts[] = {
+        {"aaa bbb ccc", 5}, {"aaa bbb ccc", 2}, {"well-known fact", 5}, {"abcdefgh", 2}, {"p\nq\nr", 2}, {"C12", 5}};
+    std::vector<double> widths;
+    for (double w = 0.5; w <= 130; w += 0.5) widths.push_back(w);
+    for (double w = 129.75; w > 0; w -= 3.25) widths.push_back(w);
+    for (const auto& [text, limit] : texts)
+        for (double w : widths) EXPECT_EQ(wrap_text_lines(kept, text, w, 16, "Arial", limit), wrap(text, w, limit)) << text << " @" << w;
 }
 
 TEST(EllipsizeText, Cases) {

@@ -30,6 +30,9 @@ public:
     virtual Result<double> measure(std::string_view text, const FontSpec& font) = 0;
     // Whether the host can draw the family.
     virtual bool has_font(const FontSpec& font) = 0;
+    // True for a stand-in that fails every measurement: the measuring chain
+    // then goes straight to the estimate without building a request.
+    virtual bool never_answers() const { return false; }
 };
 
 }  // namespace kg::chart::text

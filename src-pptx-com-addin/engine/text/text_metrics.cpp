@@ -22,7 +22,7 @@ std::string WrappedLinesMemo::flat(const Key& key) {
     // The numbers and pointers by their bytes, so that every value (NaN
     // included) finds its own entry; the texts end with their lengths.
     std::string out;
-    out.reserve(key.text.size() + key.family.size() + 64);
+    out.reserve(key.text.size() + key.family.size() + 56);
     const auto bytes = [&out](const auto& value) {
         out.append(reinterpret_cast<const char*>(&value), sizeof value);
     };
@@ -30,7 +30,6 @@ std::string WrappedLinesMemo::flat(const Key& key) {
     bytes(key.text.size());
     out.append(key.family);
     bytes(key.family.size());
-    bytes(key.width);
     bytes(key.size_px);
     bytes(key.limit);
     bytes(key.oracle);
@@ -38,18 +37,22 @@ std::string WrappedLinesMemo::flat(const Key& key) {
     return out;
 }
 
-std::optional<std::vector<std::string>> WrappedLinesMemo::find(const Key& key) const {
+std::optional<std::vector<std::string>> WrappedLinesMemo::find(const Key& key, double width) const {
     const std::string flat_key = flat(key);
     const std::lock_guard lock(mutex_);
     const auto it = lines_.find(flat_key);
     if (it == lines_.end()) return std::nullopt;
-    return it->second;
+    for (const Entry& e : it->second)
+        if (e.least <= width && width < e.beyond) return e.lines;
+    return std::nullopt;
 }
 
-void WrappedLinesMemo::store(const Key& key, const std::vector<std::string>& lines) {
+void WrappedLinesMemo::store(const Key& key, double least, double beyond, const std::vector<std::string>& lines) {
+    if (!(least < beyond)) return;
     std::string flat_key = flat(key);
     const std::lock_guard lock(mutex_);
-    lines_.try_emplace(std::move(flat_key), lines);
+    std::vector<Entry>& ranges = lines_[std::move(flat_key)];
+    if (ranges.size() < kMaxRangesPerText) ranges.push_back({least, beyond, lines});
 }
 
 double TextMetrics::measure_width(std::string_view text, double size_px, std::string_view family) const {
@@ -58,6 +61,7 @@ double TextMetrics::measure_width(std::string_view text, double size_px, std::st
 
 std::optional<double> measure_text_with_host(TextMeasurer& measurer, std::string_view text, double size_px,
                                              std::string_view family) {
+    if (measurer.never_answers()) return std::nullopt;
     const FontSpec request{std::string(family), size_px * 0.75, 0, 0};
     const FontSpec resolved = clone_font_spec(request, measurer);
     const auto answer = measurer.measure(text, resolved);

@@ -30,28 +30,40 @@ namespace kg::chart::text {
 inline constexpr double kHostWidthScale = 1.009765625;
 
 // Wrapped lines of texts already worked out, kept for one layout or build:
-// the label fitting wraps the same category labels at the same widths in
-// every padding pass and again for the drawing. An entry is found by the
-// text, the width, the size, the family, the line limit and the measuring
-// sources it was made with. Safe to share between threads.
+// the label fitting wraps the same category labels in every padding pass and
+// again for the drawing, at widths that change a little from pass to pass.
+// An entry is found by the text, the size, the family, the line limit and the
+// measuring sources it was made with, and holds the range of widths
+// [least, beyond) over which the wrapping makes the same choices (every width
+// it measured against the line width either fits every width of the range or
+// none): any width in that range gives the same lines. Safe to share between
+// threads.
 class WrappedLinesMemo {
 public:
     struct Key {
         std::string_view text;
-        double width = 0;
         double size_px = 0;
         std::string_view family;
         std::size_t limit = 0;
         const void* oracle = nullptr;
         const void* measurer = nullptr;
     };
-    std::optional<std::vector<std::string>> find(const Key& key) const;
-    void store(const Key& key, const std::vector<std::string>& lines);
+    // The lines kept for `key` at `width`, if a kept range holds the width.
+    std::optional<std::vector<std::string>> find(const Key& key, double width) const;
+    // Keeps lines that hold for every width w with least <= w < beyond.
+    void store(const Key& key, double least, double beyond, const std::vector<std::string>& lines);
 
 private:
+    struct Entry {
+        double least = 0, beyond = 0;
+        std::vector<std::string> lines;
+    };
+    // Ranges kept per text; a text wrapped at more widths than this keeps
+    // its first ranges only.
+    static constexpr std::size_t kMaxRangesPerText = 16;
     static std::string flat(const Key& key);
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, std::vector<std::string>> lines_;
+    std::unordered_map<std::string, std::vector<Entry>> lines_;
 };
 
 // The measuring context of one build or layout. It owns none of what it
