@@ -78,20 +78,21 @@ std::vector<Glyph> make_glyphs() {
             {rect(1, 11, 4, 5), rect(1, 5, 4, 5), rect(1, 0, 4, 4), rect(6, 9, 4, 7), rect(6, 4, 4, 4),
              rect(6, 0, 4, 3), rect(11, 13, 4, 3), rect(11, 6, 4, 6), rect(11, 0, 4, 5)}};
     // clusteredBar: two pairs of side-by-side columns.
-    g[2] = {1.25, {rect(2, 6, 3, 10), rect(6, 2, 3, 14), rect(11, 9, 3, 7), rect(15, 4, 3, 12)}};
+    g[2] = {1.25, {rect(1, 6, 3, 10), rect(5, 2, 3, 14), rect(12, 9, 3, 7), rect(16, 4, 3, 12)}};
     // line: a zigzag line over the axes.
     g[3] = {1.0, {}};
     add_axes(g[3].ops);
     g[3].ops.push_back(polyline(1.5, {3, 11, 7, 5, 10, 9, 15, 2}));
-    // stackedArea: two bands, one on the other, with wavy tops.
+    // stackedArea: two bands, one on the other, with wavy tops. Bands are
+    // two units apart, so that the gap still shows at 16 pixels.
     g[4] = {1.0,
             {polygon({0, 16, 0, 11, 5, 9, 10, 11, 16, 7, 16, 16}),
-             polygon({0, 9.5, 5, 7.5, 10, 9.5, 16, 5.5, 16, 1, 10, 5, 5, 3, 0, 6})}};
+             polygon({0, 9, 5, 7, 10, 9, 16, 5, 16, 1, 10, 5, 5, 3, 0, 6})}};
     // stackedArea100: three bands filling the square, split along wavy lines.
     g[5] = {1.0,
             {polygon({0, 0, 16, 0, 16, 3.5, 10, 5.5, 5, 2.5, 0, 4.5}),
-             polygon({0, 6, 5, 4, 10, 7, 16, 5, 16, 10, 10, 11, 5, 9, 0, 11}),
-             polygon({0, 12.5, 5, 10.5, 10, 12.5, 16, 11.5, 16, 16, 0, 16})}};
+             polygon({0, 6.5, 5, 4.5, 10, 7.5, 16, 5.5, 16, 10, 10, 11, 5, 9, 0, 11}),
+             polygon({0, 13, 5, 11, 10, 13, 16, 12, 16, 16, 0, 16})}};
     // waterfall: a start column, floating steps up and down, a total column.
     g[6] = {1.25,
             {rect(0, 6, 3, 10), rect(4, 2, 3, 4), rect(8, 2, 3, 6), rect(12, 8, 3, 3), rect(16, 11, 3, 5)}};
