@@ -50,6 +50,4 @@ Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch*) {
     return not_available("Showing linked ranges");
 }
 
-std::optional<platform::com::BitmapBits> paint_chart_type_icon(std::string_view) { return std::nullopt; }
-
 }  // namespace kg::addin

@@ -1,7 +1,7 @@
 // The entries the ribbon calls in subsystems that this version does not have
 // yet: the sign-in, the settings and connect-AI windows, the update state,
-// the conversion of chart pictures and of the other add-in's charts, the
-// Excel link and the UI layer's chart-type icons. Each entry has the name
+// the conversion of chart pictures and of the other add-in's charts and the
+// Excel link. Each entry has the name
 // and the shape its subsystem will have; until it comes, an action answers
 // the error "not_available" with a text for the user, and a question
 // answers what holds while the feature is missing (nothing selected, nothing
@@ -14,7 +14,6 @@
 
 #include "base/json.h"
 #include "base/result.h"
-#include "platform/com/picture.h"
 #include "platform/com/unknown.h"
 
 namespace kg::addin {
@@ -67,8 +66,5 @@ ExcelLinkSelection selected_chart_excel_link();
 Result<void> excel_ribbon_action(platform::com::IDispatch* application, std::string_view action);
 // Excel: marks the ranges of the active workbook that feed charts.
 Result<void> show_linked_ranges_in_workbook(platform::com::IDispatch* excel);
-
-// The UI layer's chart-type icon of a type code, 16 pixels high in #444444.
-std::optional<platform::com::BitmapBits> paint_chart_type_icon(std::string_view code);
 
 }  // namespace kg::addin

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/com/picture.h"
-#include "src-pptx-com-addin/src/server/future_services.h"
+#include "src-pptx-com-addin/ui/icons/icon_painter.h"
 
 namespace kg::addin {
 
@@ -106,9 +106,20 @@ com::ComPtr<com::IDispatch> bitmap_to_picture_disp(const std::vector<std::uint8_
 }
 
 com::ComPtr<com::IDispatch> chart_type_picture(std::string_view code) {
-    auto icon = paint_chart_type_icon(code);
+    const std::uint8_t type = ui::parse_chart_type_code(code);
+    if (type == ui::kUnknownChartType) return nullptr;
+    constexpr float kGrey = 0.26666668f;  // #444444
+    auto icon = ui::paint_icon_pixels(ui::chart_type_icon_id(type), 16, {kGrey, kGrey, kGrey, 1.0f});
     if (!icon) return nullptr;
-    return bitmap_to_picture_disp(icon->bgra, icon->width, icon->height);
+    std::vector<std::uint8_t> bgra(icon->pixels.size() * 4);
+    for (std::size_t i = 0; i < icon->pixels.size(); ++i) {
+        const std::uint32_t p = icon->pixels[i];  // 0xAARRGGBB
+        bgra[i * 4] = std::uint8_t(p);
+        bgra[i * 4 + 1] = std::uint8_t(p >> 8);
+        bgra[i * 4 + 2] = std::uint8_t(p >> 16);
+        bgra[i * 4 + 3] = std::uint8_t(p >> 24);
+    }
+    return bitmap_to_picture_disp(bgra, std::int32_t(icon->width), std::int32_t(icon->height));
 }
 
 }  // namespace kg::addin

@@ -31,8 +31,9 @@ platform::com::ComPtr<platform::com::IDispatch> render_svg_ribbon_icon(std::stri
 platform::com::ComPtr<platform::com::IDispatch> bitmap_to_picture_disp(const std::vector<std::uint8_t>& pixels,
                                                                       std::int32_t width, std::int32_t height);
 
-// The chart-type icon of a menu entry (the UI layer's icon painter draws
-// it); null for an unknown code or while no painter is there.
+// The chart-type icon of a menu entry, its type code as text: the UI
+// layer's icon painter draws it 16 pixels high, as wide as its aspect ratio
+// gives, in #444444; null for an unknown code or when it cannot be drawn.
 platform::com::ComPtr<platform::com::IDispatch> chart_type_picture(std::string_view code);
 
 }  // namespace kg::addin

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/dispatch_object.h"
+#include "platform/com/picture.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -221,7 +222,30 @@ TEST_F(Callbacks, PictureGettersAnswerPictures) {
         EXPECT_EQ(r->vt, com::VT_DISPATCH) << com::utf16_to_utf8(name);
     }
     EXPECT_EQ(call(xl.get(), u"GetXlSignInImage")->vt, com::VT_DISPATCH);
-    EXPECT_EQ(call(ppt.get(), u"GetChartTypeImage", "kgInsertChart_pie", "pie")->vt, com::VT_EMPTY);
+}
+
+TEST_F(Callbacks, ChartTypeImageIsTheTagsIcon) {
+    struct Case {
+        std::string tag;
+        std::int32_t width;  // 0: no picture
+    };
+    const Case cases[] = {{"pie", 16}, {"waterfall", 20}, {"table", 0}, {"Pie", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        com::Variant r = call(ppt.get(), u"GetChartTypeImage", "kgInsertChart_" + c.tag, c.tag);
+        if (c.width == 0) {
+            EXPECT_EQ(r->vt, com::VT_EMPTY);
+            continue;
+        }
+        ASSERT_EQ(r->vt, com::VT_DISPATCH);
+        auto bits = com::picture_bits(r->pdispVal);
+        ASSERT_TRUE(bits);
+        EXPECT_EQ(bits->width, c.width);
+        EXPECT_EQ(bits->height, 16);
+    }
+    // A control that answers no Tag gives none.
+    auto plain = com::ComPtr<RecordingRibbonUi>::adopt(new RecordingRibbonUi());
+    EXPECT_EQ(call(ppt.get(), u"GetChartTypeImage", "", "", plain.get())->vt, com::VT_EMPTY);
 }
 
 TEST_F(Callbacks, TheSyncTickTurnsTheConvertButtonOffWhileOurChartIsSelected) {

@@ -59,8 +59,29 @@ TEST(RibbonPictures, NoPictureForBadSvgOrPixels) {
     pixels.pop_back();  // one byte short
     EXPECT_FALSE(bitmap_to_picture_disp(pixels, 2, 3));
     EXPECT_FALSE(bitmap_to_picture_disp({}, 0, 0));
-    // The chart-type icons wait for the UI layer's painter.
-    EXPECT_FALSE(chart_type_picture("waterfall"));
+}
+
+TEST(RibbonPictures, ChartTypePicturesAreGreyIconsSixteenPixelsHigh) {
+    for (std::string_view code : {"stackedBar", "clusteredBar", "mekko", "donut", "bubble"}) {
+        SCOPED_TRACE(code);
+        com::ComPtr<com::IDispatch> picture = chart_type_picture(code);
+        ASSERT_TRUE(picture);
+        auto bits = com::picture_bits(picture.get());
+        ASSERT_TRUE(bits);
+        EXPECT_EQ(bits->height, 16);
+        std::size_t opaque = 0;
+        for (std::size_t i = 0; i + 3 < bits->bgra.size(); i += 4) {
+            if (bits->bgra[i + 3] == 0) continue;
+            // Blue, green, red of #444444 wherever the glyph is.
+            EXPECT_EQ(bits->bgra[i], 0x44);
+            EXPECT_EQ(bits->bgra[i + 1], 0x44);
+            EXPECT_EQ(bits->bgra[i + 2], 0x44);
+            opaque += bits->bgra[i + 3] == 0xFF;
+        }
+        EXPECT_GT(opaque, 0u);
+    }
+    EXPECT_FALSE(chart_type_picture("unknown"));
+    EXPECT_FALSE(chart_type_picture(""));
 }
 
 }  // namespace

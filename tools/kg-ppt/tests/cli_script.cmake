@@ -13,7 +13,8 @@ expect_run(ARGS script deck.pptx long.jsonl EXIT 1 STDERR "line_too_long: line 1
 expect_run(ARGS script deck.pptx EXIT 2 STDERR "script needs DECK.pptx SCRIPT.jsonl")
 
 # What the ribbon answers, a hidden control and a disabled one, and the
-# ribbon's insert button with the type it inserts by default.
+# ribbon's insert button with the type it inserts by default, and a type
+# button's icon.
 file(WRITE ribbon.jsonl [=[
 {"action": "ask", "control": "kgSignIn", "get": "getLabel"}
 {"action": "ask", "control": "kgXlLink", "get": "getLabel"}
@@ -25,6 +26,7 @@ file(WRITE ribbon.jsonl [=[
 {"action": "press", "control": "kgSettings"}
 {"action": "slide", "index": 3}
 {"action": "press", "control": "kgInsertChart"}
+{"action": "ask", "control": "kgInsertChart_donut", "get": "getImage"}
 ]=])
 execute_process(COMMAND ${KG_TOOL} script deck.pptx ribbon.jsonl --out ribbon.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -38,6 +40,7 @@ foreach(_line IN ITEMS "\"action\":\"ask\",\"line\":1,\"log\":\\[\\],\"ok\":true
                        "\"text\":\"Korvagraph: The settings window is not available in this version.\""
                        "\"code\":\"no_slide\",\"message\":\"the presentation has 2 slides\""
                        "INFO ribbon Insert chart \\(stackedBar\\): pptcom:"
+                       "\"line\":11,\"log\":\\[\\],\"ok\":true,\"value\":\"<picture>\""
                        "\"com_objects_left\":0")
   if(NOT out MATCHES "${_line}")
     message(FATAL_ERROR "kg-ppt script: no line matching ${_line}:\n${out}\n${err}")
