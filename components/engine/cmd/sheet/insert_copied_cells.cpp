@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/cmd/sheet/line_commands.h"
@@ -186,6 +187,7 @@ CmdResult cmd_home_insert_copied_cells(Engine& engine, kg::Json args) {
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook before = doc->workbook;
     const Selection selection_before = doc->selection;
+    std::vector<UndoEntry> redo_before = doc->redo;
     const std::uint64_t count_before = doc->edit_count;
     auto done = insert_clipboard_block(engine, clip, *sheet, target.row, target.col, shift, *move);
 
@@ -199,6 +201,7 @@ CmdResult cmd_home_insert_copied_cells(Engine& engine, kg::Json args) {
     if (!done.ok()) {
         doc->workbook = before;
         doc->selection = selection_before;
+        doc->redo = std::move(redo_before);
         rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
         engine.clipboard = clip;
         return std::move(done).error();
