@@ -195,6 +195,30 @@ TEST(Geometry, OffsetsOfLines) {
     EXPECT_EQ(column_left_offset(s, 2), 164.0);
 }
 
+TEST(Geometry, AnchorEndCell) {
+    Sheet s = new_sheet("S");
+    s.rows = sample_rows();  // row 2 is 40 high, row 3 hidden
+    struct Case {
+        Anchor anchor;
+        AnchorEnd end;
+    };
+    const Case cases[] = {
+        // Column B plus 10 ends 10 into column C.
+        {Anchor{{1, 1}, 0, 0, 64 + 10, 5, AnchorMode::MoveAndSize}, AnchorEnd{2, 1, 10, 5}},
+        // Negative sizes count as 0.
+        {Anchor{{0, 0}, 3, 4, -5, -5, AnchorMode::MoveOnly}, AnchorEnd{0, 0, 3, 4}},
+        // A hidden row holds no corner: 45 below row 2's top passes it.
+        {Anchor{{2, 0}, 0, 0, 1, 45, AnchorMode::MoveAndSize}, AnchorEnd{0, 4, 1, 5}},
+        // Past the sheet's edge the end stays on the last row.
+        {Anchor{{0, 0}, 0, 1e9f, 0, 0, AnchorMode::Absolute},
+         AnchorEnd{0, kLastRow, 0, static_cast<float>(1e9 + 0.0 - row_top_offset(s, kLastRow))}},
+    };
+    for (const Case& c : cases) {
+        const AnchorEnd end = anchor_end_cell(s, c.anchor);
+        EXPECT_EQ(end, c.end) << end.column << " " << end.row << " " << end.offset_x << " " << end.offset_y;
+    }
+}
+
 TEST(Geometry, ZeroDefaultSizeNeverDivides) {
     LineMap cols;
     cols[4] = sized(10);

@@ -52,6 +52,17 @@ double column_left_offset(const Sheet& sheet, std::uint32_t col) {
     return offset_before(sheet.cols, col, sheet.default_col_width);
 }
 
+AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor) {
+    const double x = column_left_offset(sheet, anchor.cell.col) + anchor.dx + std::max(0.0f, anchor.width);
+    const double y = row_top_offset(sheet, anchor.cell.row) + anchor.dy + std::max(0.0f, anchor.height);
+    AnchorEnd end;
+    end.column = line_at_offset(x, sheet.default_col_width, sheet.cols, kSheetCols);
+    end.row = line_at_offset(y, sheet.default_row_height, sheet.rows, kSheetRows);
+    end.offset_x = static_cast<float>(x - column_left_offset(sheet, end.column));
+    end.offset_y = static_cast<float>(y - row_top_offset(sheet, end.row));
+    return end;
+}
+
 std::uint32_t line_at_offset(double a, double b, const LineMap& lines, std::uint32_t c) {
     if (!(a > 0.0)) return 0;
     std::uint64_t d = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "components/engine/workbook/sheet_anchor.h"
 #include "components/engine/workbook/workbook.h"
 
 namespace kg::sheet {
@@ -20,6 +21,20 @@ double column_left_offset(const Sheet& sheet, std::uint32_t col);
 // The line covering `offset` when lines of `default_size` (except those in
 // `lines`) lie end to end from 0; at most line_count - 1 (linear in the map).
 std::uint32_t line_at_offset(double offset, double default_size, const LineMap& lines, std::uint32_t line_count);
+
+// The cell holding a drawing object's bottom-right corner and the corner's
+// offset into it, in the sheet's current geometry.
+struct AnchorEnd {
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    float offset_x = 0;
+    float offset_y = 0;
+    friend bool operator==(const AnchorEnd&, const AnchorEnd&) = default;
+};
+// The corner is the anchor cell's edge plus the offset plus the size (a
+// negative size counts as 0); the end cell is the line holding it, at most
+// the last row or column.
+AnchorEnd anchor_end_cell(const Sheet& sheet, const Anchor& anchor);
 
 // An index over one axis for fast offset look-ups (the grid's scrolling).
 // Built from the line map; after sizes change, build a new one.

@@ -18,6 +18,7 @@ CmdResult cmd_home_delete_columns(Engine& engine, kg::Json args);
 CmdResult cmd_sheet_move_columns(Engine& engine, kg::Json args);
 CmdResult cmd_home_insert_cells(Engine& engine, kg::Json args);
 CmdResult cmd_home_delete_cells(Engine& engine, kg::Json args);
+CmdResult cmd_home_insert_copied_cells(Engine& engine, kg::Json args);
 CmdResult cmd_home_insert_sheet(Engine& engine, kg::Json args);
 CmdResult cmd_home_delete_sheet(Engine& engine, kg::Json args);
 CmdResult cmd_sheet_rename(Engine& engine, kg::Json args);

@@ -1,5 +1,7 @@
 #include "components/engine/cmd/support/data/data_routines.h"
 
+#include <algorithm>
+
 #include "base/unicode_text.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/io/cond_format_values.h"
@@ -148,6 +150,64 @@ std::map<std::string, std::size_t> table_column_index_map(const std::vector<Tabl
     std::map<std::string, std::size_t> out;
     for (std::size_t i = 0; i < columns.size(); ++i) out.emplace(columns[i].name, i);
     return out;
+}
+
+namespace {
+
+// At the first character where two texts differ, a lowercase letter sorts first.
+Ordering case_tiebreak(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
+        const bool a_lower = a[i] >= 'a' && a[i] <= 'z';
+        const bool b_lower = b[i] >= 'a' && b[i] <= 'z';
+        if (a_lower != b_lower) return a_lower ? Ordering::Less : Ordering::Greater;
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? Ordering::Less : Ordering::Greater;
+    }
+    return Ordering::Equal;
+}
+
+Ordering compare_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case) {
+    if (key.by != "values") {
+        if (x.color == y.color) return Ordering::Equal;
+        return x.color < y.color ? Ordering::Less : Ordering::Greater;
+    }
+    if (key.custom_list) {
+        const std::uint64_t px = position_ci(*key.custom_list, x.value);
+        const std::uint64_t py = position_ci(*key.custom_list, y.value);
+        if (px == py) return Ordering::Equal;
+        return px < py ? Ordering::Less : Ordering::Greater;
+    }
+    Ordering order = compare_values_sorted(x.value, y.value);
+    if (order == Ordering::Equal && match_case && x.value.is_text() && y.value.is_text())
+        order = case_tiebreak(x.value.as_text(), y.value.as_text());
+    return order;
+}
+
+}  // namespace
+
+std::uint64_t position_ci(const std::vector<std::string>& list, const Value& value) {
+    if (!value.is_text()) return UINT64_MAX;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (ascii_iequals(list[i], value.as_text())) return i;
+    }
+    return UINT64_MAX;
+}
+
+bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
+                       bool match_case, std::size_t a, std::size_t b) {
+    if (a >= rows.size() || b >= rows.size()) return false;
+    const std::size_t n = std::min({keys.size(), rows[a].size(), rows[b].size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const SortKeyRecord& x = rows[a][i];
+        const SortKeyRecord& y = rows[b][i];
+        Ordering order = compare_key(keys[i], x, y, match_case);
+        if (order == Ordering::Equal) continue;
+        if (keys[i].descending && !x.value.is_empty() && !y.value.is_empty())
+            order = order == Ordering::Less ? Ordering::Greater : Ordering::Less;
+        return order == Ordering::Less;
+    }
+    return false;
 }
 
 }  // namespace kg::sheet

@@ -48,6 +48,17 @@ std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, 
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,
                                                       std::uint32_t last_row);
 
+// The index of the first list entry equal to the value's text regardless of
+// ASCII case; the largest unsigned value when the value is not a text or
+// not listed.
+std::uint64_t position_ci(const std::vector<std::string>& list, const Value& value);
+// Whether row a comes before row b under the keys in order (rows hold one
+// record per key; colour keys order by the stored colour rank). Empty
+// values stay after the others in both directions; rows equal under every
+// key are not before each other, so a stable sort keeps their order.
+bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
+                       bool match_case, std::size_t a, std::size_t b);
+
 // Display texts of the header cells first..last (errors as their literal).
 std::vector<std::string> table_header_texts(const Sheet& sheet, std::uint32_t row, std::uint32_t first_col,
                                             std::uint32_t last_col);

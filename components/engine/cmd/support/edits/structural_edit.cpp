@@ -77,13 +77,8 @@ double line_start_offset(const Sheet& sheet, EditAxis axis, std::uint32_t line) 
 }
 
 DrawingAnchorEnd drawing_anchor_end(const Sheet& sheet, EditAxis axis, const Anchor& anchor) {
-    const bool rows = axis == EditAxis::Rows;
-    const std::uint32_t first = rows ? anchor.cell.row : anchor.cell.col;
-    const double edge = line_start_offset(sheet, axis, first) + (rows ? anchor.dy : anchor.dx) +
-                        std::max(0.0f, rows ? anchor.height : anchor.width);
-    const std::uint32_t line = line_at_offset(edge, rows ? sheet.default_row_height : sheet.default_col_width,
-                                              rows ? sheet.rows : sheet.cols, structural_axis_limit(axis));
-    return DrawingAnchorEnd{line, edge - line_start_offset(sheet, axis, line)};
+    const AnchorEnd end = anchor_end_cell(sheet, anchor);
+    return axis == EditAxis::Rows ? DrawingAnchorEnd{end.row, end.offset_y} : DrawingAnchorEnd{end.column, end.offset_x};
 }
 
 std::uint32_t anchor_line_after(std::uint32_t line, std::uint32_t start, std::uint32_t count, bool insert,
