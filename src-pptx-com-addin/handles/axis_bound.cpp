@@ -33,7 +33,14 @@ std::int64_t clamped_exponent(double k) {
     return static_cast<std::int64_t>(std::clamp(k, lo, hi));
 }
 
-std::string_view side_name(std::uint8_t side) {
+struct Candidate {
+    double value;
+    double step;
+};
+
+}  // namespace
+
+std::string_view axis_side_name(std::uint8_t side) {
     switch (side) {
         case 0: return "left";
         case 1: return "right";
@@ -41,15 +48,6 @@ std::string_view side_name(std::uint8_t side) {
         default: return "bottom";
     }
 }
-
-bool vertical_side(std::uint8_t side) { return side == 0 || side == 1; }
-
-struct Candidate {
-    double value;
-    double step;
-};
-
-}  // namespace
 
 bool range_axis_keeps_zero(std::string_view chart_type, std::string_view axis_id) {
     if (axis_id != "primaryRange" && axis_id != "secondaryRange") return false;
@@ -165,7 +163,7 @@ bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepPro
         return false;
     };
     if (pixels == 0) return refuse(kInvalidRawValue);
-    const double pos = vertical_side(scale.side) ? y : x - scale.offset;
+    const double pos = axis_side_is_vertical(scale.side) ? y : x - scale.offset;
     const double raw = scale.lo + (scale.hi - scale.lo) * (pos - scale.pixel_start) / pixels;
     if (!std::isfinite(raw)) return refuse(kInvalidRawValue);
     const double d = snap_axis_bound(drag, raw, probe);
@@ -198,7 +196,7 @@ bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepPro
 PixelPoint axis_handle_anchor(const AxisBoundDrag& drag, const AxisGeometry& geometry) {
     const bool is_max = drag.input.is_max;
     const double end = is_max ? geometry.pixel_end : geometry.pixel_start;
-    const bool vertical = vertical_side(geometry.side);
+    const bool vertical = axis_side_is_vertical(geometry.side);
     PixelPoint p = vertical ? PixelPoint{geometry.axis_x, end} : PixelPoint{end + geometry.offset, geometry.axis_y};
     std::optional<double> b = drag.result;
     if (!b) b = is_max ? drag.working_custom_max : drag.working_custom_min;
@@ -214,7 +212,7 @@ PixelPoint axis_handle_anchor(const AxisBoundDrag& drag, const AxisGeometry& geo
 
 HandleWrites axis_bound_writes(const AxisBoundDrag& drag) {
     const bool is_max = drag.input.is_max;
-    const std::string path = "axes." + std::string(side_name(drag.input.scale.side)) + ".labels." +
+    const std::string path = "axes." + std::string(axis_side_name(drag.input.scale.side)) + ".labels." +
                              (is_max ? "customMax" : "customMin");
     const std::optional<double>& working = is_max ? drag.working_custom_max : drag.working_custom_min;
     const std::optional<double>& start = is_max ? drag.input.start_custom_max : drag.input.start_custom_min;

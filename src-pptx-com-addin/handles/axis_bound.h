@@ -25,6 +25,11 @@ struct AxisGeometry {
     std::uint8_t side = 0;                    // 0 left, 1 right, 2 top, 3 bottom
 };
 
+// "left", "right", "top", "bottom" by side code (4 and above: "bottom").
+std::string_view axis_side_name(std::uint8_t side);
+// Left and right axes run along y.
+inline bool axis_side_is_vertical(std::uint8_t side) { return side == 0 || side == 1; }
+
 struct AxisBoundInput {
     std::optional<double> start_custom_min, start_custom_max;
     std::optional<double> preferred_tick_interval, custom_tick_interval;
