@@ -1,5 +1,5 @@
 // Element ids that form one thing on the screen: an axis break's mask and
-// two edges, a shaded region's parts, the pieces of a path linked to their
+// two edges, a shaded region's parts, the runs of a path linked to their
 // owner, the parts of an arrow annotation. Grouping is read from the id texts
 // alone (compared byte for byte) and the model's map of linked ids.
 #pragma once

@@ -45,7 +45,7 @@ struct OverlayModel {
     // Empty without a layout.
     std::vector<std::uint8_t> series_on_secondary;
     Json document;
-    // Path pieces tied to their owner element; the engine's drawing names
+    // Path runs tied to their owner element; the engine's drawing names
     // no such owner yet, so the map stays empty until it does.
     LinkedIds linked_ids;
     double left_pt = 0, top_pt = 0;

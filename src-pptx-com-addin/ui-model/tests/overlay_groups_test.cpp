@@ -28,8 +28,8 @@ TEST(OverlayGroups, RelatedElementIds) {
     const std::vector<OverlayElement> list = elements_of({
         "axisBreak-2", "axisBreak-2-mask", "axisBreak-2-top", "axisBreak-2-bottom", "axisBreak-20-top",
         "axisBreak-x-top", "shaded-region-r1-border", "shaded-region-r1-body", "shaded-region-r2-body",
-        "series-0-piece-1", "series-0-piece-2", "series-0", "bar-1", "bar-1", "legend"});
-    const LinkedIds linked = {{"series-0-piece-1", "series-0"}, {"series-0-piece-2", "series-0"}};
+        "series-0-run-1", "series-0-run-2", "series-0", "bar-1", "bar-1", "legend"});
+    const LinkedIds linked = {{"series-0-run-1", "series-0"}, {"series-0-run-2", "series-0"}};
     struct Case { const char* hovered; Ids want; };
     const Case cases[] = {
         // A break's parts group; the suffix-less id and another break do not join.
@@ -39,13 +39,13 @@ TEST(OverlayGroups, RelatedElementIds) {
         {"axisBreak-x-top", {"axisBreak-x-top"}},
         // A region's border outlines its body only.
         {"shaded-region-r1-border", {"shaded-region-r1-body"}},
-        {"series-0-piece-2", {"series-0-piece-1", "series-0-piece-2"}},
+        {"series-0-run-2", {"series-0-run-1", "series-0-run-2"}},
         {"bar-1", {"bar-1", "bar-1"}},
         {"missing", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ids_of(related_element_ids(linked, list, c.hovered)), c.want) << c.hovered;
-    // Without links a path piece stands alone.
-    EXPECT_EQ(ids_of(related_element_ids({}, list, "series-0-piece-2")), Ids{"series-0-piece-2"});
+    // Without links a path run stands alone.
+    EXPECT_EQ(ids_of(related_element_ids({}, list, "series-0-run-2")), Ids{"series-0-run-2"});
 }
 
 TEST(OverlayGroups, PartsAndOwners) {
