@@ -1,0 +1,104 @@
+#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+
+#include <utility>
+
+#include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
+#include "src-pptx-com-addin/engine/build/build_layout.h"
+#include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/layout/element_frames.h"
+#include "src-pptx-com-addin/engine/text/default_oracle.h"
+#include "src-pptx-com-addin/engine/text/text_metrics.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+double number_or_zero(const Json* value) {
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+// The layout the drawing was made from, with the annotations and element
+// frames the chart build sets on it.
+std::shared_ptr<const chart::ChartLayout> settled_layout(const Json& document,
+                                                         const chart::text::OracleMeasurements& measurements) {
+    std::optional<chart::ChartLayout> laid = chart::layout_for_build(document, &measurements, nullptr);
+    if (!laid) return nullptr;
+    auto layout = std::make_shared<chart::ChartLayout>(std::move(*laid));
+    const chart::text::TextMetrics metrics{&layout->context, &measurements.lookup, nullptr};
+    layout->annotations = chart::layout_annotations(*layout, metrics);
+    layout->frames = chart::layout_element_frames(*layout, metrics);
+    return layout;
+}
+
+}  // namespace
+
+Result<OverlayModel> new_overlay_model(std::string chart_id, std::string document_text, double left_pt,
+                                       double top_pt) {
+    Result<Json> parsed = parse_json(document_text);
+    if (!parsed.ok())
+        return Error{std::string(kDamagedDocumentCode), "the chart's document is damaged: " + parsed.error().message};
+    static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
+    Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(parsed.value(), measurements);
+    if (!drawing.ok())
+        return Error{std::string(kUnsupportedChartCode), "the chart cannot be drawn: " + drawing.error().message};
+
+    OverlayModel model;
+    model.document = std::move(parsed.value());
+    model.bar_padding = number_or_zero(chart::get_document_path(model.document, "bar.padding"));
+    model.elements = overlay_elements_of_drawing(drawing.value(), left_pt, top_pt);
+
+    bool insets_found = false;
+    for (const chart::DrawElement& e : drawing.value().elements) {
+        if (e.id.size() >= 10 && e.id.starts_with("dataLabel-")) {
+            ++model.data_label_count;
+            if (e.visible) ++model.flagged_label_count;
+        }
+        if (!insets_found && e.kind == chart::ElementKind::PlotArea && e.width > 0 && e.height > 0) {
+            insets_found = true;
+            model.plot_inset_origin[0] = e.x;
+            model.plot_inset_origin[1] = e.y;
+            model.plot_inset_far[0] = drawing.value().width - e.x - e.width;
+            model.plot_inset_far[1] = drawing.value().height - e.y - e.height;
+        }
+    }
+    model.has_plot_insets = insets_found;
+    model.dense_labels = dense_label_notice(model.data_label_count, model.flagged_label_count);
+
+    if (auto layout = settled_layout(model.document, measurements)) {
+        model.has_layout = true;
+        model.plot_frame = layout->plot_frame();
+        const chart::ChartModel& chart = layout->context.model;
+        model.series_on_secondary.assign(chart.series_count(), 0);
+        if (chart.line_series && layout->secondary_scale)
+            for (std::size_t i = 0; i < model.series_on_secondary.size() && i < chart.line_series->secondary_line.size(); ++i)
+                model.series_on_secondary[i] = chart.line_series->secondary_line[i] ? 1 : 0;
+        model.layout = std::move(layout);
+    }
+    model.chart_id = std::move(chart_id);
+    model.document_text = std::move(document_text);
+    model.left_pt = left_pt;
+    model.top_pt = top_pt;
+    return model;
+}
+
+bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count) {
+    return label_count > kDenseLabelCount && flagged_count < label_count;
+}
+
+std::optional<chart::Rect> overlay_chart_rect(const OverlayModel& model) {
+    const Json* width = chart::get_document_path(model.document, "canvas.width");
+    const Json* height = chart::get_document_path(model.document, "canvas.height");
+    if (!width || !height || !width->is_number() || !height->is_number()) return std::nullopt;
+    const double w = width->get<double>(), h = height->get<double>();
+    if (!(w > 0) || !(h > 0)) return std::nullopt;
+    return chart::Rect{model.left_pt, model.top_pt, w * 0.75, h * 0.75};
+}
+
+std::optional<chart::Rect> selected_chart_frame(const OverlayModel& model) {
+    for (const OverlayElement& e : model.elements)
+        if (e.id == "frame") return chart::Rect{e.x, e.y, e.width, e.height};
+    return std::nullopt;
+}
+
+}  // namespace kg::addin::overlay

@@ -1,0 +1,89 @@
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "src-pptx-com-addin/engine/scale_link/scale_link.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+Json finite_or_null(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
+
+}  // namespace
+
+double overlay_dpi_scale(const OverlayView& view) {
+    const double dpi = std::isnan(view.dpi) ? 96.0 : view.dpi;
+    return std::max(dpi, 96.0) / 96.0;
+}
+
+std::optional<OverlayPoint2> scale_link_anchor(const OverlayModel& model) {
+    if (!chart::scale_link_id(model.document)) return std::nullopt;
+    const std::optional<std::string> side = chart::primary_value_axis_side(model.document);
+    if (!side) return std::nullopt;
+    const std::string prefix = "axisLabel-" + *side + "-";
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    OverlayPoint2 anchor{kInf, kInf};
+    for (const OverlayElement& e : model.elements) {
+        if (!e.id.starts_with(prefix)) continue;
+        anchor.x = std::min(anchor.x, e.x);
+        anchor.y = std::min(anchor.y, e.y);
+    }
+    if (anchor.x != kInf) return anchor;
+    if (const auto frame = selected_chart_frame(model)) return OverlayPoint2{frame->x, frame->y};
+    return std::nullopt;
+}
+
+std::optional<OverlayPoint2> scale_link_badge_at(const OverlayModel& model, const OverlayView& view) {
+    if (!view.engaged) return std::nullopt;
+    const auto anchor = scale_link_anchor(model);
+    if (!anchor) return std::nullopt;
+    const double s = overlay_dpi_scale(view);
+    double frame_top = -std::numeric_limits<double>::infinity();
+    if (const auto frame = selected_chart_frame(model)) frame_top = frame->y * view.per_point_y + view.origin_y + 4 * s;
+    return OverlayPoint2{anchor->x * view.per_point_x + view.origin_x,
+                         std::max(anchor->y * view.per_point_y + view.origin_y - 24 * s, frame_top)};
+}
+
+std::pair<bool, int> parse_axis_side(std::string_view side) {
+    if (side == "bottom") return {true, -1};
+    if (side == "top") return {true, 1};
+    if (side == "left") return {false, 1};
+    return {false, -1};
+}
+
+Json rect_json(const chart::Rect& box) {
+    return Json{{"left", finite_or_null(box.x)},
+                {"top", finite_or_null(box.y)},
+                {"width", finite_or_null(box.width)},
+                {"height", finite_or_null(box.height)}};
+}
+
+Json guide_lines_json(const std::vector<GuideLine>& lines) {
+    Json out = Json::array();
+    for (const GuideLine& g : lines)
+        out.push_back(Json{{"vertical", g.orientation != 1},
+                           {"at", finite_or_null(g.at)},
+                           {"from", finite_or_null(g.from)},
+                           {"to", finite_or_null(g.to)}});
+    return out;
+}
+
+Json copy_report_result(const Json& report, std::string_view key) {
+    const std::string name(key);
+    const Json* member = report.is_object() && report.contains(name) ? &report.at(name) : nullptr;
+    Json out = Json::object();
+    if (member && member->is_array() && !member->empty() && (member->front().is_object() || member->front().is_null()))
+        out = member->front().is_object() ? member->front() : Json::object();
+    out[name] = member ? *member : Json(nullptr);
+    out["by_pt"] = report.is_object() && report.contains("by_pt") ? report.at("by_pt") : Json(nullptr);
+    return out;
+}
+
+std::string plot_area_id() { return "plotArea"; }
+
+Error unsupported_platform_error() { return Error{"unsupported", "not on this platform"}; }
+
+}  // namespace kg::addin::overlay
