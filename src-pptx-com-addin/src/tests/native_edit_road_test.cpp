@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -109,6 +110,27 @@ TEST_F(EditRoad, SeriesDataAndTextEditsReachTheStoredChart) {
         shown = shown || (s->name == "title" && s->text && !s->text->runs.empty() && s->text->runs[0].text == "Revenue");
     EXPECT_TRUE(shown);
     EXPECT_EQ(commit_chart_text_edit(app_obj.get(), ref, "nowhere", "x", {}).error().code, "invalid_property");
+}
+
+TEST_F(EditRoad, AnEditCommandPassesTheSettingsCheckBeforeItIsDrawn) {
+    const std::string ref = insert(bar());
+    const auto undo = app->undo_entries_started;
+    const Json before = stored(ref);
+    auto refused = set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 60), false);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, "invalid_value");
+    EXPECT_TRUE(refused.error().message.starts_with("the settings check refused the change: title.fontSize: "))
+        << refused.error().message;
+    EXPECT_EQ(stored(ref), before);
+    EXPECT_EQ(app->undo_entries_started, undo);
+
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 20), false).ok());
+    EXPECT_EQ(stored(ref)["title"]["fontSize"], 20);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    // A repeat joins the current undo entry.
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 22), true).ok());
+    EXPECT_EQ(stored(ref)["title"]["fontSize"], 22);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
 }
 
 TEST_F(EditRoad, SheetEditsJoinOneUndoEntryUntilAnotherEdit) {
