@@ -17,6 +17,7 @@
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
@@ -184,25 +185,18 @@ int cmd_set(Args args) {
     const std::vector<std::string>& operands = split->operands;
     if (operands.size() < 3) return usage_error("set needs DECK.pptx, a chart ref and PATH=JSON edits");
     std::vector<addin::PropertyEdit> edits;
-    std::vector<addin::DocumentWrite> writes;
     for (std::size_t i = 2; i < operands.size(); ++i) {
         const std::string& edit = operands[i];
         const std::size_t eq = edit.find('=');
         if (eq == std::string::npos || eq == 0) return usage_error("set: '" + edit + "' is not PATH=JSON");
         auto value = parse_json(std::string_view(edit).substr(eq + 1));
         if (!value) return usage_error("set: the value of " + edit.substr(0, eq) + " is not JSON: " + value.error().message);
-        writes.push_back({edit.substr(0, eq), *value});
         edits.push_back({edit.substr(0, eq), std::move(*value)});
     }
     auto deck = open_deck(operands[0]);
     if (!deck) return fail(deck.error());
     auto app = deck->app->application();
-    auto record = addin::read_native_chart_record(app.get(), operands[1]);
-    if (!record) return fail(op_failure(record.error()));
-    const Json& document = (*record)["document"];
-    if (auto allowed = addin::check_writes_on_surface(writes, addin::document_chart_type(document), *surface); !allowed)
-        return fail(allowed.error());
-    auto report = addin::set_native_chart_properties(app.get(), operands[1], edits);
+    auto report = addin::set_checked_native_chart_properties(app.get(), operands[1], edits, *surface);
     if (!report) return fail(op_failure(report.error()));
     if (auto saved = save_deck(*deck->presentation, operands[0]); !saved) return fail(saved.error());
     return print_json(addin::native_draw_report_json(*report));

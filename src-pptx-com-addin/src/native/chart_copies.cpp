@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -225,15 +226,9 @@ OpResult<Json> move_native_charts(IDispatch* application, const std::vector<std:
         auto tags = read_native_tags(group);
         auto doc = tags ? parse_stored_document(tags->document) : OpResult<Json>(op_error_new("", ""));
         if (doc && has_outside_element(*doc)) {
-            // The group carried the outside legend along; drawn again, it
-            // goes back to its stored place on the slide.
-            auto slide = dispatch_get_object(group, "Parent");
-            if (!slide) return powerpoint_error(std::move(slide).error());
-            KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(*doc));
-            KG_TRY_ASSIGN(auto outcome,
-                          redraw_chart_in_place(slide->get(), group, *doc, drawing, tags->id, std::nullopt, std::nullopt));
-            groups[i] = outcome.work.group;
-            group = groups[i].get();
+            // The group carried the outside legend along; the reconcile puts
+            // it back at its stored place on the slide.
+            KG_TRY(reconcile_native_chart(application, group));
         }
         KG_TRY_ASSIGN(auto new_left, get_number(group, "Left"));
         KG_TRY_ASSIGN(auto new_top, get_number(group, "Top"));

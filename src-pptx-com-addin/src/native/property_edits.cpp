@@ -61,16 +61,21 @@ OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEd
     return {};
 }
 
+OpResult<std::vector<std::string>> apply_property_batch(Json& document, const std::vector<PropertyEdit>& edits,
+                                                        IDispatch* group) {
+    Json copy = document;
+    KG_TRY(apply_property_edits(copy, edits));
+    std::vector<std::string> paths;
+    for (const PropertyEdit& e : edits) paths.push_back(e.path);
+    std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
+    document = std::move(copy);
+    return notes;
+}
+
 OpResult<NativeDrawReport> set_native_chart_properties(IDispatch* application, std::string_view chart_ref,
                                                        const std::vector<PropertyEdit>& edits) {
-    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) -> OpResult<std::vector<std::string>> {
-        Json copy = document;
-        KG_TRY(apply_property_edits(copy, edits));
-        std::vector<std::string> paths;
-        for (const PropertyEdit& e : edits) paths.push_back(e.path);
-        std::vector<std::string> notes = settle_outside_chart_writes(copy, paths, group);
-        document = std::move(copy);
-        return notes;
+    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) {
+        return apply_property_batch(document, edits, group);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
 #include "src-pptx-com-addin/src/native/draw_report.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 
@@ -29,6 +30,11 @@ OpResult<void> check_value_for_path(std::string_view path, const Json& current, 
 // decides the error and the document keeps the edits before it (callers
 // work on a copy).
 OpResult<void> apply_property_edits(Json& document, const std::vector<PropertyEdit>& edits);
+
+// The batch step on a document: all edits or none, then the outside-chart
+// settlement against the chart's group; gives the settlement's notes.
+OpResult<std::vector<std::string>> apply_property_batch(Json& document, const std::vector<PropertyEdit>& edits,
+                                                        IDispatch* group);
 
 // The batch on a stored chart; the outside-chart notes become the report's
 // notes. Nothing is written into the slide when an edit fails.

@@ -14,6 +14,7 @@
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/outside_labels.h"
+#include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/text_formats.h"
 #include "src-pptx-com-addin/src/render/chart_build.h"
@@ -54,6 +55,14 @@ OpResult<double> get_f64(IDispatch* o, std::string_view member) {
 
 }  // namespace
 
+Json proportional_canvas(const Json& document, double frame_width, double frame_height, double laid_width,
+                         double laid_height) {
+    const Json canvas = document.is_object() && document.contains("canvas") ? document["canvas"] : Json();
+    const double b = number_or(canvas, "width", 800), d = number_or(canvas, "height", 450);
+    const double e = std::round(b * frame_width / laid_width * 100), f = std::round(d * frame_height / laid_height * 100);
+    return Json{{"width", std::fmax(e, 4000) / 100}, {"height", std::fmax(f, 4000) / 100}};
+}
+
 OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, const std::optional<FrameRect>& target) {
     auto tags = read_native_tags(group);
     if (!tags) return powerpoint_error(std::move(tags).error());
@@ -76,14 +85,12 @@ OpResult<Json> refit_native_chart(IDispatch* application, IDispatch* group, cons
         return Json{{"reason", "same_size"}};
     if (!(before.width > 0) || !(before.height > 0) || !std::isfinite(w) || !std::isfinite(h))
         return op_error_new("damaged_document", "the chart's frame has no size");
-    const Json canvas = doc.contains("canvas") ? doc["canvas"] : Json();
-    const double b = number_or(canvas, "width", 800), d = number_or(canvas, "height", 450);
-    const double e = std::round(b * w / before.width * 100), f = std::round(d * h / before.height * 100);
-    const double new_w = std::fmax(e, 4000) / 100, new_h = std::fmax(f, 4000) / 100;
+    const Json new_canvas = proportional_canvas(doc, w, h, before.width, before.height);
+    const double new_w = new_canvas["width"].get<double>(), new_h = new_canvas["height"].get<double>();
     auto presentation = dispatch_get_object(application, "ActivePresentation");
     if (!presentation) return powerpoint_error(std::move(presentation).error());
     KG_TRY(check_presentation_editable(application, presentation->get()));
-    doc["canvas"] = Json{{"width", new_w}, {"height", new_h}};
+    doc["canvas"] = new_canvas;
     double left = 0, top = 0;
     if (target) {
         left = target->left;
@@ -136,6 +143,7 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
         report["corner_resize"] = Json{{"to_pt", Json::array({f.left, f.top, f.width, f.height})}};
         charts.push_back(std::move(report));
     }
+    renew_geometry_baseline(application);
     return Json{{"charts", std::move(charts)}};
 }
 
@@ -143,6 +151,7 @@ namespace {
 
 struct GeometryBaseline {
     std::optional<std::tuple<std::int64_t, double, double>> size;  // group Id, Width, Height
+    std::optional<ChartSnapshot> snapshot;  // how the selected chart looked at the last check
 };
 
 // The chart group of the host's selection (its first shape), if any.
@@ -284,6 +293,19 @@ OpResult<Json> turn_back(IDispatch* application, IDispatch* group, double rotati
 
 }  // namespace
 
+void renew_geometry_baseline(IDispatch* application) {
+    auto& part = this_thread_part<GeometryBaseline>();
+    part.size.reset();
+    part.snapshot.reset();
+    if (auto now = selected_chart_group(application)) {
+        auto i = dispatch_get_f64(now->get(), "Id");
+        auto w = dispatch_get_f64(now->get(), "Width");
+        auto h = dispatch_get_f64(now->get(), "Height");
+        if (i && w && h) part.size = std::tuple{om_id(*i), *w, *h};
+        part.snapshot = chart_shape_snapshot(now->get());
+    }
+}
+
 std::optional<Json> check_native_chart_geometry(IDispatch* application) {
     auto& baseline = this_thread_part<GeometryBaseline>().size;
     auto group = selected_chart_group(application);
@@ -306,16 +328,26 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
     OpResult<Json> outcome = Json();
     if (std::fabs(v[3]) > 0.01 || flip_h || flip_v) {
         outcome = turn_back(application, group->get(), v[3], flip_h, flip_v);
-    } else if (before && (std::fabs(v[1] - before->first) > 0.5 || std::fabs(v[2] - before->second) > 0.5)) {
-        outcome = refit_native_chart(application, group->get(), std::nullopt);
+    } else {
+        if (before && (std::fabs(v[1] - before->first) > 0.5 || std::fabs(v[2] - before->second) > 0.5))
+            outcome = refit_native_chart(application, group->get(), std::nullopt);
+        const bool resized = outcome && outcome->is_object() && outcome->value("reason", "") == "resized";
+        if (!resized) {
+            // Texts typed, formats given or parts moved in the host since the
+            // last check: the chart follows what the slide shows.
+            auto now = chart_shape_snapshot(group->get());
+            auto& stored = this_thread_part<GeometryBaseline>().snapshot;
+            if (now && (!stored || !(*stored == *now))) {
+                auto r = reconcile_native_chart(application, group->get());
+                if (!r) outcome = std::move(r).error();
+                else outcome = r->value_or(Json());
+            }
+        }
+        // "same_size" and "not_editable" are no news for the watch's caller.
+        if (outcome && outcome->is_object() && outcome->value("reason", "") != "resized" && !outcome->contains("chart_ref"))
+            outcome = Json();
     }
-    baseline.reset();
-    if (auto now = selected_chart_group(application)) {
-        auto i = dispatch_get_f64(now->get(), "Id");
-        auto w = dispatch_get_f64(now->get(), "Width");
-        auto h = dispatch_get_f64(now->get(), "Height");
-        if (i && w && h) baseline = std::tuple{om_id(*i), *w, *h};
-    }
+    renew_geometry_baseline(application);
     if (!outcome) {
         write_log("WARN", "geometry check: " + outcome.error().message + " (" + outcome.error().code + ")");
         return std::nullopt;

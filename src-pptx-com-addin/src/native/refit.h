@@ -24,6 +24,13 @@ struct RefitEntry {
     FrameRect frame;
 };
 
+// The canvas {width, height} of a chart laid out at laid_width x
+// laid_height whose frame now measures frame_width x frame_height: the
+// document's canvas (800 x 450 when not given) in proportion, two
+// decimals, at least 40 x 40.
+Json proportional_canvas(const Json& document, double frame_width, double frame_height, double laid_width,
+                         double laid_height);
+
 // {reason: "not_editable"}, {reason: "same_size"} (only without a target),
 // or {chart_ref, reason: "resized", canvas, from_pt, to_pt, shapes, writes,
 // created, deleted, ms}. Starts no undo entry.
@@ -40,6 +47,9 @@ OpResult<Json> refit_resized_native_charts(IDispatch* application, const std::ve
 // frame. Nothing when no chart is selected or nothing needed doing; errors
 // are logged. The first check of a chart only notes its size.
 std::optional<Json> check_native_chart_geometry(IDispatch* application);
+// The watch's baseline (size and snapshot of the selected chart) taken
+// afresh, so that the add-in's own changes do not look like the user's.
+void renew_geometry_baseline(IDispatch* application);
 
 // The native chart group a shape stands for: itself, else its parent group.
 std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape);

@@ -44,7 +44,7 @@ OpResult<void> apply_text_style_edits(Json& document, std::string_view element_i
                                       const std::vector<TextStyleEdit>& edits);
 
 // Writes a plain text into the element's "text" (markup characters
-// escaped); a stored text wrapped in one <font …> element keeps its wrapper.
+// escaped, CR, LF and CR LF written as <br>); a stored text wrapped in one <font …> element keeps its wrapper.
 OpResult<void> write_editable_text(Json& document, std::string_view element_id, std::string_view text);
 
 // The style edits as the log shows them: ["fontWeight=\"bold\"", …].

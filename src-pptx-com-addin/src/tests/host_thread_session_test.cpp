@@ -52,6 +52,7 @@ TEST(ThreadSession, OnePartPerTypeAndThreadReleasedAtThreadEnd) {
 }
 
 TEST(ThreadSession, ResetReleasesEveryPartAndTheNextUseMakesItAnew) {
+    testing::reset_thread_session();  // a part left by an earlier test in this process would be taken over
     bool released = false;
     ThreadSession& session = *ThreadSession::current();
     session.part<Tracked>([&] { return Tracked(&released); }).value = 5;

@@ -4,7 +4,9 @@
 #include <set>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/engine/model/scale_link_range.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_read.h"
@@ -12,6 +14,7 @@
 #include "src-pptx-com-addin/src/native/insert_chart.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/src/native/reconcile.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
@@ -107,6 +110,27 @@ TEST_F(EditRoad, SeriesDataAndTextEditsReachTheStoredChart) {
         shown = shown || (s->name == "title" && s->text && !s->text->runs.empty() && s->text->runs[0].text == "Revenue");
     EXPECT_TRUE(shown);
     EXPECT_EQ(commit_chart_text_edit(app_obj.get(), ref, "nowhere", "x", {}).error().code, "invalid_property");
+}
+
+TEST_F(EditRoad, AnEditCommandPassesTheSettingsCheckBeforeItIsDrawn) {
+    const std::string ref = insert(bar());
+    const auto undo = app->undo_entries_started;
+    const Json before = stored(ref);
+    auto refused = set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 60), false);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, "invalid_value");
+    EXPECT_TRUE(refused.error().message.starts_with("the settings check refused the change: title.fontSize: "))
+        << refused.error().message;
+    EXPECT_EQ(stored(ref), before);
+    EXPECT_EQ(app->undo_entries_started, undo);
+
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 20), false).ok());
+    EXPECT_EQ(stored(ref)["title"]["fontSize"], 20);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    // A repeat joins the current undo entry.
+    ASSERT_TRUE(set_native_chart_property(app_obj.get(), ref, make_set_property_command("title.fontSize", 22), true).ok());
+    EXPECT_EQ(stored(ref)["title"]["fontSize"], 22);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
 }
 
 TEST_F(EditRoad, SheetEditsJoinOneUndoEntryUntilAnotherEdit) {
@@ -271,12 +295,74 @@ TEST_F(EditRoad, GeometryWatchTurnsBackAndRefitsAStretchedChart) {
     EXPECT_FALSE(group->hflip);
     EXPECT_EQ(app->undo_entries_started, undo + 1);
     // Half a point is left alone; more is refitted.
+    // Half a point is no refit: the canvas stays, the shapes are put back in line.
+    const Json canvas = stored(ref)["canvas"];
     app->user_resize(group, group->width + 0.5f, group->height);
-    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value());
+    auto half = check_native_chart_geometry(app_obj.get());
+    ASSERT_TRUE(half.has_value());
+    EXPECT_EQ((*half)["reason"], "reconciled");
+    EXPECT_EQ(stored(ref)["canvas"], canvas);
+    EXPECT_FALSE(check_native_chart_geometry(app_obj.get()).has_value()) << "nothing changed since";
     app->user_resize(group, group->width + 60, group->height);
     auto refit = check_native_chart_geometry(app_obj.get());
     ASSERT_TRUE(refit.has_value());
     EXPECT_EQ((*refit)["reason"], "resized");
+}
+
+TEST_F(EditRoad, ReconcileFollowsTypedTextsAndTheFrameSize) {
+    Json doc = bar();
+    doc["title"]["visible"] = true;
+    doc["title"]["text"] = "Sales";
+    const std::string ref = insert(doc);
+    auto group = [&] { return app->object_of(group_of(ref)); };
+    auto reconcile = [&] {
+        auto r = reconcile_native_chart(app_obj.get(), group().get());
+        EXPECT_TRUE(r.ok()) << r.error().message;
+        return r.ok() ? *r : std::nullopt;
+    };
+    auto title_shape = [&] {
+        for (const auto& s : group_of(ref)->items)
+            if (s->name == "title") return s;
+        return ShapePtr();
+    };
+    EXPECT_FALSE(reconcile().has_value()) << "a chart as drawn is left alone";
+
+    const auto undo = app->undo_entries_started;
+    title_shape()->text->runs[0].text = "Sales\rand costs";
+    auto typed = reconcile();
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ((*typed)["reason"], "text_followed");
+    EXPECT_EQ((*typed)["followed"], Json::array({"title"}));
+    EXPECT_EQ(app->undo_entries_started, undo) << "a typed text joins the host's undo entry";
+    EXPECT_EQ(chart::html_text_to_lines(stored(ref)["title"]["text"].get<std::string>()),
+              (std::vector<std::string>{"Sales", "and costs"}));
+    // A text the host shows cut off is never taken over.
+    title_shape()->text->runs[0].text = "Sal\u2026";
+    auto cut = reconcile();
+    EXPECT_TRUE(!cut || !(*cut)["followed"].contains("title"));
+    EXPECT_NE(stored(ref)["title"]["text"], "Sal\u2026");
+
+    // The frame widened from 300 to 400 pt: the 400 x 300 canvas grows in proportion.
+    const double canvas_h = stored(ref)["canvas"]["height"].get<double>();
+    app->user_resize(group_of(ref), 400, group_of(ref)->height);
+    // In-place text editing of the chart holds the reconcile off.
+    text_edit_watch_tls().text_edit_open = [&](std::string_view r) { return r == ref; };
+    EXPECT_FALSE(reconcile().has_value());
+    text_edit_watch_tls().text_edit_open = nullptr;
+    const auto entries = app->undo_entries_started;
+    auto wide = reconcile();
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ((*wide)["reason"], "reconciled");
+    EXPECT_EQ(app->undo_entries_started, entries + 1);
+    EXPECT_NEAR(stored(ref)["canvas"]["width"].get<double>(), 533.33, 0.01);
+    EXPECT_EQ(stored(ref)["canvas"]["height"].get<double>(), canvas_h);
+    EXPECT_FALSE(reconcile().has_value()) << "once in line, nothing more to do";
+    // A tiny frame keeps the canvas at 40 x 40 at least.
+    app->user_resize(group_of(ref), 10, 10);
+    ASSERT_TRUE(reconcile().has_value());
+    EXPECT_GE(stored(ref)["canvas"]["width"].get<double>(), 40);
+    EXPECT_GE(stored(ref)["canvas"]["height"].get<double>(), 40);
+    expect_charts_whole("reconcile");
 }
 
 TEST_F(EditRoad, RepairRegroupsAnUngroupedChartAndRedrawsMissingShapes) {

@@ -1,0 +1,48 @@
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+
+#include "base/try.h"
+#include "src-pptx-com-addin/src/native/redraw.h"
+
+namespace kg::addin {
+
+OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document) {
+    if (!command.writes.empty()) {
+        const auto chart_type = document_chart_type(document);
+        std::string pieces;
+        for (const DocumentWrite& write : command.writes)
+            for (const SettingViolation& v : settings_violations_for_write(write, chart_type, SettingsSurface::Ui)) {
+                if (!pieces.empty()) pieces += "; ";
+                pieces += v.path + ": " + v.message;
+            }
+        if (!pieces.empty()) return op_error_new("invalid_value", "the settings check refused the change: " + pieces);
+    }
+    apply_edit_command(document, command);
+    return {};
+}
+
+OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,
+                                                     const EditCommand& command, bool join_undo_entry) {
+    EditRoadOptions options;
+    options.undo_entry = !join_undo_entry;
+    return redraw_changed_chart(
+        application, chart_ref,
+        [&](Json& document, IDispatch*) -> OpResult<std::vector<std::string>> {
+            KG_TRY(apply_checked_edit_command(command, document));
+            return std::vector<std::string>{};
+        },
+        options);
+}
+
+OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* application, std::string_view chart_ref,
+                                                               const std::vector<PropertyEdit>& edits,
+                                                               SettingsSurface surface) {
+    std::vector<DocumentWrite> writes;
+    for (const PropertyEdit& e : edits) writes.push_back({e.path, e.value});
+    return redraw_changed_chart(application, chart_ref, [&](Json& document, IDispatch* group) -> OpResult<std::vector<std::string>> {
+        if (auto allowed = check_writes_on_surface(writes, document_chart_type(document), surface); !allowed)
+            return op_error_new(allowed.error().code, allowed.error().message);
+        return apply_property_batch(document, edits, group);
+    });
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,35 @@
+// Chart edits checked by the settings registry before they reach the
+// document: one edit command of the on-slide editing, or a batch of
+// property edits on a named surface.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/native/draw_report.h"
+#include "src-pptx-com-addin/src/native/op_error.h"
+#include "src-pptx-com-addin/src/native/property_edits.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
+#include "src-pptx-com-addin/ui-model/settings/setting_checks.h"
+
+namespace kg::addin {
+
+// A command with writes is checked on the "ui" surface first; refused,
+// "invalid_value" "the settings check refused the change: <path>: <reason>;
+// ..." and the document is left as it was. Then the command is executed.
+OpResult<void> apply_checked_edit_command(const EditCommand& command, Json& document);
+
+// One command on a stored chart along the edit road; a new undo entry unless
+// `join_undo_entry` keeps the change in the current one.
+OpResult<NativeDrawReport> set_native_chart_property(IDispatch* application, std::string_view chart_ref,
+                                                     const EditCommand& command, bool join_undo_entry);
+
+// The batch of set_native_chart_properties with its writes checked on the
+// surface against the stored chart's type first ("setting_refused" with the
+// registry's messages); nothing is written when the check refuses.
+OpResult<NativeDrawReport> set_checked_native_chart_properties(IDispatch* application, std::string_view chart_ref,
+                                                               const std::vector<PropertyEdit>& edits,
+                                                               SettingsSurface surface);
+
+}  // namespace kg::addin
