@@ -1,31 +1,32 @@
 // The insert module's commands, in menu order.
 #include "components/engine/cmd/insert/insert_catalog.h"
 
+#include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kInsertCatalogRows[] = {
-    {"insert.table", "Table", "Cmd+T", "Insert|Tables", "{range?, header?: true, style?: \"TableStyleMedium2\", name?}", Enabled::OpenWorkbook, true, true},
-    {"home.formatAsTable", "Format as Table", nullptr, "Home|Styles", "{range?, style: \"TableStyleMedium2\", header?}", Enabled::OpenWorkbook, true, true},
-    {"table.totalRow", "Total Row", nullptr, "Table|Table Style Options", "{table?, on?: bool}", Enabled::OpenWorkbook, true, true},
-    {"table.bandedRows", "Banded Rows", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true},
-    {"table.bandedColumns", "Banded Columns", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true},
-    {"table.headerRow", "Header Row", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true},
-    {"table.firstColumn", "First Column", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true},
-    {"table.lastColumn", "Last Column", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true},
-    {"table.style", "Table Styles", nullptr, "Table|Table Styles", "{table?, style}", Enabled::OpenWorkbook, true, true},
-    {"table.rename", "Table Name", nullptr, "Table|Properties", "{table?, name}", Enabled::OpenWorkbook, true, true},
-    {"table.convertToRange", "Convert to Range", nullptr, "Table|Tools", "{table?}", Enabled::OpenWorkbook, true, true},
-    {"table.totalFunction", "Totals Function", nullptr, "", "{table?, column: \"Sales\", function: sum|average|count|countNums|max|min|stdDev|var|none}", Enabled::OpenWorkbook, true, true},
-    {"insert.chart", "Insert Chart", nullptr, "Insert|Charts", "{range?, type?: column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|funnel|treemap|sunburst|boxWhisker|stock, subtype?: clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}", Enabled::OpenWorkbook, true, true},
-    {"insert.recommendedCharts", "Recommended Charts", nullptr, "Insert|Charts", "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the ribbon button opens the dialog)", Enabled::OpenWorkbook, true, true},
-    {"insert.chartRecommendations", "Chart Recommendations", nullptr, "", "{range?} → [{type, subtype, label}] chart types that suit the data's shape, best first", Enabled::OpenWorkbook, false, false},
-    {"chart.set", "Chart Properties", nullptr, "Chart Design", "{chart?: id, type?, title?, legend?: none|bottom|top|left|right, dataLabels?, gridlines?, style?, xTitle?, yTitle?, at?, width?, height?, dx?, dy?}", Enabled::OpenWorkbook, true, true},
-    {"chart.switchRowColumn", "Switch Row/Column", nullptr, "Chart Design|Data", "{chart?}", Enabled::OpenWorkbook, true, true},
-    {"chart.delete", "Delete Chart", nullptr, "", "{chart?}", Enabled::OpenWorkbook, true, true},
-    {"insert.sparkline", "Sparklines", nullptr, "Insert|Sparklines", "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}", Enabled::OpenWorkbook, true, true},
+    {"insert.table", "Table", "Cmd+T", "Insert|Tables", "{range?, header?: true, style?: \"TableStyleMedium2\", name?}", Enabled::OpenWorkbook, true, true, cmd_insert_table},
+    {"home.formatAsTable", "Format as Table", nullptr, "Home|Styles", "{range?, style: \"TableStyleMedium2\", header?}", Enabled::OpenWorkbook, true, true, cmd_insert_table},
+    {"table.totalRow", "Total Row", nullptr, "Table|Table Style Options", "{table?, on?: bool}", Enabled::OpenWorkbook, true, true, cmd_table_total_row},
+    {"table.bandedRows", "Banded Rows", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true, cmd_table_banded_rows},
+    {"table.bandedColumns", "Banded Columns", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true, cmd_table_banded_columns},
+    {"table.headerRow", "Header Row", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true, cmd_table_header_row},
+    {"table.firstColumn", "First Column", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true, cmd_table_first_column},
+    {"table.lastColumn", "Last Column", nullptr, "Table|Table Style Options", "{table?, on?}", Enabled::OpenWorkbook, true, true, cmd_table_last_column},
+    {"table.style", "Table Styles", nullptr, "Table|Table Styles", "{table?, style}", Enabled::OpenWorkbook, true, true, cmd_table_style},
+    {"table.rename", "Table Name", nullptr, "Table|Properties", "{table?, name}", Enabled::OpenWorkbook, true, true, cmd_table_rename},
+    {"table.convertToRange", "Convert to Range", nullptr, "Table|Tools", "{table?}", Enabled::OpenWorkbook, true, true, cmd_table_convert_to_range},
+    {"table.totalFunction", "Totals Function", nullptr, "", "{table?, column: \"Sales\", function: sum|average|count|countNums|max|min|stdDev|var|none}", Enabled::OpenWorkbook, true, true, cmd_table_total_function},
+    {"insert.chart", "Insert Chart", nullptr, "Insert|Charts", "{range?, type?: column|bar|line|pie|doughnut|area|scatter|bubble|radar|combo|histogram|waterfall|funnel|treemap|sunburst|boxWhisker|stock, subtype?: clustered|stacked|stacked100|markers, title?, at?: \"H2\", width?, height?}", Enabled::OpenWorkbook, true, true, cmd_insert_chart},
+    {"insert.recommendedCharts", "Recommended Charts", nullptr, "Insert|Charts", "{range?, type?, subtype?} (no type: the first of insert.chartRecommendations; the ribbon button opens the dialog)", Enabled::OpenWorkbook, true, true, cmd_insert_recommended_charts},
+    {"insert.chartRecommendations", "Chart Recommendations", nullptr, "", "{range?} → [{type, subtype, label}] chart types that suit the data's shape, best first", Enabled::OpenWorkbook, false, false, cmd_insert_chart_recommendations},
+    {"chart.set", "Chart Properties", nullptr, "Chart Design", "{chart?: id, type?, title?, legend?: none|bottom|top|left|right, dataLabels?, gridlines?, style?, xTitle?, yTitle?, at?, width?, height?, dx?, dy?}", Enabled::OpenWorkbook, true, true, cmd_chart_set},
+    {"chart.switchRowColumn", "Switch Row/Column", nullptr, "Chart Design|Data", "{chart?}", Enabled::OpenWorkbook, true, true, cmd_chart_switch_row_column},
+    {"chart.delete", "Delete Chart", nullptr, "", "{chart?}", Enabled::OpenWorkbook, true, true, cmd_chart_delete},
+    {"insert.sparkline", "Sparklines", nullptr, "Insert|Sparklines", "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}", Enabled::OpenWorkbook, true, true, cmd_insert_sparkline},
     {"insert.picture", "Picture", nullptr, "Insert|Illustrations", "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: moveOnly|moveAndSize|absolute, placement?: cell|overCells}", Enabled::OpenWorkbook, true, true},
     {"insert.shape", "Shapes", nullptr, "Insert|Illustrations", "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, width?, height?, text?, fill?, line?}", Enabled::OpenWorkbook, true, true},
     {"insert.icons", "Icons", nullptr, "Insert|Illustrations", "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… , at?, size?: 48, color?: hex}", Enabled::OpenWorkbook, true, true},

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <cctype>
+
 #include "base/unicode_text.h"
 
 namespace kg::sheet {
@@ -37,6 +39,34 @@ std::string label_to_defined_name(std::string_view label) {
         else out += '_';
     }
     return out;
+}
+
+bool starts_like_name(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t i = 0;
+    const char32_t c = kg::next_scalar(text, i);
+    return c == '_' || c == '\\' || (c < 0x80 && std::isalpha(static_cast<unsigned char>(c)) != 0) ||
+           (c != 0xFFFD && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC));
+}
+
+bool is_valid_table_name(std::string_view text) {
+    if (!starts_like_name(text)) return false;
+    if (const auto a1 = parse_cell_ref_a1(text); a1 && a1->rest.empty()) return false;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const bool first = i == 0;
+        const char32_t c = kg::next_scalar(text, i);
+        if (c == 0xFFFD) return false;
+        if (c == '.' || c == '_' || (c == '\\' && first)) continue;
+        if (c < 0x80) {
+            if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
+            continue;
+        }
+        const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+        const bool numeric = type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+        if (!numeric && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return false;
+    }
+    return count <= 255;
 }
 
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text) {

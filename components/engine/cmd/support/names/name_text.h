@@ -22,6 +22,13 @@ std::string unquote_doubled_apostrophes(std::string_view text);
 // ASCII letters and digits, Unicode alphabetic or numeric characters and "."
 // stay; every other character becomes "_".
 std::string label_to_defined_name(std::string_view label);
+// Not empty, and the first character is a letter (ASCII or Unicode
+// alphabetic), "_" or "\\".
+bool starts_like_name(std::string_view text);
+// A table name: at most 255 characters, starting like a name, not an A1 cell
+// reference as a whole, and made of letters, digits (ASCII or Unicode
+// alphabetic or numeric), "." and "_" ("\\" only first).
+bool is_valid_table_name(std::string_view text);
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text);
 
 bool all_in_list_ci(const std::vector<std::string>& wanted, const std::vector<std::string>& list);

@@ -1,0 +1,52 @@
+// The routines of the insert module's commands (named in insert_catalog.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+// Tables.
+CmdResult cmd_insert_table(Engine& engine, kg::Json args);
+CmdResult cmd_table_total_row(Engine& engine, kg::Json args);
+CmdResult cmd_table_banded_rows(Engine& engine, kg::Json args);
+CmdResult cmd_table_banded_columns(Engine& engine, kg::Json args);
+CmdResult cmd_table_header_row(Engine& engine, kg::Json args);
+CmdResult cmd_table_first_column(Engine& engine, kg::Json args);
+CmdResult cmd_table_last_column(Engine& engine, kg::Json args);
+CmdResult cmd_table_style(Engine& engine, kg::Json args);
+CmdResult cmd_table_rename(Engine& engine, kg::Json args);
+CmdResult cmd_table_convert_to_range(Engine& engine, kg::Json args);
+CmdResult cmd_table_total_function(Engine& engine, kg::Json args);
+
+// (sheet index, table index) of a table command's table: "table" by name on
+// any sheet, else the active sheet's first table holding the active cell.
+kg::Result<std::pair<std::uint32_t, std::size_t>, CmdError> resolve_target_table(const Engine& engine,
+                                                                                 const kg::Json& args);
+// (Re)writes the cells of the table's total row when it is on.
+void write_total_row(Sheet& sheet, std::size_t table_index);
+
+// Charts.
+// Everything insert.chart needs, read against the active workbook as it
+// stands: (target sheet index, the chart it would insert). Changes nothing.
+kg::Result<std::pair<std::uint32_t, Chart>, CmdError> read_insert_chart_args(const Engine& engine,
+                                                                                    const kg::Json& args);
+CmdResult cmd_insert_chart(Engine& engine, kg::Json args);
+CmdResult cmd_insert_recommended_charts(Engine& engine, kg::Json args);
+CmdResult cmd_insert_chart_recommendations(Engine& engine, kg::Json args);
+CmdResult cmd_chart_set(Engine& engine, kg::Json args);
+CmdResult cmd_chart_switch_row_column(Engine& engine, kg::Json args);
+CmdResult cmd_chart_delete(Engine& engine, kg::Json args);
+
+// Sparklines.
+CmdResult cmd_insert_sparkline(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet
