@@ -1,0 +1,213 @@
+// The table commands: making tables (header detection, inserted header
+// rows, unique column names, the refusals), style options, the total row,
+// renaming with formulas and converting back to a range.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+#include "components/engine/workbook/tables_filters.h"
+
+namespace kg::sheet::table_commands_test {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+const Sheet& sheet0(const Engine& e) { return e.active_document()->workbook->sheet(0); }
+std::string shown(const Engine& e, const char* a1) {
+    const CellRef at = *parse_cell_ref(a1);
+    return value_display_text(cell_value_at(sheet0(e), at.row, at.col));
+}
+std::string formula_at(const Engine& e, const char* a1) {
+    const CellRef at = *parse_cell_ref(a1);
+    const Cell* c = sheet0(e).cells.get(at.row, at.col);
+    return c == nullptr || !c->formula ? "(none)" : c->formula->text;
+}
+std::string column_names(const Table& t) {
+    std::string out;
+    for (const TableColumn& c : t.columns) out += (out.empty() ? "" : ",") + c.name;
+    return out;
+}
+
+Engine sales_book() {
+    Engine e = engine_with_new_book();
+    EXPECT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["Region","Sales"],["North",10],["South",20],["East",30]]})").ok());
+    return e;
+}
+
+TEST(TableCommands, SingleCellTakesTheCurrentRegionAndDetectsTheHeader) {
+    Engine e = sales_book();
+    ASSERT_TRUE(run(e, "selection.set", R"({"range":"B3"})").ok());
+    const CmdResult r = run(e, "insert.table");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*r, kg::parse_json(R"({"range":"A1:B4","table":"Table1"})").value());
+    const Table& t = sheet0(e).tables.at(0);
+    EXPECT_EQ(column_names(t), "Region,Sales");
+    EXPECT_EQ(t.id, 1u);
+    EXPECT_EQ(t.style, "TableStyleMedium2");
+    EXPECT_TRUE(t.banded_rows && t.filter_button && t.header_row);
+    // The next default name skips the one taken.
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"D1","values":[["x"],[1]]})").ok());
+    EXPECT_EQ(run(e, "insert.table", R"({"range":"D1:D2"})")->at("table"), "Table2");
+}
+
+TEST(TableCommands, HeaderCellsBecomeUniqueColumnNames) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["Sales",null,"sales","Sales2",null],[1,2,3,4,5]]})").ok());
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:E2","header":true})").ok());
+    EXPECT_EQ(column_names(sheet0(e).tables.at(0)), "Sales,Column2,sales2,Sales22,Column5");
+    EXPECT_EQ(shown(e, "D1"), "Sales22");
+    EXPECT_EQ(shown(e, "B1"), "Column2");
+}
+
+TEST(TableCommands, RangeWithoutHeaderGetsOneInsertedInItsColumnsOnly) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[[1,2,9],[3,4,9]]})").ok());
+    const CmdResult r = run(e, "insert.table", R"({"range":"A1:B2"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(r->at("range"), "A1:B3");
+    EXPECT_EQ(shown(e, "A1") + shown(e, "B1") + "|" + shown(e, "A2") + shown(e, "B3"), "Column1Column2|14");
+    EXPECT_EQ(shown(e, "C1"), "9");  // outside the range's columns nothing moved
+}
+
+TEST(TableCommands, Refusals) {
+    struct Case {
+        const char* setup;  // a command run first, or ""
+        const char* args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", R"({"range":"A1:B4","name":"My Table"})", "The name that you entered is not valid."},
+        {"", R"({"range":"A1:B4","name":"A1"})", "The name that you entered is not valid."},
+        {"", R"({"range":"A1:B4","name":"2024Sales"})", "The name that you entered is not valid."},
+        {"", R"({"range":"A1:B4","name":"Sa\\les"})", "The name that you entered is not valid."},
+        {"formulas.defineName", R"({"range":"A1:B4"})", "The name entered already exists. Enter a unique name."},
+        {"insert.table", R"({"range":"B2:C5"})", "A table can't overlap another table."},
+        {"", R"({"range":"A:AX"})", "invalid parameters for `insert.table`: range too large"},
+    };
+    for (const Case& c : cases) {
+        Engine e = sales_book();
+        if (std::string_view(c.setup) == "insert.table") {
+            ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
+        }
+        if (std::string_view(c.setup) == "formulas.defineName") {
+            Workbook wb = *e.active_document()->workbook;
+            DefinedName name;
+            name.name = "Table1";
+            name.formula = "=Sheet1!$A$1";
+            wb.names.push_back(name);
+            e = cmdtest::engine_with(std::move(wb));
+        }
+        const auto before = e.active_document()->workbook;
+        EXPECT_EQ(error_text(run(e, "insert.table", c.args)), c.error) << c.args;
+        EXPECT_EQ(e.active_document()->workbook, before) << c.args;
+    }
+    for (const char* ok_name : {"R1C1", "Sales.2024", "\\\\Sales", "ABCD1", "A0"}) {
+        Engine e = sales_book();
+        const CmdResult made = run(e, "insert.table", std::string(R"({"range":"A1:B4","name":")") + ok_name + "\"}");
+        EXPECT_TRUE(made.ok()) << ok_name << error_text(made);
+    }
+}
+
+TEST(TableCommands, NoHeaderRefusesToPushContentOffTheSheet) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[[1],[2]]})").ok());
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1048576","values":[[5]]})").ok());
+    const auto before = e.active_document()->workbook;
+    EXPECT_EQ(error_text(run(e, "insert.table", R"({"range":"A1:A2","header":false})")),
+              "To prevent possible loss of data, cells can't be pushed off the end of the worksheet.");
+    EXPECT_EQ(e.active_document()->workbook, before);
+}
+
+TEST(TableCommands, TotalRowTogglesAndFunctionsWriteSubtotals) {
+    Engine e = sales_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A5","values":[["below","x"]]})").ok());
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
+    ASSERT_TRUE(run(e, "table.totalRow", R"({"table":"table1"})").ok());
+    const Table* t = &sheet0(e).tables.at(0);
+    EXPECT_TRUE(t->totals_row);
+    EXPECT_EQ(range_ref_to_a1(t->range), "A1:B5");
+    EXPECT_EQ(shown(e, "A5"), "Total");
+    EXPECT_EQ(formula_at(e, "B5"), "SUBTOTAL(109,Table1[Sales])");
+    EXPECT_EQ(shown(e, "B5"), "60");
+    // Already on: nothing changes.
+    const std::string before = cmdtest::saved_text(e);
+    ASSERT_TRUE(run(e, "table.totalRow", R"({"table":"Table1","on":true})").ok());
+    EXPECT_EQ(cmdtest::saved_text(e), before);
+
+    // "Average" is not a function word: it means Sum; an unknown column is no error.
+    ASSERT_TRUE(run(e, "table.totalFunction", R"({"table":"Table1","column":"sales","function":"average"})").ok());
+    EXPECT_EQ(formula_at(e, "B5"), "SUBTOTAL(101,Table1[Sales])");
+    ASSERT_TRUE(run(e, "table.totalFunction", R"({"table":"Table1","column":"Sales","function":"Average"})").ok());
+    EXPECT_EQ(formula_at(e, "B5"), "SUBTOTAL(109,Table1[Sales])");
+    EXPECT_TRUE(run(e, "table.totalFunction", R"({"table":"Table1","column":"Nope"})").ok());
+    EXPECT_EQ(error_text(run(e, "table.totalFunction", R"({"table":"Table1"})")),
+              "invalid parameters for `table.totalFunction`: missing `column`");
+
+    // Off: the row's cells go, the label and function stay for next time.
+    ASSERT_TRUE(run(e, "table.totalRow", R"({"table":"Table1"})").ok());
+    t = &sheet0(e).tables.at(0);
+    EXPECT_EQ(range_ref_to_a1(t->range), "A1:B4");
+    EXPECT_EQ(shown(e, "A5") + shown(e, "B5"), "");
+    EXPECT_EQ(t->columns[0].totals_label, "Total");
+    EXPECT_EQ(t->columns[1].totals, TotalsFunction::Sum);
+}
+
+TEST(TableCommands, StyleOptionsAndTargets) {
+    Engine e = sales_book();
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
+    ASSERT_TRUE(run(e, "selection.set", R"({"range":"H9"})").ok());
+    EXPECT_EQ(error_text(run(e, "table.bandedRows")), "command `table` is not available right now: select a cell in a table");
+    EXPECT_EQ(error_text(run(e, "table.style", R"({"table":"Sales"})")), "invalid parameters for `table`: no table named `Sales`");
+    ASSERT_TRUE(run(e, "selection.set", R"({"range":"A2"})").ok());
+    ASSERT_TRUE(run(e, "table.bandedRows").ok());  // toggles
+    ASSERT_TRUE(run(e, "table.bandedColumns", R"({"on":true})").ok());
+    ASSERT_TRUE(run(e, "table.firstColumn").ok());
+    ASSERT_TRUE(run(e, "table.lastColumn", R"({"on":false})").ok());
+    ASSERT_TRUE(run(e, "table.style", R"({"style":"NoSuchStyle"})").ok());
+    Workbook wb = *e.active_document()->workbook;
+    wb.sheet_mut(0)->tables[0].filter.push_back({0, FilterValues{{"North"}, false}});
+    Engine e2 = cmdtest::engine_with(std::move(wb));
+    ASSERT_TRUE(run(e2, "table.headerRow", R"({"table":"Table1","on":false})").ok());
+    const Table& t = sheet0(e2).tables.at(0);
+    EXPECT_FALSE(t.banded_rows);
+    EXPECT_TRUE(t.banded_cols && t.first_col);
+    EXPECT_FALSE(t.last_col || t.filter_button);
+    EXPECT_TRUE(t.header_row);
+    EXPECT_TRUE(t.filter.empty());
+    EXPECT_EQ(t.style, "NoSuchStyle");
+}
+
+TEST(TableCommands, RenameRewritesFormulasOnEverySheet) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"A1","values":[["Amount"],[5],[7]]})").ok());
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:A3"})").ok());
+    ASSERT_TRUE(run(e, "range.setValues", R"j({"range":"C1","values":[["=SUM(Table1[Amount])"]]})j").ok());
+    ASSERT_TRUE(run(e, "home.insertSheet", R"({"name":"Other"})").ok());
+    ASSERT_TRUE(run(e, "range.setValues", R"j({"range":"A1","values":[["=SUM(table1[Amount])*2"]]})j").ok());
+    ASSERT_TRUE(run(e, "table.rename", R"({"table":"Table1","name":"Sales"})").ok());
+    EXPECT_EQ(formula_at(e, "C1"), "SUM(Sales[Amount])");
+    const Cell* other = e.active_document()->workbook->sheet(1).cells.get(0, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->formula->text, "SUM(Sales[Amount])*2");
+    EXPECT_EQ(value_display_text(other->value), "24");
+    EXPECT_TRUE(run(e, "table.rename", R"({"table":"Sales","name":"SALES"})").ok());
+    EXPECT_EQ(error_text(run(e, "table.rename", R"({"table":"SALES"})")), "invalid parameters for `table.rename`: missing `name`");
+    EXPECT_EQ(error_text(run(e, "table.rename", R"({"table":"SALES","name":"Sales?"})")), "The name that you entered is not valid.");
+}
+
+TEST(TableCommands, ConvertToRangeKeepsTheLookAndTheFormulas) {
+    Engine e = sales_book();
+    ASSERT_TRUE(run(e, "insert.table", R"({"range":"A1:B4"})").ok());
+    ASSERT_TRUE(run(e, "range.setValues", R"j({"range":"D1","values":[["=SUM(Table1[Sales])"]]})j").ok());
+    ASSERT_TRUE(run(e, "table.convertToRange", R"({"table":"Table1"})").ok());
+    EXPECT_TRUE(sheet0(e).tables.empty());
+    EXPECT_EQ(formula_at(e, "D1"), "SUM(Table1[Sales])");
+    const Workbook& wb = *e.active_document()->workbook;
+    const Style header = wb.styles.get(effective_style_id(sheet0(e), 0, 0));
+    const Style plain = wb.styles.get(effective_style_id(sheet0(e), 0, 5));
+    EXPECT_NE(header, plain);  // the table's header look is now the cells' own
+}
+
+}  // namespace
+}  // namespace kg::sheet::table_commands_test
