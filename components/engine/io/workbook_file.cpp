@@ -18,17 +18,13 @@ kg::Error io_error(const std::string& what, const std::string& path) {
     return kg::Error{"io_error", "can't " + what + " '" + path + "': " + std::strerror(errno)};
 }
 
-}  // namespace
-
-kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
+// The file's bytes; `fail` makes the error of a failed system call.
+kg::Result<std::string> read_bounded(const std::string& path, kg::Error (*fail)(const std::string& what, const std::string& path)) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return kg::Error{"not_found", "no such file: '" + path + "'"};
-        return io_error("open", path);
-    }
+    if (fd < 0) return fail("open", path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        kg::Error e = io_error("read", path);
+        kg::Error e = fail("read", path);
         ::close(fd);
         return e;
     }
@@ -43,7 +39,7 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            kg::Error e = io_error("read", path);
+            kg::Error e = fail("read", path);
             ::close(fd);
             return e;
         }
@@ -52,6 +48,26 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     }
     ::close(fd);
     text.resize(got);
+    return text;
+}
+
+kg::Error workbook_file_error(const std::string& what, const std::string& path) {
+    if (what == "open" && errno == ENOENT) return kg::Error{"not_found", "no such file: '" + path + "'"};
+    return io_error(what, path);
+}
+
+kg::Error path_error(const std::string&, const std::string& path) {
+    return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+kg::Result<std::string> read_file_bytes_limited(const std::string& path) { return read_bounded(path, path_error); }
+
+kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
+    auto read = read_bounded(path, workbook_file_error);
+    if (!read.ok()) return read.error();
+    const std::string& text = *read;
     auto wb = read_workbook_json(text);
     if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
     Workbook out = std::move(*wb);

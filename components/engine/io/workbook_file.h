@@ -17,6 +17,10 @@ namespace kg::sheet::io {
 // Files larger than this are refused before reading.
 inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  // 2 GiB
 
+// The whole file, at most kMaxWorkbookFileBytes: errors "file_too_large"
+// ("files larger than 2 GB aren't supported"), and "not_found" or "io_error"
+// whose message is the path, ": " and the system's error text.
+kg::Result<std::string> read_file_bytes_limited(const std::string& path);
 // Errors: "not_found" / "io_error" for the file system, "file_too_large",
 // "invalid_workbook_json" with the reader's text ("... at line L column C").
 kg::Result<Workbook> load_workbook_json_file(const std::string& path);

@@ -1,21 +1,22 @@
 // The extra module's commands, in menu order.
 #include "components/engine/cmd/extra/extra_catalog.h"
 
+#include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kExtraCatalogRows[] = {
-    {"chart.addElement", "Add Chart Element", nullptr, "Chart Design|Chart Layouts", "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: 2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}", Enabled::OpenWorkbook, true, true},
-    {"chart.quickLayout", "Quick Layout", nullptr, "Chart Design|Chart Layouts", "{chart?, layout: 1..6}", Enabled::OpenWorkbook, true, true},
-    {"chart.changeColors", "Change Colors", nullptr, "Chart Design|Chart Styles", "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}", Enabled::OpenWorkbook, true, true},
-    {"chart.selectData", "Select Data…", nullptr, "Chart Design|Data", "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" (Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: [index…]}", Enabled::OpenWorkbook, true, true},
-    {"chart.changeType", "Change Chart Type…", nullptr, "Chart Design|Type", "{chart?, type, subtype?}", Enabled::OpenWorkbook, true, true},
-    {"chart.move", "Move Chart…", nullptr, "Chart Design|Location", "{chart?, sheet?: name (moves to that sheet), at?: \"B2\"}", Enabled::OpenWorkbook, true, true},
-    {"chart.formatSelection", "Format Selection", nullptr, "Format|Current Selection", "{chart?, series?: index, color?: hex}", Enabled::OpenWorkbook, true, true},
-    {"chart.shapeFill", "Shape Fill", nullptr, "Format|Shape Styles", "{chart? | kind: shape, id?, series?, color: hex}", Enabled::OpenWorkbook, true, true},
-    {"chart.shapeOutline", "Shape Outline", nullptr, "Format|Shape Styles", "{kind: shape, id?, color: hex}", Enabled::OpenWorkbook, true, true},
+    {"chart.addElement", "Add Chart Element", nullptr, "Chart Design|Chart Layouts", "{chart?, element: title|legend|dataLabels|gridlines|axisTitles|smooth|trendline, on?: bool, position?: bottom|top|left|right; trendline: series?: index (default all), type?: linear|exponential|linearForecast|movingAverage|logarithmic|power|polynomial, order?: 2..6, period?: 2..255, forward?, backward?, displayEquation?, displayRSquared?}", Enabled::OpenWorkbook, true, true, cmd_chart_add_element},
+    {"chart.quickLayout", "Quick Layout", nullptr, "Chart Design|Chart Layouts", "{chart?, layout: 1..6}", Enabled::OpenWorkbook, true, true, cmd_chart_quick_layout},
+    {"chart.changeColors", "Change Colors", nullptr, "Chart Design|Chart Styles", "{chart?, palette: colorful|monochrome|accent1..accent6 | colors: [hex…]}", Enabled::OpenWorkbook, true, true, cmd_chart_change_colors},
+    {"chart.selectData", "Select Data…", nullptr, "Chart Design|Data", "{chart?, range?: \"Sheet1!A1:D7\", byRows?: bool, categories?: \"Sheet1!A2:A7\" (Horizontal (Category) Axis Labels for every series; \"\" clears), removeSeries?: [index…]}", Enabled::OpenWorkbook, true, true, cmd_chart_select_data},
+    {"chart.changeType", "Change Chart Type…", nullptr, "Chart Design|Type", "{chart?, type, subtype?}", Enabled::OpenWorkbook, true, true, cmd_chart_change_type},
+    {"chart.move", "Move Chart…", nullptr, "Chart Design|Location", "{chart?, sheet?: name (moves to that sheet), at?: \"B2\"}", Enabled::OpenWorkbook, true, true, cmd_chart_move},
+    {"chart.formatSelection", "Format Selection", nullptr, "Format|Current Selection", "{chart?, series?: index, color?: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_format_selection},
+    {"chart.shapeFill", "Shape Fill", nullptr, "Format|Shape Styles", "{chart? | kind: shape, id?, series?, color: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_shape_fill},
+    {"chart.shapeOutline", "Shape Outline", nullptr, "Format|Shape Styles", "{kind: shape, id?, color: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_shape_outline},
     {"arrange.bringForward", "Bring Forward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toFront?: bool}", Enabled::OpenWorkbook, true, true},
     {"arrange.sendBackward", "Send Backward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toBack?: bool}", Enabled::OpenWorkbook, true, true},
     {"arrange.selectionPane", "Selection Pane", nullptr, "Page Layout|Arrange", "{} → objects on the sheet in stacking order", Enabled::OpenWorkbook, false, false},
@@ -34,12 +35,12 @@ constexpr CatalogRow kExtraCatalogRows[] = {
     {"view.switchWindows", "Switch Windows", nullptr, "View|Window", "{} → open windows", Enabled::Always, false, false},
     {"view.ruler", "Ruler", nullptr, "View|Show", "{on?} → {on}: rulers in Page Layout view (an application option)", Enabled::OpenWorkbook, true, false},
     {"view.macros", "Macros", nullptr, "View|Macros", "{} → scripts", Enabled::OpenWorkbook, false, false},
-    {"table.resize", "Resize Table", nullptr, "Table Design|Properties", "{table?, range: \"A1:F20\"}", Enabled::OpenWorkbook, true, true},
-    {"table.removeDuplicates", "Remove Duplicates", nullptr, "Table Design|Tools", "{table?, columns?}", Enabled::OpenWorkbook, true, true},
-    {"data.fromTextCsv", "From Text/CSV", nullptr, "Data|Get & Transform Data", "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new sheet as a table", Enabled::OpenWorkbook, true, true},
-    {"data.getData", "Get Data", nullptr, "Data|Get & Transform Data", "{path | text} (CSV/TSV/JSON array of objects) → new sheet table", Enabled::OpenWorkbook, true, true},
-    {"data.fromTableRange", "From Table/Range", nullptr, "Data|Get & Transform Data", "{range?} → copies the table/range to a new sheet as a table", Enabled::OpenWorkbook, true, true},
-    {"data.queriesConnections", "Queries & Connections", nullptr, "Data|Queries & Connections", "{} → imported tables", Enabled::OpenWorkbook, false, false},
+    {"table.resize", "Resize Table", nullptr, "Table Design|Properties", "{table?, range: \"A1:F20\"}", Enabled::OpenWorkbook, true, true, cmd_table_resize},
+    {"table.removeDuplicates", "Remove Duplicates", nullptr, "Table Design|Tools", "{table?, columns?}", Enabled::OpenWorkbook, true, true, cmd_table_remove_duplicates},
+    {"data.fromTextCsv", "From Text/CSV", nullptr, "Data|Get & Transform Data", "{path | text, delimiter?: \",\", sheet?: new sheet name} → imports into a new sheet as a table", Enabled::OpenWorkbook, true, true, cmd_data_import_table},
+    {"data.getData", "Get Data", nullptr, "Data|Get & Transform Data", "{path | text} (CSV/TSV/JSON array of objects) → new sheet table", Enabled::OpenWorkbook, true, true, cmd_data_import_table},
+    {"data.fromTableRange", "From Table/Range", nullptr, "Data|Get & Transform Data", "{range?} → copies the table/range to a new sheet as a table", Enabled::OpenWorkbook, true, true, cmd_data_from_table_range},
+    {"data.queriesConnections", "Queries & Connections", nullptr, "Data|Queries & Connections", "{} → imported tables", Enabled::OpenWorkbook, false, false, cmd_data_queries_connections},
     {"automate.recordActions", "Record Actions", nullptr, "Automate|Scripting Tools", "{stop?: bool, name?: script name when stopping}", Enabled::OpenWorkbook, true, false},
     {"automate.newScript", "New Script", nullptr, "Automate|Scripting Tools", "{name, commands: [{command, params}] }", Enabled::OpenWorkbook, true, true},
     {"automate.allScripts", "All Scripts", nullptr, "Automate|Scripting Tools", "{} → saved scripts", Enabled::OpenWorkbook, false, false},

@@ -1,0 +1,183 @@
+// Data › Get & Transform: delimited text or a JSON array of objects, given
+// or read from the one file named, put on a new sheet as a table; a range
+// copied the same way; and the list of the workbook's tables. The import
+// runs the sheet, value, table and width commands one after the other, each
+// a command of its own with its own undo entry.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/unicode_text.h"
+#include "components/engine/cmd/extra/extra_commands.h"
+#include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/display/clipboard_text.h"
+#include "components/engine/io/delimited_text.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/tables_filters.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::size_t kSheetNameChars = 31;
+
+// The first `n` characters of a UTF-8 text.
+std::string first_chars(std::string_view text, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < n && pos < text.size(); ++k) kg::next_scalar(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+std::optional<std::string> sheet_name_from_path(std::string_view path) {
+    const std::string stem = std::filesystem::path(std::string(path)).stem().string();
+    if (stem.empty() || !kg::is_valid_utf8(stem)) return std::nullopt;
+    return first_chars(stem, kSheetNameChars);
+}
+
+// The first line's tab selects tab; anything else is comma.
+std::uint8_t detected_delimiter(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    return line.find('\t') != std::string_view::npos ? '\t' : ',';
+}
+
+kg::Json cell_json(const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Empty: return nullptr;
+        case ValueKind::Number: return std::isfinite(v.as_number()) ? kg::Json(v.as_number()) : kg::Json(nullptr);
+        case ValueKind::Bool: return v.as_bool();
+        default: return value_display_text(v);
+    }
+}
+
+using Rows = std::vector<std::vector<kg::Json>>;
+
+kg::Result<Rows, CmdError> rows_from_json(std::string_view text) {
+    auto parsed = kg::parse_json(text);
+    if (!parsed.ok()) return CmdError::invalid_params_owned("data.getData", parsed.error().message);
+    if (!parsed->is_array()) return CmdError::invalid_params("data.getData", "not a JSON array");
+    std::vector<std::string> keys;
+    for (const kg::Json& item : *parsed) {
+        if (!item.is_object()) continue;
+        for (const auto& [key, _] : item.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        }
+    }
+    Rows rows;
+    rows.emplace_back(keys.begin(), keys.end());
+    for (const kg::Json& item : *parsed) {
+        std::vector<kg::Json> row;
+        for (const std::string& key : keys) row.push_back(item.is_object() && item.contains(key) ? item.at(key) : kg::Json(nullptr));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+kg::Result<Rows, CmdError> rows_from_delimited(std::string_view bytes, std::string_view text, std::optional<std::string_view> delimiter) {
+    io::DelimitedOptions options;
+    if (delimiter && !delimiter->empty()) {
+        std::size_t pos = 0;
+        options.delimiter = static_cast<std::uint8_t>(kg::next_scalar(*delimiter, pos) & 0xFF);
+    } else {
+        options.delimiter = detected_delimiter(text);
+    }
+    auto book = io::import_delimited_text(bytes, options);
+    if (!book.ok()) return CmdError::msg(book.error().message);
+    const Sheet& sheet = book->sheet(0);
+    const auto used = sheet_used_range(sheet);
+    if (!used) return CmdError::msg("The file is empty.");
+    Rows rows;
+    for (std::uint32_t r = used->start.row;; ++r) {
+        std::vector<kg::Json> row;
+        for (std::uint32_t c = used->start.col;; ++c) {
+            row.push_back(cell_json(cell_value_at(sheet, r, c)));
+            if (c == used->end.col) break;
+        }
+        rows.push_back(std::move(row));
+        if (r == used->end.row) break;
+    }
+    return rows;
+}
+
+CmdResult import_table_data(Engine& engine, const kg::Json& args) {
+    if (engine.active_document() == nullptr) return CmdError::no_workbook();
+    const auto text_arg = arg_str(args, "text");
+    const auto path = arg_str(args, "path");
+    std::string bytes;
+    if (text_arg) {
+        bytes = std::string(*text_arg);
+    } else if (path) {
+        auto read = io::read_file_bytes_limited(std::string(*path));
+        if (!read.ok()) return CmdError::msg(read.error().message);
+        bytes = std::move(*read);
+    } else {
+        engine.ui_requests.push_back(UiRequest{UiRequest::Kind::Dialog, "open", kg::Json::object(), std::nullopt});
+        return kg::Json();
+    }
+    std::optional<std::string> sheet_name;
+    if (const auto given = arg_str(args, "sheet")) sheet_name = std::string(*given);
+    else if (path) sheet_name = sheet_name_from_path(*path);
+
+    std::string text;
+    for (std::size_t pos = 0; pos < bytes.size();) kg::append_utf8(text, kg::next_scalar(bytes, pos));
+    std::size_t first = 0;
+    while (first < text.size()) {
+        std::size_t next = first;
+        if (!kg::is_unicode_white_space(kg::next_scalar(text, next))) break;
+        first = next;
+    }
+    auto rows = text.compare(first, 1, "[") == 0 ? rows_from_json(text) : rows_from_delimited(bytes, text, arg_str(args, "delimiter"));
+    if (!rows.ok()) return rows.error();
+    const std::size_t count = rows->size();
+    if (count == 0 || count > kSheetRows) return CmdError::msg("Nothing to import.");
+    std::size_t width = 0;
+    for (const auto& row : *rows) width = std::max(width, row.size());
+
+    auto inserted = execute_command(engine, "home.insertSheet", kg::Json{{"name", sheet_name ? kg::Json(*sheet_name) : kg::Json(nullptr)}});
+    if (!inserted.ok()) inserted = execute_command(engine, "home.insertSheet", kg::Json::object());
+    if (!inserted.ok()) return inserted.error();
+    kg::Json values = kg::Json::array();
+    for (auto& row : *rows) values.push_back(kg::Json(std::move(row)));
+    auto set = execute_command(engine, "range.setValues", kg::Json{{"range", "A1"}, {"values", std::move(values)}});
+    if (!set.ok()) return set.error();
+    const auto last_col = static_cast<std::uint32_t>(std::min<std::size_t>(std::max<std::size_t>(width, 1), kSheetCols) - 1);
+    const RangeRef table{{0, 0}, {static_cast<std::uint32_t>(count - 1), last_col}};
+    (void)execute_command(engine, "insert.table", kg::Json{{"range", range_ref_to_a1(table)}, {"header", true}});
+    (void)execute_command(engine, "home.autofitColumnWidth", kg::Json{{"cols", "A:" + column_letters(last_col)}});
+    const kg::Json& reply = *inserted;
+    kg::Json name = reply.is_object() && reply.contains("name") ? reply.at("name") : kg::Json(nullptr);
+    return kg::Json{{"sheet", std::move(name)}, {"rows", count}, {"cols", std::max<std::size_t>(width, 1)}};
+}
+
+}  // namespace
+
+CmdResult cmd_data_import_table(Engine& engine, kg::Json args) { return import_table_data(engine, args); }
+
+CmdResult cmd_data_from_table_range(Engine& engine, kg::Json args) {
+    auto range = arg_single_range(engine, args);
+    if (!range.ok()) return range.error();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    const std::uint32_t sheet_index = doc->workbook->active_sheet;
+    const Sheet& sheet = doc->workbook->sheet(sheet_index);
+    RangeRef source = *range;
+    if (source.start == source.end) source = current_region(sheet, source.start.row, source.start.col);
+    const std::string text = range_to_clipboard_text(*doc->workbook, sheet_index, source);
+    return import_table_data(engine, kg::Json{{"text", text}, {"delimiter", "\t"}, {"sheet", first_chars(sheet.name + " (2)", kSheetNameChars)}});
+}
+
+CmdResult cmd_data_queries_connections(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    kg::Json out = kg::Json::array();
+    for (const SharedSheet& sheet : doc->workbook->sheets) {
+        for (const Table& t : sheet->tables) {
+            out.push_back({{"name", t.name}, {"sheet", sheet->name}, {"range", range_ref_to_a1(t.range)}, {"rows", t.range.row_count() - 1}});
+        }
+    }
+    return out;
+}
+
+}  // namespace kg::sheet

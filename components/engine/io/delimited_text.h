@@ -1,0 +1,31 @@
+// Delimited text (CSV, TSV and the like) read into a one-sheet workbook.
+//
+// The bytes are decoded from UTF-8 (a byte order mark dropped), from UTF-16
+// by its byte order mark, else as Windows-1252. Fields are split at the
+// delimiter outside quotes; a quoted field may hold delimiters and line
+// breaks, a doubled quote stands for one. Lines end at CR LF, LF or CR.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/result.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet::io {
+
+struct DelimitedOptions {
+    std::uint8_t delimiter = 0;  // 0: a tab when the first line holds one, else ";" when it holds more ";" than ",", else ","
+    std::uint8_t quote = 0;      // 0: the double quote
+    bool convert_values = true;  // numbers and TRUE/FALSE become values; otherwise every field stays text
+};
+
+// A workbook whose one sheet "Sheet1" holds the fields. Errors:
+// "delimiter_is_quote" (the delimiter equals the quote character) and
+// "too_large" (more rows or columns than a sheet holds).
+kg::Result<Workbook> import_delimited_text(std::string_view bytes, const DelimitedOptions& options);
+
+// The text of the bytes as import_delimited_text decodes it.
+std::string decode_text_bytes(std::string_view bytes);
+
+}  // namespace kg::sheet::io
