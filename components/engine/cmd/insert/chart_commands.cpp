@@ -78,14 +78,19 @@ kg::Result<std::vector<Recommendation>, CmdError> chart_recommendations(const En
         if (!values) continue;
         if (first) points = values->row_count() * values->col_count();
         first = false;
+        const auto keep = [&](const Value& v) {
+            if (!v.is_number()) return;
+            found = true;
+            all_non_negative = all_non_negative && v.as_number() >= 0;
+        };
         sheet.cells.for_each_in_range(*values, [&](std::uint32_t r, std::uint32_t c, const Cell&) {
-            const Value v = cell_value_at(sheet, r, c);
-            if (v.is_number()) {
-                found = true;
-                all_non_negative = all_non_negative && v.as_number() >= 0;
-            }
+            keep(cell_value_at(sheet, r, c));
             return true;
         });
+        // Spilled values have no stored cell of their own.
+        for (auto it = sheet.spilled.lower_bound(values->start); it != sheet.spilled.end() && it->first.row <= values->end.row; ++it) {
+            if (values->contains(it->first) && sheet.cells.get(it->first.row, it->first.col) == nullptr) keep(it->second);
+        }
     }
     if (!found) return CmdError::msg("Select data for the chart first.");
     if (!by_rows && n == 2 && !series.front().categories) return std::vector{kScatter, kLineMarkers, kColumn};
