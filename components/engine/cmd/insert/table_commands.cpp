@@ -370,8 +370,10 @@ CmdResult cmd_table_rename(Engine& engine, kg::Json args) {
             std::vector<std::pair<CellRef, Formula>> rewritten;
             ctx.workbook.sheet(s).cells.for_each_in_range(RangeRef{{0, 0}, {kLastRow, kLastCol}},
                                                           [&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
-                if (!cell.formula || !cell.formula->ast) return true;
-                Formula f = formula_from_expr(renamed_in_tree(*cell.formula->ast, old_name, name, rename_names));
+                if (!cell.formula) return true;
+                const auto tree = cell.formula->ast_shared();  // parsed now when the file kept only the text
+                if (!tree) return true;
+                Formula f = formula_from_expr(renamed_in_tree(*tree, old_name, name, rename_names));
                 f.array = cell.formula->array;
                 rewritten.emplace_back(CellRef{r, c}, std::move(f));
                 return true;
