@@ -1,7 +1,7 @@
 // Inserting and deleting rows on a 1,000,000-cell sheet (10,000 rows x 100
 // columns of constants) with 1,000 formulas on a second sheet reading it: a
 // row edit moves every band below the edit point and rewrites every formula
-// of the workbook once; several deleted blocks cost one recalculation.
+// that reads below it; several deleted blocks cost one recalculation.
 #include <benchmark/benchmark.h>
 
 #include "components/engine/cmd/assembly/all_commands.h"
@@ -62,7 +62,8 @@ BENCHMARK(BM_DeleteTenBlocksMillionCells)->Unit(benchmark::kMillisecond);
 
 // 1,000,000 cells of which 100,000 are formulas on the edited sheet itself
 // (every tenth column reads the cell to its left): inserting a row at the
-// top moves every cell and rewrites every formula. Goal: at most 100 ms.
+// top moves every cell and rewrites every formula, and recalculates none of
+// them. Goal: at most 100 ms.
 constexpr std::uint32_t kFormulaRows = 10'000;
 constexpr std::uint32_t kFormulaCols = 100;
 

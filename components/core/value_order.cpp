@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "components/core/value.h"
@@ -102,6 +103,12 @@ std::string format_number_general(double x) {
     if (x == 0 || !std::isfinite(x)) return "0";
     double a = std::fabs(x);
     char buf[400];
+    // A whole number below 1e15 is its digits: the fixed form below would
+    // print them with zeros after the point and trim them off again.
+    if (a < 1e15 && x == std::trunc(x)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(x));
+        return std::string(buf, r.ptr);
+    }
     std::string s;
     if (a >= 1e-9 && a < 1e15) {
         int p = 14 - static_cast<int>(std::floor(std::log10(a)));

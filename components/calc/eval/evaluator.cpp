@@ -53,6 +53,12 @@ namespace {
 
 constexpr std::string_view kVolatileCalls[] = {"NOW",    "RAND",     "CELL",      "INFO",       "TODAY",
                                                "OFFSET", "INDIRECT", "RANDARRAY", "RANDBETWEEN"};
+// Results that follow where cells sit or how a formula is written rather
+// than only what the read cells hold: a moved cell or a rewritten formula
+// changes them even when every value stays.
+constexpr std::string_view kPositionCalls[] = {"ROW",  "COLUMN", "ROWS",        "COLUMNS", "ADDRESS",
+                                               "CELL", "OFFSET", "INDIRECT",    "INFO",    "FORMULATEXT",
+                                               "SHEET", "SHEETS", "GETPIVOTDATA"};
 
 class ReferenceCollector {
 public:
@@ -81,7 +87,10 @@ public:
             const Expr* e = stack.back();
             stack.pop_back();
             switch (e->kind()) {
-            case ExprKind::Ref: add_ref(e->as<Reference>(), out); break;
+            case ExprKind::Ref:
+                if (std::holds_alternative<SheetSpan>(e->as<Reference>().sheet)) spans_sheets = true;
+                add_ref(e->as<Reference>(), out);
+                break;
             case ExprKind::Name:
             case ExprKind::StructRef: is_volatile = true; break;
             case ExprKind::ArrayConst:
@@ -131,10 +140,15 @@ public:
     }
 
     bool is_volatile = false;
+    bool reads_position = false;
+    bool spans_sheets = false;
 
 private:
     void note_call(const ExprFunc& f, std::vector<Area>& out) {
         const std::string_view name = f.name;
+        if (std::find(std::begin(kPositionCalls), std::end(kPositionCalls), name) != std::end(kPositionCalls)) {
+            reads_position = true;
+        }
         if (std::find(std::begin(kVolatileCalls), std::end(kVolatileCalls), name) != std::end(kVolatileCalls)) {
             is_volatile = true;
         } else if (find_function_descriptor(name) == nullptr && !is_special_form(name)) {
@@ -172,6 +186,8 @@ ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t s
     ExprReferences out;
     collector.walk(expr, out.areas);
     out.is_volatile = collector.is_volatile;
+    out.reads_position = collector.reads_position;
+    out.spans_sheets = collector.spans_sheets;
     return out;
 }
 

@@ -56,9 +56,14 @@ inline bool budget_spent(const EvalContext& context) { return context.steps > co
 struct ExprReferences {
     std::vector<Area> areas;
     bool is_volatile = false;
+    bool reads_position = false;  // ROW, COLUMN, ADDRESS, FORMULATEXT and the like
+    bool spans_sheets = false;    // a 3-D reference ("Sheet1:Sheet3!A1")
 };
 // The areas a formula may read and whether it must run on every
-// recalculation (names, table references, volatile and unknown functions).
+// recalculation (names, table references, volatile and unknown functions);
+// whether its result may change when cells move although no read value does
+// (functions of positions and formula texts), and whether it reads through a
+// 3-D reference.
 ExprReferences collect_expr_references(const Workbook& workbook, std::uint64_t sheet, const Expr& expr);
 
 // ---- clock and stack

@@ -148,6 +148,19 @@ public:
         small_.pop_back();
         return true;
     }
+    // Maps every reader in place through fn(CellKey&), which answers whether
+    // it changed the key; the mapping must keep distinct readers distinct.
+    template <class Fn>
+    void remap(Fn&& fn) {
+        if (!big_) {
+            for (CellKey& k : small_) fn(k);
+            return;
+        }
+        std::vector<CellKey> keys(big_->begin(), big_->end());
+        bool changed = false;
+        for (CellKey& k : keys) changed = fn(k) || changed;
+        if (changed) big_ = std::make_unique<std::unordered_set<CellKey, CellKeyHash>>(keys.begin(), keys.end());
+    }
     bool empty() const { return big_ ? big_->empty() : small_.empty(); }
     std::size_t size() const { return big_ ? big_->size() : small_.size(); }
     template <class Fn>

@@ -138,7 +138,9 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook, 
                 return;
             }
             ExprReferences refs = collect_expr_references(workbook, s, *tree);
-            set_cell_dependencies(graph, CellKey{s, row, col}, CellReferences{std::move(refs.areas), refs.is_volatile});
+            set_cell_dependencies(graph, CellKey{s, row, col},
+                                  CellReferences{std::move(refs.areas), refs.is_volatile, refs.reads_position,
+                                                 refs.spans_sheets});
         });
     }
     compact_dirty_indexes(graph);

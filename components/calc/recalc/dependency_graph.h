@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -26,6 +27,8 @@ struct Workbook;
 struct CellReferences {
     std::vector<Area> areas;
     bool is_volatile = false;
+    bool reads_position = false;
+    bool spans_sheets = false;
 };
 
 struct SheetColumnSpan {
@@ -78,6 +81,30 @@ void rebuild_dependency_graph(DependencyGraph& graph, const Workbook& workbook,
                               std::vector<CellKey>* unparsed = nullptr);
 
 bool is_registered(const DependencyGraph& graph, const CellKey& cell);
+// Rows or columns inserted into or deleted from one sheet, after which the
+// cells past them sit `count` lines further on (insert) or back (delete).
+struct LineMove {
+    std::uint64_t sheet = 0;
+    bool rows = true;  // rows, else columns
+    bool insert = true;
+    std::uint32_t at = 0;  // the first inserted or deleted line
+    std::uint32_t count = 0;
+};
+
+// The place of a cell after the move; none when its line was deleted or
+// pushed past the sheet's last line.
+std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove& move);
+
+// The graph follows a move whose formulas have already been rewritten. A
+// formula every area of which lies on one side of the moved lines and moves
+// by one distance keeps its reads and its value: it is carried to its new
+// place. The others are forgotten and returned at their new places (those
+// that read areas the move cuts, grows or spreads apart, that read
+// positions or formula texts, or that read the sheet through a 3-D
+// reference): they need registering again and recalculating. Formulas on
+// deleted lines are forgotten.
+std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move);
+
 // Formula cells that read the cell; a reader may appear more than once.
 std::vector<CellKey> dependents_of_cell(const DependencyGraph& graph, const CellKey& cell);
 // The same readers handed to visit(const CellKey&) one at a time.

@@ -86,6 +86,19 @@ public:
         pending_.clear();
         rebuild_tree();
     }
+    // Maps every live span in place through fn(Span&), which answers whether
+    // it changed the span; then, if one changed, folds and sorts the index.
+    template <class Fn>
+    void remap(Fn&& fn) {
+        bool changed = false;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (removed_[i] == 0 && fn(entries_[i])) changed = true;
+        }
+        for (Span& s : pending_) {
+            if (fn(s)) changed = true;
+        }
+        if (changed) compact();
+    }
     // True when no span is live.
     bool dead() const { return removed_count_ == entries_.size() && pending_.empty(); }
 

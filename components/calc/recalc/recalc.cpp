@@ -222,7 +222,8 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
         std::shared_ptr<const Expr> tree = cell != nullptr && cell->formula ? cell->formula->ast_shared() : nullptr;
         if (tree) {
             ExprReferences refs = collect_expr_references(workbook, k.sheet, *tree);
-            set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile});
+            set_cell_dependencies(engine.graph, k, CellReferences{std::move(refs.areas), refs.is_volatile,
+                                                                        refs.reads_position, refs.spans_sheets});
             continue;
         }
         remove_cell_dependencies(engine.graph, k);
@@ -285,6 +286,34 @@ void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<Cell
     recalc_write_back(engine, workbook, closure);
     profile("recalc: " + std::to_string(seeds.size()) + " seeds, closure " + std::to_string(closure.size()) + " cells " +
             ms(closed - started) + " ms, run " + ms(now_unix_millis() - closed) + " ms");
+}
+
+bool recalc_after_line_moves(CalcEngine& engine, Workbook& workbook, const std::vector<LineMove>& moves,
+                             const std::vector<CellKey>& changed) {
+    if (workbook.calc.mode == CalcMode::Manual || workbook.calc.iterative || !engine.circular_cells.empty()) return false;
+    for (const LineMove& m : moves) {
+        if (m.sheet >= workbook.sheet_count()) return false;
+        const Sheet& sheet = workbook.sheet(m.sheet);
+        if (!sheet.spilled.empty() || !sheet.spill_anchors.empty()) return false;
+    }
+    const double started = now_unix_millis();
+    std::vector<CellKey> seeds;
+    for (const LineMove& m : moves) {
+        std::vector<CellKey> kept;
+        kept.reserve(seeds.size());
+        for (const CellKey& k : seeds) {
+            if (const std::optional<CellKey> to = cell_after_line_move(k, m)) kept.push_back(*to);
+        }
+        seeds = std::move(kept);
+        const std::vector<CellKey> reshaped = move_dependency_graph(engine.graph, m);
+        seeds.insert(seeds.end(), reshaped.begin(), reshaped.end());
+    }
+    seeds.insert(seeds.end(), changed.begin(), changed.end());
+    sort_unique(seeds);
+    profile("line moves: graph moved " + ms(now_unix_millis() - started) + " ms, " + std::to_string(seeds.size()) +
+            " formulas to register again");
+    recalc_cells(engine, workbook, seeds);
+    return true;
 }
 
 std::string circular_reference_status(const CalcEngine& engine, const Workbook& workbook) {

@@ -41,6 +41,16 @@ void recalc_full(CalcEngine& engine, Workbook& workbook);
 // Recalculates what the changed cells affect (in Manual mode only the
 // changed cells themselves).
 void recalc_cells(CalcEngine& engine, Workbook& workbook, const std::vector<CellKey>& changed);
+// After rows or columns were inserted or deleted (the cells moved, every
+// formula rewritten, the moves listed in the order made): the graph follows
+// the moves, and only what they can change is recalculated: the formulas
+// whose reads a move cut, grew or spread apart, those reading positions or
+// formula texts, the `changed` cells, what depends on them, and the
+// volatile cells. False, with nothing done, when the workbook needs
+// recalc_full instead: Manual or iterative calculation, a cycle met by the
+// last pass, or spilled arrays on a moved sheet.
+bool recalc_after_line_moves(CalcEngine& engine, Workbook& workbook, const std::vector<LineMove>& moves,
+                             const std::vector<CellKey>& changed);
 // Up to eight evaluation passes over `cells` and what they turn up, writing
 // results and spills into the workbook.
 void recalc_write_back(CalcEngine& engine, Workbook& workbook, std::vector<CellKey> cells);

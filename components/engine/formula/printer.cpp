@@ -39,6 +39,8 @@ char trim_code(UnaryOp op) {
 // digits that do ("12345678901234567" keeps its 17th digit).
 std::string number_text(double x) {
     std::string text = format_number_general(x);
+    // A whole number below 1e15 prints as its exact digits and reads back.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x)) return text;
     double back = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
     if ((r.ec == std::errc() && back == x) || !std::isfinite(x)) return text;

@@ -83,7 +83,7 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     const std::uint64_t doc_id = doc->doc_id;
     const SharedWorkbook old = doc->workbook;
 
-    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false};
+    EditContext ctx{clone_workbook(*old), {}, {}, doc->selection, false, false, {}};
     if (auto fault = txn_probe(engine, EditStep::Copied)) return std::move(*fault);
 
     CmdResult result = body(ctx);
@@ -117,12 +117,14 @@ CmdResult run_edit_transaction(Engine& engine, const EditBody& body) {
     // failure puts it back before the error or the exception leaves.
     CalcBookkeeping kept = keep_bookkeeping(doc->calc);
     try {
+        std::vector<CellKey> changed;
+        changed.reserve(ctx.changed_cells.size());
+        for (const ChangedCell& c : ctx.changed_cells) changed.push_back(CellKey{c.sheet, c.row, c.col});
         if (ctx.full_recalc) {
-            recalc_full(doc->calc, ctx.workbook);
-        } else if (!ctx.changed_cells.empty()) {
-            std::vector<CellKey> changed;
-            changed.reserve(ctx.changed_cells.size());
-            for (const ChangedCell& c : ctx.changed_cells) changed.push_back(CellKey{c.sheet, c.row, c.col});
+            if (ctx.line_moves.empty() || !recalc_after_line_moves(doc->calc, ctx.workbook, ctx.line_moves, changed)) {
+                recalc_full(doc->calc, ctx.workbook);
+            }
+        } else if (!changed.empty()) {
             recalc_cells(doc->calc, ctx.workbook, changed);
         }
         if (profiling) profile_line("+ recalc ", start);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "components/calc/recalc/dependency_graph.h"
 #include "components/engine/lib/cmd_error.h"
 #include "components/engine/lib/engine.h"
 
@@ -39,6 +40,10 @@ struct EditContext {
     Selection selection;               // the document's, to change as the command selects
     bool full_recalc = false;          // the change reaches formulas beyond the changed cells
     bool allow_locked_edits = false;   // cells move wholesale: skip the locked-cell check
+    // With full_recalc: the change was only these row and column moves (with
+    // every formula rewritten to follow them) and the changed cells, so the
+    // recalculation may follow the moves instead of starting afresh.
+    std::vector<LineMove> line_moves;
 };
 
 using EditBody = std::function<CmdResult(EditContext&)>;

@@ -204,6 +204,8 @@ void sync_table_headers(EditContext& ctx) {
             header.value = Value::text(final_name);
             header.style = effective_style_id(*writable, at.row, at.col);
             set_cell_at(*writable, at.row, at.col, std::move(header));
+            // A header written here is no longer a mere move of cells.
+            ctx.line_moves.clear();
         }
         if (!kg::ascii_iequals(old_name, final_name))
             renames.push_back(HeaderRename{table_name, table_range, at.sheet, old_name, final_name});
@@ -230,6 +232,7 @@ void sync_table_headers(EditContext& ctx) {
         }
     }
     ctx.full_recalc = true;
+    ctx.line_moves.clear();
 }
 
 float estimate_cell_text_width(std::string_view text, float font_size, bool bold) {

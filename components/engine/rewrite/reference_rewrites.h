@@ -62,6 +62,10 @@ using StructuralEdit = std::variant<InsertLines, DeleteLines, MoveRange, InsertC
 // 3-D references and references to other sheets are unchanged; "$" marks stay.
 Expr shift_refs_for_edit(Expr expr, std::string_view host_sheet, std::string_view edited_sheet,
                          const StructuralEdit& edit);
+// True when shift_refs_for_edit would change some reference of the tree;
+// reads the tree only.
+bool edit_moves_refs(const Expr& expr, std::string_view host_sheet, std::string_view edited_sheet,
+                     const StructuralEdit& edit);
 // The reference after the edit, or none when it no longer refers to cells.
 std::optional<Reference> shift_reference_area(const Reference& ref, const StructuralEdit& edit);
 // An interval of lines [lo, hi] after inserting or deleting `count` lines at

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "components/core/value.h"
-#include "components/engine/rewrite/map_expr_refs.h"
 #include "components/engine/rewrite/reference_rewrites.h"
 
 namespace kg::sheet {
@@ -122,21 +121,85 @@ std::optional<Reference> shift_reference_area(const Reference& ref, const Struct
     return std::visit(Visitor{ref}, edit);
 }
 
+namespace {
+
+bool refers_into_edited(const Reference& ref, bool host_is_edited, std::string_view edited_sheet) {
+    if (std::holds_alternative<SheetLocal>(ref.sheet)) return host_is_edited;
+    return std::holds_alternative<SheetSingle>(ref.sheet) &&
+           ascii_iequals(std::get<SheetSingle>(ref.sheet).name, edited_sheet);
+}
+
+// Calls fn on every child node of `e` (array elements, operands, arguments,
+// a call's callee); stops and answers true once fn does.
+template <class Node, class Fn>
+bool any_child(Node& e, Fn&& fn) {
+    switch (e.kind()) {
+        case ExprKind::ArrayConst:
+            for (auto& row : e.template as<ExprArray>().rows) {
+                for (auto& x : row) {
+                    if (fn(x)) return true;
+                }
+            }
+            return false;
+        case ExprKind::Unary: return fn(*e.template as<ExprUnary>().operand);
+        case ExprKind::Paren: return fn(*e.template as<ExprParen>().inner);
+        case ExprKind::Binary: return fn(*e.template as<ExprBinary>().left) || fn(*e.template as<ExprBinary>().right);
+        case ExprKind::Func:
+            for (auto& a : e.template as<ExprFunc>().args) {
+                if (fn(a)) return true;
+            }
+            return false;
+        case ExprKind::Call:
+            if (fn(*e.template as<ExprCall>().callee)) return true;
+            for (auto& a : e.template as<ExprCall>().args) {
+                if (fn(a)) return true;
+            }
+            return false;
+        default: return false;
+    }
+}
+
+struct EditShifter {
+    bool host_is_edited;
+    std::string_view edited_sheet;
+    const StructuralEdit& edit;
+
+    // Recursion depth follows the tree depth, which the parser bounds.
+    bool moves(const Expr& e) const {
+        if (const auto* ref = e.get_if<Reference>()) {
+            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return false;
+            const std::optional<Reference> moved = shift_reference_area(*ref, edit);
+            return !moved || !(*moved == *ref);
+        }
+        return any_child(e, [&](const Expr& child) { return moves(child); });
+    }
+
+    void shift(Expr& e) const {
+        if (auto* ref = std::get_if<Reference>(&e.node)) {
+            if (!refers_into_edited(*ref, host_is_edited, edited_sheet)) return;
+            std::optional<Reference> moved = shift_reference_area(*ref, edit);
+            if (moved) *ref = std::move(*moved);
+            else e = Expr::error(CellError::Ref);
+            return;
+        }
+        any_child(e, [&](Expr& child) {
+            shift(child);
+            return false;
+        });
+    }
+};
+
+}  // namespace
+
+bool edit_moves_refs(const Expr& expr, std::string_view host_sheet, std::string_view edited_sheet,
+                     const StructuralEdit& edit) {
+    return EditShifter{ascii_iequals(host_sheet, edited_sheet), edited_sheet, edit}.moves(expr);
+}
+
 Expr shift_refs_for_edit(Expr expr, std::string_view host_sheet, std::string_view edited_sheet,
                          const StructuralEdit& edit) {
-    const bool host_is_edited = ascii_iequals(host_sheet, edited_sheet);
-    return map_expr_refs(std::move(expr), [&](Expr node) {
-        const auto* ref = node.get_if<Reference>();
-        if (ref == nullptr) return node;
-        const bool into_edited = std::holds_alternative<SheetLocal>(ref->sheet)
-                                     ? host_is_edited
-                                     : std::holds_alternative<SheetSingle>(ref->sheet) &&
-                                           ascii_iequals(std::get<SheetSingle>(ref->sheet).name, edited_sheet);
-        if (!into_edited) return node;
-        auto moved = shift_reference_area(*ref, edit);
-        if (!moved) return Expr::error(CellError::Ref);
-        return Expr::ref(std::move(*moved));
-    });
+    EditShifter{ascii_iequals(host_sheet, edited_sheet), edited_sheet, edit}.shift(expr);
+    return expr;
 }
 
 }  // namespace kg::sheet

@@ -15,9 +15,11 @@
 // practice, so inserts are appends.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -89,6 +91,12 @@ public:
     // Stores the cell, replacing any there; an empty cell removes the place.
     void set(std::uint32_t row, std::uint32_t col, Cell cell);
     std::optional<Cell> remove(std::uint32_t row, std::uint32_t col);
+    // Hands the stored cells at `cells` (ascending by row, then column) to
+    // fn(i, Cell&) for writing, i being the place's index in the list; each
+    // band is made writable once. Places without a stored cell are skipped.
+    // A caller that empties a cell this way must `remove` it.
+    template <class Fn>
+    void modify_sorted(std::span<const CellRef> cells, Fn&& fn);
     // Removes the cells of a normalised range, returned in row, column order.
     std::vector<PlacedCell> take_range(const RangeRef& range);
 
@@ -152,6 +160,28 @@ void CellStore::for_each_in_row(std::uint32_t row, std::uint32_t first_col, std:
     const RowEntry* end = r->cells.data() + r->cells.size();
     for (const RowEntry* e = detail::lower_col(*r, first_col); e != end && e->col <= last_col; ++e) {
         if (!detail::visit_continue(fn, e->col, static_cast<const Cell&>(*e))) return;
+    }
+}
+
+template <class Fn>
+void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
+    Band* band = nullptr;
+    std::uint32_t band_index = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const CellRef at = cells[i];
+        const std::uint32_t index = at.row >> kBandShift;
+        if (band == nullptr || index != band_index) {
+            band = find_band(index) != nullptr ? &band_for_write(index) : nullptr;
+            band_index = index;
+            if (band == nullptr) continue;
+        }
+        const auto r = std::lower_bound(band->rows.begin(), band->rows.end(), at.row,
+                                        [](const BandRow& x, std::uint32_t v) { return x.row < v; });
+        if (r == band->rows.end() || r->row != at.row) continue;
+        const auto e = std::lower_bound(r->cells.begin(), r->cells.end(), at.col,
+                                        [](const RowEntry& x, std::uint32_t v) { return x.col < v; });
+        if (e == r->cells.end() || e->col != at.col) continue;
+        fn(i, static_cast<Cell&>(*e));
     }
 }
 

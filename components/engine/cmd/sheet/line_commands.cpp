@@ -216,6 +216,7 @@ CmdResult insert_rows_or_columns(Engine& engine, const kg::Json& args, EditAxis 
         copy_line_record_into(axis == EditAxis::Rows ? s.rows : s.cols, start, count);
         const std::string name = s.name;
         rewrite_workbook_references(ctx.workbook, name, InsertLines{start, count, axis});
+        ctx.line_moves.push_back(LineMove{sheet_index, axis == EditAxis::Rows, true, start, count});
         return kg::Json(nullptr);
     });
     if (done.ok()) forget_clipboard_of_active_workbook(engine);
@@ -251,6 +252,7 @@ CmdResult delete_lines_or_cells(Engine& engine, const kg::Json& args, EditAxis a
             shift_sheet_for_lines(s, axis, b.start, b.count, false);
             const std::string name = s.name;
             rewrite_workbook_references(ctx.workbook, name, DeleteLines{b.start, b.count, axis});
+            ctx.line_moves.push_back(LineMove{sheet_index, axis == EditAxis::Rows, false, b.start, b.count});
         }
         return kg::Json(nullptr);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/unicode_text.h"
+#include "components/core/cell_input.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/lib/engine.h"
@@ -58,6 +59,47 @@ std::vector<std::string> table_header_texts(const Sheet& sheet, std::uint32_t ro
     for (std::uint64_t c = first_col; c <= last_col; ++c)
         out.push_back(value_display_text(cell_value_at(sheet, row, static_cast<std::uint32_t>(c))));
     return out;
+}
+
+std::string forecast_series_label(const Sheet& sheet, bool labels_first, std::optional<CellRef> cell,
+                                  std::string_view default_text) {
+    if (labels_first && cell) {
+        const Value value = cell_value_at(sheet, cell->row, cell->col);
+        if (!value.is_empty()) return value_display_text(value);
+    }
+    return std::string(default_text);
+}
+
+kg::Result<std::optional<double>, CmdError> arg_number_or_date(const kg::Json& args, bool date1904,
+                                                               std::string_view key) {
+    if (!args.is_object()) return std::optional<double>();
+    const auto it = args.find(std::string(key));
+    if (it == args.end() || it->is_null()) return std::optional<double>();
+    if (it->is_number()) return std::optional<double>(it->get<double>());
+    if (!it->is_string()) {
+        return CmdError::invalid_params_owned("data.forecastSheet", "`" + std::string(key) + "` is not a number or a date");
+    }
+    const std::string& raw = it->get_ref<const std::string&>();
+    const std::string_view text = trim_unicode_space(raw);
+    if (text.empty()) return std::optional<double>();
+    const CellInput input = parse_cell_input(text, date1904 ? DateSystem::D1904 : DateSystem::D1900);
+    if (input.value.is_number()) return std::optional<double>(input.value.as_number());
+    return CmdError::invalid_params_owned("data.forecastSheet",
+                                          "`" + std::string(key) + "` is not a number or a date: `" + raw + "`");
+}
+
+SharedText cell_number_format_code(const Workbook& workbook, std::uint32_t sheet, std::optional<CellRef> cell) {
+    if (!cell || sheet >= workbook.sheet_count()) return general_format_code();
+    return workbook.styles.get(effective_style_id(workbook.sheet(sheet), cell->row, cell->col)).num_fmt;
+}
+
+kg::Result<std::vector<CellRef>, CmdError> forecast_line_cells(const RangeRef& range) {
+    const std::uint64_t rows = range.row_count();
+    const std::uint64_t cols = range.col_count();
+    if (rows * cols > 10'001) return CmdError::invalid_params("data.forecastSheet", "at most 10000 rows of history");
+    if (cols == 1) return forecast_positions_in_column(range.start.col, range.start.row, range.end.row);
+    if (rows == 1) return forecast_positions_in_row(range.start.row, range.start.col, range.end.col);
+    return CmdError::invalid_params("data.forecastSheet", "the timeline and the values are each one row or one column");
 }
 
 std::vector<CellRef> forecast_positions_in_column(std::uint32_t col, std::uint32_t first_row, std::uint32_t last_row) {

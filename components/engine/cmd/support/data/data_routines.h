@@ -16,6 +16,7 @@
 #include "base/result.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
+#include "components/engine/lib/cmd_error.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/validations_cond_formats.h"
 #include "components/functions/forecast/timeline.h"
@@ -64,6 +65,22 @@ std::vector<std::string> table_header_texts(const Sheet& sheet, std::uint32_t ro
                                             std::uint32_t last_col);
 std::vector<CellRef> forecast_positions_in_column(std::uint32_t col, std::uint32_t first_row, std::uint32_t last_row);
 std::vector<CellRef> forecast_positions_in_row(std::uint32_t row, std::uint32_t first_col, std::uint32_t last_col);
+// The forecast command's helpers. A series label: the display text of the
+// cell's value when the range starts with labels and the cell holds one,
+// else the default ("Timeline", "Values").
+std::string forecast_series_label(const Sheet& sheet, bool labels_first, std::optional<CellRef> cell,
+                                  std::string_view default_text);
+// A number argument that may be written as a number or as a text typed as
+// into a cell (a date gives its serial number); none when absent, null or
+// blank.
+kg::Result<std::optional<double>, CmdError> arg_number_or_date(const kg::Json& args, bool date1904,
+                                                               std::string_view key);
+// The number-format code that applies at the cell (shared, not copied);
+// "General" without a cell.
+SharedText cell_number_format_code(const Workbook& workbook, std::uint32_t sheet, std::optional<CellRef> cell);
+// The cells of a one-column (top to bottom) or one-row (left to right)
+// range of at most 10,001 cells; a single cell counts as a column.
+kg::Result<std::vector<CellRef>, CmdError> forecast_line_cells(const RangeRef& range);
 // The timeline's values n = first..last steps after its last point; the
 // error is the first n whose date cannot be formed.
 kg::Result<std::vector<double>, std::uint32_t> forecast_timeline_dates(const Timeline& timeline, std::uint32_t first,

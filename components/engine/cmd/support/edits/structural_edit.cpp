@@ -301,18 +301,39 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
         const Sheet& sheet = workbook.sheet(s);
         const std::string host = sheet.name;
         const bool on_edited = is_edited_sheet(host, edited);
-        std::vector<std::pair<CellRef, SharedFormula>> replaced;
+        // In the store's order, so that they are written band by band.
+        std::vector<CellRef> places;
+        std::vector<SharedFormula> formulas;
+        auto replace = [&](std::uint32_t row, std::uint32_t col, Formula next) {
+            places.push_back(CellRef{row, col});
+            formulas.push_back(std::make_shared<const Formula>(std::move(next)));
+        };
         sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
             if (!cell.formula) return;
             const Formula& old = *cell.formula;
-            std::optional<Expr> tree = old.ast_copy();
             std::optional<RangeRef> array = old.array;
             if (array && on_edited && maps_arrays) array = map_range_through_edit(*array, edit);
+            if (old.ast) {
+                // Most formulas of a large sheet read nothing the edit moves:
+                // they are looked at, not copied.
+                if (!edit_moves_refs(*old.ast, host, edited, edit)) {
+                    if (array == old.array) return;
+                    Formula kept = old;
+                    kept.array = array;
+                    replace(row, col, std::move(kept));
+                    return;
+                }
+                Formula next = formula_from_expr(shift_refs_for_edit(*old.ast, host, edited, edit));
+                next.array = array;
+                replace(row, col, std::move(next));
+                return;
+            }
+            std::optional<Expr> tree = old.ast_copy();
             if (!tree) {
                 if (array == old.array) return;
                 Formula kept = old;
                 kept.array = array;
-                replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(kept)));
+                replace(row, col, std::move(kept));
                 return;
             }
             Expr rewritten = shift_refs_for_edit(std::move(*tree), host, edited, edit);
@@ -320,13 +341,11 @@ void rewrite_workbook_references(Workbook& workbook, std::string_view edited_she
             if (text == old.text && array == old.array) return;
             Formula next = formula_from_expr(std::move(rewritten));
             next.array = array;
-            replaced.emplace_back(CellRef{row, col}, std::make_shared<const Formula>(std::move(next)));
+            replace(row, col, std::move(next));
         });
-        if (replaced.empty()) continue;
-        Sheet* writable = workbook.sheet_mut(s);
-        for (auto& [at, formula] : replaced) {
-            if (Cell* cell = writable->cells.get_mut(at.row, at.col)) cell->formula = std::move(formula);
-        }
+        if (places.empty()) continue;
+        workbook.sheet_mut(s)->cells.modify_sorted(
+            places, [&](std::size_t i, Cell& cell) { cell.formula = std::move(formulas[i]); });
     }
 
     for (DefinedName& name : workbook.names) {

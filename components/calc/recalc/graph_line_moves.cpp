@@ -1,0 +1,184 @@
+// The dependency graph following inserted and deleted rows and columns: the
+// formulas whose reads move whole are carried to their new places entry by
+// entry (no tree is walked again), the others are forgotten for the caller
+// to register again.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "components/calc/recalc/dependency_graph.h"
+
+namespace kg::sheet {
+
+namespace {
+
+std::uint32_t move_limit(const LineMove& m) { return m.rows ? kSheetRows : kSheetCols; }
+
+std::optional<std::uint32_t> line_after_move(std::uint32_t line, const LineMove& m) {
+    if (line < m.at) return line;
+    if (m.insert) {
+        const std::uint64_t to = std::uint64_t{line} + m.count;
+        if (to >= move_limit(m)) return std::nullopt;
+        return static_cast<std::uint32_t>(to);
+    }
+    if (std::uint64_t{line} < std::uint64_t{m.at} + m.count) return std::nullopt;
+    return line - m.count;
+}
+
+// How far the lines lo..hi move as one piece: 0 before the moved lines, the
+// count forward or back past them; none when the move inserts lines inside
+// them, deletes some of them or pushes their end off the sheet.
+std::optional<std::int64_t> span_shift(std::uint32_t lo, std::uint32_t hi, const LineMove& m) {
+    if (hi < m.at) return 0;
+    if (m.insert) {
+        if (lo >= m.at && std::uint64_t{hi} + m.count < move_limit(m)) return std::int64_t{m.count};
+        return std::nullopt;
+    }
+    if (std::uint64_t{lo} >= std::uint64_t{m.at} + m.count) return -std::int64_t{m.count};
+    return std::nullopt;
+}
+
+// True when every area the formula reads on the moved sheet moves whole and
+// all of them by one distance: the formula then reads the very same cells
+// in the same arrangement after the move.
+bool reads_move_as_one(const CellReferences& refs, const LineMove& m) {
+    std::optional<std::int64_t> shift;
+    for (const Area& a : refs.areas) {
+        if (a.sheet != m.sheet) continue;
+        // A 3-D reference keeps its text through the move while the cells
+        // under it change.
+        if (refs.spans_sheets) return false;
+        const std::optional<std::int64_t> d = m.rows ? span_shift(a.row1, a.row2, m) : span_shift(a.col1, a.col2, m);
+        if (!d || (shift && *shift != *d)) return false;
+        shift = d;
+    }
+    return true;
+}
+
+void shift_pair(std::uint32_t& lo, std::uint32_t& hi, std::int64_t d) {
+    lo = static_cast<std::uint32_t>(std::int64_t{lo} + d);
+    hi = static_cast<std::uint32_t>(std::int64_t{hi} + d);
+}
+
+// Moves lines lo..hi of a carried read; true when they moved.
+bool move_span(std::uint32_t& lo, std::uint32_t& hi, const LineMove& m) {
+    const std::optional<std::int64_t> d = span_shift(lo, hi, m);
+    if (!d || *d == 0) return false;
+    shift_pair(lo, hi, *d);
+    return true;
+}
+
+bool move_cell_key(CellKey& k, const LineMove& m) {
+    if (k.sheet != m.sheet) return false;
+    std::uint32_t& line = m.rows ? k.row : k.col;
+    const std::optional<std::uint32_t> to = line_after_move(line, m);
+    if (!to || *to == line) return false;
+    line = *to;
+    return true;
+}
+
+// Re-keys the entries of a hash map whose keys move; the mapping is
+// one-to-one on the keys that remain, so no two entries meet.
+template <class Map, class MoveKey>
+void rekey_map(Map& map, MoveKey&& move_key) {
+    std::vector<typename Map::node_type> moved;
+    for (auto it = map.begin(); it != map.end();) {
+        auto key = it->first;
+        if (!move_key(key)) {
+            ++it;
+            continue;
+        }
+        const auto next = std::next(it);
+        moved.push_back(map.extract(it));
+        moved.back().key() = key;
+        it = next;
+    }
+    for (auto& node : moved) map.insert(std::move(node));
+}
+
+}  // namespace
+
+std::optional<CellKey> cell_after_line_move(const CellKey& cell, const LineMove& move) {
+    if (cell.sheet != move.sheet) return cell;
+    CellKey out = cell;
+    std::uint32_t& line = move.rows ? out.row : out.col;
+    const std::optional<std::uint32_t> to = line_after_move(line, move);
+    if (!to) return std::nullopt;
+    line = *to;
+    return out;
+}
+
+std::vector<CellKey> move_dependency_graph(DependencyGraph& graph, const LineMove& move) {
+    if (move.count == 0) return {};
+    std::vector<CellKey> forgotten;
+    std::vector<CellKey> reshaped;
+    for (const auto& [cell, refs] : graph.precedents) {
+        const std::optional<CellKey> to = cell_after_line_move(cell, move);
+        if (to && !refs.reads_position && reads_move_as_one(refs, move)) continue;
+        forgotten.push_back(cell);
+        if (to) reshaped.push_back(*to);
+    }
+    for (const CellKey& cell : forgotten) remove_cell_dependencies(graph, cell);
+    // Folds the removals in and empties the dirty sets, whose column keys
+    // would not follow a column move.
+    compact_dirty_indexes(graph);
+
+    // Every entry left belongs to a carried formula, so each read area and
+    // each cell moves by where it lies.
+    for (auto& [cell, refs] : graph.precedents) {
+        for (Area& a : refs.areas) {
+            if (a.sheet != move.sheet) continue;
+            if (move.rows) move_span(a.row1, a.row2, move);
+            else move_span(a.col1, a.col2, move);
+        }
+    }
+    rekey_map(graph.precedents, [&](CellKey& k) { return move_cell_key(k, move); });
+
+    for (auto& [cell, readers] : graph.cell_dependents) {
+        readers.remap([&](CellKey& k) { return move_cell_key(k, move); });
+    }
+    rekey_map(graph.cell_dependents, [&](CellKey& k) { return move_cell_key(k, move); });
+
+    for (auto& [key, index] : graph.column_index) {
+        const bool on_sheet = key.sheet == move.sheet;
+        index.remap([&](ColumnSpan& s) {
+            bool changed = move_cell_key(s.cell, move);
+            if (on_sheet && move.rows) changed = move_span(s.start_row, s.end_row, move) || changed;
+            return changed;
+        });
+    }
+    if (!move.rows) {
+        rekey_map(graph.column_index, [&](SheetColumn& k) {
+            if (k.sheet != move.sheet) return false;
+            const std::optional<std::uint32_t> to = line_after_move(k.col, move);
+            if (!to || *to == k.col) return false;
+            k.col = *to;
+            return true;
+        });
+    }
+
+    for (auto& [sheet, index] : graph.wide_index) {
+        const bool on_sheet = sheet == move.sheet;
+        index.remap([&](WideSpan& s) {
+            bool changed = move_cell_key(s.cell, move);
+            if (on_sheet) {
+                changed = (move.rows ? move_span(s.start_row, s.end_row, move) : move_span(s.start_col, s.end_col, move)) ||
+                          changed;
+            }
+            return changed;
+        });
+    }
+
+    if (!graph.volatile_cells.empty()) {
+        std::unordered_set<CellKey, CellKeyHash> moved;
+        moved.reserve(graph.volatile_cells.size());
+        for (CellKey k : graph.volatile_cells) {
+            move_cell_key(k, move);
+            moved.insert(k);
+        }
+        graph.volatile_cells = std::move(moved);
+    }
+    return reshaped;
+}
+
+}  // namespace kg::sheet
