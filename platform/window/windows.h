@@ -85,6 +85,7 @@ inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
 // WinEvent object ids the overlay ignores.
 inline constexpr std::int32_t OBJID_CARET = -8;
 inline constexpr std::int32_t OBJID_CURSOR = -9;
+inline constexpr std::uint32_t EVENT_OBJECT_SELECTION = 0x8006;
 inline constexpr std::uint32_t EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
 
 // System cursors.
