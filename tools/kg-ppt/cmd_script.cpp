@@ -90,10 +90,10 @@ Result<std::unique_ptr<AddinHome>> prepare_home() {
     return home;
 }
 
-// The "snapshot" action: the screen of the simulated application as the
-// user sees it (grey pane, white slide) with the overlay's presented frame
-// on top, as a PNG file; the reply tells where the overlay lies and where
-// its ink is, in screen pixels.
+// The "snapshot" action: where the overlay lies and where its ink is, in
+// screen pixels; with a file, the screen of the simulated application as
+// the user sees it (grey pane, white slide) with the overlay's presented
+// frame on top, as a PNG file.
 std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
     return [&app](const std::string& file) -> Result<Json> {
         namespace pw = platform::window;
@@ -103,9 +103,12 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
         const auto top_left = sim::ppt::slide_to_screen(app, 0, 0);
         const auto bottom_right = presentation ? sim::ppt::slide_to_screen(app, presentation->slide_width, presentation->slide_height)
                                                : top_left;
-        for (int y = std::max(0, top_left.y); y < std::min(screen.bottom, bottom_right.y); ++y)
-            for (int x = std::max(0, top_left.x); x < std::min(screen.right, bottom_right.x); ++x) image.at(x, y) = 0xFFFFFFFFu;
-        Json reply{{"file", file}, {"visible", false}};
+        const auto pane = pw::GetWindowRect(app.slide_pane).value_or(screen);  // the slide shows inside the pane only
+        for (int y = std::max({0, top_left.y, pane.top}); y < std::min({screen.bottom, bottom_right.y, pane.bottom}); ++y)
+            for (int x = std::max({0, top_left.x, pane.left}); x < std::min({screen.right, bottom_right.x, pane.right}); ++x)
+                image.at(x, y) = 0xFFFFFFFFu;
+        Json reply{{"visible", false}};
+        if (!file.empty()) reply["file"] = file;
         for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {
             if (pw::GetClassName(h) != "KorvagraphOverlay" || !pw::IsWindowVisible(h)) continue;
             auto frame = pw::LayeredFrameOf(h);
@@ -133,6 +136,7 @@ std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp
                 }
             if (ink_l <= ink_r) reply["ink_px"] = Json{{"left", ink_l}, {"top", ink_t}, {"right", ink_r}, {"bottom", ink_b}};
         }
+        if (file.empty()) return reply;
         auto png = toolkit::write_png(image);
         if (!png) return png.error();
         if (auto written = kg::replace_file(file, *png); !written) return written.error();

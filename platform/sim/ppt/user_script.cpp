@@ -117,7 +117,8 @@ Result<Json> run_scroll(UserSession& s, const Json& f) {
 
 Result<Json> run_snapshot(UserSession& s, const Json& f) {
     if (!s.snapshot) return Error{"no_snapshot", "this runner keeps no snapshots"};
-    return s.snapshot(field_text(f, "file"));
+    if (f.contains("file") && !f.at("file").is_string()) return Error{"bad_line", "snapshot \"file\" must be a text"};
+    return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string());
 }
 
 // The one table of actions.
@@ -137,7 +138,7 @@ const std::vector<ActionSpec>& actions() {
         {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
-        {"snapshot", {{"file", Field::text}}, run_snapshot},
+        {"snapshot", {}, run_snapshot},
     };
     return table;
 }

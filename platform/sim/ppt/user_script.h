@@ -14,7 +14,8 @@
 //                                                   the left button at a slide point
 //   {"action": "zoom", "percent": P}               the slide view's zoom
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
-//   {"action": "snapshot", "file": PATH}           the runner's picture of the overlay
+//   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
+//                                                   file, the runner's picture of the screen
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
 // before anything runs.
@@ -56,8 +57,9 @@ struct UserSession {
     Presentation& presentation;
     platform::TestClock& clock;
     std::function<Result<Json>()> save;  // the "save" action
-    // The "snapshot" action: the overlay's presented frame written to a file
-    // (the runner decides where and how); none: the action fails.
+    // The "snapshot" action: where the overlay's presented frame lies, and
+    // with a file name (else empty) the frame written there (the runner
+    // decides how); none: the action fails.
     std::function<Result<Json>(const std::string& file)> snapshot;
 };
 
