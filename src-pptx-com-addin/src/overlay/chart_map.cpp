@@ -174,21 +174,35 @@ void scan_chart_map(IDispatch* application) {
         if (reuse) {
             // Same slide, same shapes: only the rectangles can have changed.
             // Shapes far from every chart are read again at most every 150 ms.
+            // A chart whose group was replaced (same count, new id) makes the
+            // read a full one.
             const bool read_far = now_ms() - old.last_full_read_ms >= kFarRereadMs;
             const std::int32_t lowest = shape_count - std::int32_t(old.entries.size()) + 1;
-            m.entries = std::move(old.entries);
-            for (std::size_t i = 0; i < m.entries.size(); ++i) {
-                ChartMapEntry& e = m.entries[i];
+            std::vector<ChartMapEntry> entries = old.entries;
+            bool same = true;
+            for (std::size_t i = 0; same && i < entries.size(); ++i) {
+                ChartMapEntry& e = entries[i];
                 if (e.far && !read_far) continue;
                 auto item = dispatch_call_object(shapes->get(), "Item", {com::make_i4(lowest + std::int32_t(i))});
                 if (!item) return std::nullopt;
+                if (e.key) {
+                    auto id = dispatch_get_f64(item->get(), "Id");
+                    if (!id) return std::nullopt;
+                    if (saturating_cast<std::int64_t>(*id) != e.shape_id) {
+                        same = false;
+                        break;
+                    }
+                }
                 auto r = read_rect(item->get());
                 if (!r) return std::nullopt;
                 e.rect = *r;
             }
-            if (read_far) m.last_full_read_ms = now_ms();
-            mark_far(m.entries);
-            return m;
+            if (same) {
+                m.entries = std::move(entries);
+                if (read_far) m.last_full_read_ms = now_ms();
+                mark_far(m.entries);
+                return m;
+            }
         }
 
         // A full read: from the top down to the lowest chart.

@@ -12,6 +12,7 @@
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/chart_commands.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -184,6 +185,26 @@ TEST_F(Overlay, NothingShowsOverASlideShow) {
     });
     EXPECT_EQ(reason, "slide_show");
     EXPECT_FALSE(visible());
+}
+
+TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    run_orientation_arrow_command();  // nothing shown: nothing happens
+    EXPECT_EQ(parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"))->value("orientation", ""), "vertical");
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    for (const char* want : {"horizontal", "vertical"}) {
+        run_orientation_arrow_command();
+        const Json doc = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+        EXPECT_EQ(doc.value("orientation", ""), want);
+        std::string shown;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model) shown = s.model->model->document.value("orientation", "");
+        });
+        EXPECT_EQ(shown, want) << "the overlay shows the turned chart (its group is a new one)";
+    }
 }
 
 TEST(ChartMapGeometry, ATurnedOvalCoversOnlyInsideItsEllipse) {
