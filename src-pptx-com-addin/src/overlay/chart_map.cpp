@@ -85,6 +85,8 @@ const ChartMap& chart_map() { return map_cell(); }
 
 void reset_chart_map() { map_cell() = ChartMap{}; }
 
+void invalidate_chart_map() { map_cell().built = false; }
+
 void set_chart_map(ChartMap map) { map_cell() = std::move(map); }
 
 pw::Hwnd find_main_window() {
@@ -173,9 +175,10 @@ void scan_chart_map(IDispatch* application) {
                            old.caption == m.caption && old.document_window == document;
         if (reuse) {
             // Same slide, same shapes: only the rectangles can have changed.
-            // Shapes far from every chart are read again at most every 150 ms.
-            // A chart whose group was replaced (same count, new id) makes the
-            // read a full one.
+            // Shapes far from every chart are read again at most every 150 ms,
+            // and so are the charts' ids: a chart whose group was replaced
+            // (same count, new id) makes the read a full one. Commands that
+            // change shapes ask for a full read at once (invalidate_chart_map).
             const bool read_far = now_ms() - old.last_full_read_ms >= kFarRereadMs;
             const std::int32_t lowest = shape_count - std::int32_t(old.entries.size()) + 1;
             std::vector<ChartMapEntry> entries = old.entries;
@@ -185,7 +188,7 @@ void scan_chart_map(IDispatch* application) {
                 if (e.far && !read_far) continue;
                 auto item = dispatch_call_object(shapes->get(), "Item", {com::make_i4(lowest + std::int32_t(i))});
                 if (!item) return std::nullopt;
-                if (e.key) {
+                if (e.key && read_far) {
                     auto id = dispatch_get_f64(item->get(), "Id");
                     if (!id) return std::nullopt;
                     if (saturating_cast<std::int64_t>(*id) != e.shape_id) {

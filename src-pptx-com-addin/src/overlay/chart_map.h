@@ -57,6 +57,8 @@ struct ChartMap {
 // This thread's map.
 const ChartMap& chart_map();
 void reset_chart_map();
+// The next scan reads every shape again (after a command changed shapes).
+void invalidate_chart_map();
 
 // The main window of this thread (class "PPTFrameClass"), its document
 // window (class "mdiClass" under "MDIClient") and the slide pane of that

@@ -188,6 +188,7 @@ void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref
     const auto selection = state.selection;
     const auto clicked = state.clicked_element;
     state.painted_items.reset();
+    invalidate_chart_map();
     run_sync(state, reason);
     if (!state.model && chart_ref) {
         if (auto chart = find_native_chart(state.application.get(), *chart_ref)) {
