@@ -54,6 +54,8 @@ bool KillTimer(TimerId id) {
 
 void set_message_clock(const Clock* clock) { g_clock.store(clock); }
 
+double message_clock_now_ms() { return now_ms(); }
+
 int run_due_timers() {
     int ran = 0;
     // Each procedure may set or kill timers: look for the next due one anew.

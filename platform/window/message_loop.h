@@ -28,6 +28,9 @@ bool KillTimer(TimerId id);
 // The clock the timers of every thread read; null: the machine's.
 void set_message_clock(const Clock* clock);
 
+// Now on the message clock, in milliseconds.
+double message_clock_now_ms();
+
 // Runs this thread's timers that are due now, earliest first (a timer set
 // by a procedure runs in the same run when it is already due); how many
 // procedures ran. A procedure's failure is its own: the loop catches and

@@ -8,6 +8,10 @@
 
 #include "platform/com/unknown.h"
 #include "platform/sim/ppt/addin_host.h"
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/windows.h"
+#include "base/file_replace.h"
+#include "toolkit/image/image_files.h"
 #include "platform/sim/ppt/user_script.h"
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
@@ -86,6 +90,60 @@ Result<std::unique_ptr<AddinHome>> prepare_home() {
     return home;
 }
 
+// The "snapshot" action: where the overlay lies and where its ink is, in
+// screen pixels; with a file, the screen of the simulated application as
+// the user sees it (grey pane, white slide) with the overlay's presented
+// frame on top, as a PNG file.
+std::function<Result<Json>(const std::string&)> snapshot_writer(sim::ppt::SimApp& app) {
+    return [&app](const std::string& file) -> Result<Json> {
+        namespace pw = platform::window;
+        const auto screen = pw::GetWindowRect(app.main_window).value_or(pw::Rect{0, 0, 1400, 900});
+        toolkit::Image image = toolkit::Image::filled(screen.right, screen.bottom, 0xFFE6E6E6u);
+        const auto presentation = app.active_presentation();
+        const auto top_left = sim::ppt::slide_to_screen(app, 0, 0);
+        const auto bottom_right = presentation ? sim::ppt::slide_to_screen(app, presentation->slide_width, presentation->slide_height)
+                                               : top_left;
+        const auto pane = pw::GetWindowRect(app.slide_pane).value_or(screen);  // the slide shows inside the pane only
+        for (int y = std::max({0, top_left.y, pane.top}); y < std::min({screen.bottom, bottom_right.y, pane.bottom}); ++y)
+            for (int x = std::max({0, top_left.x, pane.left}); x < std::min({screen.right, bottom_right.x, pane.right}); ++x)
+                image.at(x, y) = 0xFFFFFFFFu;
+        Json reply{{"visible", false}};
+        if (!file.empty()) reply["file"] = file;
+        for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId())) {
+            if (pw::GetClassName(h) != "KorvagraphOverlay" || !pw::IsWindowVisible(h)) continue;
+            auto frame = pw::LayeredFrameOf(h);
+            auto rect = pw::GetWindowRect(h);
+            if (!frame || !rect) continue;
+            reply["visible"] = true;
+            reply["rect_px"] = Json{{"left", rect->left}, {"top", rect->top}, {"right", rect->right}, {"bottom", rect->bottom}};
+            int ink_l = INT32_MAX, ink_t = INT32_MAX, ink_r = INT32_MIN, ink_b = INT32_MIN;
+            for (int y = 0; y < frame->height; ++y)
+                for (int x = 0; x < frame->width; ++x) {
+                    const std::uint32_t src = frame->pixels[std::size_t(y) * std::size_t(frame->width) + std::size_t(x)];
+                    const std::uint32_t a = src >> 24;
+                    if (a == 0) continue;
+                    const int sx = rect->left + x, sy = rect->top + y;
+                    ink_l = std::min(ink_l, sx), ink_t = std::min(ink_t, sy), ink_r = std::max(ink_r, sx + 1), ink_b = std::max(ink_b, sy + 1);
+                    if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) continue;
+                    // Premultiplied source over the opaque screen.
+                    std::uint32_t& dst = image.at(sx, sy);
+                    std::uint32_t out = 0xFF000000u;
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+                        out |= std::min<std::uint32_t>(255, s + d * (255 - a) / 255) << shift;
+                    }
+                    dst = out;
+                }
+            if (ink_l <= ink_r) reply["ink_px"] = Json{{"left", ink_l}, {"top", ink_t}, {"right", ink_r}, {"bottom", ink_b}};
+        }
+        if (file.empty()) return reply;
+        auto png = toolkit::write_png(image);
+        if (!png) return png.error();
+        if (auto written = kg::replace_file(file, *png); !written) return written.error();
+        return reply;
+    };
+}
+
 int cmd_script(Args args) {
     std::string deck_path, script_path, out_path;
     std::string library = KG_ADDIN_LIBRARY;
@@ -139,7 +197,7 @@ int cmd_script(Args args) {
     if (!print_line(start)) return 1;
 
     if (host) {
-        sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save};
+        sim::ppt::UserSession session{**host, *deck->app, *deck->presentation, clock, save, snapshot_writer(*deck->app)};
         for (const sim::ppt::UserAction& action : *actions) {
             Json reply = sim::ppt::run_user_action(session, action);
             ok = ok && reply["ok"] == true;

@@ -9,7 +9,9 @@
 
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch_object.h"
+#include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "platform/window/windows.h"
 
 namespace kg::sim::ppt {
 
@@ -153,6 +155,7 @@ Result<std::unique_ptr<AddinHost>> AddinHost::load(std::shared_ptr<SimApp> app, 
         com::Variant key(com::make_bstr(prog_id));
         host->comaddin_ = dispatch_member(list.get(), u"Item", {*key});
     }
+    open_app_windows(*host->app_);
     {
         ComPtr<com::IDispatch> application = host->app_->application();
         hr = host->addin_->OnConnection(application.get(), com::ext_cm_Startup, host->comaddin_.get(), nullptr);
@@ -224,7 +227,10 @@ std::vector<std::string> AddinHost::take_notes() {
     return std::exchange(notes_, {});
 }
 
-int AddinHost::run_loop() { return platform::window::run_due_timers(); }
+int AddinHost::run_loop() {
+    const int timers = platform::window::run_due_timers();
+    return timers + platform::window::PumpMessages();
+}
 
 void AddinHost::wait(platform::TestClock& clock, double ms) {
     const double until = clock.now_ms() + ms;

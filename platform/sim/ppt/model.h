@@ -249,6 +249,11 @@ public:
     std::vector<PresentationPtr> presentations;
     std::size_t active = 0;  // index of the active presentation
     int slide_shows = 0;     // running slide-show windows
+    // The active document window's view and the application's windows
+    // (app_windows.h; none until opened).
+    double view_zoom = 75;  // percent
+    double view_scroll_x = 0, view_scroll_y = 0;  // pixels
+    std::uintptr_t main_window = 0, mdi_client = 0, document_window = 0, slide_pane = 0;
     std::shared_ptr<FileStore> files = disk_files();  // where Save and Open go
     std::vector<std::pair<std::string, platform::com::ComPtr<platform::com::IDispatch>>> com_addins;  // ProgId, Object
     std::vector<bool> com_addin_connected;
@@ -300,6 +305,9 @@ public:
     platform::Clock& clock;
 
     explicit SimApp(platform::Clock& c) : clock(c) {}
+    ~SimApp();  // closes its windows (app_windows.cpp)
+    SimApp(const SimApp&) = delete;
+    SimApp& operator=(const SimApp&) = delete;
 
 private:
     std::vector<std::vector<PresentationPtr>> undo_stack_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/com/bstr.h"
+#include "platform/sim/ppt/app_windows.h"
 #include "platform/sim/ppt/objects_util.h"
 #include "platform/sim/ppt/pptx/pptx.h"
 
@@ -63,6 +64,11 @@ public:
         static const MemberTable t =
             Members<O>()
                 .get("SlideID", [](O& o, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(o.s_->slide_id)); })
+                .get("Parent", [](O& o, const Args&, VARIANT* r) {
+                    for (const PresentationPtr& p : o.app_ptr()->presentations)
+                        if (p.get() == o.s_->presentation) return ret(r, presentation_variant(o.app_ptr(), p));
+                    return o.fail(E_FAIL, "Parent", "The object does not exist.");
+                })
                 .get("SlideIndex", [](O& o, const Args&, VARIANT* r) {
                     return ret_i4(r, std::int32_t(o.index()));
                 })
@@ -210,9 +216,28 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
     return bag(app, "DocumentWindow", alive, [app, p, alive](M& m) {
         m.get("Presentation", [app, p](Bag&, const Args&, VARIANT* r) { return ret(r, presentation_variant(app, p)); });
         m.get("Active", [app, p](Bag&, const Args&, VARIANT* r) { return ret_tri(r, app->active_presentation() == p); });
+        m.get("Caption", [p](Bag&, const Args&, VARIANT* r) { return ret_text(r, p->name); });
+        m.get("ViewType", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 9); });  // ppViewNormal
+        m.get("SplitHorizontal", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 18); });
+        m.get("SplitVertical", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 80); });
+        // Screen pixels of a slide point in the view (app_windows.h).
+        m.method("PointsToScreenPixelsX", {p_r4()}, [app](Bag&, const Args& a, VARIANT* r) {
+            const ViewMapping v = view_mapping(*app);
+            return ret_r4(r, float(v.origin_x + a.r8(0) * v.scale_x));
+        });
+        m.method("PointsToScreenPixelsY", {p_r4()}, [app](Bag&, const Args& a, VARIANT* r) {
+            const ViewMapping v = view_mapping(*app);
+            return ret_r4(r, float(v.origin_y + a.r8(0) * v.scale_y));
+        });
         m.get("View", [app, p, alive](Bag&, const Args&, VARIANT* r) {
             return ret(r, bag(app, "View", alive, [app, p](M& v) {
                 v.get("Type", [](Bag&, const Args&, VARIANT* r) { return ret_i4(r, 9); });  // ppViewNormal
+                v.get("Zoom", [app](Bag&, const Args&, VARIANT* r) { return ret_i4(r, std::int32_t(app->view_zoom)); });
+                v.put("Zoom", p_i4(), [app](Bag& o, const Args& a, VARIANT*) {
+                    if (a.i4(0) < 10 || a.i4(0) > 400) return o.fail(E_INVALIDARG, "Zoom", "The specified value is out of range.");
+                    app->view_zoom = a.i4(0);
+                    return S_OK;
+                });
                 v.get("Slide", [app, p](Bag& o, const Args&, VARIANT* r) {
                     if (p->view_slide < 1 || p->view_slide > std::int32_t(p->slides.size()))
                         return o.fail(E_FAIL, "Slide", "Invalid request. There is no slide in this view.");
@@ -241,6 +266,7 @@ VARIANT window_variant(const App& app, PresentationPtr p) {
                     if (p->view_slide < 1) return o.fail(E_FAIL, "SlideRange", "Invalid request.  Nothing appropriate is currently selected.");
                     return ret(r, slide_range_variant(app, {p->slides[std::size_t(p->view_slide - 1)]}));
                 });
+                s.get("HasChildShapeRange", [](Bag&, const Args&, VARIANT* r) { return ret_tri(r, false); });
                 s.method("Unselect", {}, [p](Bag&, const Args&, VARIANT*) {
                     p->selection.clear();
                     return S_OK;

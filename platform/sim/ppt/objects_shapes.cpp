@@ -225,6 +225,10 @@ public:
                         return o.fail(E_FAIL, "GroupItems", "This member can only be accessed for a group.");
                     return ret(r, group_items_variant(o.app_ptr(), o.s_));
                 })
+                .get("Application", [](O& o, const Args&, VARIANT* r) {
+                    auto a = o.app_ptr()->application();
+                    return ret(r, platform::com::make_dispatch(a.get()));
+                })
                 .get("Parent", [](O& o, const Args&, VARIANT* r) {
                     // The slide, also for a shape inside a group.
                     Slide* slide = o.s_->slide;

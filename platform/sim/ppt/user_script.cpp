@@ -1,14 +1,17 @@
 #include "platform/sim/ppt/user_script.h"
 
+#include <cmath>
 #include <optional>
 
+#include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_box.h"
+#include "platform/window/windows.h"
 
 namespace kg::sim::ppt {
 
 namespace {
 
-enum class Field { text, count, number };
+enum class Field { text, count, number, coordinate, names };
 
 struct ActionSpec {
     std::string_view name;
@@ -48,6 +51,76 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
 
 Result<Json> run_save(UserSession& s, const Json&) { return s.save(); }
 
+namespace pw = platform::window;
+
+// The user's selection on the viewed slide, by the shapes' names (top-level
+// shapes; an empty list empties it).
+Result<Json> run_select(UserSession& s, const Json& f) {
+    const auto& p = s.presentation;
+    if (p.view_slide < 1 || std::size_t(p.view_slide) > p.slides.size()) return Error{"no_slide", "no slide is shown"};
+    const Slide& slide = *p.slides[std::size_t(p.view_slide - 1)];
+    std::vector<ShapePtr> chosen;
+    for (const Json& name : f.at("shapes")) {
+        ShapePtr found;
+        for (const ShapePtr& sh : slide.shapes)
+            if (sh->name == name.get<std::string>()) found = sh;
+        if (!found) return Error{"no_shape", "the slide has no shape \"" + name.get<std::string>() + "\""};
+        chosen.push_back(found);
+    }
+    s.app.user_select(s.presentation, chosen);
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"selected", chosen.size()}};
+}
+
+pw::Point screen_point(UserSession& s, const Json& f) {
+    return slide_to_screen(s.app, f.at("x").get<double>(), f.at("y").get<double>());
+}
+
+Result<Json> mouse(UserSession& s, const Json& f, std::initializer_list<std::uint32_t> messages) {
+    const pw::Point at = screen_point(s, f);
+    std::string target;
+    for (std::uint32_t m : messages) {
+        const pw::Hwnd h = pw::InjectMouse(m, at);
+        target = h ? pw::GetClassName(h) : "";
+        s.host.run_loop();
+    }
+    return Json{{"screen_px", Json{{"x", at.x}, {"y", at.y}}}, {"window", target}};
+}
+
+Result<Json> run_pointer(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE}); }
+Result<Json> run_mouse_down(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN}); }
+Result<Json> run_mouse_up(UserSession& s, const Json& f) { return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONUP}); }
+Result<Json> run_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP});
+}
+Result<Json> run_double_click(UserSession& s, const Json& f) {
+    return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP});
+}
+
+Result<Json> run_zoom(UserSession& s, const Json& f) {
+    const double z = f.at("percent").get<double>();
+    if (!(z >= 10 && z <= 400)) return Error{"bad_zoom", "a zoom is from 10 to 400 percent"};
+    s.app.view_zoom = z;
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"zoom", z}};
+}
+
+Result<Json> run_scroll(UserSession& s, const Json& f) {
+    s.app.view_scroll_x = f.at("x").get<double>();
+    s.app.view_scroll_y = f.at("y").get<double>();
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_LOCATIONCHANGE, s.app.slide_pane, 0);
+    s.host.run_loop();
+    return Json{{"scroll_px", Json{{"x", s.app.view_scroll_x}, {"y", s.app.view_scroll_y}}}};
+}
+
+Result<Json> run_snapshot(UserSession& s, const Json& f) {
+    if (!s.snapshot) return Error{"no_snapshot", "this runner keeps no snapshots"};
+    if (f.contains("file") && !f.at("file").is_string()) return Error{"bad_line", "snapshot \"file\" must be a text"};
+    return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string());
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -57,6 +130,15 @@ const std::vector<ActionSpec>& actions() {
         {"slide", {{"index", Field::count}}, run_slide},
         {"wait", {{"ms", Field::number}}, run_wait},
         {"save", {}, run_save},
+        {"select", {{"shapes", Field::names}}, run_select},
+        {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer},
+        {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down},
+        {"mouse_up", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_up},
+        {"click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_click},
+        {"double_click", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_double_click},
+        {"zoom", {{"percent", Field::coordinate}}, run_zoom},
+        {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
+        {"snapshot", {}, run_snapshot},
     };
     return table;
 }
@@ -78,6 +160,15 @@ std::optional<std::string> field_problem(const Json& f, std::string_view key, Fi
         case Field::count:
             if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 100000)
                 return "\"" + k + "\" must be a whole number from 1 to 100000";
+            break;
+        case Field::coordinate:
+            if (!v.is_number() || !(std::abs(v.get<double>()) <= 100000))
+                return "\"" + k + "\" must be a number from -100000 to 100000";
+            break;
+        case Field::names:
+            if (!v.is_array() || v.size() > 1000) return "\"" + k + "\" must be a list of texts";
+            for (const Json& e : v)
+                if (!e.is_string()) return "\"" + k + "\" must be a list of texts";
             break;
         case Field::number:
             if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > kMaxWaitMs)

@@ -8,6 +8,14 @@
 //   {"action": "slide", "index": N}                shows slide N (from 1)
 //   {"action": "wait", "ms": MS}                    time passes; due timers run
 //   {"action": "save"}                              saves the presentation
+//   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
+//   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point
+//   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}
+//                                                   the left button at a slide point
+//   {"action": "zoom", "percent": P}               the slide view's zoom
+//   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
+//   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
+//                                                   file, the runner's picture of the screen
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
 // before anything runs.
@@ -49,6 +57,10 @@ struct UserSession {
     Presentation& presentation;
     platform::TestClock& clock;
     std::function<Result<Json>()> save;  // the "save" action
+    // The "snapshot" action: where the overlay's presented frame lies, and
+    // with a file name (else empty) the frame written there (the runner
+    // decides how); none: the action fails.
+    std::function<Result<Json>(const std::string& file)> snapshot;
 };
 
 // Runs one action: {"line", "action", "ok": true, ...its answer} or

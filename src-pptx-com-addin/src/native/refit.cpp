@@ -357,6 +357,29 @@ std::optional<Json> check_native_chart_geometry(IDispatch* application) {
     return std::move(*outcome);
 }
 
+namespace {
+
+// The outcome of a repair logged as the rebuild check logs it.
+std::optional<Json> logged_repair(OpResult<std::optional<Json>> outcome) {
+    if (!outcome) {
+        write_log("WARN", "rebuild check: " + outcome.error().message + " (" + outcome.error().code + ")");
+        return std::nullopt;
+    }
+    if (!*outcome) return std::nullopt;
+    write_log("INFO", "rebuilt " + (**outcome)["chart_ref"].dump() + " from its document (" + (**outcome).dump() + ")");
+    return *outcome;
+}
+
+}  // namespace
+
+std::optional<Json> repair_chart_group(IDispatch* application, IDispatch* group) {
+    auto presentation = dispatch_get_object(application, "ActivePresentation");
+    if (!presentation) return logged_repair(powerpoint_error(std::move(presentation).error()));
+    auto slide = dispatch_get_path(application, "ActiveWindow.View.Slide");
+    if (!slide) return logged_repair(powerpoint_error(std::move(slide).error()));
+    return logged_repair(repair_group(application, presentation->get(), slide->get(), group, "missing_shapes", false));
+}
+
 std::optional<Json> repair_selected_chart(IDispatch* application) {
     auto outcome = repair_steps(application);
     if (!outcome) {

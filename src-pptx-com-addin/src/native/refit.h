@@ -60,5 +60,8 @@ std::optional<ComPtr<IDispatch>> native_group_of_shape(IDispatch* shape);
 // ("ungrouped"). {chart_ref, reason, shapes, created, deleted}, or nothing.
 // Errors are logged, never returned.
 std::optional<Json> repair_selected_chart(IDispatch* application);
+// The same repair of one chart group the add-in holds as selected (the
+// host's own selection emptied): drawn again when shapes are missing or added.
+std::optional<Json> repair_chart_group(IDispatch* application, IDispatch* group);
 
 }  // namespace kg::addin

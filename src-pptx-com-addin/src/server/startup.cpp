@@ -14,9 +14,11 @@
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/thread_session.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/server/addin_cell.h"
 #include "src-pptx-com-addin/src/server/addin_objects.h"
 #include "src-pptx-com-addin/src/server/automation_placeholder.h"
+#include "src-pptx-com-addin/src/server/future_services.h"
 #include "src-pptx-com-addin/src/server/host_measuring.h"
 #include "src-pptx-com-addin/src/server/ribbon_callbacks.h"
 #include "src-pptx-com-addin/src/server/start_notes.h"
@@ -106,6 +108,12 @@ void deferred_startup() {
     const std::string took = ns == UINT64_MAX ? std::string("-1") : fixed_decimals(double(ns) / 1e6, 3);
     write_log("INFO", "connected kg_ppt_addin " + std::string(kAddinVersion) + "; OnConnection took " + took + " ms");
     pending().warm_up = window::SetTimer(500, warm_up_timer);
+    // Every user counts as signed in until the account sign-in exists: the
+    // overlay comes with the start-up.
+    if (is_signed_in()) {
+        if (auto installed = install_overlay(app.get()); !installed)
+            write_log("WARN", "overlay install failed: " + installed.error().message);
+    }
 }
 
 void on_disconnection_body(AddinCell& cell) {
@@ -119,6 +127,7 @@ void on_disconnection_body(AddinCell& cell) {
             if (p.deferred) window::KillTimer(p.deferred);
             if (p.warm_up) window::KillTimer(p.warm_up);
             p = PendingStartup{};
+            destroy_overlay();
             store_ribbon_ui(nullptr);
             cell.take();
         }

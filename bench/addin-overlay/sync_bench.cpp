@@ -1,0 +1,69 @@
+// The overlay's sync tick on a slide of 50 native charts, one of them
+// selected and shown: the selection read, the chart map (same slide, same
+// shapes: the charts' rectangles read again), the slide view and the shown
+// chart's model (kept while nothing changed), and the presentation (the
+// same paint list: no paint). The goal is at most 1 ms per tick.
+//
+// Counters: the object-model calls per tick. Each run checks its answer:
+// the map holds the 50 charts and the overlay shows the selected one.
+#include <benchmark/benchmark.h>
+
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/sim/ppt/model.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+
+namespace {
+
+using namespace kg;
+
+void BM_SyncTick(benchmark::State& state) {
+    const int charts = int(state.range(0));
+    auto app = sim::ppt::SimApp::create();
+    auto pres = app->add_presentation();
+    auto slide = app->add_slide(*pres, 1);
+    auto app_obj = app->application();
+    sim::ppt::open_app_windows(*app);
+    // Ten columns of small charts; the first one selected.
+    for (int i = 0; i < charts; ++i) {
+        addin::InsertOptions options;
+        options.position = std::pair{10.0 + (i % 10) * 94.0, 10.0 + (i / 10) * 104.0};
+        if (!addin::insert_native_chart(app_obj.get(), options)) {
+            state.SkipWithError("insert failed");
+            return;
+        }
+        slide->shapes.back()->width = 90;
+        slide->shapes.back()->height = 100;
+    }
+    if (!addin::install_overlay(app_obj.get())) {
+        state.SkipWithError("no overlay");
+        return;
+    }
+    app->user_select(*pres, {slide->shapes.front()});
+    addin::with_overlay_state([](addin::OverlayState& s) { addin::run_sync(s, "bench"); });
+    std::uint64_t calls = 0, ticks = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = addin::dispatch_call_stats().count;
+        addin::with_overlay_state([](addin::OverlayState& s) { addin::run_sync(s, "bench"); });
+        calls += addin::dispatch_call_stats().count - before;
+        ++ticks;
+    }
+    std::size_t in_map = 0;
+    for (const auto& e : addin::chart_map().entries) in_map += e.key ? 1 : 0;
+    bool shown = false;
+    addin::with_overlay_state([&](addin::OverlayState& s) { shown = s.visible && s.model && s.model->selected; });
+    if (in_map != std::size_t(charts) || !shown) state.SkipWithError("the map or the overlay is wrong");
+    state.counters["om_calls_per_tick"] = ticks ? double(calls) / double(ticks) : 0;
+    addin::destroy_overlay();
+    platform::window::ResetWindowSystem();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SyncTick)->Arg(50)->Unit(benchmark::kMicrosecond);

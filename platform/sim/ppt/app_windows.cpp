@@ -1,0 +1,104 @@
+#include "platform/sim/ppt/app_windows.h"
+
+#include <cmath>
+
+namespace kg::sim::ppt {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr pw::Rect kMainRect{0, 0, 1400, 900};
+constexpr pw::Rect kPaneRect{200, 150, 1400, 850};
+
+bool shape_contains(const Shape& s, double x, double y) {
+    return s.visible && x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height;
+}
+
+}  // namespace
+
+const AppWindows& open_app_windows(SimApp& app) {
+    thread_local AppWindows w;
+    if (app.main_window && pw::IsWindow(app.main_window)) {
+        w = AppWindows{app.main_window, app.mdi_client, app.document_window, app.slide_pane};
+        return w;
+    }
+    pw::WindowDesc main;
+    main.class_name = "PPTFrameClass";
+    main.title = "PowerPoint";
+    main.style = pw::WS_VISIBLE;
+    main.rect = kMainRect;
+    w.main = pw::CreateWindow(main);
+    pw::WindowDesc mdi;
+    mdi.class_name = "MDIClient";
+    mdi.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    mdi.rect = {0, 150, 1400, 900};
+    mdi.parent = w.main;
+    w.mdi_client = pw::CreateWindow(mdi);
+    pw::WindowDesc doc = mdi;
+    doc.class_name = "mdiClass";
+    doc.parent = w.mdi_client;
+    w.document = pw::CreateWindow(doc);
+    pw::WindowDesc pane;
+    pane.class_name = "paneClassDC";
+    pane.style = pw::WS_VISIBLE | pw::WS_CHILD;
+    pane.rect = kPaneRect;
+    pane.parent = w.document;
+    // The user's press on the slide selects what lies under it.
+    SimApp* a = &app;
+    pane.proc = [a](pw::Hwnd, std::uint32_t msg, pw::WParam, pw::LParam l) -> pw::LResult {
+        if (msg != pw::WM_LBUTTONDOWN) return 0;
+        const PresentationPtr p = a->active_presentation();
+        if (!p) return 0;
+        const pw::Point c = pw::UnpackPoint(l);
+        const ViewMapping m = view_mapping(*a);
+        const double x = (kPaneRect.left + c.x - m.origin_x) / m.scale_x;
+        const double y = (kPaneRect.top + c.y - m.origin_y) / m.scale_y;
+        ShapePtr hit = shape_at(*a, x, y);
+        a->user_select(*p, hit ? std::vector<ShapePtr>{hit} : std::vector<ShapePtr>{});
+        pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, a->slide_pane, 0);
+        return 0;
+    };
+    w.pane = pw::CreateWindow(pane);
+    pw::SetForegroundWindow(w.main);
+    pw::SetFocus(w.pane);
+    app.main_window = w.main;
+    app.mdi_client = w.mdi_client;
+    app.document_window = w.document;
+    app.slide_pane = w.pane;
+    return w;
+}
+
+void close_app_windows(SimApp& app) {
+    if (app.main_window) pw::DestroyWindow(app.main_window);
+    app.main_window = app.mdi_client = app.document_window = app.slide_pane = 0;
+}
+
+SimApp::~SimApp() { close_app_windows(*this); }
+
+ViewMapping view_mapping(const SimApp& app) {
+    const PresentationPtr p = app.active_presentation();
+    const pw::Rect pane = app.slide_pane ? pw::GetWindowRect(app.slide_pane).value_or(kPaneRect) : kPaneRect;
+    const double dpi = app.slide_pane ? pw::GetDpiForWindow(app.slide_pane) : 96;
+    const double scale = app.view_zoom / 100.0 * dpi / 72.0;
+    const double w = p ? p->slide_width : 960, h = p ? p->slide_height : 540;
+    return ViewMapping{pane.left + (double(pane.right - pane.left) - w * scale) / 2 - app.view_scroll_x,
+                       pane.top + (double(pane.bottom - pane.top) - h * scale) / 2 - app.view_scroll_y, scale, scale};
+}
+
+pw::Point slide_to_screen(const SimApp& app, double x_pt, double y_pt) {
+    const ViewMapping m = view_mapping(app);
+    return pw::Point{std::int32_t(std::floor(m.origin_x + x_pt * m.scale_x)),
+                     std::int32_t(std::floor(m.origin_y + y_pt * m.scale_y))};
+}
+
+ShapePtr shape_at(const SimApp& app, double x_pt, double y_pt) {
+    const PresentationPtr p = app.active_presentation();
+    if (!p || p->view_slide < 1 || std::size_t(p->view_slide) > p->slides.size()) return nullptr;
+    const auto& shapes = p->slides[std::size_t(p->view_slide - 1)]->shapes;
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it)
+        if (shape_contains(**it, x_pt, y_pt)) return *it;
+    return nullptr;
+}
+
+}  // namespace kg::sim::ppt

@@ -1,0 +1,153 @@
+#include "platform/window/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/window/message_loop.h"
+
+namespace kg::platform::window {
+namespace {
+
+struct Fresh : ::testing::Test {
+    TestClock clock;
+    void SetUp() override {
+        ResetWindowSystem();
+        kill_thread_timers();
+        set_message_clock(&clock);
+    }
+    void TearDown() override {
+        ResetWindowSystem();
+        kill_thread_timers();
+        set_message_clock(nullptr);
+    }
+};
+
+struct Seen {
+    std::uint32_t msg;
+    WParam w;
+    LParam l;
+};
+
+Hwnd window(std::vector<Seen>* seen, Rect r, std::uint32_t ex = 0, Hwnd parent = 0, LResult hit = HTCLIENT) {
+    WindowDesc d;
+    d.class_name = "test";
+    d.style = WS_VISIBLE | (parent ? WS_CHILD : 0);
+    d.ex_style = ex;
+    d.rect = r;
+    d.parent = parent;
+    d.proc = [seen, hit](Hwnd, std::uint32_t m, WParam w, LParam l) -> LResult {
+        if (m == WM_NCHITTEST) return hit;
+        if (seen) seen->push_back({m, w, l});
+        return 0;
+    };
+    return CreateWindow(d);
+}
+
+TEST_F(Fresh, ChildrenMoveWithTheirParentAndVisibilityNeedsEveryParent) {
+    const Hwnd top = window(nullptr, {100, 100, 500, 400});
+    const Hwnd child = window(nullptr, {120, 150, 300, 300}, 0, top);
+    const Hwnd grandchild = window(nullptr, {130, 160, 200, 200}, 0, child);
+    EXPECT_TRUE(IsChild(top, grandchild));
+    EXPECT_FALSE(IsChild(grandchild, top));
+    SetWindowRect(top, {110, 100, 510, 400});
+    EXPECT_EQ(GetWindowRect(grandchild)->left, 140);
+    ShowWindow(top, false);
+    EXPECT_FALSE(IsWindowVisible(grandchild));
+    EXPECT_EQ(WindowFromPoint({150, 170}), Hwnd(0));
+    ShowWindow(top, true);
+    EXPECT_EQ(WindowFromPoint({150, 170}), grandchild);
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST_F(Fresh, TransparentLayeredWindowLetsThePointThrough) {
+    std::vector<Seen> below_seen, layer_seen;
+    const Hwnd below = window(&below_seen, {0, 0, 400, 400});
+    const Hwnd layer = window(&layer_seen, {0, 0, 400, 400}, WS_EX_LAYERED, 0, HTTRANSPARENT);
+    EXPECT_EQ(WindowFromPoint({10, 10}), below);
+    (void)layer;
+    EXPECT_EQ(InjectMouse(WM_LBUTTONDOWN, {50, 60}), below);
+    PumpMessages();
+    ASSERT_EQ(below_seen.size(), 1u);
+    EXPECT_EQ(UnpackPoint(below_seen[0].l), (Point{50, 60}));
+    EXPECT_TRUE(GetKeyState(VK_LBUTTON));
+}
+
+TEST_F(Fresh, HooksSeeInputFirstAndMaySwallowIt) {
+    std::vector<Seen> seen;
+    const Hwnd w = window(&seen, {0, 0, 100, 100});
+    SetFocus(w);
+    std::vector<std::uint32_t> keys;
+    const HookHandle h = SetWindowsHook(HookKind::keyboard, [&](int, WParam vk, LParam) -> LResult {
+        keys.push_back(std::uint32_t(vk));
+        return vk == VK_ESCAPE ? 1 : 0;
+    });
+    EXPECT_FALSE(InjectKey(VK_ESCAPE, true));
+    EXPECT_TRUE(InjectKey('A', true));
+    PumpMessages();
+    EXPECT_EQ(keys, (std::vector<std::uint32_t>{VK_ESCAPE, 'A'}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].w, WParam('A'));
+    EXPECT_TRUE(UnhookWindowsHook(h));
+    EXPECT_FALSE(UnhookWindowsHook(h));
+}
+
+TEST_F(Fresh, WindowTimersPostOneTimerMessageAtATime) {
+    std::vector<Seen> seen;
+    const Hwnd w = window(&seen, {0, 0, 10, 10});
+    SetWindowTimer(w, 7, 16);
+    clock.advance_ms(100);
+    run_due_timers();
+    run_due_timers();
+    EXPECT_EQ(QueuedMessages(), 1u);
+    PumpMessages();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].msg, WM_TIMER);
+    EXPECT_EQ(seen[0].w, 7u);
+    EXPECT_TRUE(KillWindowTimer(w, 7));
+    clock.advance_ms(100);
+    PumpMessages();
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(Fresh, TheQueueKnowsWhoPosted) {
+    std::vector<Sender> senders;
+    WindowDesc d;
+    d.class_name = "test";
+    d.proc = [&](Hwnd, std::uint32_t m, WParam, LParam) -> LResult {
+        if (m == WM_APP + 1) senders.push_back(CurrentMessageSender());
+        return 0;
+    };
+    const Hwnd w = CreateWindow(d);
+    PostMessage(w, WM_APP + 1, 0, 0);
+    std::thread([w] { PostMessage(w, WM_APP + 1, 0, 0); }).join();
+    PostMessageAs(Sender{GetCurrentProcessId() + 1, 99}, w, WM_APP + 1, 0, 0);
+    PumpMessages();
+    ASSERT_EQ(senders.size(), 3u);
+    EXPECT_EQ(senders[0], (Sender{GetCurrentProcessId(), GetCurrentThreadId()}));
+    EXPECT_EQ(senders[1].process_id, GetCurrentProcessId());
+    EXPECT_NE(senders[1].thread_id, GetCurrentThreadId());
+    EXPECT_NE(senders[2].process_id, GetCurrentProcessId());
+}
+
+TEST_F(Fresh, LayeredFrameMustMatchItsRectangle) {
+    const Hwnd plain = window(nullptr, {0, 0, 2, 2});
+    const Hwnd layer = window(nullptr, {0, 0, 2, 2}, WS_EX_LAYERED);
+    LayeredFrame f{2, 1, {0xFF000000u, 0x80800000u}};
+    EXPECT_FALSE(UpdateLayeredWindow(plain, {0, 0, 2, 1}, f));
+    EXPECT_FALSE(UpdateLayeredWindow(layer, {0, 0, 3, 1}, f));
+    EXPECT_TRUE(UpdateLayeredWindow(layer, {5, 6, 7, 7}, f));
+    EXPECT_EQ(GetWindowRect(layer)->left, 5);
+    EXPECT_EQ(LayeredFrameOf(layer)->pixels[1], 0x80800000u);
+}
+
+TEST(PackedPoints, WordsAreSignExtended) {
+    EXPECT_EQ(UnpackPoint(PackPoint({-3, 70})), (Point{-3, 70}));
+    EXPECT_EQ(UnpackPoint(PackPoint({32767, -32768})), (Point{32767, -32768}));
+}
+
+}  // namespace
+}  // namespace kg::platform::window

@@ -1,0 +1,661 @@
+#include "platform/window/windows.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/window/message_loop.h"
+
+namespace kg::platform::window {
+
+namespace {
+
+struct Window {
+    WindowDesc desc;
+    std::uint32_t thread_id = 0;
+    std::optional<LayeredFrame> frame;
+};
+
+struct Hook {
+    HookHandle handle = 0;
+    HookKind kind = HookKind::mouse;
+    std::uint32_t thread_id = 0;
+    HookProc proc;
+};
+struct EventHook {
+    HookHandle handle = 0;
+    std::uint32_t thread_id = 0;
+    WinEventProc proc;
+};
+
+// Process-wide state. Procedures and hooks are never called under the lock:
+// they may create windows, post and send.
+struct System {
+    std::mutex mutex;
+    std::map<Hwnd, Window> windows;
+    std::vector<Hwnd> z_order;  // top-level windows, top first
+    std::map<std::uint32_t, std::deque<Msg>> queues;
+    std::vector<Hook> hooks;
+    std::vector<EventHook> event_hooks;
+    Hwnd next_hwnd = 0x10010;
+    HookHandle next_hook = 1;
+    Hwnd foreground = 0, focus = 0, capture = 0;
+    Point cursor_pos;
+    std::uint32_t cursor = IDC_ARROW;
+    std::map<std::uint32_t, bool> keys;
+};
+
+System& sys() {
+    static System s;
+    return s;
+}
+
+std::atomic<std::uint32_t> g_next_thread{1};
+
+// Window timers ride on the thread timers of the message loop: the timer's
+// procedure posts WM_TIMER to the window.
+struct WindowTimer {
+    Hwnd hwnd = 0;
+    std::uintptr_t id = 0;
+};
+std::map<TimerId, WindowTimer>& window_timers() {
+    thread_local std::map<TimerId, WindowTimer> t;
+    return t;
+}
+
+void post_window_timer(TimerId timer) {
+    auto& timers = window_timers();
+    auto it = timers.find(timer);
+    if (it == timers.end()) return;
+    const WindowTimer wt = it->second;
+    // One WM_TIMER at a time per timer, as the system coalesces them.
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (const Msg& m : s.queues[GetCurrentThreadId()])
+            if (m.hwnd == wt.hwnd && m.message == WM_TIMER && m.wparam == wt.id) return;
+    }
+    PostMessage(wt.hwnd, WM_TIMER, wt.id, 0);
+}
+
+thread_local std::optional<Sender> t_dispatching;
+
+bool is_descendant(const System& s, Hwnd parent, Hwnd child) {
+    for (int depth = 0; depth < 64; ++depth) {
+        auto it = s.windows.find(child);
+        if (it == s.windows.end()) return false;
+        const Hwnd up = it->second.desc.parent;
+        if (up == 0) return false;
+        if (up == parent) return true;
+        child = up;
+    }
+    return false;
+}
+
+bool visible_locked(const System& s, Hwnd hwnd) {
+    for (int depth = 0; depth < 64 && hwnd; ++depth) {
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || !(it->second.desc.style & WS_VISIBLE)) return false;
+        hwnd = it->second.desc.parent;
+    }
+    return true;
+}
+
+bool contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+LResult call_proc(Hwnd hwnd, std::uint32_t message, WParam w, LParam l) {
+    WindowProc proc;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end()) return 0;
+        proc = it->second.desc.proc;
+    }
+    if (!proc) return message == WM_NCHITTEST ? HTCLIENT : 0;
+    return proc(hwnd, message, w, l);
+}
+
+bool post_as(Sender sender, Hwnd hwnd, std::uint32_t message, WParam w, LParam l) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return false;
+    s.queues[it->second.thread_id].push_back(
+        Msg{.hwnd = hwnd, .message = message, .wparam = w, .lparam = l, .time_ms = message_clock_now_ms(), .sender = sender});
+    return true;
+}
+
+// The window a point goes to, among `candidates` (top first) and their children.
+Hwnd deepest_at(Hwnd top, Point p) {
+    for (int depth = 0; depth < 64; ++depth) {
+        Hwnd next = 0;
+        {
+            System& s = sys();
+            std::lock_guard lock(s.mutex);
+            for (auto& [h, w] : s.windows) {
+                if (w.desc.parent != top || !(w.desc.style & WS_VISIBLE) || !contains(w.desc.rect, p)) continue;
+                next = h;  // the newest child wins, as the last created lies on top
+            }
+        }
+        if (!next) return top;
+        top = next;
+    }
+    return top;
+}
+
+}  // namespace
+
+LParam PackPoint(Point p) {
+    return LParam((std::uint32_t(std::uint16_t(p.x)) | (std::uint32_t(std::uint16_t(p.y)) << 16)));
+}
+
+Point UnpackPoint(LParam l) {
+    const auto v = std::uint32_t(l);
+    return Point{std::int16_t(v & 0xFFFF), std::int16_t(v >> 16)};
+}
+
+std::uint32_t GetCurrentProcessId() { return std::uint32_t(::getpid()); }
+
+std::uint32_t GetCurrentThreadId() {
+    thread_local const std::uint32_t id = g_next_thread.fetch_add(1);
+    return id;
+}
+
+Hwnd CreateWindow(const WindowDesc& desc) {
+    if (desc.class_name.empty()) return 0;
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    if (desc.parent && !s.windows.contains(desc.parent)) return 0;
+    if (desc.owner && !s.windows.contains(desc.owner)) return 0;
+    const Hwnd h = s.next_hwnd;
+    s.next_hwnd += 4;
+    s.windows[h] = Window{.desc = desc, .thread_id = GetCurrentThreadId(), .frame = std::nullopt};
+    if (!desc.parent) s.z_order.insert(s.z_order.begin(), h);
+    return h;
+}
+
+bool DestroyWindow(Hwnd hwnd) {
+    std::vector<Hwnd> order;  // children first
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        if (!s.windows.contains(hwnd)) return false;
+        std::vector<Hwnd> stack{hwnd};
+        while (!stack.empty()) {
+            const Hwnd h = stack.back();
+            stack.pop_back();
+            order.push_back(h);
+            for (auto& [c, w] : s.windows)
+                if (w.desc.parent == h) stack.push_back(c);
+        }
+        std::reverse(order.begin(), order.end());
+    }
+    for (Hwnd h : order) call_proc(h, WM_DESTROY, 0, 0);
+    std::vector<TimerId> dead_timers;
+    for (auto& [tid, wt] : window_timers())
+        if (std::find(order.begin(), order.end(), wt.hwnd) != order.end()) dead_timers.push_back(tid);
+    for (TimerId t : dead_timers) {
+        KillTimer(t);
+        window_timers().erase(t);
+    }
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    for (Hwnd h : order) {
+        s.windows.erase(h);
+        std::erase(s.z_order, h);
+        if (s.focus == h) s.focus = 0;
+        if (s.capture == h) s.capture = 0;
+        if (s.foreground == h) s.foreground = 0;
+        for (auto& [t, q] : s.queues) std::erase_if(q, [h](const Msg& m) { return m.hwnd == h; });
+    }
+    return true;
+}
+
+// Runs `f` on the window under the lock; `fallback` for no window.
+template <typename T, typename F>
+T with_window(Hwnd hwnd, T fallback, F f) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return fallback;
+    return f(s, it->second);
+}
+
+bool IsWindow(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.windows.contains(hwnd);
+}
+std::string GetClassName(Hwnd hwnd) {
+    return with_window(hwnd, std::string(), [](System&, Window& w) { return w.desc.class_name; });
+}
+std::string GetWindowText(Hwnd hwnd) {
+    return with_window(hwnd, std::string(), [](System&, Window& w) { return w.desc.title; });
+}
+bool SetWindowText(Hwnd hwnd, std::string text) {
+    return with_window(hwnd, false, [&](System&, Window& w) {
+        w.desc.title = std::move(text);
+        return true;
+    });
+}
+Hwnd GetParent(Hwnd hwnd) { return with_window(hwnd, Hwnd(0), [](System&, Window& w) { return w.desc.parent; }); }
+Hwnd GetOwner(Hwnd hwnd) { return with_window(hwnd, Hwnd(0), [](System&, Window& w) { return w.desc.owner; }); }
+bool SetOwner(Hwnd hwnd, Hwnd owner) {
+    return with_window(hwnd, false, [&](System& s, Window& w) {
+        if (owner && !s.windows.contains(owner)) return false;
+        w.desc.owner = owner;
+        return true;
+    });
+}
+std::uint32_t GetStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.style; }); }
+std::uint32_t GetExStyle(Hwnd hwnd) { return with_window(hwnd, 0u, [](System&, Window& w) { return w.desc.ex_style; }); }
+bool SetStyle(Hwnd hwnd, std::uint32_t style) {
+    return with_window(hwnd, false, [&](System&, Window& w) {
+        w.desc.style = style;
+        return true;
+    });
+}
+bool IsWindowEnabled(Hwnd hwnd) {
+    return with_window(hwnd, false, [](System&, Window& w) { return !(w.desc.style & WS_DISABLED); });
+}
+bool IsIconic(Hwnd hwnd) {
+    return with_window(hwnd, false, [](System&, Window& w) { return (w.desc.style & WS_MINIMIZE) != 0; });
+}
+bool ShowWindow(Hwnd hwnd, bool show) {
+    return with_window(hwnd, false, [&](System&, Window& w) {
+        const bool was = (w.desc.style & WS_VISIBLE) != 0;
+        w.desc.style = show ? (w.desc.style | WS_VISIBLE) : (w.desc.style & ~WS_VISIBLE);
+        return was;
+    });
+}
+bool EnableWindow(Hwnd hwnd, bool enable) {
+    return with_window(hwnd, false, [&](System&, Window& w) {
+        w.desc.style = enable ? (w.desc.style & ~WS_DISABLED) : (w.desc.style | WS_DISABLED);
+        return true;
+    });
+}
+std::optional<Rect> GetWindowRect(Hwnd hwnd) {
+    return with_window(hwnd, std::optional<Rect>(), [](System&, Window& w) { return std::optional<Rect>(w.desc.rect); });
+}
+std::int32_t GetDpiForWindow(Hwnd hwnd) { return with_window(hwnd, 0, [](System&, Window& w) { return w.desc.dpi; }); }
+std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd) {
+    using Ids = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
+    return with_window(hwnd, Ids(), [](System&, Window& w) { return Ids(std::pair{GetCurrentProcessId(), w.thread_id}); });
+}
+
+bool SetWindowRect(Hwnd hwnd, Rect rect) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return false;
+    const std::int32_t dx = rect.left - it->second.desc.rect.left, dy = rect.top - it->second.desc.rect.top;
+    it->second.desc.rect = rect;
+    if (dx == 0 && dy == 0) return true;
+    for (auto& [h, w] : s.windows)
+        if (is_descendant(s, hwnd, h)) w.desc.rect = {w.desc.rect.left + dx, w.desc.rect.top + dy, w.desc.rect.right + dx,
+                                                     w.desc.rect.bottom + dy};
+    return true;
+}
+
+bool IsWindowVisible(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return visible_locked(s, hwnd);
+}
+
+bool IsChild(Hwnd parent, Hwnd child) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return is_descendant(s, parent, child);
+}
+
+std::vector<Hwnd> ChildWindows(Hwnd parent) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    std::vector<Hwnd> out;
+    for (auto& [h, w] : s.windows)
+        if (w.desc.parent == parent && parent != 0) out.push_back(h);
+    return out;
+}
+
+std::vector<Hwnd> ThreadWindows(std::uint32_t thread_id) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    std::vector<Hwnd> out;
+    for (Hwnd h : s.z_order)
+        if (s.windows.at(h).thread_id == thread_id) out.push_back(h);
+    return out;
+}
+
+bool BringWindowToTop(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = std::find(s.z_order.begin(), s.z_order.end(), hwnd);
+    if (it == s.z_order.end()) return false;
+    s.z_order.erase(it);
+    s.z_order.insert(s.z_order.begin(), hwnd);
+    return true;
+}
+
+Hwnd WindowFromPoint(Point p) {
+    std::vector<std::pair<Hwnd, bool>> tops;  // visible top-levels under the point, top first; layered flag
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (Hwnd h : s.z_order) {
+            const Window& w = s.windows.at(h);
+            if ((w.desc.style & WS_VISIBLE) && contains(w.desc.rect, p))
+                tops.emplace_back(h, (w.desc.ex_style & WS_EX_LAYERED) != 0);
+        }
+    }
+    for (auto [h, layered] : tops) {
+        if (layered && call_proc(h, WM_NCHITTEST, 0, PackPoint(p)) == HTTRANSPARENT) continue;
+        return deepest_at(h, p);
+    }
+    return 0;
+}
+
+Hwnd GetForegroundWindow() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.foreground;
+}
+void SetForegroundWindow(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.foreground = hwnd;
+}
+Hwnd GetFocus() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.focus;
+}
+void SetFocus(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.focus = hwnd;
+}
+Hwnd GetCapture() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.capture;
+}
+void SetCapture(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.capture = hwnd;
+}
+void ReleaseCapture() {
+    Hwnd had = 0;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        had = s.capture;
+        s.capture = 0;
+    }
+    if (had) SendMessage(had, WM_CAPTURECHANGED, 0, 0);
+}
+
+bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
+    return post_as(Sender{GetCurrentProcessId(), GetCurrentThreadId()}, hwnd, message, wparam, lparam);
+}
+
+bool PostMessageAs(Sender sender, Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
+    return post_as(sender, hwnd, message, wparam, lparam);
+}
+
+LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam) {
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || it->second.thread_id != GetCurrentThreadId()) return 0;
+    }
+    const std::optional<Sender> outer = t_dispatching;
+    t_dispatching = Sender{GetCurrentProcessId(), GetCurrentThreadId()};
+    const LResult r = call_proc(hwnd, message, wparam, lparam);
+    t_dispatching = outer;
+    return r;
+}
+
+std::optional<Msg> PeekMessage(Hwnd hwnd, std::uint32_t min, std::uint32_t max, bool remove) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto& q = s.queues[GetCurrentThreadId()];
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (hwnd && it->hwnd != hwnd) continue;
+        if ((min || max) && (it->message < min || it->message > max)) continue;
+        Msg m = *it;
+        if (remove) q.erase(it);
+        return m;
+    }
+    return std::nullopt;
+}
+
+LResult DispatchMessage(const Msg& msg) {
+    const std::optional<Sender> outer = t_dispatching;
+    t_dispatching = msg.sender;
+    LResult r = 0;
+    try {
+        r = call_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
+    } catch (...) {
+        // A procedure's failure is its own, as the system drops it.
+    }
+    t_dispatching = outer;
+    return r;
+}
+
+int PumpMessages(int limit) {
+    run_due_timers();
+    int ran = 0;
+    while (ran < limit) {
+        auto m = PeekMessage(0, 0, 0, true);
+        if (!m) break;
+        DispatchMessage(*m);
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t QueuedMessages() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.queues[GetCurrentThreadId()].size();
+}
+
+Sender CurrentMessageSender() { return t_dispatching.value_or(Sender{GetCurrentProcessId(), GetCurrentThreadId()}); }
+
+bool SetWindowTimer(Hwnd hwnd, std::uintptr_t id, std::uint32_t ms) {
+    if (!IsWindow(hwnd)) return false;
+    KillWindowTimer(hwnd, id);  // setting it again restarts it
+    const TimerId t = SetTimer(std::max<std::uint32_t>(ms, 1), post_window_timer);
+    window_timers()[t] = WindowTimer{hwnd, id};
+    return true;
+}
+
+bool KillWindowTimer(Hwnd hwnd, std::uintptr_t id) {
+    auto& timers = window_timers();
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->second.hwnd != hwnd || it->second.id != id) continue;
+        KillTimer(it->first);
+        timers.erase(it);
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        std::erase_if(s.queues[GetCurrentThreadId()],
+                      [&](const Msg& m) { return m.hwnd == hwnd && m.message == WM_TIMER && m.wparam == id; });
+        return true;
+    }
+    return false;
+}
+
+bool HasWindowTimer(Hwnd hwnd, std::uintptr_t id) {
+    for (auto& [t, wt] : window_timers())
+        if (wt.hwnd == hwnd && wt.id == id) return true;
+    return false;
+}
+
+HookHandle SetWindowsHook(HookKind kind, HookProc proc) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    const HookHandle h = s.next_hook++;
+    s.hooks.insert(s.hooks.begin(), Hook{h, kind, GetCurrentThreadId(), std::move(proc)});
+    return h;
+}
+
+bool UnhookWindowsHook(HookHandle hook) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return std::erase_if(s.hooks, [hook](const Hook& h) { return h.handle == hook; }) > 0;
+}
+
+HookHandle SetWinEventHook(WinEventProc proc) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    const HookHandle h = s.next_hook++;
+    s.event_hooks.push_back(EventHook{h, GetCurrentThreadId(), std::move(proc)});
+    return h;
+}
+
+bool UnhookWinEvent(HookHandle hook) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return std::erase_if(s.event_hooks, [hook](const EventHook& h) { return h.handle == hook; }) > 0;
+}
+
+void NotifyWinEvent(std::uint32_t event, Hwnd hwnd, std::int32_t object_id) {
+    std::vector<WinEventProc> procs;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (const EventHook& h : s.event_hooks)
+            if (h.thread_id == GetCurrentThreadId()) procs.push_back(h.proc);
+    }
+    for (auto& p : procs) p(event, hwnd, object_id);
+}
+
+namespace {
+
+// Runs this thread's hooks of a kind, newest first; true when one swallowed.
+bool run_hooks(HookKind kind, WParam w, LParam l) {
+    std::vector<HookProc> procs;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        for (const Hook& h : s.hooks)
+            if (h.kind == kind && h.thread_id == GetCurrentThreadId()) procs.push_back(h.proc);
+    }
+    for (auto& p : procs)
+        if (p(HC_ACTION, w, l) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+Hwnd InjectMouse(std::uint32_t message, Point pt) {
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        s.cursor_pos = pt;
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) s.keys[VK_LBUTTON] = true;
+        if (message == WM_LBUTTONUP) s.keys[VK_LBUTTON] = false;
+    }
+    Hwnd target = GetCapture();
+    if (!target) target = WindowFromPoint(pt);
+    MouseHookInfo info{pt, target};
+    if (run_hooks(HookKind::mouse, message, reinterpret_cast<LParam>(&info))) return 0;
+    if (!target) return 0;
+    const Rect r = GetWindowRect(target).value_or(Rect{});
+    PostMessage(target, message, 0, PackPoint(Point{pt.x - r.left, pt.y - r.top}));
+    return target;
+}
+
+bool InjectKey(std::uint32_t vk, bool down) {
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        s.keys[vk] = down;
+    }
+    const LParam l = down ? 1 : LParam(std::uint32_t(0xC0000001));
+    if (run_hooks(HookKind::keyboard, vk, l)) return false;
+    const Hwnd focus = GetFocus();
+    return focus && PostMessage(focus, down ? WM_KEYDOWN : WM_KEYUP, vk, l);
+}
+
+bool GetKeyState(std::uint32_t vk) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.keys.find(vk);
+    return it != s.keys.end() && it->second;
+}
+
+Point GetCursorPos() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.cursor_pos;
+}
+void SetCursorPos(Point p) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.cursor_pos = p;
+}
+void SetCursor(std::uint32_t cursor_id) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.cursor = cursor_id;
+}
+std::uint32_t GetCursor() {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    return s.cursor;
+}
+
+bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, LayeredFrame frame) {
+    const std::int64_t w = std::int64_t(rect.right) - rect.left, h = std::int64_t(rect.bottom) - rect.top;
+    if (w != frame.width || h != frame.height || w < 0 || h < 0 || std::int64_t(frame.pixels.size()) != w * h)
+        return false;
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || !(it->second.desc.ex_style & WS_EX_LAYERED)) return false;
+        it->second.desc.rect = rect;
+        it->second.frame = std::move(frame);
+    }
+    return true;
+}
+
+std::optional<LayeredFrame> LayeredFrameOf(Hwnd hwnd) {
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    auto it = s.windows.find(hwnd);
+    if (it == s.windows.end()) return std::nullopt;
+    return it->second.frame;
+}
+
+void ResetWindowSystem() {
+    for (auto& [t, wt] : window_timers()) KillTimer(t);
+    window_timers().clear();
+    // Procedures are not told: their owners may be gone already.
+    {
+        System& s = sys();
+        std::lock_guard lock(s.mutex);
+        s.windows.clear();
+        s.z_order.clear();
+    }
+    System& s = sys();
+    std::lock_guard lock(s.mutex);
+    s.queues.clear();
+    s.hooks.clear();
+    s.event_hooks.clear();
+    s.foreground = s.focus = s.capture = 0;
+    s.cursor_pos = {};
+    s.cursor = IDC_ARROW;
+    s.keys.clear();
+}
+
+}  // namespace kg::platform::window

@@ -1,0 +1,267 @@
+// Windows, messages, hooks and layered frames: the part of the system's
+// window manager the add-in's overlay and its tests need, as one in-process
+// host. Names follow the system's calls they stand for.
+//
+// - Windows: handles with a class name, a title, styles, a parent (child
+//   windows) or an owner (top-level windows), a screen rectangle, a DPI and
+//   the thread that created them. Top-level windows keep a z-order (the
+//   newest on top; `BringWindowToTop` moves one up).
+// - Messages: one queue per thread. `PostMessage` queues a message for the
+//   window's thread and records who posted it (process and thread), as the
+//   system knows; `PostMessageAs` lets a test play another sender.
+//   `SendMessage` calls the procedure at once on the window's own thread.
+//   `PumpMessages` turns due window timers into WM_TIMER and dispatches the
+//   calling thread's queue; `CurrentMessageSender` names the sender of the
+//   message being dispatched.
+// - Window timers run on the message clock (`set_message_clock`).
+// - Hooks of a thread (mouse, keyboard) see injected input before any window
+//   does; the newest hook runs first and a non-zero answer swallows the input.
+//   WinEvent hooks are told of window events (`NotifyWinEvent`).
+// - Input of the user's hand (`InjectMouse`, `InjectKey`): hooks first, then
+//   the window under the pointer (or the capture) gets the mouse message in
+//   client coordinates. A layered window answering WM_NCHITTEST with
+//   HTTRANSPARENT lets the point through to the window below.
+// - Layered windows: `UpdateLayeredWindow` places the window and keeps its
+//   presented frame (premultiplied BGRA, rows top-down), read back with
+//   `LayeredFrameOf`.
+//
+// A shared library: the program and the add-in library it loads see the same
+// windows and queues, as they do on the system.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kg::platform::window {
+
+using Hwnd = std::uintptr_t;  // 0: no window
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+// Messages.
+inline constexpr std::uint32_t WM_DESTROY = 0x0002;
+inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;
+inline constexpr std::uint32_t WM_MOUSEACTIVATE = 0x0021;
+inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr std::uint32_t WM_KEYUP = 0x0101;
+inline constexpr std::uint32_t WM_TIMER = 0x0113;
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;
+inline constexpr std::uint32_t WM_APP = 0x8000;
+
+inline constexpr LResult HTTRANSPARENT = -1;
+inline constexpr LResult HTCLIENT = 1;
+inline constexpr LResult MA_NOACTIVATE = 3;
+inline constexpr int HC_ACTION = 0;
+
+// Styles.
+inline constexpr std::uint32_t WS_CHILD = 0x40000000;
+inline constexpr std::uint32_t WS_POPUP = 0x80000000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t WS_DISABLED = 0x08000000;
+inline constexpr std::uint32_t WS_MINIMIZE = 0x20000000;
+inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
+inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr std::uint32_t WS_EX_LAYERED = 0x00080000;
+inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
+
+// Virtual keys the stand-in's callers name.
+inline constexpr std::uint32_t VK_LBUTTON = 0x01;
+inline constexpr std::uint32_t VK_SHIFT = 0x10;
+inline constexpr std::uint32_t VK_CONTROL = 0x11;
+inline constexpr std::uint32_t VK_MENU = 0x12;
+inline constexpr std::uint32_t VK_ESCAPE = 0x1B;
+
+// WinEvent object ids the overlay ignores.
+inline constexpr std::int32_t OBJID_CARET = -8;
+inline constexpr std::int32_t OBJID_CURSOR = -9;
+inline constexpr std::uint32_t EVENT_OBJECT_SELECTION = 0x8006;
+inline constexpr std::uint32_t EVENT_OBJECT_LOCATIONCHANGE = 0x800B;
+
+// System cursors.
+inline constexpr std::uint32_t IDC_ARROW = 32512;
+inline constexpr std::uint32_t IDC_SIZENWSE = 32642;
+inline constexpr std::uint32_t IDC_SIZENESW = 32643;
+inline constexpr std::uint32_t IDC_SIZEWE = 32644;
+inline constexpr std::uint32_t IDC_SIZENS = 32645;
+inline constexpr std::uint32_t IDC_SIZEALL = 32646;
+inline constexpr std::uint32_t IDC_HAND = 32649;
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+struct Point {
+    std::int32_t x = 0, y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// Client coordinates packed as the mouse messages carry them (low word x,
+// high word y) and back, each word sign-extended.
+LParam PackPoint(Point p);
+Point UnpackPoint(LParam l);
+
+using WindowProc = std::function<LResult(Hwnd, std::uint32_t msg, WParam, LParam)>;
+
+struct WindowDesc {
+    std::string class_name;
+    std::string title;
+    std::uint32_t style = 0;
+    std::uint32_t ex_style = 0;
+    Rect rect;        // screen pixels
+    Hwnd parent = 0;  // with WS_CHILD
+    Hwnd owner = 0;   // a top-level window's owner
+    std::int32_t dpi = 96;
+    WindowProc proc;  // none: every message gets the default answer
+};
+
+// Ids of processes and threads as the system numbers them.
+std::uint32_t GetCurrentProcessId();
+std::uint32_t GetCurrentThreadId();
+
+// A new window of the calling thread; 0 when the parent or owner is no
+// window or the class name is empty.
+Hwnd CreateWindow(const WindowDesc& desc);
+// Destroys the window and its children (WM_DESTROY to each, children
+// first), their timers and queued messages. False for no window.
+bool DestroyWindow(Hwnd hwnd);
+bool IsWindow(Hwnd hwnd);
+std::string GetClassName(Hwnd hwnd);
+std::string GetWindowText(Hwnd hwnd);
+bool SetWindowText(Hwnd hwnd, std::string text);
+Hwnd GetParent(Hwnd hwnd);
+Hwnd GetOwner(Hwnd hwnd);
+bool SetOwner(Hwnd hwnd, Hwnd owner);
+// True when `child` is a descendant of `parent` (not the window itself).
+bool IsChild(Hwnd parent, Hwnd child);
+std::vector<Hwnd> ChildWindows(Hwnd parent);
+// The top-level windows of a thread, top of the z-order first.
+std::vector<Hwnd> ThreadWindows(std::uint32_t thread_id);
+// The process and thread that created the window; none for no window.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> GetWindowThreadProcessId(Hwnd hwnd);
+
+std::uint32_t GetStyle(Hwnd hwnd);
+std::uint32_t GetExStyle(Hwnd hwnd);
+bool SetStyle(Hwnd hwnd, std::uint32_t style);
+// Visible: the window and every parent have WS_VISIBLE.
+bool IsWindowVisible(Hwnd hwnd);
+bool IsWindowEnabled(Hwnd hwnd);
+bool IsIconic(Hwnd hwnd);
+// Shows or hides (WS_VISIBLE); whether it was visible before.
+bool ShowWindow(Hwnd hwnd, bool show);
+bool EnableWindow(Hwnd hwnd, bool enable);
+
+std::optional<Rect> GetWindowRect(Hwnd hwnd);
+bool SetWindowRect(Hwnd hwnd, Rect rect);  // moves children along
+std::int32_t GetDpiForWindow(Hwnd hwnd);   // 0 for no window
+bool BringWindowToTop(Hwnd hwnd);
+// The deepest visible window under the point, top of the z-order first;
+// layered windows are asked WM_NCHITTEST (on their thread, at once) and
+// skipped when they answer HTTRANSPARENT. Disabled windows count.
+Hwnd WindowFromPoint(Point p);
+
+Hwnd GetForegroundWindow();
+void SetForegroundWindow(Hwnd hwnd);  // 0: a window of another program is in front
+Hwnd GetFocus();
+void SetFocus(Hwnd hwnd);
+Hwnd GetCapture();
+void SetCapture(Hwnd hwnd);
+void ReleaseCapture();
+
+// Messages.
+struct Sender {
+    std::uint32_t process_id = 0;
+    std::uint32_t thread_id = 0;
+    friend bool operator==(const Sender&, const Sender&) = default;
+};
+struct Msg {
+    Hwnd hwnd = 0;
+    std::uint32_t message = 0;
+    WParam wparam = 0;
+    LParam lparam = 0;
+    double time_ms = 0;
+    Sender sender;
+};
+// False when the window does not exist.
+bool PostMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam);
+// A post as another process or thread made it (tests of who may post what).
+bool PostMessageAs(Sender sender, Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam);
+// Calls the procedure now when the window is the calling thread's; 0 otherwise.
+LResult SendMessage(Hwnd hwnd, std::uint32_t message, WParam wparam, LParam lparam);
+// The calling thread's first queued message within [min, max] (both 0: any)
+// for `hwnd` (0: any window); removed with `remove`.
+std::optional<Msg> PeekMessage(Hwnd hwnd, std::uint32_t min, std::uint32_t max, bool remove);
+LResult DispatchMessage(const Msg& msg);
+// Posts WM_TIMER for the due window timers of the calling thread, then
+// dispatches its queue until it is empty (at most `limit` messages, so that a
+// procedure that keeps posting cannot hang the caller); how many ran.
+int PumpMessages(int limit = 10000);
+std::size_t QueuedMessages();  // the calling thread's
+// The sender of the message this thread is dispatching; the thread itself
+// outside a dispatch and for sent messages.
+Sender CurrentMessageSender();
+
+// Window timers: WM_TIMER with the id every `ms`, until killed.
+bool SetWindowTimer(Hwnd hwnd, std::uintptr_t id, std::uint32_t ms);
+bool KillWindowTimer(Hwnd hwnd, std::uintptr_t id);
+bool HasWindowTimer(Hwnd hwnd, std::uintptr_t id);
+
+// Hooks of the calling thread.
+enum class HookKind { mouse, keyboard };
+struct MouseHookInfo {
+    Point pt;
+    Hwnd hwnd = 0;  // the window the message goes to
+};
+// Mouse hooks get (HC_ACTION, message, &MouseHookInfo); keyboard hooks
+// (HC_ACTION, virtual key, lParam with bit 31 set on release).
+using HookProc = std::function<LResult(int code, WParam, LParam)>;
+using HookHandle = std::uintptr_t;
+HookHandle SetWindowsHook(HookKind kind, HookProc proc);
+bool UnhookWindowsHook(HookHandle hook);
+using WinEventProc = std::function<void(std::uint32_t event, Hwnd hwnd, std::int32_t object_id)>;
+HookHandle SetWinEventHook(WinEventProc proc);
+bool UnhookWinEvent(HookHandle hook);
+// Tells this thread's WinEvent hooks of an event.
+void NotifyWinEvent(std::uint32_t event, Hwnd hwnd, std::int32_t object_id);
+
+// The user's hand. Mouse: WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP,
+// WM_LBUTTONDBLCLK, WM_RBUTTONDOWN or WM_RBUTTONUP at a screen point; the
+// pointer moves there, the buttons' state follows, the hooks run and, unless
+// one swallowed it, the message is queued for the capture or the window
+// under the point. The window it went to; 0 when swallowed or none.
+Hwnd InjectMouse(std::uint32_t message, Point pt);
+// A key pressed or released: the key state follows, the hooks run, and
+// WM_KEYDOWN / WM_KEYUP is queued for the focus window unless swallowed.
+// True when it reached a window's queue.
+bool InjectKey(std::uint32_t vk, bool down);
+bool GetKeyState(std::uint32_t vk);  // down
+Point GetCursorPos();
+void SetCursorPos(Point p);
+void SetCursor(std::uint32_t cursor_id);
+std::uint32_t GetCursor();  // the last one set; IDC_ARROW at start
+
+// Layered windows.
+struct LayeredFrame {
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // premultiplied 0xAARRGGBB, rows top-down
+};
+// Places the window at `rect` and presents the frame (its size must be the
+// rectangle's); false for no layered window or a size mismatch.
+bool UpdateLayeredWindow(Hwnd hwnd, Rect rect, LayeredFrame frame);
+std::optional<LayeredFrame> LayeredFrameOf(Hwnd hwnd);
+
+// Drops every window (without WM_DESTROY), queue, timer of a window and
+// hook, and resets input state (tests that start afresh).
+void ResetWindowSystem();
+
+}  // namespace kg::platform::window

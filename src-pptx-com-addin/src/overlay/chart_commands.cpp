@@ -1,0 +1,46 @@
+#include "src-pptx-com-addin/src/overlay/chart_commands.h"
+
+#include <optional>
+#include <string>
+
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
+
+namespace kg::addin {
+
+void run_orientation_arrow_command() {
+    // The state is taken for short reads and writes only, never across the
+    // change itself, whose own messages may need it.
+    std::string chart_ref;
+    Json document;
+    ComPtr<IDispatch> application;
+    const bool read = with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model) return;
+        chart_ref = s.model->chart_ref;
+        document = s.model->model->document;
+        application = s.application;
+    });
+    if (!read || chart_ref.empty() || !application) return;
+    const Json* current = document.is_object() && document.contains("orientation") ? &document["orientation"] : nullptr;
+    const bool horizontal = current && current->is_string() && current->get<std::string>() == "horizontal";
+    auto command = orientation_command(document, horizontal ? "vertical" : "horizontal");
+    if (!command) return;
+    auto outcome = run_guarded(GuardArea::overlay, "orientation arrow", [&] {
+        return set_native_chart_property(application.get(), chart_ref, *command, false);
+    });
+    if (outcome && !*outcome) {
+        write_log("WARN", "orientation arrow on " + chart_ref + " failed: " + (*outcome).error().message + " (" +
+                              (*outcome).error().code + ")");
+    } else if (outcome) {
+        with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "toolbar_command"); });
+    }
+    with_overlay_state([](OverlayState& s) { run_sync(s, "orientation arrow"); });
+    keep_overlay_awake();
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,14 @@
+// The commands of the small controls the overlay draws on a selected chart,
+// carried out as one undoable change of the chart document each: the
+// orientation arrow turns the chart between horizontal and vertical.
+#pragma once
+
+namespace kg::addin {
+
+// Turns the shown chart: "vertical" when its document says "horizontal",
+// else "horizontal". Nothing without an overlay or a shown chart, or when
+// the document has nothing to turn; a failure is logged at WARN. The
+// overlay syncs afterwards and stays awake.
+void run_orientation_arrow_command();
+
+}  // namespace kg::addin

@@ -1,0 +1,368 @@
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/numbers.h"
+#include "platform/com/variant.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace com = platform::com;
+
+namespace {
+
+constexpr double kFarPt = 24;
+constexpr double kFarRereadMs = 150;
+constexpr std::int32_t kMaxShapes = 100000;
+
+ChartMap& map_cell() {
+    thread_local ChartMap map;
+    return map;
+}
+
+double now_ms() { return host_clock().now_ms(); }
+
+pw::Hwnd child_of_class(pw::Hwnd parent, std::string_view cls) {
+    for (pw::Hwnd h : pw::ChildWindows(parent))
+        if (pw::GetClassName(h) == cls) return h;
+    return 0;
+}
+
+std::optional<RectPt> read_rect(IDispatch* shape) {
+    RectPt r;
+    auto l = dispatch_get_f64(shape, "Left");
+    auto t = dispatch_get_f64(shape, "Top");
+    auto w = dispatch_get_f64(shape, "Width");
+    auto h = dispatch_get_f64(shape, "Height");
+    if (!l || !t || !w || !h) return std::nullopt;
+    return RectPt{*l, *t, *w, *h};
+}
+
+// A rectangle's distance from another, 0 when they meet.
+double rect_gap(const RectPt& a, const RectPt& b) {
+    const double dx = std::max({0.0, b.left - (a.left + a.width), a.left - (b.left + b.width)});
+    const double dy = std::max({0.0, b.top - (a.top + a.height), a.top - (b.top + b.height)});
+    return std::hypot(dx, dy);
+}
+
+void mark_far(std::vector<ChartMapEntry>& entries) {
+    std::vector<const RectPt*> charts;
+    for (const auto& e : entries)
+        if (e.key) charts.push_back(&e.rect);
+    for (auto& e : entries) {
+        if (e.key) continue;
+        e.far = std::all_of(charts.begin(), charts.end(), [&](const RectPt* c) { return rect_gap(e.rect, *c) > kFarPt; });
+    }
+}
+
+// The turned-rectangle (or ellipse) test, without parts.
+bool shape_contains(const ChartMapEntry& e, double x, double y) {
+    const RectPt& r = e.rect;
+    if (e.ellipse && (r.width == 0 || r.height == 0)) return false;
+    if (!(r.width > 0 || r.height > 0)) return false;
+    const double a = e.rotation * std::numbers::pi / 180.0;
+    const double dx = x - (r.left + r.width / 2), dy = y - (r.top + r.height / 2);
+    const double u = std::cos(a) * dx + std::sin(a) * dy;
+    const double v = std::cos(a) * dy - std::sin(a) * dx;
+    if (e.ellipse) {
+        const double nu = u / (r.width / 2), nv = v / (r.height / 2);
+        return nu * nu + nv * nv <= 1;
+    }
+    return std::abs(u) <= r.width / 2 && std::abs(v) <= r.height / 2;
+}
+
+std::int32_t px(double v) { return saturating_cast<std::int32_t>(v); }
+
+}  // namespace
+
+const ChartMap& chart_map() { return map_cell(); }
+
+void reset_chart_map() { map_cell() = ChartMap{}; }
+
+void invalidate_chart_map() { map_cell().built = false; }
+
+void set_chart_map(ChartMap map) { map_cell() = std::move(map); }
+
+pw::Hwnd find_main_window() {
+    for (pw::Hwnd h : pw::ThreadWindows(pw::GetCurrentThreadId()))
+        if (pw::GetClassName(h).substr(0, 64) == "PPTFrameClass") return h;
+    return 0;
+}
+
+pw::Hwnd find_mdi_document_window(pw::Hwnd main) {
+    const pw::Hwnd client = child_of_class(main, "MDIClient");
+    return client ? child_of_class(client, "mdiClass") : 0;
+}
+
+pw::Hwnd find_slide_pane(pw::Hwnd document) { return document ? child_of_class(document, "paneClassDC") : 0; }
+
+std::optional<ScreenMapping> points_to_screen_pixels(IDispatch* window) {
+    auto at = [&](std::string_view member, double pt) -> std::optional<double> {
+        auto v = dispatch_invoke(window, member, kCallFlags, {com::make_r4(float(pt))});
+        if (!v) return std::nullopt;
+        com::Variant d;
+        if (com::VariantChangeType(d.get(), v->get(), 0, com::VT_R8) != com::S_OK) return std::nullopt;
+        return d.get()->dblVal;
+    };
+    auto x0 = at("PointsToScreenPixelsX", 0), x1 = at("PointsToScreenPixelsX", 10000);
+    auto y0 = at("PointsToScreenPixelsY", 0), y1 = at("PointsToScreenPixelsY", 10000);
+    if (!x0 || !x1 || !y0 || !y1) return std::nullopt;
+    const double sx = (*x1 - *x0) / 10000, sy = (*y1 - *y0) / 10000;
+    if (!(sx > 0) || !(sy > 0)) return std::nullopt;
+    return ScreenMapping{*x0, *y0, sx, sy};
+}
+
+void scan_chart_map(IDispatch* application) {
+    const double start = now_ms();
+    ChartMap old = std::move(map_cell());
+    map_cell() = ChartMap{};
+    ChartMap& out = map_cell();
+    out.scans = old.scans;
+    out.last_scan_ms = old.last_scan_ms;
+    // Everything is collected first and stored at the end; a failure leaves
+    // the map cleared.
+    auto build = [&]() -> std::optional<ChartMap> {
+        const pw::Hwnd main = find_main_window();
+        if (!main || pw::IsIconic(main) || !pw::IsWindowVisible(main)) return std::nullopt;
+        const pw::Hwnd document = find_mdi_document_window(main);
+        const pw::Hwnd pane = find_slide_pane(document);
+        if (!document || !pane || !pw::IsWindowVisible(pane)) return std::nullopt;
+        auto windows = dispatch_get_object(application, "Windows");
+        if (!windows) return std::nullopt;
+        auto count = collection_count(windows->get());
+        if (!count || *count < 1) return std::nullopt;
+        auto shows = dispatch_get_object(application, "SlideShowWindows");
+        if (shows) {
+            if (auto n = collection_count(shows->get()); n && *n > 0) return std::nullopt;
+        }
+        auto window = dispatch_get_object(application, "ActiveWindow");
+        if (!window) return std::nullopt;
+        auto view_type = dispatch_get_f64(window->get(), "ViewType");
+        if (!view_type || (saturating_cast<std::int32_t>(*view_type) | 8) != 9) return std::nullopt;
+        auto mapping = points_to_screen_pixels(window->get());
+        if (!mapping) return std::nullopt;
+        auto caption = dispatch_get_string(window->get(), "Caption");
+        auto presentation = dispatch_get_path(window->get(), "Presentation");
+        if (!presentation) return std::nullopt;
+        auto full_name = dispatch_get_string(presentation->get(), "FullName");
+        auto slide = dispatch_get_path(window->get(), "View.Slide");
+        if (!slide || !full_name) return std::nullopt;
+        auto slide_id = slide_id_of(slide->get());
+        auto shapes = dispatch_get_object(slide->get(), "Shapes");
+        if (!slide_id || !shapes) return std::nullopt;
+        auto n = collection_count(shapes->get());
+        if (!n) return std::nullopt;
+        const auto shape_count = std::clamp(saturating_cast<std::int32_t>(*n), 0, kMaxShapes);
+
+        ChartMap m;
+        m.mapping = *mapping;
+        m.document_window = document;
+        m.pane_px = pw::GetWindowRect(pane).value_or(pw::Rect{});
+        if (caption) m.caption = *caption;
+        m.slide_id = saturating_cast<std::int64_t>(*slide_id);
+        m.shape_count = shape_count;
+        m.scans = old.scans;
+        m.last_scan_ms = old.last_scan_ms;
+        m.last_full_read_ms = old.last_full_read_ms;
+
+        const bool reuse = old.built && old.slide_id == m.slide_id && old.shape_count == shape_count &&
+                           old.caption == m.caption && old.document_window == document;
+        if (reuse) {
+            // Same slide, same shapes: only the rectangles can have changed.
+            // Shapes far from every chart are read again at most every 150 ms,
+            // and so are the charts' ids: a chart whose group was replaced
+            // (same count, new id) makes the read a full one. Commands that
+            // change shapes ask for a full read at once (invalidate_chart_map).
+            const bool read_far = now_ms() - old.last_full_read_ms >= kFarRereadMs;
+            const std::int32_t lowest = shape_count - std::int32_t(old.entries.size()) + 1;
+            std::vector<ChartMapEntry> entries = old.entries;
+            bool same = true;
+            for (std::size_t i = 0; same && i < entries.size(); ++i) {
+                ChartMapEntry& e = entries[i];
+                if (e.far && !read_far) continue;
+                auto item = dispatch_call_object(shapes->get(), "Item", {com::make_i4(lowest + std::int32_t(i))});
+                if (!item) return std::nullopt;
+                if (e.key && read_far) {
+                    auto id = dispatch_get_f64(item->get(), "Id");
+                    if (!id) return std::nullopt;
+                    if (saturating_cast<std::int64_t>(*id) != e.shape_id) {
+                        same = false;
+                        break;
+                    }
+                }
+                auto r = read_rect(item->get());
+                if (!r) return std::nullopt;
+                e.rect = *r;
+            }
+            if (same) {
+                m.entries = std::move(entries);
+                if (read_far) m.last_full_read_ms = now_ms();
+                mark_far(m.entries);
+                return m;
+            }
+        }
+
+        // A full read: from the top down to the lowest chart.
+        std::vector<ChartMapEntry> top_down;
+        std::size_t through_lowest_chart = 0;
+        for (std::int32_t i = shape_count; i >= 1; --i) {
+            auto item = dispatch_call_object(shapes->get(), "Item", {com::make_i4(i)});
+            if (!item) return std::nullopt;
+            ChartMapEntry e;
+            auto id = dispatch_get_f64(item->get(), "Id");
+            auto r = read_rect(item->get());
+            if (!id || !r) return std::nullopt;
+            e.shape_id = saturating_cast<std::int64_t>(*id);
+            e.rect = *r;
+            if (auto chart_id = native_chart_id_of_shape(item->get())) {
+                e.chart_ref = "pptcom:" + *chart_id;
+                e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
+            } else {
+                e.rotation = dispatch_get_f64(item->get(), "Rotation").value_or(0);
+                e.hidden = dispatch_get_f64(item->get(), "Visible").value_or(-1) == 0;
+                if (dispatch_get_f64(item->get(), "Type").value_or(0) == 1)
+                    e.ellipse = dispatch_get_f64(item->get(), "AutoShapeType").value_or(0) == 9;
+            }
+            top_down.push_back(std::move(e));
+            if (top_down.back().key) through_lowest_chart = top_down.size();
+        }
+        top_down.resize(through_lowest_chart);  // shapes below the lowest chart are left out
+        m.entries.assign(top_down.rbegin(), top_down.rend());
+        mark_far(m.entries);
+        m.scans += 1;
+        m.last_full_read_ms = now_ms();
+        return m;
+    };
+    std::optional<ChartMap> built = build();
+    if (!built) {
+        out.last_refresh_ms = now_ms() - start;
+        return;
+    }
+    built->built = true;
+    const bool full = built->scans != old.scans;
+    map_cell() = std::move(*built);
+    const double took = now_ms() - start;
+    map_cell().last_refresh_ms = took;
+    if (full) map_cell().last_scan_ms = took;
+}
+
+std::optional<std::pair<double, double>> screen_to_slide_point(pw::Hwnd hwnd, pw::Point p) {
+    const ChartMap& m = map_cell();
+    if (!m.built) return std::nullopt;
+    if (hwnd != m.document_window && !pw::IsChild(m.document_window, hwnd)) return std::nullopt;
+    if (p.x < m.pane_px.left || p.x >= m.pane_px.right || p.y < m.pane_px.top || p.y >= m.pane_px.bottom)
+        return std::nullopt;
+    return std::pair{(p.x - m.mapping.origin_x) / m.mapping.scale_x, (p.y - m.mapping.origin_y) / m.mapping.scale_y};
+}
+
+bool entry_contains_point(const ChartMapEntry& e, double x, double y) {
+    if (e.hidden) return false;
+    if (!e.parts.empty()) {
+        for (const RectPt& r : e.parts)
+            if (x >= r.left && x <= r.left + r.width && y >= r.top && y <= r.top + r.height) return true;
+        return false;
+    }
+    return shape_contains(e, x, y);
+}
+
+std::optional<ChartAtPoint> chart_at_screen_point(pw::Hwnd hwnd, pw::Point p) {
+    auto pt = screen_to_slide_point(hwnd, p);
+    if (!pt) return std::nullopt;
+    const auto& entries = map_cell().entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!entry_contains_point(*it, pt->first, pt->second)) continue;
+        if (!it->key) return std::nullopt;  // another shape covers the point
+        return ChartAtPoint{*it->chart_ref, *it->key, it->rect};
+    }
+    return std::nullopt;
+}
+
+bool point_in_chart_gap(pw::Point p, pw::Hwnd hwnd) {
+    auto pt = screen_to_slide_point(hwnd, p);
+    if (!pt) return false;
+    const auto& entries = map_cell().entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->hidden || !shape_contains(*it, pt->first, pt->second)) continue;
+        return it->key && !entry_contains_point(*it, pt->first, pt->second);
+    }
+    return false;
+}
+
+bool chart_covered_at_screen_point(pw::Point p, const ChartKey& key) {
+    const ChartMap& m = map_cell();
+    if (!m.built) return false;
+    if (p.x < m.pane_px.left || p.x >= m.pane_px.right || p.y < m.pane_px.top || p.y >= m.pane_px.bottom) return false;
+    const double x = (p.x - m.mapping.origin_x) / m.mapping.scale_x, y = (p.y - m.mapping.origin_y) / m.mapping.scale_y;
+    auto at = std::find_if(m.entries.begin(), m.entries.end(), [&](const ChartMapEntry& e) { return e.key == key; });
+    if (at == m.entries.end()) return false;
+    return std::any_of(at + 1, m.entries.end(), [&](const ChartMapEntry& e) { return !e.hidden && shape_contains(e, x, y); });
+}
+
+std::optional<std::pair<ChartKey, bool>> find_chart_entry(std::string_view chart_ref) {
+    std::optional<std::pair<ChartKey, bool>> out;
+    for (const auto& e : map_cell().entries) {
+        if (!e.chart_ref || *e.chart_ref != chart_ref) continue;
+        if (out) {
+            out->second = false;
+            break;
+        }
+        out = std::pair{*e.key, true};
+    }
+    return out;
+}
+
+bool chart_map_has_key(const ChartKey& key) {
+    const auto& entries = map_cell().entries;
+    return std::any_of(entries.begin(), entries.end(), [&](const ChartMapEntry& e) { return e.key == key; });
+}
+
+std::optional<std::vector<RectPt>> chart_parts_of_shape(std::int64_t shape_id) {
+    for (const auto& e : map_cell().entries)
+        if (e.key && e.shape_id == shape_id) return e.parts;
+    return std::nullopt;
+}
+
+std::optional<Json> chart_map_entry_json(const ChartMapEntry& e, const std::optional<ScreenMapping>& mapping) {
+    if (!e.chart_ref) return std::nullopt;
+    auto rect_json = [](const RectPt& r) {
+        return Json{{"height", r.height}, {"left", r.left}, {"top", r.top}, {"width", r.width}};
+    };
+    Json parts = Json::array();
+    for (const RectPt& r : e.parts) parts.push_back(rect_json(r));
+    Json out{{"chart_ref", *e.chart_ref},
+             {"slide_id", e.key ? e.key->slide_id : 0},
+             {"shape_id", e.key ? e.key->shape_id : e.shape_id},
+             {"bounds_pt", rect_json(e.rect)},
+             {"parts_pt", std::move(parts)},
+             {"bounds_px", nullptr}};
+    if (mapping) {
+        const ScreenMapping& s = *mapping;
+        out["bounds_px"] = Json{{"left", px(std::floor(e.rect.left * s.scale_x + s.origin_x))},
+                                {"top", px(std::floor(e.rect.top * s.scale_y + s.origin_y))},
+                                {"right", px(std::ceil((e.rect.left + e.rect.width) * s.scale_x + s.origin_x))},
+                                {"bottom", px(std::ceil((e.rect.top + e.rect.height) * s.scale_y + s.origin_y))}};
+    }
+    return out;
+}
+
+Json chart_map_json() {
+    const ChartMap& m = map_cell();
+    Json charts = Json::array();
+    std::size_t covering = 0;
+    for (const auto& e : m.entries) {
+        if (auto j = chart_map_entry_json(e, m.built ? std::optional(m.mapping) : std::nullopt)) charts.push_back(*j);
+        if (!e.key) ++covering;
+    }
+    return Json{{"slide_id", m.built ? Json(m.slide_id) : Json(nullptr)},
+                {"charts", std::move(charts)},
+                {"covering_shapes", covering},
+                {"scans", m.scans}};
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,100 @@
+// The chart map: what the overlay knows of the visible slide between two
+// syncs, so that hit tests on screen points never ask the host: the shapes
+// from the lowest native chart upwards (z-order, bottom first) with their
+// rectangles in points, the mapping from slide points to screen pixels, the
+// document window and the slide pane's rectangle. `scan_chart_map` rebuilds
+// it once per sync; every query reads the stored map only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+
+namespace kg::addin {
+
+struct RectPt {
+    double left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const RectPt&, const RectPt&) = default;
+};
+
+// Slide points to screen pixels: px = origin + pt × scale.
+struct ScreenMapping {
+    double origin_x = 0, origin_y = 0, scale_x = 1, scale_y = 1;
+    friend bool operator==(const ScreenMapping&, const ScreenMapping&) = default;
+};
+
+struct ChartMapEntry {
+    std::vector<RectPt> parts;  // hit rectangles; empty: the shape's own rectangle
+    std::int64_t shape_id = 0;
+    std::optional<ChartKey> key;        // native charts only
+    std::optional<std::string> chart_ref;  // "pptcom:<id>", native charts only
+    double rotation = 0;
+    bool hidden = false;
+    bool ellipse = false;
+    RectPt rect;
+    bool far = false;  // not a chart and more than 24 points from every chart
+};
+
+struct ChartMap {
+    bool built = false;
+    ScreenMapping mapping;
+    platform::window::Hwnd document_window = 0;
+    platform::window::Rect pane_px;
+    std::optional<std::string> caption;
+    std::int64_t slide_id = 0;
+    std::int32_t shape_count = 0;
+    std::vector<ChartMapEntry> entries;
+    std::uint64_t scans = 0;
+    double last_scan_ms = 0, last_refresh_ms = 0, last_full_read_ms = 0;
+};
+
+// This thread's map.
+const ChartMap& chart_map();
+void reset_chart_map();
+// The next scan reads every shape again (after a command changed shapes).
+void invalidate_chart_map();
+
+// The main window of this thread (class "PPTFrameClass"), its document
+// window (class "mdiClass" under "MDIClient") and the slide pane of that
+// window (class "paneClassDC"); 0 when missing.
+platform::window::Hwnd find_main_window();
+platform::window::Hwnd find_mdi_document_window(platform::window::Hwnd main);
+platform::window::Hwnd find_slide_pane(platform::window::Hwnd document);
+// ActiveWindow.PointsToScreenPixelsX/Y read at 0 and 10000 points.
+std::optional<ScreenMapping> points_to_screen_pixels(IDispatch* window);
+
+// Rebuilds the map from the active window (cleared on any failure).
+void scan_chart_map(IDispatch* application);
+// Replaces the map (tests and benchmarks of the queries).
+void set_chart_map(ChartMap map);
+
+struct ChartAtPoint {
+    std::string chart_ref;
+    ChartKey key;
+    RectPt rect;
+};
+std::optional<std::pair<double, double>> screen_to_slide_point(platform::window::Hwnd hwnd, platform::window::Point p);
+std::optional<ChartAtPoint> chart_at_screen_point(platform::window::Hwnd hwnd, platform::window::Point p);
+bool point_in_chart_gap(platform::window::Point p, platform::window::Hwnd hwnd);
+bool chart_covered_at_screen_point(platform::window::Point p, const ChartKey& key);
+// The key of the first entry carrying the ref, and whether it is the only one.
+std::optional<std::pair<ChartKey, bool>> find_chart_entry(std::string_view chart_ref);
+bool chart_map_has_key(const ChartKey& key);
+std::optional<std::vector<RectPt>> chart_parts_of_shape(std::int64_t shape_id);
+
+// A point inside an entry: its parts, or its turned rectangle or ellipse.
+bool entry_contains_point(const ChartMapEntry& e, double x, double y);
+
+// One chart of the map as JSON (keys sorted): chart_ref, slide_id,
+// shape_id, bounds_pt, parts_pt, bounds_px (null without a mapping);
+// nothing for an entry without chart_ref.
+std::optional<Json> chart_map_entry_json(const ChartMapEntry& e, const std::optional<ScreenMapping>& mapping);
+Json chart_map_json();
+
+}  // namespace kg::addin

@@ -1,0 +1,21 @@
+// Repair of chart groups after a selection change: once per changed
+// selection (the overlay's selected charts and the host's selected shapes),
+// the scale link of the chart the selection left and of the chart now
+// selected is settled, and the selected chart's group is put right when the
+// user broke it (missing or added element shapes, an ungrouped chart).
+#pragma once
+
+#include <optional>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+
+namespace kg::addin {
+
+// The repair report {chart_ref, reason, shapes, created, deleted}, or
+// nothing; errors are logged, never returned.
+std::optional<Json> repair_chart_groups(IDispatch* application);
+// Forgets the last selection and link (tests, teardown).
+void reset_group_repair();
+
+}  // namespace kg::addin

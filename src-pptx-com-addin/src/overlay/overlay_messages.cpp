@@ -1,0 +1,173 @@
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
+
+#include <sstream>
+
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr std::uint32_t kLastPrivate = 0xBFFF;
+
+// The screen point of a mouse message over the overlay window.
+pw::Point screen_point(const OverlayState& s, pw::LParam l) {
+    const pw::Point c = pw::UnpackPoint(l);
+    return pw::Point{c.x + s.surface_px.left, c.y + s.surface_px.top};
+}
+
+bool in_rect(const pw::Rect& r, pw::Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The selected chart shown, and the point on it in slide points.
+std::optional<std::pair<double, double>> point_on_shown_chart(const OverlayState& s, pw::Point p) {
+    if (!s.model || !s.model->selected || !s.visible) return std::nullopt;
+    const ShownChart& shown = *s.model;
+    if (!in_rect(rect_pt_to_px(shown.mapping, shown.frame), p) || !in_rect(shown.pane_rect, p)) return std::nullopt;
+    if (chart_covered_at_screen_point(p, shown.chart)) return std::nullopt;
+    return std::pair{(p.x - shown.mapping.origin_x) / shown.mapping.scale_x,
+                     (p.y - shown.mapping.origin_y) / shown.mapping.scale_y};
+}
+
+std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
+    auto pt = point_on_shown_chart(s, p);
+    if (!pt || !s.model->model) return std::nullopt;
+    const auto* e = overlay::element_at_point(s.model->model->elements, pt->first, pt->second);
+    if (!e) return std::nullopt;
+    return e->id;
+}
+
+// A press on the shown chart selects the element under it (none: the whole
+// chart); a press beside every chart drops the overlay's selection.
+void press(OverlayState& s, pw::Point p) {
+    s.click_ms = host_clock().now_ms();
+    if (point_on_shown_chart(s, p)) {
+        s.press_held = true;
+        auto element = element_under(s, p);
+        s.clicked_element = element;
+        if (element && *element != "frame")
+            s.selection = OverlaySelection{s.model->chart_ref, *element};
+        else
+            s.selection.reset();
+        pw::SetCapture(s.hwnd);
+        request_sync(s, s.model->chart_ref, "press");
+        return;
+    }
+    clear_selected_charts();
+    run_sync(s, "press");
+}
+
+std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
+    if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
+    return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
+}
+
+std::string hex(std::uint32_t v) {
+    std::ostringstream out;
+    out << "0x" << std::hex << std::uppercase << v;
+    return out.str();
+}
+
+}  // namespace
+
+bool overlay_message_sender_allowed(std::uint32_t msg, pw::Sender sender) {
+    if (sender.process_id != pw::GetCurrentProcessId()) return false;
+    if (sender.thread_id == pw::GetCurrentThreadId()) return true;
+    // Posted by the add-in's worker threads: the data-sheet reader and the
+    // Excel watch.
+    return msg == kOverlaySheetChange || msg == kOverlayExcelWatch;
+}
+
+std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) {
+    if (msg >= pw::WM_APP && msg <= kLastPrivate) {
+        const pw::Sender sender = pw::CurrentMessageSender();
+        if (!overlay_message_sender_allowed(msg, sender)) {
+            write_log("WARN", "overlay: refused message " + hex(msg) + " from process " +
+                                  std::to_string(sender.process_id) + " thread " + std::to_string(sender.thread_id));
+            return pw::LResult(0);
+        }
+    }
+    std::optional<pw::LResult> out;
+    switch (msg) {
+        case pw::WM_NCHITTEST: {
+            bool take = false;
+            with_overlay_state([&](OverlayState& s) { take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value(); });
+            return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
+        }
+        case pw::WM_SETCURSOR:
+            with_overlay_state([](OverlayState& s) { pw::SetCursor(cursor_at(s, pw::GetCursorPos())); });
+            return pw::LResult(1);
+        case pw::WM_TIMER:
+            if (w == kFrameTimer) {
+                with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
+                if (host_clock().now_ms() > overlay_wake().deadline_ms) {
+                    pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
+                    overlay_wake().frame_timer_running = false;
+                }
+                return pw::LResult(0);
+            }
+            if (w == kWatchTimer) {
+                bool moved = false;
+                with_overlay_state([&](OverlayState& s) {
+                    if (s.model && !s.dragging)
+                        moved = run_timed_step("watch.moved", [&] { return slide_view_moved(s.application.get(), *s.model); });
+                });
+                if (moved) keep_overlay_awake();
+                return pw::LResult(0);
+            }
+            if (w == kRevealTimer) {
+                pw::KillWindowTimer(overlay_hwnd(), kRevealTimer);
+                with_overlay_state([](OverlayState& s) { run_sync(s, "reveal"); });
+                return pw::LResult(0);
+            }
+            return std::nullopt;
+        case pw::WM_MOUSEMOVE:
+            keep_overlay_awake();
+            with_overlay_state([&](OverlayState& s) { s.hover = element_under(s, screen_point(s, l)); });
+            return pw::LResult(0);
+        case pw::WM_LBUTTONDOWN:
+            keep_overlay_awake();
+            with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
+            return pw::LResult(0);
+        case pw::WM_LBUTTONUP:
+            keep_overlay_awake();
+            if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+            with_overlay_state([](OverlayState& s) {
+                s.press_held = false;
+                run_sync(s, "release");
+            });
+            return pw::LResult(0);
+        case pw::WM_CAPTURECHANGED:
+            with_overlay_state([](OverlayState& s) { s.dragging = false; });
+            return pw::LResult(0);
+        case kOverlayEvent:
+            keep_overlay_awake();
+            with_overlay_state([](OverlayState& s) {
+                s.events += 1;
+                run_timed_step("event.follow", [&] { follow_selection(s.application.get(), false); });
+                run_sync(s, "event");
+            });
+            return pw::LResult(0);
+        case kOverlayInput:
+            keep_overlay_awake();
+            with_overlay_state([](OverlayState& s) { run_sync(s, "input"); });
+            return pw::LResult(0);
+        default:
+            // The other private messages (+3 to +15, +40) belong to
+            // commands this version does not have yet: taken and dropped.
+            if ((msg > kOverlayInput && msg <= pw::WM_APP + 15) || msg == pw::WM_APP + 40) out = 0;
+            return out;
+    }
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,24 @@
+// The body of the overlay's window procedure: the mouse over its own
+// window, its timers and its private messages. Private messages
+// (WM_APP + n) are taken only from this process; those that only the
+// overlay's own thread posts (everything but the data-sheet change and the
+// Excel watch, which come from the add-in's worker threads) only from this
+// thread: a message posted by another program could otherwise drive the
+// overlay.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/window/windows.h"
+
+namespace kg::addin {
+
+// Handled with a result, or none (the default procedure answers).
+std::optional<platform::window::LResult> handle_overlay_message(platform::window::Hwnd hwnd, std::uint32_t msg,
+                                                                platform::window::WParam w, platform::window::LParam l);
+
+// Whether a private message from that sender is taken.
+bool overlay_message_sender_allowed(std::uint32_t msg, platform::window::Sender sender);
+
+}  // namespace kg::addin

@@ -1,0 +1,53 @@
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+
+#include <atomic>
+
+namespace kg::addin {
+
+namespace {
+
+std::atomic<platform::window::Hwnd> g_overlay_hwnd{0};
+
+struct StateCell {
+    std::optional<OverlayState> state;
+    bool taken = false;
+};
+
+StateCell& state_cell() {
+    thread_local StateCell c;
+    return c;
+}
+
+}  // namespace
+
+platform::window::Hwnd overlay_hwnd() { return g_overlay_hwnd.load(); }
+void set_overlay_hwnd(platform::window::Hwnd hwnd) { g_overlay_hwnd.store(hwnd); }
+
+bool with_overlay_state(const std::function<void(OverlayState&)>& body) {
+    StateCell& c = state_cell();
+    if (c.taken || !c.state) return false;
+    c.taken = true;
+    struct Give {
+        StateCell& c;
+        ~Give() { c.taken = false; }
+    } give{c};
+    body(*c.state);
+    return true;
+}
+
+bool overlay_state_present() { return state_cell().state.has_value(); }
+
+void put_overlay_state(std::optional<OverlayState> state) { state_cell().state = std::move(state); }
+
+std::optional<OverlayState> take_overlay_state() {
+    StateCell& c = state_cell();
+    if (c.taken) return std::nullopt;
+    return std::exchange(c.state, std::nullopt);
+}
+
+OverlayWake& overlay_wake() {
+    thread_local OverlayWake w;
+    return w;
+}
+
+}  // namespace kg::addin

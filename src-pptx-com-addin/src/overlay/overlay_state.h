@@ -1,0 +1,129 @@
+// The overlay's per-thread record (`OverlayState`) and the small per-thread
+// values beside it. The record lives in an exclusively held cell: a step
+// takes it, works, and gives it back; a step that finds it taken (a message
+// arriving re-entrantly) skips its work instead of waiting.
+//
+// Private messages of the overlay window (WM_APP + n):
+//   +1 application event   +2 input: sync "input"   +3 right click
+//   +4 pending delete      +5 replay a press        +6 chart key
+//   +7 Tab                 +8 data-sheet change     +9 open the data sheet
+//   +10 modifiers changed  +11/+12 text edit begin/end
+//   +13 gap press          +14 Excel watch          +15 text caret
+//   +40 text toolbar command
+// Timers of the window: 1 frame (16 ms), 2 watch (200 ms), 3 reveal (360 ms).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "toolkit/paint/paint_list.h"
+
+namespace kg::toolkit {
+class Renderer;
+}
+
+namespace kg::addin {
+
+inline constexpr std::uint32_t kOverlayEvent = platform::window::WM_APP + 1;
+inline constexpr std::uint32_t kOverlayInput = platform::window::WM_APP + 2;
+inline constexpr std::uint32_t kOverlayRightClick = platform::window::WM_APP + 3;
+inline constexpr std::uint32_t kOverlayChartKey = platform::window::WM_APP + 6;
+inline constexpr std::uint32_t kOverlayTab = platform::window::WM_APP + 7;
+inline constexpr std::uint32_t kOverlaySheetChange = platform::window::WM_APP + 8;
+inline constexpr std::uint32_t kOverlayOpenSheet = platform::window::WM_APP + 9;
+inline constexpr std::uint32_t kOverlayModifiers = platform::window::WM_APP + 10;
+inline constexpr std::uint32_t kOverlayTextEditEnd = platform::window::WM_APP + 12;
+inline constexpr std::uint32_t kOverlayExcelWatch = platform::window::WM_APP + 14;
+inline constexpr std::uintptr_t kFrameTimer = 1, kWatchTimer = 2, kRevealTimer = 3;
+inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
+
+// A chart's frame drawn beside the shown one while several are selected.
+struct OtherChart {
+    std::string chart_id;
+    ChartKey key;
+    RectPt frame;
+};
+
+// What the view looked like at the last sync: zoom compared at 1/10000.
+struct ViewSignature {
+    platform::window::Rect frame_rect, pane_rect;
+    std::int64_t zoom = 0;
+    std::int32_t dpi = 0;
+    friend bool operator==(const ViewSignature&, const ViewSignature&) = default;
+};
+
+// The selected element of the shown chart.
+struct OverlaySelection {
+    std::string chart_ref;
+    std::string element;
+};
+
+// What the module toolbar was asked to do at the last presentation.
+struct ModuleToolbarRequest {
+    bool show = false;
+    std::string reason;                 // hide
+    std::string chart_ref;              // show
+    std::optional<std::string> element; // none: the whole chart
+    platform::window::Rect anchor_px, frame_px;
+};
+
+struct OverlayState {
+    // Platform.
+    ComPtr<IDispatch> application;
+    platform::window::Hwnd hwnd = 0;
+    std::shared_ptr<toolkit::Renderer> painter;  // none: the overlay draws nothing
+    // Hooks.
+    std::vector<platform::window::HookHandle> hooks, win_event_hooks;
+    // Visibility.
+    bool visible = false;
+    std::string hidden_reason = "starting";
+    platform::window::Rect surface_px;
+    bool watching = false;
+    // Counters and times.
+    std::uint64_t syncs = 0, paints = 0, events = 0, win_events = 0;
+    std::string last_sync_reason;
+    std::optional<double> outline_since_ms, click_ms, selection_painted_ms, hover_ms;
+    // The shown chart.
+    std::optional<ShownChart> model;
+    std::optional<ChartKey> hover_chart, primary_chart;
+    std::vector<OtherChart> other_charts;
+    std::optional<ViewSignature> view_signature;
+    double anim_until_ms = 0;
+    bool press_held = false;
+    bool dragging = false;  // a handle drag in progress: no sync runs
+    // Interaction.
+    std::optional<OverlaySelection> selection;
+    std::optional<std::string> clicked_element, hover;
+    // Presentation.
+    std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
+    ModuleToolbarRequest toolbar;
+};
+
+// Process-wide: the overlay window; 0 without an overlay.
+platform::window::Hwnd overlay_hwnd();
+void set_overlay_hwnd(platform::window::Hwnd hwnd);
+
+// Runs `body` with this thread's state taken; false (body not run) when
+// there is no state or it is already taken.
+bool with_overlay_state(const std::function<void(OverlayState&)>& body);
+bool overlay_state_present();
+// Puts a state in place (installation) or takes it out (teardown).
+void put_overlay_state(std::optional<OverlayState> state);
+std::optional<OverlayState> take_overlay_state();
+
+// The frame timer's wake deadline and whether it runs.
+struct OverlayWake {
+    double deadline_ms = 0;
+    bool frame_timer_running = false;
+};
+OverlayWake& overlay_wake();
+
+}  // namespace kg::addin

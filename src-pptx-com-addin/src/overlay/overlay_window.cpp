@@ -1,0 +1,222 @@
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/group_repair.h"
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "toolkit/paint/renderer.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr double kAwakeMs = 400;
+constexpr std::uint32_t kFrameMs = 16;
+
+// Virtual keys the keyboard hook looks at.
+constexpr std::uint32_t VK_BACK = 0x08, VK_TAB = 0x09, VK_DELETE = 0x2E;
+constexpr std::uint32_t VK_LEFT = 0x25, VK_DOWN = 0x28;
+constexpr std::uint32_t VK_LSHIFT = 0xA0, VK_RMENU = 0xA5;
+
+bool is_modifier(std::uint32_t vk) { return (vk >= pw::VK_SHIFT && vk <= pw::VK_MENU) || (vk >= VK_LSHIFT && vk <= VK_RMENU); }
+
+// The keyboard focus lies in the host's slide pane (the chart map's
+// document window or one of its children).
+bool focus_in_pane() {
+    const pw::Hwnd focus = pw::GetFocus();
+    const pw::Hwnd doc = chart_map().document_window;
+    return focus && doc && (focus == doc || pw::IsChild(doc, focus));
+}
+
+// A key for the overlay: taken when charts are selected and the focus is in
+// the pane; Escape clears the selection, anything else becomes a chart key.
+bool forward_key_to_overlay(std::uint32_t vk) {
+    if (selected_chart_keys().empty() || !focus_in_pane()) return false;
+    const pw::Hwnd hwnd = overlay_hwnd();
+    if (vk == pw::VK_ESCAPE) {
+        clear_selected_charts();
+        pw::PostMessage(hwnd, kOverlayInput, 0, 0);
+        return true;
+    }
+    const pw::LParam flags = (pw::GetKeyState(pw::VK_CONTROL) ? 1 : 0) | (pw::GetKeyState(pw::VK_SHIFT) ? 2 : 0);
+    pw::PostMessage(hwnd, kOverlayChartKey, vk, flags);
+    return true;
+}
+
+void group_off_hide() {
+    with_overlay_state([](OverlayState& s) {
+        pw::KillWindowTimer(s.hwnd, kFrameTimer);
+        pw::KillWindowTimer(s.hwnd, kWatchTimer);
+        pw::KillWindowTimer(s.hwnd, kRevealTimer);
+        hide_overlay(s);
+    });
+    if (pw::Hwnd h = overlay_hwnd()) pw::ShowWindow(h, false);
+    overlay_wake().frame_timer_running = false;
+}
+
+}  // namespace
+
+void keep_overlay_awake() {
+    const pw::Hwnd hwnd = overlay_hwnd();
+    if (!hwnd) return;
+    OverlayWake& w = overlay_wake();
+    w.deadline_ms = host_clock().now_ms() + kAwakeMs;
+    if (!w.frame_timer_running) {
+        w.frame_timer_running = true;
+        pw::SetWindowTimer(hwnd, kFrameTimer, kFrameMs);
+    }
+}
+
+void wake_overlay() {
+    const pw::Hwnd hwnd = overlay_hwnd();
+    if (!hwnd) return;
+    keep_overlay_awake();
+    pw::PostMessage(hwnd, kOverlayInput, 0, 0);
+}
+
+Result<void> install_overlay(IDispatch* application) {
+    if (overlay_state_present()) return {};
+    pw::WindowDesc desc;
+    desc.class_name = kOverlayClass;
+    desc.style = pw::WS_POPUP;
+    desc.ex_style = pw::WS_EX_LAYERED | pw::WS_EX_TOOLWINDOW | pw::WS_EX_NOACTIVATE;
+    desc.owner = find_main_window();
+    desc.proc = overlay_window_proc;
+    const pw::Hwnd hwnd = pw::CreateWindow(desc);
+    if (!hwnd) return Error{"no_window", "the overlay window could not be created"};
+
+    OverlayState state;
+    state.application = ComPtr<IDispatch>::share(application);
+    state.hwnd = hwnd;
+    // The painter's fonts: the first installed UI family is enough for the
+    // overlay's few labels.
+    std::vector<toolkit::FontFamilySpec> families = toolkit::installed_font_families();
+    if (families.size() > 1) families.resize(1);
+    if (auto fonts = toolkit::FontSet::create(families))
+        state.painter = std::make_shared<toolkit::Renderer>(std::move(*fonts));
+    else
+        write_log("WARN", "overlay install: no painter: " + fonts.error().message);
+    state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::mouse, overlay_mouse_hook));
+    state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::keyboard, overlay_keyboard_hook));
+    state.win_event_hooks.push_back(pw::SetWinEventHook(overlay_winevent_hook));
+    put_overlay_state(std::move(state));
+    set_overlay_hwnd(hwnd);
+    run_guarded(GuardArea::overlay, "overlay install", [] {
+        with_overlay_state([](OverlayState& s) { run_sync(s, "install"); });
+    });
+    return {};
+}
+
+void destroy_overlay() {
+    std::optional<OverlayState> state = take_overlay_state();
+    if (!state) return;
+    for (pw::HookHandle h : state->hooks) pw::UnhookWindowsHook(h);
+    for (pw::HookHandle h : state->win_event_hooks) pw::UnhookWinEvent(h);
+    pw::KillWindowTimer(state->hwnd, kFrameTimer);
+    pw::KillWindowTimer(state->hwnd, kWatchTimer);
+    pw::KillWindowTimer(state->hwnd, kRevealTimer);
+    pw::DestroyWindow(state->hwnd);
+    set_overlay_hwnd(0);
+    overlay_wake() = OverlayWake{};
+    reset_chart_map();
+    reset_selection_follower();
+    reset_group_repair();
+    state.reset();  // the painter and the Application go last
+}
+
+pw::LResult overlay_window_proc(pw::Hwnd hwnd, std::uint32_t msg, pw::WParam w, pw::LParam l) {
+    if (msg == pw::WM_MOUSEACTIVATE) return pw::MA_NOACTIVATE;
+    auto handled = run_guarded(GuardArea::overlay, "overlay window procedure",
+                               [&] { return handle_overlay_message(hwnd, msg, w, l); });
+    if (handled) return handled->value_or(0);
+    // The group is off: hidden, and every click goes to the host.
+    if (guard_area_off(GuardArea::overlay)) group_off_hide();
+    return msg == pw::WM_NCHITTEST ? pw::HTTRANSPARENT : 0;
+}
+
+pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
+    if (code != pw::HC_ACTION) return 0;
+    const auto vk = std::uint32_t(vk_param);
+    const bool pressed = (std::uint32_t(l) & 0x80000000u) == 0;
+    auto swallow = run_guarded(GuardArea::overlay, "overlay keyboard hook", [&]() -> bool {
+        if (text_edit_active()) {
+            auto edit = selection_follower_snapshot().text_edit;
+            if (edit && edit->end == TextEditRecord::End::none) return false;
+        }
+        keep_overlay_awake();
+        if (is_modifier(vk)) {
+            bool moving = false;
+            with_overlay_state([&](OverlayState& s) { moving = s.dragging; });
+            if (moving) pw::PostMessage(overlay_hwnd(), kOverlayModifiers, 0, 0);
+            return false;
+        }
+        if (!pressed) return false;
+        const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), alt = pw::GetKeyState(pw::VK_MENU);
+        const bool shift = pw::GetKeyState(pw::VK_SHIFT);
+        if (vk == VK_BACK || vk == VK_DELETE || vk == pw::VK_ESCAPE || (vk >= VK_LEFT && vk <= VK_DOWN))
+            return forward_key_to_overlay(vk);
+        if (vk == VK_TAB && !ctrl && !alt) {
+            const auto& entries = chart_map().entries;
+            const bool any_chart = std::any_of(entries.begin(), entries.end(), [](const ChartMapEntry& e) { return e.key.has_value(); });
+            if (!any_chart || !focus_in_pane() || text_selection_active()) return false;
+            pw::PostMessage(overlay_hwnd(), kOverlayTab, shift ? 1 : 0, 0);
+            return true;
+        }
+        if (vk == 'D' && ctrl && shift && !alt) {
+            bool shown = false;
+            with_overlay_state([&](OverlayState& s) { shown = s.model && s.model->selected && s.other_charts.empty(); });
+            if (!shown || !focus_in_pane() || text_selection_active()) return false;
+            pw::PostMessage(overlay_hwnd(), kOverlayOpenSheet, 0, 0);
+            return true;
+        }
+        if ((vk == 'C' || vk == 'V' || vk == 'X' || vk == 'D') && ctrl && !alt) return forward_key_to_overlay(vk);
+        return false;
+    });
+    if (!swallow && guard_area_off(GuardArea::overlay)) group_off_hide();
+    return swallow.value_or(false) ? 1 : 0;
+}
+
+pw::LResult overlay_mouse_hook(int code, pw::WParam msg, pw::LParam l) {
+    if (code != pw::HC_ACTION || !overlay_hwnd()) return 0;
+    const auto* info = reinterpret_cast<const pw::MouseHookInfo*>(l);
+    if (!info || info->hwnd == overlay_hwnd()) return 0;  // the overlay's own messages come through its procedure
+    auto ran = run_guarded(GuardArea::overlay, "overlay mouse hook", [&] {
+        if (msg == pw::WM_MOUSEMOVE) {
+            keep_overlay_awake();
+            return;
+        }
+        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONDBLCLK) {
+            // A press on the slide beside the overlay: the overlay's selection
+            // ends and the host's own selection follows the press.
+            if (screen_to_slide_point(info->hwnd, info->pt)) {
+                with_overlay_state([](OverlayState& s) { s.press_held = true; });
+                clear_selected_charts();
+            }
+        }
+        if (msg == pw::WM_LBUTTONDOWN || msg == pw::WM_LBUTTONUP || msg == pw::WM_LBUTTONDBLCLK ||
+            msg == pw::WM_RBUTTONDOWN || msg == pw::WM_RBUTTONUP)
+            wake_overlay();
+    });
+    if (!ran && guard_area_off(GuardArea::overlay)) group_off_hide();
+    return 0;
+}
+
+void overlay_winevent_hook(std::uint32_t, pw::Hwnd hwnd, std::int32_t object_id) {
+    if (object_id == pw::OBJID_CURSOR || object_id == pw::OBJID_CARET) return;
+    if (hwnd && hwnd == overlay_hwnd()) return;
+    run_guarded(GuardArea::overlay, "overlay WinEvent hook", [] {
+        with_overlay_state([](OverlayState& s) { s.win_events += 1; });
+        keep_overlay_awake();
+    });
+}
+
+}  // namespace kg::addin

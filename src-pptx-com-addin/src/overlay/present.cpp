@@ -1,0 +1,201 @@
+#include "src-pptx-com-addin/src/overlay/present.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "toolkit/paint/renderer.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace tk = toolkit;
+
+namespace {
+
+// The overlay's colours: the selection blue of outlines and handles, the
+// orange of a selected element, white handle fills.
+const tk::Color kOutline = tk::Color::rgb(0x1A73E8);
+const tk::Color kElement = tk::Color::rgb(0xF28B00);
+const tk::Color kHandleFill = tk::Color::rgb(0xFFFFFF);
+
+double overlay_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
+
+tk::Rect to_tk(const pw::Rect& r) {
+    return tk::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
+}
+
+void grow(std::optional<pw::Rect>& u, const pw::Rect& r) {
+    if (!u) {
+        u = r;
+        return;
+    }
+    u->left = std::min(u->left, r.left);
+    u->top = std::min(u->top, r.top);
+    u->right = std::max(u->right, r.right);
+    u->bottom = std::max(u->bottom, r.bottom);
+}
+
+void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double width, bool dashed) {
+    tk::Stroke stroke;
+    stroke.color = color;
+    stroke.width = width;
+    stroke.position = tk::StrokePosition::Outside;
+    if (dashed) stroke.dashes = {4 * width, 3 * width};
+    out.list.add(tk::RectShape{.rect = to_tk(r), .radii = {}, .fill = std::nullopt, .stroke = stroke});
+    const auto pad = std::int32_t(std::ceil(width));
+    grow(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
+}
+
+// The eight frame handles: corners first (top-left, top-right, bottom-left,
+// bottom-right), then the middles of top, bottom, left and right.
+void add_handles(OverlayPaint& out, const pw::Rect& r, double scale) {
+    const double half = 3.5 * scale;
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const std::pair<double, double> at[] = {{r.left, r.top},  {r.right, r.top},    {r.left, r.bottom}, {r.right, r.bottom},
+                                            {cx, r.top},      {cx, r.bottom},      {r.left, cy},       {r.right, cy}};
+    for (auto [x, y] : at) {
+        tk::Stroke stroke;
+        stroke.color = kOutline;
+        stroke.width = scale;
+        out.list.add(tk::RectShape{.rect = tk::Rect{x - half, y - half, 2 * half, 2 * half},
+                                   .radii = {},
+                                   .fill = kHandleFill,
+                                   .stroke = stroke});
+        const auto pad = std::int32_t(std::ceil(half + scale));
+        grow(out.bounds, pw::Rect{std::int32_t(std::floor(x)) - pad, std::int32_t(std::floor(y)) - pad,
+                                  std::int32_t(std::ceil(x)) + pad, std::int32_t(std::ceil(y)) + pad});
+    }
+}
+
+pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
+    return pw::Rect{std::max(r.left, to.left), std::max(r.top, to.top), std::min(r.right, to.right),
+                    std::min(r.bottom, to.bottom)};
+}
+
+// The list moved from screen pixels into the window's own.
+tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
+    tk::PaintList out = list;
+    for (tk::Shape& s : out.shapes)
+        if (auto* r = std::get_if<tk::RectShape>(&s)) {
+            r->rect.x -= window.left;
+            r->rect.y -= window.top;
+        }
+    return out;
+}
+
+}  // namespace
+
+OverlayPaint overlay_paint(const OverlayState& state) {
+    OverlayPaint out;
+    if (!state.model) return out;
+    const ShownChart& shown = *state.model;
+    const double scale = overlay_scale(shown);
+    const pw::Rect frame = rect_pt_to_px(shown.mapping, shown.frame);
+    if (!shown.selected) {
+        add_outline(out, frame, kOutline, scale, true);
+        return out;
+    }
+    for (const OtherChart& other : state.other_charts)
+        if (other.key != shown.chart) add_outline(out, rect_pt_to_px(shown.mapping, other.frame), kOutline, 1.5 * scale, false);
+    add_outline(out, frame, kOutline, 1.5 * scale, false);
+    if (state.selection && shown.model) {
+        for (const auto& e : shown.model->elements) {
+            if (e.id != state.selection->element) continue;
+            add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
+        }
+    }
+    if (state.other_charts.size() < 2) add_handles(out, frame, scale);
+    return out;
+}
+
+void hide_overlay(OverlayState& state) {
+    if (state.visible) pw::ShowWindow(state.hwnd, false);
+    state.visible = false;
+    state.painted_items.reset();
+    state.outline_since_ms.reset();
+}
+
+void present_overlay(OverlayState& state) {
+    // In front: the foreground window is this process's, or there is none.
+    const pw::Hwnd fg = pw::GetForegroundWindow();
+    const auto owner = fg ? pw::GetWindowThreadProcessId(fg) : std::nullopt;
+    const bool in_front = !fg || (owner && owner->first == pw::GetCurrentProcessId());
+    bool may_show = false;
+    if (in_front) {
+        if (state.hidden_reason == "background") state.hidden_reason.clear();
+        may_show = state.hidden_reason.empty();
+    } else if (state.hidden_reason.empty()) {
+        state.hidden_reason = "background";
+    }
+    OverlayPaint paint = may_show ? overlay_paint(state) : OverlayPaint{};
+    if (paint.list.shapes.empty() || !paint.bounds) return hide_overlay(state);
+
+    const ShownChart& shown = *state.model;
+    const auto m = std::int32_t(std::ceil(2 * overlay_scale(shown)));
+    const pw::Rect grown{paint.bounds->left - m, paint.bounds->top - m, paint.bounds->right + m, paint.bounds->bottom + m};
+    const pw::Rect window = clip(grown, shown.pane_rect);
+    if (window.right <= window.left || window.bottom <= window.top) {
+        state.hidden_reason = "off_pane";
+        return hide_overlay(state);
+    }
+    tk::PaintList list = to_window(paint.list, window);
+    if (state.visible && state.painted_items && state.painted_items->second == window && state.painted_items->first == list)
+        return;
+    if (!state.painter) return;
+    auto image = state.painter->render(list, window.right - window.left, window.bottom - window.top);
+    if (!image) {
+        write_log("WARN", "overlay: paint failed: " + image.error().message);
+        return hide_overlay(state);
+    }
+    pw::LayeredFrame frame{image->width, image->height, std::move(image->pixels)};
+    if (!pw::UpdateLayeredWindow(state.hwnd, window, std::move(frame))) {
+        write_log("WARN", "overlay: paint failed: the layered window refused the frame");
+        return hide_overlay(state);
+    }
+    pw::ShowWindow(state.hwnd, true);
+    const double now = host_clock().now_ms();
+    state.paints += 1;
+    if (!state.visible || !state.outline_since_ms) state.outline_since_ms = now;
+    if (state.selection) state.selection_painted_ms = now;
+    state.visible = true;
+    state.surface_px = window;
+    state.painted_items = std::pair{std::move(list), window};
+}
+
+void place_module_toolbar(OverlayState& state) {
+    ModuleToolbarRequest& r = state.toolbar;
+    r = ModuleToolbarRequest{};
+    auto hide = [&](std::string reason) { r.reason = std::move(reason); };
+    const auto keys = selected_chart_keys();
+    if (state.hidden_reason == "editing") return hide("editing");
+    if (!state.visible) return hide(state.hidden_reason.empty() ? "overlay_hidden" : state.hidden_reason);
+    if (state.dragging) return hide("dragging");
+    if (keys.size() >= 2 && (!state.model || !state.model->selected)) return hide("several_charts");
+    if (!state.model) return hide("no_chart");
+    const ShownChart& shown = *state.model;
+    r.frame_px = rect_pt_to_px(shown.mapping, shown.frame);
+    if (keys.size() >= 2) {
+        if (state.other_charts.size() + 1 < 2) return hide("several_charts");
+        r.show = true;
+        r.chart_ref = shown.chart_ref;
+        r.anchor_px = r.frame_px;
+        return;
+    }
+    if (!shown.selected) return hide("not_selected");
+    r.show = true;
+    r.chart_ref = shown.chart_ref;
+    r.anchor_px = r.frame_px;
+    if (!state.selection || state.selection->chart_ref != shown.chart_ref || state.selection->element == "plotArea") return;
+    r.element = state.selection->element;
+    if (!shown.model) return;
+    std::optional<pw::Rect> anchor;
+    for (const auto& e : shown.model->elements)
+        if (e.id == state.selection->element) grow(anchor, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}));
+    if (anchor) r.anchor_px = *anchor;
+}
+
+}  // namespace kg::addin

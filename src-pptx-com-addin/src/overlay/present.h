@@ -1,0 +1,25 @@
+// Presenting the overlay: whether the layered window shows at all, its
+// paint list from the shown chart (frame outline, handles, the selected
+// element, the frames of other selected charts), its place over the slide
+// pane, and a paint only when the list or the place changed; then the
+// module toolbar's request (which element it would show for, or why not).
+#pragma once
+
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+
+namespace kg::addin {
+
+void present_overlay(OverlayState& state);
+void place_module_toolbar(OverlayState& state);
+// Hides the window and forgets what was painted.
+void hide_overlay(OverlayState& state);
+
+// The paint list in screen pixels and the union of its items' bounds
+// (empty list: nothing to draw).
+struct OverlayPaint {
+    toolkit::PaintList list;
+    std::optional<platform::window::Rect> bounds;
+};
+OverlayPaint overlay_paint(const OverlayState& state);
+
+}  // namespace kg::addin

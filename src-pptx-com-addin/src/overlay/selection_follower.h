@@ -1,0 +1,96 @@
+// The selection follower: the overlay keeps its own selection of native
+// charts. When the host selects only charts (or parts of them) the add-in
+// takes that selection over, empties the host's selection and shows the
+// charts as selected; when the host selects charts together with other
+// shapes, the charts are taken out and only the other shapes stay selected.
+// One record per thread; every operation copies what it needs and never
+// holds the record across an object-model call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+
+namespace kg::addin {
+
+// The in-place text edit as the follower watches it.
+struct TextEditRecord {
+    enum class End { none, commit, cancel };
+    End end = End::none;
+    std::string end_reason;
+    std::string chart_ref;
+    std::string element;
+    double started_ms = 0;
+    int start_state = 0;  // 0 waiting for the host, 1 caret put in by hand, 2 the host edits
+};
+
+struct TakenElement {
+    ChartKey chart;
+    std::optional<std::string> element;
+};
+
+struct SelectionFollower {
+    bool select_all_pending = false;
+    double select_all_at_ms = 0;
+    std::optional<TextEditRecord> text_edit;
+    std::vector<ChartKey> selected_charts;
+    std::string signature;
+    std::optional<std::string> caption;
+    std::optional<TakenElement> taken_element;
+    bool mixed_pending = false;
+    bool skip_next_take_over = false;
+    bool text_selection = false;
+};
+
+enum class SelectionKind { no_shapes, no_charts, charts_only, mixed };
+
+struct SelectionRead {
+    std::string signature;
+    SelectionKind kind = SelectionKind::no_shapes;
+    std::vector<ChartKey> charts;
+    std::vector<std::int64_t> others;  // ids of shapes of no chart
+    std::optional<TakenElement> element;
+    std::optional<std::string> chart_id;
+    bool text_selection = false;
+};
+
+// A copy of this thread's record.
+SelectionFollower selection_follower_snapshot();
+void reset_selection_follower();
+
+SelectionRead read_powerpoint_selection(IDispatch* application);
+// One follow step; true when the overlay's selected charts changed or a
+// missed take-over was repaired.
+bool follow_selection(IDispatch* application, bool self_check);
+
+std::vector<ChartKey> selected_chart_keys();
+void select_chart(const ChartKey& key);
+void select_charts(std::vector<ChartKey> keys);
+void clear_selected_charts();
+void replace_selected_chart(const ChartKey& old_key, const ChartKey& new_key);
+void suppress_next_take_over();
+// Ctrl+A with no chart selected: the next charts-only read within 1000 ms
+// counts as select-all.
+void note_select_all(double now_ms);
+std::optional<TakenElement> take_taken_element();
+bool text_selection_active();
+
+void empty_powerpoint_selection(IDispatch* application);
+void drop_powerpoint_selection(IDispatch* shape);
+
+// The native chart group with that key on the active window's slide.
+std::optional<ComPtr<IDispatch>> find_chart_shape(IDispatch* application, const ChartKey& key);
+std::optional<ComPtr<IDispatch>> single_selected_chart_shape(IDispatch* application);
+// The shape's slide and id (the presentation's FullName with them).
+std::optional<ChartKey> shape_chart_key(IDispatch* shape);
+
+// The text edit record.
+bool text_edit_active();
+void begin_text_edit_record(TextEditRecord record);
+void set_text_edit_end_request(std::string reason);
+
+}  // namespace kg::addin

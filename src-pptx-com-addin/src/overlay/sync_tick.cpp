@@ -1,0 +1,207 @@
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "src-pptx-com-addin/src/host/host_clock.h"
+#include "src-pptx-com-addin/src/host/timed_step.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/group_repair.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+namespace {
+
+constexpr double kAnimationHoldMs = 350;
+constexpr std::uint32_t kRevealMs = 360;
+constexpr std::uint32_t kWatchMs = 200;
+
+bool in_list(const std::vector<ChartKey>& list, const ChartKey& key) {
+    return std::find(list.begin(), list.end(), key) != list.end();
+}
+
+ViewSignature signature_of(const ShownChart& shown) {
+    return ViewSignature{shown.frame_rect, shown.pane_rect,
+                         saturating_cast<std::int64_t>(std::round(shown.mapping.scale_x * 10000)), shown.dpi};
+}
+
+// Step 6: the follower's keys checked against the fresh map (a chart whose
+// group the host replaced keeps its selection when its ref is unique).
+void repair_keys_from_map(OverlayState& state) {
+    const std::vector<ChartKey> selected = selected_chart_keys();
+    if (state.model && state.model->selected && selected.size() == 1 && selected[0] == state.model->chart &&
+        !chart_map_has_key(selected[0])) {
+        if (auto found = find_chart_entry(state.model->chart_ref); found && found->second) {
+            select_chart(found->first);
+            return;
+        }
+    }
+    std::vector<std::pair<ChartKey, std::string>> shown;
+    if (state.model) shown.emplace_back(state.model->chart, state.model->chart_ref);
+    for (const OtherChart& o : state.other_charts) shown.emplace_back(o.key, "pptcom:" + o.chart_id);
+    for (const auto& [key, ref] : shown) {
+        if (chart_map_has_key(key)) continue;
+        auto found = find_chart_entry(ref);
+        if (!found || !found->second) continue;
+        replace_selected_chart(key, found->first);
+        if (state.primary_chart == key) state.primary_chart = found->first;
+    }
+    std::vector<ChartKey> kept;
+    for (const ChartKey& k : selected_chart_keys())
+        if (chart_map_has_key(k)) kept.push_back(k);
+    if (kept != selected_chart_keys()) select_charts(kept);
+}
+
+void read_other_charts(OverlayState& state, const std::vector<ChartKey>& keys) {
+    state.other_charts.clear();
+    for (const ChartKey& key : keys) {
+        auto group = find_chart_shape(state.application.get(), key);
+        if (!group) continue;
+        auto id = native_chart_id_of_shape(group->get());
+        auto left = dispatch_get_f64(group->get(), "Left");
+        auto top = dispatch_get_f64(group->get(), "Top");
+        auto width = dispatch_get_f64(group->get(), "Width");
+        auto height = dispatch_get_f64(group->get(), "Height");
+        if (!id || !left || !top || !width || !height) continue;
+        state.other_charts.push_back(OtherChart{*id, key, RectPt{*left, *top, *width, *height}});
+    }
+}
+
+}  // namespace
+
+void sync_tick(OverlayState& state, std::string_view reason) {
+    IDispatch* app = state.application.get();
+    state.syncs += 1;
+    state.last_sync_reason = std::string(reason);
+    if (state.press_held && !pw::GetKeyState(pw::VK_LBUTTON)) state.press_held = false;
+
+    run_timed_step("sync.follow", [&] {
+        follow_selection(app, true);
+        repair_chart_groups(app);
+    });
+    if (auto edit = selection_follower_snapshot().text_edit; edit && edit->end != TextEditRecord::End::none)
+        pw::PostMessage(state.hwnd, kOverlayTextEditEnd, 0, 0);
+    run_timed_step("sync.chart_map", [&] { scan_chart_map(app); });
+
+    const ChartMap& map = chart_map();
+    if (map.caption && !selected_chart_keys().empty()) {
+        const auto held = selection_follower_snapshot().caption;
+        if (held && *held != *map.caption) clear_selected_charts();
+    }
+    if (map.built) repair_keys_from_map(state);
+    if (state.hover_chart && !chart_map_has_key(*state.hover_chart)) state.hover_chart.reset();
+
+    const std::vector<ChartKey> keys = selected_chart_keys();
+    const bool several = keys.size() >= 2;
+    if (several && state.primary_chart && in_list(keys, *state.primary_chart)) {
+        // kept
+    } else if (several) {
+        state.primary_chart = keys.back();
+    } else {
+        state.primary_chart.reset();
+    }
+    std::optional<std::pair<ChartKey, bool>> chosen;
+    if (keys.size() == 1) {
+        chosen = std::pair{keys[0], true};
+    } else if (state.primary_chart) {
+        chosen = std::pair{*state.primary_chart, true};
+    }
+    if (chosen) {
+        state.hover_chart.reset();
+    } else if (state.hover_chart) {
+        chosen = std::pair{*state.hover_chart, false};
+    }
+
+    ViewRead read = run_timed_step("sync.read_view", [&] {
+        return read_slide_view(app, state.hwnd, chosen, std::exchange(state.model, std::nullopt));
+    });
+    if (auto* reason_text = std::get_if<std::string>(&read)) {
+        state.model.reset();
+        state.other_charts.clear();
+        state.hidden_reason = *reason_text;
+        state.selection.reset();
+        state.view_signature.reset();
+        state.outline_since_ms.reset();
+    } else {
+        ShownChart shown = std::move(std::get<ShownChart>(read));
+        const ViewSignature sig = signature_of(shown);
+        if (state.view_signature && *state.view_signature != sig && state.visible) {
+            state.anim_until_ms = host_clock().now_ms() + kAnimationHoldMs;
+            pw::SetWindowTimer(state.hwnd, kRevealTimer, kRevealMs);
+        }
+        state.view_signature = sig;
+        if (!shown.selected || (state.selection && state.selection->chart_ref != shown.chart_ref)) state.selection.reset();
+        if (shown.selected) {
+            if (auto taken = take_taken_element(); taken && taken->chart == shown.chart && taken->element) {
+                const auto& elements = shown.model->elements;
+                if (std::any_of(elements.begin(), elements.end(),
+                                [&](const auto& e) { return e.id == *taken->element; })) {
+                    state.selection = OverlaySelection{shown.chart_ref, *taken->element};
+                    state.clicked_element.reset();
+                }
+            }
+        }
+        if (several) {
+            state.selection.reset();
+            state.hover.reset();
+            read_other_charts(state, keys);
+        } else {
+            state.other_charts.clear();
+        }
+        const bool editing = [&] {
+            auto edit = selection_follower_snapshot().text_edit;
+            return edit && edit->end == TextEditRecord::End::none && edit->chart_ref == shown.chart_ref;
+        }();
+        state.model = std::move(shown);
+        state.hidden_reason = editing                                          ? "editing"
+                              : host_clock().now_ms() < state.anim_until_ms ? "animating"
+                                                                               : "";
+    }
+
+    const bool shown_now = state.model.has_value();
+    if (shown_now != state.watching) {
+        state.watching = shown_now;
+        if (shown_now)
+            pw::SetWindowTimer(state.hwnd, kWatchTimer, kWatchMs);
+        else
+            pw::KillWindowTimer(state.hwnd, kWatchTimer);
+    }
+    run_timed_step("sync.present", [&] {
+        present_overlay(state);
+        place_module_toolbar(state);
+    });
+}
+
+void run_sync(OverlayState& state, std::string_view reason) {
+    if (state.dragging) return;
+    run_timed_step("sync", [&] { sync_tick(state, reason); });
+}
+
+void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason) {
+    const auto selection = state.selection;
+    const auto clicked = state.clicked_element;
+    state.painted_items.reset();
+    invalidate_chart_map();
+    run_sync(state, reason);
+    if (!state.model && chart_ref) {
+        if (auto chart = find_native_chart(state.application.get(), *chart_ref)) {
+            drop_powerpoint_selection(chart->group.get());
+            run_sync(state, reason);
+        }
+    }
+    if (!state.selection && state.model && selection) {
+        state.selection = selection;
+        state.clicked_element = clicked;
+        present_overlay(state);
+        place_module_toolbar(state);
+    }
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,23 @@
+// The sync tick: brings the overlay's state up to date with the host
+// (selected charts, the slide's chart map, the slide view and the shown
+// chart's model) and presents the window. Every run is the timed step
+// "sync" with a reason, made of timed sub-steps "sync.follow",
+// "sync.chart_map", "sync.read_view" and "sync.present".
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+
+namespace kg::addin {
+
+// One tick (callers skip it while a drag is in progress).
+void sync_tick(OverlayState& state, std::string_view reason);
+// A tick as the timed step "sync", skipped during a drag.
+void run_sync(OverlayState& state, std::string_view reason);
+// The entry of commands: repaint, tick, and when nothing is shown and a
+// chart_ref is given, select that chart and tick again.
+void request_sync(OverlayState& state, std::optional<std::string_view> chart_ref, std::string_view reason);
+
+}  // namespace kg::addin

@@ -1,0 +1,272 @@
+// The overlay over the slide pane against the simulated application: who may
+// post its private messages, the selection follower's take-over and
+// keep-only, the hit geometry of the chart map, the map's JSON entry and the
+// repaint regions of layered windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/chart_commands.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_messages.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/paint_regions.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin::testing {
+namespace {
+
+namespace pw = platform::window;
+
+class Overlay : public NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        pw::ResetWindowSystem();
+        pw::set_message_clock(&clock_);
+        sim::ppt::open_app_windows(*app);
+    }
+    void TearDown() override {
+        destroy_overlay();
+        pw::ResetWindowSystem();
+        pw::kill_thread_timers();
+        pw::set_message_clock(nullptr);
+        NativeDeck::TearDown();
+    }
+    std::uint64_t syncs() {
+        std::uint64_t n = 0;
+        with_overlay_state([&](OverlayState& s) { n = s.syncs; });
+        return n;
+    }
+    bool visible() {
+        bool v = false;
+        with_overlay_state([&](OverlayState& s) { v = s.visible; });
+        return v;
+    }
+    // A default chart drawn by the add-in at 100, 50 pt (600 x 337.5 pt).
+    sim::ppt::ShapePtr insert_chart() {
+        InsertOptions options;
+        options.position = std::pair{100.0, 50.0};
+        auto r = insert_native_chart(app_obj.get(), options);
+        EXPECT_TRUE(r.ok());
+        return slide1->shapes.back();
+    }
+    bool logged(std::string_view part) {
+        auto lines = log_lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+};
+
+TEST_F(Overlay, PrivateMessagesComeOnlyFromThisProcessAndThread) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    const pw::Hwnd hwnd = overlay_hwnd();
+    app->user_select(*pres, {chart});
+    const std::uint64_t before = syncs();
+
+    // Another program posts the input message: refused, no sync.
+    pw::PostMessageAs(pw::Sender{pw::GetCurrentProcessId() + 1, 7}, hwnd, kOverlayInput, 0, 0);
+    // Another thread of this process: refused too.
+    std::thread([hwnd] { pw::PostMessage(hwnd, kOverlayInput, 0, 0); }).join();
+    pw::PumpMessages();
+    EXPECT_EQ(syncs(), before);
+    EXPECT_FALSE(visible());
+    EXPECT_TRUE(logged("WARN overlay: refused message 0x8002 from process"));
+
+    // The overlay's own thread: the sync runs, takes the chart over and shows it.
+    pw::PostMessage(hwnd, kOverlayInput, 0, 0);
+    pw::PumpMessages();
+    EXPECT_EQ(syncs(), before + 1);
+    EXPECT_TRUE(visible());
+    EXPECT_TRUE(pres->selection.empty());
+    auto frame = pw::LayeredFrameOf(hwnd);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(std::any_of(frame->pixels.begin(), frame->pixels.end(), [](std::uint32_t p) { return (p >> 24) != 0; }));
+}
+
+TEST(OverlaySenders, WorkerMessagesMayComeFromOtherThreadsOfThisProcess) {
+    const std::uint32_t me = pw::GetCurrentProcessId(), here = pw::GetCurrentThreadId();
+    struct Case {
+        std::uint32_t msg;
+        pw::Sender sender;
+        bool allowed;
+    } cases[] = {
+        {kOverlayInput, {me, here}, true},
+        {kOverlayInput, {me, here + 1}, false},
+        {kOverlayInput, {me + 1, here}, false},
+        {kOverlaySheetChange, {me, here + 1}, true},
+        {kOverlayExcelWatch, {me, here + 1}, true},
+        {kOverlayExcelWatch, {me + 1, here + 1}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(overlay_message_sender_allowed(c.msg, c.sender), c.allowed) << std::hex << c.msg << " " << c.sender.process_id;
+}
+
+TEST_F(Overlay, FollowsTheSelectionAndHidesWhenThePressLeavesTheChart) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {chart});
+    // The host's selection event wakes the frame timer; its first tick syncs.
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    EXPECT_TRUE(visible());
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    EXPECT_EQ(selected_chart_keys()[0].shape_id, chart->id);
+    // Where the frame is drawn: the group at 100, 50 pt, at 1 px per pt with
+    // the slide's origin at 320, 230 px; the window reaches a few pixels
+    // beyond the frame for its handles.
+    const pw::Rect at = *pw::GetWindowRect(overlay_hwnd());
+    EXPECT_LE(at.left, 420);
+    EXPECT_GE(at.left, 410);
+    EXPECT_LE(at.top, 280);
+    EXPECT_GE(at.top, 270);
+
+    // A press on bare slide ends the overlay's selection.
+    const pw::Point bare = sim::ppt::slide_to_screen(*app, 700, 450);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, bare);
+    pw::InjectMouse(pw::WM_LBUTTONUP, bare);
+    pw::PumpMessages();
+    EXPECT_TRUE(selected_chart_keys().empty());
+    EXPECT_FALSE(visible());
+}
+
+TEST_F(Overlay, ChartsSelectedWithOtherShapesLeaveOnlyTheOthersSelected) {
+    auto chart = add_chart(slide1, "c1");
+    auto box = app->add_shape(*slide1, sim::ppt::msoTextBox, 600, 50, 100, 40);
+    app->user_select(*pres, {chart, box});
+    EXPECT_FALSE(follow_selection(app_obj.get(), true));
+    ASSERT_EQ(pres->selection.size(), 1u);
+    EXPECT_EQ(pres->selection[0], box);
+    EXPECT_TRUE(selected_chart_keys().empty());
+    EXPECT_TRUE(logged("INFO desync_fixed cause=mixed_selection charts=" + std::to_string(chart->id) + " fixed=false"));
+
+    // Only the chart: taken over; the same read again changes nothing.
+    app->user_select(*pres, {chart});
+    EXPECT_TRUE(follow_selection(app_obj.get(), true));
+    EXPECT_TRUE(pres->selection.empty());
+    EXPECT_FALSE(follow_selection(app_obj.get(), true));
+    EXPECT_EQ(selected_chart_keys().size(), 1u);
+    reset_selection_follower();
+}
+
+TEST_F(Overlay, WakingWithoutAnOverlayDoesNothingAndTeardownTwiceIsHarmless) {
+    wake_overlay();
+    EXPECT_EQ(pw::QueuedMessages(), 0u);
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    wake_overlay();
+    wake_overlay();
+    EXPECT_TRUE(pw::HasWindowTimer(overlay_hwnd(), kFrameTimer));
+    EXPECT_EQ(pw::pending_timers(), 1u);
+    destroy_overlay();
+    destroy_overlay();
+    EXPECT_EQ(overlay_hwnd(), pw::Hwnd(0));
+    EXPECT_EQ(pw::pending_timers(), 0u);
+}
+
+TEST_F(Overlay, NothingShowsOverASlideShow) {
+    auto chart = add_chart(slide1, "c1");
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    select_chart(ChartKey{pres->full_name(), slide1->slide_id, chart->id});
+    app->slide_shows = 1;
+    std::string reason;
+    with_overlay_state([&](OverlayState& s) {
+        run_sync(s, "test");
+        reason = s.hidden_reason;
+    });
+    EXPECT_EQ(reason, "slide_show");
+    EXPECT_FALSE(visible());
+}
+
+TEST_F(Overlay, TheOrientationArrowTurnsTheShownChartBackAndForth) {
+    auto chart = insert_chart();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    run_orientation_arrow_command();  // nothing shown: nothing happens
+    EXPECT_EQ(parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"))->value("orientation", ""), "vertical");
+    app->user_select(*pres, {chart});
+    with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    ASSERT_EQ(selected_chart_keys().size(), 1u);
+    for (const char* want : {"horizontal", "vertical"}) {
+        run_orientation_arrow_command();
+        const Json doc = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+        EXPECT_EQ(doc.value("orientation", ""), want);
+        std::string shown;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model) shown = s.model->model->document.value("orientation", "");
+        });
+        EXPECT_EQ(shown, want) << "the overlay shows the turned chart (its group is a new one)";
+    }
+}
+
+TEST(ChartMapGeometry, ATurnedOvalCoversOnlyInsideItsEllipse) {
+    ChartMapEntry oval;
+    oval.ellipse = true;
+    oval.rotation = 45;
+    oval.rect = RectPt{0, 0, 200, 100};
+    EXPECT_TRUE(entry_contains_point(oval, 100, 50));
+    // The long axis runs along the diagonal: 60 pt out along it is inside,
+    // 60 pt out across it is not.
+    const double d = 60 / std::sqrt(2.0);
+    EXPECT_TRUE(entry_contains_point(oval, 100 + d, 50 + d));
+    EXPECT_FALSE(entry_contains_point(oval, 100 + d, 50 - d));
+    oval.rect.height = 0;
+    EXPECT_FALSE(entry_contains_point(oval, 100, 50));
+    ChartMapEntry hidden;
+    hidden.rect = RectPt{0, 0, 10, 10};
+    hidden.hidden = true;
+    EXPECT_FALSE(entry_contains_point(hidden, 5, 5));
+}
+
+TEST(ChartMapJson, AnEntryInPointsAndPixels) {
+    ChartMapEntry e;
+    e.chart_ref = "pptcom:a";
+    e.key = ChartKey{"deck", 256, 9};
+    e.rect = RectPt{10.25, 20, 100, 50};
+    auto j = chart_map_entry_json(e, ScreenMapping{200, 0, 1.5, 1});
+    ASSERT_TRUE(j);
+    EXPECT_EQ((*j)["bounds_px"]["left"], 215);
+    EXPECT_EQ((*j)["bounds_px"]["right"], 366);
+    EXPECT_EQ((*j)["parts_pt"], Json::array());
+    EXPECT_EQ((*j)["shape_id"], 9);
+    auto unmapped = chart_map_entry_json(e, std::nullopt);
+    EXPECT_TRUE((*unmapped)["bounds_px"].is_null());
+    EXPECT_EQ((*unmapped)["bounds_pt"]["left"], 10.25);
+    ChartMapEntry plain;
+    EXPECT_FALSE(chart_map_entry_json(plain, std::nullopt));
+}
+
+PaintItem item(double x0, double y0, double x1, double y1) {
+    toolkit::RectShape r;
+    r.rect = toolkit::Rect{x0, y0, x1 - x0, y1 - y0};
+    r.fill = toolkit::Color::rgb(0x336699);
+    return PaintItem{r, {float(x0), float(y0), float(x1), float(y1)}};
+}
+
+TEST(RepaintRegions, OnlyWhatAppearedOrWentIsRepainted) {
+    const pw::Rect window{0, 0, 100, 100};
+    const std::vector<PaintItem> ab{item(1, 1, 5, 5), item(10, 10, 20, 20)};
+    const std::vector<PaintItem> ba{ab[1], ab[0]};
+    EXPECT_EQ(changed_region(ab, ab, window), RepaintRegion{});
+    EXPECT_EQ(changed_region(ab, ba, window), RepaintRegion{});
+    EXPECT_EQ(changed_region({item(10, 10, 20, 20)}, {item(30, 10, 40, 20)}, window), (RepaintRegion{10, 10, 40, 20}));
+    EXPECT_EQ(changed_region({}, {item(-5.5, 2.2, 8.1, 9.9)}, window), (RepaintRegion{0, 2, 9, 10}));
+    EXPECT_EQ(changed_region({}, {item(50, 50, 180, 400)}, window), (RepaintRegion{50, 50, 100, 100}));
+    // An item holding a NaN never equals itself: it always counts as changed.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PaintItem odd = item(3, 3, 6, 6);
+    std::get<toolkit::RectShape>(odd.shape).rect.width = nan;
+    EXPECT_EQ(changed_region({odd}, {odd}, window), (RepaintRegion{3, 3, 6, 6}));
+    EXPECT_EQ(rects_region({{1, 2, 3, 4}}, {{5, 6, 7, 8}}, pw::Rect{1, 1, 11, 11}), (RepaintRegion{0, 1, 6, 7}));
+}
+
+}  // namespace
+}  // namespace kg::addin::testing
