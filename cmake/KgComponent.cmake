@@ -18,8 +18,8 @@
 # can hold several libraries (each kg_component call naming its own subfolders).
 #
 # Tests: the library's test files link into one binary, <target>_tests,
-# registered with CTest case by case (gtest_filter runs one case, e.g.
-# <target>_tests --gtest_filter='Axis*'). Test files form groups by their
+# registered with CTest in batches of suites (kg_register_gtests; a filter
+# runs any selection directly, e.g. <target>_tests --gtest_filter='Axis*'). Test files form groups by their
 # names: tests/<group>_*.cpp or tests/<group>.cpp. A group is named
 # after the longest source subfolder its file name starts with
 # (level_lines_arrows_test.cpp -> level_lines); a file that starts with no
@@ -230,8 +230,55 @@ function(_kg_test_binary bin lib test_deps here)
   if(NOT KG_PCH)
     target_compile_options(${bin} PRIVATE -include cmake/kg_test_data_dir.h)
   endif()
-  gtest_discover_tests(${bin} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+  kg_register_gtests(${bin})
+endfunction()
+
+option(KG_TEST_PER_CASE "Register every test case as its own CTest test (one process each) instead of batches of suites" OFF)
+set(KG_TEST_BATCH_CASES 12 CACHE STRING "Cases a CTest batch of a test binary holds at least")
+# Suites of long cases (many seconds each under the sanitizers): each case
+# stays its own test, so no batch runs for minutes and the two-core run
+# keeps both cores busy to its end.
+set(KG_TEST_SOLO_SUITES
+  EditRoadFaults RedrawChart InsertChart RecalcDepth FiniteLayoutOfDefaultDocument
+  PptxHostile ScatterDetails BuildAnnotationKinds EvalDepth)
+
+# kg_register_gtests(<binary>): registers a test binary's cases with CTest
+# when CTest starts (the binary lists them). By default consecutive test
+# suites form batches of at least KG_TEST_BATCH_CASES cases, each one
+# process named <binary>-<first suite>: a sanitized binary's start-up costs
+# about half a second, more than most cases. With KG_TEST_PER_CASE every case
+# is its own test, for `ctest -R Suite.Case`; either way
+# `<binary> --gtest_filter=...` runs any selection directly.
+function(kg_register_gtests bin)
+  if(KG_TEST_PER_CASE)
+    gtest_discover_tests(${bin} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+    return()
+  endif()
+  set(_out "${CMAKE_CURRENT_BINARY_DIR}/${bin}_batches.cmake")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${bin}_batches_include.cmake")
+  set(_script "${PROJECT_SOURCE_DIR}/cmake/KgTestBatches.cmake")
+  file(GENERATE OUTPUT "${_include}" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${bin}>\")
+  if(NOT EXISTS \"${_out}\" OR
+     NOT \"${_out}\" IS_NEWER_THAN \"$<TARGET_FILE:${bin}>\" OR
+     NOT \"${_out}\" IS_NEWER_THAN \"${_script}\" OR
+     NOT \"${_out}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    set(KG_BATCH_EXE \"$<TARGET_FILE:${bin}>\")
+    set(KG_BATCH_NAME \"${bin}\")
+    set(KG_BATCH_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+    set(KG_BATCH_CASES ${KG_TEST_BATCH_CASES})
+    set(KG_BATCH_OUT \"${_out}\")
+    set(KG_BATCH_ENV \"TZ=UTC;LC_ALL=C\")
+    set(KG_BATCH_SOLO \"${KG_TEST_SOLO_SUITES}\")
+    include(\"${_script}\")
+  endif()
+  include(\"${_out}\")
+else()
+  add_test(${bin}_NOT_BUILT ${bin}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
 # CTest starts a test binary once per case, so its start-up cost counts a
