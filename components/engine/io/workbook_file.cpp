@@ -14,21 +14,18 @@
 namespace kg::sheet::io {
 namespace {
 
-kg::Error io_error(const std::string& what, const std::string& path) {
-    return kg::Error{"io_error", "can't " + what + " '" + path + "': " + std::strerror(errno)};
+kg::Error io_error(const std::string& path) {
+    return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
 }
 
 }  // namespace
 
-kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
+kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return kg::Error{"not_found", "no such file: '" + path + "'"};
-        return io_error("open", path);
-    }
+    if (fd < 0) return io_error(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        kg::Error e = io_error("read", path);
+        kg::Error e = io_error(path);
         ::close(fd);
         return e;
     }
@@ -43,7 +40,7 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            kg::Error e = io_error("read", path);
+            kg::Error e = io_error(path);
             ::close(fd);
             return e;
         }
@@ -52,7 +49,13 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     }
     ::close(fd);
     text.resize(got);
-    auto wb = read_workbook_json(text);
+    return text;
+}
+
+kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
+    auto text = read_file_bytes_limited(path);
+    if (!text.ok()) return text.error();
+    auto wb = read_workbook_json(*text);
     if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
     Workbook out = std::move(*wb);
     out.styles.rebuild_index();
