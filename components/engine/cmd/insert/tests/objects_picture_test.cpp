@@ -14,7 +14,7 @@
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 
-namespace kg::sheet {
+namespace kg::sheet::objects_picture_test {
 namespace {
 
 using cmdtest::engine_with;
@@ -194,4 +194,4 @@ TEST(PictureBytes, DataUrlBase64) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::objects_picture_test

@@ -6,7 +6,7 @@
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 
-namespace kg::sheet {
+namespace kg::sheet::objects_shapes_test {
 namespace {
 
 using cmdtest::engine_with;
@@ -222,4 +222,4 @@ TEST(ObjectCommands, DeleteAndAnchorMode) {
 }
 
 }  // namespace
-}  // namespace kg::sheet
+}  // namespace kg::sheet::objects_shapes_test
