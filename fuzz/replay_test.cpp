@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "formula_roundtrip", "native_document", "number_format",
                                          "office_package", "regex_pattern", "sheet_eval",
                                          "workbook_json", "read_pptx", "command_args",
-                                         "image_files", "clipboard_paste", "user_script", "text_edit_input"));
+                                         "image_files", "clipboard_paste", "user_script", "text_edit_input",
+                                         "picture_bytes"));
 
 }  // namespace
 }  // namespace kg::fuzz
