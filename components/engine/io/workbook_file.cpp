@@ -21,13 +21,19 @@ kg::Error io_error(const std::string& path) {
 }  // namespace
 
 kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or device named by outside input cannot
+    // hang the open; only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return io_error(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         kg::Error e = io_error(path);
         ::close(fd);
         return e;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kg::Error{"io_error", path + ": not a regular file"};
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes) {
         ::close(fd);

@@ -19,7 +19,8 @@ inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  
 
 // A whole file, when it holds at most kMaxWorkbookFileBytes bytes. Errors:
 // "file_too_large" ("files larger than 2 GB aren't supported"), "not_found"
-// and "io_error" whose message is the path, ": " and the system's text.
+// and "io_error" whose message is the path, ": " and the system's text (or
+// "not a regular file": pipes, devices and folders are never read).
 kg::Result<std::string> read_file_bytes_limited(const std::string& path);
 
 // Errors: those of read_file_bytes_limited, and "invalid_workbook_json" with
