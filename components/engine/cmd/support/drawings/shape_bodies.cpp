@@ -26,16 +26,16 @@ std::optional<float> parse_float(std::string_view text) {
     return value;
 }
 
-// "x,y;x,y;...": pieces that do not read as two numbers are skipped.
+// "x,y;x,y;...": points that do not read as two numbers are skipped.
 std::vector<Point> stroke_points(std::string_view text) {
     std::vector<Point> points;
     while (!text.empty()) {
         const std::size_t semicolon = text.find(';');
-        const std::string_view piece = text.substr(0, semicolon);
-        const std::size_t comma = piece.find(',');
+        const std::string_view point_text = text.substr(0, semicolon);
+        const std::size_t comma = point_text.find(',');
         if (comma != std::string_view::npos) {
-            const auto x = parse_float(piece.substr(0, comma));
-            const auto y = parse_float(piece.substr(comma + 1));
+            const auto x = parse_float(point_text.substr(0, comma));
+            const auto y = parse_float(point_text.substr(comma + 1));
             if (x && y) points.push_back({*x, *y});
         }
         if (semicolon == std::string_view::npos) break;

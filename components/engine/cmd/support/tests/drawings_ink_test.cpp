@@ -48,7 +48,7 @@ TEST(InkToShape, KindByTheCornersAndTheTopMiddle) {
         {circle_points(), "Ellipse"},
         {"0,0;60,60;100,100", "Line"},      // ends far from its start
         {"", "Line"},                       // no points at all
-        {"x;5,y;;1,1;2,2", "Ellipse"},      // pieces that do not read are skipped
+        {"x;5,y;;1,1;2,2", "Ellipse"},      // points that do not read are skipped
         {"2,2;98,1;99,97;50,0;3,4", "Rectangle"},  // three or four corners win over the top middle
     };
     for (const Case& c : cases) {
