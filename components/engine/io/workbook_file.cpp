@@ -14,19 +14,26 @@
 namespace kg::sheet::io {
 namespace {
 
-kg::Error io_error(const std::string& what, const std::string& path) {
-    return kg::Error{"io_error", "can't " + what + " '" + path + "': " + std::strerror(errno)};
+kg::Error io_error(const std::string& path) {
+    return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
 }
 
-// The file's bytes; `fail` makes the error of a failed system call.
-kg::Result<std::string> read_bounded(const std::string& path, kg::Error (*fail)(const std::string& what, const std::string& path)) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail("open", path);
+}  // namespace
+
+kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
+    // Non-blocking, so that a FIFO or device named by outside input cannot
+    // hang the open; only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return io_error(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        kg::Error e = fail("read", path);
+        kg::Error e = io_error(path);
         ::close(fd);
         return e;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kg::Error{"io_error", path + ": not a regular file"};
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxWorkbookFileBytes) {
         ::close(fd);
@@ -39,7 +46,7 @@ kg::Result<std::string> read_bounded(const std::string& path, kg::Error (*fail)(
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            kg::Error e = fail("read", path);
+            kg::Error e = io_error(path);
             ::close(fd);
             return e;
         }
@@ -51,24 +58,10 @@ kg::Result<std::string> read_bounded(const std::string& path, kg::Error (*fail)(
     return text;
 }
 
-kg::Error workbook_file_error(const std::string& what, const std::string& path) {
-    if (what == "open" && errno == ENOENT) return kg::Error{"not_found", "no such file: '" + path + "'"};
-    return io_error(what, path);
-}
-
-kg::Error path_error(const std::string&, const std::string& path) {
-    return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
-}
-
-}  // namespace
-
-kg::Result<std::string> read_file_bytes_limited(const std::string& path) { return read_bounded(path, path_error); }
-
 kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
-    auto read = read_bounded(path, workbook_file_error);
-    if (!read.ok()) return read.error();
-    const std::string& text = *read;
-    auto wb = read_workbook_json(text);
+    auto text = read_file_bytes_limited(path);
+    if (!text.ok()) return text.error();
+    auto wb = read_workbook_json(*text);
     if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
     Workbook out = std::move(*wb);
     out.styles.rebuild_index();

@@ -17,12 +17,14 @@ namespace kg::sheet::io {
 // Files larger than this are refused before reading.
 inline constexpr std::uint64_t kMaxWorkbookFileBytes = std::uint64_t{2} << 30;  // 2 GiB
 
-// The whole file, at most kMaxWorkbookFileBytes: errors "file_too_large"
-// ("files larger than 2 GB aren't supported"), and "not_found" or "io_error"
-// whose message is the path, ": " and the system's error text.
+// A whole file, when it holds at most kMaxWorkbookFileBytes bytes. Errors:
+// "file_too_large" ("files larger than 2 GB aren't supported"), "not_found"
+// and "io_error" whose message is the path, ": " and the system's text (or
+// "not a regular file": pipes, devices and folders are never read).
 kg::Result<std::string> read_file_bytes_limited(const std::string& path);
-// Errors: "not_found" / "io_error" for the file system, "file_too_large",
-// "invalid_workbook_json" with the reader's text ("... at line L column C").
+
+// Errors: those of read_file_bytes_limited, and "invalid_workbook_json" with
+// the reader's text ("... at line L column C").
 kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // Saved as kg::replace_file saves (a fresh temporary file renamed over the
 // old one, which keeps its mode; links followed to their file; a target that

@@ -69,11 +69,13 @@ struct CommandLogEntry {
     kg::Json args;  // without password members at any depth
 };
 
-// One request from a command handler to the interface.
+// One request from a command handler to the interface. OpenLink carries an
+// outside address that the interface asks the user about before it opens it;
+// no command opens a link itself.
 struct UiRequest {
-    enum class Kind : std::uint8_t { Dialog, Message, BeginEdit, HostText };
+    enum class Kind : std::uint8_t { Dialog, Message, BeginEdit, HostText, OpenLink };
     Kind kind = Kind::Message;
-    std::string text;                       // dialog kind, message, or text for the host
+    std::string text;                       // dialog kind, message, text for the host, or link
     kg::Json payload;                       // a dialog's fields
     std::optional<std::string> edit_text;   // BeginEdit: the text to put in the editor
 };

@@ -33,9 +33,8 @@ std::optional<std::string> clipboard_not_empty(const Engine& engine) {
 
 std::optional<std::string> has_comments(const Engine& engine) {
     if (auto reason = require_open_workbook(engine)) return reason;
-    for (const SharedSheet& sheet : engine.active_document()->workbook->sheets) {
-        if (!sheet->comments.empty()) return std::nullopt;
-    }
+    // The walk's own list: notes and comments on hidden sheets leave nothing to walk to.
+    if (!comment_walk_places(*engine.active_document()->workbook).empty()) return std::nullopt;
     return std::string("there are no comments in this workbook");
 }
 

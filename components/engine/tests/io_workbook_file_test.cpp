@@ -2,6 +2,7 @@
 // a damaged file gives the reader's positioned message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,23 @@ TEST(IoWorkbookFile, LoadErrors) {
     EXPECT_EQ(r.error().code, "invalid_workbook_json");
     EXPECT_EQ(r.error().message, "invalid type: integer `5`, expected a string at line 3 column 14");
     EXPECT_EQ(load_workbook_json_file((dir.path / "missing.json").string()).error().code, "not_found");
+}
+
+TEST(IoWorkbookFile, OnlyRegularFilesAreRead) {
+    TempDir dir;
+    const fs::path fifo = dir.path / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A pipe without a writer would block a plain open: refused at once.
+    for (const fs::path& p : {fifo, dir.path}) {
+        auto r = read_file_bytes_limited(p.string());
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().message, p.string() + ": not a regular file");
+    }
+    auto missing = read_file_bytes_limited((dir.path / "missing.png").string());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message, (dir.path / "missing.png").string() + ": No such file or directory");
+    std::ofstream(dir.path / "small.bin", std::ios::binary) << std::string("a\0b", 3);
+    EXPECT_EQ(*read_file_bytes_limited((dir.path / "small.bin").string()), std::string("a\0b", 3));
 }
 
 TEST(IoWorkbookFile, NoSheetsGivesANewWorkbook) {

@@ -101,6 +101,18 @@ std::uint32_t next_drawing_object_id(const Workbook& workbook) {
     return top == UINT32_MAX ? top : top + 1;
 }
 
+std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workbook& workbook) {
+    std::vector<std::pair<std::uint32_t, CellRef>> out;
+    for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
+        const Sheet& sheet = *workbook.sheets[i];
+        if (sheet.visibility != SheetVisibility::Visible) continue;
+        for (const auto& [cell, comment] : sheet.comments) {
+            if (comment.threaded) out.emplace_back(static_cast<std::uint32_t>(i), cell);
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- [SECTION] sheet names
 
 namespace {

@@ -195,6 +195,10 @@ const DefinedName* find_defined_name(const Workbook& workbook, std::string_view 
 std::optional<std::pair<std::size_t, std::size_t>> find_table_by_name(const Workbook& workbook, std::string_view name);
 // One more than the largest id of every chart, image, shape, table and slicer.
 std::uint32_t next_drawing_object_id(const Workbook& workbook);
+// The threaded comments the comment walk visits, as (sheet index, cell): sheets
+// in tab order, hidden ones left out, each sheet's by row, then column. Notes
+// (unthreaded comments) are not visited.
+std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workbook& workbook);
 
 // ---- sheet names
 // Blank, longer than 31 characters, one of : \ / ? * [ ], an apostrophe at

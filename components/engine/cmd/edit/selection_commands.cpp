@@ -8,6 +8,7 @@
 
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/cmd/support/cells/selection_merges.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -36,24 +37,6 @@ std::uint32_t clamp_col(std::int64_t c) { return static_cast<std::uint32_t>(std:
 bool line_hidden(const LineMap& lines, std::uint32_t index) {
     const auto it = lines.find(index);
     return it != lines.end() && it->second.hidden;
-}
-
-// Each range grows until no merged area is cut by it.
-void expand_to_merges(Selection& sel, const Sheet& sheet) {
-    for (RangeRef& range : sel.ranges) {
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (const RangeRef& m : sheet.merges) {
-                if (!range_intersection(range, m)) continue;
-                const RangeRef wider{{std::min(range.start.row, m.start.row), std::min(range.start.col, m.start.col)},
-                                     {std::max(range.end.row, m.end.row), std::max(range.end.col, m.end.col)}};
-                if (wider != range) {
-                    range = wider;
-                    grew = true;
-                }
-            }
-        }
-    }
 }
 
 bool jump_filled(const Sheet& sheet, CellRef at) {
@@ -146,7 +129,7 @@ CmdResult cmd_selection_set(Engine& engine, kg::Json args) {
     sel.active_cell = active->value_or(sel.ranges.empty() ? CellRef{0, 0} : sel.ranges.back().start);
     sel.anchor = sel.ranges.empty() ? sel.active_cell : sel.ranges.back().start;
     if (doc->workbook->active_sheet < doc->workbook->sheet_count())
-        expand_to_merges(sel, doc->workbook->sheet(doc->workbook->active_sheet));
+        expand_selection_to_merges(sel, doc->workbook->sheet(doc->workbook->active_sheet));
     doc->selection = std::move(sel);
     return selection_reply(doc->selection);
 }
@@ -185,7 +168,7 @@ CmdResult cmd_selection_move(Engine& engine, kg::Json args) {
                                {std::max(sel.anchor.row, target.row), std::max(sel.anchor.col, target.col)}};
         if (sel.ranges.empty()) sel.ranges.push_back(spanned);
         else sel.ranges.back() = spanned;
-        expand_to_merges(sel, sheet);
+        expand_selection_to_merges(sel, sheet);
         return selection_reply(sel);
     }
     if (!jump) {

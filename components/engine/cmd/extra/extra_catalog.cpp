@@ -1,6 +1,7 @@
 // The extra module's commands, in menu order.
 #include "components/engine/cmd/extra/extra_catalog.h"
 
+#include "components/engine/cmd/extra/arrange/arrange_commands.h"
 #include "components/engine/cmd/extra/extra_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
@@ -17,12 +18,12 @@ constexpr CatalogRow kExtraCatalogRows[] = {
     {"chart.formatSelection", "Format Selection", nullptr, "Format|Current Selection", "{chart?, series?: index, color?: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_format_selection},
     {"chart.shapeFill", "Shape Fill", nullptr, "Format|Shape Styles", "{chart? | kind: shape, id?, series?, color: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_shape_fill},
     {"chart.shapeOutline", "Shape Outline", nullptr, "Format|Shape Styles", "{kind: shape, id?, color: hex}", Enabled::OpenWorkbook, true, true, cmd_chart_shape_outline},
-    {"arrange.bringForward", "Bring Forward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toFront?: bool}", Enabled::OpenWorkbook, true, true},
-    {"arrange.sendBackward", "Send Backward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toBack?: bool}", Enabled::OpenWorkbook, true, true},
-    {"arrange.selectionPane", "Selection Pane", nullptr, "Page Layout|Arrange", "{} → objects on the sheet in stacking order", Enabled::OpenWorkbook, false, false},
-    {"arrange.align", "Align", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, ids: [..], align: left|center|right|top|middle|bottom}", Enabled::OpenWorkbook, true, true},
-    {"arrange.group", "Group", nullptr, "Page Layout|Arrange", "{kind, ids} (moves objects together: aligns their anchors to the first)", Enabled::OpenWorkbook, true, true},
-    {"arrange.rotate", "Rotate", nullptr, "Page Layout|Arrange", "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90° turns)", Enabled::OpenWorkbook, true, true},
+    {"arrange.bringForward", "Bring Forward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toFront?: bool}", Enabled::OpenWorkbook, true, true, cmd_arrange_bring_forward},
+    {"arrange.sendBackward", "Send Backward", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, id, toBack?: bool}", Enabled::OpenWorkbook, true, true, cmd_arrange_send_backward},
+    {"arrange.selectionPane", "Selection Pane", nullptr, "Page Layout|Arrange", "{} → objects on the sheet in stacking order", Enabled::OpenWorkbook, false, false, cmd_arrange_selection_pane},
+    {"arrange.align", "Align", nullptr, "Page Layout|Arrange", "{kind: chart|image|shape, ids: [..], align: left|center|right|top|middle|bottom}", Enabled::OpenWorkbook, true, true, cmd_arrange_align},
+    {"arrange.group", "Group", nullptr, "Page Layout|Arrange", "{kind, ids} (moves objects together: aligns their anchors to the first)", Enabled::OpenWorkbook, true, true, cmd_arrange_group},
+    {"arrange.rotate", "Rotate", nullptr, "Page Layout|Arrange", "{kind: shape, id, flip?: horizontal|vertical} (swaps width/height for 90° turns)", Enabled::OpenWorkbook, true, true, cmd_arrange_rotate},
     {"view.normal", "Normal", nullptr, "View|Workbook Views", "{sheet?} → {view} (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},
     {"view.pageLayout", "Page Layout", nullptr, "View|Workbook Views", "{sheet?} → {view}: pages on paper with rulers; headers and footers are edited in place (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},
     {"view.pageBreakPreview", "Page Break Preview", nullptr, "View|Workbook Views", "{sheet?} → {view} (per sheet, saved with the file)", Enabled::OpenWorkbook, true, false},

@@ -2,6 +2,9 @@
 #include "components/engine/cmd/insert/insert_catalog.h"
 
 #include "components/engine/cmd/insert/insert_commands.h"
+#include "components/engine/cmd/insert/links/link_commands.h"
+#include "components/engine/cmd/insert/notes/note_commands.h"
+#include "components/engine/cmd/insert/objects/object_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
@@ -27,23 +30,23 @@ constexpr CatalogRow kInsertCatalogRows[] = {
     {"chart.switchRowColumn", "Switch Row/Column", nullptr, "Chart Design|Data", "{chart?}", Enabled::OpenWorkbook, true, true, cmd_chart_switch_row_column},
     {"chart.delete", "Delete Chart", nullptr, "", "{chart?}", Enabled::OpenWorkbook, true, true, cmd_chart_delete},
     {"insert.sparkline", "Sparklines", nullptr, "Insert|Sparklines", "{range: \"B2:M2\", location: \"N2\", type?: line|column|winLoss, markers?}", Enabled::OpenWorkbook, true, true, cmd_insert_sparkline},
-    {"insert.picture", "Picture", nullptr, "Insert|Illustrations", "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: moveOnly|moveAndSize|absolute, placement?: cell|overCells}", Enabled::OpenWorkbook, true, true},
-    {"insert.shape", "Shapes", nullptr, "Insert|Illustrations", "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, width?, height?, text?, fill?, line?}", Enabled::OpenWorkbook, true, true},
-    {"insert.icons", "Icons", nullptr, "Insert|Illustrations", "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… , at?, size?: 48, color?: hex}", Enabled::OpenWorkbook, true, true},
-    {"insert.textBox", "Text Box", nullptr, "Insert|Text", "{at?, width?, height?, text?}", Enabled::OpenWorkbook, true, true},
-    {"shape.setText", "Edit Text Box", nullptr, "", "{id: textBox id, text: string}", Enabled::OpenWorkbook, true, true},
-    {"object.delete", "Delete Object", nullptr, "", "{kind: chart|image|shape, id}", Enabled::OpenWorkbook, true, true},
-    {"object.move", "Move Object", nullptr, "", "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}", Enabled::OpenWorkbook, true, true},
-    {"object.setAnchorMode", "Object Properties", nullptr, "", "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}", Enabled::OpenWorkbook, true, true},
-    {"insert.link", "Link", "Cmd+K", "Insert|Links", "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, tooltip?, remove?: bool}", Enabled::OpenWorkbook, true, true},
-    {"link.open", "Open Hyperlink", nullptr, "", "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); only http, https and mailto are opened, any other scheme is an error; the UI asks before opening", Enabled::OpenWorkbook, true, true},
-    {"review.newNote", "New Note", "Shift+F2", "Review|Notes", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true},
-    {"review.newComment", "New Comment", "Cmd+Shift+F2", "Review|Comments", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true},
-    {"review.replyComment", "Reply", nullptr, "", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true},
-    {"review.resolveComment", "Resolve Thread", nullptr, "", "{cell?, resolved?: true}", Enabled::OpenWorkbook, true, true},
-    {"review.deleteComment", "Delete Comment", nullptr, "Review|Comments", "{cell?}", Enabled::OpenWorkbook, true, true},
-    {"review.showNote", "Show/Hide Note", nullptr, "Review|Notes", "{cell?}", Enabled::OpenWorkbook, true, true},
-    {"insert.symbol", "Symbol", nullptr, "Insert|Symbols", "{char: \"€\"} (inserted at the end of the active cell's text)", Enabled::OpenWorkbook, true, true},
+    {"insert.picture", "Picture", nullptr, "Insert|Illustrations", "{path? | base64?: \"...\", mime?, at?: \"B2\", width?, height?, alt?, mode?: moveOnly|moveAndSize|absolute, placement?: cell|overCells}", Enabled::OpenWorkbook, true, true, cmd_insert_picture},
+    {"insert.shape", "Shapes", nullptr, "Insert|Illustrations", "{kind: rectangle|roundedRectangle|ellipse|triangle|line|arrow|textBox, at?, width?, height?, text?, fill?, line?}", Enabled::OpenWorkbook, true, true, cmd_insert_shape},
+    {"insert.icons", "Icons", nullptr, "Insert|Illustrations", "{name: chart|table|sum|filter|lock|comment|picture|book|folder|search|calc|check|… , at?, size?: 48, color?: hex}", Enabled::OpenWorkbook, true, true, cmd_insert_icons},
+    {"insert.textBox", "Text Box", nullptr, "Insert|Text", "{at?, width?, height?, text?}", Enabled::OpenWorkbook, true, true, cmd_insert_text_box},
+    {"shape.setText", "Edit Text Box", nullptr, "", "{id: textBox id, text: string}", Enabled::OpenWorkbook, true, true, cmd_shape_set_text},
+    {"object.delete", "Delete Object", nullptr, "", "{kind: chart|image|shape, id}", Enabled::OpenWorkbook, true, true, cmd_object_delete},
+    {"object.move", "Move Object", nullptr, "", "{kind: chart|image|shape, id, at?: \"C3\", dx?, dy?, width?, height?}", Enabled::OpenWorkbook, true, true, cmd_object_move},
+    {"object.setAnchorMode", "Object Properties", nullptr, "", "{kind: chart|image|shape, id, mode: moveAndSize|moveOnly|absolute}", Enabled::OpenWorkbook, true, true, cmd_object_set_anchor_mode},
+    {"insert.link", "Link", "Cmd+K", "Insert|Links", "{cell?, target: \"https://…\" | \"Book.xlsx\" | \"Sheet2!A1\" | \"mailto:…\", text?, tooltip?, remove?: bool}", Enabled::OpenWorkbook, true, true, cmd_insert_link},
+    {"link.open", "Open Hyperlink", nullptr, "", "{url?: \"https://…\" | \"mailto:…\" | \"Sheet2!A1\", cell?} (default: the cell's link); only http, https and mailto are opened, any other scheme is an error; the UI asks before opening", Enabled::OpenWorkbook, true, true, cmd_link_open},
+    {"review.newNote", "New Note", "Shift+F2", "Review|Notes", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_note},
+    {"review.newComment", "New Comment", "Cmd+Shift+F2", "Review|Comments", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_new_comment},
+    {"review.replyComment", "Reply", nullptr, "", "{cell?, text, author?}", Enabled::OpenWorkbook, true, true, cmd_review_reply_comment},
+    {"review.resolveComment", "Resolve Thread", nullptr, "", "{cell?, resolved?: true}", Enabled::OpenWorkbook, true, true, cmd_review_resolve_comment},
+    {"review.deleteComment", "Delete Comment", nullptr, "Review|Comments", "{cell?}", Enabled::OpenWorkbook, true, true, cmd_review_delete_comment},
+    {"review.showNote", "Show/Hide Note", nullptr, "Review|Notes", "{cell?}", Enabled::OpenWorkbook, true, true, cmd_review_show_note},
+    {"insert.symbol", "Symbol", nullptr, "Insert|Symbols", "{char: \"€\"} (inserted at the end of the active cell's text)", Enabled::OpenWorkbook, true, true, cmd_insert_symbol},
     {"home.conditionalFormat", "Conditional Formatting", nullptr, "Home|Styles", "{range?, rule: {type: cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|noErrors|duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, value?, value2?, formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: [..], color?, set?, style?: {font..fill..}|preset: lightRedFill|redText|yellowFill|greenFill|redBorder|lightRedFillDarkRedText…}}", Enabled::OpenWorkbook, true, true},
     {"home.clearRules", "Clear Rules", nullptr, "Home|Styles|Conditional Formatting", "{range?|sheet: true}", Enabled::OpenWorkbook, true, true},
     {"home.manageRules", "Manage Rules…", nullptr, "Home|Styles|Conditional Formatting", "{delete?: index, moveUp?: index, moveDown?: index}", Enabled::OpenWorkbook, true, true},

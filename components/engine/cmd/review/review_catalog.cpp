@@ -1,6 +1,7 @@
 // The review module's commands, in menu order.
 #include "components/engine/cmd/review/review_catalog.h"
 
+#include "components/engine/cmd/review/comments/comment_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
@@ -13,11 +14,11 @@ constexpr CatalogRow kReviewCatalogRows[] = {
     {"review.workbookStatistics", "Workbook Statistics", nullptr, "Review|Proofing", "{}", Enabled::OpenWorkbook, false, false},
     {"review.allowEditRanges", "Allow Edit Ranges…", nullptr, "Review|Protect", "{action?: list (default) | add | modify | delete | unlock, title?, range?, password?, newTitle?, sheet?} → ranges", Enabled::OpenWorkbook, false, true},
     {"review.checkAccessibility", "Check Accessibility", nullptr, "Review|Accessibility", "{} → issues", Enabled::OpenWorkbook, false, false},
-    {"review.previousComment", "Previous Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false},
-    {"review.nextComment", "Next Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false},
-    {"review.showComments", "Show Comments", nullptr, "Review|Comments", "{on?: bool} (toggles the Comments pane)", Enabled::OpenWorkbook, false, false},
-    {"review.showAllNotes", "Show All Notes", nullptr, "Review|Notes", "{on?: bool}", Enabled::OpenWorkbook, false, false},
-    {"review.convertToComments", "Convert to Comments", nullptr, "Review|Notes", "{} (every note in the workbook) → {converted}", Enabled::OpenWorkbook, true, true},
+    {"review.previousComment", "Previous Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false, cmd_review_previous_comment},
+    {"review.nextComment", "Next Comment", nullptr, "Review|Comments", "{} → {sheet, cell}", Enabled::HasComments, true, false, cmd_review_next_comment},
+    {"review.showComments", "Show Comments", nullptr, "Review|Comments", "{on?: bool} (toggles the Comments pane)", Enabled::OpenWorkbook, false, false, cmd_review_show_comments},
+    {"review.showAllNotes", "Show All Notes", nullptr, "Review|Notes", "{on?: bool}", Enabled::OpenWorkbook, false, false, cmd_review_show_all_notes},
+    {"review.convertToComments", "Convert to Comments", nullptr, "Review|Notes", "{} (every note in the workbook) → {converted}", Enabled::OpenWorkbook, true, true, cmd_review_convert_to_comments},
 };
 
 }  // namespace

@@ -1,0 +1,112 @@
+// Notes and threaded comments on one cell. Each change runs in an edit
+// transaction that changes no cell, so nothing is recalculated; a command
+// aimed at a cell without a comment (resolve, show) still succeeds.
+#include "components/engine/cmd/insert/notes/note_commands.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+
+namespace kg::sheet {
+namespace {
+
+struct CommentTarget {
+    std::uint32_t sheet = 0;
+    CellRef cell;
+};
+
+// `sheet`, then `cell` on that sheet, else the active cell.
+kg::Result<CommentTarget, CmdError> comment_target(const Engine& engine, const kg::Json& args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto cell = arg_cell_ref(engine, args, "cell", *sheet);
+    if (!cell.ok()) return std::move(cell).error();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return CommentTarget{*sheet, cell->value_or(doc->selection.active_cell)};
+}
+
+// Runs `change` on the comments of the target's sheet in a transaction.
+CmdResult change_comments(Engine& engine, const CommentTarget& target,
+                          const std::function<CmdResult(std::map<CellRef, Comment>&)>& change) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, target.sheet);
+        if (!sheet.ok()) return std::move(sheet).error();
+        return change((*sheet)->comments);
+    });
+}
+
+std::string author_arg(const Engine& engine, const kg::Json& args) {
+    return std::string(arg_str(args, "author").value_or(engine.prefs.userName));
+}
+
+CmdResult new_comment(Engine& engine, const kg::Json& args, bool threaded) {
+    auto target = comment_target(engine, args);
+    if (!target.ok()) return std::move(target).error();
+    Comment comment;
+    comment.text = std::string(arg_str(args, "text").value_or(""));
+    comment.author = author_arg(engine, args);
+    comment.threaded = threaded;
+    return change_comments(engine, *target, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
+        comments[target->cell] = std::move(comment);  // replaces a note or thread there, replies and all
+        return kg::Json{{"cell", cell_ref_to_a1(target->cell)}};
+    });
+}
+
+// The comment at the cell changed by `change`; nothing happens without one.
+CmdResult change_comment_if_any(Engine& engine, const kg::Json& args, const std::function<void(Comment&)>& change) {
+    auto target = comment_target(engine, args);
+    if (!target.ok()) return std::move(target).error();
+    return change_comments(engine, *target, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
+        const auto it = comments.find(target->cell);
+        if (it != comments.end()) change(it->second);
+        return kg::Json(nullptr);
+    });
+}
+
+}  // namespace
+
+CmdResult cmd_review_new_note(Engine& engine, kg::Json args) { return new_comment(engine, args, false); }
+
+CmdResult cmd_review_new_comment(Engine& engine, kg::Json args) { return new_comment(engine, args, true); }
+
+CmdResult cmd_review_reply_comment(Engine& engine, kg::Json args) {
+    auto target = comment_target(engine, args);
+    if (!target.ok()) return std::move(target).error();
+    std::string text(arg_str(args, "text").value_or(""));
+    std::string author = author_arg(engine, args);
+    return change_comments(engine, *target, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
+        const auto it = comments.find(target->cell);
+        if (it == comments.end()) return CmdError::msg("There's no comment in this cell.");
+        // A note takes replies too: nothing checks `threaded`.
+        it->second.replies.emplace_back(std::move(author), std::move(text));
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_review_resolve_comment(Engine& engine, kg::Json args) {
+    const bool resolved = arg_bool(args, "resolved").value_or(true);
+    return change_comment_if_any(engine, args, [resolved](Comment& c) { c.resolved = resolved; });
+}
+
+CmdResult cmd_review_show_note(Engine& engine, kg::Json args) {
+    return change_comment_if_any(engine, args, [](Comment& c) { c.visible = !c.visible; });
+}
+
+CmdResult cmd_review_delete_comment(Engine& engine, kg::Json args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto ranges = arg_ranges(engine, args);
+    if (!ranges.ok()) return std::move(ranges).error();
+    return change_comments(engine, CommentTarget{*sheet, {}}, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
+        std::erase_if(comments, [&](const auto& entry) {
+            return std::any_of(ranges->begin(), ranges->end(), [&](const RangeRef& r) { return r.contains(entry.first); });
+        });
+        return kg::Json(nullptr);
+    });
+}
+
+}  // namespace kg::sheet
