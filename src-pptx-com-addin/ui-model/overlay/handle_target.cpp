@@ -66,7 +66,7 @@ bool target_in_box(double x, double y, double left, double top, double right, do
 
 }  // namespace
 
-bool target_hit(const HandleTarget& t, const ViewTransform& view, double s, double tolerance, double x, double y) {
+bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double tolerance, double x, double y) {
     if (const std::optional<chart::Rect> box = target_box(t)) {
         const OverlayPoint a = view.to_px({box->x, box->y});
         const OverlayPoint b = view.to_px({box->right(), box->bottom()});
@@ -81,7 +81,7 @@ bool target_hit(const HandleTarget& t, const ViewTransform& view, double s, doub
     return std::hypot(x - c.x, y - c.y) <= target_circle_radius(t, s) + tolerance;
 }
 
-std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const ViewTransform& view,
+std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const OverlayView& view,
                                              double s, double tolerance, double x, double y,
                                              const ShadedBodyTest& body_hit) {
     for (const HandleTarget& t : targets) {
@@ -93,7 +93,7 @@ std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& ta
     return std::nullopt;
 }
 
-chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const ViewTransform& view, double s,
+chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,
                                   chart::Rect rect) {
     const double grow = 12 * s;
     const double zone_l = rect.x - grow, zone_t = rect.y - grow;

@@ -16,6 +16,7 @@
 
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/ui-model/overlay/element_shapes.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
 
 namespace kg::addin::overlay {
 
@@ -155,14 +156,6 @@ bool handle_targets_equal(const HandleTarget& a, const HandleTarget& b);
 // The box of an object target; none for a value handle.
 std::optional<chart::Rect> target_box(const HandleTarget& t);
 
-// Where the overlay window shows the slide: pixel = point × scale + origin.
-struct ViewTransform {
-    double origin_x = 0, origin_y = 0;
-    double scale_x = 1, scale_y = 1;
-    OverlayPoint to_px(OverlayPoint pt) const { return {pt.x * scale_x + origin_x, pt.y * scale_y + origin_y}; }
-    OverlayPoint to_pt(OverlayPoint px) const { return {(px.x - origin_x) / scale_x, (px.y - origin_y) / scale_y}; }
-};
-
 // The drawn size of a value handle before the UI scale and its factor (a
 // circle handle gives none) and that factor: 1.25 for the axis handles,
 // 1.5 for the others.
@@ -172,17 +165,17 @@ double target_glyph_factor(const HandleTarget& t);
 // edges included, no tolerance; a sized value handle's box of half-size
 // size × s × factor / 2 + tolerance; a circle of 4 s (kind 7) or 6 s plus
 // the tolerance around a point handle. `s` is the DPI scale.
-bool target_hit(const HandleTarget& t, const ViewTransform& view, double s, double tolerance, double x, double y);
+bool target_hit(const HandleTarget& t, const OverlayView& view, double s, double tolerance, double x, double y);
 // The first target of the list the pixel point hits. A shaded region's
 // body is hit only where `body_hit` says its own element lies (never
 // without the test).
 using ShadedBodyTest = std::function<bool(const ShadedRegionTarget& target, double x, double y)>;
-std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const ViewTransform& view,
+std::optional<HandleTarget> first_target_hit(const std::vector<HandleTarget>& targets, const OverlayView& view,
                                              double s, double tolerance, double x, double y,
                                              const ShadedBodyTest& body_hit = {});
 // The pixel box (x, y, width, height) grown by the drawn box of every value
 // handle that overlaps it widened by 12 s on every side.
-chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const ViewTransform& view, double s,
+chart::Rect handle_targets_extent(const std::vector<HandleTarget>& targets, const OverlayView& view, double s,
                                   chart::Rect rect);
 
 }  // namespace kg::addin::overlay

@@ -46,7 +46,7 @@ TEST(OverlayTargets, Equality) {
 }
 
 TEST(OverlayTargets, HitAreas) {
-    const ViewTransform view{100, 50, 2, 2};  // pixel = point × 2 + origin
+    const OverlayView view{100, 50, 2, 2};  // pixel = point × 2 + origin
     struct Case { HandleTarget target; double s, x, y; bool hit; const char* why; };
     const Case cases[] = {
         // Object targets: their own box in pixels, edges included, no tolerance.
@@ -74,7 +74,7 @@ TEST(OverlayTargets, HitAreas) {
 }
 
 TEST(OverlayTargets, FirstHitWinsAndShadedBodies) {
-    const ViewTransform view;
+    const OverlayView view;
     const std::vector<HandleTarget> targets = {SpacingTarget{{10, 10}, "legend", "left"},
                                                BarGapTarget{{10, 10}, "left", 1}};
     EXPECT_EQ(target_kind(*first_target_hit(targets, view, 1, 2, 12, 12)), 5u);
@@ -89,7 +89,7 @@ TEST(OverlayTargets, FirstHitWinsAndShadedBodies) {
 }
 
 TEST(OverlayTargets, Extent) {
-    const ViewTransform view;
+    const OverlayView view;
     const chart::Rect rect{100, 100, 50, 50};
     const std::vector<HandleTarget> targets = {
         BarGapTarget{{95, 120}, "left", 0},               // circle 89..101: grows left to 89
