@@ -52,6 +52,8 @@ struct ElementSelection {
 };
 
 std::optional<std::string> shaded_region_id_of_element(std::string_view id);
+// An unsigned 32-bit decimal: an optional "+" and digits only.
+std::optional<std::uint32_t> parse_u32_text(std::string_view text);
 // The ids the selection names, in element order within each form; a list
 // gives its entries' results one after another (duplicates kept).
 std::vector<std::string> selected_overlay_elements(const ElementSelection& selection,
