@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 namespace kg::addin::overlay {
@@ -45,6 +46,18 @@ std::optional<OverlayPoint> scale_link_badge_at(const OverlayModel& model, const
     if (const auto frame = selected_chart_frame(model)) frame_top = frame->y * view.per_point_y + view.origin_y + 4 * s;
     return OverlayPoint{anchor->x * view.per_point_x + view.origin_x,
                          std::max(anchor->y * view.per_point_y + view.origin_y - 24 * s, frame_top)};
+}
+
+std::vector<std::string> value_axis_sides(const OverlayModel& model) {
+    std::vector<std::string> out;
+    if (model.layout) {
+        const chart::ChartAxes& axes = model.layout->context.model.axes;
+        out.emplace_back(chart::side_name(axes.primary));
+        if (axes.secondary) out.emplace_back(chart::side_name(*axes.secondary));
+    } else if (std::optional<std::string> side = chart::primary_value_axis_side(model.document)) {
+        out.push_back(std::move(*side));
+    }
+    return out;
 }
 
 std::pair<bool, int> parse_axis_side(std::string_view side) {

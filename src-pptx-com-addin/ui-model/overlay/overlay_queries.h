@@ -34,6 +34,10 @@ std::optional<OverlayPoint> scale_link_anchor(const OverlayModel& model);
 // frame's top.
 std::optional<OverlayPoint> scale_link_badge_at(const OverlayModel& model, const OverlayView& view);
 
+// The primary value axis' side, then the secondary axis' side when the
+// chart has one.
+std::vector<std::string> value_axis_sides(const OverlayModel& model);
+
 // (moves along the vertical axis, direction): bottom (true, -1), top (true,
 // +1), left (false, +1), anything else (false, -1). Case-sensitive.
 std::pair<bool, int> parse_axis_side(std::string_view side);
