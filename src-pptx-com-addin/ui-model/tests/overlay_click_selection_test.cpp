@@ -7,7 +7,7 @@ namespace {
 
 using Sel = ElementSelection;
 
-OverlayElement mark(std::string id, std::uint8_t kind, std::optional<std::uint32_t> series = std::nullopt,
+OverlayElement sel_mark(std::string id, std::uint8_t kind, std::optional<std::uint32_t> series = std::nullopt,
                     std::optional<std::uint32_t> column = std::nullopt) {
     OverlayElement e;
     e.id = std::move(id);
@@ -22,15 +22,15 @@ std::vector<OverlayElement> bar_chart() {
     std::vector<OverlayElement> out;
     for (std::uint32_t s = 0; s < 3; ++s)
         for (std::uint32_t c = 0; c < 2; ++c)
-            out.push_back(mark("segment-" + std::to_string(c) + "-" + std::to_string(s), 1, s, c));
-    out.push_back(mark("segment-0-total", 1));
+            out.push_back(sel_mark("segment-" + std::to_string(c) + "-" + std::to_string(s), 1, s, c));
+    out.push_back(sel_mark("segment-0-total", 1));
     for (std::uint32_t s = 0; s < 3; ++s) {
-        out.push_back(mark("legendIcon-" + std::to_string(s), 2));
-        out.push_back(mark("legendText-" + std::to_string(s), 2));
+        out.push_back(sel_mark("legendIcon-" + std::to_string(s), 2));
+        out.push_back(sel_mark("legendText-" + std::to_string(s), 2));
     }
     for (std::uint32_t c = 0; c < 2; ++c)
         for (std::uint32_t s = 0; s < 3; ++s)
-            out.push_back(mark("dataLabel-" + std::to_string(c) + "-" + std::to_string(s), 3, s, c));
+            out.push_back(sel_mark("dataLabel-" + std::to_string(c) + "-" + std::to_string(s), 3, s, c));
     return out;
 }
 
@@ -66,7 +66,7 @@ TEST(OverlayClickSelection, TargetOfId) {
 TEST(OverlayClickSelection, LegendWalkAndSeriesPick) {
     const std::vector<OverlayElement> chart = bar_chart();
     auto click = [&](const char* id, std::optional<Sel> current, const std::vector<OverlayElement>& elements) {
-        return show(selection_for_clicked_element(mark(id, 2), current ? &*current : nullptr, {}, elements));
+        return show(selection_for_clicked_element(sel_mark(id, 2), current ? &*current : nullptr, {}, elements));
     };
     EXPECT_EQ(click("legendText-1", std::nullopt, chart), "E:legend");
     EXPECT_EQ(click("legendText-1", Sel::element("legend"), chart), "E:legend-labels");
@@ -75,16 +75,16 @@ TEST(OverlayClickSelection, LegendWalkAndSeriesPick) {
     // With the markers selected an icon picks its series.
     EXPECT_EQ(click("legendIcon-2", Sel::element("legend-markers"), chart), "[S2 E:legendIcon-2]");
     EXPECT_EQ(click("legendIcon-x", Sel::element("legend-markers"), chart), "[T E:legendIcon-x]");
-    const std::vector<OverlayElement> lines = {mark("line-2", 13, 2)};
+    const std::vector<OverlayElement> lines = {sel_mark("line-2", 13, 2)};
     EXPECT_EQ(click("legendIcon-2", Sel::element("legend-markers"), lines), "[E:line-2 E:legendIcon-2]");
-    const std::vector<OverlayElement> markers = {mark("marker-0-2", 15, 2), mark("marker-1-2", 15, 2)};
+    const std::vector<OverlayElement> markers = {sel_mark("marker-0-2", 15, 2), sel_mark("marker-1-2", 15, 2)};
     EXPECT_EQ(click("legendIcon-2", Sel::element("legendIcon-0"), markers),
               "[E:marker-0-2 E:marker-1-2 E:legendIcon-2]");
     EXPECT_EQ(click("legendIcon-2", Sel::element("legend-markers"), {}), "[S2 E:legendIcon-2]");
 }
 
 TEST(OverlayClickSelection, WholeAxes) {
-    const OverlayElement tick = mark("tickMark-left-3", 6);
+    const OverlayElement tick = sel_mark("tickMark-left-3", 6);
     EXPECT_EQ(show(selection_for_clicked_element(tick, nullptr, {"left"}, {})), "A:left");
     EXPECT_EQ(show(selection_for_clicked_element(tick, nullptr, {}, {})), "E:tickMark-left-3");
 }
@@ -138,9 +138,9 @@ TEST(OverlayClickSelection, ExpandAndLegendAdd) {
 }
 
 TEST(OverlayClickSelection, AxisLabelColumn) {
-    EXPECT_EQ(element_series_and_column(mark("axisLabel-bottom-4", 7)).second, 4u);
-    EXPECT_FALSE(element_series_and_column(mark("axisLabel-bottom", 7)).second);
-    EXPECT_EQ(element_series_and_column(mark("segment-1-0", 1, 0, 1)).second, 1u);
+    EXPECT_EQ(element_series_and_column(sel_mark("axisLabel-bottom-4", 7)).second, 4u);
+    EXPECT_FALSE(element_series_and_column(sel_mark("axisLabel-bottom", 7)).second);
+    EXPECT_EQ(element_series_and_column(sel_mark("segment-1-0", 1, 0, 1)).second, 1u);
 }
 
 }  // namespace
