@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
 
@@ -39,7 +40,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     if (!parsed.ok())
         return Error{std::string(kDamagedDocumentCode), "the chart's document is damaged: " + parsed.error().message};
     static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
-    Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(parsed.value(), measurements);
+    Result<chart::ChartDrawing> drawing = drawing_from_document_value(parsed.value());
     if (!drawing.ok())
         return Error{std::string(kUnsupportedChartCode), "the chart cannot be drawn: " + drawing.error().message};
 
