@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
 #include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
@@ -48,6 +49,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.document = std::move(parsed.value());
     model.bar_padding = number_or_zero(chart::get_document_path(model.document, "bar.padding"));
     model.elements = overlay_elements_of_drawing(drawing.value(), left_pt, top_pt);
+    element_outlines_by_id(model.hit_shapes, drawing.value().elements, left_pt, top_pt);
 
     bool insets_found = false;
     for (const chart::DrawElement& e : drawing.value().elements) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json.h"
@@ -48,6 +49,9 @@ struct OverlayModel {
     // Path runs tied to their owner element; the engine's drawing names
     // no such owner yet, so the map stays empty until it does.
     LinkedIds linked_ids;
+    // id → the shape an element is outlined by (elements without one use
+    // their box), moved by the chart's position.
+    std::unordered_map<std::string, ElementOutline> hit_shapes;
     double left_pt = 0, top_pt = 0;
     double bar_padding = 0;  // `bar.padding` when a number, else 0
     // The settled layout (frames and value scales set), shared read-only.
