@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin::overlay {
 
@@ -123,6 +124,11 @@ std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
+}
+
+void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden) {
+    if (elements.empty() || hidden.empty()) return;
+    std::erase_if(elements, [&](const OverlayElement& e) { return plan::id_hidden_by_cap(hidden, e.id); });
 }
 
 std::optional<std::string> shaded_region_id_of_element(std::string_view id) {
