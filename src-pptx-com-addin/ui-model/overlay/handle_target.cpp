@@ -56,6 +56,16 @@ std::optional<chart::Size> target_glyph_size(const HandleTarget& t) {
 
 double target_glyph_factor(const HandleTarget& t) { return t.index() == 1 || t.index() == 2 ? 1.25 : 1.5; }
 
+double target_hit_scale(const OverlayView& view, const HandleTarget& t) {
+    const double s = overlay_dpi_scale(view);
+    return t.index() == 7 ? s : 1.5 * s;
+}
+
+chart::Size target_half_extent(const OverlayView& view, const HandleTarget& t, double width, double height) {
+    const double k = overlay_dpi_scale(view) * target_glyph_factor(t) * 0.5;
+    return {width * k, height * k};
+}
+
 namespace {
 
 double target_circle_radius(const HandleTarget& t, double s) { return (t.index() == 7 ? 4.0 : 6.0) * s; }

@@ -161,6 +161,10 @@ std::optional<chart::Rect> target_box(const HandleTarget& t);
 // 1.5 for the others.
 std::optional<chart::Size> target_glyph_size(const HandleTarget& t);
 double target_glyph_factor(const HandleTarget& t);
+// s for an annotation handle (kind 7), 1.5 s for every other kind.
+double target_hit_scale(const OverlayView& view, const HandleTarget& t);
+// (width, height) × s × factor / 2: half the drawn size of a handle.
+chart::Size target_half_extent(const OverlayView& view, const HandleTarget& t, double width, double height);
 // Whether the pixel point hits the target: an object target's own box,
 // edges included, no tolerance; a sized value handle's box of half-size
 // size × s × factor / 2 + tolerance; a circle of 4 s (kind 7) or 6 s plus

@@ -102,4 +102,11 @@ void run_once(OverlayController& c, const std::function<void()>& action) {
     if (action) action();
 }
 
+std::shared_ptr<const BreakTrialLayout> selected_axis_break_layout(const OverlayController& c) {
+    if (!c.model || !c.placement.view.engaged || !selection_is_of_chart(c)) return nullptr;
+    const ElementSelection& spec = c.selection->spec;
+    if (spec.form != ElementSelection::Form::Element || !axis_break_number_of_id(spec.text)) return nullptr;
+    return trial_layout_without_break(*c.model, spec.text);
+}
+
 }  // namespace kg::addin::overlay

@@ -186,5 +186,8 @@ std::optional<chart::Rect> inner_plot_box(const OverlayController& c);
 // "selected", "hovered" or none: the look of the chart in the state snapshot.
 std::optional<std::string_view> chart_look(const OverlayController& c);
 void run_once(OverlayController& c, const std::function<void()>& action);
+// While one "axisBreak-{digits}" element of this engaged chart is selected:
+// the chart laid out without that break.
+std::shared_ptr<const BreakTrialLayout> selected_axis_break_layout(const OverlayController& c);
 
 }  // namespace kg::addin::overlay

@@ -201,9 +201,13 @@ OverlayPoint press_point_pt(const OverlayController& c, std::int32_t x, std::int
     return c.placement.view.to_pt({double(x), double(y)});
 }
 
-// FIXME: while an axis break is selected the list is the trial layout
-// without that break, once trial layouts are kept.
-const std::vector<OverlayElement>& selection_elements(const OverlayController& c) { return c.model->elements; }
+// The model's elements, or while an axis break is selected those of the
+// chart laid out without it (`hold` keeps that layout alive).
+const std::vector<OverlayElement>& selection_elements(const OverlayController& c,
+                                                      std::shared_ptr<const BreakTrialLayout>& hold) {
+    hold = selected_axis_break_layout(c);
+    return hold ? hold->elements : c.model->elements;
+}
 
 void set_selection(OverlayController& c, std::optional<ElementSelection> spec) {
     if (spec) c.selection = ControllerSelection{c.model->chart_id, std::move(*spec)};
@@ -214,6 +218,7 @@ void set_selection(OverlayController& c, std::optional<ElementSelection> spec) {
 
 bool is_plot_area_click(const OverlayController& c, double x_pt, double y_pt) {
     if (!c.model) return false;
+    if (selected_axis_break_layout(c)) return false;
     const std::optional<chart::Rect> plot = inner_plot_box(c);
     if (!plot) return false;
     if (!(plot->x <= x_pt && x_pt <= plot->right() && plot->y <= y_pt && y_pt <= plot->bottom())) return false;
@@ -253,7 +258,8 @@ std::uint8_t select_at_pointer(OverlayController& c, std::int32_t x, std::int32_
         c.selection_time = now;
         return 1;
     }
-    const std::vector<OverlayElement>& elements = selection_elements(c);
+    std::shared_ptr<const BreakTrialLayout> trial;
+    const std::vector<OverlayElement>& elements = selection_elements(c, trial);
     const OverlayElement* hit = element_at_point(elements, pt.x, pt.y);
     if (!hit) {
         clear_selection(c);
@@ -307,12 +313,26 @@ bool select_for_context_menu(OverlayController& c, std::int32_t x, std::int32_t 
     c.context_cleared = true;
     if (c.handle_drag || !c.enabled || c.mode_text || !c.model || !c.placement.box.contains(x, y)) return false;
     const OverlayPoint pt = press_point_pt(c, x, y);
-    const std::vector<OverlayElement>& elements = selection_elements(c);
+    std::shared_ptr<const BreakTrialLayout> trial;
+    const std::vector<OverlayElement>& elements = selection_elements(c, trial);
     const std::optional<chart::Rect> frame = selected_chart_frame(*c.model);
     const bool in_frame = frame && frame->x <= pt.x && pt.x <= frame->right() && frame->y <= pt.y &&
                           pt.y <= frame->bottom();
     const OverlayElement* hit = element_at_point(elements, pt.x, pt.y);
-    if (!in_frame && !hit) return false;
+    if (!in_frame && (trial || !hit)) return false;
+    if (trial) {
+        // A right press on a break's own handles keeps the break selected.
+        if (const std::optional<HandleTarget> t = handle_target_at(c, x, y);
+            t && (target_kind(*t) == 14 || target_kind(*t) == 15)) {
+            const std::vector<const OverlayElement*> current = current_selection_elements(c);
+            if (!current.empty()) c.context_target = current.front()->id;
+            c.hovered_element_id.reset();
+            c.context_press = OverlayPoint{double(x), double(y)};
+            c.context_cleared = false;
+            c.needs_repaint = true;
+            return true;
+        }
+    }
     if (hit) {
         std::vector<std::string> selected;
         if (selection_is_of_chart(c)) selected = selected_overlay_elements(c.selection->spec, c.model->elements);
@@ -363,7 +383,8 @@ std::optional<HandleTarget> legend_move_target(const std::vector<OverlayElement>
 std::optional<HandleTarget> legend_drag_target_at(const OverlayController& c, std::int32_t x, std::int32_t y) {
     if (!c.model || !c.enabled || !c.placement.box.contains(x, y)) return std::nullopt;
     const OverlayPoint pt = press_point_pt(c, x, y);
-    const OverlayElement* hit = element_at_point(selection_elements(c), pt.x, pt.y);
+    std::shared_ptr<const BreakTrialLayout> trial;
+    const OverlayElement* hit = element_at_point(selection_elements(c, trial), pt.x, pt.y);
     if (!hit) return std::nullopt;
     return legend_move_target(c.model->elements, hit->id);
 }

@@ -19,8 +19,9 @@ std::optional<ChartTarget> chart_body_target_at(const OverlayController& c, std:
     if (covered(c, x, y)) {
         if (!value_target_at(c, x, y)) return std::nullopt;
     } else if (!handle_target_at(c, x, y)) {
-        // FIXME: with an axis break selected (its trial layout shown) the
-        // body is taken only through a handle, once trial layouts are kept.
+        // With an axis break selected (its trial layout shown) the body is
+        // taken only through a handle.
+        if (selected_axis_break_layout(c)) return std::nullopt;
         const OverlayPoint pt = c.placement.view.to_pt({double(x), double(y)});
         if (!element_at_point(c.model->elements, pt.x, pt.y)) return std::nullopt;
     }

@@ -73,6 +73,14 @@ TEST(OverlayTargets, HitAreas) {
     for (const Case& c : cases) EXPECT_EQ(target_hit(c.target, view, c.s, 2, c.x, c.y), c.hit) << c.why;
 }
 
+TEST(OverlayTargets, ScalesByKind) {
+    const OverlayView view{0, 0, 1, 1, 144};  // s = 1.5
+    EXPECT_DOUBLE_EQ(target_hit_scale(view, AnnotationTarget{}), 1.5);
+    EXPECT_DOUBLE_EQ(target_hit_scale(view, BarGapTarget{}), 2.25);
+    EXPECT_EQ(target_half_extent(view, TickIntervalTarget{}, 8, 14), (chart::Size{7.5, 13.125}));  // f 1.25
+    EXPECT_EQ(target_half_extent(view, SpacingTarget{}, 12, 20), (chart::Size{13.5, 22.5}));      // f 1.5
+}
+
 TEST(OverlayTargets, FirstHitWinsAndShadedBodies) {
     const OverlayView view;
     const std::vector<HandleTarget> targets = {SpacingTarget{{10, 10}, "legend", "left"},
