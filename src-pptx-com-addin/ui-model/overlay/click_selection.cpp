@@ -108,8 +108,8 @@ std::pair<std::optional<std::uint32_t>, std::optional<std::uint32_t>> element_se
         const std::string_view rest = std::string_view(e.id).substr(10);
         const std::size_t dash = rest.find('-');
         if (dash != std::string_view::npos) {
-            const std::string_view piece = rest.substr(dash + 1);
-            column = parse_u32_text(piece.substr(0, piece.find('-')));
+            const std::string_view number_text = rest.substr(dash + 1);
+            column = parse_u32_text(number_text.substr(0, number_text.find('-')));
         }
     }
     return {e.series_index, column};

@@ -105,13 +105,13 @@ std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& doc
 std::optional<std::size_t> parse_axis_break_index(std::string_view id, const AxisBreakRecord& record) {
     constexpr std::string_view kPrefix = "axisBreak-";
     if (!id.starts_with(kPrefix)) return std::nullopt;
-    std::string_view piece = id.substr(kPrefix.size());
-    piece = piece.substr(0, piece.find('-'));
-    if (piece.starts_with('+')) piece.remove_prefix(1);
-    if (piece.empty() || piece.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::string_view digits = id.substr(kPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     std::uint64_t n = 0;
-    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), n);
-    if (ec != std::errc() || end != piece.data() + piece.size() || n >= record.drawn.size()) return std::nullopt;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n >= record.drawn.size()) return std::nullopt;
     const chart::AxisBreak& drawn = record.drawn[n];
     for (std::size_t i = 0; i < record.document_breaks.size(); ++i)
         if (record.document_breaks[i] && std::fabs(record.document_breaks[i]->start - drawn.start) <= 1e-9) return i;
@@ -129,7 +129,7 @@ std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const Overlay
     if (cache.broken) return nullptr;
     if (cache.layout && cache.layout->key == *key) return cache.layout;
     // Marked broken until the new record is in place, so that a failure
-    // part way leaves no half-made record behind.
+    // midway leaves no half-made record behind.
     cache.broken = true;
     Json trial = model.document;
     Json* breaks = chart::get_document_path(trial, "axes." + model.axis_break->axis_key + ".breaks");
