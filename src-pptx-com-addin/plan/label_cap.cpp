@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src-pptx-com-addin/engine/placement/label_cap.h"
+#include "src-pptx-com-addin/plan/plan_entries.h"
 
 namespace kg::addin::plan {
 
@@ -56,7 +57,7 @@ std::optional<std::pair<std::size_t, std::size_t>> cap_plan_labels(RenderPlan& p
         if (s.kind == ShapeKind::TextBox) ids.push_back(s.id);
     std::optional<LabelCapOutcome> outcome = label_cap_of_ids(ids);
     if (!outcome) return std::nullopt;
-    std::erase_if(plan, [&](const ShapeSpec& s) { return id_hidden_by_cap(outcome->hidden, s.id); });
+    remove_plan_entries_in_set(plan, outcome->hidden);
     return std::make_pair(outcome->kept, outcome->total);
 }
 

@@ -308,6 +308,28 @@ TEST(PlanEntries, RemovesEveryEntryInTheSet) {
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].id, "b");
     EXPECT_EQ(p[1].id, "c");
+    // The cap's hidden ids ignore look suffixes; exact sets do not.
+    p = {rect("dataLabel-0-0#bg", 0), rect("b", 0), rect("dataLabel-0-0", 0)};
+    RenderPlan exact = p;
+    remove_plan_entries_in_hash_set(exact, {"dataLabel-0-0"});
+    EXPECT_EQ(exact.size(), 2u);
+    remove_plan_entries_in_set(p, {"dataLabel-0-0"});
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].id, "b");
+}
+
+TEST(PlanEntries, TextsAndPairsByName) {
+    std::vector<std::string> texts = {"x", "a", "x", "b"};
+    remove_equal_strings(texts, "x");
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+    remove_equal_strings(texts, "absent");
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+    std::vector<std::string> none;
+    remove_equal_strings(none, "x");
+    EXPECT_TRUE(none.empty());
+    std::vector<std::pair<std::string, std::string>> pairs = {{"a", "b"}, {"a", "c"}, {"b", "b"}, {"a", "b"}};
+    remove_string_pair(pairs, "a", "b");
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"a", "c"}, {"b", "b"}}));
 }
 
 TEST(LabelCap, EngineCountsOnlyAboveTheCap) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "src-pptx-com-addin/engine/shaded_regions/shaded_region.h"
+#include "src-pptx-com-addin/plan/label_cap.h"
 
 namespace kg::addin::overlay {
 
@@ -68,15 +69,6 @@ void select_into(const ElementSelection& sel, const std::vector<OverlayElement>&
     }
 }
 
-std::optional<std::uint32_t> parse_u32(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
-
 // The ids of an element's own family: the family key of its Element form.
 std::string element_family_key(std::string_view id) {
     return selection_family_key(ElementSelection::element(std::string(id)));
@@ -123,6 +115,20 @@ std::vector<OverlayElement> overlay_elements_of_drawing(const chart::ChartDrawin
         out.push_back(std::move(o));
     }
     return out;
+}
+
+std::optional<std::uint32_t> parse_u32_text(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden) {
+    if (elements.empty() || hidden.empty()) return;
+    std::erase_if(elements, [&](const OverlayElement& e) { return plan::id_hidden_by_cap(hidden, e.id); });
 }
 
 std::optional<std::string> shaded_region_id_of_element(std::string_view id) {
@@ -185,7 +191,7 @@ std::string selection_family_key(const ElementSelection& s) {
 std::optional<std::uint32_t> selection_series_index(const ElementSelection& s) {
     if (s.form == Form::Series) return s.series;
     if (s.form == Form::Element && s.text.size() >= 8 && s.text.starts_with("segment-"))
-        return parse_u32(std::string_view(s.text).substr(s.text.rfind('-') + 1));
+        return parse_u32_text(std::string_view(s.text).substr(s.text.rfind('-') + 1));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/drawing/chart_drawing.h"
@@ -52,6 +53,11 @@ struct ElementSelection {
 };
 
 std::optional<std::string> shaded_region_id_of_element(std::string_view id);
+// An unsigned 32-bit decimal: an optional "+" and digits only.
+std::optional<std::uint32_t> parse_u32_text(std::string_view text);
+// Removes the elements the data-label cap hides (look suffixes ignored).
+void remove_names_in_set(std::vector<OverlayElement>& elements, const std::unordered_set<std::string>& hidden);
+
 // The ids the selection names, in element order within each form; a list
 // gives its entries' results one after another (duplicates kept).
 std::vector<std::string> selected_overlay_elements(const ElementSelection& selection,

@@ -1,14 +1,19 @@
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
 
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "src-pptx-com-addin/engine/arrows/annotation_layout.h"
 #include "src-pptx-com-addin/engine/build/build_layout.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
 #include "src-pptx-com-addin/engine/document/document_path.h"
+#include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/text/default_oracle.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
+#include "src-pptx-com-addin/ui-model/overlay/lookup_maps.h"
+#include "src-pptx-com-addin/ui-model/overlay/trial_layouts.h"
 
 namespace kg::addin::overlay {
 
@@ -18,17 +23,20 @@ double number_or_zero(const Json* value) {
     return value && value->is_number() ? value->get<double>() : 0.0;
 }
 
-// The layout the drawing was made from, with the annotations and element
-// frames the chart build sets on it.
-std::shared_ptr<const chart::ChartLayout> settled_layout(const Json& document,
-                                                         const chart::text::OracleMeasurements& measurements) {
-    std::optional<chart::ChartLayout> laid = chart::layout_for_build(document, &measurements, nullptr);
-    if (!laid) return nullptr;
-    auto layout = std::make_shared<chart::ChartLayout>(std::move(*laid));
-    const chart::text::TextMetrics metrics{&layout->context, &measurements.lookup, nullptr};
-    layout->annotations = chart::layout_annotations(*layout, metrics);
-    layout->frames = chart::layout_element_frames(*layout, metrics);
-    return layout;
+const chart::text::OracleMeasurements& overlay_measurements() {
+    static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
+    return measurements;
+}
+
+std::optional<AxisBreakRecord> axis_break_record(const chart::ChartLayout& layout, const Json& document) {
+    if (layout.value_scale.breaks.empty()) return std::nullopt;
+    AxisBreakRecord record;
+    record.axis_key = std::string(chart::side_name(layout.context.model.axes.primary));
+    record.drawn = layout.value_scale.breaks;
+    const Json* breaks = chart::get_document_path(document, "axes." + record.axis_key + ".breaks");
+    if (breaks && breaks->is_array())
+        for (const Json& entry : *breaks) record.document_breaks.push_back(chart::parse_axis_break(chart::read_axis_break_entry(entry)));
+    return record;
 }
 
 }  // namespace
@@ -38,8 +46,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     Result<Json> parsed = parse_json(document_text);
     if (!parsed.ok())
         return Error{std::string(kDamagedDocumentCode), "the chart's document is damaged: " + parsed.error().message};
-    static const chart::text::OracleMeasurements measurements = chart::text::load_oracle_measurements();
-    Result<chart::ChartDrawing> drawing = chart::build_chart_without_measurer(parsed.value(), measurements);
+    Result<chart::ChartDrawing> drawing = drawing_from_document_value(parsed.value());
     if (!drawing.ok())
         return Error{std::string(kUnsupportedChartCode), "the chart cannot be drawn: " + drawing.error().message};
 
@@ -47,6 +54,7 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.document = std::move(parsed.value());
     model.bar_padding = number_or_zero(chart::get_document_path(model.document, "bar.padding"));
     model.elements = overlay_elements_of_drawing(drawing.value(), left_pt, top_pt);
+    element_outlines_by_id(model.hit_shapes, drawing.value().elements, left_pt, top_pt);
 
     bool insets_found = false;
     for (const chart::DrawElement& e : drawing.value().elements) {
@@ -65,7 +73,8 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.has_plot_insets = insets_found;
     model.dense_labels = dense_label_notice(model.data_label_count, model.flagged_label_count);
 
-    if (auto layout = settled_layout(model.document, measurements)) {
+    if (auto layout = settled_overlay_layout(model.document)) {
+        model.axis_break = axis_break_record(*layout, model.document);
         model.has_layout = true;
         model.plot_frame = layout->plot_frame();
         const chart::ChartModel& chart = layout->context.model;
@@ -80,6 +89,63 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
     model.left_pt = left_pt;
     model.top_pt = top_pt;
     return model;
+}
+
+std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document) {
+    const chart::text::OracleMeasurements& measurements = overlay_measurements();
+    std::optional<chart::ChartLayout> laid = chart::layout_for_build(document, &measurements, nullptr);
+    if (!laid) return nullptr;
+    auto layout = std::make_shared<chart::ChartLayout>(std::move(*laid));
+    const chart::text::TextMetrics metrics{&layout->context, &measurements.lookup, nullptr};
+    layout->annotations = chart::layout_annotations(*layout, metrics);
+    layout->frames = chart::layout_element_frames(*layout, metrics);
+    return layout;
+}
+
+std::optional<std::size_t> parse_axis_break_index(std::string_view id, const AxisBreakRecord& record) {
+    constexpr std::string_view kPrefix = "axisBreak-";
+    if (!id.starts_with(kPrefix)) return std::nullopt;
+    std::string_view digits = id.substr(kPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || n >= record.drawn.size()) return std::nullopt;
+    const chart::AxisBreak& drawn = record.drawn[n];
+    for (std::size_t i = 0; i < record.document_breaks.size(); ++i)
+        if (record.document_breaks[i] && std::fabs(record.document_breaks[i]->start - drawn.start) <= 1e-9) return i;
+    for (std::size_t i = 0; i < record.document_breaks.size(); ++i)
+        if (const auto& b = record.document_breaks[i]; b && b->start < drawn.end && drawn.start < b->end) return i;
+    return std::nullopt;
+}
+
+std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id) {
+    if (!model.axis_break || !model.trial_cache) return nullptr;
+    const std::optional<std::size_t> key = parse_axis_break_index(id, *model.axis_break);
+    if (!key) return nullptr;
+    TrialCache& cache = *model.trial_cache;
+    const std::lock_guard<std::mutex> hold(cache.lock);
+    if (cache.broken) return nullptr;
+    if (cache.layout && cache.layout->key == *key) return cache.layout;
+    // Marked broken until the new record is in place, so that a failure
+    // midway leaves no half-made record behind.
+    cache.broken = true;
+    Json trial = model.document;
+    Json* breaks = chart::get_document_path(trial, "axes." + model.axis_break->axis_key + ".breaks");
+    if (breaks && breaks->is_array() && *key < breaks->size())
+        breaks->erase(static_cast<std::size_t>(*key));
+    Result<chart::ChartDrawing> drawing = drawing_from_document_value(trial);
+    std::shared_ptr<const chart::ChartLayout> layout = drawing.ok() ? settled_overlay_layout(trial) : nullptr;
+    cache.broken = false;
+    if (!layout) return nullptr;
+    auto record = std::make_shared<BreakTrialLayout>();
+    record->key = *key;
+    record->elements = overlay_elements_of_drawing(drawing.value(), model.left_pt, model.top_pt);
+    record->layout = std::move(layout);
+    record->breaks = *model.axis_break;
+    cache.layout = record;
+    return record;
 }
 
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count) {

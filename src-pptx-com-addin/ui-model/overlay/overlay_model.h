@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json.h"
@@ -25,6 +27,31 @@ inline constexpr std::string_view kDamagedDocumentCode = "damaged_document";
 inline constexpr std::string_view kUnsupportedChartCode = "unsupported_chart";
 // More data labels than this, not all drawn, set the dense-label notice.
 inline constexpr std::uint64_t kDenseLabelCount = 200;
+
+// The primary value axis' breaks: its key in the document's `axes`, the
+// breaks as drawn (merged, in order; "axisBreak-{n}" names the n-th) and the
+// document's own `breaks` entries (none for one the axis does not read).
+struct AxisBreakRecord {
+    std::string axis_key;
+    std::vector<chart::AxisBreak> drawn;
+    std::vector<std::optional<chart::AxisBreak>> document_breaks;
+};
+
+// The chart laid out without one of its axis breaks, for a break drag.
+struct BreakTrialLayout {
+    std::size_t key = 0;  // the position of the removed entry in `breaks`
+    std::vector<OverlayElement> elements;  // offset by the chart's position
+    std::shared_ptr<const chart::ChartLayout> layout;
+    AxisBreakRecord breaks;  // the model's record
+};
+
+// One trial layout at a time, shared by its holders; a failure while the
+// lock is held marks the cache broken for good.
+struct TrialCache {
+    std::mutex lock;
+    bool broken = false;
+    std::shared_ptr<const BreakTrialLayout> layout;
+};
 
 struct OverlayModel {
     // The chart could be laid out as a cartesian chart; `layout` is set then.
@@ -48,10 +75,15 @@ struct OverlayModel {
     // Path runs tied to their owner element; the engine's drawing names
     // no such owner yet, so the map stays empty until it does.
     LinkedIds linked_ids;
+    // id → the shape an element is outlined by (elements without one use
+    // their box), moved by the chart's position.
+    std::unordered_map<std::string, ElementOutline> hit_shapes;
     double left_pt = 0, top_pt = 0;
     double bar_padding = 0;  // `bar.padding` when a number, else 0
     // The settled layout (frames and value scales set), shared read-only.
     std::shared_ptr<const chart::ChartLayout> layout;
+    std::optional<AxisBreakRecord> axis_break;  // with a layout whose value axis has breaks
+    std::shared_ptr<TrialCache> trial_cache = std::make_shared<TrialCache>();
 };
 
 // Errors: "damaged_document" when the text is no JSON value (trailing text
@@ -66,6 +98,18 @@ Result<OverlayModel> new_overlay_model(std::string chart_id, std::string documen
 std::optional<chart::Rect> overlay_chart_rect(const OverlayModel& model);
 // The box of the first element with the id "frame".
 std::optional<chart::Rect> selected_chart_frame(const OverlayModel& model);
+// The settled layout of a document (annotations and element frames set);
+// null when it cannot be laid out as a cartesian chart.
+std::shared_ptr<const chart::ChartLayout> settled_overlay_layout(const Json& document);
+// The n-th document break of the record that matches the drawn break named
+// by an "axisBreak-{n}[-…]" id (n: an optional "+" and digits): the first
+// whose start equals the drawn start within 1e-9, else the first whose range
+// overlaps it.
+std::optional<std::size_t> parse_axis_break_index(std::string_view id, const AxisBreakRecord& record);
+// The chart without the break an "axisBreak-…" id names, from the cache
+// when it was made for the same break.
+std::shared_ptr<const BreakTrialLayout> trial_layout_without_break(const OverlayModel& model, std::string_view id);
+
 // The dense-label notice: more than 200 data labels and not all of them drawn.
 bool dense_label_notice(std::uint64_t label_count, std::uint64_t flagged_count);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/scale_link/scale_link.h"
 
 namespace kg::addin::overlay {
@@ -19,32 +20,44 @@ double overlay_dpi_scale(const OverlayView& view) {
     return std::max(dpi, 96.0) / 96.0;
 }
 
-std::optional<OverlayPoint2> scale_link_anchor(const OverlayModel& model) {
+std::optional<OverlayPoint> scale_link_anchor(const OverlayModel& model) {
     if (!chart::scale_link_id(model.document)) return std::nullopt;
     const std::optional<std::string> side = chart::primary_value_axis_side(model.document);
     if (!side) return std::nullopt;
     const std::string prefix = "axisLabel-" + *side + "-";
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    OverlayPoint2 anchor{kInf, kInf};
+    OverlayPoint anchor{kInf, kInf};
     for (const OverlayElement& e : model.elements) {
         if (!e.id.starts_with(prefix)) continue;
         anchor.x = std::min(anchor.x, e.x);
         anchor.y = std::min(anchor.y, e.y);
     }
     if (anchor.x != kInf) return anchor;
-    if (const auto frame = selected_chart_frame(model)) return OverlayPoint2{frame->x, frame->y};
+    if (const auto frame = selected_chart_frame(model)) return OverlayPoint{frame->x, frame->y};
     return std::nullopt;
 }
 
-std::optional<OverlayPoint2> scale_link_badge_at(const OverlayModel& model, const OverlayView& view) {
+std::optional<OverlayPoint> scale_link_badge_at(const OverlayModel& model, const OverlayView& view) {
     if (!view.engaged) return std::nullopt;
     const auto anchor = scale_link_anchor(model);
     if (!anchor) return std::nullopt;
     const double s = overlay_dpi_scale(view);
     double frame_top = -std::numeric_limits<double>::infinity();
     if (const auto frame = selected_chart_frame(model)) frame_top = frame->y * view.per_point_y + view.origin_y + 4 * s;
-    return OverlayPoint2{anchor->x * view.per_point_x + view.origin_x,
+    return OverlayPoint{anchor->x * view.per_point_x + view.origin_x,
                          std::max(anchor->y * view.per_point_y + view.origin_y - 24 * s, frame_top)};
+}
+
+std::vector<std::string> value_axis_sides(const OverlayModel& model) {
+    std::vector<std::string> out;
+    if (model.layout) {
+        const chart::ChartAxes& axes = model.layout->context.model.axes;
+        out.emplace_back(chart::side_name(axes.primary));
+        if (axes.secondary) out.emplace_back(chart::side_name(*axes.secondary));
+    } else if (std::optional<std::string> side = chart::primary_value_axis_side(model.document)) {
+        out.push_back(std::move(*side));
+    }
+    return out;
 }
 
 std::pair<bool, int> parse_axis_side(std::string_view side) {

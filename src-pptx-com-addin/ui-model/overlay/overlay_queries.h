@@ -14,23 +14,10 @@
 #include "base/result.h"
 #include "src-pptx-com-addin/engine/geometry/rect.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
 
 namespace kg::addin::overlay {
 
-// Where the overlay window shows the slide: window pixel = point × per-point
-// + origin, per axis; the window's DPI; whether the chart has been clicked
-// into (`engaged`).
-struct OverlayView {
-    double origin_x = 0, origin_y = 0;
-    double per_point_x = 1, per_point_y = 1;
-    double dpi = 96;
-    bool engaged = false;
-};
-
-struct OverlayPoint2 {
-    double x = 0, y = 0;
-    friend bool operator==(const OverlayPoint2&, const OverlayPoint2&) = default;
-};
 
 // A snap guide line: orientation code 1 is horizontal, every other vertical.
 struct GuideLine {
@@ -38,17 +25,18 @@ struct GuideLine {
     double at = 0, from = 0, to = 0;
 };
 
-// The UI scale: max(DPI, 96) / 96 (a NaN DPI counts as 96).
-double overlay_dpi_scale(const OverlayView& view);
-
 // The top-left of the primary value axis' labels ("axisLabel-{side}-…",
 // smallest x and smallest y taken apart), else of the frame; none without a
 // scale link or a primary value axis side, or with neither labels nor frame.
-std::optional<OverlayPoint2> scale_link_anchor(const OverlayModel& model);
+std::optional<OverlayPoint> scale_link_anchor(const OverlayModel& model);
 // The window-pixel point of the "Same scale" badge while the chart is
 // engaged: 24 s pixels above the anchor, never above 4 s pixels below the
 // frame's top.
-std::optional<OverlayPoint2> scale_link_badge_at(const OverlayModel& model, const OverlayView& view);
+std::optional<OverlayPoint> scale_link_badge_at(const OverlayModel& model, const OverlayView& view);
+
+// The primary value axis' side, then the secondary axis' side when the
+// chart has one.
+std::vector<std::string> value_axis_sides(const OverlayModel& model);
 
 // (moves along the vertical axis, direction): bottom (true, -1), top (true,
 // +1), left (false, +1), anything else (false, -1). Case-sensitive.

@@ -38,17 +38,17 @@ TEST(OverlayQueries, DpiScale) {
 
 TEST(OverlayQueries, ScaleLinkAnchorAndBadge) {
     OverlayModel m = linked_model();
-    EXPECT_EQ(scale_link_anchor(m), (OverlayPoint2{8, 40}));
+    EXPECT_EQ(scale_link_anchor(m), (OverlayPoint{8, 40}));
     OverlayView view;
     EXPECT_FALSE(scale_link_badge_at(m, view));  // not engaged
     view.engaged = true;
     // max(40 - 24, 35 + 4)
-    EXPECT_EQ(scale_link_badge_at(m, view), (OverlayPoint2{8, 39}));
+    EXPECT_EQ(scale_link_badge_at(m, view), (OverlayPoint{8, 39}));
     view.dpi = 192;  // s = 2: max(40 - 48, 35 + 8)
-    EXPECT_EQ(scale_link_badge_at(m, view), (OverlayPoint2{8, 43}));
+    EXPECT_EQ(scale_link_badge_at(m, view), (OverlayPoint{8, 43}));
     // Without labels of the primary side the frame anchors it; without a frame nothing does.
     m.elements = {box("frame", 3, 35), box("axisLabel-bottom-0", 1, 1)};
-    EXPECT_EQ(scale_link_anchor(m), (OverlayPoint2{3, 35}));
+    EXPECT_EQ(scale_link_anchor(m), (OverlayPoint{3, 35}));
     m.elements.erase(m.elements.begin());
     EXPECT_FALSE(scale_link_anchor(m));
     // No link, no anchor.

@@ -110,6 +110,17 @@ TEST(OverlaySelection, FamilyKeysSeriesIndicesAndEquality) {
 
 // ---- hit-testing -------------------------------------------------------------
 
+TEST(OverlaySelection, CappedLabelsRemovedByName) {
+    std::vector<OverlayElement> list = {el("dataLabel-0-0", 0, 0, 1, 1), el("title", 0, 0, 1, 1),
+                                        el("dataLabel-0-0", 0, 0, 1, 1), el("dataLabel-1-0", 0, 0, 1, 1)};
+    remove_names_in_set(list, {"dataLabel-0-0"});
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, "title");
+    EXPECT_EQ(list[1].id, "dataLabel-1-0");
+    remove_names_in_set(list, {"absent"});
+    EXPECT_EQ(list.size(), 2u);
+}
+
 TEST(OverlayHitTest, BoxesWidenedToFourUnits) {
     struct Case { double start, size, p; bool want; };
     const Case cases[] = {

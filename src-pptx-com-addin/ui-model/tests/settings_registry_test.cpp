@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src-pptx-com-addin/engine/document/document_path.h"
 #include "src-pptx-com-addin/ui-model/settings/settings_registry.h"
 
 namespace kg::addin {

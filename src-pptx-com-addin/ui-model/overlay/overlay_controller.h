@@ -1,0 +1,193 @@
+// The state behind one overlay window: the model of the chart it shows with
+// the chart's placement on the window, what is selected and hovered, the
+// one gesture that may be running, and the output signals the add-in reads
+// and resets after every event it passes in (repaint, mouse capture,
+// cursor). The add-in owns the record and calls it on the UI thread only.
+//
+// Coordinates: overlay pixels (the window's client area, 32-bit), slide
+// points (placement.view maps them to pixels) and chart pixels (96 per
+// inch: (point − chart left or top) / 0.75).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/geometry/rect.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_model.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_view.h"
+
+namespace kg::addin::overlay {
+
+// How the slide host names one chart shape (its slide and its shape).
+struct ChartIdentity {
+    std::uint64_t slide = 0, shape = 0;
+    friend bool operator==(const ChartIdentity&, const ChartIdentity&) = default;
+};
+
+// A chart a press may take: its key, its identity and (when the host fills
+// it) its box in slide points.
+struct ChartTarget {
+    std::string key;
+    ChartIdentity identity;
+    chart::Rect box;
+    friend bool operator==(const ChartTarget&, const ChartTarget&) = default;
+};
+
+// Resize grip codes: 0 top_left, 1 top_right, 2 bottom_left, 3 bottom_right,
+// 4 top, 5 bottom, 6 left, 7 right.
+std::string_view resize_corner_name(std::uint8_t corner);
+inline constexpr std::uint8_t kNoGrip = 255;
+
+// A grip under the pointer: the chart, its frame (or plot) box in points, the
+// grip's anchor in pixels, the box it belongs to and the grip code.
+struct ResizeGrip {
+    enum class Box : std::uint8_t { Frame = 0, InnerPlot = 1 };
+    std::string chart_key;
+    chart::Rect box;
+    OverlayPoint anchor;
+    Box which = Box::Frame;
+    std::uint8_t corner = 0;
+    friend bool operator==(const ResizeGrip&, const ResizeGrip&) = default;
+};
+
+// What the overlay asks of the slide it lies over. The add-in implements it
+// from its chart map and selection follower; tests use a fake.
+class SlideHost {
+public:
+    virtual ~SlideHost() = default;
+    // The chart of the visible slide under the point, when the event came
+    // from the slide pane (or a child of it).
+    virtual std::optional<ChartTarget> chart_at_point(std::int32_t x, std::int32_t y, std::uintptr_t window) = 0;
+    // A shape drawn after the chart covers the point.
+    virtual bool chart_covered_at(std::int32_t x, std::int32_t y, const ChartIdentity& chart) = 0;
+    // The slide-point box of the chart text being edited in place.
+    virtual std::optional<chart::Rect> text_edit_box() = 0;
+};
+
+// The platform's clock for the controller; without one, milliseconds since
+// the first call in this process.
+struct PlatformHooks {
+    std::function<double()> now_ms;
+};
+double hooks_now_ms(const PlatformHooks& hooks);
+
+// The chart's box on the window: a point is inside when left <= x < right
+// and top <= y < bottom.
+struct PixelHitBox {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(std::int32_t x, std::int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
+};
+
+// Kept current by the add-in after the model is built.
+struct OverlayPlacement {
+    PixelHitBox box;
+    OverlayView view;  // also carries the DPI and `engaged`
+    ChartIdentity identity;
+};
+
+struct ControllerSelection {
+    std::string chart_key;  // the model's chart id when it was made
+    ElementSelection spec;
+};
+
+struct Companion {  // another chart selected together with the overlay's
+    std::string key;
+    chart::Rect box;
+};
+
+enum class ChartMoveState : std::uint8_t { None, Pressed, Moving };
+
+// What the pointer code reads of a running corner resize.
+struct CornerResizeState {
+    std::string chart_key;
+    bool tracks_plot = false;  // an inner plot-box grip
+    chart::Rect plot_to;       // the plot box now, in points
+};
+
+// What the pointer code reads of a running handle drag.
+struct HandleDragState {
+    HandleTarget target;
+    std::vector<OverlayElement> preview_elements;
+};
+
+struct GripHover {
+    std::string chart_key;
+    std::uint8_t grip = 0;
+    friend bool operator==(const GripHover&, const GripHover&) = default;
+};
+
+// A builder of handle targets; the controller appends their lists in the
+// order they are registered, which is the hit priority.
+struct OverlayController;
+using TargetSource = std::function<void(const OverlayController&, std::vector<HandleTarget>&)>;
+
+struct OverlayController {
+    std::optional<double> click_time, selection_time;
+    std::shared_ptr<const OverlayModel> model;
+    OverlayPlacement placement;
+    std::optional<CornerResizeState> corner_resize;
+    ChartMoveState chart_move = ChartMoveState::None;
+    std::optional<HandleDragState> handle_drag;
+    std::optional<ControllerSelection> selection;
+    std::optional<std::string> hovered_element_id;
+    std::optional<GripHover> hover_grip;
+    std::optional<std::string> clicked_element_id;
+    // The last right press: its point and what it hit. `context_cleared`
+    // says a press cleared the target; none and cleared differ for the add-in.
+    std::optional<OverlayPoint> context_press;
+    std::optional<std::string> context_target;
+    bool context_cleared = false;
+    std::optional<ElementSelection> range_anchor;  // start of a Shift range
+    std::optional<std::string> mode_text;          // e.g. "editing": the pointer belongs elsewhere
+    SlideHost* slide_host = nullptr;
+    std::optional<std::pair<std::string, std::string>> pressed_spacing;  // element id, side
+    std::vector<Companion> companions;
+    PlatformHooks hooks;
+    std::vector<TargetSource> target_sources;
+
+    bool enabled = true;
+    bool once_done = false;
+    bool orientation_hover = false;
+    bool axis_eye_hover = false;
+    bool pointer_over_chart = false;
+    bool ignore_handles = false;
+    bool orientation_pressed = false;
+    bool axis_eye_pressed = false;
+    bool needs_repaint = false;
+    bool result_pending = false;
+    std::uint8_t capture_request = 2;  // 0 release, 1 capture, 2 leave
+    std::uint8_t cursor_request = 2;   // 2 leave; otherwise bit 0 the move cursor
+    std::uint8_t hover_inner_grip = kNoGrip;
+};
+
+double controller_dpi_scale(const OverlayController& c);
+// The model's chart key equals the selection's.
+bool selection_is_of_chart(const OverlayController& c);
+// The model's elements, or the running handle drag's preview.
+const std::vector<OverlayElement>& live_elements(const OverlayController& c);
+
+// The handle targets in hit priority order; empty without a model, while
+// the chart is not engaged, or when the chart has neither marks nor lines.
+std::vector<HandleTarget> collect_handle_targets(const OverlayController& c);
+// The first target under the pixel point (2 px × DPI scale tolerance), none
+// outside the chart's box or while the overlay is disabled.
+std::optional<HandleTarget> handle_target_at(const OverlayController& c, std::int32_t x, std::int32_t y);
+std::optional<HandleTarget> value_target_at(const OverlayController& c, std::int32_t x, std::int32_t y);
+std::optional<HandleTarget> object_target_at(const OverlayController& c, std::int32_t x, std::int32_t y);
+std::optional<HandleTarget> handle_target_at_except_box(const OverlayController& c, std::int32_t x, std::int32_t y);
+// The frame box moved in by the plot insets, in points.
+std::optional<chart::Rect> inner_plot_box(const OverlayController& c);
+// "selected", "hovered" or none: the look of the chart in the state snapshot.
+std::optional<std::string_view> chart_look(const OverlayController& c);
+void run_once(OverlayController& c, const std::function<void()>& action);
+// While one "axisBreak-{digits}" element of this engaged chart is selected:
+// the chart laid out without that break.
+std::shared_ptr<const BreakTrialLayout> selected_axis_break_layout(const OverlayController& c);
+
+}  // namespace kg::addin::overlay

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+std::size_t break_parts(const std::vector<OverlayElement>& elements) {
+    std::size_t n = 0;
+    for (const OverlayElement& e : elements) n += e.id.starts_with("axisBreak-") ? 1 : 0;
+    return n;
+}
+
+OverlayModel broken_axis_model() {
+    Json doc = *chart::default_document_for_type("stackedBar");  // values 0 to 40 on the left
+    doc["axes"]["left"]["breaks"] = Json::parse(R"([{"domainStart": 5, "domainEnd": 10},
+                                                    {"domainStart": 20, "domainEnd": 25}])");
+    Result<OverlayModel> built = new_overlay_model("c1", dump_compact(doc), 0, 0);
+    EXPECT_TRUE(built.ok());
+    return std::move(built.value());
+}
+
+TEST(OverlayBreakTrial, BreakIndexFromIds) {
+    AxisBreakRecord record;
+    record.drawn = {{5, 10}, {20, 30}};
+    record.document_breaks = {std::nullopt, chart::AxisBreak{25, 40}, chart::AxisBreak{20.0000000001, 21},
+                              chart::AxisBreak{5, 10}};
+    struct Case { const char* id; std::optional<std::size_t> want; };
+    const Case cases[] = {
+        {"axisBreak-0", 3},              // the same start
+        {"axisBreak-+0-mask", 3},        // a "+" and a part suffix
+        {"axisBreak-1-top", 2},          // start within 1e-9 beats the earlier overlap
+        {"axisBreak-", std::nullopt},    {"axisBreak-a", std::nullopt},
+        {"axisBreak--1", std::nullopt},  {"axisBreak-2", std::nullopt},  // no third drawn break
+        {"axisBreak-99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_axis_break_index(c.id, record), c.want) << c.id;
+    record.document_breaks = {chart::AxisBreak{25, 40}};
+    EXPECT_EQ(parse_axis_break_index("axisBreak-1", record), 0u);  // overlapping range
+    record.document_breaks = {chart::AxisBreak{30, 40}};
+    EXPECT_FALSE(parse_axis_break_index("axisBreak-1", record));  // touching is no overlap
+}
+
+TEST(OverlayBreakTrial, CachedLayoutWithoutOneBreak) {
+    const OverlayModel model = broken_axis_model();
+    ASSERT_TRUE(model.axis_break);
+    EXPECT_EQ(model.axis_break->axis_key, "left");
+    ASSERT_EQ(model.axis_break->drawn.size(), 2u);
+    const std::size_t parts = break_parts(model.elements);
+
+    const std::shared_ptr<const BreakTrialLayout> first = trial_layout_without_break(model, "axisBreak-0-axis-top");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->key, 0u);
+    EXPECT_LT(break_parts(first->elements), parts);
+    EXPECT_EQ(first->layout->value_scale.breaks.size(), 1u);
+    // The same break again: the same record.
+    EXPECT_EQ(trial_layout_without_break(model, "axisBreak-0-mask"), first);
+    // Another break replaces it in the cache; the first holder keeps its own.
+    const std::shared_ptr<const BreakTrialLayout> second = trial_layout_without_break(model, "axisBreak-1");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->key, 1u);
+    EXPECT_EQ(model.trial_cache->layout, second);
+    EXPECT_EQ(first->layout->value_scale.breaks.front().start, 20);
+    EXPECT_FALSE(trial_layout_without_break(model, "title"));
+}
+
+TEST(OverlayBreakTrial, SelectedBreakTakesOverThePointer) {
+    auto model = std::make_shared<OverlayModel>(broken_axis_model());
+    OverlayController c;
+    c.model = model;
+    c.placement.box = {0, 0, 2000, 2000};
+    c.placement.view.engaged = true;
+    EXPECT_FALSE(selected_axis_break_layout(c));
+    c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-1")};
+    const auto trial = selected_axis_break_layout(c);
+    ASSERT_TRUE(trial);
+    EXPECT_EQ(trial->key, 1u);
+    // No plot-area clicks while a break is selected.
+    const std::optional<chart::Rect> plot = inner_plot_box(c);
+    ASSERT_TRUE(plot);
+    EXPECT_FALSE(is_plot_area_click(c, plot->x + 1, plot->y + 1));
+    c.selection = ControllerSelection{"other", ElementSelection::element("axisBreak-1")};
+    EXPECT_FALSE(selected_axis_break_layout(c));
+    c.selection = ControllerSelection{"c1", ElementSelection::element("axisBreak-x")};
+    EXPECT_FALSE(selected_axis_break_layout(c));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "src-pptx-com-addin/ui-model/overlay/element_outline_paint.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+OverlayElement outline_element(std::string id, std::uint8_t kind, double x = 10, double y = 20, double w = 30,
+                               double h = 40) {
+    OverlayElement e;
+    e.id = std::move(id);
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.width = w;
+    e.height = h;
+    return e;
+}
+
+TEST(OverlayOutlinePaint, DirtyRect) {
+    DirtyRect r;
+    grow_dirty_rect(r, 5, 5, 5, 5, 0);  // an empty box on an empty rectangle
+    EXPECT_TRUE(r.empty());
+    grow_dirty_rect(r, 3.4, 3.4, 10.2, 8, 1);
+    EXPECT_EQ(r, (DirtyRect{2, 2, 12, 9}));
+    grow_dirty_rect(r, 20, 1, 20, 1, 0);  // empty: no change
+    EXPECT_EQ(r, (DirtyRect{2, 2, 12, 9}));
+    grow_dirty_rect(r, 0, 5, 30, 6, 0);
+    EXPECT_EQ(r, (DirtyRect{0, 2, 30, 9}));
+    DirtyRect n;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    grow_dirty_rect(n, nan, 0, 1e300, 4, 0);
+    EXPECT_EQ(n, (DirtyRect{0, 0, std::numeric_limits<std::int32_t>::max(), 4}));
+}
+
+TEST(OverlayOutlinePaint, StylesPaddingsAndMargins) {
+    OverlayModel model;
+    model.document = Json{{"legend", {{"position", "right"}}}, {"sizeKey", {{"position", "top"}}}};
+    const OverlayView view{0, 0, 2, 2};  // two pixels per point
+    struct Case {
+        OverlayElement element;
+        std::size_t item_kind;  // PaintItem alternative
+        DirtyRect dirty;
+        const char* why;
+    };
+    // Box 10, 20, 30, 40 points → 20, 40, 80, 120 pixels.
+    const Case cases[] = {
+        {outline_element("legend", 11), 6, {18, 38, 82, 122}, "docked legend: border, margin 1.5"},
+        {outline_element("sizeKey", 18), 6, {18, 38, 82, 122}, "docked size key: border inside its box"},
+        {outline_element("waterfallConnector-1", 9), 0, {18, 38, 82, 122}, "connector without shape: box"},
+        {outline_element("shaded-region-r1-body", 9), 5, {18, 38, 82, 122}, "region body: inward"},
+        {outline_element("frame", 5), 6, {17, 37, 83, 123}, "frame: margin 1.5 + 0.75 × 2"},
+        {outline_element("segment-0-0", 1), 5, {18, 38, 82, 122}, "bar: inward"},
+    };
+    for (const Case& c : cases) {
+        DirtyRect dirty;
+        std::vector<PaintItem> items;
+        paint_element_outline({model, view, dirty, items}, c.element, true);
+        ASSERT_EQ(items.size(), 1u) << c.why;
+        EXPECT_EQ(items[0].index(), c.item_kind) << c.why;
+        EXPECT_EQ(dirty, c.dirty) << c.why;
+    }
+    // Docked size key: −5 points on every side, the outline inside the box.
+    DirtyRect dirty;
+    std::vector<PaintItem> items;
+    paint_element_outline({model, view, dirty, items}, outline_element("sizeKey", 18), false);
+    const auto& key = std::get<RoundRectItem>(items[0]);
+    EXPECT_EQ(key.rect, (PaintRect{30, 50, 70, 110}));
+    EXPECT_EQ(key.stroke_colour, paint_colour(kNeutralGrey));
+    // A free legend: paddings 5, 6, 6, 6 and margin 1.5 + 4.5 × 2.
+    model.document["legend"]["position"] = "free";
+    EXPECT_EQ(outline_paddings(outline_element("legend", 11), model.document), (OutlinePaddings{5, 6, 6, 6, 4.5}));
+    items.clear();
+    dirty = {};
+    paint_element_outline({model, view, dirty, items}, outline_element("legend", 11), true);
+    EXPECT_EQ(std::get<RoundRectItem>(items[0]).rect, (PaintRect{10, 28, 92, 132}));
+    EXPECT_EQ(dirty, (DirtyRect{9, 29, 91, 131}));
+    EXPECT_EQ(outline_paddings(outline_element("axisLine-left", 14), model.document),
+              (OutlinePaddings{1, -1, 1, -1, 0.75}));
+}
+
+TEST(OverlayOutlinePaint, LinesGlowAlongTheirShape) {
+    OverlayModel model;
+    OverlayElement line = outline_element("line-0", 13, 0, 0, 100, 50);
+    line.hit_line = Polyline{{0, 0}, {50, 50}, {100, 0}};
+    const OverlayView view;
+    DirtyRect dirty;
+    std::vector<PaintItem> items;
+    paint_element_outline({model, view, dirty, items}, line, true);
+    const auto& glow = std::get<PolylineItem>(items[0]);
+    ASSERT_EQ(glow.paths.size(), 1u);
+    EXPECT_EQ(glow.paths[0].size(), 3u);
+    EXPECT_TRUE(glow.glow);
+    // A stroke path of width 0: 7.5 + (2 + 0) / 2 = 8.5 pixels around the box.
+    EXPECT_EQ(dirty, (DirtyRect{-9, -9, 109, 59}));
+}
+
+TEST(OverlayOutlinePaint, Helpers) {
+    EXPECT_DOUBLE_EQ(text_width_or_estimate({}, "abc", 10), 16.5);
+    const TextWidthProbe host = [](std::string_view, double, int) { return std::optional<double>(7); };
+    EXPECT_DOUBLE_EQ(text_width_or_estimate(host, "abc", 10), 7);
+    const std::vector<OverlayElement> list = {outline_element("annotation-a1-line", 13),
+                                              outline_element("annotation-a-line", 13)};
+    EXPECT_EQ(find_annotation_line(list, "a"), &list[1]);
+    EXPECT_FALSE(find_annotation_line(list, "b"));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
