@@ -150,9 +150,7 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
     return height;
 }
 
-double secondary_top_axis_label_height(const text::TextMetrics& metrics) {
-    const ChartContext& context = *metrics.context;
-    const std::optional<AxisScale> scale = secondary_axis_scale(context);
+double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale) {
     if (!scale) return 0;
     const AxisLabelOptions& top = context.model.axes.sides[Side::Top].labels;
     const double px = top.font_size ? *top.font_size * 4 / 3 : 16;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/axis_labels/label_fit.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -56,9 +57,9 @@ double category_label_height_at_angle(const text::TextMetrics& metrics, double s
                                       const LabelFit& fit,
                                       std::optional<std::pair<double, double>> value_range = std::nullopt);
 
-// Height of the secondary axis end labels on the top axis; 0 without a
-// secondary scale.
-double secondary_top_axis_label_height(const text::TextMetrics& metrics);
+// Height of the end labels of the given secondary scale on the top axis; 0
+// without one.
+double secondary_top_axis_label_height(const ChartContext& context, const std::optional<AxisScale>& scale);
 
 // The secondary axis' low, middle and high values as label texts; empty
 // without a secondary axis.

@@ -15,7 +15,7 @@ constexpr std::string_view kSpreadsheetFallback = "#4a90e2";
 
 std::string series_fill_color(const ChartModel& model, std::size_t category, std::size_t series) {
     std::optional<std::string_view> chosen;
-    if (const std::string* own = model.segment_colors.override_at(category, series)) chosen = *own;
+    if (const std::string* own = model.segment_overrides.color_at(category, series)) chosen = *own;
     if (!chosen)
         if (const std::optional<std::string>& legend = model.legend.color(series); legend && !legend->empty())
             chosen = *legend;
@@ -25,7 +25,7 @@ std::string series_fill_color(const ChartModel& model, std::size_t category, std
         chosen = neutral ? kNeutralColor : kSeriesPalette[series % kSeriesPalette.size()];
     }
     if (*chosen != "spreadsheet") return std::string(*chosen);
-    if (const std::string* cell = model.segment_colors.spreadsheet_at(category, series)) return *cell;
+    if (const std::string* cell = model.segment_overrides.spreadsheet_at(category, series)) return *cell;
     return std::string(kSpreadsheetFallback);
 }
 

@@ -65,6 +65,7 @@ std::vector<DrawElement> pass_detail_elements(const ChartContext& context, const
     ChartLayout layout = ChartLayout::over(context);
     layout.paddings.value_scale = axis;
     layout.paddings.stack_totals = totals;
+    layout.paddings.secondary_scale = edges.secondary_scale;
     set_plot_edges(layout.paddings, edges, context.model.canvas_width, context.model.canvas_height);
     settle_value_scales(layout);
     return build_chart_details(layout, metrics);

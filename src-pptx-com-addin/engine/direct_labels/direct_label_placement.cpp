@@ -151,7 +151,7 @@ std::optional<double> direct_labels_needed_space(const text::TextMetrics& metric
     const Side side = direct_labels_side(chart.model.direct_labels);
     const std::vector<DirectLabel> labels = build_direct_labels(metrics, chart.model.canvas_width / 4);
     // Between padding runs: the secondary axis as this run left it.
-    const std::optional<AxisScale> secondary = secondary_axis_scale(chart);
+    const std::optional<AxisScale>& secondary = paddings.secondary_scale;
     const std::map<std::size_t, SeriesEnd> ends =
         series_end_anchors(chart, paddings.value_scale, secondary ? &*secondary : nullptr, plot, side);
     std::vector<double> xs;

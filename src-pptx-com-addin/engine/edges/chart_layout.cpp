@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <utility>
 
-#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
-
 namespace kg::chart {
 
 ChartLayout::ChartLayout(ChartContext own)
@@ -25,7 +23,7 @@ void settle_value_scales(ChartLayout& layout) {
     const bool horizontal = layout.context.model.horizontal;
     layout.value_scale = ValueScale::on_plot(layout.paddings.value_scale, plot, horizontal);
     layout.secondary_scale.reset();
-    if (const std::optional<AxisScale> secondary = secondary_axis_scale(layout.context))
+    if (const std::optional<AxisScale>& secondary = layout.paddings.secondary_scale)
         layout.secondary_scale = ValueScale::on_plot(*secondary, plot, horizontal);
 }
 

@@ -34,6 +34,7 @@ struct ChartPaddings {
     AxisScale value_scale;  // laid out with the final tick step
     StackTotals stack_totals;  // the chart's stack sums per category, computed once
     std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
+    std::optional<AxisScale> secondary_scale;  // the secondary value axis of the last pass; none without one
     EdgeBand top, bottom, left, right;
     std::vector<PaddingPass> passes;
     std::vector<std::string> unserved_requests;  // sorted
@@ -130,9 +131,9 @@ private:
     ChartLayout(const ChartContext& borrowed, std::nullptr_t);
 };
 
-// Lays the paddings' value scale, and the secondary scale of a chart that has
-// one, over the plot frame of the settled paddings; called once the paddings
-// are final.
+// Lays the paddings' value scale, and their secondary scale when the chart
+// has one, over the plot frame of the settled paddings; called once the
+// paddings are final. No axis is chosen again here.
 void settle_value_scales(ChartLayout& layout);
 
 }  // namespace kg::chart

@@ -44,6 +44,10 @@ struct PlotEdgeState {
     // on (its step is offered again to the next pass); none on other charts
     // and before the first pass.
     std::optional<AxisScale> scatter_scale;
+    // The secondary value axis as this pass left it (horizontal charts refit
+    // its step to the plot while the pass chooses its ticks); the requests,
+    // bands and details of the next pass read it. None on charts without one.
+    std::optional<AxisScale> secondary_scale;
     // Along the value direction: vertical charts from the canvas top (plot
     // bottom, then plot top); horizontal charts 0 and the plot width.
     double value_axis_start_px = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/axis/value_axis_layout.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/blocks/chart_text_boxes.h"
@@ -38,6 +39,8 @@ PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
     if (interval && *interval > 0) state.tick_step = *interval;
     state.value_axis_start_px = 0;
     state.value_axis_end_px = 1;
+    // With the step an earlier padding run settled, when there was one.
+    state.secondary_scale = secondary_axis_scale(context);
     return state;
 }
 
@@ -119,6 +122,7 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     const PlotEdgeState& final_state = run.final_state;
     set_plot_edges(out, final_state, context.model.canvas_width, context.model.canvas_height);
     out.scatter_scale = final_state.scatter_scale;
+    out.secondary_scale = final_state.secondary_scale;
     out.passes_computed = run.passes.size();
     out.settled = run.passes.size() < kMaxPaddingPasses;
     out.passes = std::move(run.passes);

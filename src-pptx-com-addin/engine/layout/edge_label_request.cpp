@@ -40,7 +40,7 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     }
     if (!model.horizontal) return;
 
-    const std::optional<AxisScale> secondary = secondary_axis_scale(context);
+    const std::optional<AxisScale>& secondary = input.state.secondary_scale;
     const double s = input.state.value_axis_start_px;
     const double e = input.state.value_axis_end_px;
     const double d = e - s;

@@ -39,7 +39,7 @@ using Edges = PerSide<double>;
 
 // The provisional plot the bands see.
 BandState frame(const ChartContext& context, const text::TextMetrics& metrics, const AxisScale& axis,
-                const Edges& edges, const PerSide<double>& level_arrows, const PerSide<double>& level_lines) {
+                const std::optional<AxisScale>& secondary, const Edges& edges, const PerSide<double>& level_arrows, const PerSide<double>& level_lines) {
     BandState state;
     state.context = &context;
     state.metrics = metrics;
@@ -59,7 +59,9 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
         if (!band) return std::nullopt;
         return band->depth;
     };
-    state.hooks.secondary_top_label_height = [metrics] { return secondary_top_axis_label_height(metrics); };
+    state.hooks.secondary_top_label_height = [&context, secondary] {
+        return secondary_top_axis_label_height(context, secondary);
+    };
     state.hooks.direct_labels = [metrics](Side side) { return layout_direct_series_labels(metrics, side); };
     return state;
 }
@@ -109,10 +111,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     };
     const PerSide<double> a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
-    const PerSide<double> s0 = level_line_edge_space(metrics, axis.min, axis.max);
+    const PerSide<double> s0 = level_line_edge_space(metrics, axis.min, axis.max, previous.secondary_scale);
     const Edges e0{.bottom = height - previous.bottom.total, .left = previous.left.total,
                    .right = width - previous.right.total, .top = previous.top.total};
-    const BandState f0 = frame(context, metrics, axis, e0, a0, s0);
+    const BandState f0 = frame(context, metrics, axis, previous.secondary_scale, e0, a0, s0);
     ClaimsMap requests = apply_layout_space_requests({metrics, axis, totals, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
     ClaimsMap applied;
@@ -165,7 +167,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         // 3. Bottom and top.
         const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
         const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g2 = frame(context, metrics, axis, {.bottom = e0.bottom, .left = l2.total, .right = width - r2.total, .top = e0.top}, a0, s0);
+        const BandState g2 = frame(context, metrics, axis, previous.secondary_scale, {.bottom = e0.bottom, .left = l2.total, .right = width - r2.total, .top = e0.top}, a0, s0);
         bottom = bottom_edge_band(g2, amounts(qb), bottom_label_height(plot_width, fit));
         top = top_edge_band(g2, amounts(qt));
 
@@ -173,7 +175,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         const double new_height = height - top.total - bottom.total;
         const double old_height = height - previous.top.total - previous.bottom.total;
         if (!(new_height == old_height)) {
-            BandState g3 = frame(context, metrics, axis, {.bottom = height - bottom.total, .left = l2.total, .right = width - r2.total, .top = top.total},
+            BandState g3 = frame(context, metrics, axis, previous.secondary_scale, {.bottom = height - bottom.total, .left = l2.total, .right = width - r2.total, .top = top.total},
                                  arrows(l2, r2), s0);
             left = left_edge_band(g3, amounts(xl), left_label_width(fit));
             g3.level_arrow_edges = arrows(left, r2);
@@ -193,12 +195,12 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         left = left_edge_band(f0, amounts(ql), left_label_width(fit));
         const std::vector<SpaceClaim> qb = take_claims(requests, Side::Bottom);
         const std::vector<SpaceClaim> qt = take_claims(requests, Side::Top);
-        const BandState g = frame(context, metrics, axis, {.bottom = e0.bottom, .left = left.total, .right = e0.right, .top = e0.top}, a0, s0);
+        const BandState g = frame(context, metrics, axis, previous.secondary_scale, {.bottom = e0.bottom, .left = left.total, .right = e0.right, .top = e0.top}, a0, s0);
         bottom = bottom_edge_band(g, amounts(qb), bottom_label_height(0, fit));
         top = top_edge_band(g, amounts(qt));
         const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
         const BandState g2 =
-            frame(context, metrics, axis, {.bottom = height - bottom.total, .left = left.total, .right = e0.right, .top = top.total}, a0, s0);
+            frame(context, metrics, axis, previous.secondary_scale, {.bottom = height - bottom.total, .left = left.total, .right = e0.right, .top = top.total}, a0, s0);
         right = right_edge_band(g2, amounts(qr));
         put_applied(applied, Side::Left, ql);
         put_applied(applied, Side::Bottom, qb);
@@ -238,6 +240,9 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         if (!x_scale) x_scale = scatter_x_axis_scale(metrics, previous);
         state.scatter_scale = restep_scatter_x_scale(metrics, previous, left, right, *x_scale);
     }
+    // The secondary axis with the step this pass settled, for the details
+    // below and the next pass.
+    state.secondary_scale = secondary_axis_scale(context);
     state.label_fit = fit;
     state.left = std::move(left);
     state.right = std::move(right);

@@ -20,7 +20,8 @@ constexpr double kVerticalExtra = 3 + 1 + 10;
 
 }  // namespace
 
-PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max) {
+PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max,
+                                      const std::optional<AxisScale>& secondary_axis) {
     PerSide<double> space;
     if (!metrics.context) return space;
     const ChartContext& context = *metrics.context;
@@ -38,10 +39,10 @@ PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double v
             side = std::max(side, need);
             continue;
         }
-        const std::optional<AxisScale> secondary = secondary_scale_for_line(context, line);
+        const AxisScale* secondary = secondary_scale_for_line(context, line, secondary_axis);
         const double value = secondary ? clamped_level_line_value(line, secondary->min, secondary->max)
                                        : clamped_level_line_value(line, value_min, value_max);
-        const std::string text = level_line_label_text(context, line, value, secondary.has_value());
+        const std::string text = level_line_label_text(context, line, value, secondary != nullptr);
         const double need = std::ceil(metrics.measure_width(text, size_px, family) + kHorizontalExtra);
         double& side = slot.at_end ? space.right : space.left;
         side = std::max(side, need);

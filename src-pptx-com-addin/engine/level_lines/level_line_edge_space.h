@@ -8,8 +8,12 @@
 //   horizontal   top              bottom         ceil(height of "0" + 3 + 1 + 10)
 //
 // Hidden labels count too, so that showing a label does not move the plot.
+// A line on the secondary axis reads the given secondary scale (the pass's).
 #pragma once
 
+#include <optional>
+
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 
 namespace kg::chart {
@@ -23,6 +27,7 @@ struct TextMetrics;
 // label shows the level clamped to it (or to the secondary scale of a line
 // bound to that axis).
 // Whole pixels per side.
-PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max);
+PerSide<double> level_line_edge_space(const text::TextMetrics& metrics, double value_min, double value_max,
+                                      const std::optional<AxisScale>& secondary);
 
 }  // namespace kg::chart

@@ -61,9 +61,10 @@ bool line_on_secondary_axis(const ChartContext& context, const LevelLineOptions&
 
 }  // namespace
 
-std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line) {
-    if (!line_on_secondary_axis(context, line)) return std::nullopt;
-    return secondary_axis_scale(context);
+const AxisScale* secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line,
+                                          const std::optional<AxisScale>& secondary) {
+    if (!secondary || !line_on_secondary_axis(context, line)) return nullptr;
+    return &*secondary;
 }
 
 const ValueScale* settled_secondary_scale_for_line(const ChartLayout& layout, const LevelLineOptions& line) {

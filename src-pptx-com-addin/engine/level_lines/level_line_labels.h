@@ -47,10 +47,11 @@ LevelLineSlot level_line_label_slot(const ChartContext& context, const LevelLine
 // else `annotations.levelLines.fontFamily`, else "Arial".
 std::pair<double, std::string> level_line_label_font(const ChartContext& context, const LevelLineOptions& line);
 
-// The secondary value axis scale when the line's `rangeAxis` is
-// "secondaryRange" and the chart has an enabled secondary axis (`enabled` the
-// boolean true); none otherwise.
-std::optional<AxisScale> secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line);
+// The given secondary value axis scale (as the layout has it at this point)
+// when the line's `rangeAxis` is "secondaryRange" and the chart has an enabled
+// secondary axis (`enabled` the boolean true); null otherwise.
+const AxisScale* secondary_scale_for_line(const ChartContext& context, const LevelLineOptions& line,
+                                          const std::optional<AxisScale>& secondary);
 
 // The settled secondary scale of a laid-out chart for the line, under the
 // same conditions; null otherwise. Nothing is computed again.

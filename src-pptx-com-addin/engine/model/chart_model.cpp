@@ -183,7 +183,6 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     model.waterfall_colors = read_waterfall_color_options(document);
     model.bar_strokes = read_bar_segment_strokes(document);
     model.waterfall_strokes = read_waterfall_segment_strokes(document);
-    model.own_strokes = read_segment_own_strokes(document, *type);
     model.scatter_style = read_scatter_series_style(document);
     model.swatch_outlines = read_series_outline_options(document, *type);
     model.scatter_points = read_scatter_point_options(document);
@@ -250,10 +249,7 @@ std::optional<ChartModel> build_chart_model(const Json& source) {
     if (*type == "barMekko")
         model.mekko_widths = bar_mekko_widths(n, model.series_values, data, model.series_missing);
     model.mekko_sort = read_mekko_sort(document);
-    const SegmentOverrideSource color_source = model.is_mekko          ? SegmentOverrideSource::Mekko
-                                               : *type == "barMekko" ? SegmentOverrideSource::BarMekko
-                                                                     : SegmentOverrideSource::Bar;
-    model.segment_colors = read_segment_color_options(document, color_source, n, values.size());
+    model.segment_overrides = read_segment_overrides(document, *type, n, values.size());
 
     if (*type == "combo" || *type == "line") {
         LineSeriesBlock block;

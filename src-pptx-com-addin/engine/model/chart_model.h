@@ -31,7 +31,6 @@
 #include "src-pptx-com-addin/engine/model/direct_label_options.h"
 #include "src-pptx-com-addin/engine/model/free_text_box_options.h"
 #include "src-pptx-com-addin/engine/model/label_number_formats.h"
-#include "src-pptx-com-addin/engine/model/segment_color_options.h"
 #include "src-pptx-com-addin/engine/model/label_placement_options.h"
 #include "src-pptx-com-addin/engine/model/legend_options.h"
 #include "src-pptx-com-addin/engine/model/line_label_options.h"
@@ -44,6 +43,7 @@
 #include "src-pptx-com-addin/engine/model/scatter_style_options.h"
 #include "src-pptx-com-addin/engine/model/series_entries.h"
 #include "src-pptx-com-addin/engine/model/series_outline_options.h"
+#include "src-pptx-com-addin/engine/model/segment_overrides.h"
 #include "src-pptx-com-addin/engine/model/segment_stroke_options.h"
 #include "src-pptx-com-addin/engine/model/series_style_options.h"
 #include "src-pptx-com-addin/engine/model/shaded_region_options.h"
@@ -148,10 +148,9 @@ struct ChartModel {
     WaterfallColorOptions waterfall_colors;           // `waterfall`: total bar and segment colours
     BarSegmentStrokes bar_strokes;                    // `bar`: segment strokes per series, corner radius
     WaterfallSegmentStrokes waterfall_strokes;        // `waterfall`: segment strokes per series
-    SegmentOwnStrokes own_strokes;                    // each segment's own stroke, by the chart type
     SizeKeyOptions size_key;                          // `sizeKey`: its docking and gaps
     std::vector<FreeTextBoxOptions> free_text_boxes;  // `multilines`
-    SegmentColorOptions segment_colors;               // per-segment colours: overrides, `seriesDataColors`
+    SegmentOverrides segment_overrides;               // per-segment fill and stroke overrides, `seriesDataColors`
     double canvas_width = 0;                          // `canvas.width`, kDefaultCanvasWidth when not a number
     double canvas_height = 0;                         // `canvas.height`, kDefaultCanvasHeight when not a number
     double bar_padding = 0.3;  // `bar.padding`, 0.3 when not a number (always for scatter)

@@ -28,59 +28,7 @@ std::vector<std::optional<T>> array_entries(const Json& value, Read read) {
     return out;
 }
 
-SegmentOwnStroke read_own_stroke(const Json& entry) {
-    SegmentOwnStroke o;
-    const Json& color = json_member(entry, "stroke");
-    o.color_given = !color.is_null();
-    o.color = json_string(color);
-    const Json& width = json_member(entry, "strokeWidth");
-    o.width_given = !width.is_null();
-    o.width = json_number(width);
-    o.dash_array = json_string(json_member(entry, "strokeDashArray"));
-    return o;
-}
-
-// Calls `visit(key, member)` on the members of an object, or on the elements
-// of an array keyed by their index.
-template <class Visit>
-void for_each_keyed(const Json& value, Visit visit) {
-    if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i) visit(index_key(i), value[i]);
-    } else if (value.is_object()) {
-        for (const auto& [key, entry] : value.items()) visit(key, entry);
-    }
-}
-
 }  // namespace
-
-const SegmentOwnStroke& SegmentOwnStrokes::at(std::string_view category, std::string_view series) const {
-    static const SegmentOwnStroke kNone;
-    const auto column = by_category.find(category);
-    if (column == by_category.end()) return kNone;
-    const auto own = column->second.find(series);
-    return own == column->second.end() ? kNone : own->second;
-}
-
-SegmentOwnStrokes read_segment_own_strokes(const Json& document, std::string_view chart_type) {
-    SegmentOwnStrokes o;
-    const auto add = [&o](const std::string& category, const std::string& series, const Json& entry) {
-        if (entry.is_object()) o.by_category[category].emplace(series, read_own_stroke(entry));
-    };
-    if (chart_type == "waterfall" || chart_type == "mekko" || chart_type == "barMekko") {
-        const Json& overrides = json_path(document, {chart_type, "overrides"});
-        if (overrides.is_object())
-            for (const auto& [category, column] : overrides.items())
-                if (column.is_object())
-                    for (const auto& [series, entry] : column.items()) add(category, series, entry);
-        return o;
-    }
-    for_each_keyed(json_path(document, {"bar", "series"}), [&](const std::string& series, const Json& item) {
-        const Json& overrides = json_member(item, "overrides");
-        if (overrides.is_object())
-            for (const auto& [category, entry] : overrides.items()) add(category, series, entry);
-    });
-    return o;
-}
 
 std::optional<std::string> BarSegmentStrokes::color(std::size_t series) const {
     if (!colors || series >= colors->size()) return "#ffffff";

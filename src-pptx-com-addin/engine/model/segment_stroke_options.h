@@ -1,7 +1,6 @@
 // The strokes that the per-series arrays give bar, Mekko and waterfall
 // segments, and the bars' corner radius, read once. A segment's own
-// per-point override comes first and stays in the document, read where the
-// segment is drawn.
+// per-point override comes first (`SegmentOverrides`, segment_overrides.h).
 //
 //   bar.seriesStrokes            an array: entry s when a text, no stroke for
 //                                another value, "#ffffff" past its end;
@@ -14,14 +13,6 @@
 //                                (null included) gives its text (no stroke
 //                                for another value) or its number (else
 //                                1 px); without an entry "#ffffff" and 0.5 px
-//
-// A segment's own stroke (SegmentOwnStroke) is its per-point override:
-//
-//   chart type           object
-//   "waterfall"          waterfall.overrides[c][s], s "total" for a column total
-//   "mekko", "barMekko"  <chartType>.overrides[c][s]
-//   any other            bar.series[s].overrides[c] (an array element, or
-//                        the member named by the index)
 #pragma once
 
 #include <cstddef>
@@ -53,25 +44,7 @@ struct WaterfallSegmentStrokes {
     std::map<std::string, std::optional<double>, std::less<>> widths;       // `seriesStrokeWidths`
 };
 
-// One segment's override, as its readers take it.
-struct SegmentOwnStroke {
-    bool color_given = false;               // `stroke` present and not null
-    std::optional<std::string> color;       // `stroke` when a text
-    bool width_given = false;               // `strokeWidth` present and not null
-    std::optional<double> width;            // `strokeWidth` when a number (px)
-    std::optional<std::string> dash_array;  // `strokeDashArray` when a text
-};
-
-struct SegmentOwnStrokes {
-    // By the category index as text, then the series index as text or "total".
-    std::map<std::string, std::map<std::string, SegmentOwnStroke, std::less<>>, std::less<>> by_category;
-
-    // Nothing given when the segment has no override.
-    const SegmentOwnStroke& at(std::string_view category, std::string_view series) const;
-};
-
 BarSegmentStrokes read_bar_segment_strokes(const Json& document);
-SegmentOwnStrokes read_segment_own_strokes(const Json& document, std::string_view chart_type);
 WaterfallSegmentStrokes read_waterfall_segment_strokes(const Json& document);
 
 }  // namespace kg::chart

@@ -46,7 +46,7 @@ void restyle_waterfall_segment(const ChartContext& context, DrawElement& e) {
     e.fill = match_palette_color(total ? waterfall_bar_color(model.waterfall_colors, c)
                                        : waterfall_segment_color(model.waterfall_colors, model.legend, c, *e.series));
 
-    const SegmentOwnStroke& o = context.model.own_strokes.at(segment_index_text(c), t);
+    const SegmentOwnStroke& o = context.model.segment_overrides.stroke_at(segment_index_text(c), t);
     const WaterfallSegmentStrokes& strokes = context.model.waterfall_strokes;
     SegmentStrokeText color;
     if (o.color_given) {
@@ -143,7 +143,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
     if (auto fill = match_palette_color(series_fill_color(model, c, s))) e.fill = std::move(fill);
 
     if (model.is_mekko || model.mekko_widths) {
-        const SegmentOwnStroke& o = model.own_strokes.at(segment_index_text(c), segment_index_text(s));
+        const SegmentOwnStroke& o = model.segment_overrides.stroke_at(segment_index_text(c), segment_index_text(s));
         SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
         e.stroke = stroke.color ? match_palette_color(*stroke.color) : std::nullopt;
         e.stroke_width = stroke.width * kPointsPerPixel;
@@ -151,7 +151,7 @@ void restyle_segment(const ChartContext& context, double corner_radius_pt, DrawE
         return;
     }
     set_rounded_end(context, corner_radius_pt, s, c, e);
-    const SegmentOwnStroke& o = model.own_strokes.at(segment_index_text(c), segment_index_text(s));
+    const SegmentOwnStroke& o = model.segment_overrides.stroke_at(segment_index_text(c), segment_index_text(s));
     SegmentStroke stroke = segment_stroke(model.bar_strokes, o, s);
     if (!stroke.color) return;
     if (auto color = match_palette_color(*stroke.color)) {

@@ -189,7 +189,7 @@ TEST(LevelLineLayout, LineOnTheSecondaryAxis) {
     const ChartLayout layout = level_layout("combo", options);
     const AnnotationOptions& lines = layout.context.model.annotations;
     ASSERT_TRUE(lines.level_line("p") && lines.level_line("s") && lines.level_line("t"));
-    const auto secondary = secondary_scale_for_line(layout.context, *lines.level_line("s"));
+    const ValueScale* secondary = settled_secondary_scale_for_line(layout, *lines.level_line("s"));
     ASSERT_TRUE(secondary);
     const Rect plot = layout.plot_frame();
     const auto on_primary = place_level_line(layout, *lines.level_line("p"));

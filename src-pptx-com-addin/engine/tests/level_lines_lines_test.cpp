@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/secondary_axis.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_edge_space.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_entries.h"
 #include "src-pptx-com-addin/engine/level_lines/level_line_labels.h"
@@ -146,16 +148,20 @@ TEST(LevelLineLabels, SecondaryScaleAndTextFormat) {
     const auto disabled = context_of(combo_doc(false));
     const LevelLineOptions on_secondary = lines_test_line({{"value", 5}, {"rangeAxis", "secondaryRange"}});
     const LevelLineOptions plain = lines_test_line({{"value", 5}});
-    const auto scale = secondary_scale_for_line(enabled, on_secondary);
+    const std::optional<AxisScale> enabled_axis = secondary_axis_scale(enabled);
+    const auto scale = secondary_scale_for_line(enabled, on_secondary, enabled_axis);
     ASSERT_TRUE(scale);
     EXPECT_GE(scale->max, 47);
-    EXPECT_FALSE(secondary_scale_for_line(enabled, plain));
-    EXPECT_FALSE(secondary_scale_for_line(enabled, lines_test_line({{"value", 5}, {"rangeAxis", "secondaryrange"}})));
-    EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, plain, enabled_axis));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, lines_test_line({{"value", 5}, {"rangeAxis", "secondaryrange"}}),
+                                          enabled_axis));
+    EXPECT_FALSE(secondary_scale_for_line(disabled, on_secondary, secondary_axis_scale(disabled)));
+    EXPECT_FALSE(secondary_scale_for_line(enabled, on_secondary, std::nullopt));
 
     // The label takes the secondary format when the line has a secondary scale.
     const auto text = [](const ChartContext& context, const LevelLineOptions& line) {
-        return level_line_label_text(context, line, 5, secondary_scale_for_line(context, line).has_value());
+        return level_line_label_text(context, line, 5,
+                                     secondary_scale_for_line(context, line, secondary_axis_scale(context)) != nullptr);
     };
     EXPECT_EQ(text(enabled, on_secondary), "5 s");
     EXPECT_EQ(text(enabled, plain), "5 p");
@@ -172,7 +178,7 @@ TEST(LevelLineEdgeSpace, EdgeLabelsOfVerticalCharts) {
                      {"inside", {{"value", 123456789}, {"labelPositionIndex", 3}}}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    const PerSide<double> space = level_line_edge_space(metrics, 100, 0);
+    const PerSide<double> space = level_line_edge_space(metrics, 100, 0, std::nullopt);
     // "100" and "7" measure 22.23444 and 7.41148 px at 13.33 px; 17 more,
     // up to whole pixels.
     EXPECT_EQ(space.right, 40);
@@ -188,7 +194,7 @@ TEST(LevelLineEdgeSpace, HorizontalChartsNeedTextHeight) {
     text::TextMetrics metrics;
     metrics.context = &ctx;
     // Uncached height round(s x 1.07); the larger label decides.
-    const PerSide<double> space = level_line_edge_space(metrics, 0, 100);
+    const PerSide<double> space = level_line_edge_space(metrics, 0, 100, std::nullopt);
     EXPECT_EQ(space.bottom, 43);  // 20 pt: 26.66 px x 1.07 = 28.53, 29 whole, + 14
     EXPECT_EQ(space.left + space.right + space.top, 0);
 }
@@ -197,8 +203,8 @@ TEST(LevelLineEdgeSpace, NoLinesNoRoom) {
     const auto ctx = context_of(with_lines(stacked3(), {{"fontFamily", "Georgia"}}));
     text::TextMetrics metrics;
     metrics.context = &ctx;
-    EXPECT_EQ(level_line_edge_space(metrics, 0, 100), PerSide<double>{});
-    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100), PerSide<double>{});
+    EXPECT_EQ(level_line_edge_space(metrics, 0, 100, std::nullopt), PerSide<double>{});
+    EXPECT_EQ(level_line_edge_space(text::TextMetrics{}, 0, 100, std::nullopt), PerSide<double>{});
 }
 
 }  // namespace
