@@ -22,6 +22,11 @@ std::string unquote_doubled_apostrophes(std::string_view text);
 // ASCII letters and digits, Unicode alphabetic or numeric characters and "."
 // stay; every other character becomes "_".
 std::string label_to_defined_name(std::string_view label);
+// A defined name may be used: not empty, at most 255 characters, starting
+// with a letter, "_" or a backslash, made of letters, digits, ".", "?",
+// backslashes and "_" only, and neither an A1 cell reference (B2, $XFD$1048576) nor of the
+// R1C1 shape (R, C, RC, R1C1, r2c): such names would read as references.
+bool is_valid_defined_name(std::string_view name);
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text);
 
 bool all_in_list_ci(const std::vector<std::string>& wanted, const std::vector<std::string>& list);

@@ -1,0 +1,21 @@
+// The formulas module's command routines, named in its catalog rows.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+// Defined names (names.cpp).
+CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_delete_name(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args);
+
+// Calculation (calculation.cpp).
+CmdResult cmd_formulas_calculate_now(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_calculation_options(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet
