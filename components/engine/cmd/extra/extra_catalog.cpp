@@ -1,5 +1,6 @@
 // The extra module's commands, in menu order.
 #include "components/engine/cmd/extra/extra_catalog.h"
+#include "components/engine/cmd/extra/formulas_extra_commands.h"
 
 #include "components/engine/lib/catalog_rows.h"
 
@@ -54,15 +55,15 @@ constexpr CatalogRow kExtraCatalogRows[] = {
     {"home.drawBorder", "Draw Border", nullptr, "Home|Font", "{range, edge: top|bottom|left|right|grid, style?, color?}", Enabled::OpenWorkbook, true, true},
     {"home.newCellStyle", "New Cell Style…", nullptr, "Home|Styles", "{name, fromCell?: \"A1\" (default: active cell)}", Enabled::OpenWorkbook, true, true},
     {"home.addIns", "Add-ins", nullptr, "Home|Add-ins", "{} → Spreadsheet editor extends through MCP and scripts instead of add-ins", Enabled::Always, false, false},
-    {"formulas.recentlyUsed", "Recently Used", nullptr, "Formulas|Function Library", "{} → recently used functions in this workbook", Enabled::OpenWorkbook, false, false},
-    {"formulas.financial", "Financial", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.logical", "Logical", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.text", "Text", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.dateTime", "Date & Time", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.lookupReference", "Lookup & Reference", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.mathTrig", "Math & Trig", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false},
-    {"formulas.moreFunctions", "More Functions", nullptr, "Formulas|Function Library", "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}", Enabled::Always, false, false},
-    {"formulas.useInFormula", "Use in Formula", nullptr, "Formulas|Defined Names", "{name} (inserts the name into the cell being edited)", Enabled::OpenWorkbook, true, true},
+    {"formulas.recentlyUsed", "Recently Used", nullptr, "Formulas|Function Library", "{} → recently used functions in this workbook", Enabled::OpenWorkbook, false, false, cmd_formulas_recently_used},
+    {"formulas.financial", "Financial", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_financial},
+    {"formulas.logical", "Logical", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_logical},
+    {"formulas.text", "Text", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_text},
+    {"formulas.dateTime", "Date & Time", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_date_time},
+    {"formulas.lookupReference", "Lookup & Reference", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_lookup_reference},
+    {"formulas.mathTrig", "Math & Trig", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_math_trig},
+    {"formulas.moreFunctions", "More Functions", nullptr, "Formulas|Function Library", "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}", Enabled::Always, false, false, cmd_formulas_more_functions},
+    {"formulas.useInFormula", "Use in Formula", nullptr, "Formulas|Defined Names", "{name} (inserts the name into the cell being edited)", Enabled::OpenWorkbook, true, true, cmd_formulas_use_in_formula},
     {"formulas.watchWindow", "Watch Window", nullptr, "Formulas|Formula Auditing", "{add?: \"Sheet1!B5\", remove?: \"…\"} → watched cells with current values", Enabled::OpenWorkbook, false, false},
 };
 

@@ -14,6 +14,11 @@ CmdResult cmd_formulas_delete_name(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_name_manager(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_create_from_selection(Engine& engine, kg::Json args);
 
+// Function library (function_library.cpp).
+CmdResult cmd_formulas_functions(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_insert_function(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_auto_sum(Engine& engine, kg::Json args);
+
 // Calculation (calculation.cpp).
 CmdResult cmd_formulas_calculate_now(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_calculation_options(Engine& engine, kg::Json args);
