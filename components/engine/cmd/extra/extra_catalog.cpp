@@ -64,7 +64,7 @@ constexpr CatalogRow kExtraCatalogRows[] = {
     {"formulas.mathTrig", "Math & Trig", nullptr, "Formulas|Function Library", "{}", Enabled::Always, false, false, cmd_formulas_math_trig},
     {"formulas.moreFunctions", "More Functions", nullptr, "Formulas|Function Library", "{category?: Statistical|Engineering|Information|Database|Compatibility|Web|Cube}", Enabled::Always, false, false, cmd_formulas_more_functions},
     {"formulas.useInFormula", "Use in Formula", nullptr, "Formulas|Defined Names", "{name} (inserts the name into the cell being edited)", Enabled::OpenWorkbook, true, true, cmd_formulas_use_in_formula},
-    {"formulas.watchWindow", "Watch Window", nullptr, "Formulas|Formula Auditing", "{add?: \"Sheet1!B5\", remove?: \"…\"} → watched cells with current values", Enabled::OpenWorkbook, false, false},
+    {"formulas.watchWindow", "Watch Window", nullptr, "Formulas|Formula Auditing", "{add?: \"Sheet1!B5\", remove?: \"…\"} → watched cells with current values", Enabled::OpenWorkbook, false, false, cmd_formulas_watch_window},
 };
 
 }  // namespace

@@ -19,5 +19,6 @@ CmdResult cmd_formulas_math_trig(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_more_functions(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_recently_used(Engine& engine, kg::Json args);
 CmdResult cmd_formulas_use_in_formula(Engine& engine, kg::Json args);
+CmdResult cmd_formulas_watch_window(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet
