@@ -104,7 +104,7 @@ CmdResult execute_command(Engine& engine, std::string_view id, kg::Json args) {
         }
     }
 
-    if (spec->undoable && snapshot) {
+    if (spec->undoable && snapshot && result->ok()) {
         OpenWorkbook* doc = document_by_id(engine, snapshot->doc_id);
         if (doc != nullptr && doc->workbook != snapshot->workbook) {
             doc->undo.push_back(UndoEntry{undo_label(spec->label), std::move(snapshot->selection),

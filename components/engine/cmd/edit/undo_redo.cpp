@@ -3,6 +3,7 @@
 #include "components/calc/recalc/dependency_graph.h"
 #include "components/core/value.h"
 #include "components/engine/cmd/edit/edit_commands.h"
+#include "components/engine/cmd/support/names/hidden_stores.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 
@@ -10,28 +11,6 @@ namespace kg::sheet {
 namespace {
 
 enum class Direction : std::uint8_t { Undo, Redo };
-
-constexpr std::string_view kWatchStoreName = "_zr_watch";
-
-const DefinedName* watch_store(const Workbook& workbook) {
-    for (const DefinedName& n : workbook.names) {
-        if (ascii_iequals(n.name, kWatchStoreName)) return &n;
-    }
-    return nullptr;
-}
-
-// The watch-window list is not part of the history: the restored workbook
-// takes the store of the workbook it replaces.
-void keep_watch_store(const Workbook& before, SharedWorkbook& restored) {
-    const DefinedName* kept = watch_store(before);
-    const DefinedName* theirs = watch_store(*restored);
-    if (kept == nullptr && theirs == nullptr) return;
-    if (kept != nullptr && theirs != nullptr && *kept == *theirs) return;
-    auto copy = std::make_shared<Workbook>(*restored);
-    std::erase_if(copy->names, [](const DefinedName& n) { return ascii_iequals(n.name, kWatchStoreName); });
-    if (kept != nullptr) copy->names.push_back(*kept);
-    restored = std::move(copy);
-}
 
 CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
     OpenWorkbook* doc = engine.active_document();
@@ -53,7 +32,7 @@ CmdResult step_history(Engine& engine, const kg::Json& args, Direction dir) {
         doc->selection = std::move(entry.selection);
         label = std::move(entry.label);
     }
-    if (doc->workbook != before) keep_watch_store(*before, doc->workbook);
+    if (doc->workbook != before) carry_watch_store(*before, doc->workbook);
     rebuild_dependency_graph(doc->calc.graph, *doc->workbook);
     ++doc->edit_count;
     return kg::Json{{dir == Direction::Undo ? "undone" : "redone", label}};

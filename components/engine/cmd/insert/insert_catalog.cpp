@@ -1,6 +1,7 @@
 // The insert module's commands, in menu order.
 #include "components/engine/cmd/insert/insert_catalog.h"
 
+#include "components/engine/cmd/insert/cond_format_commands.h"
 #include "components/engine/cmd/insert/insert_commands.h"
 #include "components/engine/cmd/insert/links/link_commands.h"
 #include "components/engine/cmd/insert/notes/note_commands.h"
@@ -47,9 +48,9 @@ constexpr CatalogRow kInsertCatalogRows[] = {
     {"review.deleteComment", "Delete Comment", nullptr, "Review|Comments", "{cell?}", Enabled::OpenWorkbook, true, true, cmd_review_delete_comment},
     {"review.showNote", "Show/Hide Note", nullptr, "Review|Notes", "{cell?}", Enabled::OpenWorkbook, true, true, cmd_review_show_note},
     {"insert.symbol", "Symbol", nullptr, "Insert|Symbols", "{char: \"€\"} (inserted at the end of the active cell's text)", Enabled::OpenWorkbook, true, true, cmd_insert_symbol},
-    {"home.conditionalFormat", "Conditional Formatting", nullptr, "Home|Styles", "{range?, rule: {type: cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|noErrors|duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, value?, value2?, formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: [..], color?, set?, style?: {font..fill..}|preset: lightRedFill|redText|yellowFill|greenFill|redBorder|lightRedFillDarkRedText…}}", Enabled::OpenWorkbook, true, true},
-    {"home.clearRules", "Clear Rules", nullptr, "Home|Styles|Conditional Formatting", "{range?|sheet: true}", Enabled::OpenWorkbook, true, true},
-    {"home.manageRules", "Manage Rules…", nullptr, "Home|Styles|Conditional Formatting", "{delete?: index, moveUp?: index, moveDown?: index}", Enabled::OpenWorkbook, true, true},
+    {"home.conditionalFormat", "Conditional Formatting", nullptr, "Home|Styles", "{range?, rule: {type: cellIs|expression|containsText|beginsWith|endsWith|blanks|noBlanks|errors|noErrors|duplicate|unique|top10|aboveAverage|timePeriod|colorScale|dataBar|iconSet, operator?, value?, value2?, formula?, text?, rank?, bottom?, percent?, below?, period?, colors?: [..], color?, set?, style?: {font..fill..}|preset: lightRedFill|redText|yellowFill|greenFill|redBorder|lightRedFillDarkRedText…}}", Enabled::OpenWorkbook, true, true, cmd_home_conditional_format},
+    {"home.clearRules", "Clear Rules", nullptr, "Home|Styles|Conditional Formatting", "{range?|sheet: true}", Enabled::OpenWorkbook, true, true, cmd_home_clear_rules},
+    {"home.manageRules", "Manage Rules…", nullptr, "Home|Styles|Conditional Formatting", "{delete?: index, moveUp?: index, moveDown?: index}", Enabled::OpenWorkbook, true, true, cmd_home_manage_rules},
 };
 
 }  // namespace

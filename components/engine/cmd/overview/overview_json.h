@@ -1,6 +1,6 @@
-// JSON pictures of a workbook's parts for the inspection commands, the
-// conversion of cell values to JSON (A1 texts of range and cell lists are
-// in support/names/a1_texts.h).
+// JSON pictures of a workbook's parts for the inspection commands (cell
+// values as JSON are in support/cells/cell_value_json.h, A1 texts of range
+// and cell lists in support/names/a1_texts.h).
 // They only read the workbook.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "components/core/cell_ref.h"
 #include "components/core/value.h"
+#include "components/engine/cmd/support/cells/cell_value_json.h"
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -19,12 +20,6 @@ kg::Json sheet_inspect_json(const Sheet& sheet, const Theme& theme);
 kg::Json table_inspect_json(const Table& table);
 kg::Json chart_inspect_json(const Chart& chart);
 kg::Json defined_names_inspect_json(const DefinedName& name);
-
-// Empty null, a finite number the number (else null), text, boolean, an
-// error {"error": literal}, an array its rows.
-kg::Json cell_value_to_json(const Value& value);
-kg::Json array_rows_to_json(const Array& array);
-kg::Json array_row_to_json(const Array& array, std::uint64_t row);
 
 // "Polynomial(2)", "MovingAverage(4)", else the kind's name.
 std::string trendline_type_text(const Trendline& trendline);

@@ -1,5 +1,7 @@
 #include "components/engine/cmd/support/cells/cell_scans.h"
 
+#include "components/engine/workbook/sheet_access.h"
+
 namespace kg::sheet {
 namespace {
 
@@ -77,6 +79,11 @@ std::uint64_t count_value_cells(const Sheet& sheet) {
         n += cell.value.is_empty() ? 0 : 1;
     });
     return n;
+}
+
+bool is_checkbox_cell(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
+    if (sheet >= workbook.sheet_count()) return false;
+    return workbook.styles.get(effective_style_id(workbook.sheet(sheet), row, col)).number_format() == "checkbox";
 }
 
 }  // namespace kg::sheet

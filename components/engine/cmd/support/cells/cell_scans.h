@@ -27,6 +27,9 @@ bool any_spill_overlaps(const Sheet& sheet, const RangeRef& rect);
 std::optional<CellRef> first_other_cell(const Sheet& sheet, const RangeRef& rect, CellRef anchor);
 // The first formula cell of the rectangle whose value is #SPILL!.
 std::optional<CellRef> first_spill_error_cell(const Sheet& sheet, const RangeRef& rect);
+// The cell's effective style (its own, else its row's, else its column's)
+// has the number format "checkbox"; false for a sheet index out of range.
+bool is_checkbox_cell(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row, std::uint32_t col);
 // TRUE under the number format "checkbox".
 bool any_ticked_checkbox(const Sheet& sheet, const StyleTable& styles, const RangeRef& rect);
 // A formula, or a value other than Empty.

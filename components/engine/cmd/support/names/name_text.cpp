@@ -69,6 +69,55 @@ bool is_valid_table_name(std::string_view text) {
     return count <= 255;
 }
 
+namespace {
+
+bool is_letter_or_digit(char32_t c) {
+    const auto u = static_cast<UChar32>(c);
+    const auto type = static_cast<UCharCategory>(u_charType(u));
+    return u_hasBinaryProperty(u, UCHAR_ALPHABETIC) || type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER ||
+           type == U_OTHER_NUMBER;
+}
+
+bool is_a1_cell_text(std::string_view text) {
+    const auto cell = parse_cell_ref_a1(text);
+    return cell && cell->rest.empty();
+}
+
+// After an optional R with its digits and an optional C with its digits,
+// nothing is left.
+bool is_r1c1_shape(std::string_view text) {
+    std::size_t i = 0;
+    const auto skip_digits = [&] {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    };
+    if (i < text.size() && (text[i] == 'R' || text[i] == 'r')) {
+        ++i;
+        skip_digits();
+    }
+    if (i < text.size() && (text[i] == 'C' || text[i] == 'c')) {
+        ++i;
+        skip_digits();
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+bool is_valid_defined_name(std::string_view name) {
+    if (name.empty()) return false;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        const char32_t c = kg::next_scalar(name, i);
+        if (c == 0xFFFD) return false;
+        const bool first = count == 0;
+        if (++count > 255) return false;
+        if (c == '_' || c == '\\') continue;
+        if (first && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return false;
+        if (!first && c != '.' && c != '?' && !is_letter_or_digit(c)) return false;
+    }
+    return !is_a1_cell_text(name) && !is_r1c1_shape(name);
+}
+
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text) {
     if (!text) return std::nullopt;
     std::string out(*text);

@@ -29,6 +29,11 @@ bool starts_like_name(std::string_view text);
 // reference as a whole, and made of letters, digits (ASCII or Unicode
 // alphabetic or numeric), "." and "_" ("\\" only first).
 bool is_valid_table_name(std::string_view text);
+// A defined name may be used: not empty, at most 255 characters, starting
+// with a letter, "_" or a backslash, made of letters, digits, ".", "?",
+// backslashes and "_" only, and neither an A1 cell reference (B2, $XFD$1048576) nor of the
+// R1C1 shape (R, C, RC, R1C1, r2c): such names would read as references.
+bool is_valid_defined_name(std::string_view name);
 std::optional<std::string> ascii_upper_copy(const std::optional<std::string_view>& text);
 
 bool all_in_list_ci(const std::vector<std::string>& wanted, const std::vector<std::string>& list);

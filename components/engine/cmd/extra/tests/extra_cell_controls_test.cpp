@@ -1,0 +1,72 @@
+// Check-box cells, the border front end, named cell styles and add-ins.
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/support/cells/cell_scans.h"
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet::cell_controls_test {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+const Workbook& book(const Engine& engine) { return *engine.active_document()->workbook; }
+Value at(const Engine& engine, const char* a1) {
+    const CellRef c = *parse_cell_ref(a1);
+    return cell_value_at(book(engine).sheet(0), c.row, c.col);
+}
+std::string shown(const Value& v) { return v.is_empty() ? "(empty)" : value_display_text(v); }
+
+TEST(Checkboxes, InsertKeepsValuesAndToggleFlipsOnlyCheckboxes) {
+    Engine engine = engine_with_new_book();
+    for (const char* set : {R"({"cell":"A2","input":"TRUE"})", R"({"cell":"A3","input":"5"})", R"({"cell":"A4","input":"=1>0"})",
+                            R"({"cell":"B1","input":"TRUE"})"}) {
+        ASSERT_TRUE(run(engine, "cell.set", set).ok());
+    }
+    EXPECT_EQ(*run(engine, "insert.checkbox", R"({"range":"A1:A5"})"), kg::Json(nullptr));
+    const char* after_insert[][2] = {{"A1", "FALSE"}, {"A2", "TRUE"}, {"A3", "5"}, {"A4", "TRUE"}, {"A5", "FALSE"}};
+    for (const auto& [a1, text] : after_insert) {
+        EXPECT_EQ(shown(at(engine, a1)), text) << a1;
+        const CellRef c = *parse_cell_ref(a1);
+        EXPECT_TRUE(is_checkbox_cell(book(engine), 0, c.row, c.col)) << a1;
+        EXPECT_EQ(book(engine).styles.get(book(engine).sheet(0).cells.get(c.row, c.col)->style).align.h, HAlign::Center);
+    }
+    EXPECT_TRUE(book(engine).sheet(0).cells.get(3, 0)->formula != nullptr);
+
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"A1:B5"})").ok());
+    EXPECT_EQ(*run(engine, "cell.toggleCheckbox"), kg::Json(nullptr));
+    const char* after_toggle[][2] = {{"A1", "TRUE"}, {"A2", "FALSE"}, {"A3", "5"}, {"A4", "TRUE"}, {"B1", "TRUE"}};
+    for (const auto& [a1, text] : after_toggle) EXPECT_EQ(shown(at(engine, a1)), text) << a1;
+
+    EXPECT_EQ(error_text(run(engine, "insert.checkbox", R"({"range":"A1,C:C"})")),
+              "invalid parameters for `insert.checkbox`: range too large");
+    EXPECT_EQ(shown(at(engine, "A1")), "TRUE");
+    EXPECT_FALSE(is_checkbox_cell(book(engine), 0, 0, 2));
+}
+
+TEST(CellStyles, NewCellStyleReplacesAnyCaseAndDrawBorderPicksAPreset) {
+    Engine engine = engine_with_new_book();
+    ASSERT_TRUE(run(engine, "home.formatCells", R"({"range":"B2","style":{"font":{"bold":true}}})").ok());
+    EXPECT_EQ(*run(engine, "home.newCellStyle", R"({"name":"Heading"})"), kg::Json({{"name", "Heading"}}));
+    EXPECT_EQ(*run(engine, "home.newCellStyle", R"({"name":"heading","fromCell":"B2"})"), kg::Json({{"name", "heading"}}));
+    ASSERT_EQ(book(engine).cell_styles.size(), 1u);
+    EXPECT_EQ(book(engine).cell_styles[0].first, "heading");
+    EXPECT_TRUE(book(engine).cell_styles[0].second.font.bold);
+    EXPECT_EQ(error_text(run(engine, "home.newCellStyle")), "invalid parameters for `home.newCellStyle`: missing `name`");
+
+    ASSERT_TRUE(run(engine, "home.drawBorder", R"({"range":"B2:D4","edge":"outline"})").ok());
+    const auto border_at = [&](std::uint32_t r, std::uint32_t c) {
+        return book(engine).styles.get(effective_style_id(book(engine).sheet(0), r, c)).borders;
+    };
+    EXPECT_NE(border_at(1, 1).top.style, BorderStyle::None);
+    EXPECT_EQ(border_at(2, 2).top.style, BorderStyle::None);  // inside the outline
+    ASSERT_TRUE(run(engine, "home.drawBorder", R"({"range":"F6:G7","edge":"diagonal"})").ok());
+    EXPECT_NE(border_at(6, 6).top.style, BorderStyle::None);  // every cell's edges
+
+    Engine none(all_commands());
+    EXPECT_EQ(*run(none, "home.addIns"), kg::Json::parse(R"({"addIns":[],"hint":"Use cellforge-cli mcp or Automate › scripts"})"));
+}
+
+}  // namespace
+}  // namespace kg::sheet::cell_controls_test

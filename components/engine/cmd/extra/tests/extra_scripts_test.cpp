@@ -1,0 +1,104 @@
+// Automation scripts: saving, listing, running step by step with the
+// dispatcher's checks, refusing steps that leave the workbook, and
+// recording from the command log.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet::scripts_test {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+kg::Json ok_json(const CmdResult& r) {
+    EXPECT_TRUE(r.ok()) << error_text(r);
+    return r.ok() ? *r : kg::Json();
+}
+std::string a1_text(const Engine& engine) {
+    const Cell* c = engine.active_document()->workbook->sheet(0).cells.get(0, 0);
+    return c == nullptr ? "(none)" : value_display_text(c->value);
+}
+
+TEST(Scripts, SaveListRunAndDelete) {
+    Engine engine = engine_with_new_book();
+    EXPECT_EQ(ok_json(run(engine, "automate.newScript", R"({"name":"Empty"})")), kg::Json({{"name", "Empty"}}));
+    EXPECT_EQ(ok_json(run(engine, "automate.runScript", R"({"name":"Empty"})")), kg::Json({{"ran", 0}}));
+    EXPECT_EQ(error_text(run(engine, "automate.newScript", R"({"name":"x","commands":null})")),
+              "invalid parameters for `automate.newScript`: `commands` must be an array");
+    EXPECT_EQ(error_text(run(engine, "automate.runScript", R"({"name":"nope"})")),
+              "invalid parameters for `automate.runScript`: no such script");
+    EXPECT_EQ(error_text(run(engine, "automate.runScript")), "invalid parameters for `automate.runScript`: missing `name`");
+
+    ASSERT_TRUE(run(engine, "automate.newScript", R"({"name":"Fill","commands":[
+        {"command":"cell.set","params":{"cell":"A1","input":"1"}},
+        {"command":"automate.runScript","params":{"name":"Fill"}},
+        {"command":"cell.set","params":{"cell":"A1","input":"2"}}]})")
+                    .ok());
+    ASSERT_TRUE(run(engine, "automate.newScript", R"({"name":"Broken","commands":[
+        {"command":"cell.set","params":{"cell":"A1","input":"3"}}, 5,
+        {"command":"cell.set","params":{"cell":"A1","input":"4"}}]})")
+                    .ok());
+    EXPECT_EQ(ok_json(run(engine, "automate.allScripts")), kg::Json::parse(R"([
+        {"name":"Broken","steps":3},{"name":"Empty","steps":0},{"name":"Fill","steps":3}])"));
+
+    EXPECT_EQ(ok_json(run(engine, "automate.runScript", R"({"name":"Fill"})")), kg::Json({{"ran", 2}}));
+    EXPECT_EQ(a1_text(engine), "2");
+    ASSERT_TRUE(run(engine, "edit.undo").ok());  // the script's own entry
+    EXPECT_EQ(a1_text(engine), "(none)");
+
+    const std::size_t undo = engine.active_document()->undo.size();
+    EXPECT_EQ(error_text(run(engine, "automate.runScript", R"({"name":"Broken"})")), "unknown command ``");
+    EXPECT_EQ(a1_text(engine), "3");
+    EXPECT_EQ(engine.active_document()->undo.size(), undo + 1);  // the first step only
+
+    EXPECT_EQ(ok_json(run(engine, "automate.deleteScript", R"({"name":"missing"})")), kg::Json(nullptr));
+    ASSERT_TRUE(run(engine, "automate.deleteScript", R"({"name":"Broken"})").ok());
+    EXPECT_EQ(ok_json(run(engine, "view.macros")).size(), 2u);
+}
+
+TEST(Scripts, StepsThatLeaveTheWorkbookAreRefused) {
+    for (const char* step : {R"({"command":"file.save","params":{"path":"/tmp/kg-script-escape.xlsx"}})",
+                             R"({"command":"file.open","params":{"path":"/etc/passwd"}})",
+                             R"({"command":"data.fromTextCsv","params":{"path":"/etc/passwd"}})",
+                             R"({"command":"link.open","params":{"target":"http://example.com"}})",
+                             R"({"command":"insert.picture","params":{"path":"/etc/hostname"}})"}) {
+        Engine engine = engine_with_new_book();
+        ASSERT_TRUE(run(engine, "automate.newScript", std::string(R"({"name":"S","commands":[)") + step + "]}").ok());
+        const auto done = run(engine, "automate.runScript", R"({"name":"S"})");
+        EXPECT_NE(error_text(done).find("A script can't run"), std::string::npos) << step << ": " << error_text(done);
+        EXPECT_EQ(engine.workbooks.size(), 1u);
+    }
+}
+
+TEST(Scripts, RecordingSavesTheLoggedCommands) {
+    Engine engine = engine_with_new_book();
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions", R"({"stop":true})")), kg::Json({{"recording", false}}));
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B1","input":"x"})").ok());
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions")), kg::Json({{"recording", true}}));
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"A1","input":"5"})").ok());
+    ASSERT_TRUE(run(engine, "review.protectSheet", R"({"password":"pw"})").ok());
+    EXPECT_FALSE(run(engine, "cell.set", R"({"cell":"A1","input":"6"})").ok());  // refused: not recorded
+    (void)run(engine, "automate.allScripts");  // not logged
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions", R"({"stop":false,"name":"Fill"})")),
+              kg::Json::parse(R"({"recording":false,"saved":"Fill","steps":2})"));
+    const kg::Json listed = ok_json(run(engine, "automate.allScripts"));
+    EXPECT_EQ(listed, kg::Json::parse(R"([{"name":"Fill","steps":2}])"));
+    // The protection step carries no password.
+    EXPECT_EQ(cmdtest::saved_text(engine).find("\"pw\""), std::string::npos);
+
+    ASSERT_TRUE(run(engine, "automate.recordActions").ok());
+    const std::size_t start = *engine.recording_start;
+    EXPECT_EQ(ok_json(run(engine, "automate.recordActions")),
+              kg::Json({{"recording", false}, {"saved", "Script " + std::to_string(start)}, {"steps", 0}}));
+
+    Workbook with_macros = new_workbook();
+    with_macros.vba_project = std::vector<std::uint8_t>(2048, 0);
+    Engine vba = cmdtest::engine_with(std::move(with_macros));
+    EXPECT_EQ(ok_json(run(vba, "view.macros")),
+              kg::Json::parse(R"j([{"executed":false,"kind":"vba","name":"(VBA)","size":2048,"steps":0}])j"));
+}
+
+}  // namespace
+}  // namespace kg::sheet::scripts_test

@@ -1,0 +1,27 @@
+// The function catalogue the function pickers, the insert-function dialog
+// and `formulas.functions` show: every registered worksheet function and the
+// functions the evaluator answers itself, sorted by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+
+namespace kg::sheet {
+
+struct FunctionCatalogEntry {
+    std::string name;
+    std::string category;  // "Financial", "Logical", ..., "AddIn"
+    std::string signature;
+    std::string description;
+};
+
+// Registry order, then the evaluator's own functions the registry lacks
+// (exact name), then a stable sort by the names' bytes.
+std::vector<FunctionCatalogEntry> list_function_catalog();
+
+// {"category", "description", "name", "signature"}.
+kg::Json function_catalog_entry_json(const FunctionCatalogEntry& entry);
+
+}  // namespace kg::sheet

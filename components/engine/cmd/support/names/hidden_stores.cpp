@@ -1,0 +1,62 @@
+#include "components/engine/cmd/support/names/hidden_stores.h"
+
+#include <string>
+
+#include "components/engine/lib/edit_transaction.h"
+
+namespace kg::sheet {
+namespace {
+
+const DefinedName* first_named(const Workbook& workbook, std::string_view store) {
+    for (const DefinedName& n : workbook.names) {
+        if (n.name == store) return &n;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+kg::Json read_hidden_json_store(const Workbook& workbook, std::string_view store) {
+    const DefinedName* record = first_named(workbook, store);
+    if (record == nullptr) return kg::Json::object();
+    std::string_view text = record->formula;
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return kg::Json::object();
+    text = text.substr(1, text.size() - 2);
+    std::string json;
+    json.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        json += text[i];
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+    }
+    auto parsed = kg::parse_json(json);
+    return parsed.ok() ? std::move(*parsed) : kg::Json::object();
+}
+
+kg::Json read_hidden_json_object(const Workbook& workbook, std::string_view store) {
+    kg::Json value = read_hidden_json_store(workbook, store);
+    return value.is_object() ? value : kg::Json::object();
+}
+
+void write_hidden_json_store(Workbook& workbook, std::string_view store, const kg::Json& value) {
+    std::string formula = "\"";
+    for (char c : kg::dump_compact(value)) {
+        formula += c;
+        if (c == '"') formula += '"';
+    }
+    formula += '"';
+    std::erase_if(workbook.names, [&](const DefinedName& n) { return n.name == store; });
+    workbook.names.push_back(DefinedName{std::string(store), std::nullopt, std::move(formula), "", true});
+}
+
+void carry_watch_store(const Workbook& current, std::shared_ptr<const Workbook>& restored) {
+    const DefinedName* kept = first_named(current, kWatchStore);
+    const DefinedName* theirs = first_named(*restored, kWatchStore);
+    if (kept == nullptr && theirs == nullptr) return;
+    if (kept != nullptr && theirs != nullptr && *kept == *theirs) return;
+    auto copy = std::make_shared<Workbook>(clone_workbook(*restored));
+    std::erase_if(copy->names, [](const DefinedName& n) { return n.name == kWatchStore; });
+    if (kept != nullptr) copy->names.push_back(*kept);
+    restored = std::move(copy);
+}
+
+}  // namespace kg::sheet
