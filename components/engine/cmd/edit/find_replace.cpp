@@ -3,7 +3,7 @@
 // every sheet.
 #include <algorithm>
 
-#include "components/engine/cmd/edit/cell_entry.h"
+#include "components/engine/cmd/support/cells/typed_entry.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/cmd/support/find/find_match.h"
 #include "components/engine/lib/args.h"

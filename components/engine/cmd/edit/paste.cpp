@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "components/engine/cmd/edit/cell_entry.h"
+#include "components/engine/cmd/support/cells/typed_entry.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/display/clipboard_html.h"
 #include "components/engine/lib/args.h"

@@ -2,7 +2,7 @@
 // cell) and edit.beginEdit (asks the window to open the in-cell editor).
 #include <map>
 
-#include "components/engine/cmd/edit/cell_entry.h"
+#include "components/engine/cmd/support/cells/typed_entry.h"
 #include "components/engine/cmd/edit/edit_commands.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"

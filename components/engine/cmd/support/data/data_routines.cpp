@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/lib/engine.h"
@@ -14,10 +17,11 @@ namespace {
 constexpr std::uint32_t kFirstBoundColumn = 3;  // column D: the forecast table's bounds start here
 constexpr std::uint32_t kAutomaticSortColor = 0xFFFFFFFFu;
 
-std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const SortKey& key, std::uint32_t row) {
+std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const SortKey& key, std::uint32_t row,
+                             std::uint32_t col) {
     const bool fill = key.by == "cellColor";
     if (!fill && key.by != "fontColor") return 0;
-    const Style& style = workbook.styles.get(effective_style_id(sheet, row, key.key_line));
+    const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
     const std::optional<Rgb8> rgb = resolve_color(fill ? style.fill.fg : style.font.color, workbook.theme);
     if (!rgb) return kAutomaticSortColor;
     return (std::uint32_t{rgb->r} << 16) | (std::uint32_t{rgb->g} << 8) | rgb->b;
@@ -37,16 +41,25 @@ std::vector<std::string> validation_list_items(std::string_view source) {
 std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,
                                                       std::uint32_t last_row) {
+    return sort_line_keys(workbook, sheet, keys, first_row, last_row, false);
+}
+
+std::vector<std::vector<SortKeyRecord>> sort_line_keys(const Workbook& workbook, std::uint32_t sheet,
+                                                       const std::vector<SortKey>& keys, std::uint32_t first,
+                                                       std::uint32_t last, bool columns) {
     std::vector<std::vector<SortKeyRecord>> out;
-    if (sheet >= workbook.sheet_count() || last_row < first_row) return out;
+    if (sheet >= workbook.sheet_count() || last < first) return out;
     const Sheet& s = workbook.sheet(sheet);
-    out.reserve(std::size_t{last_row} - first_row + 1);
-    for (std::uint64_t row = first_row; row <= last_row; ++row) {
-        const auto r = static_cast<std::uint32_t>(row);
+    out.reserve(std::size_t{last} - first + 1);
+    for (std::uint64_t line = first; line <= last; ++line) {
+        const auto l = static_cast<std::uint32_t>(line);
         std::vector<SortKeyRecord> records;
         records.reserve(keys.size());
-        for (const SortKey& key : keys)
-            records.push_back(SortKeyRecord{cell_value_at(s, r, key.key_line), sort_color_key(workbook, s, key, r)});
+        for (const SortKey& key : keys) {
+            const std::uint32_t row = columns ? key.key_line : l;
+            const std::uint32_t col = columns ? l : key.key_line;
+            records.push_back(SortKeyRecord{cell_value_at(s, row, col), sort_color_key(workbook, s, key, row, col)});
+        }
         out.push_back(std::move(records));
     }
     return out;
@@ -154,19 +167,6 @@ std::map<std::string, std::size_t> table_column_index_map(const std::vector<Tabl
 
 namespace {
 
-// At the first character where two texts differ, a lowercase letter sorts first.
-Ordering case_tiebreak(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;
-        const bool a_lower = a[i] >= 'a' && a[i] <= 'z';
-        const bool b_lower = b[i] >= 'a' && b[i] <= 'z';
-        if (a_lower != b_lower) return a_lower ? Ordering::Less : Ordering::Greater;
-        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? Ordering::Less : Ordering::Greater;
-    }
-    return Ordering::Equal;
-}
-
 Ordering compare_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case) {
     if (key.by != "values") {
         if (x.color == y.color) return Ordering::Equal;
@@ -180,11 +180,30 @@ Ordering compare_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRe
     }
     Ordering order = compare_values_sorted(x.value, y.value);
     if (order == Ordering::Equal && match_case && x.value.is_text() && y.value.is_text())
-        order = case_tiebreak(x.value.as_text(), y.value.as_text());
+        order = cmp_case_tiebreak(x.value.as_text(), y.value.as_text());
     return order;
 }
 
 }  // namespace
+
+Ordering cmp_case_tiebreak(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = kg::next_scalar(a, i);
+        const char32_t y = kg::next_scalar(b, j);
+        if (x == y) continue;
+        const auto lower = [](char32_t c) {
+            if (c < 0xAA) return c >= U'a' && c <= U'z';
+            return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) != 0;
+        };
+        const bool xl = lower(x);
+        const bool yl = lower(y);
+        if (xl == yl) return Ordering::Equal;
+        return xl ? Ordering::Less : Ordering::Greater;
+    }
+    return Ordering::Equal;
+}
 
 std::uint64_t position_ci(const std::vector<std::string>& list, const Value& value) {
     if (!value.is_text()) return UINT64_MAX;

@@ -48,6 +48,17 @@ std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, 
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,
                                                       std::uint32_t last_row);
 
+// The same for the lines first..last of either orientation: rows, or with
+// `columns` the columns (a key's line is then a row).
+std::vector<std::vector<SortKeyRecord>> sort_line_keys(const Workbook& workbook, std::uint32_t sheet,
+                                                       const std::vector<SortKey>& keys, std::uint32_t first,
+                                                       std::uint32_t last, bool columns);
+// At the first character where two texts differ, the text whose character
+// is lower case (ASCII a-z, or the Unicode Lowercase property from U+00AA
+// on) sorts first; when both or neither are, and when no character
+// differs, the texts tie.
+Ordering cmp_case_tiebreak(std::string_view a, std::string_view b);
+
 // The index of the first list entry equal to the value's text regardless of
 // ASCII case; the largest unsigned value when the value is not a text or
 // not listed.

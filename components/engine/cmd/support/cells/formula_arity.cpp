@@ -1,4 +1,4 @@
-#include "components/engine/cmd/edit/formula_arity.h"
+#include "components/engine/cmd/support/cells/formula_arity.h"
 
 #include "components/functions/function_registry.h"
 
