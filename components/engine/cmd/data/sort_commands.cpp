@@ -96,6 +96,125 @@ void move_row_records(Sheet& sheet, std::uint32_t first, const std::vector<std::
     }
 }
 
+// One line's record under one key, packed for the sort: plain value keys
+// compare by kind, number and the first eight bytes of the folded text
+// without touching the record, which only ties and other keys look at.
+struct PackedKey {
+    const SortKeyRecord* record = nullptr;
+    double number = 0;
+    std::uint64_t prefix = 0;  // the folded text's first bytes, big-endian
+    std::uint32_t line = 0;
+    std::uint8_t rank = 0;     // number 0, text 1, other 2, empty 3
+    bool short_text = false;   // the folded text fits in the prefix
+};
+
+PackedKey pack_key(const SortKeyRecord& record, std::uint32_t line) {
+    PackedKey p;
+    p.record = &record;
+    p.line = line;
+    const Value& v = record.value;
+    if (v.is_number()) {
+        p.rank = 0;
+        p.number = v.as_number();
+    } else if (record.folded) {
+        p.rank = 1;
+        const std::string& f = *record.folded;
+        for (std::size_t i = 0; i < 8; ++i)
+            p.prefix = (p.prefix << 8) | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0u);
+        p.short_text = f.size() <= 8 && f.find('\0') == std::string::npos;
+    } else {
+        p.rank = v.is_empty() ? 3 : 2;
+    }
+    return p;
+}
+
+// The stable order of the lines under the keys: one stable pass per key from
+// the last to the first, which orders as the keys taken together do. Each
+// pass sorts packed keys in one block, so that the sort walks memory in
+// order instead of jumping between lines.
+std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, const SortLineKeys& records, bool match_case) {
+    std::vector<std::uint32_t> perm(records.line_count());
+    std::iota(perm.begin(), perm.end(), 0u);
+    std::vector<PackedKey> entries;
+    entries.reserve(perm.size());
+    for (std::size_t k = keys.size(); k-- > 0;) {
+        const SortKey& key = keys[k];
+        const bool plain = key.by == "values" && !key.custom_list && !match_case;
+        entries.clear();
+        for (std::uint32_t line : perm) entries.push_back(pack_key(records.line(line)[k], line));
+        const auto slow = [&](const PackedKey& a, const PackedKey& b) {
+            return compare_sort_key(key, *a.record, *b.record, match_case) == Ordering::Less;
+        };
+        const auto fast = [&](const PackedKey& a, const PackedKey& b) {
+            if (a.rank != b.rank) {
+                if (a.rank == 3 || b.rank == 3) return b.rank == 3;  // empty cells last either way
+                if (a.rank == 2 || b.rank == 2) return slow(a, b);
+                return key.descending ? a.rank > b.rank : a.rank < b.rank;
+            }
+            if (a.rank == 0) {
+                const Ordering o = compare_numbers_tolerant(a.number, b.number);
+                if (o == Ordering::Equal) return false;
+                return (o == Ordering::Less) != key.descending;
+            }
+            if (a.rank == 1 && a.prefix != b.prefix) return (a.prefix < b.prefix) != key.descending;
+            if (a.rank == 1 && a.short_text && b.short_text) return false;
+            return slow(a, b);
+        };
+        if (plain) std::stable_sort(entries.begin(), entries.end(), fast);
+        else std::stable_sort(entries.begin(), entries.end(), slow);
+        for (std::size_t i = 0; i < entries.size(); ++i) perm[i] = entries[i].line;
+    }
+    return perm;
+}
+
+// The cells taken from the range (in row and column order) at their
+// destinations, again in row and column order; formulas that move are
+// rewritten as copied cells are.
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const RangeRef& data, bool columns,
+                                    const LineMove& move, const std::vector<std::uint32_t>& perm) {
+    const auto rewrite = [&](PlacedCell& p, std::int64_t delta) {
+        if (!p.cell.formula || delta == 0) return;
+        if (std::optional<Expr> tree = p.cell.formula->ast_copy()) {
+            Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+            moved.array = p.cell.formula->array;
+            p.cell.formula = std::make_shared<const Formula>(std::move(moved));
+        }
+    };
+    std::vector<PlacedCell> out;
+    out.reserve(source.size());
+    if (!columns) {
+        // The cells of each source row lie together: take the rows in their new order.
+        std::vector<std::size_t> start(perm.size() + 1, source.size());
+        for (std::size_t i = source.size(); i-- > 0;) start[source[i].row - data.start.row] = i;
+        for (std::size_t k = perm.size(); k-- > 0;) {
+            if (start[k] == source.size()) start[k] = start[k + 1];
+        }
+        for (std::size_t k = 0; k < perm.size(); ++k) {
+            const std::uint32_t from = perm[k];
+            const std::uint32_t to = data.start.row + static_cast<std::uint32_t>(k);
+            for (std::size_t i = start[from]; i < start[from + 1]; ++i) {
+                PlacedCell p = std::move(source[i]);
+                const std::int64_t delta = std::int64_t{to} - p.row;
+                p.row = to;
+                rewrite(p, delta);
+                out.push_back(std::move(p));
+            }
+        }
+        return out;
+    }
+    for (PlacedCell& p : source) {
+        const std::uint32_t to = move.destination(p.col);
+        const std::int64_t delta = std::int64_t{to} - p.col;
+        p.col = to;
+        rewrite(p, delta);
+        out.push_back(std::move(p));
+    }
+    std::sort(out.begin(), out.end(), [](const PlacedCell& a, const PlacedCell& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    return out;
+}
+
 CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
     if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::msg("no such sheet");
     for (const RangeRef& m : ctx.workbook.sheet(sheet_index).merges) {
@@ -106,11 +225,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     const std::uint32_t first = columns ? data.start.col : data.start.row;
     const std::uint32_t last = columns ? data.end.col : data.end.row;
     const auto records = sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns);
-    std::vector<std::uint32_t> perm(records.size());
-    std::iota(perm.begin(), perm.end(), 0u);
-    std::stable_sort(perm.begin(), perm.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return compare_sort_rows(req.keys, records, req.match_case, a, b);
-    });
+    const std::vector<std::uint32_t> perm = stable_line_order(req.keys, records, req.match_case);
     bool identity = true;
     for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;
     if (identity) return kg::Json(nullptr);
@@ -118,7 +233,10 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
     LineMove move{first, std::vector<std::uint32_t>(perm.size())};
     for (std::size_t k = 0; k < perm.size(); ++k) move.inverse[perm[k]] = static_cast<std::uint32_t>(k);
 
-    const Sheet before = ctx.workbook.sheet(sheet_index);
+    // The unsorted sheet, for the geometry of anchored objects.
+    const Sheet& current = ctx.workbook.sheet(sheet_index);
+    std::optional<Sheet> before;
+    if (!current.images.empty() || !current.charts.empty() || !current.shapes.empty()) before = current;
     auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
     if (!writable.ok()) return std::move(writable).error();
     Sheet& sheet = **writable;
@@ -131,24 +249,7 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
             ++it;
         }
     }
-    std::vector<PlacedCell> cells = sheet.cells.take_range(data);
-    for (PlacedCell& p : cells) {
-        const std::uint32_t line = columns ? p.col : p.row;
-        const std::uint32_t to = move.destination(line);
-        const std::int64_t delta = std::int64_t{to} - line;
-        (columns ? p.col : p.row) = to;
-        if (p.cell.formula && delta != 0) {
-            if (std::optional<Expr> tree = p.cell.formula->ast_copy()) {
-                Formula moved = formula_from_expr(
-                    offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
-                moved.array = p.cell.formula->array;
-                p.cell.formula = std::make_shared<const Formula>(std::move(moved));
-            }
-        }
-    }
-    std::sort(cells.begin(), cells.end(), [](const PlacedCell& a, const PlacedCell& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), data, columns, move, perm);
     for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
     for (auto& [at, picture] : pictures) {
         CellRef to = at;
@@ -156,9 +257,11 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         sheet.cell_pictures[to] = std::move(picture);
     }
     if (!columns) move_row_records(sheet, first, perm);
-    remap_anchors_for_sort(sheet.images, before, sheet, data, columns, move);
-    remap_anchors_for_sort(sheet.charts, before, sheet, data, columns, move);
-    remap_anchors_for_sort(sheet.shapes, before, sheet, data, columns, move);
+    if (before) {
+        remap_anchors_for_sort(sheet.images, *before, sheet, data, columns, move);
+        remap_anchors_for_sort(sheet.charts, *before, sheet, data, columns, move);
+        remap_anchors_for_sort(sheet.shapes, *before, sheet, data, columns, move);
+    }
 
     ctx.changed_cells.reserve(static_cast<std::size_t>(data.row_count() * data.col_count()));
     for (std::uint64_t r = data.start.row; r <= data.end.row; ++r) {
