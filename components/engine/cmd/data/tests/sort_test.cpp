@@ -3,7 +3,10 @@
 // refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/engine/cmd/support/data/data_routines.h"
 #include "components/engine/workbook/drawings.h"
 
 namespace kg::sheet {
@@ -133,6 +136,41 @@ TEST(DataSort, AnchoredPictureFollowsItsRow) {
     engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
     ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:A3","keys":[{"column":"A"}]})").ok());
     EXPECT_EQ(sheet0(engine).images[0].anchor.cell, (CellRef{1, 0}));
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+using namespace datatest;
+
+// The packed comparison of the command orders as the record comparison
+// does: long texts sharing their first bytes, texts of eight bytes, mixed
+// kinds and blanks, in both directions.
+TEST(DataSort, PackedOrderMatchesRecordOrder) {
+    const std::string rows =
+        R"([["H"],["alphabet soup 2"],[3],["ALPHABET SOUP 10"],["alphabet"],[null],["Alphabet"],[true],["#N/A"],)"
+        R"(["alphabetA"],[-1],["zz"],["alphabet soup 2"],[false],["ß"],["ss"],[2.5],[null],["alphabe"]])";
+    for (const bool descending : {false, true}) {
+        Engine engine = book_with(rows);
+        const Workbook before = *engine.active_document()->workbook;
+        SortKey key;
+        key.key_line = 0;
+        key.descending = descending;
+        const auto records = sort_row_keys(before, 0, {key}, 1, 19);
+        std::vector<std::size_t> order(records.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return compare_sort_rows({key}, records, false, a, b); });
+        Texts expected;
+        for (std::size_t i : order) expected.push_back(value_display_text(records[i][0].value));
+        const std::string args = std::string(R"({"range":"A1:A20","header":true,"keys":[{"column":"A","order":")") +
+                                 (descending ? "desc" : "asc") + R"("}]})";
+        ASSERT_TRUE(run(engine, "data.sort", args).ok());
+        EXPECT_EQ(column_texts(engine, 0, 1, 19), expected) << descending;
+    }
 }
 
 }  // namespace
