@@ -163,7 +163,7 @@ def grid(sheet, rows, cols, top=0, left=0):
     return [[text(sheet.getCellByPosition(left + c, top + r)) for c in range(cols)] for r in range(rows)]
 
 
-def do_sort(desktop, rows, spec, header, by_columns, user_list):
+def do_sort(desktop, rows, levels, header, by_columns, user_list):
     doc = new_doc(desktop)
     sheet = doc.Sheets.getByIndex(0)
     fill(sheet, rows)
@@ -171,7 +171,7 @@ def do_sort(desktop, rows, spec, header, by_columns, user_list):
     left = 1 if by_columns else 0
     rng = sheet.getCellRangeByPosition(left, 0, width - 1, len(rows) - 1)
     fields = []
-    for col, asc, case in spec:
+    for col, asc, case in levels:
         f = TableSortField()
         f.Field = col
         f.IsAscending = asc
@@ -306,8 +306,8 @@ def main():
     out_rows = []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        for rows, args, spec, header, by_columns, user_list in SORTS:
-            out_rows.append(["data.sort", rows, args, do_sort(desktop, rows, spec, header, by_columns, user_list)])
+        for rows, args, levels, header, by_columns, user_list in SORTS:
+            out_rows.append(["data.sort", rows, args, do_sort(desktop, rows, levels, header, by_columns, user_list)])
         for rows, args, fields in FILTERS:
             full = dict(args)
             out_rows.append(["data.filterBy", rows, full, do_filter(desktop, rows, fields)])
