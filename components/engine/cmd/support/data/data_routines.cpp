@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
+#include "base/utf8.h"
 #include "components/engine/cmd/support/names/a1_texts.h"
 #include "components/engine/io/cond_format_values.h"
 #include "components/engine/lib/engine.h"
@@ -15,13 +19,34 @@ namespace {
 constexpr std::uint32_t kFirstBoundColumn = 3;  // column D: the forecast table's bounds start here
 constexpr std::uint32_t kAutomaticSortColor = 0xFFFFFFFFu;
 
-std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const SortKey& key, std::uint32_t row) {
+std::uint32_t sort_color_key(const Workbook& workbook, const Sheet& sheet, const SortKey& key, std::uint32_t row,
+                             std::uint32_t col) {
     const bool fill = key.by == "cellColor";
     if (!fill && key.by != "fontColor") return 0;
-    const Style& style = workbook.styles.get(effective_style_id(sheet, row, key.key_line));
+    const Style& style = workbook.styles.get(effective_style_id(sheet, row, col));
     const std::optional<Rgb8> rgb = resolve_color(fill ? style.fill.fg : style.font.color, workbook.theme);
     if (!rgb) return kAutomaticSortColor;
     return (std::uint32_t{rgb->r} << 16) | (std::uint32_t{rgb->g} << 8) | rgb->b;
+}
+
+// The lower-case code points compare_text_ci walks, as UTF-8: byte order
+// of the result is code point order.
+std::string fold_text_ci(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto len = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < len;) {
+        UChar32 c;
+        U8_NEXT_OR_FFFD(bytes, i, len, c);
+        if (c == 0x130) {  // its full lower case is "i" and COMBINING DOT ABOVE
+            out += 'i';
+            kg::append_utf8(out, 0x307);
+            continue;
+        }
+        kg::append_utf8(out, static_cast<char32_t>(u_tolower(c)));
+    }
+    return out;
 }
 
 }  // namespace
@@ -35,6 +60,17 @@ std::vector<std::string> validation_list_items(std::string_view source) {
     return out;
 }
 
+namespace {
+
+SortKeyRecord sort_key_record(const Workbook& workbook, const Sheet& s, const SortKey& key, std::uint32_t row,
+                              std::uint32_t col) {
+    SortKeyRecord record{cell_value_at(s, row, col), sort_color_key(workbook, s, key, row, col), std::nullopt};
+    if (record.value.is_text() && key.by == "values" && !key.custom_list) record.folded = fold_text_ci(record.value.as_text());
+    return record;
+}
+
+}  // namespace
+
 std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,
                                                       std::uint32_t last_row) {
@@ -43,12 +79,25 @@ std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, 
     const Sheet& s = workbook.sheet(sheet);
     out.reserve(std::size_t{last_row} - first_row + 1);
     for (std::uint64_t row = first_row; row <= last_row; ++row) {
-        const auto r = static_cast<std::uint32_t>(row);
         std::vector<SortKeyRecord> records;
         records.reserve(keys.size());
-        for (const SortKey& key : keys)
-            records.push_back(SortKeyRecord{cell_value_at(s, r, key.key_line), sort_color_key(workbook, s, key, r)});
+        for (const SortKey& key : keys) records.push_back(sort_key_record(workbook, s, key, static_cast<std::uint32_t>(row), key.key_line));
         out.push_back(std::move(records));
+    }
+    return out;
+}
+
+SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
+                            std::uint32_t first, std::uint32_t last, bool columns) {
+    SortLineKeys out;
+    out.key_count = keys.size();
+    if (sheet >= workbook.sheet_count() || last < first || keys.empty()) return out;
+    const Sheet& s = workbook.sheet(sheet);
+    out.records.reserve((std::size_t{last} - first + 1) * keys.size());
+    for (std::uint64_t line = first; line <= last; ++line) {
+        const auto l = static_cast<std::uint32_t>(line);
+        for (const SortKey& key : keys)
+            out.records.push_back(sort_key_record(workbook, s, key, columns ? key.key_line : l, columns ? l : key.key_line));
     }
     return out;
 }
@@ -196,19 +245,6 @@ std::map<std::string, std::size_t> table_column_index_map(const std::vector<Tabl
 
 namespace {
 
-// At the first character where two texts differ, a lowercase letter sorts first.
-Ordering case_tiebreak(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;
-        const bool a_lower = a[i] >= 'a' && a[i] <= 'z';
-        const bool b_lower = b[i] >= 'a' && b[i] <= 'z';
-        if (a_lower != b_lower) return a_lower ? Ordering::Less : Ordering::Greater;
-        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? Ordering::Less : Ordering::Greater;
-    }
-    return Ordering::Equal;
-}
-
 Ordering compare_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case) {
     if (key.by != "values") {
         if (x.color == y.color) return Ordering::Equal;
@@ -220,13 +256,38 @@ Ordering compare_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRe
         if (px == py) return Ordering::Equal;
         return px < py ? Ordering::Less : Ordering::Greater;
     }
-    Ordering order = compare_values_sorted(x.value, y.value);
+    Ordering order = Ordering::Equal;
+    if (x.folded && y.folded) {
+        const int c = x.folded->compare(*y.folded);
+        order = c < 0 ? Ordering::Less : c > 0 ? Ordering::Greater : Ordering::Equal;
+    } else {
+        order = compare_values_sorted(x.value, y.value);
+    }
     if (order == Ordering::Equal && match_case && x.value.is_text() && y.value.is_text())
-        order = case_tiebreak(x.value.as_text(), y.value.as_text());
+        order = cmp_case_tiebreak(x.value.as_text(), y.value.as_text());
     return order;
 }
 
 }  // namespace
+
+Ordering cmp_case_tiebreak(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t x = kg::next_scalar(a, i);
+        const char32_t y = kg::next_scalar(b, j);
+        if (x == y) continue;
+        const auto lower = [](char32_t c) {
+            if (c < 0xAA) return c >= U'a' && c <= U'z';
+            return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE) != 0;
+        };
+        const bool xl = lower(x);
+        const bool yl = lower(y);
+        if (xl == yl) return Ordering::Equal;
+        return xl ? Ordering::Less : Ordering::Greater;
+    }
+    return Ordering::Equal;
+}
 
 std::uint64_t position_ci(const std::vector<std::string>& list, const Value& value) {
     if (!value.is_text()) return UINT64_MAX;
@@ -236,20 +297,30 @@ std::uint64_t position_ci(const std::vector<std::string>& list, const Value& val
     return UINT64_MAX;
 }
 
+Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case) {
+    Ordering order = compare_key(key, x, y, match_case);
+    if (order != Ordering::Equal && key.descending && !x.value.is_empty() && !y.value.is_empty())
+        order = order == Ordering::Less ? Ordering::Greater : Ordering::Less;
+    return order;
+}
+
+bool sort_records_less(const std::vector<SortKey>& keys, const SortKeyRecord* a, const SortKeyRecord* b, bool match_case) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Ordering order = compare_sort_key(keys[i], a[i], b[i], match_case);
+        if (order != Ordering::Equal) return order == Ordering::Less;
+    }
+    return false;
+}
+
 bool compare_sort_rows(const std::vector<SortKey>& keys, const std::vector<std::vector<SortKeyRecord>>& rows,
                        bool match_case, std::size_t a, std::size_t b) {
     if (a >= rows.size() || b >= rows.size()) return false;
-    const std::size_t n = std::min({keys.size(), rows[a].size(), rows[b].size()});
-    for (std::size_t i = 0; i < n; ++i) {
-        const SortKeyRecord& x = rows[a][i];
-        const SortKeyRecord& y = rows[b][i];
-        Ordering order = compare_key(keys[i], x, y, match_case);
-        if (order == Ordering::Equal) continue;
-        if (keys[i].descending && !x.value.is_empty() && !y.value.is_empty())
-            order = order == Ordering::Less ? Ordering::Greater : Ordering::Less;
-        return order == Ordering::Less;
+    if (rows[a].size() < keys.size() || rows[b].size() < keys.size()) {
+        const std::size_t n = std::min(rows[a].size(), rows[b].size());
+        const std::vector<SortKey> used(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(n, keys.size())));
+        return sort_records_less(used, rows[a].data(), rows[b].data(), match_case);
     }
-    return false;
+    return sort_records_less(keys, rows[a].data(), rows[b].data(), match_case);
 }
 
 }  // namespace kg::sheet

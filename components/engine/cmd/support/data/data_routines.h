@@ -43,11 +43,38 @@ struct SortKey {
 struct SortKeyRecord {
     Value value;
     std::uint32_t color = 0;
+    // A text value of a plain value key, lower-cased once (UTF-8 of the
+    // lower-case code points), so that comparing the bytes orders texts as
+    // compare_text_ci does without folding them again at every comparison.
+    std::optional<std::string> folded = std::nullopt;
 };
 // For each row first..last of a row sort, its record under each key in order.
 std::vector<std::vector<SortKeyRecord>> sort_row_keys(const Workbook& workbook, std::uint32_t sheet,
                                                       const std::vector<SortKey>& keys, std::uint32_t first_row,
                                                       std::uint32_t last_row);
+
+// The records of the lines first..last of either orientation (rows, or
+// with `columns` the columns, a key's line then being a row), in one block:
+// line i's record under key j is records[i * key_count + j].
+struct SortLineKeys {
+    std::size_t key_count = 0;
+    std::vector<SortKeyRecord> records;
+    std::size_t line_count() const { return key_count == 0 ? 0 : records.size() / key_count; }
+    const SortKeyRecord* line(std::size_t i) const { return records.data() + i * key_count; }
+};
+SortLineKeys sort_line_keys(const Workbook& workbook, std::uint32_t sheet, const std::vector<SortKey>& keys,
+                            std::uint32_t first, std::uint32_t last, bool columns);
+// The order of two records under one key, direction included (empty values
+// stay after the others in both directions).
+Ordering compare_sort_key(const SortKey& key, const SortKeyRecord& x, const SortKeyRecord& y, bool match_case);
+// Whether the line with records `a` comes before the one with records `b`
+// (one record per key, in key order); the rule of compare_sort_rows.
+bool sort_records_less(const std::vector<SortKey>& keys, const SortKeyRecord* a, const SortKeyRecord* b, bool match_case);
+// At the first character where two texts differ, the text whose character
+// is lower case (ASCII a-z, or the Unicode Lowercase property from U+00AA
+// on) sorts first; when both or neither are, and when no character
+// differs, the texts tie.
+Ordering cmp_case_tiebreak(std::string_view a, std::string_view b);
 
 // The index of the first list entry equal to the value's text regardless of
 // ASCII case; the largest unsigned value when the value is not a text or

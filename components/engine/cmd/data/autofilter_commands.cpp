@@ -1,0 +1,197 @@
+// data.filter, data.filterBy, data.clearFilter and data.reapply: the sheet's
+// one AutoFilter turned on and off, a column's criterion set, and the
+// criteria applied again. The filtered state of a row is its hidden flag.
+#include <string>
+
+#include "components/engine/cmd/data/data_commands.h"
+#include "components/engine/cmd/data/data_range.h"
+#include "components/engine/cmd/support/cells/region.h"
+#include "components/engine/cmd/support/data/autofilter.h"
+#include "components/engine/cmd/support/cells/cell_content.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::string_view kFilterByParam = "data.filterBy";
+
+const Sheet* active_sheet(const Engine& engine) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return nullptr;
+    return &doc->workbook->sheet(doc->workbook->active_sheet);
+}
+
+CmdResult create_autofilter(Engine& engine, const kg::Json& args) {
+    auto resolved = resolve_data_range(engine, args);
+    if (!resolved.ok()) return std::move(resolved).error();
+    RangeRef range = *resolved;
+    const bool given = args.is_object() && args.contains("range");
+    if (!given && range.start.row == range.end.row) {
+        const RangeRef region = current_region(*active_sheet(engine), range.start.row, range.start.col);
+        if (region.end.row > range.end.row) range.end.row = region.end.row;
+    }
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!sheet.ok()) return std::move(sheet).error();
+        (*sheet)->autofilter = AutoFilter{range, {}};
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return kg::Json{{"filter", true}, {"range", range_ref_to_a1(range)}};
+}
+
+FilterCriterion custom_criterion(const kg::Json& custom) {
+    FilterCustom c;
+    c.and_ = true;
+    c.a = FilterCondition{"=", ""};
+    if (!custom.is_object()) return c;
+    const auto text_of = [&](std::string_view key) {
+        const auto it = custom.find(key);
+        return it == custom.end() ? std::string() : json_to_cell_input(*it);
+    };
+    if (const auto op = arg_str(custom, "op")) c.a.op = std::string(*op);
+    c.a.value = text_of("value");
+    if (const auto op2 = arg_str(custom, "op2")) c.b = FilterCondition{std::string(*op2), text_of("value2")};
+    if (const auto both = arg_bool(custom, "and")) c.and_ = *both;
+    return c;
+}
+
+std::optional<FilterCriterion> criterion_from_args(const kg::Json& args) {
+    if (arg_bool(args, "clear") == std::optional<bool>(true)) return std::nullopt;
+    if (const auto values = args.find("values"); values != args.end() && values->is_array()) {
+        FilterValues v;
+        for (const kg::Json& e : *values) v.values.push_back(json_to_cell_input(e));
+        v.blanks = arg_bool(args, "blanks") == std::optional<bool>(true);
+        return FilterCriterion(std::move(v));
+    }
+    if (const auto custom = args.find("custom"); custom != args.end()) return custom_criterion(*custom);
+    if (const auto top = args.find("top"); top != args.end()) {
+        FilterTop10 t;
+        if (top->is_object()) {
+            if (const auto count = top->find("count");
+                count != top->end() && count->is_number_integer() && count->get<std::int64_t>() >= 0)
+                t.count = static_cast<std::uint32_t>(count->get<std::uint64_t>() & 0xFFFFFFFFu);
+            t.bottom = arg_bool(*top, "bottom").value_or(false);
+            t.percent = arg_bool(*top, "percent").value_or(false);
+        }
+        return FilterCriterion(t);
+    }
+    if (const auto above = arg_bool(args, "aboveAverage")) return FilterCriterion(FilterAboveAverage{*above});
+    return std::nullopt;
+}
+
+std::uint64_t hidden_row_count(const Sheet& sheet) {
+    std::uint64_t n = 0;
+    for (const auto& [row, info] : sheet.rows) n += info.hidden ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+CmdResult cmd_data_filter(Engine& engine, kg::Json args) {
+    const Sheet* sheet = active_sheet(engine);
+    if (sheet == nullptr) return CmdError::no_workbook();
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    const CellRef active = engine.active_document()->selection.active_cell;
+    if (const Table* table = find_table_at(*sheet, active.row, active.col)) {
+        const std::string name = table->name;
+        return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+            auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+            if (!writable.ok()) return std::move(writable).error();
+            for (Table& t : (*writable)->tables) {
+                if (t.name != name) continue;
+                t.filter_button = !t.filter_button;
+                if (!t.filter_button) t.filter.clear();
+                break;
+            }
+            return kg::Json(nullptr);
+        });
+    }
+    if (sheet->autofilter) {
+        CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+            auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+            if (!writable.ok()) return std::move(writable).error();
+            Sheet& s = **writable;
+            std::vector<std::uint32_t> shown;
+            for (const auto& [row, info] : s.rows) {
+                if (info.hidden && row_filtered_out(s, row)) shown.push_back(row);
+            }
+            for (std::uint32_t row : shown) s.rows[row].hidden = false;
+            s.autofilter.reset();
+            ctx.full_recalc = true;
+            return kg::Json(nullptr);
+        });
+        if (!done.ok()) return done;
+        return kg::Json{{"filter", false}};
+    }
+    return create_autofilter(engine, args);
+}
+
+CmdResult cmd_data_filter_by(Engine& engine, kg::Json args) {
+    if (!args.is_object()) args = kg::Json::object();
+    const Sheet* sheet = active_sheet(engine);
+    if (sheet == nullptr) return CmdError::no_workbook();
+    if (!sheet->autofilter) {
+        CmdResult made = create_autofilter(engine, kg::Json::object());
+        if (!made.ok()) return made;
+        sheet = active_sheet(engine);
+        if (sheet == nullptr || !sheet->autofilter) return CmdError::msg("no filter");
+    }
+    const RangeRef range = sheet->autofilter->range;
+    const auto column = args.find("column");
+    const std::optional<std::uint32_t> col = column == args.end() ? std::nullopt : column_arg(*column, range.start.col);
+    if (!col) {
+        const bool offset = column != args.end() && column->is_number_integer() && column->get<std::int64_t>() >= 0;
+        return CmdError::invalid_params(kFilterByParam, offset ? "column outside the filter range" : "missing `column`");
+    }
+    if (*col < range.start.col || *col > range.end.col)
+        return CmdError::invalid_params(kFilterByParam, "column outside the filter range");
+    const std::uint32_t offset = *col - range.start.col;
+    std::optional<FilterCriterion> criterion = criterion_from_args(args);
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    std::uint64_t hidden = 0;
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!writable.ok()) return std::move(writable).error();
+        auto& criteria = (*writable)->autofilter->criteria;
+        std::erase_if(criteria, [&](const FilterColumn& c) { return c.first == offset; });
+        if (criterion) criteria.emplace_back(offset, std::move(*criterion));
+        apply_autofilter(ctx.workbook, sheet_index);
+        hidden = hidden_row_count(ctx.workbook.sheet(sheet_index));
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return kg::Json{{"hiddenRows", hidden}};
+}
+
+CmdResult cmd_data_clear_filter(Engine& engine, kg::Json) {
+    if (active_sheet(engine) == nullptr) return CmdError::no_workbook();
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        if (!ctx.workbook.sheet(sheet_index).autofilter) return kg::Json(nullptr);
+        auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!writable.ok()) return std::move(writable).error();
+        (*writable)->autofilter->criteria.clear();
+        apply_autofilter(ctx.workbook, sheet_index);
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_data_reapply(Engine& engine, kg::Json) {
+    if (active_sheet(engine) == nullptr) return CmdError::no_workbook();
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        apply_autofilter(ctx.workbook, sheet_index);
+        ctx.full_recalc = true;
+        return kg::Json(nullptr);
+    });
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,35 @@
+// The data module's routines: sorting, the AutoFilter, remove duplicates,
+// text to columns, outline groups, subtotals, data validation and flash
+// fill. Each takes the engine and the arguments (an object); the module's
+// catalog binds them to their ids. Nothing outside the module includes this
+// header: other code runs a command through execute_command.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_data_sort_ascending(Engine& engine, kg::Json args);
+CmdResult cmd_data_sort_descending(Engine& engine, kg::Json args);
+CmdResult cmd_data_sort(Engine& engine, kg::Json args);
+CmdResult cmd_data_filter(Engine& engine, kg::Json args);
+CmdResult cmd_data_filter_by(Engine& engine, kg::Json args);
+CmdResult cmd_data_clear_filter(Engine& engine, kg::Json args);
+CmdResult cmd_data_reapply(Engine& engine, kg::Json args);
+CmdResult cmd_data_remove_duplicates(Engine& engine, kg::Json args);
+CmdResult cmd_data_text_to_columns(Engine& engine, kg::Json args);
+CmdResult cmd_data_validation(Engine& engine, kg::Json args);
+CmdResult cmd_data_validate(Engine& engine, kg::Json args);
+CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json args);
+CmdResult cmd_data_group(Engine& engine, kg::Json args);
+CmdResult cmd_data_ungroup(Engine& engine, kg::Json args);
+CmdResult cmd_data_hide_detail(Engine& engine, kg::Json args);
+CmdResult cmd_data_show_detail(Engine& engine, kg::Json args);
+CmdResult cmd_data_show_levels(Engine& engine, kg::Json args);
+CmdResult cmd_data_subtotal(Engine& engine, kg::Json args);
+CmdResult cmd_data_flash_fill(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

@@ -1,0 +1,379 @@
+// data.sort, data.sortAscending and data.sortDescending: the lines of a list
+// (rows, or columns in column orientation) put in order by up to 64 keys.
+// The sort is stable; formulas that move are rewritten as copied cells are,
+// in-cell pictures and row records move with their rows (hidden flags stay
+// with their positions), and anchored objects follow their anchor lines.
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "components/engine/cmd/data/data_commands.h"
+#include "components/engine/cmd/data/data_range.h"
+#include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/formula/expr.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/rewrite/reference_rewrites.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::string_view kSortParam = "data.sort";
+constexpr std::size_t kMaxSortKeys = 64;
+constexpr std::uint64_t kMaxSortCells = 20'000'000;
+
+struct SortRequest {
+    RangeRef range;  // header line included
+    bool header = false;
+    std::vector<SortKey> keys;
+    bool columns = false;
+    bool match_case = false;
+};
+
+// The line that `perm` sends to each position, and back.
+struct LineMove {
+    std::uint32_t first = 0;
+    std::vector<std::uint32_t> inverse;  // inverse[source offset] = destination offset
+
+    std::uint32_t destination(std::uint32_t line) const { return first + inverse[line - first]; }
+    bool inside(std::uint32_t line) const { return line >= first && line - first < inverse.size(); }
+};
+
+template <class Object>
+void remap_anchors_for_sort(std::vector<Object>& objects, const Sheet& before, Sheet& after, const RangeRef& data,
+                            bool columns, const LineMove& move) {
+    for (Object& o : objects) {
+        Anchor& a = o.anchor;
+        const std::uint32_t cross = columns ? a.cell.row : a.cell.col;
+        const std::uint32_t cross_first = columns ? data.start.row : data.start.col;
+        const std::uint32_t cross_last = columns ? data.end.row : data.end.col;
+        if (cross < cross_first || cross > cross_last) continue;
+        const std::uint32_t line = columns ? a.cell.col : a.cell.row;
+        if (a.mode == AnchorMode::Absolute || !move.inside(line)) continue;
+        const AnchorEnd end = anchor_end_cell(before, a);
+        Anchor moved = a;
+        (columns ? moved.cell.col : moved.cell.row) = move.destination(line);
+        const std::uint32_t end_line = columns ? end.column : end.row;
+        if (a.mode == AnchorMode::MoveAndSize && move.inside(end_line)) {
+            const std::uint32_t end_col = columns ? move.destination(end.column) : end.column;
+            const std::uint32_t end_row = columns ? end.row : move.destination(end.row);
+            const double w = (end.offset_x + column_left_offset(after, end_col)) -
+                             (moved.dx + column_left_offset(after, moved.cell.col));
+            const double h = (end.offset_y + row_top_offset(after, end_row)) -
+                             (moved.dy + row_top_offset(after, moved.cell.row));
+            moved.width = static_cast<float>(std::max(0.0, w));
+            moved.height = static_cast<float>(std::max(0.0, h));
+        }
+        if (!(moved == a)) a = moved;
+    }
+}
+
+// Row records follow their rows, except the hidden flag, which stays put.
+void move_row_records(Sheet& sheet, std::uint32_t first, const std::vector<std::uint32_t>& perm) {
+    const std::uint32_t last = first + static_cast<std::uint32_t>(perm.size()) - 1;
+    std::map<std::uint32_t, LineInfo> old(sheet.rows.lower_bound(first), sheet.rows.upper_bound(last));
+    if (old.empty()) return;
+    for (std::size_t k = 0; k < perm.size(); ++k) {
+        const std::uint32_t r = first + static_cast<std::uint32_t>(k);
+        const std::uint32_t s = first + perm[k];
+        if (r == s) continue;
+        const auto src = old.find(s);
+        const auto dst = sheet.rows.find(r);
+        if (src != old.end()) {
+            LineInfo info = src->second;
+            info.hidden = dst != sheet.rows.end() && dst->second.hidden;
+            sheet.rows[r] = info;
+        } else if (dst != sheet.rows.end()) {
+            dst->second.size.reset();
+        }
+    }
+}
+
+// One line's record under one key, packed for the sort: plain value keys
+// compare by kind, number and the first eight bytes of the folded text
+// without touching the record, which only ties and other keys look at.
+struct PackedKey {
+    const SortKeyRecord* record = nullptr;
+    double number = 0;
+    std::uint64_t prefix = 0;  // the folded text's first bytes, big-endian
+    std::uint32_t line = 0;
+    std::uint8_t rank = 0;     // number 0, text 1, other 2, empty 3
+    bool short_text = false;   // the folded text fits in the prefix
+};
+
+PackedKey pack_key(const SortKeyRecord& record, std::uint32_t line) {
+    PackedKey p;
+    p.record = &record;
+    p.line = line;
+    const Value& v = record.value;
+    if (v.is_number()) {
+        p.rank = 0;
+        p.number = v.as_number();
+    } else if (record.folded) {
+        p.rank = 1;
+        const std::string& f = *record.folded;
+        for (std::size_t i = 0; i < 8; ++i)
+            p.prefix = (p.prefix << 8) | (i < f.size() ? static_cast<unsigned char>(f[i]) : 0u);
+        p.short_text = f.size() <= 8 && f.find('\0') == std::string::npos;
+    } else {
+        p.rank = v.is_empty() ? 3 : 2;
+    }
+    return p;
+}
+
+// The stable order of the lines under the keys: one stable pass per key from
+// the last to the first, which orders as the keys taken together do. Each
+// pass sorts packed keys in one block, so that the sort walks memory in
+// order instead of jumping between lines.
+std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, const SortLineKeys& records, bool match_case) {
+    std::vector<std::uint32_t> perm(records.line_count());
+    std::iota(perm.begin(), perm.end(), 0u);
+    std::vector<PackedKey> entries;
+    entries.reserve(perm.size());
+    for (std::size_t k = keys.size(); k-- > 0;) {
+        const SortKey& key = keys[k];
+        const bool plain = key.by == "values" && !key.custom_list && !match_case;
+        entries.clear();
+        for (std::uint32_t line : perm) entries.push_back(pack_key(records.line(line)[k], line));
+        const auto slow = [&](const PackedKey& a, const PackedKey& b) {
+            return compare_sort_key(key, *a.record, *b.record, match_case) == Ordering::Less;
+        };
+        const auto fast = [&](const PackedKey& a, const PackedKey& b) {
+            if (a.rank != b.rank) {
+                if (a.rank == 3 || b.rank == 3) return b.rank == 3;  // empty cells last either way
+                if (a.rank == 2 || b.rank == 2) return slow(a, b);
+                return key.descending ? a.rank > b.rank : a.rank < b.rank;
+            }
+            if (a.rank == 0) {
+                const Ordering o = compare_numbers_tolerant(a.number, b.number);
+                if (o == Ordering::Equal) return false;
+                return (o == Ordering::Less) != key.descending;
+            }
+            if (a.rank == 1 && a.prefix != b.prefix) return (a.prefix < b.prefix) != key.descending;
+            if (a.rank == 1 && a.short_text && b.short_text) return false;
+            return slow(a, b);
+        };
+        if (plain) std::stable_sort(entries.begin(), entries.end(), fast);
+        else std::stable_sort(entries.begin(), entries.end(), slow);
+        for (std::size_t i = 0; i < entries.size(); ++i) perm[i] = entries[i].line;
+    }
+    return perm;
+}
+
+// The cells taken from the range (in row and column order) at their
+// destinations, again in row and column order; formulas that move are
+// rewritten as copied cells are.
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const RangeRef& data, bool columns,
+                                    const LineMove& move, const std::vector<std::uint32_t>& perm) {
+    const auto rewrite = [&](PlacedCell& p, std::int64_t delta) {
+        if (!p.cell.formula || delta == 0) return;
+        if (std::optional<Expr> tree = p.cell.formula->ast_copy()) {
+            Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+            moved.array = p.cell.formula->array;
+            p.cell.formula = std::make_shared<const Formula>(std::move(moved));
+        }
+    };
+    std::vector<PlacedCell> out;
+    out.reserve(source.size());
+    if (!columns) {
+        // The cells of each source row lie together: take the rows in their new order.
+        std::vector<std::size_t> start(perm.size() + 1, source.size());
+        for (std::size_t i = source.size(); i-- > 0;) start[source[i].row - data.start.row] = i;
+        for (std::size_t k = perm.size(); k-- > 0;) {
+            if (start[k] == source.size()) start[k] = start[k + 1];
+        }
+        for (std::size_t k = 0; k < perm.size(); ++k) {
+            const std::uint32_t from = perm[k];
+            const std::uint32_t to = data.start.row + static_cast<std::uint32_t>(k);
+            for (std::size_t i = start[from]; i < start[from + 1]; ++i) {
+                PlacedCell p = std::move(source[i]);
+                const std::int64_t delta = std::int64_t{to} - p.row;
+                p.row = to;
+                rewrite(p, delta);
+                out.push_back(std::move(p));
+            }
+        }
+        return out;
+    }
+    for (PlacedCell& p : source) {
+        const std::uint32_t to = move.destination(p.col);
+        const std::int64_t delta = std::int64_t{to} - p.col;
+        p.col = to;
+        rewrite(p, delta);
+        out.push_back(std::move(p));
+    }
+    std::sort(out.begin(), out.end(), [](const PlacedCell& a, const PlacedCell& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    return out;
+}
+
+CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
+    if (sheet_index >= ctx.workbook.sheet_count()) return CmdError::msg("no such sheet");
+    for (const RangeRef& m : ctx.workbook.sheet(sheet_index).merges) {
+        if (m.start != m.end && range_intersection(m, data))
+            return CmdError::msg("To do this, all the merged cells need to be the same size.");
+    }
+    const bool columns = req.columns;
+    const std::uint32_t first = columns ? data.start.col : data.start.row;
+    const std::uint32_t last = columns ? data.end.col : data.end.row;
+    const auto records = sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns);
+    const std::vector<std::uint32_t> perm = stable_line_order(req.keys, records, req.match_case);
+    bool identity = true;
+    for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;
+    if (identity) return kg::Json(nullptr);
+
+    LineMove move{first, std::vector<std::uint32_t>(perm.size())};
+    for (std::size_t k = 0; k < perm.size(); ++k) move.inverse[perm[k]] = static_cast<std::uint32_t>(k);
+
+    // The unsorted sheet, for the geometry of anchored objects.
+    const Sheet& current = ctx.workbook.sheet(sheet_index);
+    std::optional<Sheet> before;
+    if (!current.images.empty() || !current.charts.empty() || !current.shapes.empty()) before = current;
+    auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+    if (!writable.ok()) return std::move(writable).error();
+    Sheet& sheet = **writable;
+    std::vector<std::pair<CellRef, std::shared_ptr<const CellPicture>>> pictures;
+    for (auto it = sheet.cell_pictures.begin(); it != sheet.cell_pictures.end();) {
+        if (data.contains(it->first)) {
+            pictures.emplace_back(it->first, std::move(it->second));
+            it = sheet.cell_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), data, columns, move, perm);
+    for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
+    for (auto& [at, picture] : pictures) {
+        CellRef to = at;
+        (columns ? to.col : to.row) = move.destination(columns ? at.col : at.row);
+        sheet.cell_pictures[to] = std::move(picture);
+    }
+    if (!columns) move_row_records(sheet, first, perm);
+    if (before) {
+        remap_anchors_for_sort(sheet.images, *before, sheet, data, columns, move);
+        remap_anchors_for_sort(sheet.charts, *before, sheet, data, columns, move);
+        remap_anchors_for_sort(sheet.shapes, *before, sheet, data, columns, move);
+    }
+
+    ctx.changed_cells.reserve(static_cast<std::size_t>(data.row_count() * data.col_count()));
+    for (std::uint64_t r = data.start.row; r <= data.end.row; ++r) {
+        for (std::uint64_t c = data.start.col; c <= data.end.col; ++c)
+            ctx.changed_cells.push_back(ChangedCell{sheet_index, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
+    }
+    ctx.full_recalc = true;
+    return kg::Json(nullptr);
+}
+
+CmdResult run_sort(Engine& engine, const SortRequest& req) {
+    RangeRef data = req.range;
+    if (req.header) {
+        if (req.columns && data.end.col > data.start.col) ++data.start.col;
+        if (!req.columns && data.end.row > data.start.row) ++data.start.row;
+    }
+    if (data.row_count() * data.col_count() > kMaxSortCells) return CmdError::invalid_params(kSortParam, "range too large");
+    const std::uint32_t sheet_index = engine.active_document()->workbook->active_sheet;
+    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) { return sort_body(ctx, sheet_index, data, req); });
+    if (!done.ok()) return done;
+    return kg::Json{{"sorted", range_ref_to_a1(data)}};
+}
+
+// A key's line in column orientation: `row` (1-based) first, else `column`
+// read as letters (their index) or an offset from the range's first row.
+kg::Result<std::optional<std::uint32_t>, CmdError> column_sort_key_line(const kg::Json& key, const RangeRef& range) {
+    if (const auto it = key.find("row"); it != key.end() && it->is_number_integer() && it->get<std::int64_t>() >= 0) {
+        const std::uint64_t row = it->get<std::uint64_t>();
+        if (row == 0 || row > 4294967295u) return CmdError::invalid_params(kSortParam, "sort key row must be 1 or greater");
+        if (row > kSheetRows) return std::optional<std::uint32_t>();
+        return std::optional<std::uint32_t>(static_cast<std::uint32_t>(row - 1));
+    }
+    const auto it = key.find("column");
+    if (it == key.end()) return std::optional<std::uint32_t>();
+    if (it->is_string()) return std::optional<std::uint32_t>(column_arg(*it, 0));
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 0) {
+        const std::uint64_t row = std::uint64_t{range.start.row} + it->get<std::uint64_t>();
+        if (row > kLastRow) return std::optional<std::uint32_t>();
+        return std::optional<std::uint32_t>(static_cast<std::uint32_t>(row));
+    }
+    return std::optional<std::uint32_t>();
+}
+
+CmdResult sort_one_column(Engine& engine, const kg::Json& args, bool descending) {
+    auto range = resolve_data_range(engine, args);
+    if (!range.ok()) return std::move(range).error();
+    const OpenWorkbook* doc = engine.active_document();
+    std::optional<std::uint32_t> col;
+    if (args.is_object()) {
+        if (const auto it = args.find("column"); it != args.end()) col = column_arg(*it, range->start.col);
+    }
+    const std::uint32_t c = std::clamp(col.value_or(doc->selection.active_cell.col), range->start.col, range->end.col);
+    SortRequest req;
+    req.range = *range;
+    req.keys.push_back(SortKey{"values", std::nullopt, c, descending});
+    const Workbook& wb = *doc->workbook;
+    req.header = detect_header_row(wb, wb.sheet(wb.active_sheet), *range);
+    return run_sort(engine, req);
+}
+
+}  // namespace
+
+CmdResult cmd_data_sort_ascending(Engine& engine, kg::Json args) { return sort_one_column(engine, args, false); }
+CmdResult cmd_data_sort_descending(Engine& engine, kg::Json args) { return sort_one_column(engine, args, true); }
+
+CmdResult cmd_data_sort(Engine& engine, kg::Json args) {
+    if (!args.is_object()) args = kg::Json::object();
+    auto range = resolve_data_range(engine, args);
+    if (!range.ok()) return std::move(range).error();
+    const Workbook& wb = *engine.active_document()->workbook;
+    SortRequest req;
+    req.range = *range;
+    const std::optional<bool> header = arg_bool(args, "header");
+    req.header = header ? *header : detect_header_row(wb, wb.sheet(wb.active_sheet), *range);
+    req.columns = arg_str(args, "orientation") == std::optional<std::string_view>("columns");
+    req.match_case = arg_bool(args, "matchCase") == std::optional<bool>(true);
+    if (const auto keys = args.find("keys"); keys != args.end() && keys->is_array()) {
+        for (const kg::Json& k : *keys) {
+            if (!k.is_object()) continue;
+            std::optional<std::uint32_t> line;
+            if (req.columns) {
+                auto read = column_sort_key_line(k, *range);
+                if (!read.ok()) return std::move(read).error();
+                line = *read;
+            } else if (const auto it = k.find("column"); it != k.end()) {
+                line = column_arg(*it, range->start.col);
+            }
+            if (!line) continue;
+            SortKey key;
+            key.key_line = *line;
+            key.descending = arg_str(k, "order") == std::optional<std::string_view>("desc");
+            if (const auto by = arg_str(k, "by")) key.by = std::string(*by);
+            if (const auto list = k.find("customList"); list != k.end() && list->is_array()) {
+                std::vector<std::string> entries;
+                for (const kg::Json& e : *list) {
+                    if (e.is_string()) entries.push_back(e.get<std::string>());
+                }
+                key.custom_list = std::move(entries);
+            }
+            req.keys.push_back(std::move(key));
+        }
+    }
+    if (req.keys.empty()) {
+        UiRequest request;
+        request.kind = UiRequest::Kind::Dialog;
+        request.text = "sort";
+        request.payload = kg::Json{{"header", req.header}, {"range", range_ref_to_a1(*range)}};
+        engine.ui_requests.push_back(std::move(request));
+        return kg::Json(nullptr);
+    }
+    if (req.keys.size() > kMaxSortKeys) return CmdError::invalid_params(kSortParam, "too many sort levels (64 max)");
+    return run_sort(engine, req);
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,99 @@
+// The AutoFilter: turning it on and off, the criteria of data.filterBy, the
+// column errors, clearing and re-applying, and the check list of a column.
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/engine/cmd/support/data/autofilter.h"
+
+namespace kg::sheet {
+namespace {
+
+using namespace datatest;
+
+const char* kList = R"([["Region","Amount","Name"],["East",10,"apple"],["EAST",9,"Apple"],["West",9,"banana"],["north",8,null],["East",7,"cherry"]])";
+
+TEST(DataFilter, TurnsOnFromHeaderRowAndOffShowsFilteredRows) {
+    Engine engine = book_with(kList);
+    ASSERT_TRUE(run(engine, "selection.set", R"({"range":"A1:C1"})").ok());
+    const CmdResult on = run(engine, "data.filter");
+    ASSERT_TRUE(on.ok()) << error_text(on);
+    EXPECT_EQ(on->dump(), R"({"filter":true,"range":"A1:C6"})");
+    const CmdResult by = run(engine, "data.filterBy", R"({"column":"A","values":["east"]})");
+    ASSERT_TRUE(by.ok()) << error_text(by);
+    EXPECT_EQ(by->dump(), R"({"hiddenRows":2})");
+    EXPECT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{3, 4}));
+    const CmdResult off = run(engine, "data.filter");
+    ASSERT_TRUE(off.ok());
+    EXPECT_EQ(off->dump(), R"({"filter":false})");
+    EXPECT_TRUE(hidden_rows(engine).empty());
+}
+
+TEST(DataFilter, Criteria) {
+    struct Case {
+        const char* args;
+        std::vector<std::uint32_t> hidden;
+    };
+    const Case cases[] = {
+        {R"({"column":"B","top":{"count":2}})", {4, 5}},                 // 10, 9, 9 stay
+        {R"({"column":1,"top":{"count":1,"bottom":true}})", {1, 2, 3, 4}},
+        {R"({"column":"B","aboveAverage":true})", {4, 5}},               // mean 8.6
+        {R"({"column":"B","aboveAverage":false})", {1, 2, 3}},
+        {R"({"column":"B","custom":{"op":">","value":"8"}})", {4, 5}},
+        {R"({"column":"A","custom":{"op":"<","value":"f"}})", {3, 4}},
+        {R"({"column":"C","custom":{"op":"=","value":"a*"}})", {3, 4, 5}},
+        {R"({"column":"C","custom":{"op":"<>","value":"*an*"}})", {3}},
+        {R"({"column":"C","custom":{"op":"beginsWith","value":"ch","op2":"=","value2":"banana","and":false}})", {1, 2, 4}},
+        {R"({"column":"C","values":[],"blanks":true})", {1, 2, 3, 5}},
+        {R"({"column":"B","values":[9]})", {1, 4, 5}},
+        {R"({"column":"B","clear":true})", {}},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(kList);
+        ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:C6"})").ok());
+        const CmdResult r = run(engine, "data.filterBy", c.args);
+        ASSERT_TRUE(r.ok()) << c.args << " " << error_text(r);
+        EXPECT_EQ(hidden_rows(engine), c.hidden) << c.args;
+    }
+}
+
+TEST(DataFilter, ColumnErrors) {
+    Engine engine = book_with(R"([[null,"a","b","c"],[null,1,2,3]])");
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"B1:D2"})").ok());
+    EXPECT_EQ(error_text(run(engine, "data.filterBy", R"({"column":5})")),
+              "invalid parameters for `data.filterBy`: column outside the filter range");
+    EXPECT_EQ(error_text(run(engine, "data.filterBy", R"({"column":"Z"})")),
+              "invalid parameters for `data.filterBy`: column outside the filter range");
+    EXPECT_EQ(error_text(run(engine, "data.filterBy", R"({"column":"1B"})")),
+              "invalid parameters for `data.filterBy`: missing `column`");
+}
+
+TEST(DataFilter, ClearShowsRowsHiddenByHandAndReapplyFollowsEdits) {
+    Engine engine = book_with(kList);
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:C6"})").ok());
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"B","custom":{"op":">=","value":"9"}})").ok());
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"B2","input":"1"})").ok());
+    EXPECT_FALSE(row_hidden(engine, 1));  // nothing re-evaluates until asked
+    ASSERT_TRUE(run(engine, "data.reapply").ok());
+    EXPECT_EQ(hidden_rows(engine), (std::vector<std::uint32_t>{1, 4, 5}));
+    ASSERT_TRUE(run(engine, "data.clearFilter").ok());
+    EXPECT_TRUE(hidden_rows(engine).empty());
+    EXPECT_TRUE(sheet0(engine).autofilter.has_value());
+}
+
+TEST(FilterColumnItems, OrderAndChecks) {
+    Engine engine = book_with(R"([["H"],[10],[2],["apple"],["Apple"],[true],["#N/A"],[null],[2]])");
+    ASSERT_TRUE(run(engine, "data.filter", R"({"range":"A1:A9"})").ok());
+    const Workbook& wb = *engine.active_document()->workbook;
+    EXPECT_EQ(filter_column_items(wb, 0, 0),
+              (std::vector<FilterItem>{{"2", true}, {"10", true}, {"Apple", true}, {"apple", true}, {"TRUE", true},
+                                       {"#N/A", true}, {"(Blanks)", true}}));
+    ASSERT_TRUE(run(engine, "data.filterBy", R"({"column":"A","values":["apple"]})").ok());
+    const auto items = filter_column_items(*engine.active_document()->workbook, 0, 0);
+    EXPECT_EQ(items[0], (FilterItem{"2", false}));
+    EXPECT_EQ(items[2], (FilterItem{"Apple", true}));
+    EXPECT_EQ(items[6], (FilterItem{"(Blanks)", false}));
+    EXPECT_TRUE(filter_column_items(*cmdtest::engine_with_new_book().active_document()->workbook, 0, 0).empty());
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,0 +1,177 @@
+// Sorting lists: key reading, header guess, the value order, case, custom
+// lists, colours, column orientation, what moves with the lines, and the
+// refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/engine/cmd/support/data/data_routines.h"
+#include "components/engine/workbook/drawings.h"
+
+namespace kg::sheet {
+namespace {
+
+using namespace datatest;
+
+TEST(DataSort, MixedValuesAscendingAndDescending) {
+    const std::string rows = R"([["Key"],[2],["b"],[true],["#N/A"],[null],["A"],[false],[1]])";
+    Engine up = book_with(rows);
+    const CmdResult r = run(up, "data.sort", R"({"range":"A1:A9","keys":[{"column":"A"}]})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(r->dump(), R"({"sorted":"A2:A9"})");
+    EXPECT_EQ(column_texts(up, 0, 1, 8), (Texts{"1", "2", "A", "b", "FALSE", "TRUE", "#N/A", ""}));
+
+    Engine down = book_with(rows);
+    ASSERT_TRUE(run(down, "data.sort", R"({"range":"A1:A9","keys":[{"column":0,"order":"desc"}]})").ok());
+    EXPECT_EQ(column_texts(down, 0, 1, 8), (Texts{"#N/A", "TRUE", "FALSE", "b", "A", "2", "1", ""}));
+}
+
+TEST(DataSort, MultipleKeysCaseAndCustomList) {
+    Engine engine = book_with(R"([["Region","Size","N"],["east","Low",1],["West","High",2],["East","High",3],["west","Medium",4]])");
+    const CmdResult r = run(engine, "data.sort",
+                            R"({"range":"A1:C5","keys":[{"column":"A"},{"column":"b","customList":["High","Medium","Low"]}]})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(column_texts(engine, 2, 1, 4), (Texts{"3", "1", "2", "4"}));
+
+    Engine cased = book_with(R"([["W"],["Apple"],["aB"],["apple"],["ab"]])");
+    ASSERT_TRUE(run(cased, "data.sort", R"({"range":"A1:A5","header":true,"matchCase":true,"keys":[{"column":"A"}]})").ok());
+    EXPECT_EQ(column_texts(cased, 0, 1, 4), (Texts{"ab", "aB", "apple", "Apple"}));
+}
+
+TEST(DataSort, HeaderGuess) {
+    struct Case {
+        const char* rows;
+        bool header;
+    };
+    const Case cases[] = {
+        {R"([["Name"],[3],[1]])", true},    // text over a number
+        {R"([["b"],["a"],["c"]])", false},  // texts only
+        {R"([[3],[1],[2]])", false},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(c.rows);
+        const CmdResult r = run(engine, "data.sortAscending", R"({"range":"A1:A3"})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["sorted"], c.header ? "A2:A3" : "A1:A3") << c.rows;
+    }
+}
+
+TEST(DataSort, FormulasRowRecordsAndHiddenRows) {
+    Engine engine = book_with(R"([["K","V","F"],[3,30,"=B2*10"],[1,10,"=B3*10"],[2,20,"=$E$1"]])");
+    auto wb = *engine.active_document()->workbook;
+    Sheet& s = *wb.sheet_mut(0);
+    s.rows[2].size = 40.0f;  // row 3, a height set by hand
+    s.rows[2].custom = true;
+    s.rows[3].hidden = true;  // row 4 stays hidden
+    engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C4","keys":[{"column":"A"}]})").ok());
+    EXPECT_EQ(column_texts(engine, 0, 1, 3), (Texts{"1", "2", "3"}));
+    EXPECT_EQ(formula_at(engine, 1, 2), "B2*10");
+    EXPECT_EQ(formula_at(engine, 2, 2), "$E$1");
+    EXPECT_EQ(formula_at(engine, 3, 2), "B4*10");
+    EXPECT_EQ(column_texts(engine, 2, 1, 3), (Texts{"100", "0", "300"}));
+    EXPECT_EQ(sheet0(engine).rows.at(1).size, 40.0f);
+    EXPECT_TRUE(row_hidden(engine, 3));
+    EXPECT_FALSE(row_hidden(engine, 1));
+}
+
+TEST(DataSort, ColumnOrientationAndOutsideKey) {
+    Engine engine = book_with(R"([[3,1,2],["c","a","b"]])");
+    ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:C2","header":false,"orientation":"columns","keys":[{"row":1}]})").ok());
+    EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 1, 0)), "a");
+    EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 1, 2)), "c");
+
+    // A key column outside the range orders the rows; only the range moves.
+    Engine outside = book_with(R"([["x",null,null,"z"],["y",null,null,"a"]])");
+    ASSERT_TRUE(run(outside, "data.sort", R"({"range":"A1:A2","header":false,"keys":[{"column":"D"}]})").ok());
+    EXPECT_EQ(column_texts(outside, 0, 0, 1), (Texts{"y", "x"}));
+    EXPECT_EQ(column_texts(outside, 3, 0, 1), (Texts{"z", "a"}));
+    // sortAscending clamps its column into the range.
+    ASSERT_TRUE(run(outside, "data.sortAscending", R"({"range":"A1:A2","column":"Z"})").ok());
+    EXPECT_EQ(column_texts(outside, 0, 0, 1), (Texts{"x", "y"}));
+}
+
+TEST(DataSort, DialogRefusalsAndUnchangedOrder) {
+    Engine engine = book_with(R"([["H"],[1],[2]])");
+    const CmdResult dialog = run(engine, "data.sort", R"({"range":"A1:A3","keys":[{"column":"1B"}]})");
+    ASSERT_TRUE(dialog.ok());
+    EXPECT_TRUE(dialog->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].text, "sort");
+    EXPECT_EQ(engine.ui_requests[0].payload.dump(), R"({"header":true,"range":"A1:A3"})");
+
+    const auto before = engine.active_document()->workbook;
+    const CmdResult same = run(engine, "data.sort", R"({"range":"A1:A3","keys":[{"column":"A"}]})");
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ((*same)["sorted"], "A2:A3");
+    EXPECT_EQ(&before->sheet(0), &engine.active_document()->workbook->sheet(0));
+
+    std::string many = R"({"range":"A1:A3","keys":[)";
+    for (int i = 0; i < 65; ++i) many += std::string(i ? "," : "") + R"({"column":"A"})";
+    EXPECT_EQ(error_text(run(engine, "data.sort", many + "]}")), "invalid parameters for `data.sort`: too many sort levels (64 max)");
+    EXPECT_EQ(error_text(run(engine, "data.sort", R"({"range":"A1:FOZ4474","keys":[{"column":"A"}]})")),
+              "invalid parameters for `data.sort`: range too large");
+    EXPECT_EQ(error_text(run(engine, "data.sort", R"({"range":"A1:C3","orientation":"columns","keys":[{"row":0}]})")),
+              "invalid parameters for `data.sort`: sort key row must be 1 or greater");
+}
+
+TEST(DataSort, MergedAreaInsideRefuses) {
+    Engine engine = book_with(R"([["H","x"],[2,"a"],[1,"b"]])");
+    auto wb = *engine.active_document()->workbook;
+    wb.sheet_mut(0)->merges.push_back(RangeRef{{2, 0}, {2, 1}});
+    engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    EXPECT_EQ(error_text(run(engine, "data.sort", R"({"range":"A1:B3","keys":[{"column":"A"}]})")),
+              "To do this, all the merged cells need to be the same size.");
+    EXPECT_EQ(column_texts(engine, 0, 1, 2), (Texts{"2", "1"}));
+}
+
+TEST(DataSort, AnchoredPictureFollowsItsRow) {
+    Engine engine = book_with(R"([["H"],[2],[1]])");
+    auto wb = *engine.active_document()->workbook;
+    Image image;
+    image.anchor.cell = CellRef{2, 0};
+    image.anchor.mode = AnchorMode::MoveOnly;
+    wb.sheet_mut(0)->images.push_back(image);
+    engine.active_document()->workbook = std::make_shared<const Workbook>(wb);
+    ASSERT_TRUE(run(engine, "data.sort", R"({"range":"A1:A3","keys":[{"column":"A"}]})").ok());
+    EXPECT_EQ(sheet0(engine).images[0].anchor.cell, (CellRef{1, 0}));
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+using namespace datatest;
+
+// The packed comparison of the command orders as the record comparison
+// does: long texts sharing their first bytes, texts of eight bytes, mixed
+// kinds and blanks, in both directions.
+TEST(DataSort, PackedOrderMatchesRecordOrder) {
+    const std::string rows =
+        R"([["H"],["alphabet soup 2"],[3],["ALPHABET SOUP 10"],["alphabet"],[null],["Alphabet"],[true],["#N/A"],)"
+        R"(["alphabetA"],[-1],["zz"],["alphabet soup 2"],[false],["ß"],["ss"],[2.5],[null],["alphabe"]])";
+    for (const bool descending : {false, true}) {
+        Engine engine = book_with(rows);
+        const Workbook before = *engine.active_document()->workbook;
+        SortKey key;
+        key.key_line = 0;
+        key.descending = descending;
+        const auto records = sort_row_keys(before, 0, {key}, 1, 19);
+        std::vector<std::size_t> order(records.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return compare_sort_rows({key}, records, false, a, b); });
+        Texts expected;
+        for (std::size_t i : order) expected.push_back(value_display_text(records[i][0].value));
+        const std::string args = std::string(R"({"range":"A1:A20","header":true,"keys":[{"column":"A","order":")") +
+                                 (descending ? "desc" : "asc") + R"("}]})";
+        ASSERT_TRUE(run(engine, "data.sort", args).ok());
+        EXPECT_EQ(column_texts(engine, 0, 1, 19), expected) << descending;
+    }
+}
+
+}  // namespace
+}  // namespace kg::sheet

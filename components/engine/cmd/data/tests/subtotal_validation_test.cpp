@@ -1,0 +1,97 @@
+// Subtotals built from other commands, and data validation: setting and
+// clearing rules, checking entries, listing invalid cells.
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/data/tests/data_fixture.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+
+namespace kg::sheet {
+namespace {
+
+using namespace datatest;
+
+TEST(Subtotal, GroupsLabelsFormulasBoldAndOutline) {
+    Engine engine = book_with(
+        R"([["Region","Item","Sales"],["East","a",1],["East","b",2],["West","c",3],["West","d",4],["West","e",5],["North","f",6]])");
+    const CmdResult r = run(engine, "data.subtotal", R"({"range":"A1:C7","groupBy":"A"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(r->dump(), R"({"groups":3})");
+    EXPECT_EQ(column_texts(engine, 0, 3, 10), (Texts{"East Total", "West", "West", "West", "West Total", "North", "North Total", "Grand Total"}));
+    EXPECT_EQ(formula_at(engine, 3, 2), "SUBTOTAL(9,C2:C3)");
+    EXPECT_EQ(formula_at(engine, 7, 2), "SUBTOTAL(9,C5:C7)");
+    EXPECT_EQ(formula_at(engine, 9, 2), "SUBTOTAL(9,C9)");
+    EXPECT_EQ(formula_at(engine, 10, 2), "SUBTOTAL(9,C2:C10)");
+    EXPECT_EQ(column_texts(engine, 2, 3, 10), (Texts{"3", "3", "4", "5", "12", "6", "6", "21"}));
+    const Workbook& wb = *engine.active_document()->workbook;
+    EXPECT_TRUE(wb.styles.get(effective_style_id(sheet0(engine), 7, 1)).font.bold);
+    EXPECT_FALSE(wb.styles.get(effective_style_id(sheet0(engine), 10, 0)).font.bold);
+    EXPECT_EQ(sheet0(engine).rows.at(4).outline, 1);
+    EXPECT_EQ(sheet0(engine).rows.count(7) ? sheet0(engine).rows.at(7).outline : 0, 0);
+}
+
+TEST(Subtotal, CountAndNoColumns) {
+    Engine engine = book_with(R"([["K","V"],["x",1],["x",2]])");
+    ASSERT_TRUE(run(engine, "data.subtotal", R"({"range":"A1:B3","function":"count","columns":["B"]})").ok());
+    EXPECT_EQ(formula_at(engine, 3, 1), "SUBTOTAL(3,B2:B3)");
+    EXPECT_EQ(value_display_text(cell_value_at(sheet0(engine), 4, 0)), "Grand Count");
+    Engine none = book_with(R"([["K","V"],["x",1]])");
+    ASSERT_TRUE(run(none, "data.subtotal", R"({"range":"A1:B2","function":"Sum","columns":[]})").ok());
+    EXPECT_EQ(value_display_text(cell_value_at(sheet0(none), 2, 0)), "x Total");
+    EXPECT_EQ(formula_at(none, 2, 1), "(none)");
+}
+
+TEST(Validation, SetSplitsOlderRuleAndClearRemoves) {
+    Engine engine = cmdtest::engine_with_new_book();
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B1:B10","type":"whole","formula1":"0","formula2":"10"})").ok());
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B2:B5","type":"list","formula1":"Yes, No"})").ok());
+    const auto& rules = sheet0(engine).validations;
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].ranges, (std::vector<RangeRef>{{{0, 1}, {0, 1}}, {{5, 1}, {9, 1}}}));
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B2:B5","clear":true})").ok());
+    EXPECT_EQ(sheet0(engine).validations.size(), 1u);
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"B2"})").ok());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].text, "dataValidation");
+}
+
+TEST(Validation, Checks) {
+    struct Case {
+        const char* rule;
+        const char* input;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"("type":"whole","formula1":"10","formula2":"1")", "5", true},
+        {R"("type":"whole","formula1":"0","formula2":"10")", "3.5", false},
+        {R"("type":"whole","formula1":"0","formula2":"10")", "word", false},
+        {R"("type":"whole","formula1":"0")", "5", false},  // between without a second bound
+        {R"("type":"decimal","formula1":"0","formula2":"1")", "50%", true},
+        {R"("type":"list","formula1":"Yes, No")", "no", true},
+        {R"("type":"list","formula1":"Yes, No")", " Yes", false},
+        {R"("type":"list","formula1":"=$D$1:$D$3")", "1.5", true},
+        {R"("type":"textLength","operator":"lessOrEqual","formula1":"3")", "éèê", true},
+        {R"("type":"custom","formula1":"A1>0")", "-1", false},
+        {R"("type":"custom","formula1":"A1>0")", "2", true},
+        {R"("type":"whole","formula1":"0","formula2":"10","ignoreBlank":false)", "", false},
+        {R"("type":"whole","formula1":"0","formula2":"10")", "", true},
+    };
+    for (const Case& c : cases) {
+        Engine engine = book_with(R"([[null,null,null,1.5],[null,null,null,"x"]])");
+        ASSERT_TRUE(run(engine, "data.validation", std::string(R"({"range":"A1:A10",)") + c.rule + "}").ok()) << c.rule;
+        const CmdResult r = run(engine, "data.validate", std::string(R"({"cell":"A5","input":")") + c.input + R"("})");
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["ok"], c.ok) << c.rule << " " << c.input;
+    }
+}
+
+TEST(Validation, RejectionMessageAndCircleInvalid) {
+    Engine engine = book_with(R"([[1],[20],["=5"],[null]])");
+    ASSERT_TRUE(run(engine, "data.validation", R"({"range":"A1:A4","type":"whole","formula1":"0","formula2":"10","errorStyle":"warning","errorTitle":"T"})").ok());
+    const CmdResult r = run(engine, "data.validate", R"({"cell":"A1","input":"11"})");
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->dump(), R"({"message":"This value doesn't match the data validation restrictions defined for this cell.","ok":false,"style":"Warning","title":"T"})");
+    EXPECT_EQ(run(engine, "data.circleInvalid")->dump(), R"({"invalid":["A2","A3"]})");
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,0 +1,146 @@
+// data.validation sets or clears the validation rule of ranges (with no
+// type it asks the window for the dialog), data.validate checks one entry,
+// and data.circleInvalid lists the cells whose content breaks their rule.
+#include <string>
+
+#include "components/engine/cmd/data/data_commands.h"
+#include "components/engine/cmd/support/cells/validation_cells.h"
+#include "components/engine/cmd/support/data/validation_check.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::uint64_t kMaxCheckedCellsPerRange = 100'000;
+
+ValidationKind kind_from(std::string_view t) {
+    if (t == "whole") return ValidationKind::Whole;
+    if (t == "decimal") return ValidationKind::Decimal;
+    if (t == "list") return ValidationKind::List;
+    if (t == "date") return ValidationKind::Date;
+    if (t == "time") return ValidationKind::Time;
+    if (t == "textLength") return ValidationKind::TextLength;
+    if (t == "custom") return ValidationKind::Custom;
+    return ValidationKind::Any;
+}
+
+CfOperator operator_from(std::optional<std::string_view> t) {
+    if (t == "notBetween") return CfOperator::NotBetween;
+    if (t == "equal") return CfOperator::Equal;
+    if (t == "notEqual") return CfOperator::NotEqual;
+    if (t == "greater" || t == "greaterThan") return CfOperator::Greater;
+    if (t == "less" || t == "lessThan") return CfOperator::Less;
+    if (t == "greaterOrEqual" || t == "greaterThanOrEqual") return CfOperator::GreaterOrEqual;
+    if (t == "lessOrEqual" || t == "lessThanOrEqual") return CfOperator::LessOrEqual;
+    return CfOperator::Between;
+}
+
+std::string without_equals(std::string_view t) {
+    while (!t.empty() && t.front() == '=') t.remove_prefix(1);
+    return std::string(t);
+}
+
+const char* style_name(ValidationErrorStyle s) {
+    switch (s) {
+        case ValidationErrorStyle::Warning: return "Warning";
+        case ValidationErrorStyle::Information: return "Information";
+        default: return "Stop";
+    }
+}
+
+}  // namespace
+
+CmdResult cmd_data_validation(Engine& engine, kg::Json args) {
+    if (!args.is_object()) args = kg::Json::object();
+    auto ranges = arg_ranges(engine, args);
+    if (!ranges.ok()) return std::move(ranges).error();
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    const std::uint32_t sheet_index = *sheet;
+    const bool clear = args.contains("clear") && args["clear"] == kg::Json(true);
+    const std::optional<std::string_view> type = arg_str(args, "type");
+    if (!clear && !type) {
+        UiRequest request;
+        request.kind = UiRequest::Kind::Dialog;
+        request.text = "dataValidation";
+        request.payload = kg::Json::object();
+        engine.ui_requests.push_back(std::move(request));
+        return kg::Json(nullptr);
+    }
+    Validation rule;
+    if (!clear) {
+        rule.ranges = *ranges;
+        rule.kind = kind_from(*type);
+        rule.op = operator_from(arg_str(args, "operator"));
+        rule.f1 = without_equals(arg_str(args, "formula1").value_or(""));
+        if (const auto f2 = arg_str(args, "formula2")) rule.f2 = without_equals(*f2);
+        rule.allow_blank = arg_bool(args, "ignoreBlank").value_or(true);
+        rule.in_cell_dropdown = arg_bool(args, "dropdown").value_or(true);
+        rule.input_title = std::string(arg_str(args, "inputTitle").value_or(""));
+        rule.input_message = std::string(arg_str(args, "inputMessage").value_or(""));
+        rule.error_title = std::string(arg_str(args, "errorTitle").value_or(""));
+        rule.error_message = std::string(arg_str(args, "errorMessage").value_or(""));
+        const auto style = arg_str(args, "errorStyle");
+        rule.error_style = style == "warning"       ? ValidationErrorStyle::Warning
+                           : style == "information" ? ValidationErrorStyle::Information
+                                                    : ValidationErrorStyle::Stop;
+    }
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto writable = sheet_by_index_or_err(ctx.workbook, sheet_index);
+        if (!writable.ok()) return std::move(writable).error();
+        remove_validation_cells((*writable)->validations, *ranges);
+        if (!clear) (*writable)->validations.push_back(std::move(rule));
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_data_validate(Engine& engine, kg::Json args) {
+    if (!args.is_object()) args = kg::Json::object();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    auto cell = arg_cell_or_active(engine, args, "cell");
+    if (!cell.ok()) return std::move(cell).error();
+    const CellRef at = cell->value_or(doc->selection.active_cell);
+    const std::string input(arg_str(args, "input").value_or(""));
+    const Workbook& wb = *doc->workbook;
+    const auto rejected = check_validation(wb, wb.active_sheet, at.row, at.col, input);
+    if (!rejected) return kg::Json{{"ok", true}};
+    return kg::Json{{"message", rejected->message},
+                    {"ok", false},
+                    {"style", style_name(rejected->rule.error_style)},
+                    {"title", rejected->rule.error_title}};
+}
+
+CmdResult cmd_data_circle_invalid(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    const std::uint32_t sheet_index = wb.active_sheet;
+    const Sheet& sheet = wb.sheet(sheet_index);
+    kg::Json invalid = kg::Json::array();
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    if (used) {
+        for (const Validation& rule : sheet.validations) {
+            for (const RangeRef& range : rule.ranges) {
+                const std::optional<RangeRef> walk = range_intersection(range, *used);
+                if (!walk) continue;
+                std::uint64_t seen = 0;
+                for (std::uint64_t r = walk->start.row; r <= walk->end.row && seen < kMaxCheckedCellsPerRange; ++r) {
+                    for (std::uint64_t c = walk->start.col; c <= walk->end.col && seen < kMaxCheckedCellsPerRange; ++c, ++seen) {
+                        const auto row = static_cast<std::uint32_t>(r);
+                        const auto col = static_cast<std::uint32_t>(c);
+                        const std::string text = cell_input_text_at(sheet, row, col);
+                        if (text.empty()) continue;
+                        if (check_validation(wb, sheet_index, row, col, text)) invalid.push_back(cell_ref_to_a1(CellRef{row, col}));
+                    }
+                }
+            }
+        }
+    }
+    return kg::Json{{"invalid", std::move(invalid)}};
+}
+
+}  // namespace kg::sheet

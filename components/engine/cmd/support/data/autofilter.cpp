@@ -1,0 +1,226 @@
+#include "components/engine/cmd/support/data/autofilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "base/unicode_text.h"
+#include "components/core/cell_input.h"
+#include "components/engine/cmd/support/find/find_match.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::uint32_t kMaxListedRows = 1'000'000;
+
+// The number threshold and mean of a Top10 or AboveAverage criterion.
+struct ColumnStats {
+    std::optional<double> threshold;
+    double mean = 0;
+};
+
+ColumnStats column_stats(const Sheet& sheet, const FilterCriterion& criterion, std::uint32_t col, std::uint32_t first,
+                         std::uint32_t last) {
+    std::vector<double> numbers;
+    for (std::uint64_t r = first; r <= last; ++r) {
+        const Value* v = cell_or_spill_at(sheet, static_cast<std::uint32_t>(r), col);
+        if (v != nullptr && v->is_number()) numbers.push_back(v->as_number());
+    }
+    ColumnStats stats;
+    double sum = 0;
+    for (double x : numbers) sum += x;
+    stats.mean = numbers.empty() ? 0 : sum / static_cast<double>(numbers.size());
+    if (const auto* top = std::get_if<FilterTop10>(&criterion); top != nullptr && !numbers.empty()) {
+        const std::size_t n = numbers.size();
+        std::uint64_t k = top->count;
+        if (top->percent) {
+            const double share = std::ceil(static_cast<double>(top->count) * static_cast<double>(n) / 100.0);
+            k = share >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(share);
+        }
+        const std::size_t nth = static_cast<std::size_t>(std::max<std::uint64_t>(std::min<std::uint64_t>(k, n), 1)) - 1;
+        if (top->bottom) {
+            std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(nth), numbers.end());
+        } else {
+            std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(nth), numbers.end(),
+                             std::greater<double>());
+        }
+        stats.threshold = numbers[nth];
+    }
+    return stats;
+}
+
+bool values_match(const std::vector<std::string>& values, std::string_view text) {
+    return std::any_of(values.begin(), values.end(), [&](const std::string& v) { return ascii_iequals(v, text); });
+}
+
+bool passes(const Workbook& workbook, std::uint32_t sheet_index, const Sheet& sheet, std::uint32_t row,
+            std::uint32_t col, const FilterCriterion& criterion, const ColumnStats* stats) {
+    const Value* stored = cell_or_spill_at(sheet, row, col);
+    static const Value kEmpty;
+    const Value& value = stored != nullptr ? *stored : kEmpty;
+    return std::visit(
+        [&](const auto& c) -> bool {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, FilterValues>) {
+                if (value.is_empty()) return c.blanks;
+                if (c.values.empty()) return false;
+                return values_match(c.values, cell_display_text(workbook, sheet_index, row, col)) ||
+                       values_match(c.values, value_display_text(value));
+            } else if constexpr (std::is_same_v<T, FilterCustom>) {
+                const std::string shown = cell_display_text(workbook, sheet_index, row, col);
+                const bool a = eval_filter_condition(value, shown, c.a.op, c.a.value, workbook.date_system);
+                if (!c.b) return a;
+                const bool b = eval_filter_condition(value, shown, c.b->op, c.b->value, workbook.date_system);
+                return c.and_ ? (a && b) : (a || b);
+            } else if constexpr (std::is_same_v<T, FilterTop10>) {
+                if (!value.is_number()) return false;
+                if (stats == nullptr || !stats->threshold) return true;
+                return c.bottom ? value.as_number() <= *stats->threshold : value.as_number() >= *stats->threshold;
+            } else if constexpr (std::is_same_v<T, FilterAboveAverage>) {
+                if (!value.is_number() || stats == nullptr) return false;
+                return c.above ? value.as_number() > stats->mean : value.as_number() < stats->mean;
+            } else if constexpr (std::is_same_v<T, FilterFillColor>) {
+                return workbook.styles.get(effective_style_id(sheet, row, col)).fill.fg == c.color;
+            } else if constexpr (std::is_same_v<T, FilterFontColor>) {
+                return workbook.styles.get(effective_style_id(sheet, row, col)).font.color == c.color;
+            } else {
+                const auto it = sheet.rows.find(row);
+                return !(it != sheet.rows.end() && it->second.hidden);
+            }
+        },
+        criterion);
+}
+
+// Sort key of a check-list entry: kind, then payload, then the shown text.
+using ItemKey = std::tuple<int, std::int64_t, std::string, std::string>;
+
+ItemKey item_key(const Value& value, std::string text) {
+    if (value.is_number()) {
+        const double scaled = std::trunc(value.as_number() * 1'000'000.0);
+        std::int64_t payload = 0;
+        if (std::isnan(scaled)) payload = 0;
+        else if (scaled >= 9.2233720368547758e18) payload = INT64_MAX;
+        else if (scaled <= -9.2233720368547758e18) payload = INT64_MIN;
+        else payload = static_cast<std::int64_t>(scaled);
+        return {0, payload, std::string(), std::move(text)};
+    }
+    if (value.is_text()) return {1, 0, lower_case_full(value.as_text()), std::move(text)};
+    if (value.is_bool()) return {2, value.as_bool() ? 1 : 0, std::string(), std::move(text)};
+    if (value.is_error()) return {3, 0, value_display_text(value), std::move(text)};
+    return {9, 0, std::string(), std::move(text)};
+}
+
+}  // namespace
+
+bool eval_filter_condition(const Value& value, std::string_view shown, std::string_view op, std::string_view operand,
+                           DateSystem dates) {
+    const std::optional<double> number = parse_cell_number_text(operand, dates);
+    const bool ordering = op == "<" || op == ">" || op == "<=" || op == ">=";
+    Ordering c = Ordering::Equal;
+    if (value.is_number() && number) {
+        const double x = value.as_number();
+        c = x < *number ? Ordering::Less : x > *number ? Ordering::Greater : Ordering::Equal;
+    } else if (number && ordering) {
+        return false;
+    } else {
+        c = compare_text_ci(shown, operand);
+    }
+    const auto equal_test = [&]() {
+        if (operand.find_first_of("*?") != std::string_view::npos)
+            return wildcard_match(lower_case_full(shown), lower_case_full(operand));
+        return c == Ordering::Equal;
+    };
+    if (op == "=") return equal_test();
+    if (op == "<>") return !equal_test();
+    if (op == ">") return c == Ordering::Greater;
+    if (op == "<") return c == Ordering::Less;
+    if (op == ">=") return c != Ordering::Less;
+    if (op == "<=") return c != Ordering::Greater;
+    if (op == "beginsWith" || op == "endsWith" || op == "contains" || op == "notContains") {
+        const std::string text = lower_case_full(shown);
+        const std::string what = lower_case_full(operand);
+        if (op == "beginsWith") return text.starts_with(what);
+        if (op == "endsWith") return text.ends_with(what);
+        const bool found = text.find(what) != std::string::npos;
+        return op == "contains" ? found : !found;
+    }
+    return true;
+}
+
+void apply_autofilter(Workbook& workbook, std::uint32_t sheet_index) {
+    if (sheet_index >= workbook.sheet_count()) return;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    if (!sheet.autofilter) return;
+    const AutoFilter filter = *sheet.autofilter;
+    const RangeRef& range = filter.range;
+    if (range.end.row <= range.start.row) return;
+    const std::uint32_t first = range.start.row + 1;
+    const std::uint32_t last = range.end.row;
+    const auto column_of = [&](std::uint32_t offset) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{range.start.col} + offset, kLastCol));
+    };
+    std::map<std::size_t, ColumnStats> stats;
+    for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
+        const auto& [offset, criterion] = filter.criteria[i];
+        if (std::holds_alternative<FilterTop10>(criterion) || std::holds_alternative<FilterAboveAverage>(criterion))
+            stats.emplace(i, column_stats(sheet, criterion, column_of(offset), first, last));
+    }
+    std::vector<bool> fails(std::size_t{last} - first + 1, false);
+    for (std::uint64_t r = first; r <= last; ++r) {
+        const auto row = static_cast<std::uint32_t>(r);
+        for (std::size_t i = 0; i < filter.criteria.size(); ++i) {
+            const auto& [offset, criterion] = filter.criteria[i];
+            const auto found = stats.find(i);
+            if (!passes(workbook, sheet_index, sheet, row, column_of(offset), criterion,
+                        found == stats.end() ? nullptr : &found->second)) {
+                fails[r - first] = true;
+                break;
+            }
+        }
+    }
+    Sheet& writable = *workbook.sheet_mut(sheet_index);
+    for (std::uint64_t r = first; r <= last; ++r) {
+        const auto row = static_cast<std::uint32_t>(r);
+        if (fails[r - first]) {
+            writable.rows[row].hidden = true;
+        } else if (const auto it = writable.rows.find(row); it != writable.rows.end()) {
+            it->second.hidden = false;
+        }
+    }
+}
+
+std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint32_t sheet_index, std::uint32_t col) {
+    std::vector<FilterItem> out;
+    if (sheet_index >= workbook.sheet_count()) return out;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    if (!sheet.autofilter) return out;
+    const RangeRef& range = sheet.autofilter->range;
+    const std::uint32_t offset = col > range.start.col ? col - range.start.col : 0;
+    const FilterValues* values = nullptr;
+    for (const auto& [o, criterion] : sheet.autofilter->criteria) {
+        if (o == offset) {
+            values = std::get_if<FilterValues>(&criterion);
+            break;
+        }
+    }
+    std::map<ItemKey, bool> items;
+    const std::uint64_t last = std::min<std::uint64_t>(range.end.row, std::uint64_t{range.start.row} + kMaxListedRows);
+    for (std::uint64_t r = std::uint64_t{range.start.row} + 1; r <= last; ++r) {
+        const auto row = static_cast<std::uint32_t>(r);
+        const Value* stored = cell_or_spill_at(sheet, row, col);
+        const bool empty = stored == nullptr || stored->is_empty();
+        std::string text = empty ? "(Blanks)" : cell_display_text(workbook, sheet_index, row, col);
+        bool checked = true;
+        if (values != nullptr) checked = empty ? values->blanks : values_match(values->values, text);
+        items.emplace(item_key(empty ? Value() : *stored, std::move(text)), checked);
+    }
+    out.reserve(items.size());
+    for (const auto& [key, checked] : items) out.push_back(FilterItem{std::get<3>(key), checked});
+    return out;
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,39 @@
+// The AutoFilter of a sheet at work: which data rows its criteria keep (the
+// filtered state of a row is only its hidden flag), one custom condition,
+// and the check list of a column's distinct values that the filter
+// drop-down shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/core/value.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+
+// Hides the data rows of the sheet's AutoFilter that fail a criterion and
+// shows the others; rows outside its range keep their state. Nothing when
+// the sheet is past the end or has no AutoFilter.
+void apply_autofilter(Workbook& workbook, std::uint32_t sheet);
+
+// One condition of a custom criterion: "=", "<>" (with wildcards), "<",
+// ">", "<=", ">=", "beginsWith", "endsWith", "contains", "notContains";
+// any other operator holds. A numeric operand compares with numbers only.
+bool eval_filter_condition(const Value& value, std::string_view shown, std::string_view op, std::string_view operand,
+                           DateSystem dates);
+
+struct FilterItem {
+    std::string text;
+    bool checked = true;
+    friend bool operator==(const FilterItem&, const FilterItem&) = default;
+};
+// The distinct values of a sheet column within the AutoFilter's data rows
+// (at most 1,000,000 rows): numbers in order, then texts regardless of
+// case, booleans, errors, and "(Blanks)" last; checked as the column's
+// value criterion allows. Empty without an AutoFilter.
+std::vector<FilterItem> filter_column_items(const Workbook& workbook, std::uint32_t sheet, std::uint32_t col);
+
+}  // namespace kg::sheet

@@ -1,0 +1,36 @@
+#include "components/engine/cmd/support/data/outline_groups.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace kg::sheet {
+
+std::vector<OutlineGroup> outline_groups(const LineMap& lines) {
+    std::vector<OutlineGroup> out;
+    std::array<std::optional<OutlineGroup>, 8> open;  // by level 1..7
+    std::optional<std::uint32_t> previous;
+    const auto close_above = [&](std::uint8_t level) {
+        for (int l = 7; l > level; --l) {
+            if (!open[l]) continue;
+            open[l]->last = *previous;
+            out.push_back(*open[l]);
+            open[l].reset();
+        }
+    };
+    for (const auto& [line, info] : lines) {
+        const std::uint8_t level = std::min<std::uint8_t>(info.outline, 7);
+        if (level == 0) continue;
+        if (previous && line != *previous + 1) close_above(0);
+        else if (previous) close_above(level);
+        for (std::uint8_t l = 1; l <= level; ++l) {
+            if (!open[l]) open[l] = OutlineGroup{line, line, l, true};
+            open[l]->all_hidden = open[l]->all_hidden && info.hidden;
+        }
+        previous = line;
+    }
+    if (previous) close_above(0);
+    return out;
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,32 @@
+// Checking an entry against the data validation rule of its cell, the
+// entries of a list rule, and the pieces of the check (a bound evaluated for
+// one cell, the comparison by operator).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+
+struct ValidationRejection {
+    Validation rule;
+    std::string message;  // the rule's error message, else the standard one
+};
+
+// None when the input passes the first rule covering the cell (or no rule
+// covers it, or the sheet is past the end).
+std::optional<ValidationRejection> check_validation(const Workbook& workbook, std::uint32_t sheet, std::uint32_t row,
+                                                    std::uint32_t col, std::string_view input);
+// The entries of a list rule: a reference (a text with "!", or one that
+// parses as a reference or a name) evaluated at the rule's anchor, else the
+// literal list split at commas.
+std::vector<std::string> validation_rule_list_items(const Workbook& workbook, std::uint32_t sheet, const Validation& rule);
+bool compare_with_operator(CfOperator op, double x, std::optional<double> b1, std::optional<double> b2);
+
+}  // namespace kg::sheet
