@@ -1,11 +1,14 @@
-// A workbook built by the commands (pictures over cells and in a cell,
-// shapes, an icon, a text box, notes, a threaded comment with replies,
-// hyperlinks) is saved as JSON and read back unchanged.
+// A workbook built by the commands (a table, a chart with a trendline,
+// sparklines, pictures over cells and in a cell, shapes, an icon, a text
+// box, notes, a threaded comment with replies, hyperlinks) is saved as JSON
+// and read back unchanged.
 #include <gtest/gtest.h>
 
 #include "components/engine/cmd/insert/tests/picture_fixtures.h"
 #include "components/engine/tests/command_test_support.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/tables_filters.h"
 
 namespace kg::sheet::roundtrip_test {
 namespace {
@@ -31,6 +34,13 @@ bool same_comment(const Comment& a, const Comment& b) {
 
 TEST(DrawingsRoundTrip, SavedAndReadBackUnchanged) {
     Engine engine = engine_with_new_book();
+    must(engine, "range.setValues", R"({"range": "J1", "values": [["Month", "Sales", "Cost"], ["Jan", 1, 4], ["Feb", 2, 5], ["Mar", 3, 6]]})");
+    must(engine, "insert.table", R"({"range": "J1:L4", "name": "Figures"})");
+    must(engine, "table.totalRow", R"({"table": "Figures"})");
+    must(engine, "insert.chart", R"({"range": "J1:L4", "type": "line", "subtype": "markers", "at": "N2"})");
+    must(engine, "chart.addElement", R"({"element": "trendline", "type": "polynomial", "order": 3, "displayRSquared": true})");
+    must(engine, "insert.sparkline", R"({"range": "K2:L2", "location": "M2", "type": "winLoss"})");
+    must(engine, "insert.sparkline", R"({"range": "K3:L3", "location": "M3"})");
     must(engine, "insert.picture", R"({"base64": ")" + b64(whole_png(3, 2)) + R"(", "at": "B2", "alt": "Logo", "mode": "absolute"})");
     must(engine, "insert.picture", R"({"base64": ")" + b64(whole_jpeg(2, 2)) + R"(", "placement": "cell", "at": "D4", "alt": "Face"})");
     must(engine, "insert.shape", R"({"kind": "ellipse", "at": "F2", "width": 80.5, "height": 40, "fill": "#FF8800", "line": {"theme": 5, "tint": -0.5}})");
@@ -56,6 +66,12 @@ TEST(DrawingsRoundTrip, SavedAndReadBackUnchanged) {
 
     const Sheet& before = engine.active_document()->workbook->sheet(0);
     const Sheet& after = back->sheet(0);
+    ASSERT_EQ(after.tables.size(), 1u);
+    EXPECT_TRUE(after.tables[0].totals_row);
+    ASSERT_EQ(after.charts.size(), 1u);
+    ASSERT_EQ(after.charts[0].series.size(), 2u);
+    EXPECT_EQ(after.charts[0].series[0].trendlines.size(), 1u);
+    EXPECT_EQ(after.sparklines.size(), 2u);
     ASSERT_EQ(after.images.size(), 1u);
     EXPECT_EQ(after.images[0].data, before.images[0].data);
     EXPECT_EQ(after.images[0].anchor, before.images[0].anchor);
