@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -192,6 +193,39 @@ TEST_F(EditRoad, LinkedChartsShareOneRangeAndAnEditSettlesThePartner) {
     EXPECT_FALSE(stored(big).contains("scaleLink"));
     EXPECT_FALSE(stored(small).contains("scaleLink"));
     EXPECT_EQ((*unlinked)["others"].size(), 1u);
+}
+
+TEST_F(EditRoad, APartnerWhoseTextIsEditedIsDrawnWhenTheEditEnds) {
+    const std::string small = insert(bar()), big = insert(bar(3), 1, {480, 20});
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
+    const auto big_axis = axis_texts(big);
+    bool editing = true;
+    text_edit_watch_tls().text_edit_open = [&](std::string_view r) { return editing && r == big; };
+
+    // The small chart outgrows the range twice while the big one's text is edited.
+    Json data = bar()["seriesData"];
+    for (double grow : {40.0, 80.0}) {
+        data[1][1] = grow * 1000;
+        ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), small, data).ok());
+        EXPECT_EQ(stored(big)["scaleLink"]["range"], stored(small)["scaleLink"]["range"])
+            << "the partner's document takes the range at once";
+        EXPECT_EQ(axis_texts(big), big_axis) << "its shapes stay as the user edits them";
+    }
+    EXPECT_EQ(deferred_redraws(), std::vector<std::string>{big}) << "listed once";
+    const auto lines = log_lines();
+    EXPECT_NE(std::ranges::find(lines, "INFO same scale: " + big + " is drawn once its text edit ends"), lines.end());
+    EXPECT_TRUE(redraw_deferred_charts(app_obj.get()).empty()) << "nothing is drawn while the edit is open";
+    EXPECT_EQ(deferred_redraws().size(), 1u);
+
+    editing = false;
+    auto drawn = redraw_deferred_charts(app_obj.get());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].chart_ref, big);
+    EXPECT_TRUE(deferred_redraws().empty());
+    EXPECT_EQ(axis_texts(big), axis_texts(small));
+    EXPECT_FALSE(take_deferred_redraw(big));
+    text_edit_watch_tls().text_edit_open = nullptr;
+    expect_charts_whole("deferred redraw");
 }
 
 TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
