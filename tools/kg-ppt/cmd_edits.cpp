@@ -1,6 +1,7 @@
 // What a user does next to a native chart, on a deck, through the add-in's
 // operations (each saves the deck and prints the operation's report):
-// kg-ppt text DECK REF TARGET TEXT [--style KEY=JSON]... [--store]
+// kg-ppt text DECK REF TARGET TEXT [--style KEY=JSON]... [--store]: without --store the
+//   text is typed into its shape as a user types it in place, then committed.
 // kg-ppt series DECK REF JSON: new series data (a list of rows).
 // kg-ppt resize DECK REF W,H: the group stretched as the user stretches it, then refitted.
 // kg-ppt refit DECK REF X,Y,W,H...: charts refitted to given frames in one undo entry.
@@ -21,6 +22,8 @@
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_edits.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/native/refit.h"
 #include "src-pptx-com-addin/src/native/scale_links.h"
 
@@ -63,6 +66,22 @@ std::size_t slide_number_of(const Deck& deck, const sim::ppt::ShapePtr& shape) {
     return 0;
 }
 
+// The text typed into the target's shape of the chart, as the user types it
+// in place before the edit is committed; nothing when the text is not drawn.
+void type_in_place(const Deck& deck, const std::string& ref, const std::string& target, const std::string& text) {
+    auto group = model_group(deck, ref);
+    if (!group) return;
+    auto doc = addin::parse_stored_document(group->tags.get("KGNATIVEDOC"));
+    if (!doc) return;
+    auto element = addin::element_id_of_text_target(*doc, target);
+    if (!element) return;
+    for (const auto& item : group->items)
+        if (item->name == *element && item->text && !item->text->runs.empty()) {
+            item->text->runs.resize(1);
+            item->text->runs[0].text = text;
+        }
+}
+
 int save_and_print(const Deck& deck, const std::string& path, const Json& out) {
     if (auto saved = save_deck(*deck.presentation, path); !saved) return fail(saved.error());
     return print_json(out);
@@ -95,6 +114,7 @@ int cmd_text(Args args) {
         if (!r) return fail(edit_failure(r.error()));
         return save_and_print(*deck, operands[0], Json{{"chart_ref", operands[1]}, {"stored", true}});
     }
+    type_in_place(*deck, operands[1], operands[2], operands[3]);
     auto r = addin::commit_chart_text_edit(app.get(), operands[1], operands[2], operands[3], styles);
     if (!r) return fail(edit_failure(r.error()));
     return save_and_print(*deck, operands[0], addin::native_draw_report_json(*r));

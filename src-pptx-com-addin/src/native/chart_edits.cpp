@@ -2,17 +2,25 @@
 
 #include "base/try.h"
 #include "src-pptx-com-addin/engine/build/chart_build.h"
+#include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/chart_copies.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/chart_read.h"
 #include "src-pptx-com-addin/src/native/redraw.h"
+#include "src-pptx-com-addin/src/render/chart_build.h"
+#include "src-pptx-com-addin/src/render/drawing_shapes.h"
+#include "src-pptx-com-addin/src/render/prop_write.h"
+#include "src-pptx-com-addin/src/render/shape_diff.h"
+#include "src-pptx-com-addin/src/render/update_shapes.h"
 
 namespace kg::addin {
 
 namespace {
 OpResult<std::vector<std::string>> no_notes() { return std::vector<std::string>{}; }
 }  // namespace
+
 
 OpResult<void> apply_text_edit_to_document(Json& document, std::string_view target,
                                            const std::vector<TextStyleEdit>& edits, std::string_view text) {
@@ -39,19 +47,55 @@ OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view ch
     return {};
 }
 
+void keep_only_geometry(ShapeDiff& diff, std::string_view element_id) {
+    for (PropEdit& edit : diff.edits) {
+        if (edit.id != element_id) continue;
+        std::erase_if(edit.props, [](const ShapeProp& p) {
+            return p.kind != PropKind::Left && p.kind != PropKind::Top && p.kind != PropKind::Width &&
+                   p.kind != PropKind::Height;
+        });
+    }
+    std::erase_if(diff.edits, [](const PropEdit& e) { return e.props.empty(); });
+}
+
 OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::string_view chart_ref,
                                                   std::string_view target, std::string_view text,
                                                   const std::vector<TextStyleEdit>& edits) {
     KG_TRY(remove_relayout_shapes(application, chart_ref));
-    EditRoadOptions options;
-    options.undo_entry = false;
-    return redraw_changed_chart(
-        application, chart_ref,
-        [&](Json& doc, IDispatch*) -> OpResult<std::vector<std::string>> {
-            KG_TRY(apply_text_edit_to_document(doc, target, edits, text));
-            return no_notes();
-        },
-        options);
+    KG_TRY_ASSIGN(auto chart, resolve_chart_ref(application, chart_ref));
+    KG_TRY(check_stored_format(chart.tags, chart.tags.id));
+    KG_TRY_ASSIGN(auto doc, parse_native_chart_document(chart));
+    KG_TRY(apply_text_edit_to_document(doc, target, edits, text));
+    KG_TRY_ASSIGN(auto drawing, build_native_chart_drawing(doc));
+    IDispatch* group = chart.group.get();
+    auto records = read_group_element_records(group);
+    if (!records) return powerpoint_error(std::move(records).error());
+    auto origin = read_chart_origin(group, *records);
+    if (!origin) return powerpoint_error(std::move(origin).error());
+
+    const std::vector<ShapeSpec> specs = shape_specs_of_drawing(drawing, origin->first, origin->second);
+    std::vector<ShapeSpec> old_specs;
+    old_specs.reserve(records->size());
+    for (const ElementRecord& r : *records) old_specs.push_back(r.spec);
+    ShapeDiff diff = diff_chart_shapes(old_specs, specs);
+    // The edited shape shows the text as the user typed it; only its place and size follow the new layout.
+    keep_only_geometry(diff, *element_id_of_text_target(doc, target));
+
+    auto work = update_chart_shapes_ungrouped(chart.slide.get(), group, *records, diff,
+                                              "Korvagraph relayout " + chart.tags.id);
+    if (!work) return powerpoint_error(std::move(work).error());
+    const std::string stored = document_to_json_text(doc);
+    if (auto w = write_shape_tag(group, kTagDocument, stored); !w) return powerpoint_error(std::move(w).error());
+    forget_cached_shapes(group);
+
+    NativeDrawReport report;
+    report.chart_ref = "pptcom:" + chart.tags.id;
+    report.shapes = specs.size();
+    report.doc_bytes = stored.size();
+    report.writes = work->first;
+    report.created = work->second;
+    report.deleted = diff.deletes.size();
+    return report;
 }
 
 OpResult<NativeDrawReport> set_native_chart_document(IDispatch* application, std::string_view chart_ref, Json document) {
@@ -113,6 +157,24 @@ OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::str
     options.undo_entry = false;
     return redraw_changed_chart(
         application, chart_ref, [](Json&, IDispatch*) { return no_notes(); }, options);
+}
+
+std::vector<NativeDrawReport> redraw_deferred_charts(IDispatch* application) {
+    std::vector<NativeDrawReport> out;
+    const TextEditWatch& watch = text_edit_watch_tls();
+    const std::vector<std::string> listed = deferred_redraws();
+    for (const std::string& ref : listed) {
+        if (watch.text_edit_open && watch.text_edit_open(ref)) continue;
+        take_deferred_redraw(ref);
+        auto drawn = rebuild_native_chart(application, ref);
+        if (!drawn) {
+            write_log("WARN", "same scale: the put-off redraw of " + ref + " failed: " + drawn.error().message + " (" +
+                                  drawn.error().code + ")");
+            continue;
+        }
+        out.push_back(std::move(*drawn));
+    }
+    return out;
 }
 
 }  // namespace kg::addin

@@ -16,12 +16,15 @@
 #include "src-pptx-com-addin/src/native/draw_report.h"
 #include "src-pptx-com-addin/src/native/op_error.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/render/shape_diff.h"
 
 namespace kg::addin {
 
 // The style edits first, then the text; "invalid_property" for a refused one.
 OpResult<void> apply_text_edit_to_document(Json& document, std::string_view target,
                                            const std::vector<TextStyleEdit>& edits, std::string_view text);
+// Drops every write of the element's shape but its place and size.
+void keep_only_geometry(ShapeDiff& diff, std::string_view element_id);
 // The document's "seriesData" becomes the value.
 void put_series_data(Json& document, Json value);
 
@@ -30,7 +33,10 @@ void put_series_data(Json& document, Json value);
 OpResult<void> store_chart_text_edit(IDispatch* application, std::string_view chart_ref, std::string_view target,
                                      std::string_view text, const std::vector<TextStyleEdit>& edits);
 // The text edit ends: leftover relayout shapes go, the chart is laid out
-// again around the edited text (no undo entry of its own).
+// again around the edited text, whose shape only moves and resizes (its text
+// and format stay as typed); shapes the new layout adds stay outside the
+// group named "Korvagraph relayout <id>" until the next commit. Only the
+// document tag is rewritten; no undo entry of its own.
 OpResult<NativeDrawReport> commit_chart_text_edit(IDispatch* application, std::string_view chart_ref,
                                                   std::string_view target, std::string_view text,
                                                   const std::vector<TextStyleEdit>& edits);
@@ -54,5 +60,12 @@ OpResult<std::pair<NativeDrawReport, std::uint64_t>> apply_sheet_edit(IDispatch*
                                                                       std::uint64_t last_undo_count);
 // Laid out and drawn again from the stored document; no undo entry.
 OpResult<NativeDrawReport> rebuild_native_chart(IDispatch* application, std::string_view chart_ref);
+
+// Draws the charts whose redraw waited for a text edit that has ended now
+// (rebuilt from their stored documents) and takes them off the list; charts
+// still being edited stay listed. A failed chart is logged and dropped from
+// the list: its stored document is whole and the next redraw draws it.
+// Gives one report per chart drawn, in list order.
+std::vector<NativeDrawReport> redraw_deferred_charts(IDispatch* application);
 
 }  // namespace kg::addin

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/native/checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -100,10 +101,22 @@ OpResult<bool> check_presentation_editable(IDispatch* application, IDispatch* pr
 namespace {
 struct TextEditWatchPart {
     TextEditWatch watch;
+    std::vector<std::string> deferred;
 };
 }  // namespace
 
 TextEditWatch& text_edit_watch_tls() { return this_thread_part<TextEditWatchPart>().watch; }
+
+void defer_redraw_until_text_edit_ends(std::string_view chart_ref) {
+    auto& list = this_thread_part<TextEditWatchPart>().deferred;
+    if (std::ranges::find(list, chart_ref) == list.end()) list.emplace_back(chart_ref);
+}
+
+const std::vector<std::string>& deferred_redraws() { return this_thread_part<TextEditWatchPart>().deferred; }
+
+bool take_deferred_redraw(std::string_view chart_ref) {
+    return std::erase(this_thread_part<TextEditWatchPart>().deferred, chart_ref) > 0;
+}
 
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch) {
     auto open = [&] { return watch.text_edit_open && watch.text_edit_open(chart_ref); };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "platform/com/variant.h"
@@ -39,6 +40,14 @@ inline constexpr double kTextEditWaitMs = 60000.0;
 // This thread's watch, installed by the overlay when it starts; empty (no
 // text edit is ever open) until then.
 TextEditWatch& text_edit_watch_tls();
+
+// Charts whose redraw waits for this thread's text edit to end, in the order
+// they were put off; a chart_ref is listed once. The shapes of a chart being
+// edited stay as the user types; its new document already sits in its tag.
+void defer_redraw_until_text_edit_ends(std::string_view chart_ref);
+const std::vector<std::string>& deferred_redraws();
+// Takes the chart off the list; true when it was listed.
+bool take_deferred_redraw(std::string_view chart_ref);
 
 // Waits (up to 60 s, pumping messages) while the chart's text is edited.
 OpResult<bool> wait_for_text_edit_end(std::string_view chart_ref, const TextEditWatch& watch);

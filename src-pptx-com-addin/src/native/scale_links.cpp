@@ -71,6 +71,7 @@ OpResult<Json> redraw_linked_chart(IDispatch* slide, SlideChartRecord& entry) {
         if (auto w = write_shape_tag(entry.group.get(), kTagDocument, text); !w) return powerpoint_error(std::move(w).error());
         entry.document_text = text;
         forget_cached_shapes(entry.group.get());
+        defer_redraw_until_text_edit_ends(ref);
         write_log("INFO", "same scale: " + ref + " is drawn once its text edit ends");
         return Json{{"chart_ref", ref}, {"deferred", true}};
     }

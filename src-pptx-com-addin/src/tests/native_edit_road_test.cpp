@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
@@ -101,15 +103,53 @@ TEST_F(EditRoad, SeriesDataAndTextEditsReachTheStoredChart) {
     EXPECT_EQ(app->undo_entries_started, undo);
     EXPECT_EQ(app->dump()["presentations"][0]["slides"][0]["shapes"][0]["items"], shapes_before);
     EXPECT_EQ(stored(ref)["title"]["fontWeight"], "bold");
-    // Committed: laid out again around the text, still no undo entry.
-    auto c = commit_chart_text_edit(app_obj.get(), ref, "title", "Revenue", {});
-    ASSERT_TRUE(c.ok()) << c.error().message;
-    EXPECT_EQ(app->undo_entries_started, undo);
-    bool shown = false;
-    for (const auto& s : group_of(ref)->items)
-        shown = shown || (s->name == "title" && s->text && !s->text->runs.empty() && s->text->runs[0].text == "Revenue");
-    EXPECT_TRUE(shown);
     EXPECT_EQ(commit_chart_text_edit(app_obj.get(), ref, "nowhere", "x", {}).error().code, "invalid_property");
+}
+
+TEST_F(EditRoad, ACommittedTextEditKeepsTheTypedTextWhileTheRestMoves) {
+    Json titled = bar();
+    titled["title"]["visible"] = true;
+    const std::string ref = insert(titled);
+    auto shape_named = [&](const std::string& name) -> ShapePtr {
+        for (const auto& s : group_of(ref)->items)
+            if (s->name == name) return s;
+        return nullptr;
+    };
+    ShapePtr title = shape_named("title");
+    ASSERT_TRUE(title && title->text && !title->text->runs.empty());
+    // The user types a longer text into the title shape and gives it a colour of their own.
+    const std::string typed = "A much longer title typed straight into the chart on the slide, long enough to wrap";
+    title->text->runs.resize(1);
+    title->text->runs[0].text = typed;
+    title->text->runs[0].font.color = {0x000000FF, 0};
+    const sim::ppt::FontFormat typed_font = title->text->runs[0].font;
+    const float title_height = title->height;
+    std::map<std::string, float> tops;
+    for (const auto& s : group_of(ref)->items) tops[s->name] = s->top;
+    const auto undo = app->undo_entries_started;
+    const std::size_t items = group_of(ref)->items.size();
+
+    auto c = commit_chart_text_edit(app_obj.get(), ref, "title", typed, {{"fontSize", 28}});
+    ASSERT_TRUE(c.ok()) << c.error().message;
+    EXPECT_EQ(app->undo_entries_started, undo) << "the commit joins the host's undo entry";
+    EXPECT_EQ(stored(ref)["title"]["fontSize"], 28);
+    title = shape_named("title");
+    ASSERT_TRUE(title);
+    ASSERT_EQ(title->text->runs.size(), 1u);
+    EXPECT_EQ(title->text->runs[0].text, typed);
+    EXPECT_EQ(title->text->runs[0].font, typed_font) << "neither the drawn size nor colour is written over the typing";
+    EXPECT_GT(title->height, title_height) << "the title's box follows the new layout";
+    std::size_t moved = 0;
+    for (const auto& s : group_of(ref)->items)
+        if (s->name != "title" && s->name != "frame" && tops.contains(s->name) && s->top != tops[s->name]) ++moved;
+    EXPECT_GT(moved, 0u) << "the other elements make room for the larger title";
+    EXPECT_EQ(group_of(ref)->items.size(), items);
+    expect_charts_whole("commit");
+    // A second commit with the same text changes nothing more.
+    auto again = commit_chart_text_edit(app_obj.get(), ref, "title", typed, {{"fontSize", 28}});
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->writes, 0u);
+    EXPECT_EQ(again->created, 0u);
 }
 
 TEST_F(EditRoad, AnEditCommandPassesTheSettingsCheckBeforeItIsDrawn) {
@@ -192,6 +232,39 @@ TEST_F(EditRoad, LinkedChartsShareOneRangeAndAnEditSettlesThePartner) {
     EXPECT_FALSE(stored(big).contains("scaleLink"));
     EXPECT_FALSE(stored(small).contains("scaleLink"));
     EXPECT_EQ((*unlinked)["others"].size(), 1u);
+}
+
+TEST_F(EditRoad, APartnerWhoseTextIsEditedIsDrawnWhenTheEditEnds) {
+    const std::string small = insert(bar()), big = insert(bar(3), 1, {480, 20});
+    ASSERT_TRUE(link_chart_scales(app_obj.get(), {small, big}).ok());
+    const auto big_axis = axis_texts(big);
+    bool editing = true;
+    text_edit_watch_tls().text_edit_open = [&](std::string_view r) { return editing && r == big; };
+
+    // The small chart outgrows the range twice while the big one's text is edited.
+    Json data = bar()["seriesData"];
+    for (double grow : {40.0, 80.0}) {
+        data[1][1] = grow * 1000;
+        ASSERT_TRUE(set_native_chart_series_data(app_obj.get(), small, data).ok());
+        EXPECT_EQ(stored(big)["scaleLink"]["range"], stored(small)["scaleLink"]["range"])
+            << "the partner's document takes the range at once";
+        EXPECT_EQ(axis_texts(big), big_axis) << "its shapes stay as the user edits them";
+    }
+    EXPECT_EQ(deferred_redraws(), std::vector<std::string>{big}) << "listed once";
+    const auto lines = log_lines();
+    EXPECT_NE(std::ranges::find(lines, "INFO same scale: " + big + " is drawn once its text edit ends"), lines.end());
+    EXPECT_TRUE(redraw_deferred_charts(app_obj.get()).empty()) << "nothing is drawn while the edit is open";
+    EXPECT_EQ(deferred_redraws().size(), 1u);
+
+    editing = false;
+    auto drawn = redraw_deferred_charts(app_obj.get());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].chart_ref, big);
+    EXPECT_TRUE(deferred_redraws().empty());
+    EXPECT_EQ(axis_texts(big), axis_texts(small));
+    EXPECT_FALSE(take_deferred_redraw(big));
+    text_edit_watch_tls().text_edit_open = nullptr;
+    expect_charts_whole("deferred redraw");
 }
 
 TEST_F(EditRoad, PastedAndDuplicatedChartsGetTheirOwnIds) {
