@@ -134,11 +134,14 @@ TEST(SlicerInsert, RefusalsChangeNothing) {
         const std::string before = cmdtest::saved_text(engine);
         const CmdResult r = run(engine, "insert.slicer", c.args);
         ASSERT_FALSE(r.ok()) << c.args;
-        if (*c.error != '\0') EXPECT_EQ(error_text(r), c.error) << c.args;
+        if (*c.error != '\0') {
+            EXPECT_EQ(error_text(r), c.error) << c.args;
+        }
         EXPECT_EQ(cmdtest::saved_text(engine), before) << c.args;
     }
     Engine none(all_commands());
-    EXPECT_EQ(error_text(run(none, "insert.slicer")), "no workbook open");
+    EXPECT_EQ(error_text(run(none, "insert.slicer")),
+              "command `insert.slicer` is not available right now: no workbook open");
 }
 
 TEST(SlicerItems, DistinctShownTextsFirstSpellingKept) {
@@ -255,7 +258,8 @@ TEST(SlicerToggle, Refusals) {
     EXPECT_EQ(active(engine).slicers[0].id, id);
 
     Engine none(all_commands());
-    EXPECT_EQ(error_text(run(none, "slicer.toggle", R"({"value":"East"})")), "no workbook open");
+    EXPECT_EQ(error_text(run(none, "slicer.toggle", R"({"value":"East"})")),
+              "command `slicer.toggle` is not available right now: no workbook open");
 }
 
 TEST(SlicerToggle, OnlyTheActiveSheetsSlicersAreReached) {
