@@ -306,6 +306,23 @@ TEST(SlicerDelete, NeverCreatesAFilterAndUndoRestores) {
     EXPECT_EQ(active(engine).slicers.size(), 1u);
 }
 
+TEST(SlicerDelete, SlicerOfAGoneTableClearsAndDeletes) {
+    Engine engine = sales_book();
+    insert(engine, R"({"table":"Sales","column":"Region"})");
+    toggle(engine, R"({"value":"West"})");
+    ASSERT_TRUE(run(engine, "table.convertToRange", R"({"table":"Sales"})").ok());
+    ASSERT_EQ(active(engine).slicers.size(), 1u);
+    EXPECT_EQ(error_text(run(engine, "slicer.toggle", R"({"value":"West"})")),
+              "invalid parameters for `slicer.toggle`: value is not in the column");
+    // Clearing forgets the selection but has no column to write.
+    const auto criteria = active(engine).autofilter->criteria.size();
+    ASSERT_TRUE(run(engine, "slicer.clear").ok());
+    EXPECT_FALSE(selected(engine).has_value());
+    EXPECT_EQ(active(engine).autofilter->criteria.size(), criteria);
+    ASSERT_TRUE(run(engine, "slicer.delete").ok());
+    EXPECT_TRUE(active(engine).slicers.empty());
+}
+
 TEST(SlicerSave, SelectionSurvivesTheWorkbookFile) {
     Engine engine = sales_book();
     insert(engine, R"({"table":"Sales","column":"Region","columns":2})");
