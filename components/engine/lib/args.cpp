@@ -193,4 +193,14 @@ std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args) {
     return std::nullopt;
 }
 
+kg::Result<SheetCell, CmdError> arg_sheet_cell(const Engine& engine, const kg::Json& args) {
+    auto sheet = arg_sheet_index(engine, args);
+    if (!sheet.ok()) return std::move(sheet).error();
+    auto cell = arg_cell_ref(engine, args, "cell", *sheet);
+    if (!cell.ok()) return std::move(cell).error();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return SheetCell{*sheet, cell->value_or(doc->selection.active_cell)};
+}
+
 }  // namespace kg::sheet

@@ -37,6 +37,13 @@ kg::Result<std::optional<CellRef>, CmdError> arg_cell_ref(const Engine& engine, 
                                                           std::string_view key, std::uint32_t expected_sheet);
 kg::Result<std::optional<CellRef>, CmdError> arg_cell_or_active(const Engine& engine, const kg::Json& args,
                                                                 std::string_view key);
+// A cell of a command that works on one: the sheet of arg_sheet_index, then
+// "cell" on that sheet, else the active cell.
+struct SheetCell {
+    std::uint32_t sheet = 0;
+    CellRef cell;
+};
+kg::Result<SheetCell, CmdError> arg_sheet_cell(const Engine& engine, const kg::Json& args);
 kg::Result<std::vector<RangeRef>, CmdError> arg_ranges(const Engine& engine, const kg::Json& args);
 kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::Json& args);
 kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index);

@@ -87,4 +87,12 @@ std::string document_title(const OpenWorkbook& document) {
     return document.title;
 }
 
+void queue_dialog(Engine& engine, std::string kind, kg::Json payload) {
+    UiRequest request;
+    request.kind = UiRequest::Kind::Dialog;
+    request.text = std::move(kind);
+    request.payload = std::move(payload);
+    engine.ui_requests.push_back(std::move(request));
+}
+
 }  // namespace kg::sheet

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
@@ -50,7 +51,7 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 // A press on the shown chart selects the element under it (none: the whole
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
-    s.click_ms = host_clock().now_ms();
+    s.click_ms = pw::message_clock_now_ms();
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
         auto element = element_under(s, p);
@@ -110,7 +111,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_TIMER:
             if (w == kFrameTimer) {
                 with_overlay_state([](OverlayState& s) { run_sync(s, "settle"); });
-                if (host_clock().now_ms() > overlay_wake().deadline_ms) {
+                if (pw::message_clock_now_ms() > overlay_wake().deadline_ms) {
                     pw::KillWindowTimer(overlay_hwnd(), kFrameTimer);
                     overlay_wake().frame_timer_running = false;
                 }

@@ -1,5 +1,6 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
@@ -69,7 +70,7 @@ void keep_overlay_awake() {
     const pw::Hwnd hwnd = overlay_hwnd();
     if (!hwnd) return;
     OverlayWake& w = overlay_wake();
-    w.deadline_ms = host_clock().now_ms() + kAwakeMs;
+    w.deadline_ms = pw::message_clock_now_ms() + kAwakeMs;
     if (!w.frame_timer_running) {
         w.frame_timer_running = true;
         pw::SetWindowTimer(hwnd, kFrameTimer, kFrameMs);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
@@ -157,7 +158,7 @@ void present_overlay(OverlayState& state) {
         return hide_overlay(state);
     }
     pw::ShowWindow(state.hwnd, true);
-    const double now = host_clock().now_ms();
+    const double now = pw::message_clock_now_ms();
     state.paints += 1;
     if (!state.visible || !state.outline_since_ms) state.outline_since_ms = now;
     if (state.selection) state.selection_painted_ms = now;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
@@ -19,6 +20,8 @@ namespace pw = platform::window;
 
 namespace {
 
+// Read on the message clock, like every deadline a window timer of the
+// overlay ends: the reveal timer must find the hold over when it fires.
 constexpr double kAnimationHoldMs = 350;
 constexpr std::uint32_t kRevealMs = 360;
 constexpr std::uint32_t kWatchMs = 200;
@@ -133,7 +136,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         ShownChart shown = std::move(std::get<ShownChart>(read));
         const ViewSignature sig = signature_of(shown);
         if (state.view_signature && *state.view_signature != sig && state.visible) {
-            state.anim_until_ms = host_clock().now_ms() + kAnimationHoldMs;
+            state.anim_until_ms = pw::message_clock_now_ms() + kAnimationHoldMs;
             pw::SetWindowTimer(state.hwnd, kRevealTimer, kRevealMs);
         }
         state.view_signature = sig;
@@ -161,7 +164,7 @@ void sync_tick(OverlayState& state, std::string_view reason) {
         }();
         state.model = std::move(shown);
         state.hidden_reason = editing                                          ? "editing"
-                              : host_clock().now_ms() < state.anim_until_ms ? "animating"
+                              : pw::message_clock_now_ms() < state.anim_until_ms ? "animating"
                                                                                : "";
     }
 

@@ -11,9 +11,16 @@ foreach(_slide RANGE 1 14)
   if(_slide EQUAL 8)
     string(APPEND _script "{\"action\": \"zoom\", \"percent\": 100}\n{\"action\": \"scroll\", \"x\": 100, \"y\": 50}\n{\"action\": \"wait\", \"ms\": 500}\n")
   endif()
+  # The first chart seen at a new zoom and scroll is a change of view: the
+  # overlay stays hidden while the view settles (350 ms), so wait past that.
+  if(_slide EQUAL 8)
+    set(_wait 500)
+  else()
+    set(_wait 50)
+  endif()
   string(APPEND _script "{\"action\": \"slide\", \"index\": ${_slide}}\n"
                         "{\"action\": \"select\", \"shapes\": [\"Korvagraph chart\"]}\n"
-                        "{\"action\": \"wait\", \"ms\": 50}\n"
+                        "{\"action\": \"wait\", \"ms\": ${_wait}}\n"
                         "{\"action\": \"snapshot\"")
   # Pictures of a few of them, to look at.
   if(_slide EQUAL 1 OR _slide EQUAL 9)

@@ -365,11 +365,7 @@ CmdResult cmd_data_sort(Engine& engine, kg::Json args) {
         }
     }
     if (req.keys.empty()) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "sort";
-        request.payload = kg::Json{{"header", req.header}, {"range", range_ref_to_a1(*range)}};
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "sort", kg::Json{{"header", req.header}, {"range", range_ref_to_a1(*range)}});
         return kg::Json(nullptr);
     }
     if (req.keys.size() > kMaxSortKeys) return CmdError::invalid_params(kSortParam, "too many sort levels (64 max)");

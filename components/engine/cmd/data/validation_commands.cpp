@@ -63,11 +63,7 @@ CmdResult cmd_data_validation(Engine& engine, kg::Json args) {
     const bool clear = args.contains("clear") && args["clear"] == kg::Json(true);
     const std::optional<std::string_view> type = arg_str(args, "type");
     if (!clear && !type) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "dataValidation";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "dataValidation");
         return kg::Json(nullptr);
     }
     Validation rule;

@@ -113,7 +113,7 @@ CmdResult import_table_data(Engine& engine, const kg::Json& args) {
         if (!read.ok()) return CmdError::msg(read.error().message);
         bytes = std::move(*read);
     } else {
-        engine.ui_requests.push_back(UiRequest{UiRequest::Kind::Dialog, "open", kg::Json::object(), std::nullopt});
+        queue_dialog(engine, "open");
         return kg::Json();
     }
     std::optional<std::string> sheet_name;

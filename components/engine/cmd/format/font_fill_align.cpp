@@ -244,11 +244,7 @@ CmdResult cmd_home_orientation(Engine& engine, kg::Json args) {
 
 CmdResult cmd_home_format_cells(Engine& engine, kg::Json args) {
     if (!args.is_object() || !args.contains("style")) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "formatCells";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "formatCells");
         return kg::Json();
     }
     const kg::Json patch = args["style"];

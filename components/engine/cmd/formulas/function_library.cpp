@@ -132,11 +132,7 @@ CmdResult cmd_formulas_insert_function(Engine& engine, kg::Json args) {
     if (const auto name = ascii_upper_copy(arg_str(args, "name"))) {
         queue_begin_edit(engine, "=" + *name + "(");
     } else {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "insertFunction";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "insertFunction");
     }
     return kg::Json(nullptr);
 }

@@ -139,11 +139,7 @@ kg::Json created_name_result(const std::string& name, const std::string& formula
 CmdResult cmd_formulas_define_name(Engine& engine, kg::Json args) {
     const auto name_arg = arg_str(args, "name");
     if (!name_arg) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "defineName";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "defineName");
         return kg::Json(nullptr);
     }
     const std::string name(*name_arg);

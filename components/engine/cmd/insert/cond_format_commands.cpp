@@ -220,11 +220,7 @@ CmdResult cmd_home_conditional_format(Engine& engine, kg::Json args) {
     if (!sheet.ok()) return std::move(sheet).error();
     const kg::Json* given = member(args, "rule");
     if (given == nullptr) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "newFormattingRule";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "newFormattingRule");
         return kg::Json(nullptr);
     }
     auto rule = cf_rule_from_arg(*given);

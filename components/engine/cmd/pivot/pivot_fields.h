@@ -1,7 +1,7 @@
 // Placing fields in a PivotTable's areas (rows, columns, values, filters)
 // by the rules every pivot command shares, and the field lists of
 // insert.pivotTable. Works on the PivotTable record and the field facts of
-// its source; building the report is not part of this.
+// its source; the report is built elsewhere (pivot_report.h).
 #pragma once
 
 #include <cstdint>

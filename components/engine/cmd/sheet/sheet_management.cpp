@@ -175,12 +175,7 @@ CmdResult cmd_sheet_unhide(Engine& engine, kg::Json args) {
     for (const SharedSheet& s : (*doc)->workbook->sheets)
         if (s->visibility != SheetVisibility::Visible) names.push_back(s->name);
     if (names.empty()) return CmdError::msg("No sheets are hidden.");
-    UiRequest request;
-    request.kind = UiRequest::Kind::Dialog;
-    request.text = "unhideSheet";
-    request.payload = kg::Json::object();
-    request.payload["sheets"] = std::move(names);
-    engine.ui_requests.push_back(std::move(request));
+    queue_dialog(engine, "unhideSheet", kg::Json{{"sheets", std::move(names)}});
     return kg::Json(nullptr);
 }
 

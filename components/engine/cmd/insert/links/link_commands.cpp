@@ -15,23 +15,7 @@
 namespace kg::sheet {
 namespace {
 
-struct LinkCell {
-    std::uint32_t sheet = 0;
-    CellRef cell;
-};
-
-// `sheet`, then `cell` on that sheet, else the active cell.
-kg::Result<LinkCell, CmdError> link_cell(const Engine& engine, const kg::Json& args) {
-    auto sheet = arg_sheet_index(engine, args);
-    if (!sheet.ok()) return std::move(sheet).error();
-    auto cell = arg_cell_ref(engine, args, "cell", *sheet);
-    if (!cell.ok()) return std::move(cell).error();
-    const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return CmdError::no_workbook();
-    return LinkCell{*sheet, cell->value_or(doc->selection.active_cell)};
-}
-
-CmdResult remove_link(Engine& engine, const LinkCell& at) {
+CmdResult remove_link(Engine& engine, const SheetCell& at) {
     // The cell keeps its value and its link look.
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, at.sheet);
@@ -44,16 +28,12 @@ CmdResult remove_link(Engine& engine, const LinkCell& at) {
 }  // namespace
 
 CmdResult cmd_insert_link(Engine& engine, kg::Json args) {
-    auto at = link_cell(engine, args);
+    auto at = arg_sheet_cell(engine, args);
     if (!at.ok()) return std::move(at).error();
     if (arg_bool(args, "remove") == true) return remove_link(engine, *at);
     const std::optional<std::string_view> target = arg_str(args, "target");
     if (!target) {
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "insertLink";
-        request.payload = kg::Json::object();
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "insertLink");
         return kg::Json(nullptr);
     }
     const std::optional<std::string_view> text = arg_str(args, "text");
@@ -88,7 +68,7 @@ CmdResult cmd_link_open(Engine& engine, kg::Json args) {
     if (given) {
         url = std::string(*given);
     } else {
-        auto at = link_cell(engine, args);
+        auto at = arg_sheet_cell(engine, args);
         if (!at.ok()) return std::move(at).error();
         const Workbook& workbook = *engine.active_document()->workbook;
         if (at->sheet >= workbook.sheet_count()) return CmdError::msg("There's no hyperlink in this cell.");

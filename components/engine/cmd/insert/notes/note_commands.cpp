@@ -13,24 +13,8 @@
 namespace kg::sheet {
 namespace {
 
-struct CommentTarget {
-    std::uint32_t sheet = 0;
-    CellRef cell;
-};
-
-// `sheet`, then `cell` on that sheet, else the active cell.
-kg::Result<CommentTarget, CmdError> comment_target(const Engine& engine, const kg::Json& args) {
-    auto sheet = arg_sheet_index(engine, args);
-    if (!sheet.ok()) return std::move(sheet).error();
-    auto cell = arg_cell_ref(engine, args, "cell", *sheet);
-    if (!cell.ok()) return std::move(cell).error();
-    const OpenWorkbook* doc = engine.active_document();
-    if (doc == nullptr) return CmdError::no_workbook();
-    return CommentTarget{*sheet, cell->value_or(doc->selection.active_cell)};
-}
-
 // Runs `change` on the comments of the target's sheet in a transaction.
-CmdResult change_comments(Engine& engine, const CommentTarget& target,
+CmdResult change_comments(Engine& engine, const SheetCell& target,
                           const std::function<CmdResult(std::map<CellRef, Comment>&)>& change) {
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         auto sheet = sheet_by_index_or_err(ctx.workbook, target.sheet);
@@ -44,7 +28,7 @@ std::string author_arg(const Engine& engine, const kg::Json& args) {
 }
 
 CmdResult new_comment(Engine& engine, const kg::Json& args, bool threaded) {
-    auto target = comment_target(engine, args);
+    auto target = arg_sheet_cell(engine, args);
     if (!target.ok()) return std::move(target).error();
     Comment comment;
     comment.text = std::string(arg_str(args, "text").value_or(""));
@@ -58,7 +42,7 @@ CmdResult new_comment(Engine& engine, const kg::Json& args, bool threaded) {
 
 // The comment at the cell changed by `change`; nothing happens without one.
 CmdResult change_comment_if_any(Engine& engine, const kg::Json& args, const std::function<void(Comment&)>& change) {
-    auto target = comment_target(engine, args);
+    auto target = arg_sheet_cell(engine, args);
     if (!target.ok()) return std::move(target).error();
     return change_comments(engine, *target, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
         const auto it = comments.find(target->cell);
@@ -74,7 +58,7 @@ CmdResult cmd_review_new_note(Engine& engine, kg::Json args) { return new_commen
 CmdResult cmd_review_new_comment(Engine& engine, kg::Json args) { return new_comment(engine, args, true); }
 
 CmdResult cmd_review_reply_comment(Engine& engine, kg::Json args) {
-    auto target = comment_target(engine, args);
+    auto target = arg_sheet_cell(engine, args);
     if (!target.ok()) return std::move(target).error();
     std::string text(arg_str(args, "text").value_or(""));
     std::string author = author_arg(engine, args);
@@ -101,7 +85,7 @@ CmdResult cmd_review_delete_comment(Engine& engine, kg::Json args) {
     if (!sheet.ok()) return std::move(sheet).error();
     auto ranges = arg_ranges(engine, args);
     if (!ranges.ok()) return std::move(ranges).error();
-    return change_comments(engine, CommentTarget{*sheet, {}}, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
+    return change_comments(engine, SheetCell{*sheet, {}}, [&](std::map<CellRef, Comment>& comments) -> CmdResult {
         std::erase_if(comments, [&](const auto& entry) {
             return std::any_of(ranges->begin(), ranges->end(), [&](const RangeRef& r) { return r.contains(entry.first); });
         });

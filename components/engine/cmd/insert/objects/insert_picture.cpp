@@ -109,11 +109,7 @@ CmdResult cmd_insert_picture(Engine& engine, kg::Json args) {
         bytes.assign(read->begin(), read->end());
     } else {
         // No source: the interface opens its picture chooser and calls back.
-        UiRequest request;
-        request.kind = UiRequest::Kind::Dialog;
-        request.text = "insertPicture";
-        request.payload = kg::Json{{"placement", std::string(placement)}};
-        engine.ui_requests.push_back(std::move(request));
+        queue_dialog(engine, "insertPicture", kg::Json{{"placement", std::string(placement)}});
         return kg::Json(nullptr);
     }
     if (placement == "cell") return insert_in_cell(engine, args, std::move(bytes));

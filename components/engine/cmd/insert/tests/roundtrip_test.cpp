@@ -34,13 +34,6 @@ bool same_comment(const Comment& a, const Comment& b) {
 
 TEST(DrawingsRoundTrip, SavedAndReadBackUnchanged) {
     Engine engine = engine_with_new_book();
-    must(engine, "range.setValues", R"({"range": "J1", "values": [["Month", "Sales", "Cost"], ["Jan", 1, 4], ["Feb", 2, 5], ["Mar", 3, 6]]})");
-    must(engine, "insert.table", R"({"range": "J1:L4", "name": "Figures"})");
-    must(engine, "table.totalRow", R"({"table": "Figures"})");
-    must(engine, "insert.chart", R"({"range": "J1:L4", "type": "line", "subtype": "markers", "at": "N2"})");
-    must(engine, "chart.addElement", R"({"element": "trendline", "type": "polynomial", "order": 3, "displayRSquared": true})");
-    must(engine, "insert.sparkline", R"({"range": "K2:L2", "location": "M2", "type": "winLoss"})");
-    must(engine, "insert.sparkline", R"({"range": "K3:L3", "location": "M3"})");
     must(engine, "insert.picture", R"({"base64": ")" + b64(whole_png(3, 2)) + R"(", "at": "B2", "alt": "Logo", "mode": "absolute"})");
     must(engine, "insert.picture", R"({"base64": ")" + b64(whole_jpeg(2, 2)) + R"(", "placement": "cell", "at": "D4", "alt": "Face"})");
     must(engine, "insert.shape", R"({"kind": "ellipse", "at": "F2", "width": 80.5, "height": 40, "fill": "#FF8800", "line": {"theme": 5, "tint": -0.5}})");
@@ -56,6 +49,13 @@ TEST(DrawingsRoundTrip, SavedAndReadBackUnchanged) {
     must(engine, "review.resolveComment", R"({"cell": "C3"})");
     must(engine, "insert.link", R"({"cell": "A5", "target": "https://example.com/a?b=c", "tooltip": "Example"})");
     must(engine, "insert.link", R"({"cell": "A6", "target": "Sheet1!C3", "text": "to the comment"})");
+    must(engine, "range.setValues", R"({"range": "J1", "values": [["Month", "Sales", "Cost"], ["Jan", 1, 4], ["Feb", 2, 5], ["Mar", 3, 6]]})");
+    must(engine, "insert.table", R"({"range": "J1:L4", "name": "Figures"})");
+    must(engine, "table.totalRow", R"({"table": "Figures"})");
+    must(engine, "insert.chart", R"({"range": "J1:L4", "type": "line", "subtype": "markers", "at": "N2"})");
+    must(engine, "chart.addElement", R"({"element": "trendline", "type": "polynomial", "order": 3, "displayRSquared": true})");
+    must(engine, "insert.sparkline", R"({"range": "K2:L2", "location": "M2", "type": "winLoss"})");
+    must(engine, "insert.sparkline", R"({"range": "K3:L3", "location": "M3"})");
 
     const std::string text = saved_text(engine);
     auto back = io::read_workbook_json(text);
