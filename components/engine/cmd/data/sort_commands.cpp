@@ -4,8 +4,6 @@
 // in-cell pictures and row records move with their rows (hidden flags stay
 // with their positions), and anchored objects follow their anchor lines.
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -200,15 +198,11 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
         if (m.start != m.end && range_intersection(m, data))
             return CmdError::msg("To do this, all the merged cells need to be the same size.");
     }
-    auto T0 = std::chrono::steady_clock::now();
-    auto TT = [&](const char* w) { std::fprintf(stderr, "TT %s %.3f\n", w, std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count()); };
     const bool columns = req.columns;
     const std::uint32_t first = columns ? data.start.col : data.start.row;
     const std::uint32_t last = columns ? data.end.col : data.end.row;
     const auto records = sort_line_keys(ctx.workbook, sheet_index, req.keys, first, last, columns);
-    TT("keys");
     const std::vector<std::uint32_t> perm = stable_line_order(req.keys, records, req.match_case);
-    TT("order");
     bool identity = true;
     for (std::size_t k = 0; k < perm.size() && identity; ++k) identity = perm[k] == k;
     if (identity) return kg::Json(nullptr);
@@ -241,7 +235,6 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
                                      rewrite_moved_formula(cell, std::int64_t{to} - from, false);
                                  });
     }
-    TT("set");
     for (auto& [at, picture] : pictures) {
         CellRef to = at;
         (columns ? to.col : to.row) = move.destination(columns ? at.col : at.row);
@@ -260,7 +253,6 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
             ctx.changed_cells.push_back(ChangedCell{sheet_index, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)});
     }
     ctx.full_recalc = true;
-    TT("end");
     return kg::Json(nullptr);
 }
 
