@@ -254,7 +254,7 @@ void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, s
         const std::uint32_t from = first_row + perm[k];
         place_outside_before(to);
         const Source own = rows[k];
-        const Source src = rows[perm[k]];
+        const Source src = perm[k] < rows.size() ? rows[perm[k]] : Source{};  // not a permutation: nothing comes
         BandRow made_row{to, {}};
         RowEntry* own_begin = nullptr;
         RowEntry* own_lo = nullptr;
