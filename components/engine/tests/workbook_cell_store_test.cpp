@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <random>
 
 #include "components/engine/workbook/cell_store.h"
@@ -305,6 +307,65 @@ TEST(CellStore, AgreesWithAReferenceModelUnderRandomEdits) {
         std::sort(got.begin(), got.end());
         std::sort(differ.begin(), differ.end());
         ASSERT_EQ(got, differ);
+    }
+}
+
+// Rows put in a new order within some columns, against a plain map: cells
+// outside the columns stay, bands a copy still holds are left as they were,
+// and rows that end up empty are not kept.
+TEST(CellStore, PermuteRowsAgreesWithAReferenceModel) {
+    using Model = std::map<std::pair<std::uint32_t, std::uint32_t>, double>;
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        CellStore s;
+        Model model;
+        const int filled = std::uniform_int_distribution<int>(0, 600)(rng);
+        for (int i = 0; i < filled; ++i) {
+            const auto r = std::uniform_int_distribution<std::uint32_t>(0, 300)(rng);
+            const auto c = std::uniform_int_distribution<std::uint32_t>(0, 12)(rng);
+            s.set(r, c, num_cell(r * 100.0 + c));
+            model[{r, c}] = r * 100.0 + c;
+        }
+        std::optional<CellStore> copy;  // every third round no copy holds the bands: cells are moved
+        if (round % 3 != 0) copy = s;
+        const Model then = model;
+        const auto first = std::uniform_int_distribution<std::uint32_t>(0, 200)(rng);
+        const auto rows = std::uniform_int_distribution<std::uint32_t>(1, 150)(rng);
+        const auto c1 = std::uniform_int_distribution<std::uint32_t>(0, 12)(rng);
+        const auto c2 = std::uniform_int_distribution<std::uint32_t>(c1, 12)(rng);
+        std::vector<std::uint32_t> perm(rows);
+        std::iota(perm.begin(), perm.end(), 0u);
+        std::shuffle(perm.begin(), perm.end(), rng);
+        CellStore* target = &s;
+        Model want;
+        for (auto [pos, v] : model) {
+            const bool inside = pos.first >= first && pos.first < first + rows && pos.second >= c1 && pos.second <= c2;
+            if (!inside) want[pos] = v;
+        }
+        for (std::uint32_t k = 0; k < rows; ++k) {
+            for (std::uint32_t c = c1; c <= c2; ++c) {
+                if (auto it = model.find({first + perm[k], c}); it != model.end()) want[{first + k, c}] = it->second;
+            }
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> handed;
+        target->permute_rows(first, c1, c2, perm, [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
+            handed.emplace_back(from, to);
+            EXPECT_EQ(std::floor(cell.value.as_number() / 100), from);
+        });
+        ASSERT_EQ(target->size(), want.size()) << round;
+        std::vector<CellRef> want_at;
+        for (auto [pos, v] : want) {
+            want_at.push_back({pos.first, pos.second});
+            ASSERT_EQ(num_at(*target, pos.first, pos.second), v) << round;
+        }
+        EXPECT_EQ(positions(*target), want_at) << round;
+        for (auto [from, to] : handed) ASSERT_EQ(from, first + perm[to - first]);
+        if (copy) {
+            ASSERT_EQ(copy->size(), then.size());
+            for (auto [pos, v] : then) ASSERT_EQ(num_at(*copy, pos.first, pos.second), v);
+        }
+        target->set(first, 13, num_cell(1));  // still writable: rows and bands in order
+        EXPECT_EQ(num_at(*target, first, 13), 1);
     }
 }
 

@@ -99,6 +99,16 @@ public:
     void modify_sorted(std::span<const CellRef> cells, Fn&& fn);
     // Removes the cells of a normalised range, returned in row, column order.
     std::vector<PlacedCell> take_range(const RangeRef& range);
+    // Puts rows first_row .. first_row + perm.size() - 1 in a new order within
+    // columns first_col..last_col: row first_row + k receives the cells of row
+    // first_row + perm[k] in those columns (perm must be a permutation of
+    // 0..perm.size()-1); cells outside the columns stay. Each moved cell is
+    // handed to fn(from_row, to_row, Cell&) before it is placed. One pass
+    // over the bands involved: rows are rebuilt whole instead of cell by cell,
+    // and cells of bands no other store holds are moved, not copied.
+    template <class Fn>
+    void permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
+                      std::span<const std::uint32_t> perm, Fn&& fn);
 
     // Cells at or past the first line move by n (negative: back). Cells pushed
     // outside the sheet are dropped. A moved cell replaces a non-moving cell
@@ -183,6 +193,102 @@ void CellStore::modify_sorted(std::span<const CellRef> cells, Fn&& fn) {
         if (e == r->cells.end() || e->col != at.col) continue;
         fn(i, static_cast<Cell&>(*e));
     }
+}
+
+template <class Fn>
+void CellStore::permute_rows(std::uint32_t first_row, std::uint32_t first_col, std::uint32_t last_col,
+                             std::span<const std::uint32_t> perm, Fn&& fn) {
+    if (perm.empty()) return;
+    const std::uint32_t last_row = first_row + static_cast<std::uint32_t>(perm.size() - 1);
+    const std::uint32_t first_band = first_row >> kBandShift;
+    const std::uint32_t last_band = last_row >> kBandShift;
+    const auto lo = std::lower_bound(bands_.begin(), bands_.end(), first_band,
+                                     [](const Slot& s, std::uint32_t v) { return s.index < v; });
+    auto hi = lo;
+    while (hi != bands_.end() && hi->index <= last_band) ++hi;
+    // The old bands leave the store; a band only this store held may give its
+    // cells away, a shared one is only read.
+    std::vector<Slot> old(std::make_move_iterator(lo), std::make_move_iterator(hi));
+    const auto at = bands_.erase(lo, hi);
+    const std::size_t insert_at = static_cast<std::size_t>(at - bands_.begin());
+    struct Source {
+        BandRow* row = nullptr;
+        bool movable = false;
+    };
+    std::vector<Source> rows(perm.size());
+    std::vector<Source> outside;  // rows of the old bands outside the rows sorted
+    std::uint64_t old_count = 0;
+    for (Slot& s : old) {
+        const bool movable = s.band.use_count() == 1;
+        for (BandRow& r : s.band->rows) {
+            old_count += r.cells.size();
+            if (r.row >= first_row && r.row <= last_row) rows[r.row - first_row] = Source{&r, movable};
+            else outside.push_back(Source{&r, movable});
+        }
+    }
+    const auto take_cell = [](RowEntry& e, bool movable) -> RowEntry {
+        if (movable) return std::move(e);
+        return e;
+    };
+    const auto first_at = [](BandRow& r, std::uint32_t col) {
+        return std::lower_bound(r.cells.data(), r.cells.data() + r.cells.size(), col,
+                                [](const RowEntry& e, std::uint32_t v) { return e.col < v; });
+    };
+    std::vector<Slot> made;
+    std::size_t next_outside = 0;
+    std::uint64_t count = 0;
+    const auto place = [&](BandRow&& row) {
+        const std::uint32_t index = row.row >> kBandShift;
+        if (made.empty() || made.back().index != index) made.push_back(Slot{index, std::make_shared<Band>()});
+        count += row.cells.size();
+        made.back().band->rows.push_back(std::move(row));
+    };
+    const auto place_outside_before = [&](std::uint32_t row) {
+        for (; next_outside < outside.size() && outside[next_outside].row->row < row; ++next_outside) {
+            const Source& o = outside[next_outside];
+            place(o.movable ? std::move(*o.row) : BandRow(*o.row));
+        }
+    };
+    for (std::size_t k = 0; k < perm.size(); ++k) {
+        const std::uint32_t to = first_row + static_cast<std::uint32_t>(k);
+        const std::uint32_t from = first_row + perm[k];
+        place_outside_before(to);
+        const Source own = rows[k];
+        const Source src = perm[k] < rows.size() ? rows[perm[k]] : Source{};  // not a permutation: nothing comes
+        BandRow made_row{to, {}};
+        RowEntry* own_begin = nullptr;
+        RowEntry* own_lo = nullptr;
+        RowEntry* own_hi = nullptr;
+        RowEntry* own_end = nullptr;
+        if (own.row != nullptr) {
+            own_begin = own.row->cells.data();
+            own_end = own_begin + own.row->cells.size();
+            own_lo = first_at(*own.row, first_col);
+            own_hi = own_lo;
+            while (own_hi != own_end && own_hi->col <= last_col) ++own_hi;
+        }
+        RowEntry* src_lo = nullptr;
+        RowEntry* src_hi = nullptr;
+        if (src.row != nullptr) {
+            RowEntry* src_end = src.row->cells.data() + src.row->cells.size();
+            src_lo = first_at(*src.row, first_col);
+            src_hi = src_lo;
+            while (src_hi != src_end && src_hi->col <= last_col) ++src_hi;
+        }
+        made_row.cells.reserve(static_cast<std::size_t>((own_lo - own_begin) + (own_end - own_hi) + (src_hi - src_lo)));
+        for (RowEntry* e = own_begin; e != own_lo; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+        for (RowEntry* e = src_lo; e != src_hi; ++e) {
+            RowEntry moved = take_cell(*e, src.movable);
+            fn(from, to, static_cast<Cell&>(moved));
+            made_row.cells.push_back(std::move(moved));
+        }
+        for (RowEntry* e = own_hi; e != own_end; ++e) made_row.cells.push_back(take_cell(*e, own.movable));
+        if (!made_row.cells.empty()) place(std::move(made_row));
+    }
+    place_outside_before(kLastRow + 1);
+    len_ = len_ - old_count + count;
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(insert_at), std::make_move_iterator(made.begin()),
+                  std::make_move_iterator(made.end()));
 }
 
 template <class Fn>

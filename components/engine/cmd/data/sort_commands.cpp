@@ -167,52 +167,29 @@ std::vector<std::uint32_t> stable_line_order(const std::vector<SortKey>& keys, c
     return perm;
 }
 
-// The cells taken from the range (in row and column order) at their
-// destinations, again in row and column order; formulas that move are
-// rewritten as copied cells are.
-std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const RangeRef& data, bool columns,
-                                    const LineMove& move, const std::vector<std::uint32_t>& perm) {
-    const auto rewrite = [&](PlacedCell& p, std::int64_t delta) {
-        if (!p.cell.formula || delta == 0) return;
-        if (std::optional<Expr> tree = p.cell.formula->ast_copy()) {
-            Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
-            moved.array = p.cell.formula->array;
-            p.cell.formula = std::make_shared<const Formula>(std::move(moved));
-        }
-    };
-    std::vector<PlacedCell> out;
-    out.reserve(source.size());
-    if (!columns) {
-        // The cells of each source row lie together: take the rows in their new order.
-        std::vector<std::size_t> start(perm.size() + 1, source.size());
-        for (std::size_t i = source.size(); i-- > 0;) start[source[i].row - data.start.row] = i;
-        for (std::size_t k = perm.size(); k-- > 0;) {
-            if (start[k] == source.size()) start[k] = start[k + 1];
-        }
-        for (std::size_t k = 0; k < perm.size(); ++k) {
-            const std::uint32_t from = perm[k];
-            const std::uint32_t to = data.start.row + static_cast<std::uint32_t>(k);
-            for (std::size_t i = start[from]; i < start[from + 1]; ++i) {
-                PlacedCell p = std::move(source[i]);
-                const std::int64_t delta = std::int64_t{to} - p.row;
-                p.row = to;
-                rewrite(p, delta);
-                out.push_back(std::move(p));
-            }
-        }
-        return out;
+// A formula moved `delta` lines is rewritten as a copied cell is.
+void rewrite_moved_formula(Cell& cell, std::int64_t delta, bool columns) {
+    if (!cell.formula || delta == 0) return;
+    if (std::optional<Expr> tree = cell.formula->ast_copy()) {
+        Formula moved = formula_from_expr(offset_relative_refs(std::move(*tree), columns ? 0 : delta, columns ? delta : 0));
+        moved.array = cell.formula->array;
+        cell.formula = std::make_shared<const Formula>(std::move(moved));
     }
+}
+
+// The cells taken from a column sort's range at their destinations, in row
+// and column order; formulas that move are rewritten.
+std::vector<PlacedCell> moved_cells(std::vector<PlacedCell> source, const LineMove& move) {
     for (PlacedCell& p : source) {
         const std::uint32_t to = move.destination(p.col);
         const std::int64_t delta = std::int64_t{to} - p.col;
         p.col = to;
-        rewrite(p, delta);
-        out.push_back(std::move(p));
+        rewrite_moved_formula(p.cell, delta, true);
     }
-    std::sort(out.begin(), out.end(), [](const PlacedCell& a, const PlacedCell& b) {
+    std::sort(source.begin(), source.end(), [](const PlacedCell& a, const PlacedCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     });
-    return out;
+    return source;
 }
 
 CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef& data, const SortRequest& req) {
@@ -249,8 +226,15 @@ CmdResult sort_body(EditContext& ctx, std::uint32_t sheet_index, const RangeRef&
             ++it;
         }
     }
-    std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), data, columns, move, perm);
-    for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
+    if (columns) {
+        std::vector<PlacedCell> cells = moved_cells(sheet.cells.take_range(data), move);
+        for (PlacedCell& p : cells) sheet.cells.set(p.row, p.col, std::move(p.cell));
+    } else {
+        sheet.cells.permute_rows(first, data.start.col, data.end.col, perm,
+                                 [&](std::uint32_t from, std::uint32_t to, Cell& cell) {
+                                     rewrite_moved_formula(cell, std::int64_t{to} - from, false);
+                                 });
+    }
     for (auto& [at, picture] : pictures) {
         CellRef to = at;
         (columns ? to.col : to.row) = move.destination(columns ? at.col : at.row);
