@@ -19,8 +19,13 @@ import sys
 import tempfile
 import time
 
+import pathlib
+
 import uno
-from com.sun.star.beans import PropertyValue
+
+sys.path.insert(0, next(str(d / "scripts") for d in pathlib.Path(__file__).resolve().parents
+                        if (d / "scripts" / "calc_bridge.py").exists()))
+from calc_bridge import connect, prop  # noqa: E402
 from com.sun.star.lang import Locale
 from com.sun.star.sheet.FillDirection import TO_BOTTOM
 from com.sun.star.sheet.FillMode import DATE, GROWTH, LINEAR
@@ -67,31 +72,6 @@ SERIES = [
 ]
 
 
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect():
-    profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
-    office = subprocess.Popen([
-        "soffice", "--headless", "--invisible", "--norestore", "--nologo",
-        "-env:UserInstallation=file://" + profile,
-        "--accept=socket,host=127.0.0.1,port=%d;urp;" % PORT])
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(100):
-        try:
-            ctx = resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % PORT)
-            return office, ctx
-        except Exception:
-            time.sleep(0.2)
-    office.kill()
-    sys.exit("soffice did not answer")
-
-
 def format_key(doc, code):
     formats = doc.getNumberFormats()
     locale = Locale("en", "US", "")
@@ -122,7 +102,7 @@ def shown(cell):
 
 
 def main():
-    office, ctx = connect()
+    office, ctx = connect(PORT)
     rows = []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)

@@ -17,36 +17,16 @@ import sys
 import tempfile
 import time
 
+import pathlib
+
 import uno
-from com.sun.star.beans import PropertyValue
+
+sys.path.insert(0, next(str(d / "scripts") for d in pathlib.Path(__file__).resolve().parents
+                        if (d / "scripts" / "calc_bridge.py").exists()))
+from calc_bridge import connect, prop  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PORT = 2097
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect():
-    profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
-    office = subprocess.Popen([
-        "soffice", "--headless", "--invisible", "--norestore", "--nologo",
-        "-env:UserInstallation=file://" + profile,
-        "--accept=socket,host=127.0.0.1,port=%d;urp;" % PORT])
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(100):
-        try:
-            ctx = resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % PORT)
-            return office, ctx
-        except Exception:
-            time.sleep(0.2)
-    office.kill()
-    sys.exit("soffice did not answer")
 
 
 def put(cell, value):
@@ -84,7 +64,7 @@ REPLACES = [("Banana", "a", "x", False), ("Banana", "A", "x", True), ("aAaA", "a
 
 
 def main():
-    office, ctx = connect()
+    office, ctx = connect(PORT)
     try:
         smgr = ctx.ServiceManager
         desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)

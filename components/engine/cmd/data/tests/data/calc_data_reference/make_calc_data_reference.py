@@ -24,8 +24,13 @@ import sys
 import tempfile
 import time
 
+import pathlib
+
 import uno
-from com.sun.star.beans import PropertyValue
+
+sys.path.insert(0, next(str(d / "scripts") for d in pathlib.Path(__file__).resolve().parents
+                        if (d / "scripts" / "calc_bridge.py").exists()))
+from calc_bridge import connect, prop  # noqa: E402
 from com.sun.star.table import TableSortField, CellRangeAddress, CellAddress
 from com.sun.star.sheet import TableFilterField2, SubTotalColumn
 from com.sun.star.sheet.FilterOperator2 import (EQUAL, NOT_EQUAL, GREATER, GREATER_EQUAL, LESS, LESS_EQUAL,
@@ -105,31 +110,6 @@ SUBTOTALS = [
     (SUBTOTAL_LIST, {"range": "A1:C8", "groupBy": "A", "function": "average", "columns": ["C"]}, AVERAGE),
     (SUBTOTAL_LIST, {"range": "A1:C8", "groupBy": "A", "function": "max", "columns": ["C"]}, MAX),
 ]
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect():
-    profile = tempfile.mkdtemp(prefix="kg_calc_profile_")
-    office = subprocess.Popen([
-        "soffice", "--headless", "--invisible", "--norestore", "--nologo",
-        "-env:UserInstallation=file://" + profile,
-        "--accept=socket,host=127.0.0.1,port=%d;urp;" % PORT])
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(150):
-        try:
-            ctx = resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % PORT)
-            return office, ctx
-        except Exception:
-            time.sleep(0.2)
-    office.kill()
-    sys.exit("soffice did not answer")
 
 
 def new_doc(desktop):
@@ -302,7 +282,7 @@ def do_subtotal(desktop, rows, function):
 
 
 def main():
-    office, ctx = connect()
+    office, ctx = connect(PORT)
     out_rows = []
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
