@@ -8,6 +8,7 @@
 #include "components/engine/cmd/file/sample_workbooks.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
 
 namespace kg::sheet {
 namespace {
@@ -39,6 +40,13 @@ CmdResult cmd_window_activate(Engine& engine, kg::Json args) {
     if (!index || *index >= engine.workbooks.size()) return CmdError::invalid_params("window.activate", "no such window");
     engine.active = *index;
     return kg::Json{{"index", *index}, {"title", document_title(engine.workbooks[*index])}};
+}
+
+CmdResult cmd_file_save_as(Engine& engine, kg::Json args) {
+    if (args.is_object() && args.contains("path") && args["path"].is_string())
+        return execute_command(engine, "file.save", std::move(args));
+    queue_dialog(engine, "saveAs");
+    return kg::Json(nullptr);
 }
 
 }  // namespace kg::sheet

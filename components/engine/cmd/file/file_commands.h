@@ -1,4 +1,5 @@
-// The file module's routines: new workbooks (samples too) and window switching.
+// The file module's routines: new workbooks (samples too), Save As and
+// window switching.
 // Each takes the engine and the arguments (an object); the module's catalog
 // binds them to their ids. Nothing outside the module includes this header:
 // other code runs a command through execute_command.
@@ -13,5 +14,9 @@ class Engine;
 
 CmdResult cmd_file_new(Engine& engine, kg::Json args);
 CmdResult cmd_window_activate(Engine& engine, kg::Json args);
+// With a text `path`, exactly `file.save` with the same arguments (run through
+// execute_command, so its own checks and undo rules hold); without one, the
+// "saveAs" dialog is asked for and the result is null.
+CmdResult cmd_file_save_as(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

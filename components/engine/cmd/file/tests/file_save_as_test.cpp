@@ -1,0 +1,44 @@
+// Save As: with a path it is Save with the same arguments; without one the
+// window is asked for its dialog and nothing else happens.
+#include <gtest/gtest.h>
+
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+using cmdtest::saved_text;
+
+TEST(FileSaveAs, WithoutAPathAsksForTheDialog) {
+    Engine engine = engine_with_new_book();
+    const std::string before = saved_text(engine);
+    const CmdResult r = run(engine, "file.saveAs", R"({})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(r->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::Dialog);
+    EXPECT_EQ(engine.ui_requests[0].text, "saveAs");
+    EXPECT_EQ(engine.ui_requests[0].payload, kg::Json::object());
+    EXPECT_EQ(saved_text(engine), before);
+}
+
+TEST(FileSaveAs, WithAPathRunsSave) {
+    // Whatever Save answers (until it is built: that it is not implemented),
+    // Save As with a path answers the same and asks for no dialog.
+    Engine a = engine_with_new_book();
+    Engine b = engine_with_new_book();
+    const char* args = R"({"path": "/nonexistent-folder/book.json"})";
+    const CmdResult save = run(a, "file.save", args);
+    const CmdResult save_as = run(b, "file.saveAs", args);
+    EXPECT_EQ(save.ok(), save_as.ok());
+    if (!save.ok()) {
+        EXPECT_EQ(error_text(save_as), error_text(save));
+    }
+    EXPECT_TRUE(b.ui_requests.empty());
+}
+
+}  // namespace
+}  // namespace kg::sheet
