@@ -25,7 +25,7 @@ std::optional<std::uint32_t> line_after_move(std::uint32_t line, const LineMove&
     return line - m.count;
 }
 
-// How far the lines lo..hi move as one piece: 0 before the moved lines, the
+// How far the lines lo..hi move as one block: 0 before the moved lines, the
 // count forward or back past them; none when the move inserts lines inside
 // them, deletes some of them or pushes their end off the sheet.
 std::optional<std::int64_t> span_shift(std::uint32_t lo, std::uint32_t hi, const LineMove& m) {
