@@ -8,67 +8,6 @@
 
 namespace kg::sheet {
 
-std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        if (ch == c) out += pair;
-        else out += ch;
-    }
-    return out;
-}
-
-std::string unquote_doubled_apostrophes(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
-    }
-    return out;
-}
-
-std::string label_to_defined_name(std::string_view label) {
-    std::string out;
-    for (std::size_t i = 0; i < label.size();) {
-        const std::size_t start = i;
-        const char32_t c = kg::next_scalar(label, i);
-        const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
-        const bool keep = c == '.' || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
-                          type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
-        if (keep && c != 0xFFFD) out.append(label.substr(start, i - start));
-        else out += '_';
-    }
-    return out;
-}
-
-bool starts_like_name(std::string_view text) {
-    if (text.empty()) return false;
-    std::size_t i = 0;
-    const char32_t c = kg::next_scalar(text, i);
-    return c == '_' || c == '\\' || (c < 0x80 && std::isalpha(static_cast<unsigned char>(c)) != 0) ||
-           (c != 0xFFFD && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC));
-}
-
-bool is_valid_table_name(std::string_view text) {
-    if (!starts_like_name(text)) return false;
-    if (const auto a1 = parse_cell_ref_a1(text); a1 && a1->rest.empty()) return false;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) {
-        const bool first = i == 0;
-        const char32_t c = kg::next_scalar(text, i);
-        if (c == 0xFFFD) return false;
-        if (c == '.' || c == '_' || (c == '\\' && first)) continue;
-        if (c < 0x80) {
-            if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
-            continue;
-        }
-        const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
-        const bool numeric = type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
-        if (!numeric && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC)) return false;
-    }
-    return count <= 255;
-}
-
 namespace {
 
 bool is_letter_or_digit(char32_t c) {
@@ -102,6 +41,59 @@ bool is_r1c1_shape(std::string_view text) {
 }
 
 }  // namespace
+
+std::string replace_char_with_pair(std::string_view text, char c, std::string_view pair) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (ch == c) out += pair;
+        else out += ch;
+    }
+    return out;
+}
+
+std::string unquote_doubled_apostrophes(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+    }
+    return out;
+}
+
+std::string label_to_defined_name(std::string_view label) {
+    std::string out;
+    for (std::size_t i = 0; i < label.size();) {
+        const std::size_t start = i;
+        const char32_t c = kg::next_scalar(label, i);
+        const bool keep = c == '.' || is_letter_or_digit(c);
+        if (keep && c != 0xFFFD) out.append(label.substr(start, i - start));
+        else out += '_';
+    }
+    return out;
+}
+
+bool starts_like_name(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t i = 0;
+    const char32_t c = kg::next_scalar(text, i);
+    return c == '_' || c == '\\' || (c < 0x80 && std::isalpha(static_cast<unsigned char>(c)) != 0) ||
+           (c != 0xFFFD && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC));
+}
+
+bool is_valid_table_name(std::string_view text) {
+    if (!starts_like_name(text)) return false;
+    if (is_a1_cell_text(text)) return false;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const bool first = i == 0;
+        const char32_t c = kg::next_scalar(text, i);
+        if (c == 0xFFFD) return false;
+        if (c == '.' || c == '_' || (c == '\\' && first)) continue;
+        if (!is_letter_or_digit(c)) return false;
+    }
+    return count <= 255;
+}
 
 bool is_valid_defined_name(std::string_view name) {
     if (name.empty()) return false;
