@@ -1,9 +1,11 @@
 #include "components/engine/lib/args.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet {
 namespace {
@@ -201,6 +203,44 @@ kg::Result<SheetCell, CmdError> arg_sheet_cell(const Engine& engine, const kg::J
     const OpenWorkbook* doc = engine.active_document();
     if (doc == nullptr) return CmdError::no_workbook();
     return SheetCell{*sheet, cell->value_or(doc->selection.active_cell)};
+}
+
+kg::Result<std::uint32_t, CmdError> resolve_sheet_name(const Workbook& workbook, std::uint32_t default_sheet,
+                                                       const std::optional<std::string>& name,
+                                                       std::string_view command) {
+    if (!name) return default_sheet;
+    const auto index = sheet_index_by_name(workbook, *name);
+    if (!index) return CmdError::invalid_params_owned(command, "no sheet named `" + *name + "`");
+    return static_cast<std::uint32_t>(*index);
+}
+
+kg::Result<SheetRange, CmdError> parse_range_arg(const Workbook& workbook, std::uint32_t default_sheet,
+                                                 std::string_view text, std::string_view command) {
+    const auto [sheet_name, address] = split_sheet_qualified_ref(text);
+    auto sheet = resolve_sheet_name(workbook, default_sheet, sheet_name, command);
+    if (!sheet.ok()) return std::move(sheet).error();
+    std::optional<RangeRef> range = parse_range_ref(address);
+    if (!range) return CmdError::invalid_params_owned(command, "not a range: `" + std::string(text) + "`");
+    if (range->is_whole_columns() || range->is_whole_rows()) {
+        const std::optional<RangeRef> used =
+            *sheet < workbook.sheet_count() ? sheet_used_range(workbook.sheet(*sheet)) : std::nullopt;
+        if (!used || used->end.row < range->start.row || used->end.col < range->start.col) {
+            range->end = range->start;
+        } else {
+            range->end.row = std::min(range->end.row, used->end.row);
+            range->end.col = std::min(range->end.col, used->end.col);
+        }
+    }
+    return SheetRange{*sheet, *range};
+}
+
+kg::Result<SheetRange, CmdError> require_range_arg(const Engine& engine, const kg::Json& args, std::string_view key,
+                                                   std::string_view command) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const std::optional<std::string_view> text = arg_str(args, key);
+    if (!text) return CmdError::invalid_params_owned(command, "missing `" + std::string(key) + "`");
+    return parse_range_arg(*doc->workbook, doc->workbook->active_sheet, *text, command);
 }
 
 }  // namespace kg::sheet

@@ -48,6 +48,27 @@ kg::Result<std::vector<RangeRef>, CmdError> arg_ranges(const Engine& engine, con
 kg::Result<RangeRef, CmdError> arg_single_range(const Engine& engine, const kg::Json& args);
 kg::Result<Sheet*, CmdError> sheet_by_index_or_err(Workbook& workbook, std::uint32_t index);
 
+// A range argument of the what-if and analysis commands, read against
+// `default_sheet` when the text names no sheet. The sheet name is matched
+// ASCII case-insensitively ("no sheet named `x`" otherwise); a text that is
+// no range gives "not a range: `text`"; whole columns or rows are cut to the
+// sheet's used range (to their first cell when the sheet is empty or its
+// used range ends before them). Errors are invalid parameters of `command`.
+struct SheetRange {
+    std::uint32_t sheet = 0;
+    RangeRef range;
+};
+kg::Result<std::uint32_t, CmdError> resolve_sheet_name(const Workbook& workbook, std::uint32_t default_sheet,
+                                                       const std::optional<std::string>& name,
+                                                       std::string_view command);
+kg::Result<SheetRange, CmdError> parse_range_arg(const Workbook& workbook, std::uint32_t default_sheet,
+                                                 std::string_view text, std::string_view command);
+// `key` of `args` read with parse_range_arg on the active document, the
+// active sheet as default: "no workbook open" without a document, "missing
+// `key`" when the key is absent or not a text.
+kg::Result<SheetRange, CmdError> require_range_arg(const Engine& engine, const kg::Json& args, std::string_view key,
+                                                   std::string_view command);
+
 // "mode", else "anchorMode", normalised (ASCII lower case, no spaces,
 // hyphens, underscores or apostrophes); unknown texts are absent.
 std::optional<AnchorMode> arg_anchor_mode(const kg::Json& args);

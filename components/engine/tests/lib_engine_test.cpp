@@ -1,6 +1,7 @@
 // The engine's documents: titles, new workbooks, sheet switching, closing.
 #include <gtest/gtest.h>
 
+#include "components/engine/lib/args.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -20,6 +21,42 @@ TEST(EngineDocuments, UntitledTitlesSkipThoseInUseWithoutAPath) {
     EXPECT_EQ(engine.active, i);
     EXPECT_GT(engine.workbooks[1].doc_id, engine.workbooks[0].doc_id);
     EXPECT_EQ(engine.workbooks[0].edit_count, 1u);
+}
+
+TEST(RangeArgs, SheetsWholeColumnsAndErrors) {
+    Engine engine({});
+    engine.new_untitled_workbook();
+    {
+        Workbook wb = *engine.active_document()->workbook;
+        wb.push_sheet(new_sheet("Data Two"));
+        wb.sheet_mut(1)->cells.set(4, 2, Cell{Value::number(1), nullptr, 0});
+        engine.active_document()->workbook = std::make_shared<const Workbook>(std::move(wb));
+    }
+    const Workbook& wb = *engine.active_document()->workbook;
+    struct Case {
+        const char* text;
+        std::uint32_t sheet;
+        const char* range;  // empty: an error with `error` as its text
+        const char* error;
+    };
+    for (const Case c : {Case{"B2:C3", 0, "B2:C3", ""}, Case{"'data two'!A1", 1, "A1", ""},
+                         Case{"'Data Two'!A:D", 1, "A1:C5", ""}, Case{"'Data Two'!3:3", 1, "A3:C3", ""},
+                         Case{"'Data Two'!D:E", 1, "D1", ""}, Case{"B:B", 0, "B1", ""},
+                         Case{"Nowhere!A1", 0, "", "invalid parameters for `data.x`: no sheet named `Nowhere`"},
+                         Case{"A1:", 0, "", "invalid parameters for `data.x`: not a range: `A1:`"}}) {
+        const auto got = parse_range_arg(wb, 0, c.text, "data.x");
+        if (*c.range == 0) {
+            ASSERT_FALSE(got.ok()) << c.text;
+            EXPECT_EQ(got.error().text(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(got.ok()) << c.text << ": " << got.error().text();
+        EXPECT_EQ(got->sheet, c.sheet) << c.text;
+        EXPECT_EQ(got->range, parse_range_ref(c.range)) << c.text;
+    }
+    EXPECT_EQ(require_range_arg(engine, Json{{"range", 5}}, "range", "data.x").error().text(),
+              "invalid parameters for `data.x`: missing `range`");
+    EXPECT_EQ(require_range_arg(Engine({}), Json::object(), "range", "data.x").error().text(), "no workbook open");
 }
 
 TEST(EngineDocuments, SheetsInNewWorkbook) {

@@ -84,6 +84,20 @@ TEST(SheetNames, UnusedName) {
     EXPECT_EQ(unused_sheet_name(other), "Sheet3");
 }
 
+TEST(SheetNames, CleaningDropsTheSevenCharactersAndCuts) {
+    struct Case {
+        const char* text;
+        std::size_t maximum;
+        const char* want;
+    };
+    for (const Case c : {Case{"Q1/Q2 [final]", 31, "Q1Q2 final"},
+                         Case{"abcdefghijklmnopqrstuvwxyzabcdefghijklmn", 31, "abcdefghijklmnopqrstuvwxyzabcde"},
+                         Case{"*/:?[\\]", 31, ""}, Case{"\xC3\xA9t\xC3\xA9 2026", 3, "\xC3\xA9t\xC3\xA9"},
+                         Case{"a\xFF""b", 31, "a\xEF\xBF\xBD""b"}, Case{"", 31, ""}}) {
+        EXPECT_EQ(clean_sheet_name_chars(c.text, c.maximum), c.want) << c.text;
+    }
+}
+
 TEST(Lookups, DefinedNamesPreferTheSheetLocalOne) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Two"));

@@ -1,5 +1,7 @@
 #include "components/engine/workbook/workbook.h"
 
+#include "base/utf8.h"
+
 #include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/pivots.h"
@@ -150,6 +152,23 @@ std::string unused_sheet_name(const Workbook& workbook) {
         std::string candidate = "Sheet" + std::to_string(n);
         if (!sheet_index_by_name(workbook, candidate)) return candidate;
     }
+}
+
+std::string clean_sheet_name_chars(std::string_view text, std::size_t maximum) {
+    std::string out;
+    std::size_t kept = 0;
+    for (std::size_t pos = 0; pos < text.size() && kept < maximum;) {
+        const std::size_t from = pos;
+        const char32_t c = kg::next_scalar(text, pos);
+        if (c == U'*' || c == U'/' || c == U':' || c == U'?' || c == U'[' || c == U'\\' || c == U']') continue;
+        if (c == kg::kReplacementCharacter && kg::utf8_sequence_length(text, from) == 0) {
+            kg::append_utf8(out, c);  // a stray byte becomes one replacement character
+        } else {
+            out.append(text.substr(from, pos - from));
+        }
+        ++kept;
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- [SECTION] object records

@@ -207,6 +207,11 @@ std::vector<std::pair<std::uint32_t, CellRef>> comment_walk_places(const Workboo
 // message is shown to the user.
 kg::Result<void> validate_sheet_name(const Workbook& workbook, std::string_view name,
                                      std::optional<std::size_t> exclude = std::nullopt);
+// `text` (a file name's stem, a sheet name read from a foreign file) with the
+// seven characters a sheet name may not hold (* / : ? [ \\ ]) dropped, cut
+// after `maximum` kept characters (Unicode scalar values). Blank results and
+// names in use are the caller's concern.
+std::string clean_sheet_name_chars(std::string_view text, std::size_t maximum);
 // "Sheet1", "Sheet2", ...: the first that no sheet has.
 std::string unused_sheet_name(const Workbook& workbook);
 
