@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config ccache
+  # LLVM's linker: links the sanitized test programs in half the time
+  lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
