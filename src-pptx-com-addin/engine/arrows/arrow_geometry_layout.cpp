@@ -30,10 +30,10 @@ std::optional<ArrowAnchorMap> arrow_geometry_layout(const AnnotationContext& con
     if (model.is_mekko || model.mekko_widths) inputs.widths = context.span_widths;
     inputs.category_width = context.bar_width;
     inputs.value_pixel = [&layout](double v) { return arrow_value_pixel(layout, v); };
-    inputs.top_padding = layout.paddings.top.total;
-    inputs.bottom_padding = layout.paddings.bottom.total;
-    inputs.left_padding = layout.paddings.left.total;
-    inputs.right_padding = layout.paddings.right.total;
+    inputs.top_padding = layout.paddings.bands.top.total;
+    inputs.bottom_padding = layout.paddings.bands.bottom.total;
+    inputs.left_padding = layout.paddings.bands.left.total;
+    inputs.right_padding = layout.paddings.bands.right.total;
     inputs.obstacles = text_element_rects(build_chart_details(layout, *context.metrics));
 
     Result<ArrowAnchorMap> map = build_arrow_anchor_map(*context.metrics, layout.paddings.stack_totals.positive,

@@ -40,7 +40,7 @@ namespace kg::chart {
 
 // The settled bands and the plot frame they leave.
 struct PlotEdges {
-    EdgeBand left, right, bottom, top;
+    PerSide<EdgeBand> bands;
     Rect plot;
 };
 

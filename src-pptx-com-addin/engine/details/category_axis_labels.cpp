@@ -50,7 +50,7 @@ double bottom_label_baseline(const DetailsBuild& build, const AxisLabelOptions& 
 // Room between the plot edge and the labels: from the bottom band's
 // "bottomLabel" span when it has one.
 double bottom_label_distance(const DetailsBuild& build, const AxisOptions& axis) {
-    const EdgeBand& band = build.layout.paddings.bottom;
+    const EdgeBand& band = build.layout.paddings.bands.bottom;
     if (const auto it = band.entries.find("bottomLabel"); it != band.entries.end())
         return band.total - it->second.end;
     return bottom_axis_label_offset(axis);

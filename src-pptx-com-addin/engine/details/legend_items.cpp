@@ -38,7 +38,7 @@ std::optional<Rect> legend_rect(const DetailsBuild& build) {
     state.value_min = build.layout.value_scale.min;
     state.value_max = build.layout.value_scale.max;
     const ChartPaddings& paddings = build.layout.paddings;
-    const PlotEdges edges{paddings.left, paddings.right, paddings.bottom, paddings.top, build.plot};
+    const PlotEdges edges{paddings.bands.left, paddings.bands.right, paddings.bands.bottom, paddings.bands.top, build.plot};
     const BlockRects rects = layout_titles_and_legend(state, edges);
     const auto it = rects.find("legend");
     if (it == rects.end()) return std::nullopt;
@@ -51,10 +51,10 @@ double legend_start_x(const DetailsBuild& build, const Rect& legend) {
         position.ends_with("Left"))
         return axis_label_edge_margin(build.context);
     if (position.starts_with("left")) {
-        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.left, Side::Left,
+        const DockPlacement dock = dock_guide_position(build.context, build.plot, build.layout.paddings.bands.left, Side::Left,
                                                        DockKind::Legend, std::nullopt);
         if (dock.block.kind == DockKind::None) {
-            const auto& entries = build.layout.paddings.left.entries;
+            const auto& entries = build.layout.paddings.bands.left.entries;
             const auto it = entries.find("legend");
             return it == entries.end() ? 0 : it->second.start;
         }

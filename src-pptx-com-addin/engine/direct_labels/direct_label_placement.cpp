@@ -18,7 +18,7 @@ namespace {
 
 // Where the labels' inner edge lies; none when the side has no room for them.
 std::optional<double> label_line(const ChartLayout& layout, Side placement) {
-    const EdgeBand& band = edge_band_of(layout.paddings, placement);
+    const EdgeBand& band = layout.paddings.bands[placement];
     double distance = 0;
     if (const BandSpan* span = band_span(band, "directLabels"))
         distance = span->end;

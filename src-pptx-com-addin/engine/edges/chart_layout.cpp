@@ -27,25 +27,12 @@ void settle_value_scales(ChartLayout& layout) {
         layout.secondary_scale = ValueScale::on_plot(*secondary, plot, horizontal);
 }
 
-const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side) {
-    switch (side) {
-        case Side::Left: return paddings.left;
-        case Side::Right: return paddings.right;
-        case Side::Top: return paddings.top;
-        case Side::Bottom: break;
-    }
-    return paddings.bottom;
-}
-
 void set_plot_edges(ChartPaddings& paddings, const PlotEdgeState& edges, double canvas_width, double canvas_height) {
-    paddings.top = edges.top;
-    paddings.bottom = edges.bottom;
-    paddings.left = edges.left;
-    paddings.right = edges.right;
-    paddings.plot_left = edges.left.total;
-    paddings.plot_top = edges.top.total;
-    paddings.plot_width = canvas_width - edges.left.total - edges.right.total;
-    paddings.plot_height = canvas_height - edges.top.total - edges.bottom.total;
+    paddings.bands = edges.bands;
+    paddings.plot_left = edges.bands.left.total;
+    paddings.plot_top = edges.bands.top.total;
+    paddings.plot_width = canvas_width - edges.bands.left.total - edges.bands.right.total;
+    paddings.plot_height = canvas_height - edges.bands.top.total - edges.bands.bottom.total;
 }
 
 }  // namespace kg::chart

@@ -35,7 +35,7 @@ struct ChartPaddings {
     StackTotals stack_totals;  // the chart's stack sums per category, computed once
     std::optional<AxisScale> scatter_scale;  // scatter and bubble charts: the settled x axis
     std::optional<AxisScale> secondary_scale;  // the secondary value axis of the last pass; none without one
-    EdgeBand top, bottom, left, right;
+    PerSide<EdgeBand> bands;
     std::vector<PaddingPass> passes;
     std::vector<std::string> unserved_requests;  // sorted
     double plot_left = 0;
@@ -45,9 +45,6 @@ struct ChartPaddings {
     std::uint64_t passes_computed = 0;
     bool settled = false;  // fewer than 6 passes ran
 };
-
-// The settled band of a side.
-const EdgeBand& edge_band_of(const ChartPaddings& paddings, Side side);
 
 // Takes the four bands of a padding pass and the plot they leave on a canvas
 // of the given size.

@@ -14,14 +14,4 @@ SpaceRequestInput::SpaceRequestInput(const text::TextMetrics& metrics, const Axi
       span(ValueScale::on_span(scale, state.value_axis_start_px, state.value_axis_end_px,
                                metrics.context && metrics.context->model.horizontal)) {}
 
-const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side) {
-    switch (side) {
-        case Side::Left: return state.left;
-        case Side::Right: return state.right;
-        case Side::Top: return state.top;
-        case Side::Bottom: break;
-    }
-    return state.bottom;
-}
-
 }  // namespace kg::chart

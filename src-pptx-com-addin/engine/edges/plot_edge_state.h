@@ -38,7 +38,7 @@ struct PlotEdgeState {
     // customTickInterval at first, the step chosen for the plot afterwards.
     std::optional<double> tick_step;
     LabelFit label_fit;  // kind Rotate (1) means the category labels are rotated
-    EdgeBand left, right, top, bottom;
+    PerSide<EdgeBand> bands;
     std::vector<Rect> rectangles;  // boxes on bars that arrows keep clear of
     // Scatter and bubble charts: the horizontal axis scale this pass settled
     // on (its step is offered again to the next pass); none on other charts
@@ -55,8 +55,6 @@ struct PlotEdgeState {
     ClaimsMap applied_claims;  // per side, what its band was built from
     bool edges_known = false;  // false only in the state before the first pass
 };
-
-const EdgeBand& edge_band_of(const PlotEdgeState& state, Side side);
 
 // What every layout space request reads; nothing owned but `span`.
 struct SpaceRequestInput {

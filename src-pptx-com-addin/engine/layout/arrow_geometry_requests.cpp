@@ -71,9 +71,9 @@ std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInpu
     const ChartContext& context = *input.metrics.context;
     const ChartModel& model = context.model;
     const PlotEdgeState& state = input.state;
-    const double span_start = model.horizontal ? state.top.total : state.left.total;
-    const double span_end = model.horizontal ? model.canvas_height - state.bottom.total
-                                             : model.canvas_width - state.right.total;
+    const double span_start = model.horizontal ? state.bands.top.total : state.bands.left.total;
+    const double span_end = model.horizontal ? model.canvas_height - state.bands.bottom.total
+                                             : model.canvas_width - state.bands.right.total;
 
     ArrowAnchorInputs inputs;
     if (model.is_mekko || model.mekko_widths) {
@@ -94,12 +94,12 @@ std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInpu
     }
     // The value's canvas pixel: p(v) is a canvas y on vertical charts and is
     // measured from the plot's left end on horizontal ones.
-    const double offset = model.horizontal ? state.left.total : 0;
+    const double offset = model.horizontal ? state.bands.left.total : 0;
     inputs.value_pixel = [&input, offset](double v) { return offset + arrow_value_position(input, v); };
-    inputs.top_padding = state.top.total;
-    inputs.bottom_padding = state.bottom.total;
-    inputs.left_padding = state.left.total;
-    inputs.right_padding = state.right.total;
+    inputs.top_padding = state.bands.top.total;
+    inputs.bottom_padding = state.bands.bottom.total;
+    inputs.left_padding = state.bands.left.total;
+    inputs.right_padding = state.bands.right.total;
     inputs.obstacles = state.rectangles;
     Result<ArrowAnchorMap> map = build_arrow_anchor_map(input.metrics, input.totals.positive,
                                                         input.totals.negative, inputs, arrow_lanes_enabled());
@@ -109,7 +109,7 @@ std::optional<ArrowAnchorMap> arrow_geometry_for_requests(const SpaceRequestInpu
 
 void measured_arrow_top_claim(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map,
                               bool differences) {
-    const double s = padding_entry(input.state.top, "topChartPadding").size;
+    const double s = padding_entry(input.state.bands.top, "topChartPadding").size;
     const auto [top, bottom] = arrow_box_extremes(arrow_boxes(input.metrics, map, differences, !differences));
     // The map's smallest value coordinate (`plot_near`) is the plot's top.
     push_space_claim(claims, Side::Top, arrow_top_claim_amount(s, map.plot_near, top),
@@ -117,7 +117,7 @@ void measured_arrow_top_claim(const SpaceRequestInput& input, ClaimsMap& claims,
 }
 
 void measured_arrow_bottom_claim(const SpaceRequestInput& input, ClaimsMap& claims, const ArrowAnchorMap& map) {
-    const double s = padding_entry(input.state.bottom, "bottomChartPadding").size;
+    const double s = padding_entry(input.state.bands.bottom, "bottomChartPadding").size;
     const auto [top, bottom] = arrow_box_extremes(arrow_boxes(input.metrics, map, true, false));
     push_space_claim(claims, Side::Bottom, near_edge_claim(s, map.plot_far, bottom), "difference-arrows-bottom-padding");
 }
@@ -127,11 +127,11 @@ void measured_arrow_side_claims(const SpaceRequestInput& input, ClaimsMap& claim
     // the plot's right side, its largest the left side.
     const auto [right_most, left_most] = arrow_box_extremes(arrow_boxes(input.metrics, map, true, true));
     push_space_claim(claims, Side::Right,
-                     arrow_top_claim_amount(padding_entry(input.state.right, "rightChartPadding").size, map.plot_near,
+                     arrow_top_claim_amount(padding_entry(input.state.bands.right, "rightChartPadding").size, map.plot_near,
                                             right_most),
                      "h-arrows-right");
     push_space_claim(claims, Side::Left,
-                     near_edge_claim(padding_entry(input.state.left, "leftChartPadding").size, map.plot_far, left_most),
+                     near_edge_claim(padding_entry(input.state.bands.left, "leftChartPadding").size, map.plot_far, left_most),
                      "h-arrows-left");
 }
 

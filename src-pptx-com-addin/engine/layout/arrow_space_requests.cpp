@@ -91,7 +91,7 @@ double arrow_value_position(const SpaceRequestInput& input, double v) {
 void push_top_arrow_claim(const PlotEdgeState& state, ClaimsMap& claims, bool any_arrow, double top,
                           std::string_view id) {
     if (!any_arrow) return;
-    const EntrySpan entry = padding_entry(state.top, "topChartPadding");
+    const EntrySpan entry = padding_entry(state.bands.top, "topChartPadding");
     push_space_claim(claims, Side::Top, std::floor(entry.start + entry.size - top + 0.5), id);
 }
 
@@ -118,7 +118,7 @@ void cagr_arrow_top_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     const ChartModel& model = est.context.model;
     const std::vector<ArrowEntry> entries =
         annotation_entries(est.context.model.annotations.cagrs, est.context.model.category_count());
-    double k = (model.canvas_width - input.state.left.total - input.state.right.total) /
+    double k = (model.canvas_width - input.state.bands.left.total - input.state.bands.right.total) /
                static_cast<double>(std::max<std::size_t>(model.category_count(), 1));
     k = std::fmax(k, 1);
     bool any = false;
@@ -250,7 +250,7 @@ double horizontal_bar_step(const SpaceRequestInput& input) {
     const ChartModel& model = input.metrics.context->model;
     const double n = static_cast<double>(model.category_count());
     const double g = model.bar_padding;
-    const double span = model.canvas_height - input.state.bottom.total - input.state.top.total;
+    const double span = model.canvas_height - input.state.bands.bottom.total - input.state.bands.top.total;
     const double step = span / std::max(g * 0.5 * 2 + (n - g), 1.0);
     // Waterfall bars stand one step apart whatever their padding.
     const double bar = model.stacking_mode == StackingMode::Waterfall && model.category_count() >= 2 ? step
@@ -267,10 +267,10 @@ void arrow_side_request(const SpaceRequestInput& input, ClaimsMap& claims) {
     }
     const ArrowEstimate est(input);
     const ChartContext& context = est.context;
-    const EntrySpan right_pad = padding_entry(input.state.right, "rightChartPadding");
-    const EntrySpan left_pad = padding_entry(input.state.left, "leftChartPadding");
+    const EntrySpan right_pad = padding_entry(input.state.bands.right, "rightChartPadding");
+    const EntrySpan left_pad = padding_entry(input.state.bands.left, "leftChartPadding");
     const double limit = context.model.canvas_width - right_pad.start;
-    const SideArrowEstimate side{est, input.state.left.total};
+    const SideArrowEstimate side{est, input.state.bands.left.total};
     constexpr double kUnset = -999;
     double right = kUnset, left = kUnset;
 

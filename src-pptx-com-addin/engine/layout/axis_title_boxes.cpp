@@ -26,15 +26,15 @@ std::vector<AxisTitleBox> layout_axis_titles(const BandState& state, const PlotE
     const double H = state.context->model.canvas_height;
     std::vector<AxisTitleBox> boxes;
     if (const std::optional<double> e = axis_title_extent(state, Side::Left)) {
-        const BandSpan* span = band_span(edges.left, "leftTitle");
+        const BandSpan* span = band_span(edges.bands.left, "leftTitle");
         boxes.push_back({Side::Left, {span ? span->start : 0.0, plot.y, *e, plot.height}});
     }
     if (const std::optional<double> e = axis_title_extent(state, Side::Right)) {
-        const BandSpan* span = band_span(edges.right, "rightTitle");
+        const BandSpan* span = band_span(edges.bands.right, "rightTitle");
         boxes.push_back({Side::Right, {span ? W - span->end : W, plot.y, *e, plot.height}});
     }
     if (const std::optional<double> e = axis_title_extent(state, Side::Bottom)) {
-        const BandSpan* span = band_span(edges.bottom, "bottomTitle");
+        const BandSpan* span = band_span(edges.bands.bottom, "bottomTitle");
         boxes.push_back({Side::Bottom, {plot.x, span ? H - span->end : H, plot.width, *e}});
     }
     return boxes;

@@ -51,14 +51,14 @@ std::optional<Rect> positioned_legend(const BandState& state, const PlotEdges& e
     double x = 0, y = 0;
     if (p.starts_with("left") || p.starts_with("right")) {
         const bool left = p.starts_with("left");
-        const double s = span_start(left ? edges.left : edges.right, "legend");
+        const double s = span_start(left ? edges.bands.left : edges.bands.right, "legend");
         x = std::max(0.0, (left ? s : W - s - lw) - 5);
         y = p.ends_with("Top")      ? plot.y
             : p.ends_with("Center") ? plot.y + (plot.height - lh) / 2
                                     : plot.y + plot.height - lh;
     } else if (p.starts_with("top") || p.starts_with("bottom")) {
         const bool top = p.starts_with("top");
-        const double s = span_start(top ? edges.top : edges.bottom, "legend");
+        const double s = span_start(top ? edges.bands.top : edges.bands.bottom, "legend");
         y = top ? s : H - s - lh;
         x = p.ends_with("Left")     ? bp
             : p.ends_with("Center") ? plot.x + (plot.width - lw) / 2
@@ -94,10 +94,10 @@ BlockRects layout_titles_and_legend(const BandState& state, const PlotEdges& edg
         const std::optional<Rect>& box = *regions.region(name);
         const TextBlockOptions& block = name == "title" ? context.model.title : context.model.subtitle;
         if (!box || !block.shown()) continue;
-        rects[std::string(name)] = {cx, span_start(edges.top, name) - half_inset, box->width, box->height};
+        rects[std::string(name)] = {cx, span_start(edges.bands.top, name) - half_inset, box->width, box->height};
     }
     if (regions.footnote && context.model.footnote.shown()) {
-        const BandSpan* span = band_span(edges.bottom, "footnote");
+        const BandSpan* span = band_span(edges.bands.bottom, "footnote");
         const double e = span ? span->end : 0.0;
         rects["footnote"] = {cx, H - e - half_inset, regions.footnote->width, regions.footnote->height};
     }

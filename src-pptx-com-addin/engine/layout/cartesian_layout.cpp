@@ -97,8 +97,7 @@ text::TextMetrics layout_text_metrics(const ChartLayout& layout) {
 }
 
 PlotEdges settled_plot_edges(const ChartLayout& layout) {
-    return PlotEdges{layout.paddings.left, layout.paddings.right, layout.paddings.bottom, layout.paddings.top,
-                     layout.plot_frame()};
+    return PlotEdges{layout.paddings.bands, layout.plot_frame()};
 }
 
 BandState settled_band_state(const ChartLayout& layout, const text::TextMetrics& metrics) {

@@ -108,7 +108,7 @@ void category_edge_label_paddings(const text::TextMetrics& metrics, const EdgeBa
 }
 
 void vertical_category_edge_labels_request(const SpaceRequestInput& input, ClaimsMap& claims) {
-    category_edge_label_paddings(input.metrics, input.state.left, input.state.right, input.state.label_fit, claims);
+    category_edge_label_paddings(input.metrics, input.state.bands.left, input.state.bands.right, input.state.label_fit, claims);
 }
 
 }  // namespace kg::chart

@@ -31,10 +31,10 @@ PlotEdgeState initial_plot_edge_state(const ChartContext& context) {
     const std::vector<NamedSpan> right{{"boundPadding", 0, 20, 20}, {"rightChartPadding", 20, 20, 0}};
     const std::vector<NamedSpan> top{{"titleTopPadding", 0, 6, 6}, {"topChartPadding", 6, 30, 10}};
     const std::vector<NamedSpan> bottom{{"bottomChartPadding", 6, 30, 0}};
-    state.left = edge_band_from_spans(left, 30);
-    state.right = edge_band_from_spans(right, 20);
-    state.top = edge_band_from_spans(top, 30);
-    state.bottom = edge_band_from_spans(bottom, 30);
+    state.bands.left = edge_band_from_spans(left, 30);
+    state.bands.right = edge_band_from_spans(right, 20);
+    state.bands.top = edge_band_from_spans(top, 30);
+    state.bands.bottom = edge_band_from_spans(bottom, 30);
     const std::optional<double> interval = context.model.axes.primary_axis().labels.custom_tick_interval;
     if (interval && *interval > 0) state.tick_step = *interval;
     state.value_axis_start_px = 0;
@@ -110,8 +110,8 @@ ChartPaddings compute_chart_paddings(ChartContext& context, const text::TextMetr
     };
     steps.level_arrows = [&](const PlotEdgeState& s) {
         const AxisScale axis = axis_of(s);
-        return vertical ? level_arrow_edge_room(context, metrics, s, axis, s.left, s.right)
-                        : level_arrow_edge_room(context, metrics, s, axis, s.top, s.bottom);
+        return vertical ? level_arrow_edge_room(context, metrics, s, axis, s.bands.left, s.bands.right)
+                        : level_arrow_edge_room(context, metrics, s, axis, s.bands.top, s.bands.bottom);
     };
     steps.arrow_geometry = hints.features.arrow_geometry;
 

@@ -34,7 +34,7 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
     // laid out for this pass.
     if (model.scatter_series) {
         const AxisScale x_scale = scatter_x_axis_scale(input.metrics, input.state);
-        continuous_edge_label_claims(input.metrics, x_scale, input.state, input.state.left, input.state.right,
+        continuous_edge_label_claims(input.metrics, x_scale, input.state, input.state.bands.left, input.state.bands.right,
                                      claims);
         return;
     }
@@ -81,8 +81,8 @@ void continuous_axis_edge_labels_request(const SpaceRequestInput& input, ClaimsM
         right = std::max(right, std::max(0.0, w2 * 0.5 - std::max(0.0, hi - x2)) + 2);
     }
     if (left == 0 && right == 0) return;
-    const double ls = padding_entry(input.state.left, "leftChartPadding").start;
-    const double rs = padding_entry(input.state.right, "rightChartPadding").start;
+    const double ls = padding_entry(input.state.bands.left, "leftChartPadding").start;
+    const double rs = padding_entry(input.state.bands.right, "rightChartPadding").start;
     push_space_claim(claims, Side::Left, std::floor(std::max(0.0, left - ls) + 0.5), "continuous-edge-label-left");
     push_space_claim(claims, Side::Right, std::floor(std::max(0.0, right - rs) + 0.5), "continuous-edge-label-right");
 }

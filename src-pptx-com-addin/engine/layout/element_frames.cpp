@@ -3,6 +3,7 @@
 #include "src-pptx-com-addin/engine/bands/band_state.h"
 #include "src-pptx-com-addin/engine/bands/plot_edge_bands.h"
 #include "src-pptx-com-addin/engine/layout/axis_title_boxes.h"
+#include "src-pptx-com-addin/engine/layout/cartesian_layout.h"
 #include "src-pptx-com-addin/engine/layout/block_placement.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_block.h"
 #include "src-pptx-com-addin/engine/size_key/size_key_placement.h"
@@ -18,12 +19,7 @@ ElementFrames layout_element_frames(const ChartLayout& layout, const text::TextM
     state.value_min = layout.value_scale.min;
     state.value_max = layout.value_scale.max;
     state.size_key = size_key_extent(metrics);
-    PlotEdges edges;
-    edges.left = layout.paddings.left;
-    edges.right = layout.paddings.right;
-    edges.top = layout.paddings.top;
-    edges.bottom = layout.paddings.bottom;
-    edges.plot = layout.plot_frame();
+    const PlotEdges edges = settled_plot_edges(layout);
 
     ElementFrames frames;
     frames.plot = edges.plot;

@@ -45,8 +45,8 @@ void horizontal_category_labels_request(const SpaceRequestInput& input, ClaimsMa
         const double p = model.bar_padding;
         g = l = ((1 - p) * 0.5 + p * 0.5) / std::max(p + (static_cast<double>(n) - p), 0.000001);
     }
-    const double o = padding_entry(input.state.top, "topChartPadding").start;
-    const double t = padding_entry(input.state.bottom, "bottomChartPadding").start;
+    const double o = padding_entry(input.state.bands.top, "topChartPadding").start;
+    const double t = padding_entry(input.state.bands.bottom, "bottomChartPadding").start;
     const double v = model.canvas_height - o - t;
 
     double top = 0;
@@ -79,7 +79,7 @@ void above_axis_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     if (labels.position == "top" && input.scale.max > 0) return;
 
     const PlotEdgeState& state = input.state;
-    const double w = model.canvas_width - state.left.total - state.right.total;
+    const double w = model.canvas_width - state.bands.left.total - state.bands.right.total;
     double h = 0;
     if (w > 0 && model.canvas_width > w) {
         const std::size_t n = model.category_count();

@@ -79,18 +79,18 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     const PlotEdgeState& state = input.state;
     const double cw = model.canvas_width;
     const double ch = model.canvas_height;
-    const double w = cw - state.left.total - state.right.total;
-    const double h = ch - state.top.total - state.bottom.total;
+    const double w = cw - state.bands.left.total - state.bands.right.total;
+    const double h = ch - state.bands.top.total - state.bands.bottom.total;
     if (!(h > 0) || !(w > 0)) return;
 
     const std::vector<PieLabelSeed> items = pie_slice_label_items(model.pie, values);
-    const double cx = state.left.total + w * 0.5;
-    const double cy = state.top.total + h * 0.5;
+    const double cx = state.bands.left.total + w * 0.5;
+    const double cy = state.bands.top.total + h * 0.5;
     const double radius = std::min(w, h) * 0.5;
-    const EntrySpan top = padding_entry(state.top, "topChartPadding");
-    const EntrySpan bottom = padding_entry(state.bottom, "bottomChartPadding");
-    const EntrySpan left = padding_entry(state.left, "leftChartPadding");
-    const EntrySpan right = padding_entry(state.right, "rightChartPadding");
+    const EntrySpan top = padding_entry(state.bands.top, "topChartPadding");
+    const EntrySpan bottom = padding_entry(state.bands.bottom, "bottomChartPadding");
+    const EntrySpan left = padding_entry(state.bands.left, "leftChartPadding");
+    const EntrySpan right = padding_entry(state.bands.right, "rightChartPadding");
 
     // How far the labels reach past each chart padding's start; fmax skips
     // a NaN candidate.
@@ -105,9 +105,9 @@ void pie_series_labels_request(const SpaceRequestInput& input, ClaimsMap& claims
     PieLabelNeeds need{top.size + 0.5 * over.top, bottom.size + 0.5 * over.bottom, left.size + 0.5 * over.left,
                        right.size + 0.5 * over.right};
     fit_pie_label_needs(need.left, need.right,
-                        cw - (state.left.total - left.size) - (state.right.total - right.size) - kPieLabelRoomReserve);
+                        cw - (state.bands.left.total - left.size) - (state.bands.right.total - right.size) - kPieLabelRoomReserve);
     fit_pie_label_needs(need.top, need.bottom,
-                        ch - (state.top.total - top.size) - (state.bottom.total - bottom.size) - kPieLabelRoomReserve);
+                        ch - (state.bands.top.total - top.size) - (state.bands.bottom.total - bottom.size) - kPieLabelRoomReserve);
 
     push_space_claim(claims, Side::Top, pie_label_claim(need.top), "pie-chart-series-labels-top");
     push_space_claim(claims, Side::Bottom, pie_label_claim(need.bottom), "pie-chart-series-labels-bottom");

@@ -110,10 +110,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     auto arrows = [&](const EdgeBand& start_band, const EdgeBand& end_band) {
         return level_arrow_edge_room(context, metrics, previous, axis, start_band, end_band);
     };
-    const PerSide<double> a0 = vertical ? arrows(previous.left, previous.right) : arrows(previous.top, previous.bottom);
+    const PerSide<double> a0 = vertical ? arrows(previous.bands.left, previous.bands.right) : arrows(previous.bands.top, previous.bands.bottom);
     const PerSide<double> s0 = level_line_edge_space(metrics, axis.min, axis.max, previous.secondary_scale);
-    const Edges e0{.bottom = height - previous.bottom.total, .left = previous.left.total,
-                   .right = width - previous.right.total, .top = previous.top.total};
+    const Edges e0{.bottom = height - previous.bands.bottom.total, .left = previous.bands.left.total,
+                   .right = width - previous.bands.right.total, .top = previous.bands.top.total};
     const BandState f0 = frame(context, metrics, axis, previous.secondary_scale, e0, a0, s0);
     ClaimsMap requests = apply_layout_space_requests({metrics, axis, totals, previous}, hints.include_arrow_requests);
     ClaimsMap all_claims = requests;
@@ -140,7 +140,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
         g.level_arrow_edges = a0;  // the previous left and right bands, as in the preparation
         const std::vector<SpaceClaim> ql = take_claims(requests, Side::Left);
         const EdgeBand l1 = left_edge_band(g, amounts(ql), left_label_width(LabelFit{}));
-        g.level_arrow_edges = arrows(l1, previous.right);
+        g.level_arrow_edges = arrows(l1, previous.bands.right);
         const std::vector<SpaceClaim> qr = take_claims(requests, Side::Right);
         const EdgeBand r1 = right_edge_band(g, amounts(qr));
         const double plot_width = width - l1.total - r1.total;
@@ -173,7 +173,7 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
 
         // 4. Left and right once more when the plot height changed.
         const double new_height = height - top.total - bottom.total;
-        const double old_height = height - previous.top.total - previous.bottom.total;
+        const double old_height = height - previous.bands.top.total - previous.bands.bottom.total;
         if (!(new_height == old_height)) {
             BandState g3 = frame(context, metrics, axis, previous.secondary_scale, {.bottom = height - bottom.total, .left = l2.total, .right = width - r2.total, .top = top.total},
                                  arrows(l2, r2), s0);
@@ -244,10 +244,10 @@ PlotEdgesResult compute_plot_edges(ChartContext& context, const text::TextMetric
     // below and the next pass.
     state.secondary_scale = secondary_axis_scale(context);
     state.label_fit = fit;
-    state.left = std::move(left);
-    state.right = std::move(right);
-    state.top = std::move(top);
-    state.bottom = std::move(bottom);
+    state.bands.left = std::move(left);
+    state.bands.right = std::move(right);
+    state.bands.top = std::move(top);
+    state.bands.bottom = std::move(bottom);
     state.applied_claims = std::move(applied);
     state.edges_known = true;
     // 10. The detail texts the difference and CAGR arrows avoid, on this plot.

@@ -36,7 +36,7 @@ bool any_total_label_enabled(const ChartContext& context) {
 }
 
 EntrySpan entry(const SpaceRequestInput& input, Side side, std::string_view name) {
-    return padding_entry(edge_band_of(input.state, side), name);
+    return padding_entry(input.state.bands[side], name);
 }
 
 // (start, end) needs of horizontal labels solved along the length between the
@@ -139,7 +139,7 @@ void horizontal_stacked_totals_request(const SpaceRequestInput& input, ClaimsMap
     const double canvas = model.canvas_width;
     const auto [rs, rz] = entry(input, Side::Right, "rightChartPadding");
     const auto [ls, lz] = entry(input, Side::Left, "leftChartPadding");
-    const double l0 = input.state.left.total;
+    const double l0 = input.state.bands.left.total;
     double gr = -999;
     double gl = -999;
     for (std::size_t c = 0; c < model.category_count(); ++c) {

@@ -76,13 +76,13 @@ VerticalLinePositions chart_vertical_line_positions(const AnnotationContext& con
     const ChartContext& chart = layout.context;
     const bool horizontal = chart.model.horizontal;
     const Rect plot = layout.plot_frame();
-    const EdgeBand& start_band = horizontal ? layout.paddings.top : layout.paddings.left;
-    const EdgeBand& end_band = horizontal ? layout.paddings.bottom : layout.paddings.right;
+    const EdgeBand& start_band = horizontal ? layout.paddings.bands.top : layout.paddings.bands.left;
+    const EdgeBand& end_band = horizontal ? layout.paddings.bands.bottom : layout.paddings.bands.right;
     const double from = horizontal ? plot.y : plot.x;
     const double to = from + (horizontal ? plot.height : plot.width);
     if (auto mekko = mekko_line_positions(chart, from, to, start_band, end_band)) return std::move(*mekko);
-    if (auto line = line_chart_line_positions(chart, plot.x, plot.x + plot.width, layout.paddings.left,
-                                              layout.paddings.right))
+    if (auto line = line_chart_line_positions(chart, plot.x, plot.x + plot.width, layout.paddings.bands.left,
+                                              layout.paddings.bands.right))
         return std::move(*line);
     if (horizontal)
         return horizontal_bar_line_positions(chart, from, to, start_band, end_band, context.span_starts,

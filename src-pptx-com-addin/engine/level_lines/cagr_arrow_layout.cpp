@@ -41,7 +41,7 @@ double cagr_category_pitch(const AnnotationContext& context, std::uint64_t a, st
     }
     if (model.horizontal) return context.bar_width;
     const double count = static_cast<double>(model.category_count());
-    return (model.canvas_width - layout.paddings.left.total - layout.paddings.right.total) / count;
+    return (model.canvas_width - layout.paddings.bands.left.total - layout.paddings.bands.right.total) / count;
 }
 
 double cagr_offset(double base, std::optional<double> o, bool horizontal, double canvas_width) {

@@ -113,9 +113,9 @@ LevelArrowLabel level_arrow_label(const AnnotationContext& context, const LevelA
 
     const ChartPaddings& paddings = context.layout->paddings;
     const double canvas = horizontal ? model.canvas_height : model.canvas_width;
-    const double lo = band_part_end(horizontal ? paddings.top : paddings.left,
+    const double lo = band_part_end(horizontal ? paddings.bands.top : paddings.bands.left,
                                     horizontal ? "levelArrowTopEdge" : "levelArrowLeftEdge", 0, 10);
-    const double hi = canvas - band_part_end(horizontal ? paddings.bottom : paddings.right,
+    const double hi = canvas - band_part_end(horizontal ? paddings.bands.bottom : paddings.bands.right,
                                              horizontal ? "levelArrowBottomEdge" : "levelArrowRightEdge", 0, 10);
     const std::size_t k = record.position_index;
     const double room_lo = k >= 1 && k - 1 < positions.size() ? (positions[k - 1] + spine) / 2 : lo;
@@ -213,11 +213,11 @@ void place_level_arrows_in_lanes(const AnnotationContext& context, const ArrowPl
             end = label.spine + w / 2;
         }
         if (kind == VerticalShiftMode::Smaller) {
-            const double m = band_part_start(horizontal ? paddings.top : paddings.left,
+            const double m = band_part_start(horizontal ? paddings.bands.top : paddings.bands.left,
                                              horizontal ? "levelArrowTopEdge" : "levelArrowLeftEdge");
             label.spine += std::fmax(0, m - start);
         } else {
-            const double m = band_part_start(horizontal ? paddings.bottom : paddings.right,
+            const double m = band_part_start(horizontal ? paddings.bands.bottom : paddings.bands.right,
                                              horizontal ? "levelArrowBottomEdge" : "levelArrowRightEdge");
             label.spine += std::fmin(0, (canvas - m) - end);
         }

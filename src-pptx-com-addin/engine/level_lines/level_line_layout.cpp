@@ -47,18 +47,18 @@ double label_along(const ChartLayout& layout, const PlacedLevelLine& line, const
     }
     if (!model.horizontal) {
         if (line.slot.at_end) {
-            if (auto middle = part_middle(p.right, "levelLineRightEdge")) return model.canvas_width - *middle;
+            if (auto middle = part_middle(p.bands.right, "levelLineRightEdge")) return model.canvas_width - *middle;
             return slots.empty() ? model.canvas_width - kLevelLabelEdgeInset : slots.back();
         }
-        if (auto middle = part_middle(p.left, "levelLineLeftEdge")) return *middle;
+        if (auto middle = part_middle(p.bands.left, "levelLineLeftEdge")) return *middle;
         return slots.empty() ? kLevelLabelEdgeInset : slots.front();
     }
     if (line.slot.at_end) {
-        if (auto middle = part_middle(p.bottom, "levelLineBottomEdge")) return model.canvas_height - *middle;
-        return model.canvas_height - p.bottom.total - kLevelLabelBandInset;
+        if (auto middle = part_middle(p.bands.bottom, "levelLineBottomEdge")) return model.canvas_height - *middle;
+        return model.canvas_height - p.bands.bottom.total - kLevelLabelBandInset;
     }
-    if (auto middle = part_middle(p.top, "levelLineTopEdge")) return *middle;
-    return p.top.total + kLevelLabelBandInset;
+    if (auto middle = part_middle(p.bands.top, "levelLineTopEdge")) return *middle;
+    return p.bands.top.total + kLevelLabelBandInset;
 }
 
 AnnotationBuilder level_line_builder(std::string key, const std::string& family,
@@ -119,9 +119,9 @@ std::vector<AnnotationShape> layout_level_lines(const ChartLayout& layout, const
         const auto colour = match_palette_color(entry.color.value_or("#000000"));
         const double width = entry.width.value_or(kDefaultLevelLineWidth);
 
-        double extent_start = model.horizontal ? p.top.total : p.left.total;
+        double extent_start = model.horizontal ? p.bands.top.total : p.bands.left.total;
         double extent_end =
-            model.horizontal ? model.canvas_height - p.bottom.total : model.canvas_width - p.right.total;
+            model.horizontal ? model.canvas_height - p.bands.bottom.total : model.canvas_width - p.bands.right.total;
         const double along = label_along(layout, line, slots, extent_start, extent_end);
         if (line.slot.is_edge()) {
             if (line.slot.at_end) extent_end = std::fmax(extent_end, along);

@@ -29,9 +29,9 @@ std::optional<PlacedLevelLine> place_level_line(const ChartLayout& layout, const
         value = clamped_level_line_value(line, layout.value_scale.min, layout.value_scale.max);
         pixel = level_value_pixel(layout, value);
     }
-    const double band_start = model.horizontal ? bands.left.total : bands.top.total;
+    const double band_start = model.horizontal ? bands.bands.left.total : bands.bands.top.total;
     const double band_end =
-        model.horizontal ? model.canvas_width - bands.right.total : model.canvas_height - bands.bottom.total;
+        model.horizontal ? model.canvas_width - bands.bands.right.total : model.canvas_height - bands.bands.bottom.total;
     if (!(band_start <= pixel && pixel <= band_end)) return std::nullopt;
     return PlacedLevelLine{level_line_label_slot(context, line), &line, pixel, value};
 }
@@ -43,8 +43,8 @@ VerticalLinePositions level_line_span(const ChartLayout& layout) {
     const Rect plot = layout.plot_frame();
     const double start = model.horizontal ? plot.y : plot.x;
     const double length = model.horizontal ? plot.height : plot.width;
-    const EdgeBand& start_band = model.horizontal ? layout.paddings.top : layout.paddings.left;
-    const EdgeBand& end_band = model.horizontal ? layout.paddings.bottom : layout.paddings.right;
+    const EdgeBand& start_band = model.horizontal ? layout.paddings.bands.top : layout.paddings.bands.left;
+    const EdgeBand& end_band = model.horizontal ? layout.paddings.bands.bottom : layout.paddings.bands.right;
 
     if (auto mekko = mekko_line_positions(layout.context, start, start + length, start_band, end_band))
         return std::move(*mekko);

@@ -135,8 +135,8 @@ void append_pie_outside_labels(const text::TextMetrics& metrics, const ChartPadd
     input.geometry = pie.geometry;
     input.area = area;
     input.fonts = fonts;
-    input.offset_width = W - paddings.left.total - paddings.right.total;
-    input.offset_height = H - paddings.top.total - paddings.bottom.total;
+    input.offset_width = W - paddings.bands.left.total - paddings.bands.right.total;
+    input.offset_height = H - paddings.bands.top.total - paddings.bands.bottom.total;
     const Result<std::vector<PlacedPieLabel>> placed = place_pie_labels(metrics, input);
     if (!placed) return;
 

@@ -79,10 +79,10 @@ Rect named_padding_box(double width, double height, const ChartPaddings& padding
         const BandSpan* span = band_span(band, name);
         return span ? span->end : 0.0;
     };
-    const double left = named(paddings.left, "leftChartPadding");
-    const double right = named(paddings.right, "rightChartPadding");
-    const double top = named(paddings.top, "topChartPadding");
-    const double bottom = named(paddings.bottom, "bottomChartPadding");
+    const double left = named(paddings.bands.left, "leftChartPadding");
+    const double right = named(paddings.bands.right, "rightChartPadding");
+    const double top = named(paddings.bands.top, "topChartPadding");
+    const double bottom = named(paddings.bands.bottom, "bottomChartPadding");
     return {left, top, width - right - left, height - bottom - top};
 }
 

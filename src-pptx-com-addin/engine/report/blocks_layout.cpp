@@ -27,10 +27,10 @@ Json edge_bands_and_blocks_json(const ChartLayout& layout, const text::TextMetri
     blocks["axisTitles"] = axis_title_boxes_json(layout_axis_titles(state, edges));
     const Rect& p = edges.plot;
     Json out{{"edgeBands",
-              {{"left", edge_band_json(edges.left)},
-               {"right", edge_band_json(edges.right)},
-               {"bottom", edge_band_json(edges.bottom)},
-               {"top", edge_band_json(edges.top)},
+              {{"left", edge_band_json(edges.bands.left)},
+               {"right", edge_band_json(edges.bands.right)},
+               {"bottom", edge_band_json(edges.bands.bottom)},
+               {"top", edge_band_json(edges.bands.top)},
                {"plotFrame", {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}}}}},
              {"blocks", std::move(blocks)}};
     if (scale) {

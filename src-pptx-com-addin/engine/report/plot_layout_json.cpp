@@ -43,10 +43,10 @@ Json scatter_axis_json(const AxisScale& scale, const ChartPaddings& p) {
 Json chart_paddings_json(const ChartPaddings& p) {
     Json out{{"rect", {{"left", p.plot_left}, {"top", p.plot_top}, {"width", p.plot_width}, {"height", p.plot_height}}},
              {"paddings",
-              {{"left", padding_json(p.left)},
-               {"right", padding_json(p.right)},
-               {"top", padding_json(p.top)},
-               {"bottom", padding_json(p.bottom)}}},
+              {{"left", padding_json(p.bands.left)},
+               {"right", padding_json(p.bands.right)},
+               {"top", padding_json(p.bands.top)},
+               {"bottom", padding_json(p.bands.bottom)}}},
              {"passes", p.passes_computed},
              {"settled", p.settled},
              {"unservedRequests", p.unserved_requests}};

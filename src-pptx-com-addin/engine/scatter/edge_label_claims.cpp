@@ -40,7 +40,7 @@ void continuous_edge_label_claims(const text::TextMetrics& metrics, const AxisSc
         e = nice.max;
         lo = std::min({scale.min, s, e});
         hi = std::max({scale.max, s, e});
-        plot_width = std::max(0.0, context.model.canvas_width - previous.left.total - previous.right.total);
+        plot_width = std::max(0.0, context.model.canvas_width - previous.bands.left.total - previous.bands.right.total);
     }
     if (scale.step > 0) {
         // + 0.0 turns the -0 of ceil(-0.4) x step into 0, which labels read "0".

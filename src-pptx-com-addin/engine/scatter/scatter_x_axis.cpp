@@ -98,7 +98,7 @@ AxisScale scatter_x_axis_scale(const text::TextMetrics& metrics, const PlotEdgeS
     const double high = bounds.max_set ? bounds.max : data_high;
 
     const double step =
-        scatter_x_tick_step(metrics, low, high, previous.left, previous.right, interval.given, interval.value);
+        scatter_x_tick_step(metrics, low, high, previous.bands.left, previous.bands.right, interval.given, interval.value);
     AxisScale scale = scatter_x_scale_for_step(context, step);
     if (previous.scatter_scale) {
         // Custom bounds stay where the previous pass put them.

@@ -171,10 +171,10 @@ std::vector<PaddingPassSummary> seed_pass_summaries(const ChartPaddings& padding
         PaddingPassSummary summary;
         for (const auto& [side, claims] : pass.claims)
             for (const SpaceClaim& claim : claims) summary.first[std::string(side_name(side)) + ":" + std::string(claim.id)] = claim.amount;
-        summary.second = {{"bottom", pass.state.bottom.total},
-                          {"left", pass.state.left.total},
-                          {"right", pass.state.right.total},
-                          {"top", pass.state.top.total}};
+        summary.second = {{"bottom", pass.state.bands.bottom.total},
+                          {"left", pass.state.bands.left.total},
+                          {"right", pass.state.bands.right.total},
+                          {"top", pass.state.bands.top.total}};
         out.push_back(std::move(summary));
     }
     return out;

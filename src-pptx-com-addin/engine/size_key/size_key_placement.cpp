@@ -16,7 +16,7 @@ namespace {
 
 // The distance of the "sizeKey" part from a side's canvas edge; 0 without one.
 double size_key_part_distance(const ChartPaddings& paddings, Side side) {
-    const BandSpan* span = band_span(edge_band_of(paddings, side), "sizeKey");
+    const BandSpan* span = band_span(paddings.bands[side], "sizeKey");
     return span ? span->start : 0.0;
 }
 
@@ -51,7 +51,7 @@ std::optional<Rect> layout_size_key(const text::TextMetrics& metrics, const Char
     DockPlacement slot;
     slot.block.kind = DockKind::None;
     if (dock)
-        slot = dock_guide_position(context, plot, edge_band_of(paddings, *dock), *dock, DockKind::SizeKey,
+        slot = dock_guide_position(context, plot, paddings.bands[*dock], *dock, DockKind::SizeKey,
                                    std::pair{kw, kh});
     if (slot.block.kind == DockKind::SizeKey) {
         const double t = slot.position_across;

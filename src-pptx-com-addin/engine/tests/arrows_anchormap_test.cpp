@@ -47,10 +47,10 @@ struct LaidOutArrowChart {
         in.positions = annotation.span_starts;
         in.category_width = annotation.bar_width;
         in.value_pixel = [this](double v) { return arrow_value_pixel(layout, v); };
-        in.top_padding = layout.paddings.top.total;
-        in.bottom_padding = layout.paddings.bottom.total;
-        in.left_padding = layout.paddings.left.total;
-        in.right_padding = layout.paddings.right.total;
+        in.top_padding = layout.paddings.bands.top.total;
+        in.bottom_padding = layout.paddings.bands.bottom.total;
+        in.left_padding = layout.paddings.bands.left.total;
+        in.right_padding = layout.paddings.bands.right.total;
         in.obstacles = std::move(obstacles);
         return in;
     }
@@ -88,8 +88,8 @@ TEST(ArrowAnchorMapBuild, StackedBarAnchorsAndTotalLabels) {
         EXPECT_DOUBLE_EQ(a.label.x + a.label.width / 2, a.centre);
     }
     // Limits of the plot and the lane band.
-    EXPECT_EQ(map.plot_near, chart.layout.paddings.top.total);
-    EXPECT_EQ(map.plot_far, 450 - chart.layout.paddings.bottom.total);
+    EXPECT_EQ(map.plot_near, chart.layout.paddings.bands.top.total);
+    EXPECT_EQ(map.plot_far, 450 - chart.layout.paddings.bands.bottom.total);
     EXPECT_EQ(map.outer_limit, 10);
     EXPECT_DOUBLE_EQ(map.lane_band_near, (map.plot_far - map.plot_near) * 0.25);
 }

@@ -17,7 +17,7 @@ using testing::blocks_context;
 PlotEdges edges_with_legend_spans() {
     const std::vector<BandPart> parts{{"boundPadding", 4, 1}, {"pad", 26, 1}, {"legend", 50, 1}};
     PlotEdges edges;
-    edges.left = edges.right = edges.top = edges.bottom = edge_band_from_parts(parts);
+    edges.bands.left = edges.bands.right = edges.bands.top = edges.bands.bottom = edge_band_from_parts(parts);
     edges.plot = {100, 60, 600, 300};
     return edges;
 }
@@ -47,8 +47,8 @@ TEST(BlockPlacement, TitlesNeedARecordedBox) {
     context.text_boxes.footnote = Rect{0, 0, 150, 18};
     const BandState state = band_state_of(context);
     PlotEdges edges = edges_with_legend_spans();
-    edges.top = edge_band_from_parts(std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"subtitle", 16, 1}});
-    edges.bottom = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"footnote", 10, 1}});
+    edges.bands.top = edge_band_from_parts(std::vector<BandPart>{{"titleTopPadding", 3, 1}, {"subtitle", 16, 1}});
+    edges.bands.bottom = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"footnote", 10, 1}});
     const BlockRects rects = layout_titles_and_legend(state, edges);
     EXPECT_EQ(rects.count("title"), 0u);  // visible, but no box
     EXPECT_EQ(rects.at("subtitle"), (Rect{0, 3 - 4, 200, 24}));        // x: bound padding 4 - x inset 4
@@ -125,7 +125,7 @@ TEST(AxisTitleBoxes, FromTheTitleSpans) {
     const BandState state = band_state_of(context);
     PlotEdges edges;
     edges.plot = {100, 60, 600, 300};
-    edges.left = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"leftTitleLeftOffset", 5, 1}, {"leftTitle", 17.6, 1}});
+    edges.bands.left = edge_band_from_parts(std::vector<BandPart>{{"boundPadding", 4, 1}, {"leftTitleLeftOffset", 5, 1}, {"leftTitle", 17.6, 1}});
     const std::vector<AxisTitleBox> boxes = layout_axis_titles(state, edges);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], (AxisTitleBox{Side::Left, {9, 60, 17.6, 300}}));

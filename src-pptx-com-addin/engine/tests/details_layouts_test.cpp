@@ -165,10 +165,10 @@ TEST(DetailsLayouts, ThePlotEdgeHookLaysTheDetailsOutOnAPassesPlot) {
     text::TextMetrics metrics;
     metrics.context = &context;
     PlotEdgeState edges;
-    edges.left.total = 50;
-    edges.right.total = 50;
-    edges.top.total = 30;
-    edges.bottom.total = 70;  // a 500 x 300 plot on the 600 x 400 canvas
+    edges.bands.left.total = 50;
+    edges.bands.right.total = 50;
+    edges.bands.top.total = 30;
+    edges.bands.bottom.total = 70;  // a 500 x 300 plot on the 600 x 400 canvas
     AxisScale axis;
     axis.max = 10;
     axis.step = 10;

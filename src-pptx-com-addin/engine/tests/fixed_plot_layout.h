@@ -27,10 +27,10 @@ inline void fix_plot_layout(ChartLayout& layout, double min, double max, double 
     p.plot_width = 800;
     p.plot_height = 500;
     if (bands) {
-        p.left = bound_padding_band(100);
-        p.right = bound_padding_band(100);
-        p.top = bound_padding_band(50);
-        p.bottom = bound_padding_band(50);
+        p.bands.left = bound_padding_band(100);
+        p.bands.right = bound_padding_band(100);
+        p.bands.top = bound_padding_band(50);
+        p.bands.bottom = bound_padding_band(50);
     }
     p.value_scale.min = min;
     p.value_scale.max = max;

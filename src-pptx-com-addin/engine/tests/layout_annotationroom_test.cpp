@@ -47,7 +47,7 @@ TEST(LayoutAnnotationRoom, LevelLinesAndArrowsTakeRoomAtTheFarEnd) {
     for (const Case& c : cases) {
         const ChartPaddings p = settle({{"annotations", c.annotations}});
         EXPECT_TRUE(p.settled) << c.what;
-        EXPECT_GT(part_amount(p.right, c.part), 0) << c.what;
+        EXPECT_GT(part_amount(p.bands.right, c.part), 0) << c.what;
         EXPECT_LT(p.plot_width, plain.plot_width) << c.what;
         EXPECT_GT(p.plot_width, 0) << c.what;
     }

@@ -30,7 +30,7 @@ std::optional<double> arrow_claim(const ClaimsMap& claims, Side side, std::strin
 // axis runs from y 400 (value 0) up to y 100 (value 100).
 PlotEdgeState arrow_pass() {
     PlotEdgeState state;
-    state.top.entries["topChartPadding"] = {6, 16, 10};
+    state.bands.top.entries["topChartPadding"] = {6, 16, 10};
     state.value_axis_start_px = 400;
     state.value_axis_end_px = 100;
     return state;
@@ -179,9 +179,9 @@ ClaimsMap run_side_request(const Json& document) {
         sums.negative.push_back(negative);
     }
     PlotEdgeState state;
-    state.left.total = 20;
-    state.left.entries["leftChartPadding"] = {4, 24, 20};
-    state.right.entries["rightChartPadding"] = {4, 14, 10};
+    state.bands.left.total = 20;
+    state.bands.left.entries["leftChartPadding"] = {4, 24, 20};
+    state.bands.right.entries["rightChartPadding"] = {4, 14, 10};
     state.value_axis_start_px = 0;
     state.value_axis_end_px = 600;
     ClaimsMap claims;
@@ -296,10 +296,10 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         scale.max = 100;
         const StackTotals sums{{90, 100}, {0, 0}};
         PlotEdgeState state = arrow_pass();  // value axis y 400 (0) up to y 100 (100)
-        state.top.total = 100;
-        state.bottom.total = 50;
-        state.left.total = 50;
-        state.right.total = 50;
+        state.bands.top.total = 100;
+        state.bands.bottom.total = 50;
+        state.bands.left.total = 50;
+        state.bands.right.total = 50;
         ClaimsMap claims;
         difference_arrow_top_request({metrics, scale, sums, state}, claims);
         difference_arrow_bottom_request({metrics, scale, sums, state}, claims);
@@ -316,8 +316,8 @@ TEST(LayoutArrowRequests, MeasuredGeometryClaimsTheSideTheArrowsReach) {
         scale.max = 100;
         const StackTotals sums{{90, 100}, {0, 0}};
         PlotEdgeState state;  // value v at canvas x 320 + 3 v, the plot from x 20 to 620
-        state.left.total = 20;
-        state.right.total = 30;
+        state.bands.left.total = 20;
+        state.bands.right.total = 30;
         state.value_axis_start_px = 0;
         state.value_axis_end_px = 600;
         ClaimsMap claims;

@@ -119,8 +119,8 @@ TEST(CartesianLayout, HorizontalBarsWithLabelsOnTheRightReserveRoomBelow) {
                       {"directLabels", {{"visible", true}}}};
     const std::optional<ChartLayout> layout = layout_with_estimates(doc);
     ASSERT_TRUE(layout);
-    EXPECT_TRUE(band_span(layout->paddings.bottom, "directLabels"));
-    EXPECT_FALSE(band_span(layout->paddings.right, "directLabels"));
+    EXPECT_TRUE(band_span(layout->paddings.bands.bottom, "directLabels"));
+    EXPECT_FALSE(band_span(layout->paddings.bands.right, "directLabels"));
     EXPECT_EQ(layout->padding_runs, 1u);
 }
 

@@ -33,8 +33,8 @@ struct EdgePass {
         scale.step = 25;
         state.value_axis_start_px = 0;
         state.value_axis_end_px = 600;
-        state.left = padding_with("leftChartPadding", ls, 0);
-        state.right = padding_with("rightChartPadding", rs, 0);
+        state.bands.left = padding_with("leftChartPadding", ls, 0);
+        state.bands.right = padding_with("rightChartPadding", rs, 0);
     }
 };
 
@@ -140,19 +140,19 @@ TEST(LayoutComputePlotEdges, OnePassFromTheInitialState) {
     const PlotEdgesResult r = compute_plot_edges(context, m, category_stack_totals(context.model), initial, {});
     EXPECT_TRUE(r.state.edges_known);
     EXPECT_TRUE(r.state.tick_step.has_value());
-    EXPECT_EQ(r.state.value_axis_start_px, 450 - r.state.bottom.total);
-    EXPECT_EQ(r.state.value_axis_end_px, r.state.top.total);
+    EXPECT_EQ(r.state.value_axis_start_px, 450 - r.state.bands.bottom.total);
+    EXPECT_EQ(r.state.value_axis_end_px, r.state.bands.top.total);
     for (Side side : kAllSides) EXPECT_TRUE(r.state.applied_claims.contains(side)) << side_name(side);
     // The stack totals ask for room on top; the band's innermost part takes it.
     ASSERT_TRUE(r.all_claims.contains(Side::Top));
-    EXPECT_EQ(padding_entry(r.state.top, "topChartPadding").size, largest_claim(r.all_claims, Side::Top));
+    EXPECT_EQ(padding_entry(r.state.bands.top, "topChartPadding").size, largest_claim(r.all_claims, Side::Top));
 }
 
 TEST(LayoutComputePlotEdges, HorizontalSpanIsThePlotWidth) {
     ChartContext context = layout_context("clusteredBar", kRowsEdges, {{"orientation", "horizontal"}});
     const PlotEdgesResult r = compute_plot_edges(context, metrics_of(context), StackTotals{}, initial_plot_edge_state(context), {});
     EXPECT_EQ(r.state.value_axis_start_px, 0);
-    EXPECT_EQ(r.state.value_axis_end_px, 800 - r.state.left.total - r.state.right.total);
+    EXPECT_EQ(r.state.value_axis_end_px, 800 - r.state.bands.left.total - r.state.bands.right.total);
 }
 
 }  // namespace

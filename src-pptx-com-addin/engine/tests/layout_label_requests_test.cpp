@@ -103,8 +103,8 @@ TEST(LayoutLabelRequests, HorizontalCategoryLabels) {
         EXPECT_EQ(category_label_half_height(h.font_size), h.e) << h.font_size.value_or(-1);
 
     PlotEdgeState state;
-    state.top.entries["topChartPadding"] = {6, 6, 0};
-    state.bottom.entries["bottomChartPadding"] = {0, 0, 0};
+    state.bands.top.entries["topChartPadding"] = {6, 6, 0};
+    state.bands.bottom.entries["bottomChartPadding"] = {0, 0, 0};
     struct Case {
         std::size_t categories;
         std::optional<double> top, bottom;

@@ -115,9 +115,9 @@ TEST(PieLabelRequest, ClaimsHalfOfHowFarTheLabelsReachPastTheChartPadding) {
     // 12 o'clock stands 4 px above that padding's start, so the top needs
     // 10 + 4 / 2.
     PlotEdgeState state;
-    state.top = padding_with("topChartPadding", 6, 10);
-    state.left = padding_with("leftChartPadding", 184, 0);
-    state.right = padding_with("rightChartPadding", 184, 0);
+    state.bands.top = padding_with("topChartPadding", 6, 10);
+    state.bands.left = padding_with("leftChartPadding", 184, 0);
+    state.bands.right = padding_with("rightChartPadding", 184, 0);
     const ClaimsMap claims = run_pie_request(pie_label_context({1}, label_angles({0})), state);
     EXPECT_EQ(pie_claim_on(claims, Side::Top), 12);
     EXPECT_EQ(pie_claim_on(claims, Side::Bottom), std::nullopt);
@@ -141,8 +141,8 @@ TEST(PieLabelRequest, OppositeNeedsShrinkTogetherToTheRoom) {
         pie_label_context({1, 1}, label_angles({std::numbers::pi / 2, 3 * std::numbers::pi / 2}));
     for (const Case& c : cases) {
         PlotEdgeState state;
-        state.left = padding_with("leftChartPadding", c.side_start, 0);
-        state.right = padding_with("rightChartPadding", c.side_start, 0);
+        state.bands.left = padding_with("leftChartPadding", c.side_start, 0);
+        state.bands.right = padding_with("rightChartPadding", c.side_start, 0);
         const ClaimsMap claims = run_pie_request(context, state);
         EXPECT_EQ(pie_claim_on(claims, Side::Left), c.claim) << c.what;
         EXPECT_EQ(pie_claim_on(claims, Side::Right), c.claim) << c.what;
@@ -151,8 +151,8 @@ TEST(PieLabelRequest, OppositeNeedsShrinkTogetherToTheRoom) {
 
 TEST(PieLabelRequest, NothingWithoutShownLabelsSlicesOrPlot) {
     PlotEdgeState squeezed;
-    squeezed.left = padding_with("leftChartPadding", 400, 0);
-    squeezed.right = padding_with("rightChartPadding", 400, 0);
+    squeezed.bands.left = padding_with("leftChartPadding", 400, 0);
+    squeezed.bands.right = padding_with("rightChartPadding", 400, 0);
     struct Case {
         const char* what;
         ChartContext context;
@@ -168,9 +168,9 @@ TEST(PieLabelRequest, NothingWithoutShownLabelsSlicesOrPlot) {
 
 TEST(PieLabelRequest, TheTableRunsItForPiesAndDonuts) {
     PlotEdgeState state;
-    state.top = padding_with("topChartPadding", 6, 10);
-    state.left = padding_with("leftChartPadding", 184, 0);
-    state.right = padding_with("rightChartPadding", 184, 0);
+    state.bands.top = padding_with("topChartPadding", 6, 10);
+    state.bands.left = padding_with("leftChartPadding", 184, 0);
+    state.bands.right = padding_with("rightChartPadding", 184, 0);
     for (const char* type : {"pie", "donut"}) {
         const ChartContext context = layout_context(
             type, Json::array({Json::array({"S0", 1})}),

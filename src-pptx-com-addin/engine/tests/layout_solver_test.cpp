@@ -29,7 +29,7 @@ struct FakeLayout {
             r.state.applied_claims = claims_after(passes);  // built from the claims against the previous state
             r.state.edges_known = true;
             ++passes;
-            r.state.top.total = passes;  // tells the states apart
+            r.state.bands.top.total = passes;  // tells the states apart
             r.all_claims = r.state.applied_claims;
             return r;
         };
@@ -45,7 +45,7 @@ TEST(LayoutPaddingSolver, SettlesAfterOnePassWhenNothingChanges) {
     EXPECT_EQ(run.passes.size(), 1u);
     EXPECT_TRUE(run.settled);
     EXPECT_FALSE(run.passes[0].reused);
-    EXPECT_EQ(run.final_state.top.total, 1);
+    EXPECT_EQ(run.final_state.bands.top.total, 1);
 }
 
 TEST(LayoutPaddingSolver, ZeroInitialPassesCountsAsOne) {
@@ -65,7 +65,7 @@ TEST(LayoutPaddingSolver, AlternatingClaimsStopUnsettledAfterSixPasses) {
     const PaddingSolverRun run = run_padding_passes(PlotEdgeState{}, 1, fake.steps());
     EXPECT_EQ(run.passes.size(), 6u);
     EXPECT_FALSE(run.settled);
-    EXPECT_EQ(run.final_state.top.total, 6);  // the sixth pass's paddings
+    EXPECT_EQ(run.final_state.bands.top.total, 6);  // the sixth pass's paddings
 }
 
 TEST(LayoutPaddingSolver, LevelArrowEdgesThatChangeForceAnotherPass) {
@@ -96,12 +96,12 @@ TEST(LayoutPaddingSolver, MeasuredArrowClaimsKeepTheirAppliedAmount) {
 TEST(LayoutInitialPlotEdgeState, FixedPaddingsAndTickOverride) {
     const ChartContext plain = layout_context("stackedBar", Json::parse(R"([["S", 1, 2, 3]])"));
     const PlotEdgeState s = initial_plot_edge_state(plain);
-    EXPECT_EQ(s.left.total, 30);
-    EXPECT_EQ(s.right.total, 20);
-    EXPECT_EQ(s.top.total, 30);
-    EXPECT_EQ(s.bottom.total, 30);
-    EXPECT_EQ(s.top.entries.at("topChartPadding"), (BandSpan{6, 30, 10}));
-    EXPECT_EQ(s.right.entries.at("rightChartPadding"), (BandSpan{20, 20, 0}));
+    EXPECT_EQ(s.bands.left.total, 30);
+    EXPECT_EQ(s.bands.right.total, 20);
+    EXPECT_EQ(s.bands.top.total, 30);
+    EXPECT_EQ(s.bands.bottom.total, 30);
+    EXPECT_EQ(s.bands.top.entries.at("topChartPadding"), (BandSpan{6, 30, 10}));
+    EXPECT_EQ(s.bands.right.entries.at("rightChartPadding"), (BandSpan{20, 20, 0}));
     EXPECT_FALSE(s.tick_step);
     EXPECT_FALSE(s.edges_known);
 

@@ -94,7 +94,7 @@ struct VerticalPass {
         scale.max = 100;
         state.value_axis_start_px = 350;
         state.value_axis_end_px = 50;
-        state.top = padding_with("topChartPadding", top_start, top_size);
+        state.bands.top = padding_with("topChartPadding", top_start, top_size);
     }
 };
 
@@ -145,7 +145,7 @@ TEST(LayoutWaterfallTotals, CappedAtAThirdOfTheCanvasHeight) {
     const ChartContext context = layout_context("waterfall", Json::parse(R"([["S", 50, 30, -20]])"), options);
     const text::TextMetrics m = metrics_of(context);
     VerticalPass pass({}, {}, 20, 400);  // a huge current size
-    pass.state.bottom = padding_with("bottomChartPadding", 20, 400);
+    pass.state.bands.bottom = padding_with("bottomChartPadding", 20, 400);
     ClaimsMap claims;
     waterfall_totals_top_request({m, pass.scale, pass.sums, pass.state}, claims);
     waterfall_totals_bottom_request({m, pass.scale, pass.sums, pass.state}, claims);
@@ -206,8 +206,8 @@ TEST(LayoutHorizontalStackedTotals, RightClaimBeforeLeft) {
     const StackTotals sums{{100, 0, 5}, {0, -100, 0}};
     PlotEdgeState state;
     state.value_axis_end_px = 600;
-    state.left = padding_with("leftChartPadding", 100, 0);
-    state.right = padding_with("rightChartPadding", 100, 0);
+    state.bands.left = padding_with("leftChartPadding", 100, 0);
+    state.bands.right = padding_with("rightChartPadding", 100, 0);
     ClaimsMap claims;
     horizontal_stacked_totals_request({m, scale, sums, state}, claims);
     // The label of 100 ends at 100 + 600 + 3.5 + w, past the right limit 700.

@@ -38,10 +38,10 @@ ChartLayout hand_layout(const Json& doc) {
     p.plot_top = 50;
     p.plot_width = 800;
     p.plot_height = 500;
-    p.left = band_of(100);
-    p.right = band_of(100);
-    p.top = band_of(50);
-    p.bottom = band_of(50);
+    p.bands.left = band_of(100);
+    p.bands.right = band_of(100);
+    p.bands.top = band_of(50);
+    p.bands.bottom = band_of(50);
     AxisScale& scale = p.value_scale;
     scale.min = 0;
     scale.max = 100;

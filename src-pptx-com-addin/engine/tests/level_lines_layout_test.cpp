@@ -69,7 +69,7 @@ TEST(LevelLineLayout, StackedBarDrawsLineAndLabel) {
     const double y = level_value_pixel(layout, 20);
     ASSERT_TRUE(line->path && line->path->size() == 2u);
     EXPECT_DOUBLE_EQ((*line->path)[0].b, y * 0.75);
-    EXPECT_DOUBLE_EQ((*line->path)[0].a, layout.paddings.left.total * 0.75);
+    EXPECT_DOUBLE_EQ((*line->path)[0].a, layout.paddings.bands.left.total * 0.75);
     EXPECT_EQ(line->stroke_width, 1.5 * 0.75);
     EXPECT_FALSE(line->dash);
 
@@ -90,7 +90,7 @@ TEST(LevelLineLayout, StackedBarDrawsLineAndLabel) {
     EXPECT_EQ(pill->corner_radius, 2.25);
     // The label stands on the line, in the middle of the room kept for it at
     // the right edge, and the line reaches its centre.
-    const BandSpan* room = band_span(layout.paddings.right, "levelLineRightEdge");
+    const BandSpan* room = band_span(layout.paddings.bands.right, "levelLineRightEdge");
     ASSERT_NE(room, nullptr);
     const auto [cx, cy] = centre_px(*text);
     EXPECT_NEAR(cy, y, 1e-9);
@@ -171,7 +171,7 @@ TEST(LevelLineLayout, InteriorSlotAndHorizontalChart) {
     const double x = level_value_pixel(horizontal, 20);
     EXPECT_DOUBLE_EQ((*line->path)[0].a, x * 0.75);
     EXPECT_DOUBLE_EQ((*line->path)[1].a, x * 0.75);
-    const BandSpan* room = band_span(horizontal.paddings.bottom, "levelLineBottomEdge");
+    const BandSpan* room = band_span(horizontal.paddings.bands.bottom, "levelLineBottomEdge");
     ASSERT_NE(room, nullptr);
     const auto [cx, cy] = centre_px(*element(hshapes[1], "annotation-hll-label-0-text"));
     EXPECT_NEAR(cx, x, 1e-9);

@@ -202,7 +202,7 @@ TEST(PieGeometry, OutsideLabelsShiftAndShrinkThePie) {
                         {"seriesData", Json::parse(R"([["", ""], ["Right side label", 50], ["x", 50]])")},
                         {"seriesLabels", {{"visible", true}, {"overrides", {{"1", {{"visible", false}}}}}}}};
     ChartPaddings paddings;
-    paddings.left.entries["leftChartPadding"] = {0, 40, 40};
+    paddings.bands.left.entries["leftChartPadding"] = {0, 40, 40};
     PieCharMeasurer measurer;  // "Right side label": 16 x 7.5 = 120 px
 
     const ChartContext wide = pie_context(patch);

@@ -89,8 +89,8 @@ TEST(ScatterXAxisScale, FirstPassAndLaterPasses) {
         scatter_context(Json::parse(R"([["p", 12, 1], ["q", 31, 2]])"), x_labels({{"customMin", 3}}));
     const text::TextMetrics m = metrics_of(context);
     PlotEdgeState previous;
-    previous.left = padding_with("leftChartPadding", 30, 0);
-    previous.right = padding_with("rightChartPadding", 20, 0);
+    previous.bands.left = padding_with("leftChartPadding", 30, 0);
+    previous.bands.right = padding_with("rightChartPadding", 20, 0);
 
     const AxisScale first = scatter_x_axis_scale(m, previous);
     ASSERT_GT(first.step, 0);

@@ -85,8 +85,8 @@ TEST(ScatterEdgeLabelClaims, HalfTheEndLabelsBeyondTheRoomBesideTheirTicks) {
     // end, which holds half of "0"; the last tick 100 sits at the right end.
     PlotEdgeState previous;
     previous.scatter_scale = scale_of(-3, 97, 10);
-    previous.left = padding_with("leftChartPadding", 60, 0);
-    previous.right = padding_with("rightChartPadding", 40, 0);
+    previous.bands.left = padding_with("leftChartPadding", 60, 0);
+    previous.bands.right = padding_with("rightChartPadding", 40, 0);
     ClaimsMap later;
     continuous_edge_label_claims(m, scale_of(-3, 97, 25), previous, left, right, later);
     ASSERT_LT(w0 / 2, 10.0 / 110 * 700);

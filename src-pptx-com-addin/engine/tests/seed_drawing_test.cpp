@@ -233,7 +233,7 @@ TEST(SeedDrawing, SideDataFromThePaddings) {
     EXPECT_EQ(drawing.padding_unsettled, !layout.paddings.settled);
     EXPECT_EQ(drawing.unserved_requests, layout.paddings.unserved_requests);
     ASSERT_EQ(drawing.padding_passes.size(), layout.paddings.passes.size());
-    EXPECT_EQ(drawing.padding_passes.back().second.at("left"), layout.paddings.passes.back().state.left.total);
+    EXPECT_EQ(drawing.padding_passes.back().second.at("left"), layout.paddings.passes.back().state.bands.left.total);
 }
 
 TEST(SeedDrawing, LeadlineIdsNameTheirDataLabel) {

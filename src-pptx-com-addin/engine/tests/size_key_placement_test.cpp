@@ -28,10 +28,10 @@ ChartPaddings hand_paddings() {
     p.plot_top = 50;
     p.plot_width = 600;
     p.plot_height = 300;
-    p.top = padding_with("sizeKey", 20, 18);
-    p.bottom = padding_with("sizeKey", 30, 18);
-    p.left = padding_with("sizeKey", 40, 64);
-    p.right = padding_with("sizeKey", 50, 64);
+    p.bands.top = padding_with("sizeKey", 20, 18);
+    p.bands.bottom = padding_with("sizeKey", 30, 18);
+    p.bands.left = padding_with("sizeKey", 40, 64);
+    p.bands.right = padding_with("sizeKey", 50, 64);
     return p;
 }
 
@@ -121,11 +121,11 @@ TEST(SizeKeyPlacement, TheDefaultBubbleChartsKeyTakesItsRoomInTheTopPadding) {
     metrics.context = &context;
     const std::optional<std::pair<double, double>> extent = size_key_extent(metrics);
     ASSERT_TRUE(extent);
-    const BandSpan* part = band_span(paddings.top, "sizeKey");
+    const BandSpan* part = band_span(paddings.bands.top, "sizeKey");
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->size, extent->second);
-    EXPECT_NE(band_span(paddings.top, "sizeKeyTopPadding"), nullptr);
-    EXPECT_EQ(band_span(plain.top, "sizeKey"), nullptr);
+    EXPECT_NE(band_span(paddings.bands.top, "sizeKeyTopPadding"), nullptr);
+    EXPECT_EQ(band_span(plain.bands.top, "sizeKey"), nullptr);
     EXPECT_GE(paddings.plot_top, plain.plot_top + extent->second);
 
     const std::optional<Rect> box = layout_size_key(metrics, paddings);
@@ -140,9 +140,9 @@ TEST(SizeKeyPlacement, ADockedKeySharesTheTopBandWithTheLegend) {
     ChartContext context = default_bubble_with_key({{"visible", true}, {"position", "topRight"}},
                                                    {{"visible", true}, {"position", "topLeft"}});
     const ChartPaddings paddings = measured_chart_paddings(context);
-    const BandSpan* row = band_span(paddings.top, "guides:top:0");
+    const BandSpan* row = band_span(paddings.bands.top, "guides:top:0");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(band_span(paddings.top, "sizeKey"), nullptr);  // one shared band, not a part of its own
+    EXPECT_EQ(band_span(paddings.bands.top, "sizeKey"), nullptr);  // one shared band, not a part of its own
 
     text::TextMetrics metrics;
     metrics.context = &context;
