@@ -17,7 +17,6 @@ namespace kg::sheet {
 
 namespace {
 
-constexpr std::uint64_t kMaxReportCells = 4'000'000;
 constexpr std::string_view kPercentFormat = "0.00%";
 
 kg::Json tool_list() {
@@ -123,8 +122,7 @@ CmdResult cmd_data_analysis_tool_pak(Engine& engine, kg::Json args) {
     if (!built.ok()) return std::move(built).error();
     const ToolReport& report = *built;
     const std::uint32_t h = report.height(), w = report.width();
-    if (std::uint64_t{h} * w > kMaxReportCells)
-        return CmdError::invalid_params(kAnalysisCommand, "the report is too large");
+    if (auto too_large = report_size_error(h, w)) return *too_large;
 
     const Workbook& wb = *doc->workbook;
     std::string output_to;

@@ -181,6 +181,7 @@ ToolResult anova_single_factor_tool(const Engine& engine, const kg::Json& args) 
     if (!range.ok()) return std::move(range).error();
     const std::vector<ToolGroup> groups = read_range_groups(engine, *range, read_grouped_by(args),
                                                             tool_arg_flag(args, "labels"), DefaultName::ColumnSpaced);
+    if (auto too_large = report_size_error(groups.size() + 12, 7)) return *too_large;
     std::vector<NamedSeries> series;
     for (const ToolGroup& g : groups) {
         auto numbers = collect_tool_numbers(g.values, true);

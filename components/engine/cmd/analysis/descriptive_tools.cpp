@@ -184,6 +184,7 @@ ToolResult descriptive_statistics_tool(const Engine& engine, const kg::Json& arg
     if (!range.ok()) return std::move(range).error();
     const std::vector<ToolGroup> groups = read_range_groups(engine, *range, read_grouped_by(args),
                                                             tool_arg_flag(args, "labels"), DefaultName::ColumnNoSpace);
+    if (auto too_large = report_size_error(18, 2 * std::uint64_t{groups.size()})) return *too_large;
     DescriptiveOptions options;
     options.summary = !args.contains("summary") || tool_arg_flag(args, "summary");
     auto level = read_confidence_level(args);

@@ -208,6 +208,9 @@ kg::Result<ToolReport, CmdError> regression_tool(const Engine& engine, const kg:
     auto level = read_confidence_level(args);
     if (!level.ok()) return std::move(level).error();
     options.confidence = level->value_or(95.0);
+    if (options.residuals || options.standardized_residuals || options.normal_probability) {
+        if (auto too_large = report_size_error(p + 23 + n, 9)) return *too_large;
+    }
     return regression_report(y, x, options);
 }
 

@@ -174,6 +174,8 @@ ToolResult rank_percentile_tool(const Engine& engine, const kg::Json& args) {
     if (!range.ok()) return std::move(range).error();
     const std::vector<ToolGroup> groups = read_range_groups(engine, *range, read_grouped_by(args),
                                                             tool_arg_flag(args, "labels"), DefaultName::ColumnNoSpace);
+    const std::uint64_t length = groups.empty() ? 0 : groups.front().values.size();
+    if (auto too_large = report_size_error(length + 1, 4 * std::uint64_t{groups.size()})) return *too_large;
     std::vector<RankGroup> rank_groups;
     for (const ToolGroup& g : groups) {
         RankGroup rg{g.name, {}};

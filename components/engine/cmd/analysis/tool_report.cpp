@@ -41,6 +41,12 @@ Value ToolReport::at(std::uint32_t row, std::uint32_t col) const {
     return it == cells.end() ? Value() : it->second;
 }
 
+std::optional<CmdError> report_size_error(std::uint64_t rows, std::uint64_t cols) {
+    if (static_cast<double>(rows) * static_cast<double>(cols) <= static_cast<double>(kMaxReportCells))
+        return std::nullopt;
+    return invalid("the report is too large");
+}
+
 void report_put(ToolReport& report, std::uint32_t row, std::uint32_t col, Value value) {
     if (value.is_empty()) return;
     if (value.is_number() && value.as_number() == 0) value = Value::number(0.0);

@@ -41,6 +41,12 @@ struct ToolReport {
     Value at(std::uint32_t row, std::uint32_t col) const;
 };
 
+// The largest report (height times width) the command writes.
+inline constexpr std::uint64_t kMaxReportCells = 4'000'000;
+// "the report is too large" when a report of that extent would pass the
+// limit: tools whose report grows with their input ask before building it.
+std::optional<CmdError> report_size_error(std::uint64_t rows, std::uint64_t cols);
+
 // An Empty value stores nothing; a zero number is stored as positive zero.
 void report_put(ToolReport& report, std::uint32_t row, std::uint32_t col, Value value);
 // A finite number, else #NUM!.

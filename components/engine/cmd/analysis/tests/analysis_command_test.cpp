@@ -182,6 +182,7 @@ TEST(AnalysisToolPak, InputFailuresEndTheCommandWithoutAChange) {
         {kColumn, R"({"tool":"correlation","range":"  "})", invalid("missing `range` (the input range)")},
         {kColumn, R"({"tool":"correlation","range":" ","input":"A1:A5"})", invalid("missing `range` (the input range)")},
         {kColumn, R"({"tool":"correlation","range":"A1:B600000"})", invalid("the input range is too large (1000000 cells at most)")},
+        {kColumn, R"({"tool":"descriptive","range":"A1:A600000","groupedBy":"rows"})", invalid("the report is too large")},
         {"[[1,2],[null,3]]", R"({"tool":"correlation","range":"A1:B2"})", "Input range contains non-numeric data."},
         {"[[1,\"a\"],[2,3]]", R"({"tool":"descriptive","range":"A1:B2"})", "Input range contains non-numeric data."},
         {kColumn, R"({"tool":"descriptive","range":"A1:A5","summary":"no"})",
