@@ -167,7 +167,6 @@ std::string default_group_name(DefaultName rule, std::size_t index) {
         case DefaultName::Y: return "Y";
         case DefaultName::XVariable: return "X Variable " + n;
         case DefaultName::None: return {};
-        case DefaultName::Variable: return "Variable " + n;
     }
     return {};
 }

@@ -94,7 +94,8 @@ struct ToolRange {
     std::uint64_t rows() const { return std::uint64_t{range.end.row} - range.start.row + 1; }
     std::uint64_t cols() const { return std::uint64_t{range.end.col} - range.start.col + 1; }
 };
-enum class DefaultName : std::uint8_t { ColumnNoSpace, ColumnSpaced, Y, XVariable, None, Variable };
+// Names of series without a label: "Column1", "Column 1", "Y", "X Variable 1", none.
+enum class DefaultName : std::uint8_t { ColumnNoSpace, ColumnSpaced, Y, XVariable, None };
 std::string default_group_name(DefaultName rule, std::size_t index);
 
 kg::Result<ToolRange, CmdError> read_tool_range(const Engine& engine, const kg::Json& args,
