@@ -102,6 +102,17 @@ TEST(AnalysisToolPak, PlacementAtACellOrForcedOntoANewSheet) {
               invalid("missing `output` (the output range)"));
 }
 
+TEST(AnalysisToolPak, AProtectedStructureRefusesANewSheetOnly) {
+    Engine engine = book_with(kColumn);
+    OpenWorkbook& doc = *engine.active_document();
+    auto locked = std::make_shared<Workbook>(*doc.workbook);
+    locked->protected_structure = true;
+    doc.workbook = locked;
+    EXPECT_EQ(error_text(tool(engine, R"({"tool":"movingAverage","range":"A1:A5"})")),
+              "The workbook is protected and cannot be changed.");
+    EXPECT_TRUE(tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"C1"})").ok());
+}
+
 TEST(AnalysisToolPak, TheReportMustFitOnTheSheet) {
     Engine engine = book_with(kColumn);
     EXPECT_EQ(error_text(tool(engine, R"({"tool":"movingAverage","range":"A1:A5","output":"XFD1","standardErrors":true})")),
