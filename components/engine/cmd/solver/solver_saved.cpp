@@ -32,8 +32,8 @@ std::string relative_refs(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(const std::optional<std::string>& text) {
-    return text ? trim_unicode_space(*text) : std::string_view();
+std::string trimmed(const std::optional<std::string>& text) {
+    return text ? std::string(trim_unicode_space(*text)) : std::string();
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ std::optional<kg::Json> read_saved_solver_model(const Workbook& workbook, std::u
     if (objective.empty()) return std::nullopt;
     kg::Json p = kg::Json::object();
     p["objective"] = objective;
-    const std::string_view typ = trimmed(find("solver_typ"));
+    const std::string typ = trimmed(find("solver_typ"));
     p["goal"] = typ == "2" ? "min" : typ == "3" ? "value" : "max";
     const auto val = find("solver_val");
     p["value"] = (val ? parse_finite_number_text(*val) : std::nullopt).value_or(0.0);
@@ -145,7 +145,7 @@ std::optional<kg::Json> read_saved_solver_model(const Workbook& workbook, std::u
     p["variables"] = relative_refs(find("solver_adj").value_or(""));
     p["constraints"] = std::move(constraints);
     p["nonNegative"] = trimmed(find("solver_neg")) != "2";
-    const std::string_view eng = trimmed(find("solver_eng"));
+    const std::string eng = trimmed(find("solver_eng"));
     p["method"] = eng == "2" ? "simplex" : eng == "3" ? "evolutionary" : "grg";
     const auto number_option = [&](std::string_view name, const char* key) {
         const auto text = find(name);
