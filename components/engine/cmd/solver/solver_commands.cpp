@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/unicode_text.h"
+#include "components/engine/cmd/solver/solver_edits.h"
 #include "components/engine/cmd/solver/solver_saved.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -245,19 +246,9 @@ CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
 
     const bool changed = keep && solved;
     if (changed || save_model) {
-        CmdResult done = run_edit_transaction(engine, [&](EditContext& edit) -> CmdResult {
-            if (changed) {
-                auto sheet = sheet_by_index_or_err(edit.workbook, model.objective_sheet);
-                if (!sheet) return std::move(sheet).error();
-                for (std::size_t i = 0; i < model.variables.size(); ++i) {
-                    const CellRef c = model.variables[i];
-                    set_value_keep_style(**sheet, c.row, c.col, solution_value(solution[i]));
-                    edit.changed_cells.push_back(ChangedCell{model.objective_sheet, c.row, c.col});
-                }
-            }
-            if (save_model) save_solver_model_names(edit.workbook, model);
-            return kg::Json(nullptr);
-        });
+        const SolverWriteBack write{changed, solved ? std::optional<std::vector<double>>(solution) : std::nullopt,
+                                    model.objective_sheet, model.variables, save_model, &model};
+        CmdResult done = run_edit_transaction(engine, [&](EditContext& edit) { return edit_txn_solver(edit, write); });
         if (!done.ok()) return done;
     }
 

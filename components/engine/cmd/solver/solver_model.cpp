@@ -85,18 +85,18 @@ kg::Result<std::pair<std::uint32_t, std::vector<CellRef>>, CmdError> parse_solve
     const Workbook& workbook, std::string_view text, std::uint32_t default_sheet, std::size_t limit) {
     std::optional<std::uint32_t> sheet;
     std::vector<CellRef> cells;
-    for (std::string_view piece : split_at(text, ',')) {
-        const auto [sheet_name, address] = split_sheet_qualified_ref(piece);
-        std::uint32_t piece_sheet = default_sheet;
+    for (std::string_view item : split_at(text, ',')) {
+        const auto [sheet_name, address] = split_sheet_qualified_ref(item);
+        std::uint32_t item_sheet = default_sheet;
         if (sheet_name) {
             const auto index = sheet_index_by_name(workbook, *sheet_name);
             if (!index) return solver_params_error("no sheet named `" + *sheet_name + "`");
-            piece_sheet = static_cast<std::uint32_t>(*index);
+            item_sheet = static_cast<std::uint32_t>(*index);
         }
-        if (sheet && *sheet != piece_sheet) return solver_params_error("all cells of a reference must be on one sheet");
-        sheet = piece_sheet;
+        if (sheet && *sheet != item_sheet) return solver_params_error("all cells of a reference must be on one sheet");
+        sheet = item_sheet;
         const auto range = parse_range_ref(trim_unicode_space(address));
-        if (!range) return solver_params_error("not a reference: `" + std::string(piece) + "`");
+        if (!range) return solver_params_error("not a reference: `" + std::string(item) + "`");
         const std::uint64_t count = range->row_count() * range->col_count();
         if (count > limit || count + cells.size() > limit) {
             return solver_params_error("too many cells (at most " + std::to_string(limit) + ")");

@@ -5,6 +5,7 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "components/engine/cmd/solver/solver_commands.h"
+#include "components/engine/cmd/solver/solver_edits.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/sheet_access.h"
@@ -13,17 +14,7 @@
 namespace kg::sheet {
 namespace {
 
-struct ReportCell {
-    Value value;
-    std::uint32_t row = 0;
-    std::uint32_t col = 0;
-    bool bold = false;
-};
-
-struct Report {
-    std::string name;
-    std::vector<ReportCell> cells;
-};
+using Report = SolverReportSheet;
 
 Value report_number(double x) {
     if (!std::isfinite(x)) return Value::error(CellError::Value);
@@ -31,7 +22,7 @@ Value report_number(double x) {
 }
 
 void put(Report& r, std::uint32_t row, std::uint32_t col, Value v, bool bold = false) {
-    r.cells.push_back(ReportCell{std::move(v), row, col, bold});
+    r.cells.push_back(SolverReportCell{std::move(v), row, col, bold});
 }
 
 void append_report_title(Report& r, ReportKind kind, std::string_view sheet_name) {
@@ -274,28 +265,8 @@ kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engi
 
     const std::uint32_t at = m.objective_sheet;
     const auto count = static_cast<std::uint32_t>(reports.size());
-    CmdResult done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
-        Workbook& w = ctx.workbook;
-        const std::uint32_t bold = w.styles.derive_style(0, [](Style& s) { s.font.bold = true; });
-        static constexpr float kWidths[] = {14, 110, 140, 120, 120, 120, 120, 120};
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Sheet s = new_sheet(reports[i].name);
-            for (const ReportCell& c : reports[i].cells) {
-                Cell cell;
-                cell.value = c.value;
-                cell.style = c.bold ? bold : 0;
-                set_cell_at(s, c.row, c.col, std::move(cell));
-            }
-            for (std::uint32_t col = 0; col < 8; ++col) s.cols[col].size = kWidths[col];
-            w.sheets.insert(w.sheets.begin() + at + i, std::make_shared<const Sheet>(std::move(s)));
-        }
-        for (DefinedName& n : w.names) {
-            if (n.scope && *n.scope >= at) *n.scope += count;
-        }
-        if (w.active_sheet >= at) w.active_sheet += count;
-        ctx.full_recalc = true;
-        return kg::Json(nullptr);
-    });
+    CmdResult done = run_edit_transaction(
+        engine, [&](EditContext& ctx) -> CmdResult { return edit_txn_solver_report(ctx, reports, at); });
     if (!done.ok()) return std::move(done).error();
     OpenWorkbook* open = engine.active_document();
     std::vector<Selection>& saved = open->sheet_selections;

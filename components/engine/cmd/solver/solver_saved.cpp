@@ -20,10 +20,10 @@ std::string range_text(const RangeRef& r) {
 std::string relative_refs(std::string_view text) {
     std::string out;
     bool first = true;
-    for (std::string_view piece : split_at(text, ',')) {
+    for (std::string_view item : split_at(text, ',')) {
         if (!first) out += ',';
         first = false;
-        const auto [sheet, address] = split_sheet_qualified_ref(trim_unicode_space(piece));
+        const auto [sheet, address] = split_sheet_qualified_ref(trim_unicode_space(item));
         (void)sheet;
         for (char c : address) {
             if (c != '$') out += c;
@@ -41,12 +41,12 @@ std::string trimmed(const std::optional<std::string>& text) {
 std::string absolute_sheet_refs(std::string_view text, std::string_view sheet_name) {
     const std::string prefix = quote_sheet_name_for_ref(sheet_name) + "!";
     std::string out;
-    for (std::string_view piece : split_at(text, ',')) {
-        piece = trim_unicode_space(piece);
-        if (piece.empty()) continue;
-        const std::size_t bang = piece.rfind('!');
-        if (bang != std::string_view::npos) piece = piece.substr(bang + 1);
-        const auto range = parse_range_ref(trim_unicode_space(piece));
+    for (std::string_view item : split_at(text, ',')) {
+        item = trim_unicode_space(item);
+        if (item.empty()) continue;
+        const std::size_t bang = item.rfind('!');
+        if (bang != std::string_view::npos) item = item.substr(bang + 1);
+        const auto range = parse_range_ref(trim_unicode_space(item));
         if (!range) continue;
         if (!out.empty()) out += ',';
         out += prefix + range_text(*range);

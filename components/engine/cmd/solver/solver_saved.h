@@ -24,7 +24,7 @@ std::optional<kg::Json> read_saved_solver_model(const Workbook& workbook, std::u
 // The first name (list order) equal to `name` ignoring ASCII case, scoped to
 // the workbook or to `sheet`; leading "=" removed.
 std::optional<std::string> find_solver_name_text(const Workbook& workbook, std::uint32_t sheet, std::string_view name);
-// "Sheet1!$B$2:$B$4,Sheet1!$D$1" from "B2:B4, D1"; pieces that do not read are dropped.
+// "Sheet1!$B$2:$B$4,Sheet1!$D$1" from "B2:B4, D1"; references that do not read are dropped.
 std::string absolute_sheet_refs(std::string_view text, std::string_view sheet_name);
 
 }  // namespace kg::sheet
