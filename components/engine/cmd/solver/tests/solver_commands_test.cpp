@@ -337,6 +337,34 @@ TEST(SolverReports, ReportCommandArguments) {
     }
 }
 
+TEST(SolverReports, LimitsOfAnUnboundedVariable) {
+    Engine engine = wyndor_book();
+    const CmdResult r = run(engine, "data.solverReport",
+                            R"({"reports":["limits"],"values":{"B1":4,"B2":0},"model":{"objective":"B4",)"
+                            R"("variables":"B1:B2","constraints":["B1 <= 4"],"method":"simplex"}})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    const Sheet& s = engine.active_document()->workbook->sheet(0);
+    const auto text = [&](std::uint32_t row, std::uint32_t col) { return value_display_text(cell_value_at(s, row, col)); };
+    EXPECT_EQ(text(4, 3), "12");  // the objective at the given values
+    EXPECT_EQ(text(7, 4), "0");
+    EXPECT_EQ(text(7, 6), "4");
+    EXPECT_EQ(text(8, 4), "0");
+    EXPECT_EQ(text(8, 5), "12");
+    EXPECT_EQ(text(8, 6), "Unbounded");
+    EXPECT_EQ(text(8, 7), "");
+    // The variable cells themselves are left as they were.
+    EXPECT_EQ(cmdtest::value_at(engine, 1, 0, 1).as_number(), 1);
+}
+
+TEST(SolverCommand, RunOptionsClamp) {
+    Engine engine = wyndor_book();
+    // 1e9 evaluations are capped, 0.5 gives the default; a text "false" keeps.
+    const kg::Json out = solve(engine, kWyndor + R"(,"method":"simplex","maxEvaluations":0.5,"keep":"false","integerOptimality":250)");
+    EXPECT_EQ(out["changed"], true);
+    const kg::Json few = solve(engine, kWyndor + R"(,"method":"grg","maxEvaluations":1e9,"saveModel":false)");
+    EXPECT_EQ(few["status"], "converged");
+}
+
 TEST(SolverReports, LabelsFromTheLeftAndAbove) {
     Engine engine = cmdtest::engine_with_new_book();
     ASSERT_TRUE(run(engine, "range.setValues", R"({"range":"A1","values":[[null,null,"Q1"],["Price"," ",5]]})").ok());
