@@ -316,7 +316,8 @@ TEST(SolverReports, AnswerAndLimitsSheets) {
 
 TEST(SolverReports, ReportCommandArguments) {
     Engine engine = wyndor_book();
-    solve(engine, kWyndor + R"(,"method":"grg","constraints":["B1:B2 int"])");
+    // Only the saved model matters here: a short run saves it.
+    solve(engine, kWyndor + R"(,"method":"grg","constraints":["B1:B2 int"],"maxEvaluations":50)");
     struct Case {
         std::string args, error;
     };
