@@ -1,0 +1,56 @@
+// The solver's two commands, the report kinds they read, the evaluation of a
+// model on a private copy of the workbook, and the Answer and Limits reports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "components/engine/cmd/solver/solver_frame.h"
+#include "components/engine/cmd/solver/solver_model.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_data_solver(Engine& engine, kg::Json args);
+CmdResult cmd_data_solver_report(Engine& engine, kg::Json args);
+
+enum class ReportKind : std::uint8_t { Answer = 0, Limits = 1 };
+
+// `reports` of the arguments: none when absent; errors name `command`.
+kg::Result<std::optional<std::vector<ReportKind>>, CmdError> parse_report_kinds(std::string_view command,
+                                                                               const kg::Json& args);
+
+// A number as the solver reads a cell: Number as is, Bool 1 or 0, Empty 0,
+// anything else NaN.
+double solver_cell_number(const Value& value);
+
+// An evaluation context whose cells are read from `frame` (which must
+// outlive it): the model's variable cells set, its objective and constraint
+// cells read back.
+SolverEvalContext solver_eval_context(solver_whatif::WhatIfFrame& frame, const SolverModel& model,
+                                      const SolverProblem& problem, std::uint64_t evaluation_limit);
+
+// What the reports read of one solve.
+struct SolverReportRun {
+    const SolverModel* model = nullptr;
+    const SolverProblem* problem = nullptr;
+    std::vector<double> original;
+    std::vector<double> final_values;
+    std::string message;
+    std::uint64_t evaluation_limit = 20000;
+};
+
+// Writes the reports as new sheets before the model's sheet; their names.
+kg::Result<std::vector<std::string>, CmdError> build_solver_reports(Engine& engine, const std::vector<ReportKind>& kinds,
+                                                                    const SolverReportRun& run);
+
+// "Price Q1": the nearest text to the left and the nearest text above.
+std::string cell_label(const Sheet& sheet, std::uint32_t row, std::uint32_t col);
+
+}  // namespace kg::sheet
