@@ -19,9 +19,15 @@ seconds=${2:?seconds per target}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(chart_document chart_markup formula_roundtrip cell_input number_format sheet_eval
-           regex_pattern office_package native_document workbook_json read_pptx command_args
-           image_files)
+  # Every target the fuzz build made (their list is KG_FUZZ_TARGETS in fuzz/CMakeLists.txt).
+  for bin in "$build"/fuzz/fuzz_*; do
+    case "$bin" in *_tests) continue ;; esac
+    [ -x "$bin" ] && [ -f "$bin" ] && targets+=("${bin##*/fuzz_}")
+  done
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "run-fuzz: no fuzz targets in $build/fuzz" >&2
+    exit 1
+  fi
 fi
 forks=${FUZZ_FORKS:-1}
 
