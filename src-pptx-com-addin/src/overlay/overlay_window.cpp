@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -120,6 +121,7 @@ Result<void> install_overlay(IDispatch* application) {
 void destroy_overlay() {
     std::optional<OverlayState> state = take_overlay_state();
     if (!state) return;
+    cancel_overlay_drag();
     for (pw::HookHandle h : state->hooks) pw::UnhookWindowsHook(h);
     for (pw::HookHandle h : state->win_event_hooks) pw::UnhookWinEvent(h);
     pw::KillWindowTimer(state->hwnd, kFrameTimer);
