@@ -231,9 +231,8 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
     if (d.preview)
         for (const ov::OverlayElement& e : d.preview->elements) {
             if (!e.id.starts_with("segment-")) continue;
-            const ov::OverlayPoint a = screen_of_chart_px(shown, model, e.x - model.left_pt, e.y - model.top_pt);
-            const ov::OverlayPoint b = screen_of_chart_px(shown, model, e.x - model.left_pt + e.width,
-                                                          e.y - model.top_pt + e.height);
+            const ov::OverlayPoint a = view.to_px({e.x, e.y});
+            const ov::OverlayPoint b = view.to_px({e.x + e.width, e.y + e.height});
             tk::Stroke ghost;
             ghost.color = kGhost;
             ghost.width = scale;

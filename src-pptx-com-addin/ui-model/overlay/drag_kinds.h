@@ -45,7 +45,7 @@ inline constexpr std::array<std::string_view, 26> kDragKindNames = {
 // the level line's label flag, the axis break's edge byte (2: a whole move).
 struct DragNameChoice {
     std::uint8_t annotation_sub = 0;
-    std::string_view annotation_path;
+    std::string_view annotation_path = {};
     std::uint8_t pie_mode = 0;
     bool level_label = false;
     std::uint8_t break_edge = 0;

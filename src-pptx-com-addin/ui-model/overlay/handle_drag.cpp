@@ -17,7 +17,7 @@ constexpr double kDragPtPerPx = 0.75;
 constexpr double kNoDragValue = std::numeric_limits<double>::quiet_NaN();
 // The axis labels' slot when the tick chooser is asked for a trial range.
 constexpr double kLabelSlotPx = 14;
-constexpr std::string_view kLinePrefix = "annotation-", kLineSuffix = "-line";
+constexpr std::string_view kLinePrefix = "annotation-hll-line-", kLineSuffix = "-line";
 
 std::optional<double> number_at(const Json& document, const std::string& path) {
     const Json* v = get_path_value(document, path);
@@ -55,7 +55,7 @@ handles::AxisGeometry axis_geometry(const chart::ChartLayout& layout, std::uint8
     return g;
 }
 
-// The level line a drawn line element names ("annotation-<key>-line").
+// The level line a drawn line element names ("annotation-hll-line-<key>-line").
 std::optional<std::string> level_line_key(std::string_view id) {
     if (!id.starts_with(kLinePrefix) || !id.ends_with(kLineSuffix)) return std::nullopt;
     if (id.size() <= kLinePrefix.size() + kLineSuffix.size()) return std::nullopt;
@@ -115,14 +115,12 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
     for (const OverlayElement& e : model.elements) {
         auto key = level_line_key(e.id);
         if (!key || !level_line_value_path(model.document, *key)) continue;
-        // The drawing's elements sit at the chart origin plus drawing units.
-        const double x = e.x - model.left_pt, y = e.y - model.top_pt;
-        chart::Rect px{x, y, e.width, e.height};
-        if (across) px = {x + e.width / 2 - 4, y, 8, e.height};
-        else px = {x, y + e.height / 2 - 4, e.width, 8};
-        const OverlayPoint at = chart_px_to_slide_pt(model, px.x, px.y);
-        out.push_back(LevelLineTarget{chart::Rect{at.x, at.y, px.width * kDragPtPerPx, px.height * kDragPtPerPx}, *key, false,
-                                      across});
+        // Elements are in slide points; the grab band is 8 pixels across the line.
+        const double band = 8 * kDragPtPerPx;
+        chart::Rect box{e.x, e.y, e.width, e.height};
+        if (across) box = {e.x + e.width / 2 - band / 2, e.y, band, e.height};
+        else box = {e.x, e.y + e.height / 2 - band / 2, e.width, band};
+        out.push_back(LevelLineTarget{box, *key, false, across});
     }
     return out;
 }

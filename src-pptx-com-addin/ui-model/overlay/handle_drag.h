@@ -35,7 +35,7 @@ OverlayPoint slide_pt_to_chart_px(const OverlayModel& model, OverlayPoint pt);
 // maximum wins where both overlap), at the axis line's ends; none without
 // a layout.
 std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model);
-// A target per drawn level line ("annotation-<key>-line"), over its box
+// A target per drawn level line ("annotation-hll-line-<key>-line"), over its box
 // grown to 8 pixels across the line.
 std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
