@@ -6,6 +6,7 @@
 #include "src-pptx-com-addin/engine/axis/tick_steps.h"
 #include "src-pptx-com-addin/engine/axis/value_range.h"
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
@@ -215,7 +216,7 @@ std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
 
 Json drag_preview_document(const Json& document, const HandleDrag& drag) {
     Json out = document;
-    for (const DocumentWrite& w : handle_drag_writes(drag)) set_path_value(out, w.path, w.value);
+    for (const DocumentWrite& w : handle_drag_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
     return out;
 }
 
