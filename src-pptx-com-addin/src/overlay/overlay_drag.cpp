@@ -208,6 +208,24 @@ void cancel_overlay_drag() {
     clear_session();
 }
 
+std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
+    std::optional<ov::HandleTarget> target = session().pressed;
+    if (!target) {
+        if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
+        const double scale = ui_scale(*s.model);
+        target = ov::first_target_hit(ov::value_handle_targets(*s.model->model), view_of(*s.model), scale, 2 * scale,
+                                      p.x, p.y);
+    }
+    if (!target) return std::nullopt;
+    const std::string_view name = ov::cursor_for_target(*target);
+    if (name == "ns") return pw::IDC_SIZENS;
+    if (name == "ew") return pw::IDC_SIZEWE;
+    if (name == "nwse") return pw::IDC_SIZENWSE;
+    if (name == "nesw") return pw::IDC_SIZENESW;
+    if (name == "move") return pw::IDC_SIZEALL;
+    return std::nullopt;
+}
+
 bool overlay_drag_running() { return session().drag.has_value(); }
 
 std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }

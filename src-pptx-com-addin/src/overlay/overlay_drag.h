@@ -31,6 +31,10 @@ void cancel_overlay_drag();
 // Whether a handle drag runs now.
 bool overlay_drag_running();
 
+// The cursor over a value handle at the screen point (or of the running
+// drag): the handle's resize cursor; none elsewhere.
+std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, platform::window::Point screen);
+
 // What the last finished drag did, for tests and the state snapshot.
 struct OverlayDragReport {
     std::string kind;  // "axis_bounds", "level_line", ...

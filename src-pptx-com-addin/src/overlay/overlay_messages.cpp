@@ -71,6 +71,7 @@ void press(OverlayState& s, pw::Point p) {
 }
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
+    if (auto handle = overlay_drag_cursor(s, p)) return *handle;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
     return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
 }

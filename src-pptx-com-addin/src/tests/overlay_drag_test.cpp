@@ -84,6 +84,14 @@ TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEn
     for (const auto& t : targets())
         if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
     ASSERT_TRUE(top);
+    // Over the handle the cursor says which way it goes.
+    const pw::Point over = sim::ppt::slide_to_screen(*app, top->at.x, top->at.y);
+    std::optional<std::uint32_t> cursor;
+    with_overlay_state([&](OverlayState& s) { cursor = overlay_drag_cursor(s, over); });
+    EXPECT_EQ(cursor, pw::IDC_SIZENS);
+    with_overlay_state([&](OverlayState& s) { cursor = overlay_drag_cursor(s, {over.x + 40, over.y + 40}); });
+    EXPECT_EQ(cursor, std::nullopt);
+
     const auto undo = app->undo_entries_started;
     drag(top->at, 0, -60, 6);
     const Json doc = document();
