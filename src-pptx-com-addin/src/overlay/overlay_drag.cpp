@@ -202,6 +202,10 @@ bool finish_overlay_drag(pw::Point p) {
 }
 
 void cancel_overlay_drag() {
+    with_overlay_state([](OverlayState& s) {
+        s.dragging = false;
+        s.press_held = false;
+    });
     if (session().drag) last_report = OverlayDragReport{std::string(ov::handle_drag_name(*session().drag)),
                                                         ov::handle_drag_start_value(*session().drag),
                                                         ov::handle_drag_start_value(*session().drag), false, "cancelled"};

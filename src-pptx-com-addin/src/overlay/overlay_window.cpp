@@ -42,6 +42,13 @@ bool focus_in_pane() {
 // A key for the overlay: taken when charts are selected and the focus is in
 // the pane; Escape clears the selection, anything else becomes a chart key.
 bool forward_key_to_overlay(std::uint32_t vk) {
+    // Escape during a handle drag drops the drag and nothing else.
+    if (vk == pw::VK_ESCAPE && overlay_drag_running()) {
+        cancel_overlay_drag();
+        if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+        with_overlay_state([](OverlayState& s) { run_sync(s, "drag_cancel"); });
+        return true;
+    }
     if (selected_chart_keys().empty() || !focus_in_pane()) return false;
     const pw::Hwnd hwnd = overlay_hwnd();
     if (vk == pw::VK_ESCAPE) {

@@ -156,5 +156,28 @@ TEST_F(OverlayDrag, ALostCaptureCancelsTheDragWithoutWriting) {
     EXPECT_EQ(document(), before);
 }
 
+TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const Json before = document();
+    pw::SetFocus(app->slide_pane);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y));
+    pw::PumpMessages();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_drag_running());
+    pw::InjectKey(pw::VK_ESCAPE, true);
+    pw::InjectKey(pw::VK_ESCAPE, false);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_drag_running());
+    pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    EXPECT_EQ(document(), before);
+    ASSERT_TRUE(last_overlay_drag());
+    EXPECT_EQ(last_overlay_drag()->error, "cancelled");
+}
+
 }  // namespace
 }  // namespace kg::addin::testing
