@@ -27,11 +27,11 @@ std::optional<double> number_at(const Json& document, const std::string& path) {
     return std::isfinite(d) ? std::optional(d) : std::nullopt;
 }
 
-std::uint8_t side_code(std::string_view side) {
-    if (side == "left") return 0;
-    if (side == "right") return 1;
-    if (side == "top") return 2;
-    return 3;
+// Where the value axis is drawn: along x when the scale runs horizontally
+// (its document key may still be "left"), at the far side when the key says so.
+std::uint8_t side_code(std::string_view side, bool horizontal) {
+    if (horizontal) return side == "top" ? 2 : 3;
+    return side == "right" ? 1 : 0;
 }
 
 // The primary value axis' side, or none for a chart without one.
@@ -98,7 +98,7 @@ std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model) {
     std::vector<HandleTarget> out;
     const auto side = primary_value_side(model);
     if (!side) return out;
-    const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side));
+    const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side, model.layout->value_scale.horizontal));
     const bool across = !handles::axis_side_is_vertical(g.side);
     for (const bool is_max : {true, false}) {
         const double along = is_max ? g.pixel_end : g.pixel_start;
@@ -145,7 +145,7 @@ std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const Han
         in.start_custom_max = number_at(model.document, labels + "customMax");
         in.preferred_tick_interval = number_at(model.document, labels + "preferredTickInterval");
         in.custom_tick_interval = number_at(model.document, labels + "customTickInterval");
-        in.scale = axis_geometry(layout, side_code(*side));
+        in.scale = axis_geometry(layout, side_code(*side, layout.value_scale.horizontal));
         const double length = std::fabs(in.scale.pixel_end - in.scale.pixel_start);
         in.tick_steps = chart::tick_step_choices(in.scale.lo, in.scale.hi, length, kLabelSlotPx, false, false);
         const auto [data_lo, data_hi] = chart::value_data_range(chart::primary_axis_samples(layout.context.model));
@@ -206,7 +206,11 @@ bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
 std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
-        for (const handles::HandleWrite& w : handles::axis_bound_writes(d->bound)) out.push_back(to_document_write(w));
+        // The bound lives under the axis' document key, whichever side it is drawn on.
+        for (const handles::HandleWrite& w : handles::axis_bound_writes(d->bound)) {
+            out.push_back(to_document_write(w));
+            out.back().path = d->path;
+        }
         return out;
     }
     const auto& d = std::get<LevelLineDrag>(drag.state);

@@ -7,7 +7,9 @@
 
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 
 namespace kg::addin::overlay {
@@ -194,6 +196,30 @@ TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
     // Back to where it started: nothing to write.
     EXPECT_TRUE(move_handle_drag(*drag, mid.x, scale().to_pixel(20)));
     EXPECT_TRUE(handle_drag_writes(*drag).empty());
+}
+
+TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    apply_edit_command(doc, *orientation_command(doc, "horizontal"));
+    auto model = new_overlay_model("c1", doc.dump(), 0, 0);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->layout);
+    const chart::ValueScale& scale = model->layout->value_scale;
+    ASSERT_TRUE(scale.horizontal);
+    const auto targets = axis_bound_targets(*model);
+    ASSERT_EQ(targets.size(), 2u);
+    const auto& top = std::get<AxisBoundTarget>(targets[0]);
+    EXPECT_TRUE(top.across);
+    EXPECT_EQ(cursor_for_target(targets[0]), "ew");
+    const OverlayPoint at = slide_pt_to_chart_px(*model, top.at);
+    EXPECT_NEAR(at.x, scale.to_pixel(scale.max), 1e-9);
+    auto drag = begin_handle_drag(*model, targets[0], at.x, at.y);
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(move_handle_drag(*drag, at.x + 120, at.y));
+    const auto writes = handle_drag_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "axes." + value_axis_sides(*model).front() + ".labels.customMax");
+    EXPECT_GT(writes[0].value.get<double>(), scale.max);
 }
 
 TEST_F(ValueHandles, TargetsTheModuleDoesNotDragStartNothing) {
