@@ -74,6 +74,9 @@ double snap_axis_bound(const AxisBoundDrag& drag, double raw, const TickStepProb
 // One pointer move: true when a new bound was accepted, false with `reason`
 // set when it was refused (bounds unchanged).
 bool check_axis_bound(AxisBoundDrag& drag, double x, double y, const TickStepProbe& probe);
+// The same for a raw value the caller read off the axis' own scale (the
+// overlay inverts the laid-out scale, breaks included).
+bool check_axis_bound_value(AxisBoundDrag& drag, double raw, const TickStepProbe& probe);
 struct PixelPoint {
     double x = 0, y = 0;
     friend bool operator==(const PixelPoint&, const PixelPoint&) = default;

@@ -98,6 +98,43 @@ Result<Json> run_double_click(UserSession& s, const Json& f) {
     return mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN, pw::WM_LBUTTONUP, pw::WM_LBUTTONDBLCLK, pw::WM_LBUTTONUP});
 }
 
+// A press at (x, y), `steps` pointer moves in equal steps to (to_x, to_y)
+// (8 unless given, 1 to 1000) and the release there, with the listed
+// modifier keys ("ctrl", "shift", "alt") held throughout.
+Result<Json> run_drag(UserSession& s, const Json& f) {
+    std::int64_t steps = 8;
+    if (f.contains("steps")) {
+        const Json& v = f.at("steps");
+        if (!v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > 1000)
+            return Error{"bad_line", "drag \"steps\" must be a whole number from 1 to 1000"};
+        steps = v.get<std::int64_t>();
+    }
+    std::vector<std::uint32_t> keys;
+    if (f.contains("modifiers")) {
+        const Json& v = f.at("modifiers");
+        if (!v.is_array() || v.size() > 3) return Error{"bad_line", "drag \"modifiers\" must be a list of texts"};
+        for (const Json& m : v) {
+            const std::string name = m.is_string() ? m.get<std::string>() : std::string();
+            if (name == "ctrl") keys.push_back(pw::VK_CONTROL);
+            else if (name == "shift") keys.push_back(pw::VK_SHIFT);
+            else if (name == "alt") keys.push_back(pw::VK_MENU);
+            else return Error{"bad_line", "drag modifiers are \"ctrl\", \"shift\" and \"alt\""};
+        }
+    }
+    const double x0 = f.at("x").get<double>(), y0 = f.at("y").get<double>();
+    const double x1 = f.at("to_x").get<double>(), y1 = f.at("to_y").get<double>();
+    for (std::uint32_t k : keys) pw::InjectKey(k, true);
+    (void)mouse(s, f, {pw::WM_MOUSEMOVE, pw::WM_LBUTTONDOWN});
+    for (std::int64_t i = 1; i <= steps; ++i) {
+        const double t = double(i) / double(steps);
+        (void)mouse(s, Json{{"x", x0 + (x1 - x0) * t}, {"y", y0 + (y1 - y0) * t}}, {pw::WM_MOUSEMOVE});
+    }
+    auto out = mouse(s, Json{{"x", x1}, {"y", y1}}, {pw::WM_LBUTTONUP});
+    for (std::uint32_t k : keys) pw::InjectKey(k, false);
+    s.host.run_loop();
+    return out;
+}
+
 Result<Json> run_zoom(UserSession& s, const Json& f) {
     const double z = f.at("percent").get<double>();
     if (!(z >= 10 && z <= 400)) return Error{"bad_zoom", "a zoom is from 10 to 400 percent"};
@@ -139,6 +176,8 @@ const std::vector<ActionSpec>& actions() {
         {"zoom", {{"percent", Field::coordinate}}, run_zoom},
         {"scroll", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_scroll},
         {"snapshot", {}, run_snapshot},
+        {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
+         run_drag},
     };
     return table;
 }

@@ -16,6 +16,9 @@
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
 //   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
 //                                                   file, the runner's picture of the screen
+//   {"action": "drag", "x": PT, "y": PT, "to_x": PT, "to_y": PT[, "steps": N][, "modifiers": [..]]}
+//                                                   press, N moves (8) and release; "ctrl",
+//                                                   "shift", "alt" held throughout
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
 // before anything runs.

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -52,6 +53,7 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
     s.click_ms = pw::message_clock_now_ms();
+    if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
         auto element = element_under(s, p);
@@ -69,6 +71,7 @@ void press(OverlayState& s, pw::Point p) {
 }
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
+    if (auto handle = overlay_drag_cursor(s, p)) return *handle;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
     return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
 }
@@ -134,21 +137,30 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             return std::nullopt;
         case pw::WM_MOUSEMOVE:
             keep_overlay_awake();
-            with_overlay_state([&](OverlayState& s) { s.hover = element_under(s, screen_point(s, l)); });
+            with_overlay_state([&](OverlayState& s) {
+                if (!overlay_drag_move(s, screen_point(s, l))) s.hover = element_under(s, screen_point(s, l));
+            });
             return pw::LResult(0);
         case pw::WM_LBUTTONDOWN:
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
             return pw::LResult(0);
-        case pw::WM_LBUTTONUP:
+        case pw::WM_LBUTTONUP: {
             keep_overlay_awake();
+            // A handle drag commits before the capture goes (losing it cancels).
+            std::optional<pw::Point> at;
+            with_overlay_state([&](OverlayState& s) { at = screen_point(s, l); });
+            const bool dragged = at && finish_overlay_drag(*at);
             if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+            if (dragged) return pw::LResult(0);
             with_overlay_state([](OverlayState& s) {
                 s.press_held = false;
                 run_sync(s, "release");
             });
             return pw::LResult(0);
+        }
         case pw::WM_CAPTURECHANGED:
+            cancel_overlay_drag();
             with_overlay_state([](OverlayState& s) { s.dragging = false; });
             return pw::LResult(0);
         case kOverlayEvent:

@@ -7,6 +7,7 @@
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
@@ -41,6 +42,13 @@ bool focus_in_pane() {
 // A key for the overlay: taken when charts are selected and the focus is in
 // the pane; Escape clears the selection, anything else becomes a chart key.
 bool forward_key_to_overlay(std::uint32_t vk) {
+    // Escape during a handle drag drops the drag and nothing else.
+    if (vk == pw::VK_ESCAPE && overlay_drag_running()) {
+        cancel_overlay_drag();
+        if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
+        with_overlay_state([](OverlayState& s) { run_sync(s, "drag_cancel"); });
+        return true;
+    }
     if (selected_chart_keys().empty() || !focus_in_pane()) return false;
     const pw::Hwnd hwnd = overlay_hwnd();
     if (vk == pw::VK_ESCAPE) {
@@ -120,6 +128,7 @@ Result<void> install_overlay(IDispatch* application) {
 void destroy_overlay() {
     std::optional<OverlayState> state = take_overlay_state();
     if (!state) return;
+    cancel_overlay_drag();
     for (pw::HookHandle h : state->hooks) pw::UnhookWindowsHook(h);
     for (pw::HookHandle h : state->win_event_hooks) pw::UnhookWinEvent(h);
     pw::KillWindowTimer(state->hwnd, kFrameTimer);

@@ -7,6 +7,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "toolkit/paint/renderer.h"
 
@@ -29,17 +30,6 @@ tk::Rect to_tk(const pw::Rect& r) {
     return tk::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)};
 }
 
-void grow(std::optional<pw::Rect>& u, const pw::Rect& r) {
-    if (!u) {
-        u = r;
-        return;
-    }
-    u->left = std::min(u->left, r.left);
-    u->top = std::min(u->top, r.top);
-    u->right = std::max(u->right, r.right);
-    u->bottom = std::max(u->bottom, r.bottom);
-}
-
 void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double width, bool dashed) {
     tk::Stroke stroke;
     stroke.color = color;
@@ -48,7 +38,7 @@ void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double w
     if (dashed) stroke.dashes = {4 * width, 3 * width};
     out.list.add(tk::RectShape{.rect = to_tk(r), .radii = {}, .fill = std::nullopt, .stroke = stroke});
     const auto pad = std::int32_t(std::ceil(width));
-    grow(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
+    grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
 }
 
 // The eight frame handles: corners first (top-left, top-right, bottom-left,
@@ -67,7 +57,7 @@ void add_handles(OverlayPaint& out, const pw::Rect& r, double scale) {
                                    .fill = kHandleFill,
                                    .stroke = stroke});
         const auto pad = std::int32_t(std::ceil(half + scale));
-        grow(out.bounds, pw::Rect{std::int32_t(std::floor(x)) - pad, std::int32_t(std::floor(y)) - pad,
+        grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(x)) - pad, std::int32_t(std::floor(y)) - pad,
                                   std::int32_t(std::ceil(x)) + pad, std::int32_t(std::ceil(y)) + pad});
     }
 }
@@ -80,15 +70,33 @@ pw::Rect clip(const pw::Rect& r, const pw::Rect& to) {
 // The list moved from screen pixels into the window's own.
 tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
     tk::PaintList out = list;
-    for (tk::Shape& s : out.shapes)
+    const double dx = window.left, dy = window.top;
+    for (tk::Shape& s : out.shapes) {
         if (auto* r = std::get_if<tk::RectShape>(&s)) {
-            r->rect.x -= window.left;
-            r->rect.y -= window.top;
+            r->rect.x -= dx;
+            r->rect.y -= dy;
+        } else if (auto* line = std::get_if<tk::LineShape>(&s)) {
+            line->from = {line->from.x - dx, line->from.y - dy};
+            line->to = {line->to.x - dx, line->to.y - dy};
+        } else if (auto* text = std::get_if<tk::TextShape>(&s)) {
+            text->origin = {text->origin.x - dx, text->origin.y - dy};
         }
+    }
     return out;
 }
 
 }  // namespace
+
+void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
+    if (!u) {
+        u = r;
+        return;
+    }
+    u->left = std::min(u->left, r.left);
+    u->top = std::min(u->top, r.top);
+    u->right = std::max(u->right, r.right);
+    u->bottom = std::max(u->bottom, r.bottom);
+}
 
 OverlayPaint overlay_paint(const OverlayState& state) {
     OverlayPaint out;
@@ -110,6 +118,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
         }
     }
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);
+    add_drag_paint(state, out);
     return out;
 }
 
@@ -195,7 +204,7 @@ void place_module_toolbar(OverlayState& state) {
     if (!shown.model) return;
     std::optional<pw::Rect> anchor;
     for (const auto& e : shown.model->elements)
-        if (e.id == state.selection->element) grow(anchor, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}));
+        if (e.id == state.selection->element) grow_paint_bounds(anchor, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}));
     if (anchor) r.anchor_px = *anchor;
 }
 

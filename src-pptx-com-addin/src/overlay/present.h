@@ -21,5 +21,7 @@ struct OverlayPaint {
     std::optional<platform::window::Rect> bounds;
 };
 OverlayPaint overlay_paint(const OverlayState& state);
+// Widens the bounds by a pixel rectangle (the first one sets them).
+void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);
 
 }  // namespace kg::addin

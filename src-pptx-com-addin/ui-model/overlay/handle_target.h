@@ -115,13 +115,15 @@ struct LevelLineTarget {
     chart::Rect box;
     std::string line_id;
     bool label = false;
+    bool across = false;  // the value axis runs horizontally: the line moves in x
     friend bool operator==(const LevelLineTarget&, const LevelLineTarget&) = default;
 };
 // 14: the start or end edge of an axis break.
 struct AxisBreakEdgeTarget {
     OverlayPoint at;
     std::string break_id;
-    bool end = false;  // "end", else "start"
+    bool end = false;     // "end", else "start"
+    bool across = false;  // the break's axis runs horizontally
     friend bool operator==(const AxisBreakEdgeTarget&, const AxisBreakEdgeTarget&) = default;
 };
 // 15: a whole axis break.

@@ -1,0 +1,290 @@
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "base/number_text.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace tk = toolkit;
+namespace ov = overlay;
+
+namespace {
+
+const tk::Color kKnobStroke = tk::Color::rgb(0x0063FF);  // the overlay's accent
+const tk::Color kKnobFill = tk::Color::rgb(0xFFFFFF);
+const tk::Color kGuide = tk::Color::rgb(0x0063FF, 0.8f);
+const tk::Color kGhost = tk::Color::rgb(0x0063FF, 0.6f);
+const tk::Color kPillFill = tk::Color::rgb(0x202124, 0.9f);
+const tk::Color kPillText = tk::Color::rgb(0xFFFFFF);
+const tk::Color kRefusal = tk::Color::rgb(0xD93025, 0.9f);
+
+// The pressed handle and, once the pointer left the threshold, its drag.
+struct DragSession {
+    ov::PointerGesture gesture;
+    std::optional<ov::HandleTarget> pressed;
+    std::optional<ov::HandleDrag> drag;
+    std::shared_ptr<const ov::OverlayModel> model;    // the chart at the press
+    std::shared_ptr<const ov::OverlayModel> preview;  // the chart as the drag leaves it
+    std::string chart_ref;
+    double press_x = 0, press_y = 0;  // chart pixels
+};
+
+DragSession& session() {
+    thread_local DragSession s;
+    return s;
+}
+
+thread_local std::optional<OverlayDragReport> last_report;
+
+double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
+
+ov::OverlayView view_of(const ShownChart& shown) {
+    ov::OverlayView v;
+    v.origin_x = shown.mapping.origin_x;
+    v.origin_y = shown.mapping.origin_y;
+    v.per_point_x = shown.mapping.scale_x;
+    v.per_point_y = shown.mapping.scale_y;
+    v.dpi = shown.dpi;
+    v.engaged = true;
+    return v;
+}
+
+// The chart pixel under a screen point of the shown chart.
+ov::OverlayPoint chart_px(const ShownChart& shown, const ov::OverlayModel& model, pw::Point p) {
+    const ov::OverlayPoint pt = view_of(shown).to_pt({double(p.x), double(p.y)});
+    return ov::slide_pt_to_chart_px(model, pt);
+}
+
+ov::OverlayPoint screen_of_chart_px(const ShownChart& shown, const ov::OverlayModel& model, double x, double y) {
+    return view_of(shown).to_px(ov::chart_px_to_slide_pt(model, x, y));
+}
+
+EditCommand command_of(const std::vector<DocumentWrite>& writes) {
+    if (writes.size() == 1) return make_change_property_command(writes[0].path, writes[0].value);
+    std::vector<EditCommand> children;
+    for (const DocumentWrite& w : writes) children.push_back(make_change_property_command(w.path, w.value));
+    return make_composite_command(std::move(children));
+}
+
+void clear_session() {
+    DragSession& d = session();
+    const auto gesture = d.gesture;  // the last click stays for double presses
+    d = DragSession{};
+    d.gesture = gesture;
+    ov::gesture_cancel(d.gesture);
+}
+
+void add_grown(OverlayPaint& out, double x0, double y0, double x1, double y1, double pad) {
+    grow_paint_bounds(out.bounds, pw::Rect{std::int32_t(std::floor(std::min(x0, x1) - pad)),
+                                           std::int32_t(std::floor(std::min(y0, y1) - pad)),
+                                           std::int32_t(std::ceil(std::max(x0, x1) + pad)),
+                                           std::int32_t(std::ceil(std::max(y0, y1) + pad))});
+}
+
+void add_knob(OverlayPaint& out, ov::OverlayPoint at, bool across, double s, tk::Color stroke_color) {
+    // A small bar across the axis: 8 × 14 design pixels, turned for a horizontal axis.
+    const double w = (across ? 14 : 8) * s * 1.25, h = (across ? 8 : 14) * s * 1.25;
+    tk::Stroke stroke;
+    stroke.color = stroke_color;
+    stroke.width = std::max(std::round(s), 1.0);
+    out.list.add(tk::RectShape{.rect = tk::Rect{at.x - w / 2, at.y - h / 2, w, h},
+                               .radii = tk::CornerRadii::all(2 * s),
+                               .fill = kKnobFill,
+                               .stroke = stroke});
+    add_grown(out, at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2, 2 * s);
+}
+
+void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
+    const double size = 11 * s, h = 18 * s, w = (double(text.size()) * 0.62 * size) + 12 * s;
+    const tk::Rect box{at.x + 10 * s, at.y - h / 2, w, h};
+    out.list.add(tk::RectShape{.rect = box, .radii = tk::CornerRadii::all(h / 2), .fill = fill, .stroke = std::nullopt});
+    tk::FontRequest font;
+    font.size = size;
+    out.list.add(tk::TextShape{text, font, {}, {box.x + 6 * s, box.y + (h - size * 1.2) / 2}, kPillText, 0, std::nullopt});
+    add_grown(out, box.x, box.y, box.x + box.width, box.y + box.height, 2 * s);
+}
+
+}  // namespace
+
+bool overlay_drag_press(OverlayState& s, pw::Point p) {
+    clear_session();
+    if (!s.model || !s.model->selected || !s.model->model || !s.model->model->layout) return false;
+    const ShownChart& shown = *s.model;
+    const ov::OverlayModel& model = *shown.model;
+    const double scale = ui_scale(shown);
+    auto hit = ov::first_target_hit(ov::value_handle_targets(model), view_of(shown), scale, 2 * scale, p.x, p.y);
+    if (!hit) return false;
+    DragSession& d = session();
+    const ov::PointerModifiers mods{pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT),
+                                    pw::GetKeyState(pw::VK_MENU)};
+    ov::gesture_press(d.gesture, p.x, p.y, pw::message_clock_now_ms(), mods);
+    d.pressed = std::move(hit);
+    d.model = shown.model;
+    d.chart_ref = shown.chart_ref;
+    const ov::OverlayPoint at = chart_px(shown, model, p);
+    d.press_x = at.x;
+    d.press_y = at.y;
+    s.press_held = true;
+    pw::SetCapture(s.hwnd);
+    return true;
+}
+
+bool overlay_drag_move(OverlayState& s, pw::Point p) {
+    DragSession& d = session();
+    if (!d.pressed || !d.model || !s.model) return false;
+    const ov::GestureEvent ev = ov::gesture_move(d.gesture, p.x, p.y);
+    if (ev == ov::GestureEvent::DragStart) {
+        d.drag = ov::begin_handle_drag(*d.model, *d.pressed, d.press_x, d.press_y);
+        if (!d.drag) {
+            clear_session();
+            return false;
+        }
+        s.dragging = true;
+    }
+    if (!d.drag) return true;  // still inside the threshold box
+    const ov::OverlayPoint at = chart_px(*s.model, *d.model, p);
+    if (ov::move_handle_drag(*d.drag, at.x, at.y)) {
+        const Json preview = ov::drag_preview_document(d.model->document, *d.drag);
+        auto built = ov::new_overlay_model(d.model->chart_id, preview.dump(), d.model->left_pt, d.model->top_pt);
+        if (built) d.preview = std::make_shared<const ov::OverlayModel>(std::move(*built));
+    }
+    present_overlay(s);
+    return true;
+}
+
+bool finish_overlay_drag(pw::Point p) {
+    DragSession& d = session();
+    if (!d.pressed) return false;
+    ov::gesture_release(d.gesture, p.x, p.y, pw::message_clock_now_ms());
+    std::optional<ov::HandleDrag> drag = std::move(d.drag);
+    const std::string chart_ref = d.chart_ref;
+    clear_session();
+    ComPtr<IDispatch> application;
+    with_overlay_state([&](OverlayState& s) {
+        s.dragging = false;
+        s.press_held = false;
+        application = s.application;
+    });
+    if (!drag) return true;  // a click on a handle: nothing to write
+    OverlayDragReport report{std::string(ov::handle_drag_name(*drag)), ov::handle_drag_start_value(*drag),
+                             ov::handle_drag_current_value(*drag), false, {}};
+    const std::vector<DocumentWrite> writes = ov::handle_drag_writes(*drag);
+    if (!writes.empty() && application) {
+        const EditCommand command = command_of(writes);
+        auto outcome = run_guarded(GuardArea::overlay, "handle drag", [&] {
+            return set_native_chart_property(application.get(), chart_ref, command, false);
+        });
+        if (outcome && *outcome) {
+            report.committed = true;
+            with_overlay_state([&](OverlayState& s) { request_sync(s, (**outcome).chart_ref, "drag_end"); });
+        } else if (outcome) {
+            report.error = (*outcome).error().message;
+            write_log("WARN", "handle drag on " + chart_ref + " failed: " + report.error + " (" +
+                                  (*outcome).error().code + ")");
+        }
+    }
+    last_report = report;
+    with_overlay_state([](OverlayState& s) { run_sync(s, "drag_end"); });
+    keep_overlay_awake();
+    return true;
+}
+
+void cancel_overlay_drag() {
+    with_overlay_state([](OverlayState& s) {
+        s.dragging = false;
+        s.press_held = false;
+    });
+    if (session().drag) last_report = OverlayDragReport{std::string(ov::handle_drag_name(*session().drag)),
+                                                        ov::handle_drag_start_value(*session().drag),
+                                                        ov::handle_drag_start_value(*session().drag), false, "cancelled"};
+    clear_session();
+}
+
+std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Point p) {
+    std::optional<ov::HandleTarget> target = session().pressed;
+    if (!target) {
+        if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
+        const double scale = ui_scale(*s.model);
+        target = ov::first_target_hit(ov::value_handle_targets(*s.model->model), view_of(*s.model), scale, 2 * scale,
+                                      p.x, p.y);
+    }
+    if (!target) return std::nullopt;
+    const std::string_view name = ov::cursor_for_target(*target);
+    if (name == "ns") return pw::IDC_SIZENS;
+    if (name == "ew") return pw::IDC_SIZEWE;
+    if (name == "nwse") return pw::IDC_SIZENWSE;
+    if (name == "nesw") return pw::IDC_SIZENESW;
+    if (name == "move") return pw::IDC_SIZEALL;
+    return std::nullopt;
+}
+
+bool overlay_drag_running() { return session().drag.has_value(); }
+
+std::optional<OverlayDragReport> last_overlay_drag() { return last_report; }
+
+void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
+    if (!s.model || !s.model->selected || !s.model->model || !s.other_charts.empty()) return;
+    const ShownChart& shown = *s.model;
+    const DragSession& d = session();
+    const double scale = ui_scale(shown);
+    const ov::OverlayView view = view_of(shown);
+    if (!d.drag) {
+        // Knobs on the axis ends; level lines are grabbed along their own line.
+        for (const ov::HandleTarget& t : ov::axis_bound_targets(*shown.model)) {
+            const auto& bound = std::get<ov::AxisBoundTarget>(t);
+            add_knob(out, view.to_px(bound.at), bound.across, scale, kKnobStroke);
+        }
+        return;
+    }
+    const ov::OverlayModel& model = *d.model;
+    // Ghosts: the marks as the drag leaves them.
+    if (d.preview)
+        for (const ov::OverlayElement& e : d.preview->elements) {
+            if (!e.id.starts_with("segment-")) continue;
+            const ov::OverlayPoint a = view.to_px({e.x, e.y});
+            const ov::OverlayPoint b = view.to_px({e.x + e.width, e.y + e.height});
+            tk::Stroke ghost;
+            ghost.color = kGhost;
+            ghost.width = scale;
+            ghost.dashes = {3 * scale, 2 * scale};
+            out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = std::nullopt,
+                                       .stroke = ghost});
+            add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
+        }
+    // The guide across the plot at the dragged value, its knob and readout.
+    const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);
+    const chart::Rect plot = d.drag->layout->plot_frame();
+    const bool along_x = d.drag->layout->value_scale.horizontal;
+    const ov::OverlayPoint from = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y)
+                                          : screen_of_chart_px(shown, model, plot.x, anchor_px.y);
+    const ov::OverlayPoint to = along_x ? screen_of_chart_px(shown, model, anchor_px.x, plot.y + plot.height)
+                                        : screen_of_chart_px(shown, model, plot.x + plot.width, anchor_px.y);
+    tk::Stroke guide;
+    guide.color = kGuide;
+    guide.width = scale;
+    guide.dashes = {4 * scale, 3 * scale};
+    out.list.add(tk::LineShape{{from.x, from.y}, {to.x, to.y}, guide});
+    add_grown(out, from.x, from.y, to.x, to.y, 2 * scale);
+    const ov::OverlayPoint knob = screen_of_chart_px(shown, model, anchor_px.x, anchor_px.y);
+    const auto refusal = ov::handle_drag_refusal(*d.drag);
+    add_knob(out, knob, along_x, scale, refusal ? kRefusal : kKnobStroke);
+    const double value = ov::handle_drag_current_value(*d.drag);
+    const std::string text = refusal ? std::string(*refusal)
+                                     : std::isfinite(value) ? js_number_string(value)
+                                                            : js_number_string(ov::handle_drag_start_value(*d.drag));
+    add_pill(out, knob, text, scale, refusal ? kRefusal : kPillFill);
+}
+
+}  // namespace kg::addin

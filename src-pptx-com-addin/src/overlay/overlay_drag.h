@@ -1,0 +1,51 @@
+// Handle drags on the overlay window: a left press on a value handle of the
+// selected chart (an end of its value axis, a level line) arms a drag; once
+// the pointer leaves the drag threshold the drag runs, each move updates the
+// value and the preview, and the release commits the drag's writes to the
+// chart as one undoable change. A lost capture cancels without writing.
+// The paint side adds the handles' knobs, the dragged value's guide line and
+// its readout to the overlay's paint list.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+
+namespace kg::addin {
+
+// A left press at the screen point: true when it landed on a value handle
+// of the shown, selected chart (the press is the drag's, the capture taken).
+bool overlay_drag_press(OverlayState& state, platform::window::Point screen);
+// A pointer move with the button held: true when a pressed handle took it.
+bool overlay_drag_move(OverlayState& state, platform::window::Point screen);
+// The release: a running drag's writes go to the chart as one undo entry
+// (outside the state cell: the change sends messages of its own). True when
+// a handle press was pending or running.
+bool finish_overlay_drag(platform::window::Point screen);
+// Drops a pressed or running drag without writing (lost capture, teardown).
+void cancel_overlay_drag();
+// Whether a handle drag runs now.
+bool overlay_drag_running();
+
+// The cursor over a value handle at the screen point (or of the running
+// drag): the handle's resize cursor; none elsewhere.
+std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& state, platform::window::Point screen);
+
+// What the last finished drag did, for tests and the state snapshot.
+struct OverlayDragReport {
+    std::string kind;  // "axis_bounds", "level_line", ...
+    double start = 0, end = 0;
+    bool committed = false;
+    std::string error;  // the edit road's message when the commit failed
+};
+std::optional<OverlayDragReport> last_overlay_drag();
+
+// The knobs of the value handles, and while a drag runs the dragged value's
+// guide, its knob and a readout pill.
+void add_drag_paint(const OverlayState& state, OverlayPaint& out);
+
+}  // namespace kg::addin

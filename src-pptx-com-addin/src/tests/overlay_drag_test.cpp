@@ -1,0 +1,183 @@
+// Handle drags on the overlay window against the simulated application: the
+// value axis' top end of a stacked bar dragged upwards leaves a custom
+// maximum, a level line dragged moves its value, each drag is one undo
+// entry, a press on a handle that never leaves the threshold writes nothing
+// and a lost capture cancels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+
+namespace kg::addin::testing {
+namespace {
+
+namespace pw = platform::window;
+
+class OverlayDrag : public NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        pw::ResetWindowSystem();
+        pw::set_message_clock(&clock_);
+        sim::ppt::open_app_windows(*app);
+        InsertOptions options;
+        options.position = std::pair{100.0, 50.0};
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["annotations"]["levelLines"] = Json{{"goal", Json{{"value", 20}}}};
+        options.document = doc;
+        ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+        ASSERT_TRUE(install_overlay(app_obj.get()));
+        app->user_select(*pres, {slide1->shapes.back()});
+        with_overlay_state([](OverlayState& s) { run_sync(s, "test"); });
+    }
+    void TearDown() override {
+        destroy_overlay();
+        pw::ResetWindowSystem();
+        pw::kill_thread_timers();
+        pw::set_message_clock(nullptr);
+        NativeDeck::TearDown();
+    }
+    Json document() { return *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC")); }
+    // The handle targets of the shown chart, in slide points.
+    std::vector<overlay::HandleTarget> targets() {
+        std::vector<overlay::HandleTarget> out;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model && s.model->model) out = overlay::value_handle_targets(*s.model->model);
+        });
+        return out;
+    }
+    double axis_max() {
+        double v = NAN;
+        with_overlay_state([&](OverlayState& s) {
+            if (s.model && s.model->model && s.model->model->layout) v = s.model->model->layout->value_scale.max;
+        });
+        return v;
+    }
+    // The left button pressed at `from`, moved in `steps` steps by (dx, dy)
+    // slide points and released there.
+    void drag(overlay::OverlayPoint from, double dx, double dy, int steps) {
+        pw::InjectMouse(pw::WM_LBUTTONDOWN, sim::ppt::slide_to_screen(*app, from.x, from.y));
+        pw::PumpMessages();
+        for (int i = 1; i <= steps; ++i) {
+            pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, from.x + dx * i / steps, from.y + dy * i / steps));
+            pw::PumpMessages();
+        }
+        pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, from.x + dx, from.y + dy));
+        pw::PumpMessages();
+    }
+};
+
+TEST_F(OverlayDrag, TheTopOfTheValueAxisDraggedUpLeavesACustomMaximumInOneUndoEntry) {
+    const double before = axis_max();
+    ASSERT_TRUE(std::isfinite(before));
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    // Over the handle the cursor says which way it goes.
+    const pw::Point over = sim::ppt::slide_to_screen(*app, top->at.x, top->at.y);
+    std::optional<std::uint32_t> cursor;
+    with_overlay_state([&](OverlayState& s) { cursor = overlay_drag_cursor(s, over); });
+    EXPECT_EQ(cursor, pw::IDC_SIZENS);
+    with_overlay_state([&](OverlayState& s) { cursor = overlay_drag_cursor(s, {over.x + 40, over.y + 40}); });
+    EXPECT_EQ(cursor, std::nullopt);
+
+    const auto undo = app->undo_entries_started;
+    drag(top->at, 0, -60, 6);
+    const Json doc = document();
+    const Json& max = doc["axes"]["left"]["labels"]["customMax"];
+    ASSERT_TRUE(max.is_number()) << doc["axes"]["left"]["labels"].dump();
+    EXPECT_GT(max.get<double>(), before);
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    auto report = last_overlay_drag();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->kind, "axis_bounds");
+    EXPECT_TRUE(report->committed);
+    EXPECT_EQ(report->end, max.get<double>());
+    EXPECT_EQ(axis_max(), max.get<double>()) << "the overlay shows the redrawn chart";
+    EXPECT_FALSE(overlay_drag_running());
+}
+
+TEST_F(OverlayDrag, ALevelLineDraggedDownTakesTheValueUnderThePointer) {
+    std::optional<overlay::LevelLineTarget> line;
+    for (const auto& t : targets())
+        if (auto* l = std::get_if<overlay::LevelLineTarget>(&t)) line = *l;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->line_id, "goal");
+    const auto undo = app->undo_entries_started;
+    drag({line->box.x + line->box.width / 2, line->box.y + line->box.height / 2}, 0, 40, 4);
+    const Json value = document()["annotations"]["levelLines"]["goal"]["value"];
+    ASSERT_TRUE(value.is_number());
+    EXPECT_LT(value.get<double>(), 20) << "down the value axis: a smaller value";
+    EXPECT_EQ(app->undo_entries_started, undo + 1);
+    ASSERT_TRUE(last_overlay_drag());
+    EXPECT_EQ(last_overlay_drag()->kind, "level_line");
+    EXPECT_EQ(last_overlay_drag()->start, 20);
+}
+
+TEST_F(OverlayDrag, APressThatStaysInsideTheThresholdWritesNothing) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const Json before = document();
+    const auto undo = app->undo_entries_started;
+    drag(top->at, 0, -2, 1);  // 2 points at 1 px per point: inside the 4-pixel box
+    EXPECT_EQ(document(), before);
+    EXPECT_EQ(app->undo_entries_started, undo);
+}
+
+TEST_F(OverlayDrag, ALostCaptureCancelsTheDragWithoutWriting) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const Json before = document();
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y));
+    pw::PumpMessages();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    EXPECT_TRUE(overlay_drag_running());
+    pw::ReleaseCapture();
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_drag_running());
+    pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    EXPECT_EQ(document(), before);
+}
+
+TEST_F(OverlayDrag, EscapeDropsARunningDrag) {
+    std::optional<overlay::AxisBoundTarget> top;
+    for (const auto& t : targets())
+        if (auto* b = std::get_if<overlay::AxisBoundTarget>(&t); b && b->is_max) top = *b;
+    ASSERT_TRUE(top);
+    const Json before = document();
+    pw::SetFocus(app->slide_pane);
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y));
+    pw::PumpMessages();
+    pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    ASSERT_TRUE(overlay_drag_running());
+    pw::InjectKey(pw::VK_ESCAPE, true);
+    pw::InjectKey(pw::VK_ESCAPE, false);
+    pw::PumpMessages();
+    EXPECT_FALSE(overlay_drag_running());
+    pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, top->at.x, top->at.y - 50));
+    pw::PumpMessages();
+    EXPECT_EQ(document(), before);
+    ASSERT_TRUE(last_overlay_drag());
+    EXPECT_EQ(last_overlay_drag()->error, "cancelled");
+}
+
+}  // namespace
+}  // namespace kg::addin::testing

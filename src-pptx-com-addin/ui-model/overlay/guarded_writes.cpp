@@ -1,0 +1,232 @@
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "src-pptx-com-addin/engine/document/document_path.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+using Segments = std::vector<std::string_view>;
+
+Segments segments_of(std::string_view path) { return chart::split_document_path(path); }
+
+bool all_digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool one_of(std::string_view s, std::initializer_list<std::string_view> set) {
+    return std::find(set.begin(), set.end(), s) != set.end();
+}
+
+std::string no_property(std::string_view segment, std::string_view path) {
+    return "no property '" + std::string(segment) + "' in path '" + std::string(path) + "'";
+}
+
+std::string_view parent_of(std::string_view path) {
+    const auto dot = path.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : path.substr(0, dot);
+}
+
+std::string_view last_of(std::string_view path) {
+    const auto dot = path.rfind('.');
+    return dot == std::string_view::npos ? path : path.substr(dot + 1);
+}
+
+// Matches segments against a pattern: "<d>" digits, "<id>" any non-empty
+// text, "<s>" digits or "total", anything else literally.
+bool matches(const Segments& s, std::initializer_list<std::string_view> pattern) {
+    if (s.size() != pattern.size()) return false;
+    std::size_t i = 0;
+    for (std::string_view p : pattern) {
+        const std::string_view seg = s[i++];
+        if (p == "<d>") {
+            if (!all_digits(seg)) return false;
+        } else if (p == "<s>") {
+            if (!all_digits(seg) && seg != "total") return false;
+        } else if (p == "<id>") {
+            if (seg.empty()) return false;
+        } else if (seg != p) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- dock fields -----------------------------------------------------------
+
+bool is_dock_field_path(std::string_view path) {
+    const auto dot = path.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view head = path.substr(0, dot), field = path.substr(dot + 1);
+    return (head == "legend" || head == "sizeKey") &&
+           one_of(field, {"x", "y", "position", "slideTop", "slideLeft", "orientation", "outsideChart"});
+}
+
+GuardedWriteError write_dock_field(Json& document, std::string_view path, Json value) {
+    if (!is_dock_field_path(path)) return std::string(path) + " is not a dock field";
+    const auto dot = path.find('.');
+    const std::string head(path.substr(0, dot)), field(path.substr(dot + 1));
+    std::string_view kind;
+    bool ok = false;
+    if (one_of(field, {"x", "y", "slideTop", "slideLeft"})) {
+        kind = "number";
+        ok = value.is_number();
+    } else if (field == "position" || field == "orientation") {
+        kind = "string";
+        ok = value.is_string();
+    } else {
+        kind = "boolean";
+        ok = value.is_boolean();
+    }
+    if (!ok) return std::string(path) + " takes a " + std::string(kind);
+    if (!document.is_object() || !document.contains(head) || !document[head].is_object())
+        return "the chart document has no " + head;
+    document[head][field] = std::move(value);
+    return std::nullopt;
+}
+
+// ---- custom bounds ---------------------------------------------------------
+
+bool is_custom_bound_path(std::string_view path) {
+    const Segments s = segments_of(path);
+    return s.size() == 4 && s[0] == "axes" && one_of(s[1], {"top", "left", "right", "bottom"}) && s[2] == "labels" &&
+           one_of(s[3], {"customMin", "customMax", "customTickInterval", "preferredTickInterval"});
+}
+
+GuardedWriteError write_custom_bound(Json& document, std::string_view path, Json value) {
+    if (!is_custom_bound_path(path)) return "not a custom bound: '" + std::string(path) + "'";
+    if (!value.is_null() && !(value.is_number() && std::isfinite(value.get<double>())))
+        return std::string(path) + " takes a number or null";
+    const std::string_view parent = parent_of(path);
+    Json* at = &document;
+    for (std::string_view seg : segments_of(parent)) {
+        if (!at->is_object()) return "no object '" + std::string(parent) + "'";
+        auto it = at->find(std::string(seg));
+        if (it == at->end()) return "no object '" + std::string(parent) + "'";
+        at = &*it;
+    }
+    if (!at->is_object()) return "no object '" + std::string(parent) + "'";
+    (*at)[std::string(last_of(path))] = std::move(value);
+    return std::nullopt;
+}
+
+// ---- annotation drag fields -----------------------------------------------
+
+bool is_annotation_drag_field(std::string_view path) {
+    const Segments s = segments_of(path);
+    if (s.size() < 4 || s[0] != "annotations" || s[2].empty()) return false;
+    if (s.size() == 4) {
+        if (s[1] == "cagrs") return one_of(s[3], {"start", "end", "startSeries", "endSeries", "startYOffset", "endYOffset"});
+        if (s[1] == "differenceArrows")
+            return one_of(s[3], {"start", "end", "startSeries", "endSeries", "horizontalYOffset", "labelPositionIndex"});
+        if (s[1] == "levelArrows") return s[3] == "verticalLinePositionIndex";
+        return false;
+    }
+    return s.size() == 6 && s[1] == "levelArrows" && s[3] == "anchorPoints" && (s[4] == "0" || s[4] == "1") &&
+           (s[5] == "columnIndex" || s[5] == "seriesIndex");
+}
+
+GuardedWriteError write_annotation_drag_field(Json& document, std::string_view path, Json value) {
+    if (!is_annotation_drag_field(path)) return "not an annotation drag field: '" + std::string(path) + "'";
+    const std::string_view field = last_of(path);
+    const bool offset = field.ends_with("Offset");
+    const bool finite = value.is_number() && std::isfinite(value.get<double>());
+    bool ok = false;
+    if (value.is_null()) ok = field.ends_with("Series");
+    else if (offset) ok = finite;
+    else ok = finite && value.get<double>() >= 0 && value.get<double>() == std::trunc(value.get<double>());
+    if (!ok) return std::string(path) + (offset ? " takes a number" : " takes a whole number");
+    Json* at = &document;
+    for (std::string_view seg : segments_of(parent_of(path))) {
+        if (at->is_array()) {
+            const auto i = chart::parse_path_index(seg);
+            if (!i || *i >= at->size()) return no_property(seg, path);
+            at = &(*at)[*i];
+        } else if (at->is_object()) {
+            auto it = at->find(std::string(seg));
+            if (it == at->end()) return no_property(seg, path);
+            at = &*it;
+        } else {
+            return no_property(seg, path);
+        }
+    }
+    if (!at->is_object()) return "no object for '" + std::string(field) + "' in path '" + std::string(path) + "'";
+    (*at)[std::string(field)] = std::move(value);
+    return std::nullopt;
+}
+
+// ---- label placements ------------------------------------------------------
+
+bool is_growing_label_placement_path(std::string_view path) {
+    const Segments s = segments_of(path);
+    return matches(s, {"scatter", "dataLabels", "overrides", "<d>", "manualPlacement"}) ||
+           matches(s, {"line", "dataLabels", "overrides", "<d>", "<d>", "manualPlacement"}) ||
+           matches(s, {"area", "dataLabels", "overrides", "<d>", "<d>", "manualPlacement"});
+}
+
+bool is_label_placement_path(std::string_view path) {
+    const Segments s = segments_of(path);
+    return matches(s, {"annotations", "totals", "overrides", "<d>", "manualPlacement"}) ||
+           matches(s, {"annotations", "totals", "overrides", "<d>", "<d>", "manualPlacement"}) ||
+           matches(s, {"barMekko", "overrides", "<d>", "<d>", "dataLabel", "manualPlacement"}) ||
+           matches(s, {"mekko", "overrides", "<d>", "<d>", "dataLabel", "manualPlacement"}) ||
+           matches(s, {"waterfall", "overrides", "<d>", "<s>", "dataLabel", "manualPlacement"}) ||
+           matches(s, {"bar", "series", "<d>", "overrides", "<d>", "dataLabel", "manualPlacement"}) ||
+           matches(s, {"directLabels", "overrides", "<d>", "manualPlacement"}) || is_growing_label_placement_path(path);
+}
+
+GuardedWriteError write_label_placement(Json& document, std::string_view path, Json value) {
+    if (!is_label_placement_path(path)) return "not a label placement: '" + std::string(path) + "'";
+    const Segments s = segments_of(path);
+    const bool growing = is_growing_label_placement_path(path);
+    constexpr std::size_t kGrowLimit = 100000, kSeriesGrowLimit = 999;
+    Json* at = &document;
+    bool past_overrides = false;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const std::string_view seg = s[i];
+        if (seg == "overrides") past_overrides = true;
+        if (growing && at->is_null()) *at = Json::object();
+        if (at->is_object()) {
+            auto it = at->find(std::string(seg));
+            if (it == at->end()) {
+                if (!growing && !past_overrides) return no_property(seg, path);
+                it = at->emplace(std::string(seg), Json::object()).first;
+            }
+            at = &*it;
+        } else if (at->is_array()) {
+            const auto index = chart::parse_path_index(seg);
+            if (!index) return no_property(seg, path);
+            if (i == 2 && s[1] == "series" && *index <= kSeriesGrowLimit)
+                while (at->size() <= *index) at->push_back(Json::object());
+            if (growing && *index < kGrowLimit) {
+                while (at->size() <= *index) at->push_back(nullptr);
+                if ((*at)[*index].is_null()) (*at)[*index] = Json::object();
+            }
+            if (*index >= at->size()) return no_property(seg, path);
+            at = &(*at)[*index];
+        } else {
+            return no_property(seg, path);
+        }
+    }
+    if (growing && at->is_null()) *at = Json::object();
+    if (!at->is_object()) return "no object for '" + std::string(s.back()) + "' in path '" + std::string(path) + "'";
+    (*at)[std::string(s.back())] = std::move(value);
+    return std::nullopt;
+}
+
+bool write_with_guards(Json& document, std::string_view path, Json value) {
+    if (chart::set_document_path(document, path, value).ok()) return true;
+    if (is_dock_field_path(path)) return !write_dock_field(document, path, std::move(value));
+    if (is_custom_bound_path(path)) return !write_custom_bound(document, path, std::move(value));
+    if (is_annotation_drag_field(path)) return !write_annotation_drag_field(document, path, std::move(value));
+    if (is_label_placement_path(path)) return !write_label_placement(document, path, std::move(value));
+    return false;
+}
+
+}  // namespace kg::addin::overlay

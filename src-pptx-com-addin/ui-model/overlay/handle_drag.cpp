@@ -1,0 +1,262 @@
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+
+#include <cmath>
+#include <limits>
+
+#include "src-pptx-com-addin/engine/axis/tick_steps.h"
+#include "src-pptx-com-addin/engine/axis/value_range.h"
+#include "src-pptx-com-addin/engine/model/axis_samples.h"
+#include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/path/path_edit.h"
+
+namespace kg::addin::overlay {
+
+namespace {
+
+constexpr double kDragPtPerPx = 0.75;
+constexpr double kNoDragValue = std::numeric_limits<double>::quiet_NaN();
+// The axis labels' slot when the tick chooser is asked for a trial range.
+constexpr double kLabelSlotPx = 14;
+constexpr std::string_view kLinePrefix = "annotation-hll-line-", kLineSuffix = "-line";
+
+std::optional<double> number_at(const Json& document, const std::string& path) {
+    const Json* v = get_path_value(document, path);
+    if (!v || !v->is_number()) return std::nullopt;
+    const double d = v->get<double>();
+    return std::isfinite(d) ? std::optional(d) : std::nullopt;
+}
+
+// Where the value axis is drawn: along x when the scale runs horizontally
+// (its document key may still be "left"), at the far side when the key says so.
+std::uint8_t side_code(std::string_view side, bool horizontal) {
+    if (horizontal) return side == "top" ? 2 : 3;
+    return side == "right" ? 1 : 0;
+}
+
+// The primary value axis' side, or none for a chart without one.
+std::optional<std::string> primary_value_side(const OverlayModel& model) {
+    if (!model.layout) return std::nullopt;
+    auto sides = value_axis_sides(model);
+    if (sides.empty()) return std::nullopt;
+    return sides.front();
+}
+
+handles::AxisGeometry axis_geometry(const chart::ChartLayout& layout, std::uint8_t side) {
+    const chart::ValueScale& scale = layout.value_scale;
+    const chart::Rect plot = layout.plot_frame();
+    handles::AxisGeometry g;
+    g.lo = scale.min;
+    g.hi = scale.max;
+    g.pixel_start = scale.to_pixel(scale.min);
+    g.pixel_end = scale.to_pixel(scale.max);
+    g.axis_x = side == 1 ? plot.x + plot.width : plot.x;
+    g.axis_y = side == 2 ? plot.y : plot.y + plot.height;
+    g.side = side;
+    return g;
+}
+
+// The level line a drawn line element names ("annotation-hll-line-<key>-line").
+std::optional<std::string> level_line_key(std::string_view id) {
+    if (!id.starts_with(kLinePrefix) || !id.ends_with(kLineSuffix)) return std::nullopt;
+    if (id.size() <= kLinePrefix.size() + kLineSuffix.size()) return std::nullopt;
+    return std::string(id.substr(kLinePrefix.size(), id.size() - kLinePrefix.size() - kLineSuffix.size()));
+}
+
+std::optional<std::string> level_line_value_path(const Json& document, const std::string& key) {
+    const std::string path = "annotations.levelLines." + key + ".value";
+    if (!number_at(document, path)) return std::nullopt;
+    return path;
+}
+
+DocumentWrite to_document_write(const handles::HandleWrite& w) {
+    struct Visit {
+        Json operator()(double d) const { return d; }
+        Json operator()(const std::string& s) const { return s; }
+        Json operator()(handles::NullValue) const { return nullptr; }
+        Json operator()(const handles::OffsetValue& o) const { return Json{{"dx", o.dx}, {"dy", o.dy}}; }
+    };
+    return DocumentWrite{w.path, std::visit(Visit{}, w.value)};
+}
+
+double snapped(double v, double step) {
+    if (!(step > 0) || !std::isfinite(v)) return v;
+    return handles::round_via_decimal_text(std::round(v / step) * step);
+}
+
+}  // namespace
+
+OverlayPoint chart_px_to_slide_pt(const OverlayModel& model, double x, double y) {
+    return {model.left_pt + kDragPtPerPx * x, model.top_pt + kDragPtPerPx * y};
+}
+
+OverlayPoint slide_pt_to_chart_px(const OverlayModel& model, OverlayPoint pt) {
+    return {(pt.x - model.left_pt) / kDragPtPerPx, (pt.y - model.top_pt) / kDragPtPerPx};
+}
+
+std::vector<HandleTarget> axis_bound_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> out;
+    const auto side = primary_value_side(model);
+    if (!side) return out;
+    const handles::AxisGeometry g = axis_geometry(*model.layout, side_code(*side, model.layout->value_scale.horizontal));
+    const bool across = !handles::axis_side_is_vertical(g.side);
+    for (const bool is_max : {true, false}) {
+        const double along = is_max ? g.pixel_end : g.pixel_start;
+        if (!std::isfinite(along)) continue;
+        const OverlayPoint px = across ? OverlayPoint{along, g.axis_y} : OverlayPoint{g.axis_x, along};
+        out.push_back(AxisBoundTarget{chart_px_to_slide_pt(model, px.x, px.y), is_max, across});
+    }
+    return out;
+}
+
+std::vector<HandleTarget> level_line_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> out;
+    if (!model.layout) return out;
+    const bool across = model.layout->value_scale.horizontal;
+    for (const OverlayElement& e : model.elements) {
+        auto key = level_line_key(e.id);
+        if (!key || !level_line_value_path(model.document, *key)) continue;
+        // Elements are in slide points; the grab band is 8 pixels across the line.
+        const double band = 8 * kDragPtPerPx;
+        chart::Rect box{e.x, e.y, e.width, e.height};
+        if (across) box = {e.x + e.width / 2 - band / 2, e.y, band, e.height};
+        else box = {e.x, e.y + e.height / 2 - band / 2, e.width, band};
+        out.push_back(LevelLineTarget{box, *key, false, across});
+    }
+    return out;
+}
+
+std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> out = level_line_targets(model);
+    for (HandleTarget& t : axis_bound_targets(model)) out.push_back(std::move(t));
+    return out;
+}
+
+std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const HandleTarget& target, double,
+                                            double) {
+    if (!model.layout) return std::nullopt;
+    const chart::ChartLayout& layout = *model.layout;
+    if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
+        const auto side = primary_value_side(model);
+        if (!side) return std::nullopt;
+        handles::AxisBoundInput in;
+        const std::string labels = "axes." + *side + ".labels.";
+        in.start_custom_min = number_at(model.document, labels + "customMin");
+        in.start_custom_max = number_at(model.document, labels + "customMax");
+        in.preferred_tick_interval = number_at(model.document, labels + "preferredTickInterval");
+        in.custom_tick_interval = number_at(model.document, labels + "customTickInterval");
+        in.scale = axis_geometry(layout, side_code(*side, layout.value_scale.horizontal));
+        const double length = std::fabs(in.scale.pixel_end - in.scale.pixel_start);
+        in.tick_steps = chart::tick_step_choices(in.scale.lo, in.scale.hi, length, kLabelSlotPx, false, false);
+        const auto [data_lo, data_hi] = chart::value_data_range(chart::primary_axis_samples(layout.context.model));
+        in.data_lo = data_lo;
+        in.data_hi = data_hi;
+        in.is_max = t->is_max;
+        const Json* type = get_path_value(model.document, "chartType");
+        const Json* axis_id = get_path_value(model.document, "axes." + *side + ".id");
+        in.include_zero = type && type->is_string() && axis_id && axis_id->is_string() &&
+                          handles::range_axis_keeps_zero(type->get<std::string>(), axis_id->get<std::string>());
+        AxisBoundsDrag d;
+        d.path = labels + (t->is_max ? "customMax" : "customMin");
+        const auto custom = t->is_max ? in.start_custom_max : in.start_custom_min;
+        d.start_value = custom ? *custom : (t->is_max ? in.scale.hi : in.scale.lo);
+        d.bound = handles::new_axis_bound_drag(std::move(in));
+        return HandleDrag{target, DragKind::AxisBounds, std::move(d), model.layout, false};
+    }
+    if (const auto* t = std::get_if<LevelLineTarget>(&target)) {
+        auto path = level_line_value_path(model.document, t->line_id);
+        if (!path) return std::nullopt;
+        LevelLineDrag d;
+        d.line_id = t->line_id;
+        d.path = *path;
+        d.label = t->label;
+        d.start_value = d.current_value = *number_at(model.document, *path);
+        // A tenth of the axis' tick step: round values without a jumpy line.
+        d.snap = layout.value_scale.step / 10;
+        return HandleDrag{target, DragKind::LevelLine, std::move(d), model.layout, false};
+    }
+    return std::nullopt;
+}
+
+bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
+    const chart::ValueScale& scale = drag.layout->value_scale;
+    const double raw = scale.invert(scale.horizontal ? cx : cy);
+    if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
+        const std::optional<double> before = d->bound.result;
+        const double length = std::fabs(d->bound.input.scale.pixel_end - d->bound.input.scale.pixel_start);
+        const handles::TickStepProbe probe = [length](double lo, double hi) -> std::optional<std::vector<double>> {
+            const double step = chart::choose_tick_step_from_data(lo, hi, length, kLabelSlotPx, {}, {}, false, false);
+            if (!(step > 0)) return std::nullopt;
+            return std::vector<double>{step};
+        };
+        handles::check_axis_bound_value(d->bound, raw, probe);
+        const bool changed = d->bound.result.has_value() != before.has_value() ||
+                             (before && d->bound.result && *before != *d->bound.result);
+        drag.moved = drag.moved || changed;
+        return changed;
+    }
+    auto& d = std::get<LevelLineDrag>(drag.state);
+    const double v = snapped(raw, d.snap);
+    if (!std::isfinite(v) || v == d.current_value) return false;
+    d.current_value = v;
+    drag.moved = true;
+    return true;
+}
+
+std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
+    std::vector<DocumentWrite> out;
+    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
+        // The bound lives under the axis' document key, whichever side it is drawn on.
+        for (const handles::HandleWrite& w : handles::axis_bound_writes(d->bound)) {
+            out.push_back(to_document_write(w));
+            out.back().path = d->path;
+        }
+        return out;
+    }
+    const auto& d = std::get<LevelLineDrag>(drag.state);
+    if (d.current_value != d.start_value) out.push_back(DocumentWrite{d.path, d.current_value});
+    return out;
+}
+
+Json drag_preview_document(const Json& document, const HandleDrag& drag) {
+    Json out = document;
+    for (const DocumentWrite& w : handle_drag_writes(drag)) write_with_guards(out, w.path, w.value);  // a refused write is skipped
+    return out;
+}
+
+std::string_view handle_drag_name(const HandleDrag& drag) {
+    DragNameChoice choice;
+    if (const auto* d = std::get_if<LevelLineDrag>(&drag.state)) choice.level_label = d->label;
+    return drag_kind_name(drag.kind, choice);
+}
+
+double handle_drag_start_value(const HandleDrag& drag) {
+    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->start_value;
+    return std::get<LevelLineDrag>(drag.state).start_value;
+}
+
+double handle_drag_current_value(const HandleDrag& drag) {
+    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->bound.result.value_or(kNoDragValue);
+    return std::get<LevelLineDrag>(drag.state).current_value;
+}
+
+std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag) {
+    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->bound.reason;
+    return std::nullopt;
+}
+
+OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
+    const chart::ValueScale& scale = drag.layout->value_scale;
+    if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
+        const handles::AxisGeometry& g = d->bound.input.scale;
+        const double v = d->bound.result.value_or(d->start_value);
+        const double along = scale.to_pixel(v);
+        return handles::axis_side_is_vertical(g.side) ? OverlayPoint{g.axis_x, along} : OverlayPoint{along, g.axis_y};
+    }
+    const auto& d = std::get<LevelLineDrag>(drag.state);
+    const chart::Rect plot = drag.layout->plot_frame();
+    const double along = scale.to_pixel(d.current_value);
+    return scale.horizontal ? OverlayPoint{along, plot.y + plot.height / 2} : OverlayPoint{plot.x + plot.width / 2, along};
+}
+
+}  // namespace kg::addin::overlay

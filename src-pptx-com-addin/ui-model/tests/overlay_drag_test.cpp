@@ -1,0 +1,231 @@
+// Drag kinds, cursors, the click/drag/double-press recogniser and the value
+// handle drags (axis ends, level lines) on a stacked bar's overlay model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "src-pptx-com-addin/engine/document/default_documents.h"
+#include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
+#include "src-pptx-com-addin/ui-model/chart_writes/orientation.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+TEST(DragKinds, NamesFollowTheKindAndWhatPicksAmongItsNames) {
+    struct Case {
+        DragKind kind;
+        DragNameChoice choice;
+        std::string_view name;
+    } cases[] = {
+        {DragKind::AxisBounds, {}, "axis_bounds"},
+        {DragKind::Annotation, {.annotation_sub = 2, .annotation_path = "a.labelPositionIndex"}, "difference_label"},
+        {DragKind::Annotation, {.annotation_sub = 2, .annotation_path = "a.positionIndex"}, "level_arrow_spine"},
+        {DragKind::Annotation, {.annotation_sub = 3, .annotation_path = ".horizontalYOffset"}, "difference_connector"},
+        {DragKind::Annotation, {.annotation_sub = 3, .annotation_path = "YOffset"}, "cagr_end"},
+        {DragKind::Annotation, {.annotation_sub = 4}, "cagr_both"},
+        {DragKind::Pie, {.pie_mode = 2}, "pie_explode"},
+        {DragKind::LevelLine, {.level_label = true}, "level_line_label"},
+        {DragKind::AxisBreak, {.break_edge = 2}, "axis_break_move"},
+        {DragKind::AxisBreak, {.break_edge = 1}, "axis_break_edge"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drag_kind_name(c.kind, c.choice), c.name);
+    // Every name a kind gives is one of the stored list.
+    for (const Case& c : cases)
+        EXPECT_NE(std::find(kDragKindNames.begin(), kDragKindNames.end(), c.name), kDragKindNames.end()) << c.name;
+}
+
+TEST(DragKinds, CursorsByTarget) {
+    struct Case {
+        HandleTarget target;
+        std::string_view cursor;
+    } cases[] = {
+        {BarGapTarget{{}, "left", 0}, "ew"},
+        {BarGapTarget{{}, "top", 0}, "ns"},
+        {AxisBoundTarget{{}, true, false}, "ns"},
+        {AxisBoundTarget{{}, true, true}, "ew"},
+        {LegendTarget{{}, "legend"}, "move"},
+        {AnnotationTarget{{}, "a", 0, 0, true}, "ns"},
+        {AnnotationTarget{{}, "a", 3, 0, false}, "ns"},
+        {LevelLineTarget{{}, "goal", false, false}, "ns"},
+        {ShadedRegionTarget{{}, "r", "body"}, ""},
+        {ShadedRegionTarget{{}, "r", "x-from"}, "ew"},
+        {ShadedRegionTarget{{}, "r", "y-to"}, "ns"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cursor_for_target(c.target), c.cursor) << c.target.index();
+    EXPECT_EQ(drag_kind_of_target(AxisBreakMoveTarget{}), DragKind::AxisBreak);
+    EXPECT_EQ(drag_kind_of_target(ShadedRegionTarget{}), DragKind::ShadedRegion);
+    constexpr double pi = std::numbers::pi;
+    EXPECT_EQ(pie_slice_cursor(0, 0), "ns");           // octant 6
+    EXPECT_EQ(pie_slice_cursor(pi / 2, pi / 2), "ew");  // octant 0
+    EXPECT_EQ(pie_slice_cursor(pi / 4, pi / 4), "nesw");  // octant 7
+}
+
+TEST(PointerGesture, AMoveOfTheThresholdStartsADragOneLessStaysAClick) {
+    struct Case {
+        double dx, dy;
+        GestureEvent first_move;
+    } cases[] = {
+        {4, 0, GestureEvent::DragStart}, {0, -4, GestureEvent::DragStart}, {3, 3, GestureEvent::None},
+        {-3, -3, GestureEvent::None},    {3.9, 0, GestureEvent::None},
+    };
+    for (const Case& c : cases) {
+        PointerGesture g;
+        EXPECT_EQ(gesture_press(g, 100, 100, 0, {}), GestureEvent::Press);
+        EXPECT_EQ(gesture_move(g, 100 + c.dx, 100 + c.dy), c.first_move) << c.dx << "," << c.dy;
+        const bool dragged = c.first_move == GestureEvent::DragStart;
+        if (dragged) {
+            EXPECT_EQ(gesture_move(g, 100, 100), GestureEvent::DragMove) << "back inside: still dragging";
+        }
+        EXPECT_EQ(gesture_release(g, 100, 100, 10), dragged ? GestureEvent::DragEnd : GestureEvent::Click);
+    }
+}
+
+TEST(PointerGesture, DoublePressesAndModifiers) {
+    struct Case {
+        double gap_ms, dx;
+        GestureEvent second;
+    } cases[] = {
+        {500, 0, GestureEvent::DoublePress},
+        {501, 0, GestureEvent::Press},
+        {100, 3, GestureEvent::DoublePress},
+        {100, 4, GestureEvent::Press},
+    };
+    for (const Case& c : cases) {
+        PointerGesture g;
+        gesture_press(g, 10, 10, 1000, {});
+        gesture_release(g, 10, 10, 1000);
+        EXPECT_EQ(gesture_press(g, 10 + c.dx, 10, 1000 + c.gap_ms, {}), c.second) << c.gap_ms << " ms, " << c.dx << " px";
+    }
+    // A third quick press starts over; a drag between uses the click up.
+    PointerGesture g;
+    for (int i = 0; i < 2; ++i) {
+        gesture_press(g, 0, 0, i * 100.0, {});
+        gesture_release(g, 0, 0, i * 100.0);
+    }
+    EXPECT_EQ(gesture_press(g, 0, 0, 200, {}), GestureEvent::Press);
+    gesture_move(g, 10, 0);
+    gesture_release(g, 10, 0, 210);
+    EXPECT_EQ(gesture_press(g, 10, 0, 220, {}), GestureEvent::Press);
+    // The modifiers held at the press stay with it.
+    gesture_press(g, 0, 0, 5000, {.ctrl = true, .shift = false, .alt = true});
+    EXPECT_EQ(g.modifiers, (PointerModifiers{true, false, true}));
+    EXPECT_TRUE(gesture_move(g, 50, 0) == GestureEvent::DragStart && gesture_cancel(g));
+    EXPECT_EQ(gesture_release(g, 50, 0, 5100), GestureEvent::None);
+}
+
+class ValueHandles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Json doc = *chart::default_document_for_type("stackedBar");
+        doc["annotations"]["levelLines"] = Json{{"goal", Json{{"value", 20}}}};
+        auto built = new_overlay_model("c1", doc.dump(), 100, 50);
+        ASSERT_TRUE(built.ok());
+        model = std::make_shared<OverlayModel>(std::move(*built));
+        ASSERT_TRUE(model->layout);
+    }
+    const chart::ValueScale& scale() const { return model->layout->value_scale; }
+    std::shared_ptr<OverlayModel> model;
+};
+
+TEST_F(ValueHandles, TheAxisEndsSitOnTheAxisLineAndTheMaximumComesFirst) {
+    const auto targets = axis_bound_targets(*model);
+    ASSERT_EQ(targets.size(), 2u);
+    const chart::Rect plot = model->layout->plot_frame();
+    const auto& top = std::get<AxisBoundTarget>(targets[0]);
+    const auto& bottom = std::get<AxisBoundTarget>(targets[1]);
+    EXPECT_TRUE(top.is_max);
+    EXPECT_FALSE(bottom.is_max);
+    EXPECT_EQ(top.at, chart_px_to_slide_pt(*model, plot.x, scale().to_pixel(scale().max)));
+    EXPECT_EQ(bottom.at, chart_px_to_slide_pt(*model, plot.x, scale().to_pixel(scale().min)));
+    EXPECT_DOUBLE_EQ(top.at.y - bottom.at.y, -0.75 * plot.height);
+    EXPECT_EQ(cursor_for_target(targets[0]), "ns");
+}
+
+TEST_F(ValueHandles, DraggingTheTopUpSnapsTheInvertedValueToATickFriendlyMaximum) {
+    const auto top = axis_bound_targets(*model)[0];
+    const chart::Rect plot = model->layout->plot_frame();
+    auto drag = begin_handle_drag(*model, top, plot.x, plot.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(handle_drag_name(*drag), "axis_bounds");
+    EXPECT_EQ(handle_drag_start_value(*drag), scale().max);
+    EXPECT_TRUE(std::isnan(handle_drag_current_value(*drag)));
+    EXPECT_TRUE(handle_drag_writes(*drag).empty()) << "not moved: nothing to write";
+
+    // A third of the plot above its top: the raw value is the scale's own inverse.
+    const double y = plot.y - plot.height / 3;
+    const double raw = scale().invert(y);
+    ASSERT_TRUE(move_handle_drag(*drag, plot.x, y));
+    const double snapped = handle_drag_current_value(*drag);
+    EXPECT_GT(snapped, scale().max);
+    EXPECT_NEAR(snapped, raw, raw * 0.1);
+    const auto writes = handle_drag_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "axes.left.labels.customMax");
+    EXPECT_EQ(writes[0].value, Json(snapped));
+    EXPECT_EQ(drag_preview_document(model->document, *drag)["axes"]["left"]["labels"]["customMax"], Json(snapped));
+    EXPECT_FALSE(move_handle_drag(*drag, plot.x + 30, y)) << "across the axis: the same value";
+
+    // Down into the bars: refused, the last accepted maximum stays.
+    EXPECT_FALSE(move_handle_drag(*drag, plot.x, plot.y + plot.height * 0.9));
+    EXPECT_EQ(handle_drag_refusal(*drag), handles::kMaxClipsData);
+    EXPECT_EQ(handle_drag_current_value(*drag), snapped);
+}
+
+TEST_F(ValueHandles, ALevelLineFollowsThePointerOnTheValueAxis) {
+    const auto targets = level_line_targets(*model);
+    ASSERT_EQ(targets.size(), 1u);
+    const auto& line = std::get<LevelLineTarget>(targets[0]);
+    EXPECT_EQ(line.line_id, "goal");
+    const OverlayPoint mid = slide_pt_to_chart_px(*model, {line.box.x + line.box.width / 2, line.box.y + line.box.height / 2});
+    EXPECT_NEAR(mid.y, scale().to_pixel(20), 1e-9) << "the line's box is centred on its value";
+
+    auto drag = begin_handle_drag(*model, targets[0], mid.x, mid.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(handle_drag_name(*drag), "level_line");
+    EXPECT_TRUE(move_handle_drag(*drag, mid.x, scale().to_pixel(12.34)));
+    // Snapped to a tenth of the tick step.
+    const double step = scale().step / 10;
+    EXPECT_NEAR(handle_drag_current_value(*drag), std::round(12.34 / step) * step, 1e-9);
+    const auto writes = handle_drag_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "annotations.levelLines.goal.value");
+    // Back to where it started: nothing to write.
+    EXPECT_TRUE(move_handle_drag(*drag, mid.x, scale().to_pixel(20)));
+    EXPECT_TRUE(handle_drag_writes(*drag).empty());
+}
+
+TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
+    Json doc = *chart::default_document_for_type("stackedBar");
+    apply_edit_command(doc, *orientation_command(doc, "horizontal"));
+    auto model = new_overlay_model("c1", doc.dump(), 0, 0);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->layout);
+    const chart::ValueScale& scale = model->layout->value_scale;
+    ASSERT_TRUE(scale.horizontal);
+    const auto targets = axis_bound_targets(*model);
+    ASSERT_EQ(targets.size(), 2u);
+    const auto& top = std::get<AxisBoundTarget>(targets[0]);
+    EXPECT_TRUE(top.across);
+    EXPECT_EQ(cursor_for_target(targets[0]), "ew");
+    const OverlayPoint at = slide_pt_to_chart_px(*model, top.at);
+    EXPECT_NEAR(at.x, scale.to_pixel(scale.max), 1e-9);
+    auto drag = begin_handle_drag(*model, targets[0], at.x, at.y);
+    ASSERT_TRUE(drag);
+    ASSERT_TRUE(move_handle_drag(*drag, at.x + 120, at.y));
+    const auto writes = handle_drag_writes(*drag);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].path, "axes." + value_axis_sides(*model).front() + ".labels.customMax");
+    EXPECT_GT(writes[0].value.get<double>(), scale.max);
+}
+
+TEST_F(ValueHandles, TargetsTheModuleDoesNotDragStartNothing) {
+    EXPECT_FALSE(begin_handle_drag(*model, LegendTarget{{}, "legend"}, 0, 0));
+    EXPECT_FALSE(begin_handle_drag(*model, LevelLineTarget{{}, "missing", false, false}, 0, 0));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay
