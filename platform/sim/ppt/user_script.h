@@ -16,6 +16,15 @@
 //   {"action": "scroll", "x": PX, "y": PX}         the slide view's scroll offsets
 //   {"action": "snapshot"[, "file": PATH]}         where the overlay lies and its ink; with a
 //                                                   file, the runner's picture of the screen
+//   {"action": "key", "key": NAME[, "ctrl"|"shift"|"alt": true]}
+//                                                   a key pressed and released: "Tab", "Enter",
+//                                                   "Escape", "Delete", "Backspace", "Left", "Up",
+//                                                   "Right", "Down", "Home", "End", "F2", "Space",
+//                                                   or a letter or digit
+//   {"action": "type", "text": TEXT}               characters typed
+//   {"action": "copy" | "cut" | "paste"}           Ctrl+C, Ctrl+X, Ctrl+V
+//   {"action": "state"}                             the add-in's overlay state (GetOverlayState)
+// Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
 // before anything runs.

@@ -30,18 +30,18 @@ namespace {
 
 constexpr std::uint32_t VK_F2 = 0x71;
 
-KeyModifiers modifiers() {
+KeyModifiers key_modifiers_now() {
     return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
 }
 
 // The arrow-key series: the time of the last arrow key (minus infinity
 // after any other chart key) and the undo counter after the last chart key.
-struct KeySeries {
+struct ChartKeySeries {
     double last_arrow_ms = -std::numeric_limits<double>::infinity();
     std::uint64_t last_key_undo_count = 0;
 };
-KeySeries& series() {
-    thread_local KeySeries s;
+ChartKeySeries& chart_key_series() {
+    thread_local ChartKeySeries s;
     return s;
 }
 
@@ -78,14 +78,14 @@ bool begin_edit_of_selection() {
     return begun;
 }
 
-std::string hex_key(std::uint32_t vk) {
+std::string chart_key_hex(std::uint32_t vk) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", vk);
     return text;
 }
 
 // The id of a slide shape from its Id property.
-std::optional<std::int64_t> shape_id(IDispatch* shape) {
+std::optional<std::int64_t> slide_shape_id(IDispatch* shape) {
     auto id = dispatch_get_f64(shape, "Id");
     if (!id) return std::nullopt;
     return om_id(*id);
@@ -98,7 +98,7 @@ std::optional<ComPtr<IDispatch>> find_slide_shape_by_id(IDispatch* application, 
     const std::int32_t n = std::clamp(om_count(collection_count(shapes->get()).value_or(0)), 0, 100000);
     for (std::int32_t i = 1; i <= n; ++i) {
         auto shape = dispatch_call_object(shapes->get(), "Item", {com::make_i4(i)});
-        if (shape && shape_id(shape->get()) == id) return std::move(*shape);
+        if (shape && slide_shape_id(shape->get()) == id) return std::move(*shape);
     }
     return std::nullopt;
 }
@@ -106,7 +106,7 @@ std::optional<ComPtr<IDispatch>> find_slide_shape_by_id(IDispatch* application, 
 }  // namespace
 
 std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
-    const KeyModifiers mods = modifiers();
+    const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
     if (!pressed) return std::nullopt;
     if ((key == vk::del || key == vk::back) && delete_selected_elements()) return true;
@@ -130,7 +130,7 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
     for (const ChartKey& k : selected_chart_keys())
         if (auto shape = find_chart_shape(app.get(), k)) shapes.push_back(std::move(*shape));
     if (shapes.empty()) return;
-    KeySeries& ks = series();
+    ChartKeySeries& ks = chart_key_series();
     const double now = pw::message_clock_now_ms();
     const bool continues = continues_arrow_series(key, undo_entry_count_tls(), ks.last_key_undo_count, now,
                                                   ks.last_arrow_ms);
@@ -173,7 +173,7 @@ void run_chart_key(std::uint32_t key, bool ctrl, bool shift) {
             // actions they need.
             break;
     }
-    if (!failure.empty()) write_log("WARN", "chart key " + hex_key(key) + " failed: " + failure);
+    if (!failure.empty()) write_log("WARN", "chart key " + chart_key_hex(key) + " failed: " + failure);
     with_overlay_state([](OverlayState& s) {
         s.painted_items.reset();
         run_sync(s, "key");

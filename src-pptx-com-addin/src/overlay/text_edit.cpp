@@ -25,7 +25,7 @@ namespace com = platform::com;
 namespace {
 
 struct OverlayTextEdit {
-    TextEditWatch watch;
+    TextEditProgress watch;
     TextEditBuffer buffer;
     std::optional<std::string> start_text;           // the document's text at the start
     std::optional<std::string> shape_text;           // the shape's text at the start
@@ -36,13 +36,13 @@ struct OverlayTextEdit {
     ComPtr<IDispatch> application;
 };
 
-struct TextEditCell {
+struct OverlayTextEditCell {
     std::optional<OverlayTextEdit> edit;
     Json last_commit;  // {outcome, chart_ref, key}
 };
 
-TextEditCell& cell() {
-    thread_local TextEditCell c;
+OverlayTextEditCell& text_edit_cell() {
+    thread_local OverlayTextEditCell c;
     return c;
 }
 
@@ -64,7 +64,7 @@ std::optional<std::string> text_element_path(const Json& document, std::string_v
     return std::nullopt;
 }
 
-std::string lines_text(const Json& object) {
+std::string element_lines_text(const Json& object) {
     const auto it = object.find("text");
     if (it == object.end() || !it->is_string()) return "";
     std::string out;
@@ -75,7 +75,7 @@ std::string lines_text(const Json& object) {
     return out;
 }
 
-TextLook look_of(const Json& object) {
+TextLook element_text_look(const Json& object) {
     TextLook look;
     auto text = [&](const char* key) {
         auto it = object.find(key);
@@ -91,7 +91,7 @@ TextLook look_of(const Json& object) {
 
 // The element's own shape in the chart group (its KGNATIVEEL tag is the
 // element id); none when the chart or the shape is not found.
-std::optional<ComPtr<IDispatch>> element_shape(IDispatch* application, std::string_view chart_ref,
+std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
                                                std::string_view key) {
     auto chart = find_native_chart(application, chart_ref);
     if (!chart) return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<ComPtr<IDispatch>> element_shape(IDispatch* application, std::stri
 }
 
 // The host's line breaks inside a text range are CR.
-std::string host_text(std::string_view text) {
+std::string host_line_breaks(std::string_view text) {
     std::string out(text);
     std::replace(out.begin(), out.end(), '\n', '\r');
     return out;
@@ -125,24 +125,24 @@ std::optional<std::string> read_shape_text(IDispatch* shape) {
 bool write_shape_text(IDispatch* shape, std::string_view text) {
     auto range = dispatch_get_path(shape, "TextFrame.TextRange");
     if (!range) return false;
-    com::Variant v(com::make_bstr(host_text(text)));
-    return dispatch_put(range->get(), "Text", *v).has_value();
+    com::Variant v(com::make_bstr(host_line_breaks(text)));
+    return bool(dispatch_put(range->get(), "Text", *v));
 }
 
 // Shows the typed text in the element's shape (no undo entry: the host's
 // own typing makes none either; the store at the end makes the one entry).
 void show_typed_text(const OverlayTextEdit& e) {
     if (!e.application) return;
-    if (auto shape = element_shape(e.application.get(), e.watch.chart_ref, e.watch.key))
+    if (auto shape = element_text_shape(e.application.get(), e.watch.chart_ref, e.watch.key))
         write_shape_text(shape->get(), e.buffer.text());
 }
 
-void post_end() {
+void post_text_edit_end() {
     if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditEnd, 0, 0);
 }
 
 // The command that stores the text and the style changes at the element.
-std::optional<EditCommand> store_command(const Json& document, const OverlayTextEdit& e, std::string text) {
+std::optional<EditCommand> text_store_command(const Json& document, const OverlayTextEdit& e, std::string text) {
     Json copy = document;
     if (!write_editable_text(copy, e.watch.key, text)) return std::nullopt;
     const Json* object = text_element_object(copy, e.watch.key);
@@ -154,16 +154,16 @@ std::optional<EditCommand> store_command(const Json& document, const OverlayText
     return make_composite_command(std::move(children));
 }
 
-void record_outcome(std::string outcome, const OverlayTextEdit& e) {
-    cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
+void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
+    text_edit_cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
 }
 
 }  // namespace
 
-bool overlay_text_edit_running() { return cell().edit.has_value(); }
+bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
 
 bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
-    if (cell().edit || !s.model || !s.model->model) return false;
+    if (text_edit_cell().edit || !s.model || !s.model->model) return false;
     const Json& document = s.model->model->document;
     const std::vector<std::string> texts = list_chart_text_elements(document);
     if (std::find(texts.begin(), texts.end(), element) == texts.end()) return false;
@@ -176,23 +176,23 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     e.watch.key = element;
     e.watch.started_ms = pw::message_clock_now_ms();
     e.watch.start_state = TextEditStart::editing;
-    e.start_text = lines_text(*object);
+    e.start_text = element_lines_text(*object);
     e.buffer = TextEditBuffer(*e.start_text);
     e.buffer.select_all();  // typing replaces the whole text
-    e.look = look_of(*object);
+    e.look = element_text_look(*object);
     e.path = *path;
     e.application = s.application;
-    if (auto shape = element_shape(s.application.get(), e.watch.chart_ref, element))
+    if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element))
         e.shape_text = read_shape_text(shape->get());
     write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
-    cell().edit = std::move(e);
+    text_edit_cell().edit = std::move(e);
     return true;
 }
 
 std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
-    auto& edit = cell().edit;
+    auto& edit = text_edit_cell().edit;
     if (!edit) return std::nullopt;
     if (edit->watch.end) return true;  // ending: nothing more reaches the host
     if (!pressed) return true;
@@ -212,7 +212,7 @@ std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyMo
 }
 
 bool overlay_text_edit_char(char32_t c) {
-    auto& edit = cell().edit;
+    auto& edit = text_edit_cell().edit;
     if (!edit || edit->watch.end) return edit.has_value();
     // Enter, Backspace, Tab and Escape arrive as keys.
     if (c < 0x20 || c == 0x7F || !is_scalar_value(c)) return true;
@@ -225,15 +225,15 @@ bool overlay_text_edit_char(char32_t c) {
 }
 
 void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason) {
-    auto& edit = cell().edit;
+    auto& edit = text_edit_cell().edit;
     if (!edit) return;
-    if (edit->watch.request_end(kind, reason)) post_end();
+    if (edit->watch.request_end(kind, reason)) post_text_edit_end();
 }
 
 void end_overlay_text_edit() {
-    if (!cell().edit) return;
-    OverlayTextEdit e = std::move(*cell().edit);
-    cell().edit.reset();
+    if (!text_edit_cell().edit) return;
+    OverlayTextEdit e = std::move(*text_edit_cell().edit);
+    text_edit_cell().edit.reset();
     if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
     const std::string& key = e.watch.key;
     const std::string& ref = e.watch.chart_ref;
@@ -241,20 +241,20 @@ void end_overlay_text_edit() {
     IDispatch* app = e.application.get();
     auto put_back = [&] {
         if (!e.shape_text || !app) return;
-        if (auto shape = element_shape(app, ref, key); !shape || !write_shape_text(shape->get(), *e.shape_text))
+        if (auto shape = element_text_shape(app, ref, key); !shape || !write_shape_text(shape->get(), *e.shape_text))
             write_log("WARN", "text edit: the stored text of " + key + " could not be put back");
     };
     if (e.watch.end->kind == TextEditEndKind::cancel) {
         put_back();
         write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
-        record_outcome("cancelled", e);
+        record_text_edit_outcome("cancelled", e);
     } else {
         const std::string typed = e.buffer.text();
         const EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, false);
         if (cls == EditedTextClass::unchanged && e.style_changes.empty()) {
             put_back();
             write_log("INFO", "text edit: " + key + " of " + ref + " unchanged (" + reason + ")");
-            record_outcome("unchanged", e);
+            record_text_edit_outcome("unchanged", e);
         } else {
             Json document;
             with_overlay_state([&](OverlayState& s) {
@@ -263,18 +263,18 @@ void end_overlay_text_edit() {
             if (document.is_null())
                 if (auto chart = find_native_chart(app, ref))
                     if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
-            auto command = store_command(document, e, typed);
+            auto command = text_store_command(document, e, typed);
             OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
             if (command && app) stored = set_native_chart_property(app, ref, *command, false);
             if (stored) {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
-                record_outcome("stored", e);
+                record_text_edit_outcome("stored", e);
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
                 put_back();
-                record_outcome("failed", e);
+                record_text_edit_outcome("failed", e);
             }
         }
     }
@@ -286,7 +286,7 @@ void end_overlay_text_edit() {
 
 void run_text_toolbar_command(std::uint64_t wparam) {
     const auto command = decode_toolbar_command(wparam);
-    auto& edit = cell().edit;
+    auto& edit = text_edit_cell().edit;
     if (!command || !edit || edit->watch.end) return;
     const TextStyleChange change = text_style_edit(*command, edit->look);
     edit->look = apply_style_change(edit->look, *command);
@@ -298,14 +298,14 @@ void run_text_toolbar_command(std::uint64_t wparam) {
 }
 
 void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
-    auto& edit = cell().edit;
+    auto& edit = text_edit_cell().edit;
     if (!edit || edit->watch.end || !application) return;
     const std::string typed = edit->buffer.text();
     const std::string key = edit->watch.key, ref = edit->watch.chart_ref;
     auto chart = find_native_chart(application, ref);
     std::optional<EditCommand> command;
     if (chart)
-        if (auto document = parse_native_chart_document(*chart)) command = store_command(*document, *edit, typed);
+        if (auto document = parse_native_chart_document(*chart)) command = text_store_command(*document, *edit, typed);
     if (!command) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
         return;
@@ -318,12 +318,12 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
     }
     write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + std::string(event_text) +
                           ", still editing");
-    if (cell().edit) cell().edit->stored_before_close = typed;
+    if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = typed;
 }
 
 Json text_edit_report() {
     Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr}};
-    const auto& edit = cell().edit;
+    const auto& edit = text_edit_cell().edit;
     if (!edit) return report;
     if (!edit->watch.end)
         report["session"] = Json{{"chart_ref", edit->watch.chart_ref},
@@ -344,8 +344,8 @@ Json text_edit_report() {
     return report;
 }
 
-Json last_text_edit_commit() { return cell().last_commit; }
+Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
-void reset_overlay_text_edit() { cell() = TextEditCell{}; }
+void reset_overlay_text_edit() { text_edit_cell() = OverlayTextEditCell{}; }
 
 }  // namespace kg::addin

@@ -146,20 +146,20 @@ TEST(TextEditBuffer, LongTypingIsCut) {
     EXPECT_EQ(b.length(), kMaxEditedTextLength);
 }
 
-TEST(TextEditWatch, FirstEndRequestCountsAndKindFollowsStart) {
-    TextEditWatch w;
+TEST(TextEditProgress, FirstEndRequestCountsAndKindFollowsStart) {
+    TextEditProgress w;
     EXPECT_TRUE(w.request_end(std::nullopt, "PowerPoint went to the background"));
     EXPECT_EQ(w.end->kind, TextEditEndKind::cancel);  // editing never began
     EXPECT_FALSE(w.request_end(TextEditEndKind::commit, "the text was left"));
     EXPECT_EQ(w.end->reason, "PowerPoint went to the background");
 
-    TextEditWatch editing;
+    TextEditProgress editing;
     editing.start_state = TextEditStart::editing;
     EXPECT_TRUE(editing.request_end(std::nullopt, "the edit was ended"));
     EXPECT_EQ(editing.end->kind, TextEditEndKind::commit);
 }
 
-TEST(TextEditWatch, ClassifyEditedText) {
+TEST(TextEditProgress, ClassifyEditedText) {
     using C = EditedTextClass;
     const std::optional<std::string> none;
     EXPECT_EQ(classify_edited_text(none, "a", none, false), C::unreadable);

@@ -98,7 +98,7 @@ TextEditBuffer::KeyOutcome TextEditBuffer::key(std::uint32_t key, KeyModifiers m
     }
 }
 
-bool TextEditWatch::request_end(std::optional<TextEditEndKind> kind, std::string_view reason) {
+bool TextEditProgress::request_end(std::optional<TextEditEndKind> kind, std::string_view reason) {
     if (end) return false;
     const TextEditEndKind chosen =
         kind.value_or(start_state == TextEditStart::editing ? TextEditEndKind::commit : TextEditEndKind::cancel);

@@ -67,10 +67,10 @@ inline constexpr std::size_t kMaxEditedTextLength = 100'000;
 // 2 editing.
 enum class TextEditStart : std::uint8_t { waiting = 0, caret_by_hand = 1, editing = 2 };
 
-// The watch over one edit: the end request, once set, is not replaced; an
+// How one edit stands: the end request, once set, is not replaced; an
 // end asked for without a kind is a commit once editing began, else a
 // cancel.
-struct TextEditWatch {
+struct TextEditProgress {
     std::string chart_ref, key;
     double started_ms = 0;
     TextEditStart start_state = TextEditStart::waiting;
