@@ -11,6 +11,7 @@
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/native/checks.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
@@ -89,18 +90,6 @@ std::optional<std::int64_t> slide_shape_id(IDispatch* shape) {
     auto id = dispatch_get_f64(shape, "Id");
     if (!id) return std::nullopt;
     return om_id(*id);
-}
-
-// The shape with that id on the active window's slide.
-std::optional<ComPtr<IDispatch>> find_slide_shape_by_id(IDispatch* application, std::int64_t id) {
-    auto shapes = dispatch_get_path(application, "ActiveWindow.View.Slide.Shapes");
-    if (!shapes) return std::nullopt;
-    const std::int32_t n = std::clamp(om_count(collection_count(shapes->get()).value_or(0)), 0, 100000);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        auto shape = dispatch_call_object(shapes->get(), "Item", {com::make_i4(i)});
-        if (shape && slide_shape_id(shape->get()) == id) return std::move(*shape);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -184,27 +173,42 @@ void tab_to_next_object(bool backwards) {
     ComPtr<IDispatch> app;
     with_overlay_state([&](OverlayState& s) { app = s.application; });
     if (!app) return;
-    // The slide's objects in the chart map's order, each with its chart key.
-    const auto& entries = chart_map().entries;
+    // The slide's shapes in the slide's order, each with its chart key
+    // when it is a native chart.
+    struct SlideObject {
+        std::int64_t shape_id = 0;
+        std::optional<ChartKey> chart;
+        ComPtr<IDispatch> shape;
+    };
+    std::vector<SlideObject> objects;
+    if (auto shapes = dispatch_get_path(app.get(), "ActiveWindow.View.Slide.Shapes")) {
+        const std::int32_t n = std::clamp(om_count(collection_count(shapes->get()).value_or(0)), 0, 100000);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            auto shape = dispatch_call_object(shapes->get(), "Item", {com::make_i4(i)});
+            if (!shape) continue;
+            auto id = slide_shape_id(shape->get());
+            if (!id) continue;
+            std::optional<ChartKey> chart;
+            if (native_chart_id_of_shape(shape->get())) chart = shape_chart_key(shape->get());
+            objects.push_back(SlideObject{*id, std::move(chart), std::move(*shape)});
+        }
+    }
     std::optional<std::int64_t> current;
     if (const auto keys = selected_chart_keys(); !keys.empty()) current = keys.back().shape_id;
     else if (const SelectionRead read = read_powerpoint_selection(app.get()); read.others.size() == 1)
         current = read.others.front();
     std::optional<std::size_t> at;
-    for (std::size_t i = 0; current && i < entries.size(); ++i)
-        if (entries[i].shape_id == *current) at = i;
-    const auto next = next_tab_position(entries.size(), at, backwards);
-    if (next) {
-        const ChartMapEntry target = entries[*next];
-        if (target.key) {
-            select_chart(*target.key);
+    for (std::size_t i = 0; current && i < objects.size(); ++i)
+        if (objects[i].shape_id == *current) at = i;
+    if (const auto next = next_tab_position(objects.size(), at, backwards)) {
+        const SlideObject& target = objects[*next];
+        if (target.chart) {
+            select_chart(*target.chart);
             empty_powerpoint_selection(app.get());
         } else {
             clear_selected_charts();
-            auto shape = find_slide_shape_by_id(app.get(), target.shape_id);
             com::Variant replace(com::make_bool(true));
-            if (!shape) write_log("WARN", "Tab failed: shape " + std::to_string(target.shape_id) + " is not on the slide");
-            else if (auto done = dispatch_invoke(shape->get(), "Select", com::DISPATCH_METHOD, {*replace}); !done)
+            if (auto done = dispatch_invoke(target.shape.get(), "Select", com::DISPATCH_METHOD, {*replace}); !done)
                 write_log("WARN", "Tab failed: " + com_error_text(done.error()));
         }
     }

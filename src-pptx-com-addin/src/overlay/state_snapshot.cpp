@@ -2,6 +2,7 @@
 
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
@@ -111,6 +112,7 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
             outlines.push_back(overlay::box_outline_record(elements, *s.hover, "hover", pixel_mapping(*s.model)));
     }
     out["overlay"]["outlines"] = std::move(outlines);
+    out["overlay"]["chart_map"] = chart_map_json();
 }
 
 Json overlay_state_reply(IDispatch* application) {
