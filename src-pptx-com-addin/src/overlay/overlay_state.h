@@ -48,7 +48,7 @@ inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
 
 // A chart's frame drawn beside the shown one while several are selected.
 struct OtherChart {
-    std::string chart_id;
+    std::string chart_id;  // "pptcom:<id>"
     ChartKey key;
     RectPt frame;
 };

@@ -75,7 +75,7 @@ Json overlay_json(const OverlayState& s) {
     for (const ChartKey& k : selected_chart_keys()) selected.push_back(chart_key_json(k));
     o["selected_charts"] = std::move(selected);
     for (const OtherChart& other : s.other_charts)
-        o["other_charts"].push_back(Json{{"chart_ref", "pptcom:" + other.chart_id},
+        o["other_charts"].push_back(Json{{"chart_ref", other.chart_id},
                                          {"shape_id", other.key.shape_id},
                                          {"frame_pt", overlay::frame_object(other.frame.left, other.frame.top,
                                                                             other.frame.width, other.frame.height)}});
