@@ -48,11 +48,16 @@ ChartKeySeries& chart_key_series() {
 
 // Delete or Backspace on selected chart elements: the delete command is
 // built now and written when +4 arrives, outside the hook.
-bool delete_selected_elements() {
-    bool taken = false;
+enum class ElementDelete { none, prepared, not_deletable };
+ElementDelete delete_selected_elements() {
+    ElementDelete outcome = ElementDelete::none;
     with_overlay_state([&](OverlayState& s) {
         if (!s.model || !s.model->model || !s.selection || !s.visible || s.dragging) return;
-        if (s.selection->chart_ref != s.model->chart_ref || s.selection->element == "plotArea") return;
+        if (s.selection->chart_ref != s.model->chart_ref) return;
+        // From here on an element is selected: a key it does not take must
+        // not go on to delete the whole chart.
+        outcome = ElementDelete::not_deletable;
+        if (s.selection->element == "plotArea") return;
         const overlay::OverlayModel& m = *s.model->model;
         DeletionContext context;
         for (const overlay::OverlayElement& e : m.elements) context.element_ids.push_back(e.id);
@@ -63,9 +68,9 @@ bool delete_selected_elements() {
         if (!command) return;
         s.pending_delete = PendingDelete{s.model->chart_ref, std::move(*command), ids, pw::message_clock_now_ms()};
         pw::PostMessage(s.hwnd, kOverlayPendingDelete, 0, 0);
-        taken = true;
+        outcome = ElementDelete::prepared;
     });
-    return taken;
+    return outcome;
 }
 
 // F2 or Enter on a selected chart text begins editing it.
@@ -98,7 +103,13 @@ std::optional<bool> offer_key_to_overlay(std::uint32_t key, bool pressed) {
     const KeyModifiers mods = key_modifiers_now();
     if (auto taken = overlay_text_edit_key(key, pressed, mods)) return taken;
     if (!pressed) return std::nullopt;
-    if ((key == vk::del || key == vk::back) && delete_selected_elements()) return true;
+    if (key == vk::del || key == vk::back) {
+        switch (delete_selected_elements()) {
+            case ElementDelete::prepared: return true;
+            case ElementDelete::not_deletable: return false;  // the host's, with nothing of ours selected
+            case ElementDelete::none: break;
+        }
+    }
     if ((key == VK_F2 || key == vk::enter) && !mods.ctrl && !mods.alt && begin_edit_of_selection()) return true;
     return std::nullopt;
 }

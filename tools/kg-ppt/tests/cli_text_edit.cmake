@@ -2,7 +2,8 @@
 # the chart deck (its title made visible), a double-click on the title, a
 # new title typed and Enter store the text in the chart document and its
 # drawing; a second edit ended with Escape leaves both unchanged; Tab walks
-# the slide's shapes; Delete on a selected total label removes it. The
+# the slide's shapes; Delete on a selected total label removes it, on the
+# title (which cannot be deleted) it leaves the chart alone. The
 # overlay-state snapshot answers each step.
 expect_run(ARGS chart-deck charts.pptx EXIT 0)
 execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
@@ -30,6 +31,9 @@ file(WRITE edit.jsonl [=[
 {"action": "key", "key": "Tab", "shift": true, "state": true}
 {"action": "wait", "ms": 50}
 {"action": "click", "x": 252, "y": 144, "state": true}
+{"action": "key", "key": "Delete", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
 {"action": "key", "key": "Delete", "state": true}
 {"action": "wait", "ms": 50}
 {"action": "save"}
@@ -97,6 +101,14 @@ string(JSON _error TYPE "${_delete}" state overlay last_delete error)
 string(JSON _selection TYPE "${_delete}" state korvagraph_selection)
 if(NOT _deleted STREQUAL "totalLabel-0" OR NOT _error STREQUAL "NULL" OR NOT _selection STREQUAL "NULL")
   message(FATAL_ERROR "Delete did not delete the total label: ${_delete}")
+endif()
+
+# Delete on the title, which cannot be deleted, leaves the chart alone.
+reply_of(22 _keep)
+string(JSON _n LENGTH "${_keep}" state overlay selected_charts)
+string(JSON _key GET "${_keep}" state korvagraph_selection element_keys 0)
+if(NOT _n EQUAL 1 OR NOT _key STREQUAL "title")
+  message(FATAL_ERROR "Delete on the title did more than nothing: ${_keep}")
 endif()
 
 execute_process(COMMAND ${KG_TOOL} charts edited.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
