@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "office_package", "regex_pattern", "sheet_eval",
                                          "workbook_json", "read_pptx", "command_args",
                                          "image_files", "clipboard_paste", "user_script", "text_edit_input",
-                                         "delimited_text", "picture_bytes", "solver_saved_model"));
+                                         "delimited_text", "picture_bytes", "solver_saved_model",
+                                         "chart_text_edit"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -586,6 +586,12 @@ bool InjectKey(std::uint32_t vk, bool down) {
     return focus && PostMessage(focus, down ? WM_KEYDOWN : WM_KEYUP, vk, l);
 }
 
+bool InjectChar(char32_t c) {
+    if (run_hooks(HookKind::character, WParam(c), 0)) return false;
+    const Hwnd focus = GetFocus();
+    return focus && PostMessage(focus, WM_CHAR, WParam(c), 0);
+}
+
 bool GetKeyState(std::uint32_t vk) {
     System& s = sys();
     std::lock_guard lock(s.mutex);

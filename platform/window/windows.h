@@ -49,6 +49,7 @@ inline constexpr std::uint32_t WM_MOUSEACTIVATE = 0x0021;
 inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
+inline constexpr std::uint32_t WM_CHAR = 0x0102;
 inline constexpr std::uint32_t WM_TIMER = 0x0113;
 inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -217,13 +218,16 @@ bool KillWindowTimer(Hwnd hwnd, std::uintptr_t id);
 bool HasWindowTimer(Hwnd hwnd, std::uintptr_t id);
 
 // Hooks of the calling thread.
-enum class HookKind { mouse, keyboard };
+// `character` stands for a message hook watching the typed characters
+// (WM_CHAR) of the thread's windows.
+enum class HookKind { mouse, keyboard, character };
 struct MouseHookInfo {
     Point pt;
     Hwnd hwnd = 0;  // the window the message goes to
 };
 // Mouse hooks get (HC_ACTION, message, &MouseHookInfo); keyboard hooks
-// (HC_ACTION, virtual key, lParam with bit 31 set on release).
+// (HC_ACTION, virtual key, lParam with bit 31 set on release); character
+// hooks (HC_ACTION, the code point, 0).
 using HookProc = std::function<LResult(int code, WParam, LParam)>;
 using HookHandle = std::uintptr_t;
 HookHandle SetWindowsHook(HookKind kind, HookProc proc);
@@ -244,6 +248,10 @@ Hwnd InjectMouse(std::uint32_t message, Point pt);
 // WM_KEYDOWN / WM_KEYUP is queued for the focus window unless swallowed.
 // True when it reached a window's queue.
 bool InjectKey(std::uint32_t vk, bool down);
+// A character typed (what the key presses of a keyboard layout make): the
+// character hooks run, and WM_CHAR is queued for the focus window unless
+// one swallowed it. True when it reached a window's queue.
+bool InjectChar(char32_t c);
 bool GetKeyState(std::uint32_t vk);  // down
 Point GetCursorPos();
 void SetCursorPos(Point p);

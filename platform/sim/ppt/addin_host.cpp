@@ -272,6 +272,24 @@ AddinHost::CallOutcome AddinHost::call(std::string_view callback, std::string_vi
     return out;
 }
 
+Result<Json> AddinHost::call_automation(std::string_view method) {
+    ComPtr<com::IDispatch> object = dispatch_member(comaddin_.get(), u"Object", {});
+    if (!object) return Error{"no_object", "the add-in put no object on its COMAddIn"};
+    const std::u16string name = com::utf8_to_utf16(method);
+    const char16_t* names[] = {name.c_str()};
+    com::DISPID id = 0;
+    if (object->GetIDsOfNames(com::IID_NULL, names, 1, 0, &id) != com::S_OK)
+        return Error{"no_member", "the add-in's object has no '" + std::string(method) + "'"};
+    com::DISPPARAMS params{nullptr, nullptr, 0, 0};
+    com::Variant result;
+    const HRESULT hr = object->Invoke(id, com::IID_NULL, 0, com::DISPATCH_METHOD, &params, result.get(), nullptr, nullptr);
+    if (hr != com::S_OK) return Error{"call_failed", std::string(method) + ": " + hr_text(hr)};
+    if (result->vt != com::VT_BSTR) return Error{"bad_reply", std::string(method) + " answered no text"};
+    auto parsed = parse_json(com::utf16_to_utf8(com::bstr_view(result->bstrVal)));
+    if (!parsed) return Error{"bad_reply", std::string(method) + ": " + parsed.error().message};
+    return std::move(*parsed);
+}
+
 Result<Json> AddinHost::ask(std::string_view id, std::string_view attribute) {
     if (!ribbon_) return Error{"no_ribbon", "the add-in gave no ribbon"};
     if (!attribute.starts_with("get"))

@@ -60,6 +60,12 @@ public:
     };
     CallOutcome call(std::string_view callback, std::string_view control_id, std::string_view tag);
 
+    // Calls a method without arguments on the object the add-in put on its
+    // COMAddIn's Object property (its automation object), as a script does
+    // in the host: the text it answers, parsed as JSON. Errors:
+    // "no_object", "no_member", "call_failed" (the HRESULT), "bad_reply".
+    Result<Json> call_automation(std::string_view method);
+
     // Runs the message loop's due timers.
     int run_loop();
     // Moves the clock on by `ms`, running each timer when it falls due.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "base/utf8.h"
+
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_box.h"
 #include "platform/window/windows.h"
@@ -158,6 +160,74 @@ Result<Json> run_snapshot(UserSession& s, const Json& f) {
     return s.snapshot(f.contains("file") ? field_text(f, "file") : std::string());
 }
 
+// Keys by name: the virtual-key codes the system gives them; a single
+// letter or digit is its own code.
+std::optional<std::uint32_t> key_code(std::string_view name) {
+    static const std::pair<std::string_view, std::uint32_t> named[] = {
+        {"Backspace", 0x08}, {"Tab", 0x09}, {"Enter", 0x0D}, {"Escape", 0x1B}, {"Space", 0x20},
+        {"End", 0x23}, {"Home", 0x24}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
+        {"Down", 0x28}, {"Delete", 0x2E}, {"F2", 0x71},
+    };
+    for (const auto& [n, code] : named)
+        if (n == name) return code;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return std::uint32_t(name[0]);
+    return std::nullopt;
+}
+
+// A key pressed and released with the modifiers held around it.
+Result<Json> press_key(UserSession& s, std::uint32_t code, bool ctrl, bool shift, bool alt) {
+    std::vector<std::uint32_t> held;
+    if (ctrl) held.push_back(pw::VK_CONTROL);
+    if (shift) held.push_back(pw::VK_SHIFT);
+    if (alt) held.push_back(pw::VK_MENU);
+    for (std::uint32_t m : held) pw::InjectKey(m, true);
+    const bool reached = pw::InjectKey(code, true);
+    s.host.run_loop();
+    pw::InjectKey(code, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) pw::InjectKey(*it, false);
+    s.host.run_loop();
+    return Json{{"reached_host", reached}};
+}
+
+Result<Json> run_key(UserSession& s, const Json& f) {
+    const std::string name = field_text(f, "key");
+    const auto code = key_code(name);
+    if (!code) return Error{"bad_key", "no key \"" + name + "\""};
+    bool mods[3] = {false, false, false};
+    const char* keys[3] = {"ctrl", "shift", "alt"};
+    for (int i = 0; i < 3; ++i) {
+        if (!f.contains(keys[i])) continue;
+        if (!f.at(keys[i]).is_boolean()) return Error{"bad_line", std::string("key \"") + keys[i] + "\" must be true or false"};
+        mods[i] = f.at(keys[i]).get<bool>();
+    }
+    return press_key(s, *code, mods[0], mods[1], mods[2]);
+}
+
+// Characters typed one after another, as a keyboard layout makes them.
+Result<Json> run_type(UserSession& s, const Json& f) {
+    const std::string text = field_text(f, "text");
+    std::size_t typed = 0, reached = 0;
+    for (char32_t c : utf8_to_utf32(text)) {
+        if (pw::InjectChar(c)) ++reached;
+        ++typed;
+        s.host.run_loop();
+    }
+    return Json{{"typed", typed}, {"reached_host", reached}};
+}
+
+Result<Json> run_copy(UserSession& s, const Json&) { return press_key(s, 'C', true, false, false); }
+Result<Json> run_cut(UserSession& s, const Json&) { return press_key(s, 'X', true, false, false); }
+Result<Json> run_paste(UserSession& s, const Json&) { return press_key(s, 'V', true, false, false); }
+
+// What the add-in's overlay knows and shows now (its GetOverlayState).
+Result<Json> run_state(UserSession& s, const Json&) {
+    auto reply = s.host.call_automation("GetOverlayState");
+    if (!reply) return reply.error();
+    if (!reply->is_object() || !reply->contains("result")) return Error{"bad_reply", "GetOverlayState answered no result"};
+    return Json{{"state", (*reply)["result"]}};
+}
+
 // The one table of actions.
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
@@ -178,6 +248,12 @@ const std::vector<ActionSpec>& actions() {
         {"snapshot", {}, run_snapshot},
         {"drag", {{"x", Field::coordinate}, {"y", Field::coordinate}, {"to_x", Field::coordinate}, {"to_y", Field::coordinate}},
          run_drag},
+        {"key", {{"key", Field::text}}, run_key},
+        {"type", {{"text", Field::text}}, run_type},
+        {"copy", {}, run_copy},
+        {"cut", {}, run_cut},
+        {"paste", {}, run_paste},
+        {"state", {}, run_state},
     };
     return table;
 }
@@ -262,6 +338,11 @@ Json run_user_action(UserSession& session, const UserAction& action) {
     } else {
         reply["ok"] = false;
         reply["error"] = Json{{"code", answer.error().code}, {"message", answer.error().message}};
+    }
+    // "state": true on any line adds the overlay's state after the action.
+    if (action.fields.contains("state") && action.fields["state"] == true && action.name != "state") {
+        auto state = run_state(session, action.fields);
+        reply["state"] = state ? (*state)["state"] : Json{{"error", state.error().code}};
     }
     Json notes = Json::array();
     for (std::string& n : session.host.take_notes()) notes.push_back(std::move(n));

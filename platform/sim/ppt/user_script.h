@@ -19,6 +19,15 @@
 //   {"action": "drag", "x": PT, "y": PT, "to_x": PT, "to_y": PT[, "steps": N][, "modifiers": [..]]}
 //                                                   press, N moves (8) and release; "ctrl",
 //                                                   "shift", "alt" held throughout
+//   {"action": "key", "key": NAME[, "ctrl"|"shift"|"alt": true]}
+//                                                   a key pressed and released: "Tab", "Enter",
+//                                                   "Escape", "Delete", "Backspace", "Left", "Up",
+//                                                   "Right", "Down", "Home", "End", "F2", "Space",
+//                                                   or a letter or digit
+//   {"action": "type", "text": TEXT}               characters typed
+//   {"action": "copy" | "cut" | "paste"}           Ctrl+C, Ctrl+X, Ctrl+V
+//   {"action": "state"}                             the add-in's overlay state (GetOverlayState)
+// Any line with "state": true also answers the overlay state after it.
 // A script is outside input: its size, line count, line length and each
 // line's JSON are bounded, and every line is checked against the table
 // before anything runs.

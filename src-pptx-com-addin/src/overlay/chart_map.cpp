@@ -221,7 +221,7 @@ void scan_chart_map(IDispatch* application) {
             e.shape_id = saturating_cast<std::int64_t>(*id);
             e.rect = *r;
             if (auto chart_id = native_chart_id_of_shape(item->get())) {
-                e.chart_ref = "pptcom:" + *chart_id;
+                e.chart_ref = *chart_id;  // already "pptcom:<id>"
                 e.key = ChartKey{*full_name, m.slide_id, e.shape_id};
             } else {
                 e.rotation = dispatch_get_f64(item->get(), "Rotation").value_or(0);

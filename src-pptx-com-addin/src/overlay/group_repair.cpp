@@ -28,7 +28,7 @@ struct RepairCell {
     std::optional<LastLink> last_link;
 };
 
-RepairCell& cell() {
+RepairCell& repair_cell() {
     thread_local RepairCell c;
     return c;
 }
@@ -91,11 +91,11 @@ void check_links(IDispatch* application) {
         }
     }
     std::vector<std::pair<ComPtr<IDispatch>, std::string>> to_check;
-    const auto last = cell().last_link;
+    const auto last = repair_cell().last_link;
     if (last && (!current || current->slide_id != last->slide_id || current->link_id != last->link_id)) {
         if (auto slide = slide_by_id(application, last->slide_id)) to_check.emplace_back(std::move(*slide), last->link_id);
     }
-    cell().last_link = current;
+    repair_cell().last_link = current;
     if (current) to_check.emplace_back(std::move(*current_slide), current->link_id);
     for (auto& [slide, link] : to_check) {
         const std::vector<Json> redrawn = settle_scale_link_on_slide(slide.get(), link);
@@ -112,8 +112,8 @@ std::optional<Json> repair_chart_groups(IDispatch* application) {
     const auto shapes = selected_shapes(application);
     const auto charts = selected_chart_keys();
     const std::string sig = signature_text(charts, shapes);
-    if (cell().signature == sig) return std::nullopt;
-    cell().signature = sig;
+    if (repair_cell().signature == sig) return std::nullopt;
+    repair_cell().signature = sig;
     check_links(application);
     if (shapes.empty() && charts.empty()) return std::nullopt;
     // A chart the add-in holds as selected (the host's selection is empty
@@ -124,6 +124,6 @@ std::optional<Json> repair_chart_groups(IDispatch* application) {
     return repair_selected_chart(application);
 }
 
-void reset_group_repair() { cell() = RepairCell{}; }
+void reset_group_repair() { repair_cell() = RepairCell{}; }
 
 }  // namespace kg::addin

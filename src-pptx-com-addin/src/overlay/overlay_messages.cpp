@@ -7,12 +7,14 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 
 namespace kg::addin {
@@ -53,6 +55,7 @@ std::optional<std::string> element_under(const OverlayState& s, pw::Point p) {
 // chart); a press beside every chart drops the overlay's selection.
 void press(OverlayState& s, pw::Point p) {
     s.click_ms = pw::message_clock_now_ms();
+    if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
@@ -145,6 +148,14 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) { press(s, screen_point(s, l)); });
             return pw::LResult(0);
+        case pw::WM_LBUTTONDBLCLK:
+            // A double-click on a chart text edits it in place.
+            keep_overlay_awake();
+            with_overlay_state([&](OverlayState& s) {
+                auto element = element_under(s, screen_point(s, l));
+                if (element && begin_overlay_text_edit(s, *element)) run_sync(s, "text_edit");
+            });
+            return pw::LResult(0);
         case pw::WM_LBUTTONUP: {
             keep_overlay_awake();
             // A handle drag commits before the capture goes (losing it cancels).
@@ -174,6 +185,26 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case kOverlayInput:
             keep_overlay_awake();
             with_overlay_state([](OverlayState& s) { run_sync(s, "input"); });
+            return pw::LResult(0);
+        case kOverlayChartKey:
+            keep_overlay_awake();
+            run_chart_key(std::uint32_t(w), (l & 1) != 0, (l & 2) != 0);
+            return pw::LResult(0);
+        case kOverlayTab:
+            keep_overlay_awake();
+            tab_to_next_object(w != 0);
+            return pw::LResult(0);
+        case kOverlayPendingDelete:
+            keep_overlay_awake();
+            apply_delete_command();
+            return pw::LResult(0);
+        case kOverlayTextEditEnd:
+            keep_overlay_awake();
+            end_overlay_text_edit();
+            return pw::LResult(0);
+        case kOverlayTextToolbar:
+            keep_overlay_awake();
+            run_text_toolbar_command(w);
             return pw::LResult(0);
         default:
             // The other private messages (+3 to +15, +40) belong to

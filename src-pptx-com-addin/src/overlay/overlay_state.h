@@ -24,6 +24,7 @@
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "toolkit/paint/paint_list.h"
 
 namespace kg::toolkit {
@@ -47,7 +48,7 @@ inline constexpr char kOverlayClass[] = "KorvagraphOverlay";
 
 // A chart's frame drawn beside the shown one while several are selected.
 struct OtherChart {
-    std::string chart_id;
+    std::string chart_id;  // "pptcom:<id>"
     ChartKey key;
     RectPt frame;
 };
@@ -73,6 +74,14 @@ struct ModuleToolbarRequest {
     std::string chart_ref;              // show
     std::optional<std::string> element; // none: the whole chart
     platform::window::Rect anchor_px, frame_px;
+};
+
+// The element delete the Delete key prepared; written when +4 arrives.
+struct PendingDelete {
+    std::string chart_ref;
+    EditCommand command;
+    std::vector<std::string> keys;
+    double at_ms = 0;
 };
 
 struct OverlayState {
@@ -105,6 +114,10 @@ struct OverlayState {
     // Presentation.
     std::optional<std::pair<toolkit::PaintList, platform::window::Rect>> painted_items;
     ModuleToolbarRequest toolbar;
+    // Keys: the element delete waiting for +4, and the records of the last
+    // delete and the last Ctrl+D or Ctrl+V (null: none yet).
+    std::optional<PendingDelete> pending_delete;
+    Json last_delete, last_key;
 };
 
 // Process-wide: the overlay window; 0 without an overlay.

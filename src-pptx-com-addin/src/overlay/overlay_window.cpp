@@ -8,11 +8,13 @@
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/group_repair.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/keyboard.h"
 #include "src-pptx-com-addin/src/overlay/overlay_messages.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -116,6 +118,7 @@ Result<void> install_overlay(IDispatch* application) {
         write_log("WARN", "overlay install: no painter: " + fonts.error().message);
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::mouse, overlay_mouse_hook));
     state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::keyboard, overlay_keyboard_hook));
+    state.hooks.push_back(pw::SetWindowsHook(pw::HookKind::character, overlay_character_hook));
     state.win_event_hooks.push_back(pw::SetWinEventHook(overlay_winevent_hook));
     put_overlay_state(std::move(state));
     set_overlay_hwnd(hwnd);
@@ -140,6 +143,7 @@ void destroy_overlay() {
     reset_chart_map();
     reset_selection_follower();
     reset_group_repair();
+    reset_overlay_text_edit();
     state.reset();  // the painter and the Application go last
 }
 
@@ -169,6 +173,7 @@ pw::LResult overlay_keyboard_hook(int code, pw::WParam vk_param, pw::LParam l) {
             if (moving) pw::PostMessage(overlay_hwnd(), kOverlayModifiers, 0, 0);
             return false;
         }
+        if (auto taken = offer_key_to_overlay(vk, pressed)) return *taken;
         if (!pressed) return false;
         const bool ctrl = pw::GetKeyState(pw::VK_CONTROL), alt = pw::GetKeyState(pw::VK_MENU);
         const bool shift = pw::GetKeyState(pw::VK_SHIFT);

@@ -150,7 +150,7 @@ bool text_edit_follow_check(const SelectionRead& read) {
     if (!f.text_edit || f.text_edit->end != TextEditRecord::End::none) return false;
     TextEditRecord& edit = *f.text_edit;
     const bool one_chart = read.kind == SelectionKind::charts_only && read.charts.size() == 1;
-    const bool edited_chart = one_chart && read.chart_id && "pptcom:" + *read.chart_id == edit.chart_ref;
+    const bool edited_chart = one_chart && read.chart_id && *read.chart_id == edit.chart_ref;
     if (edited_chart && read.element && read.element->element == edit.element && read.text_selection) {
         edit.start_state = 2;
         f.signature = read.signature;

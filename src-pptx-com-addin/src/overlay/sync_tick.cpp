@@ -48,7 +48,7 @@ void repair_keys_from_map(OverlayState& state) {
     }
     std::vector<std::pair<ChartKey, std::string>> shown;
     if (state.model) shown.emplace_back(state.model->chart, state.model->chart_ref);
-    for (const OtherChart& o : state.other_charts) shown.emplace_back(o.key, "pptcom:" + o.chart_id);
+    for (const OtherChart& o : state.other_charts) shown.emplace_back(o.key, o.chart_id);
     for (const auto& [key, ref] : shown) {
         if (chart_map_has_key(key)) continue;
         auto found = find_chart_entry(ref);

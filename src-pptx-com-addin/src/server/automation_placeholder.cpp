@@ -7,6 +7,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/com/error_info.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/server/startup.h"
 
 namespace kg::addin {
@@ -35,6 +36,10 @@ public:
             ids[0] = kVersionId;
             return count > 1 ? com::DISP_E_UNKNOWNNAME : com::S_OK;
         }
+        if (ascii_iequals(name, "GetOverlayState")) {
+            ids[0] = kOverlayStateId;
+            return count > 1 ? com::DISP_E_UNKNOWNNAME : com::S_OK;
+        }
         std::lock_guard lock(mutex_);
         std::size_t at = 0;
         while (at < missing_.size() && !ascii_iequals(missing_[at], name)) ++at;
@@ -53,6 +58,17 @@ public:
                 com::VariantClear(result);
                 result->vt = com::VT_BSTR;
                 result->bstrVal = com::SysAllocStringUtf8(kAddinVersion);
+            }
+            return com::S_OK;
+        }
+        if (id == kOverlayStateId) {
+            // The overlay's state as JSON text: {"ok": true, "result": ...}.
+            if (!(flags & com::DISPATCH_METHOD)) return com::DISP_E_MEMBERNOTFOUND;
+            if (result) {
+                const Json reply{{"ok", true}, {"result", overlay_state_reply(app_.get())}};
+                com::VariantClear(result);
+                result->vt = com::VT_BSTR;
+                result->bstrVal = com::SysAllocStringUtf8(dump_compact(reply));
             }
             return com::S_OK;
         }
@@ -78,7 +94,7 @@ protected:
     bool offers(const com::GUID& iid) const override { return iid == com::IID_IDispatch; }
 
 private:
-    static constexpr DISPID kVersionId = 1;
+    static constexpr DISPID kVersionId = 1, kOverlayStateId = 2;
     static constexpr std::size_t kMaxMissing = 256;  // names kept; callers are scripts
 
     com::ComPtr<com::IDispatch> app_;

@@ -1,0 +1,31 @@
+// The overlay's keys: the keys offered to the overlay's own handling
+// before the chart keys (a running text edit takes them all; Delete and
+// Backspace delete the selected chart elements; F2 and Enter begin editing
+// a selected text), typed characters, and the steps of the private
+// messages the keyboard hook posts: the chart key (+6), Tab (+7) and the
+// write of a prepared element delete (+4).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/window/windows.h"
+
+namespace kg::addin {
+
+inline constexpr std::uint32_t kOverlayPendingDelete = platform::window::WM_APP + 4;
+
+// Whether the overlay's own handling takes the key (the hook swallows it
+// then); none: the hook's chart-key rules decide.
+std::optional<bool> offer_key_to_overlay(std::uint32_t vk, bool pressed);
+// A typed character: whether the overlay takes it.
+platform::window::LResult overlay_character_hook(int code, platform::window::WParam c, platform::window::LParam l);
+
+// +6: a chart key on the selected charts as a whole.
+void run_chart_key(std::uint32_t vk, bool ctrl, bool shift);
+// +7: the selection moves to the next (or previous) object of the slide.
+void tab_to_next_object(bool backwards);
+// +4: the prepared element delete is written.
+void apply_delete_command();
+
+}  // namespace kg::addin

@@ -1,0 +1,132 @@
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
+#include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+
+namespace {
+
+Json optional_number(const std::optional<double>& v) { return v ? overlay::snapshot_number(*v) : Json(nullptr); }
+Json optional_text(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
+
+Json int_rect(const pw::Rect& r) {
+    return Json{{"left", r.left}, {"top", r.top}, {"right", r.right}, {"bottom", r.bottom}};
+}
+
+Json chart_key_json(const ChartKey& k) { return Json{{"slide_id", k.slide_id}, {"shape_id", k.shape_id}}; }
+
+overlay::PixelMapping pixel_mapping(const ShownChart& shown) {
+    return {shown.mapping.origin_x, shown.mapping.origin_y, shown.mapping.scale_x, shown.mapping.scale_y};
+}
+
+// The selection as the snapshot writes it: the selected element's target
+// with its parts and its elements' pixel boxes.
+Json selection_json(const OverlayState& s) {
+    if (!s.selection || !s.model || !s.model->model) return nullptr;
+    const overlay::ElementSelection target = overlay::ElementSelection::element(s.selection->element);
+    const overlay::SelectionTargetKeys keys = overlay::selection_target_keys(target);
+    const auto& elements = s.model->model->elements;
+    const std::vector<std::string> element_keys = overlay::selected_overlay_elements(target, elements);
+    return Json{{"chart_ref", s.selection->chart_ref},
+                {"kind", keys.kind},
+                {"axis", keys.axis},
+                {"series", keys.series},
+                {"parts", overlay::selection_parts(target)},
+                {"element_keys", element_keys},
+                {"elements_px", overlay::element_boxes(elements, element_keys, pixel_mapping(*s.model))}};
+}
+
+Json overlay_json(const OverlayState& s) {
+    Json o{{"installed", true},
+           {"visible", s.visible},
+           {"hidden_reason", s.hidden_reason.empty() ? Json(nullptr) : Json(s.hidden_reason)},
+           {"hwnd", std::int64_t(s.hwnd)},
+           {"surface_px", s.visible ? int_rect(s.surface_px) : Json(nullptr)},
+           {"now_ms", overlay::snapshot_number(pw::message_clock_now_ms())},
+           {"outline_since_ms", optional_number(s.outline_since_ms)},
+           {"click_ms", optional_number(s.click_ms)},
+           {"selection_painted_ms", optional_number(s.selection_painted_ms)},
+           {"hover", optional_text(s.hover)},
+           {"hover_ms", optional_number(s.hover_ms)},
+           {"syncs", s.syncs},
+           {"paints", s.paints},
+           {"events", s.events},
+           {"win_events", s.win_events},
+           {"last_sync_reason", s.last_sync_reason},
+           {"watching", s.watching},
+           {"last_delete", s.last_delete},
+           {"last_key", s.last_key},
+           {"last_commit", last_text_edit_commit()},
+           {"chart_outline_px", nullptr},
+           {"slide_pane_px", nullptr},
+           {"dpi", nullptr},
+           {"bar_padding", nullptr},
+           {"chart_selected", false},
+           {"shown_chart", nullptr},
+           {"other_charts", Json::array()}};
+    Json selected = Json::array();
+    for (const ChartKey& k : selected_chart_keys()) selected.push_back(chart_key_json(k));
+    o["selected_charts"] = std::move(selected);
+    for (const OtherChart& other : s.other_charts)
+        o["other_charts"].push_back(Json{{"chart_ref", other.chart_id},
+                                         {"shape_id", other.key.shape_id},
+                                         {"frame_pt", overlay::frame_object(other.frame.left, other.frame.top,
+                                                                            other.frame.width, other.frame.height)}});
+    if (!s.model) return o;
+    const ShownChart& shown = *s.model;
+    o["shown_chart"] = Json{{"chart_ref", shown.chart_ref},
+                            {"slide_id", shown.chart.slide_id},
+                            {"shape_id", shown.chart.shape_id},
+                            {"selected", shown.selected}};
+    o["chart_selected"] = shown.selected;
+    o["dpi"] = shown.dpi;
+    o["slide_pane_px"] = int_rect(shown.pane_rect);
+    if (shown.model) o["bar_padding"] = overlay::snapshot_number(shown.model->bar_padding);
+    if (s.visible && shown.selected && shown.model)
+        if (auto f = overlay::selected_chart_frame(*shown.model))
+            o["chart_outline_px"] = overlay::rectangle_object(pixel_mapping(shown), f->x, f->y, f->width, f->height);
+    return o;
+}
+
+}  // namespace
+
+void overlay_state_snapshot(const OverlayState& s, Json& out) {
+    out["korvagraph_selection"] = selection_json(s);
+    out["text_edit"] = text_edit_report();
+    out["overlay"] = overlay_json(s);
+    Json outlines = nullptr;
+    if (s.model && s.model->model && s.visible) {
+        outlines = Json::array();
+        const auto& elements = s.model->model->elements;
+        if (s.selection)
+            outlines.push_back(overlay::box_outline_record(elements, s.selection->element, "selection",
+                                                           pixel_mapping(*s.model)));
+        if (s.hover)
+            outlines.push_back(overlay::box_outline_record(elements, *s.hover, "hover", pixel_mapping(*s.model)));
+    }
+    out["overlay"]["outlines"] = std::move(outlines);
+    out["overlay"]["chart_map"] = chart_map_json();
+}
+
+Json overlay_state_reply(IDispatch* application) {
+    Json reply{{"schema", "kg.overlay-state"}, {"version", 1}, {"pid", std::int64_t(pw::GetCurrentProcessId())}};
+    if (application) follow_selection(application, false);
+    bool built = false;
+    run_guarded(GuardArea::overlay, "overlay state", [&] {
+        built = with_overlay_state([&](OverlayState& s) { overlay_state_snapshot(s, reply); });
+    });
+    if (!built) {
+        reply["korvagraph_selection"] = nullptr;
+        reply["overlay"] = Json{{"installed", overlay_hwnd() != 0}, {"off", guard_area_off(GuardArea::overlay)}};
+    }
+    return reply;
+}
+
+}  // namespace kg::addin

@@ -1,0 +1,23 @@
+// The overlay-state snapshot: one JSON object (keys sorted at every level)
+// telling an outside caller what the slide overlay knows and shows now:
+// the shown chart and its selected element, the overlay window and the
+// chart outline in screen pixels, the selected charts, the running text
+// edit, the records of the last delete, key and commit, and the overlay's
+// counters. It only reads, apart from one step of the selection follower
+// before it. The body of the automation method GetOverlayState.
+#pragma once
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+
+namespace kg::addin {
+
+// The overlay keys added to `out` from a taken state.
+void overlay_state_snapshot(const OverlayState& s, Json& out);
+
+// The whole reply: {"schema": "kg.overlay-state", "version", ...}; with no
+// overlay (or its state taken) `overlay` holds only `installed` and `off`.
+Json overlay_state_reply(IDispatch* application);
+
+}  // namespace kg::addin

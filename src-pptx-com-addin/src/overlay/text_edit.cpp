@@ -1,0 +1,351 @@
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/utf8.h"
+#include "platform/com/variant.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
+#include "src-pptx-com-addin/src/edits/checked_edits.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_ref.h"
+#include "src-pptx-com-addin/src/native/native_tags.h"
+#include "src-pptx-com-addin/src/native/om_helpers.h"
+#include "src-pptx-com-addin/src/native/text_edits.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace com = platform::com;
+
+namespace {
+
+struct OverlayTextEdit {
+    TextEditProgress watch;
+    TextEditBuffer buffer;
+    std::optional<std::string> start_text;           // the document's text at the start
+    std::optional<std::string> shape_text;           // the shape's text at the start
+    std::optional<std::string> stored_before_close;  // stored by a checkpoint
+    std::vector<TextStyleChange> style_changes;
+    TextLook look;
+    std::string path;  // the element's object in the document
+    ComPtr<IDispatch> application;
+};
+
+struct OverlayTextEditCell {
+    std::optional<OverlayTextEdit> edit;
+    Json last_commit;  // {outcome, chart_ref, key}
+};
+
+OverlayTextEditCell& text_edit_cell() {
+    thread_local OverlayTextEditCell c;
+    return c;
+}
+
+// The document path of a text element's object; none for other elements.
+std::optional<std::string> text_element_path(const Json& document, std::string_view element) {
+    if (element == "title" || element == "subtitle" || element == "footnote") return std::string(element);
+    constexpr std::string_view axis_title = "axisTitle-", text_box = "textBox-";
+    if (element.starts_with(axis_title) && element.size() > axis_title.size())
+        return "axes." + std::string(element.substr(axis_title.size())) + ".axisTitle";
+    if (element.starts_with(text_box)) {
+        auto items = document.find("multilines");
+        if (items == document.end() || !items->is_array()) return std::nullopt;
+        const std::string id(element.substr(text_box.size()));
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const Json& item = (*items)[i];
+            if (item.is_object() && item.contains("id") && item["id"] == id) return "multilines." + std::to_string(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string element_lines_text(const Json& object) {
+    const auto it = object.find("text");
+    if (it == object.end() || !it->is_string()) return "";
+    std::string out;
+    for (const std::string& line : chart::html_text_to_lines(it->get_ref<const std::string&>())) {
+        if (!out.empty()) out += '\n';
+        out += line;
+    }
+    return out;
+}
+
+TextLook element_text_look(const Json& object) {
+    TextLook look;
+    auto text = [&](const char* key) {
+        auto it = object.find(key);
+        return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    look.bold = text("fontWeight") == "bold";
+    look.italic = text("fontStyle") == "italic";
+    if (auto it = object.find("fontSize"); it != object.end() && it->is_number()) look.size = it->get<double>();
+    const std::string align = text("textAlign");
+    look.alignment = align == "center" ? 2 : align == "right" ? 3 : 1;
+    return look;
+}
+
+// The element's own shape in the chart group (its KGNATIVEEL tag is the
+// element id); none when the chart or the shape is not found.
+std::optional<ComPtr<IDispatch>> element_text_shape(IDispatch* application, std::string_view chart_ref,
+                                               std::string_view key) {
+    auto chart = find_native_chart(application, chart_ref);
+    if (!chart) return std::nullopt;
+    auto items = dispatch_get_object(chart->group.get(), "GroupItems");
+    if (!items) return std::nullopt;
+    const std::int32_t n = std::clamp(om_count(collection_count(items->get()).value_or(0)), 0, 10000);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        auto shape = dispatch_call_object(items->get(), "Item", {com::make_i4(i)});
+        if (!shape) continue;
+        auto tag = read_shape_tag(shape->get(), kTagElement);
+        if (tag && *tag == key) return std::move(*shape);
+    }
+    return std::nullopt;
+}
+
+// The host's line breaks inside a text range are CR.
+std::string host_line_breaks(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\n', '\r');
+    return out;
+}
+
+std::optional<std::string> read_shape_text(IDispatch* shape) {
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return std::nullopt;
+    auto text = dispatch_get_string(range->get(), "Text");
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+bool write_shape_text(IDispatch* shape, std::string_view text) {
+    auto range = dispatch_get_path(shape, "TextFrame.TextRange");
+    if (!range) return false;
+    com::Variant v(com::make_bstr(host_line_breaks(text)));
+    return bool(dispatch_put(range->get(), "Text", *v));
+}
+
+// Shows the typed text in the element's shape (no undo entry: the host's
+// own typing makes none either; the store at the end makes the one entry).
+void show_typed_text(const OverlayTextEdit& e) {
+    if (!e.application) return;
+    if (auto shape = element_text_shape(e.application.get(), e.watch.chart_ref, e.watch.key))
+        write_shape_text(shape->get(), e.buffer.text());
+}
+
+void post_text_edit_end() {
+    if (pw::Hwnd h = overlay_hwnd()) pw::PostMessage(h, kOverlayTextEditEnd, 0, 0);
+}
+
+// The command that stores the text and the style changes at the element.
+std::optional<EditCommand> text_store_command(const Json& document, const OverlayTextEdit& e, std::string text) {
+    Json copy = document;
+    if (!write_editable_text(copy, e.watch.key, text)) return std::nullopt;
+    const Json* object = text_element_object(copy, e.watch.key);
+    if (!object || !object->contains("text")) return std::nullopt;
+    std::vector<EditCommand> children;
+    children.push_back(make_change_property_command(e.path + ".text", (*object)["text"]));
+    for (const TextStyleChange& c : e.style_changes)
+        children.push_back(make_change_property_command(e.path + "." + c.property, c.value));
+    return make_composite_command(std::move(children));
+}
+
+void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
+    text_edit_cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
+}
+
+}  // namespace
+
+bool overlay_text_edit_running() { return text_edit_cell().edit.has_value(); }
+
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
+    if (text_edit_cell().edit || !s.model || !s.model->model) return false;
+    const Json& document = s.model->model->document;
+    const std::vector<std::string> texts = list_chart_text_elements(document);
+    if (std::find(texts.begin(), texts.end(), element) == texts.end()) return false;
+    auto path = text_element_path(document, element);
+    Json copy = document;
+    const Json* object = text_element_object(copy, element);
+    if (!path || !object) return false;
+    OverlayTextEdit e;
+    e.watch.chart_ref = s.model->chart_ref;
+    e.watch.key = element;
+    e.watch.started_ms = pw::message_clock_now_ms();
+    e.watch.start_state = TextEditStart::editing;
+    e.start_text = element_lines_text(*object);
+    e.buffer = TextEditBuffer(*e.start_text);
+    e.buffer.select_all();  // typing replaces the whole text
+    e.look = element_text_look(*object);
+    e.path = *path;
+    e.application = s.application;
+    if (auto shape = element_text_shape(s.application.get(), e.watch.chart_ref, element))
+        e.shape_text = read_shape_text(shape->get());
+    write_log("INFO", "text edit: " + element + " of " + e.watch.chart_ref + " begins");
+    s.selection = OverlaySelection{s.model->chart_ref, element};
+    s.painted_items.reset();
+    text_edit_cell().edit = std::move(e);
+    return true;
+}
+
+std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit) return std::nullopt;
+    if (edit->watch.end) return true;  // ending: nothing more reaches the host
+    if (!pressed) return true;
+    using O = TextEditBuffer::KeyOutcome;
+    switch (edit->buffer.key(key, mods)) {
+        case O::commit: request_overlay_text_edit_end(TextEditEndKind::commit, "Enter was pressed"); return true;
+        case O::cancel: request_overlay_text_edit_end(TextEditEndKind::cancel, "Escape was pressed"); return true;
+        case O::handled:
+            show_typed_text(*edit);
+            wake_overlay();
+            return true;
+        case O::not_handled:
+            // Shortcuts with Ctrl or Alt (saving, say) stay the host's.
+            return !(mods.ctrl || mods.alt);
+    }
+    return true;
+}
+
+bool overlay_text_edit_char(char32_t c) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end) return edit.has_value();
+    // Enter, Backspace, Tab and Escape arrive as keys.
+    if (c < 0x20 || c == 0x7F || !is_scalar_value(c)) return true;
+    std::string text;
+    append_utf8(text, c);
+    edit->buffer.type(text);
+    show_typed_text(*edit);
+    wake_overlay();
+    return true;
+}
+
+void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit) return;
+    if (edit->watch.request_end(kind, reason)) post_text_edit_end();
+}
+
+void end_overlay_text_edit() {
+    if (!text_edit_cell().edit) return;
+    OverlayTextEdit e = std::move(*text_edit_cell().edit);
+    text_edit_cell().edit.reset();
+    if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
+    const std::string& key = e.watch.key;
+    const std::string& ref = e.watch.chart_ref;
+    const std::string& reason = e.watch.end->reason;
+    IDispatch* app = e.application.get();
+    auto put_back = [&] {
+        if (!e.shape_text || !app) return;
+        if (auto shape = element_text_shape(app, ref, key); !shape || !write_shape_text(shape->get(), *e.shape_text))
+            write_log("WARN", "text edit: the stored text of " + key + " could not be put back");
+    };
+    if (e.watch.end->kind == TextEditEndKind::cancel) {
+        put_back();
+        write_log("INFO", "text edit: " + key + " of " + ref + " cancelled: " + reason);
+        record_text_edit_outcome("cancelled", e);
+    } else {
+        const std::string typed = e.buffer.text();
+        const EditedTextClass cls = classify_edited_text(typed, e.start_text, e.stored_before_close, false);
+        if (cls == EditedTextClass::unchanged && e.style_changes.empty()) {
+            put_back();
+            write_log("INFO", "text edit: " + key + " of " + ref + " unchanged (" + reason + ")");
+            record_text_edit_outcome("unchanged", e);
+        } else {
+            Json document;
+            with_overlay_state([&](OverlayState& s) {
+                if (s.model && s.model->model && s.model->chart_ref == ref) document = s.model->model->document;
+            });
+            if (document.is_null())
+                if (auto chart = find_native_chart(app, ref))
+                    if (auto parsed = parse_native_chart_document(*chart)) document = std::move(*parsed);
+            auto command = text_store_command(document, e, typed);
+            OpResult<NativeDrawReport> stored = OpError{"no_chart", "the chart's text could not be found"};
+            if (command && app) stored = set_native_chart_property(app, ref, *command, false);
+            if (stored) {
+                write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
+                                      std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
+                record_text_edit_outcome("stored", e);
+            } else {
+                write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
+                                      stored.error().code + "); the stored text is put back");
+                put_back();
+                record_text_edit_outcome("failed", e);
+            }
+        }
+    }
+    with_overlay_state([&](OverlayState& s) {
+        s.painted_items.reset();
+        if (!s.dragging) request_sync(s, ref, "text_edit");
+    });
+}
+
+void run_text_toolbar_command(std::uint64_t wparam) {
+    const auto command = decode_toolbar_command(wparam);
+    auto& edit = text_edit_cell().edit;
+    if (!command || !edit || edit->watch.end) return;
+    const TextStyleChange change = text_style_edit(*command, edit->look);
+    edit->look = apply_style_change(edit->look, *command);
+    edit->style_changes.push_back(change);
+    write_log("INFO", "text edit: toolbar " + toolbar_command_name(*command) + " (" + change.property + " = " +
+                          change.value.dump() + ")");
+    with_overlay_state([](OverlayState& s) { s.painted_items.reset(); });
+    wake_overlay();
+}
+
+void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
+    auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end || !application) return;
+    const std::string typed = edit->buffer.text();
+    const std::string key = edit->watch.key, ref = edit->watch.chart_ref;
+    auto chart = find_native_chart(application, ref);
+    std::optional<EditCommand> command;
+    if (chart)
+        if (auto document = parse_native_chart_document(*chart)) command = text_store_command(*document, *edit, typed);
+    if (!command) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
+        return;
+    }
+    auto stored = set_native_chart_property(application, ref, *command, false);
+    if (!stored) {
+        write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
+                              std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
+        return;
+    }
+    write_log("INFO", "text edit: " + key + " of " + ref + " stored before " + std::string(event_text) +
+                          ", still editing");
+    if (text_edit_cell().edit) text_edit_cell().edit->stored_before_close = typed;
+}
+
+Json text_edit_report() {
+    Json report{{"session", nullptr}, {"notice", nullptr}, {"toolbar", nullptr}, {"placeholder", nullptr}};
+    const auto& edit = text_edit_cell().edit;
+    if (!edit) return report;
+    if (!edit->watch.end)
+        report["session"] = Json{{"chart_ref", edit->watch.chart_ref},
+                                 {"key", edit->watch.key},
+                                 {"editing", edit->watch.start_state == TextEditStart::editing},
+                                 {"text", edit->buffer.text()},
+                                 {"caret", edit->buffer.caret()},
+                                 {"anchor", edit->buffer.anchor()},
+                                 {"style_changes", Json::array()}};
+    if (!edit->watch.end)
+        for (const TextStyleChange& c : edit->style_changes)
+            report["session"]["style_changes"].push_back(Json{{"property", c.property}, {"value", c.value}});
+    report["toolbar"] = Json::array();
+    for (std::uint64_t w : {1u, 2u, 3u, 4u})
+        report["toolbar"].push_back(Json{{"button", toolbar_command_name(*decode_toolbar_command(w))}});
+    // The prompt an empty text shows; only the title has one today.
+    if (edit->buffer.length() == 0 && edit->watch.key == "title") report["placeholder"] = "Add a title";
+    return report;
+}
+
+Json last_text_edit_commit() { return text_edit_cell().last_commit; }
+
+void reset_overlay_text_edit() { text_edit_cell() = OverlayTextEditCell{}; }
+
+}  // namespace kg::addin

@@ -1,0 +1,57 @@
+// In-place editing of a chart text on the overlay: a double-click (or F2,
+// or Enter) on a title, subtitle, footnote, axis title or free text box of
+// the shown chart begins it; keys and typed characters go to the edit
+// while it runs (the text is shown live in the element's own shape);
+// Enter stores the text in the chart document as one undoable change and
+// the chart is drawn again; Escape (or leaving the chart) cancels and puts
+// the text back, leaving the document unchanged. The text toolbar's
+// commands change the edited text's style and are stored with the text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
+
+namespace kg::addin {
+
+inline constexpr std::uint32_t kOverlayTextToolbar = platform::window::WM_APP + 40;
+
+// Begins an edit of `element` of the shown chart; false (nothing begins)
+// when the element carries no editable text or an edit runs already.
+bool begin_overlay_text_edit(OverlayState& s, const std::string& element);
+bool overlay_text_edit_running();
+
+// A key while an edit runs: whether it is taken (swallowed). None: no edit.
+std::optional<bool> overlay_text_edit_key(std::uint32_t key, bool pressed, KeyModifiers mods);
+// A typed character while an edit runs: whether it is taken.
+bool overlay_text_edit_char(char32_t c);
+
+// Asks the running edit to end (the first request counts) and posts the
+// end message; nothing without an edit.
+void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::string_view reason);
+// The end message: stores or cancels the edit, records the outcome and
+// syncs the overlay.
+void end_overlay_text_edit();
+
+// The text toolbar message: one style command on the edited text.
+void run_text_toolbar_command(std::uint64_t wparam);
+
+// Before the host saves or closes the presentation: the typed text and
+// style changes are stored in the chart document while the edit goes on.
+void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
+
+// The snapshot's `text_edit` object and the `last_commit` record (null
+// before the first edit ended).
+Json text_edit_report();
+Json last_text_edit_commit();
+
+// Forgets the edit without storing it (the overlay is going away).
+void reset_overlay_text_edit();
+
+}  // namespace kg::addin

@@ -1,0 +1,175 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
+#include "src-pptx-com-addin/ui-model/text_edit/text_toolbar.h"
+
+namespace kg::addin {
+namespace {
+
+TEST(OverlayKeys, KindsAndChartKeyActions) {
+    struct Case {
+        std::uint32_t key;
+        KeyModifiers mods;
+        OverlayKeyKind kind;
+        ChartKeyAction action;
+    } cases[] = {
+        {vk::del, {}, OverlayKeyKind::delete_key, ChartKeyAction::delete_charts},
+        {vk::back, {}, OverlayKeyKind::delete_key, ChartKeyAction::delete_charts},
+        {vk::escape, {}, OverlayKeyKind::escape, ChartKeyAction::none},
+        {vk::right, {}, OverlayKeyKind::arrow, ChartKeyAction::nudge},
+        {vk::up, {.shift = true}, OverlayKeyKind::arrow, ChartKeyAction::resize},
+        {vk::tab, {.shift = true}, OverlayKeyKind::tab, ChartKeyAction::none},
+        {vk::tab, {.ctrl = true}, OverlayKeyKind::none, ChartKeyAction::none},
+        {'A', {.ctrl = true}, OverlayKeyKind::select_all, ChartKeyAction::none},
+        {'C', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::copy},
+        {'X', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::cut},
+        {'V', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::paste},
+        {'D', {.ctrl = true}, OverlayKeyKind::clipboard, ChartKeyAction::duplicate},
+        {'C', {}, OverlayKeyKind::none, ChartKeyAction::none},
+        {'C', {.ctrl = true, .alt = true}, OverlayKeyKind::none, ChartKeyAction::copy},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(overlay_key_kind(c.key, c.mods), c.kind) << c.key;
+        EXPECT_EQ(chart_key_action(c.key, c.mods.ctrl, c.mods.shift), c.action) << c.key;
+    }
+}
+
+TEST(OverlayKeys, ArrowSeriesSharesOneUndoEntry) {
+    const double never = -std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(continues_arrow_series(vk::right, 3, 3, 1200, 1000));
+    EXPECT_TRUE(continues_arrow_series(vk::right, 3, 3, 1600, 1000));   // 600 ms: still one
+    EXPECT_FALSE(continues_arrow_series(vk::right, 3, 3, 1700, 1000));  // 700 ms later
+    EXPECT_FALSE(continues_arrow_series(vk::right, 4, 3, 1200, 1000));  // another undo entry began
+    EXPECT_FALSE(continues_arrow_series(vk::right, 3, 3, 1200, never)); // after another key
+    EXPECT_FALSE(continues_arrow_series(vk::del, 3, 3, 1200, 1000));
+}
+
+TEST(OverlayKeys, TabWrapsAtBothEnds) {
+    EXPECT_EQ(next_tab_position(3, 2, false), 0u);
+    EXPECT_EQ(next_tab_position(3, 0, true), 2u);
+    EXPECT_EQ(next_tab_position(3, 1, false), 2u);
+    EXPECT_EQ(next_tab_position(3, std::nullopt, false), 0u);
+    EXPECT_EQ(next_tab_position(3, std::nullopt, true), 2u);
+    EXPECT_EQ(next_tab_position(3, 7, true), 2u);  // not on the slide any more
+    EXPECT_EQ(next_tab_position(0, std::nullopt, false), std::nullopt);
+}
+
+TEST(TextToolbar, DecodeNamesAndStyleChanges) {
+    TextLook look;
+    look.size = 96;
+    struct Case {
+        std::uint64_t wparam;
+        const char* name;  // nullptr: ignored
+        const char* property;
+        Json value;
+    } cases[] = {
+        {1, "Bold", "fontWeight", "bold"},
+        {2, "Italic", "fontStyle", "italic"},
+        {3, "Smaller", "fontSize", 95.0},
+        {4, "Larger", "fontSize", 96.0},  // at the upper bound
+        {0x102, "Align(2)", "textAlign", "center"},
+        {0x103, "Align(3)", "textAlign", "right"},
+        {0x101, "Align(1)", "textAlign", "left"},
+        {0x1000000 + 0x0000FF, "Colour(255)", "fontColor", "#0000FF"},
+        {0x1000000 + 0xFF0000, "Colour(16711680)", "fontColor", "#FF0000"},
+        {0x200, nullptr, "", nullptr},
+        {0, nullptr, "", nullptr},
+        {5, nullptr, "", nullptr},
+        {0x2000000, nullptr, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto command = decode_toolbar_command(c.wparam);
+        if (!c.name) {
+            EXPECT_FALSE(command) << c.wparam;
+            continue;
+        }
+        ASSERT_TRUE(command) << c.wparam;
+        EXPECT_EQ(toolbar_command_name(*command), c.name);
+        EXPECT_EQ(encode_toolbar_command(*command), c.wparam);
+        const TextStyleChange change = text_style_edit(*command, look);
+        EXPECT_EQ(change.property, c.property) << c.name;
+        EXPECT_EQ(change.value, c.value) << c.name;
+    }
+    look.size = 6.5;
+    EXPECT_EQ(text_style_edit({ToolbarCommandKind::smaller, 0}, look).value, Json(6.0));
+    look.bold = true;
+    EXPECT_EQ(text_style_edit({ToolbarCommandKind::bold, 0}, look).value, Json("normal"));
+    EXPECT_FALSE(apply_style_change(look, {ToolbarCommandKind::bold, 0}).bold);
+}
+
+TEST(TextEditBuffer, TypingCaretAndSelection) {
+    TextEditBuffer b("Sales");
+    EXPECT_EQ(b.caret(), 5u);
+    b.type(" 2026");
+    EXPECT_EQ(b.text(), "Sales 2026");
+    using O = TextEditBuffer::KeyOutcome;
+    EXPECT_EQ(b.key(vk::left, {.ctrl = true}), O::handled);  // before "2026"
+    EXPECT_EQ(b.caret(), 6u);
+    EXPECT_EQ(b.key(vk::end, {.shift = true}), O::handled);
+    b.type("2027");
+    EXPECT_EQ(b.text(), "Sales 2027");
+    EXPECT_EQ(b.key(vk::back, {}), O::handled);
+    EXPECT_EQ(b.text(), "Sales 202");
+    b.move_to(0, false);
+    EXPECT_EQ(b.key(vk::del, {}), O::handled);
+    EXPECT_EQ(b.text(), "ales 202");
+    EXPECT_EQ(b.key(vk::home, {}), O::handled);
+    b.type("Ä");  // code points, not bytes
+    EXPECT_EQ(b.caret(), 1u);
+    EXPECT_EQ(b.key(vk::right, {.shift = true}), O::handled);
+    EXPECT_EQ(b.key(vk::back, {}), O::handled);
+    EXPECT_EQ(b.text(), "Äles 202");
+    EXPECT_EQ(b.key(vk::enter, {.shift = true}), O::handled);
+    EXPECT_EQ(b.text(), "Ä\nles 202");
+    b.type("a\r\nb\x01\tc");
+    EXPECT_EQ(b.text(), "Ä\na\nb\tcles 202");
+    EXPECT_EQ(b.key('A', {.ctrl = true}), O::handled);
+    b.type("");
+    EXPECT_EQ(b.text(), "");
+    EXPECT_EQ(b.key(vk::back, {}), O::handled);  // nothing left to remove
+    EXPECT_EQ(b.key(vk::enter, {}), O::commit);
+    EXPECT_EQ(b.key(vk::escape, {}), O::cancel);
+    EXPECT_EQ(b.key(vk::tab, {}), O::not_handled);
+    EXPECT_EQ(b.key('A', {}), O::not_handled);
+}
+
+TEST(TextEditBuffer, LongTypingIsCut) {
+    TextEditBuffer b;
+    b.type(std::string(kMaxEditedTextLength + 10, 'x'));
+    EXPECT_EQ(b.length(), kMaxEditedTextLength);
+    b.type("y");
+    EXPECT_EQ(b.length(), kMaxEditedTextLength);
+}
+
+TEST(TextEditProgress, FirstEndRequestCountsAndKindFollowsStart) {
+    TextEditProgress w;
+    EXPECT_TRUE(w.request_end(std::nullopt, "PowerPoint went to the background"));
+    EXPECT_EQ(w.end->kind, TextEditEndKind::cancel);  // editing never began
+    EXPECT_FALSE(w.request_end(TextEditEndKind::commit, "the text was left"));
+    EXPECT_EQ(w.end->reason, "PowerPoint went to the background");
+
+    TextEditProgress editing;
+    editing.start_state = TextEditStart::editing;
+    EXPECT_TRUE(editing.request_end(std::nullopt, "the edit was ended"));
+    EXPECT_EQ(editing.end->kind, TextEditEndKind::commit);
+}
+
+TEST(TextEditProgress, ClassifyEditedText) {
+    using C = EditedTextClass;
+    const std::optional<std::string> none;
+    EXPECT_EQ(classify_edited_text(none, "a", none, false), C::unreadable);
+    EXPECT_EQ(classify_edited_text("a", "a", none, false), C::unchanged);
+    EXPECT_EQ(classify_edited_text("a", "a", none, true), C::changed);  // start unread: store anyway
+    EXPECT_EQ(classify_edited_text("a", none, none, false), C::changed);
+    EXPECT_EQ(classify_edited_text("b", "a", none, false), C::changed);
+    EXPECT_EQ(classify_edited_text("a", "a", "b", false), C::changed);  // a save stored another text
+    EXPECT_EQ(classify_edited_text("a", "a", "a", false), C::unchanged);
+}
+
+}  // namespace
+}  // namespace kg::addin

@@ -1,0 +1,133 @@
+# kg-ppt script with keys and in-place text editing: on the first chart of
+# the chart deck (its title made visible), a double-click on the title, a
+# new title typed and Enter store the text in the chart document and its
+# drawing; a second edit ended with Escape leaves both unchanged; Tab walks
+# the slide's shapes; Delete on a selected total label removes it, on the
+# title (which cannot be deleted) it leaves the chart alone. The
+# overlay-state snapshot answers each step.
+expect_run(ARGS chart-deck charts.pptx EXIT 0)
+execute_process(COMMAND ${KG_TOOL} charts charts.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _ref GET "${_charts}" charts 0 chart_ref)
+expect_run(ARGS set charts.pptx ${_ref} title.visible=true EXIT 0)
+
+# The title lies at 180, 100.5 pt (124.7 x 21 pt); a total label of the
+# first column at 247, 139.6 pt (11 x 10.5 pt).
+file(WRITE edit.jsonl [=[
+{"action": "slide", "index": 1}
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111, "state": true}
+{"action": "double_click", "x": 220, "y": 111, "state": true}
+{"action": "type", "text": "Revenue 2026", "state": true}
+{"action": "key", "key": "Enter", "state": true}
+{"action": "wait", "ms": 100}
+{"action": "double_click", "x": 220, "y": 111}
+{"action": "type", "text": "Never stored"}
+{"action": "key", "key": "Escape", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "key", "key": "Tab", "state": true}
+{"action": "key", "key": "Tab", "state": true}
+{"action": "key", "key": "Tab", "shift": true, "state": true}
+{"action": "key", "key": "Tab", "shift": true, "state": true}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 252, "y": 144, "state": true}
+{"action": "key", "key": "Delete", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "click", "x": 220, "y": 111}
+{"action": "key", "key": "Delete", "state": true}
+{"action": "wait", "ms": 50}
+{"action": "save"}
+]=])
+execute_process(COMMAND ${KG_TOOL} script charts.pptx edit.jsonl --out edited.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out MATCHES "\"ok\":false")
+  message(FATAL_ERROR "edit script failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "[^\n]+" _replies "${out}")
+
+# One reply per line, in order: start is 0, the script's lines from 1.
+function(reply_of line var)
+  list(GET _replies ${line} _r)
+  set(${var} "${_r}" PARENT_SCOPE)
+endfunction()
+
+reply_of(4 _click)
+string(JSON _kind GET "${_click}" state korvagraph_selection kind)
+string(JSON _key GET "${_click}" state korvagraph_selection element_keys 0)
+if(NOT _kind STREQUAL "element" OR NOT _key STREQUAL "title")
+  message(FATAL_ERROR "the click selected no title: ${_click}")
+endif()
+reply_of(6 _typed)
+string(JSON _text GET "${_typed}" state text_edit session text)
+string(JSON _editing GET "${_typed}" state text_edit session editing)
+if(NOT _text STREQUAL "Revenue 2026" OR NOT _editing)
+  message(FATAL_ERROR "typing did not reach the edit: ${_typed}")
+endif()
+reply_of(7 _enter)
+string(JSON _outcome GET "${_enter}" state overlay last_commit outcome)
+string(JSON _session TYPE "${_enter}" state text_edit session)
+if(NOT _outcome STREQUAL "stored" OR NOT _session STREQUAL "NULL")
+  message(FATAL_ERROR "Enter did not store the text: ${_enter}")
+endif()
+if(NOT _enter MATCHES "text edit: title of pptcom:[0-9a-f-]+ stored \\(1 writes; Enter was pressed\\)")
+  message(FATAL_ERROR "no store in the log: ${_enter}")
+endif()
+
+reply_of(11 _escape)
+string(JSON _outcome GET "${_escape}" state overlay last_commit outcome)
+if(NOT _outcome STREQUAL "cancelled" OR NOT _escape MATCHES "cancelled: Escape was pressed")
+  message(FATAL_ERROR "Escape did not cancel the edit: ${_escape}")
+endif()
+# Tab from the chart goes on to the slide's other shape (the chart leaves
+# the overlay), Tab again wraps to the chart, and Shift+Tab goes back.
+set(_want 0 1 0 1)
+foreach(_i RANGE 3)
+  math(EXPR _line "${_i} + 13")
+  reply_of(${_line} _tab)
+  string(JSON _n LENGTH "${_tab}" state overlay selected_charts)
+  list(GET _want ${_i} _w)
+  if(NOT _n EQUAL _w)
+    message(FATAL_ERROR "Tab ${_i}: ${_n} charts selected, not ${_w}: ${_tab}")
+  endif()
+endforeach()
+reply_of(18 _click)
+string(JSON _key GET "${_click}" state korvagraph_selection element_keys 0)
+if(NOT _key STREQUAL "totalLabel-0")
+  message(FATAL_ERROR "the click selected no total label: ${_click}")
+endif()
+reply_of(19 _delete)
+string(JSON _deleted GET "${_delete}" state overlay last_delete keys 0)
+string(JSON _error TYPE "${_delete}" state overlay last_delete error)
+string(JSON _selection TYPE "${_delete}" state korvagraph_selection)
+if(NOT _deleted STREQUAL "totalLabel-0" OR NOT _error STREQUAL "NULL" OR NOT _selection STREQUAL "NULL")
+  message(FATAL_ERROR "Delete did not delete the total label: ${_delete}")
+endif()
+
+# Delete on the title, which cannot be deleted, leaves the chart alone.
+reply_of(22 _keep)
+string(JSON _n LENGTH "${_keep}" state overlay selected_charts)
+string(JSON _key GET "${_keep}" state korvagraph_selection element_keys 0)
+if(NOT _n EQUAL 1 OR NOT _key STREQUAL "title")
+  message(FATAL_ERROR "Delete on the title did more than nothing: ${_keep}")
+endif()
+
+execute_process(COMMAND ${KG_TOOL} charts edited.pptx OUTPUT_VARIABLE _charts RESULT_VARIABLE rc)
+string(JSON _title GET "${_charts}" charts 0 document title text)
+if(NOT _title STREQUAL "<font face=\"Arial\" color=\"#333333\">Revenue 2026</font>")
+  message(FATAL_ERROR "the document's title is ${_title}")
+endif()
+string(JSON _n LENGTH "${_charts}" charts 0 elements)
+math(EXPR _last "${_n} - 1")
+foreach(_i RANGE ${_last})
+  string(JSON _key GET "${_charts}" charts 0 elements ${_i} key)
+  if(_key STREQUAL "totalLabel-0")
+    message(FATAL_ERROR "the deleted total label is still drawn")
+  endif()
+endforeach()
+# The drawing: the title's shape in the chart group shows the stored
+# text, not the cancelled one.
+execute_process(COMMAND ${KG_TOOL} dump edited.pptx OUTPUT_VARIABLE _dump RESULT_VARIABLE rc)
+if(NOT _dump MATCHES "\"text\": *\"Revenue 2026\"" OR _dump MATCHES "Never stored")
+  message(FATAL_ERROR "the title's shape does not show the stored text")
+endif()
+
