@@ -26,10 +26,7 @@ std::vector<Value> what_if_eval(WhatIfFrame& frame, const std::vector<WhatIfInpu
         const Cell* before = work.sheet(input.sheet).cells.get(input.row, input.col);
         replaces_formula = replaces_formula || (before != nullptr && before->formula != nullptr);
         Sheet* sheet = work.sheet_mut(input.sheet);
-        Cell cell;
-        cell.value = input.value;
-        cell.style = effective_style_id(*sheet, input.row, input.col);
-        set_cell_at(*sheet, input.row, input.col, std::move(cell));
+        store_what_if_value(*sheet, input.row, input.col, input.value);
         changed.push_back(CellKey{input.sheet, input.row, input.col});
     }
     if (replaces_formula) {
@@ -51,6 +48,13 @@ std::vector<Value> what_if_eval(WhatIfFrame& frame, const std::vector<WhatIfInpu
                                                         : Value());
     }
     return values;
+}
+
+void store_what_if_value(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value) {
+    Cell cell;
+    cell.value = std::move(value);
+    cell.style = effective_style_id(sheet, row, col);
+    set_cell_at(sheet, row, col, std::move(cell));
 }
 
 bool cell_has_formula(const OpenWorkbook& document, std::size_t sheet, std::uint32_t row, std::uint32_t col) {

@@ -50,6 +50,11 @@ WhatIfFrame what_if_frame_new(const OpenWorkbook& document);
 std::vector<Value> what_if_eval(WhatIfFrame& frame, const std::vector<WhatIfInput>& inputs,
                                 const std::vector<SheetCellRef>& outputs);
 
+// Stores `value` as a constant with the style that applies there, in place
+// of whatever the cell held (an in-cell picture goes with it): how trial
+// values and the what-if commands' results are written.
+void store_what_if_value(Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value);
+
 // A stored cell with a formula at that place of the document's workbook.
 bool cell_has_formula(const OpenWorkbook& document, std::size_t sheet, std::uint32_t row, std::uint32_t col);
 
