@@ -1,4 +1,4 @@
-// The whatif module's routines: goal seek and data tables. Each takes the
+// The whatif module's routines: goal seek, data tables and scenarios. Each takes the
 // engine and the arguments (an object); the module's catalog binds them to
 // their ids. Nothing outside the module includes this header except its
 // tests: other code runs a command through execute_command.
@@ -17,6 +17,10 @@ class Engine;
 
 CmdResult cmd_data_goal_seek(Engine& engine, kg::Json args);
 CmdResult cmd_data_data_table(Engine& engine, kg::Json args);
+CmdResult cmd_data_scenario_manager(Engine& engine, kg::Json args);
+CmdResult cmd_data_scenario_add(Engine& engine, kg::Json args);
+CmdResult cmd_data_scenario_show(Engine& engine, kg::Json args);
+CmdResult cmd_data_scenario_delete(Engine& engine, kg::Json args);
 
 // A cell argument of the what-if commands ("B5", "Sheet2!$B$5"), read against
 // the active sheet: "missing `key`", "no sheet named `x`", "`key` is not a

@@ -6,28 +6,14 @@
 #include <limits>
 
 #include "components/engine/cmd/whatif/whatif_commands.h"
-#include "components/engine/tests/command_test_support.h"
+#include "components/engine/cmd/whatif/tests/whatif_fixture.h"
 
 namespace kg::sheet {
 namespace {
 
 using cmdtest::error_text;
 using cmdtest::run;
-
-// A new book with `cells` typed in: {{"B1", "2"}, {"B2", "=B1*B1"}}.
-Engine book(std::initializer_list<std::pair<const char*, const char*>> cells) {
-    Engine engine = cmdtest::engine_with_new_book();
-    for (const auto& [ref, text] : cells) {
-        const CmdResult r = execute_command(engine, "cell.set", kg::Json{{"cell", ref}, {"input", text}});
-        EXPECT_TRUE(r.ok()) << ref << ": " << error_text(r);
-    }
-    return engine;
-}
-
-Value at(const Engine& engine, const char* ref) {
-    const CellRef cell = *parse_cell_ref(ref);
-    return cmdtest::value_at(engine, 0, cell.row, cell.col);
-}
+using namespace whatiftest;
 
 void set_calc(Engine& engine, std::uint32_t max_iterations, double max_change) {
     auto wb = std::make_shared<Workbook>(*engine.active_document()->workbook);
