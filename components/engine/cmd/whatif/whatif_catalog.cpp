@@ -16,7 +16,7 @@ constexpr CatalogRow kWhatifCatalogRows[] = {
     {"data.scenarioDelete", "Delete Scenario", nullptr, "", "{name}", Enabled::OpenWorkbook, true, true, cmd_data_scenario_delete},
     {"data.scenarioSummary", "Scenario Summary", nullptr, "", "{resultCells?: \"B10\" or \"B10:B12,D4\"} inserts a \"Scenario Summary\" sheet: changing cells and result cells for the current values and each scenario", Enabled::OpenWorkbook, true, true, cmd_data_scenario_summary},
     {"data.advancedFilter", "Advanced…", nullptr, "Data|Sort & Filter", "{range? (list with headers; default current region), criteria: \"H1:I3\" (header row of field names; rows OR'ed, columns AND'ed; \">100\", \"=abc\", \"a*\", \"<>\"; blank-headed formula cells are computed criteria for the first data row), copyTo?: \"K1\" (else filter in place by hiding rows), unique?: bool}", Enabled::OpenWorkbook, true, true},
-    {"data.consolidate", "Consolidate…", nullptr, "Data|Data Tools", "{sources: [\"Sheet2!A1:C10\", ..], destination?: \"A1\" (default active cell), function?: sum|count|countNums|average|max|min|product, topRow?: bool, leftColumn?: bool (consolidate by labels; else by position)}", Enabled::OpenWorkbook, true, true},
+    {"data.consolidate", "Consolidate…", nullptr, "Data|Data Tools", "{sources: [\"Sheet2!A1:C10\", ..], destination?: \"A1\" (default active cell), function?: sum|count|countNums|average|max|min|product, topRow?: bool, leftColumn?: bool (consolidate by labels; else by position)}", Enabled::OpenWorkbook, true, true, cmd_data_consolidate},
 };
 
 }  // namespace
