@@ -23,6 +23,7 @@ CmdResult cmd_data_scenario_show(Engine& engine, kg::Json args);
 CmdResult cmd_data_scenario_delete(Engine& engine, kg::Json args);
 CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args);
 CmdResult cmd_data_consolidate(Engine& engine, kg::Json args);
+CmdResult cmd_data_advanced_filter(Engine& engine, kg::Json args);
 
 // A cell argument of the what-if commands ("B5", "Sheet2!$B$5"), read against
 // the active sheet: "missing `key`", "no sheet named `x`", "`key` is not a
