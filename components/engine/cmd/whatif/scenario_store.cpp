@@ -14,6 +14,9 @@ constexpr std::string_view kStoreName = "_zr_scenarios";
 constexpr std::string_view kStoreComment = "Spreadsheet editor Scenario Manager data";
 constexpr std::size_t kPieceChars = 250;
 
+// Compact JSON text; text that is not UTF-8 is replaced, never thrown on.
+std::string json_text(const kg::Json& value) { return value.dump(-1, ' ', false, kg::Json::error_handler_t::replace); }
+
 bool store_name(const DefinedName& name) { return !name.scope && ascii_iequals(name.name, kStoreName); }
 
 std::string scenario_store_json(const std::vector<Scenario>& list) {
@@ -23,9 +26,9 @@ std::string scenario_store_json(const std::vector<Scenario>& list) {
         if (i > 0) out += ',';
         kg::Json values = kg::Json::array();
         for (const kg::Json& v : s.values) values.push_back(v);
-        out += "{\"name\":" + kg::Json(s.name).dump() + ",\"sheet\":" + kg::Json(s.sheet).dump() +
-               ",\"changing\":" + kg::Json(s.changing).dump() + ",\"values\":" + values.dump() +
-               ",\"comment\":" + kg::Json(s.comment).dump() + "}";
+        out += "{\"name\":" + json_text(s.name) + ",\"sheet\":" + json_text(s.sheet) +
+               ",\"changing\":" + json_text(s.changing) + ",\"values\":" + json_text(values) +
+               ",\"comment\":" + json_text(s.comment) + "}";
     }
     return out + "]";
 }
