@@ -150,8 +150,13 @@ CmdResult cmd_data_scenario_show(Engine& engine, kg::Json args) {
             if (!content.ok()) return std::move(content).error();
             auto target = sheet_by_index_or_err(ctx.workbook, s);
             if (!target.ok()) return std::move(target).error();
-            if (*content) set_cell_at(**target, at.row, at.col, std::move(**content));
-            else remove_cell_and_picture(**target, at.row, at.col);
+            if (*content) {
+                set_cell_at(**target, at.row, at.col, std::move(**content));
+            } else if (effective_style_id(**target, at.row, at.col) != 0) {
+                store_what_if_value(**target, at.row, at.col, Value());  // emptied, its style kept
+            } else {
+                remove_cell_and_picture(**target, at.row, at.col);
+            }
             ctx.changed_cells.push_back(ChangedCell{s, at.row, at.col});
         }
         return kg::Json(nullptr);

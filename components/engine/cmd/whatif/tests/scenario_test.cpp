@@ -98,6 +98,16 @@ TEST(Scenarios, ShowEntersValuesAsTyped) {
     ASSERT_TRUE(r.ok()) << error_text(r);
     EXPECT_EQ(at(engine, 0, "B1").as_number(), 6.0);
     EXPECT_TRUE(at(engine, 0, "C1").is_empty());
+    EXPECT_EQ(wb(engine).sheet(0).cells.get(0, 2), nullptr);  // unstyled: removed
+    // A null value empties a styled cell and keeps its style.
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell":"E1","input":"5"})").ok());
+    ASSERT_TRUE(run(engine, "home.numberFormat", R"({"range":"E1","format":"0.00"})").ok());
+    ASSERT_TRUE(run(engine, "data.scenarioAdd", R"({"name":"Clear","changing":"E1","values":[null]})").ok());
+    ASSERT_TRUE(run(engine, "data.scenarioShow", R"({"name":"Clear"})").ok());
+    const Cell* styled = wb(engine).sheet(0).cells.get(0, 4);
+    ASSERT_NE(styled, nullptr);
+    EXPECT_TRUE(styled->value.is_empty());
+    EXPECT_EQ(wb(engine).styles.get(styled->style).number_format(), "0.00");
     EXPECT_EQ(at(engine, 0, "D1").as_number(), 0.05);
     ASSERT_TRUE(run(engine, "data.scenarioAdd", R"({"name":"Bad","changing":"B1","values":["=1+"]})").ok());
     const SharedWorkbook before = engine.active_document()->workbook;
