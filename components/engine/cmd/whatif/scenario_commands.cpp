@@ -67,10 +67,10 @@ CmdResult cmd_data_scenario_manager(Engine& engine, kg::Json args) {
     const Workbook& wb = *doc->workbook;
     const auto sheet = arg_str(args, "sheet");
     const std::string filter = sheet ? std::string(*sheet) : active_sheet_name(wb);
+    std::vector<Scenario> kept = read_scenario_store(wb);
+    if (filter != "*") kept = scenarios_on_sheet(std::move(kept), filter);
     kg::Json list = kg::Json::array();
-    for (const Scenario& s : read_scenario_store(wb)) {
-        if (filter == "*" || ascii_iequals(s.sheet, filter)) list.push_back(scenario_to_json(s));
-    }
+    for (const Scenario& s : kept) list.push_back(scenario_to_json(s));
     return kg::Json{{"scenarios", list}};
 }
 

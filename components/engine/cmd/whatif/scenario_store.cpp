@@ -108,6 +108,11 @@ kg::Json scenario_to_json(const Scenario& s) {
                     {"values", values}};
 }
 
+std::vector<Scenario> scenarios_on_sheet(std::vector<Scenario> list, std::string_view sheet_name) {
+    std::erase_if(list, [&](const Scenario& s) { return !ascii_iequals(s.sheet, sheet_name); });
+    return list;
+}
+
 std::optional<std::size_t> scenario_position(const std::vector<Scenario>& list, std::string_view name,
                                              std::string_view sheet) {
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -33,6 +33,8 @@ std::string scenario_store_formula(const std::vector<Scenario>& list);
 // The JSON text the quoted pieces of a store formula hold, joined.
 std::string scenario_store_text(std::string_view formula);
 kg::Json scenario_to_json(const Scenario& scenario);
+// The scenarios whose sheet is `sheet_name` (ASCII case-insensitively), in order.
+std::vector<Scenario> scenarios_on_sheet(std::vector<Scenario> list, std::string_view sheet_name);
 std::optional<std::size_t> scenario_position(const std::vector<Scenario>& list, std::string_view name,
                                              std::string_view sheet);
 

@@ -54,10 +54,7 @@ CmdResult cmd_data_scenario_summary(Engine& engine, kg::Json args) {
     const Workbook& wb = *doc->workbook;
     const std::uint32_t active = wb.active_sheet;
     const Sheet& sheet = wb.sheet(active);
-    std::vector<Scenario> scenarios;
-    for (Scenario& s : read_scenario_store(wb)) {
-        if (ascii_iequals(s.sheet, sheet.name)) scenarios.push_back(std::move(s));
-    }
+    const std::vector<Scenario> scenarios = scenarios_on_sheet(read_scenario_store(wb), sheet.name);
     if (scenarios.empty()) return CmdError::msg("There are no scenarios on this sheet.");
     std::vector<CellRef> result_cells;
     const auto result_text = arg_str(args, "resultCells");
