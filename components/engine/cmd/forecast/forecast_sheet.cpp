@@ -43,11 +43,7 @@ struct ForecastPoint {
 
 CmdError invalid(std::string message) { return CmdError::invalid_params_owned(kForecast, std::move(message)); }
 
-std::string lowered(std::string_view text) {
-    std::string out(trim_unicode_space(text));
-    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
+std::string lowered(std::string_view text) { return ascii_lower(trim_unicode_space(text)); }
 
 // A number, or a text with trailing "%" signs dropped (not scaling it).
 kg::Result<std::optional<double>, CmdError> arg_forecast_number(const kg::Json& args, std::string_view key) {

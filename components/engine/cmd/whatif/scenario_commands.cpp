@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/engine/cmd/support/cells/cell_content.h"
 #include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/whatif/scenario_store.h"
@@ -17,12 +18,6 @@ namespace kg::sheet {
 namespace {
 
 constexpr std::size_t kMaxScenarioName = 255;
-
-std::size_t scalar_count(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
 
 std::string active_sheet_name(const Workbook& wb) {
     return wb.active_sheet < wb.sheet_count() ? wb.sheet(wb.active_sheet).name : std::string();
@@ -79,7 +74,7 @@ CmdResult cmd_data_scenario_add(Engine& engine, kg::Json args) {
     const auto raw_name = arg_str(args, "name");
     const std::string_view name = raw_name ? trim_unicode_space(*raw_name) : std::string_view();
     if (name.empty()) return CmdError::invalid_params(kAdd, "missing `name`");
-    if (scalar_count(name) > kMaxScenarioName) {
+    if (count_scalars(name) > kMaxScenarioName) {
         return CmdError::invalid_params(kAdd, "the name is too long (255 characters max)");
     }
     const auto changing = arg_str(args, "changing");

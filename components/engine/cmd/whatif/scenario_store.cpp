@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
 
@@ -33,9 +34,6 @@ std::string scenario_store_json(const std::vector<Scenario>& list) {
     return out + "]";
 }
 
-// A UTF-8 continuation byte: not the start of a character.
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::string scenario_store_formula(const std::vector<Scenario>& list) {
@@ -45,9 +43,9 @@ std::string scenario_store_formula(const std::vector<Scenario>& list) {
     while (i < json.size()) {
         std::size_t end = i;
         for (std::size_t chars = 0; end < json.size() && chars < kPieceChars; ++chars) {
-            ++end;
-            while (end < json.size() && continuation(json[end])) ++end;
+            end += std::max<std::size_t>(1, utf8_sequence_length(json, end));
         }
+        end = std::min(end, json.size());
         if (!out.empty()) out += '&';
         out += '"';
         for (std::size_t k = i; k < end; ++k) {
