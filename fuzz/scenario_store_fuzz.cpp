@@ -1,5 +1,5 @@
 // The scenario store of a workbook from anyone: the text of the hidden name
-// "_zr_scenarios" read as quoted pieces and parsed as a scenario list. A list
+// "_zr_scenarios" read as quoted chunks and parsed as a scenario list. A list
 // that reads is written back and must read back the same.
 #include <string_view>
 

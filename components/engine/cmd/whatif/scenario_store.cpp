@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kStoreName = "_zr_scenarios";
 constexpr std::string_view kStoreComment = "Spreadsheet editor Scenario Manager data";
-constexpr std::size_t kPieceChars = 250;
+constexpr std::size_t kChunkChars = 250;
 
 // Compact JSON text; text that is not UTF-8 is replaced, never thrown on.
 std::string json_text(const kg::Json& value) { return value.dump(-1, ' ', false, kg::Json::error_handler_t::replace); }
@@ -42,7 +42,7 @@ std::string scenario_store_formula(const std::vector<Scenario>& list) {
     std::size_t i = 0;
     while (i < json.size()) {
         std::size_t end = i;
-        for (std::size_t chars = 0; end < json.size() && chars < kPieceChars; ++chars) {
+        for (std::size_t chars = 0; end < json.size() && chars < kChunkChars; ++chars) {
             end += std::max<std::size_t>(1, utf8_sequence_length(json, end));
         }
         end = std::min(end, json.size());
@@ -128,10 +128,10 @@ kg::Result<CellList, CmdError> read_cell_list_arg(const Workbook& workbook, std:
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view piece = trim_unicode_space(text.substr(start, comma - start));
+        const std::string_view item = trim_unicode_space(text.substr(start, comma - start));
         start = comma + 1;
-        if (piece.empty()) continue;
-        auto range = parse_range_arg(workbook, workbook.active_sheet, piece, command);
+        if (item.empty()) continue;
+        auto range = parse_range_arg(workbook, workbook.active_sheet, item, command);
         if (!range.ok()) return std::move(range).error();
         if (first) {
             out.sheet = range->sheet;

@@ -1,5 +1,5 @@
 // The scenarios a workbook keeps: a JSON array in the hidden workbook-level
-// defined name "_zr_scenarios", written as a chain of quoted pieces of at
+// defined name "_zr_scenarios", written as a chain of quoted chunks of at
 // most 250 characters joined by "&". An unreadable store reads as empty.
 #pragma once
 
@@ -28,9 +28,9 @@ inline constexpr std::size_t kMaxScenarioCells = 32;
 std::vector<Scenario> read_scenario_store(const Workbook& workbook);
 void write_scenario_store(Workbook& workbook, const std::vector<Scenario>& list);
 // The store's formula text for a list: the compact JSON (keys name, sheet,
-// changing, values, comment) cut into quoted pieces joined by "&".
+// changing, values, comment) cut into quoted chunks joined by "&".
 std::string scenario_store_formula(const std::vector<Scenario>& list);
-// The JSON text the quoted pieces of a store formula hold, joined.
+// The JSON text the quoted chunks of a store formula hold, joined.
 std::string scenario_store_text(std::string_view formula);
 kg::Json scenario_to_json(const Scenario& scenario);
 // The scenarios whose sheet is `sheet_name` (ASCII case-insensitively), in order.

@@ -18,7 +18,7 @@ std::size_t store_names(const Engine& engine) {
     return n;
 }
 
-TEST(ScenarioStore, LongTextsRoundTripInQuotedPieces) {
+TEST(ScenarioStore, LongTextsRoundTripInQuotedChunks) {
     Scenario s{"Big \"one\"", "Sheet1", "B2,B3", {kg::Json(1), kg::Json("x")}, std::string(600, 'c') + "\"q\"\xC3\xA4"};
     const std::string formula = scenario_store_formula({s});
     EXPECT_EQ(formula.substr(0, 9), "\"[{\"\"name");
