@@ -5,6 +5,7 @@
 
 #include "base/unicode_text.h"
 #include "base/utf8.h"
+#include "components/engine/display/cell_text.h"
 #include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet::io {
@@ -118,6 +119,87 @@ kg::Result<Workbook> import_delimited_text(std::string_view bytes, const Delimit
     }
     if (pending && !put_field()) return too_large;
     return wb;
+}
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1'048'576;
+
+std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
+    if (a != 0 && b > UINT64_MAX / a) return UINT64_MAX;
+    return a * b;
+}
+
+kg::Error too_large(const std::string& what, std::uint64_t limit) {
+    return kg::Error{"too_large", "the CSV would be " + what + ", over the limit of " + std::to_string(limit / kMiB) +
+                                      " MiB; export a smaller range"};
+}
+
+// Fewest digits that read back to the same number, in plain decimals.
+std::string plain_decimal(double x) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+}
+
+bool general_format(const Workbook& wb, const Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+    return ascii_iequals(wb.styles.get(effective_style_id(sheet, row, col)).number_format(), "General");
+}
+
+}  // namespace
+
+kg::Result<std::string> sheet_to_delimited_text(const Workbook& workbook, std::uint32_t sheet_index,
+                                                std::uint8_t delimiter, std::uint64_t byte_limit) {
+    if (sheet_index >= workbook.sheet_count()) return std::string();
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const std::optional<RangeRef> used = sheet_used_range(sheet);
+    if (!used) return std::string();
+    std::string delim;
+    const unsigned char d = delimiter == 0 ? ',' : delimiter;
+    if (d < 0x80) {
+        delim = std::string(1, static_cast<char>(d));
+    } else {
+        delim += static_cast<char>(0xC0 | (d >> 6));
+        delim += static_cast<char>(0x80 | (d & 0x3F));
+    }
+    const std::uint64_t rows = std::uint64_t{used->end.row} - used->start.row + 1;
+    const std::uint64_t cols = std::uint64_t{used->end.col} - used->start.col + 1;
+    const std::uint64_t per_row = saturating_mul(cols - 1, delim.size());
+    const std::uint64_t estimate = saturating_mul(rows, per_row > UINT64_MAX - 2 ? UINT64_MAX : per_row + 2);
+    if (byte_limit < estimate) {
+        return too_large("at least " + std::to_string(estimate / kMiB) + " MiB (" + std::to_string(rows) + " rows by " +
+                             std::to_string(cols) + " columns)",
+                         byte_limit);
+    }
+    std::string out;
+    for (std::uint32_t row = used->start.row; row <= used->end.row; ++row) {
+        for (std::uint32_t col = used->start.col; col <= used->end.col; ++col) {
+            if (col != used->start.col) out += delim;
+            const Value value = cell_value_at(sheet, row, col);
+            const std::string text = value.is_number() && std::isfinite(value.as_number()) &&
+                                             general_format(workbook, sheet, row, col)
+                                         ? plain_decimal(value.as_number())
+                                         : cell_formatted_text(workbook, sheet_index, row, col);
+            if (text.find(delim) != std::string::npos || text.find_first_of("\"\r\n") != std::string::npos) {
+                out += '"';
+                for (const char c : text) {
+                    if (c == '"') out += '"';
+                    out += c;
+                }
+                out += '"';
+            } else {
+                out += text;
+            }
+        }
+        out += "\r\n";
+        if (out.size() > byte_limit) {
+            return too_large("more than " + std::to_string(byte_limit / kMiB) + " MiB (stopped at row " +
+                                 std::to_string(std::uint64_t{row} + 1) + ")",
+                             byte_limit);
+        }
+        if (row == UINT32_MAX) break;
+    }
+    return out;
 }
 
 }  // namespace kg::sheet::io

@@ -1,0 +1,155 @@
+#include "components/engine/cmd/whatif/scenario_store.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::string_view kStoreName = "_zr_scenarios";
+constexpr std::string_view kStoreComment = "Spreadsheet editor Scenario Manager data";
+constexpr std::size_t kChunkChars = 250;
+
+// Compact JSON text; text that is not UTF-8 is replaced, never thrown on.
+std::string json_text(const kg::Json& value) { return value.dump(-1, ' ', false, kg::Json::error_handler_t::replace); }
+
+bool store_name(const DefinedName& name) { return !name.scope && ascii_iequals(name.name, kStoreName); }
+
+std::string scenario_store_json(const std::vector<Scenario>& list) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Scenario& s = list[i];
+        if (i > 0) out += ',';
+        kg::Json values = kg::Json::array();
+        for (const kg::Json& v : s.values) values.push_back(v);
+        out += "{\"name\":" + json_text(s.name) + ",\"sheet\":" + json_text(s.sheet) +
+               ",\"changing\":" + json_text(s.changing) + ",\"values\":" + json_text(values) +
+               ",\"comment\":" + json_text(s.comment) + "}";
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+std::string scenario_store_formula(const std::vector<Scenario>& list) {
+    const std::string json = scenario_store_json(list);
+    std::string out;
+    std::size_t i = 0;
+    while (i < json.size()) {
+        std::size_t end = i;
+        for (std::size_t chars = 0; end < json.size() && chars < kChunkChars; ++chars) {
+            end += std::max<std::size_t>(1, utf8_sequence_length(json, end));
+        }
+        end = std::min(end, json.size());
+        if (!out.empty()) out += '&';
+        out += '"';
+        for (std::size_t k = i; k < end; ++k) {
+            if (json[k] == '"') out += '"';
+            out += json[k];
+        }
+        out += '"';
+        i = end;
+    }
+    return out;
+}
+
+std::string scenario_store_text(std::string_view formula) {
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (!quoted) {
+            if (c == '"') quoted = true;
+            continue;
+        }
+        if (c == '"') {
+            if (i + 1 < formula.size() && formula[i + 1] == '"') {
+                out += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::vector<Scenario> read_scenario_store(const Workbook& workbook) {
+    const auto it = std::find_if(workbook.names.begin(), workbook.names.end(), store_name);
+    if (it == workbook.names.end()) return {};
+    auto list = io::read_scenario_list_json(scenario_store_text(it->formula));
+    return list.ok() ? std::move(*list) : std::vector<Scenario>{};
+}
+
+void write_scenario_store(Workbook& workbook, const std::vector<Scenario>& list) {
+    std::erase_if(workbook.names, store_name);
+    if (list.empty()) return;
+    DefinedName name;
+    name.name = std::string(kStoreName);
+    name.formula = scenario_store_formula(list);
+    name.comment = std::string(kStoreComment);
+    name.hidden = true;
+    workbook.names.push_back(std::move(name));
+}
+
+kg::Json scenario_to_json(const Scenario& s) {
+    kg::Json values = kg::Json::array();
+    for (const kg::Json& v : s.values) values.push_back(v);
+    return kg::Json{{"changing", s.changing}, {"comment", s.comment}, {"name", s.name}, {"sheet", s.sheet},
+                    {"values", values}};
+}
+
+std::vector<Scenario> scenarios_on_sheet(std::vector<Scenario> list, std::string_view sheet_name) {
+    std::erase_if(list, [&](const Scenario& s) { return !ascii_iequals(s.sheet, sheet_name); });
+    return list;
+}
+
+std::optional<std::size_t> scenario_position(const std::vector<Scenario>& list, std::string_view name,
+                                             std::string_view sheet) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (ascii_iequals(list[i].name, name) && ascii_iequals(list[i].sheet, sheet)) return i;
+    }
+    return std::nullopt;
+}
+
+kg::Result<CellList, CmdError> read_cell_list_arg(const Workbook& workbook, std::string_view text,
+                                                  std::string_view command, std::size_t limit) {
+    CellList out{workbook.active_sheet, {}};
+    const std::string too_many = "too many cells (at most " + std::to_string(limit) + ")";
+    std::set<CellRef> seen;
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = trim_unicode_space(text.substr(start, comma - start));
+        start = comma + 1;
+        if (item.empty()) continue;
+        auto range = parse_range_arg(workbook, workbook.active_sheet, item, command);
+        if (!range.ok()) return std::move(range).error();
+        if (first) {
+            out.sheet = range->sheet;
+            first = false;
+        } else if (range->sheet != out.sheet) {
+            return CmdError::invalid_params(command, "all cells must be on one sheet");
+        }
+        const RangeRef& r = range->range;
+        const std::uint64_t count = (std::uint64_t{r.end.row} - r.start.row + 1) * (std::uint64_t{r.end.col} - r.start.col + 1);
+        if (count > limit) return CmdError::invalid_params_owned(command, too_many);
+        for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
+            for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) {
+                if (seen.insert(CellRef{row, col}).second) out.cells.push_back(CellRef{row, col});
+            }
+        }
+        if (out.cells.size() > limit) return CmdError::invalid_params_owned(command, too_many);
+    }
+    return out;
+}
+
+}  // namespace kg::sheet
