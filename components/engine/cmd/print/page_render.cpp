@@ -633,11 +633,15 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
     const double top = row_top_offset(sheet, body.first_row);
     const double bottom = row_top_offset(sheet, body.last_row + 1);
     const float x0 = body.col_x.front(), y0 = body.row_y.front();
-    // The rectangle on the page of a drawing that overlaps the body.
-    const auto mapped = [&](const Anchor& anchor) -> std::optional<PageRect> {
+    // The rectangle on the page of a drawing that overlaps the body. A line
+    // may lie flat (no height) or upright (no width) and still show.
+    const auto mapped = [&](const Anchor& anchor, bool line = false) -> std::optional<PageRect> {
         const ObjectRect r = anchor_rect(sheet, anchor);
-        if (!(r.width > 0) || !(r.height > 0)) return std::nullopt;
-        if (!(r.left < right && r.left + r.width > left && r.top < bottom && r.top + r.height > top)) return std::nullopt;
+        const bool sized = line ? (r.width > 0 || r.height > 0) : (r.width > 0 && r.height > 0);
+        if (!sized) return std::nullopt;
+        if (!(r.left <= right && r.left + r.width >= left && r.top <= bottom && r.top + r.height >= top)) return std::nullopt;
+        if (!line && !(r.left < right && r.left + r.width > left && r.top < bottom && r.top + r.height > top))
+            return std::nullopt;
         return PageRect{x0 + static_cast<float>(r.left - left) * s, y0 + static_cast<float>(r.top - top) * s,
                         static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
     };
@@ -649,7 +653,7 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         page.draw_image(rect->x, rect->y, rect->width, rect->height, pixels->bytes, pixels->width, pixels->height);
     }
     for (const Shape& shape : sheet.shapes) {
-        const auto rect = mapped(shape.anchor);
+        const auto rect = mapped(shape.anchor, shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow);
         if (!rect) continue;
         draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
     }
