@@ -285,6 +285,27 @@ std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope&
     return plans;
 }
 
+std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet_index,
+                                                       const std::optional<RangeRef>& shown) {
+    auto plan = paginate_sheet(workbook, sheet_index, PrintScope{}, std::nullopt);
+    if (!plan) return std::nullopt;
+    if (shown) {
+        const RangeRef s = normalized(*shown);
+        plan->area.start.row = std::min(plan->area.start.row, s.start.row);
+        plan->area.start.col = std::min(plan->area.start.col, s.start.col);
+        plan->area.end.row = std::max(plan->area.end.row, s.end.row);
+        plan->area.end.col = std::max(plan->area.end.col, s.end.col);
+    }
+    SheetPagination out;
+    std::tie(out.row_spans, out.col_spans) = page_bands(workbook.sheet(sheet_index), *plan, kSheetRows);
+    out.page_width_pt = plan->page_width;
+    out.page_height_pt = plan->page_height;
+    out.scale = plan->scale;
+    for (std::size_t i = 0; i < 6; ++i) out.margins_pt[i] = plan->margins[i];
+    out.content = plan->area;
+    return out;
+}
+
 std::vector<PageSpan> title_and_page_spans(const std::optional<LinePair>& titles, PageSpan band) {
     std::vector<PageSpan> spans;
     if (titles && titles->first < band.first) spans.push_back({titles->first, std::min(band.first - 1, titles->second)});

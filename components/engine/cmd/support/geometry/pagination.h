@@ -65,6 +65,11 @@ std::optional<RangeRef> default_print_area(const Sheet& sheet);
 RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range);
 // Every printed sheet's plan, at most 2000 pages in all.
 std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope& scope);
+// The page-layout view's pagination: the sheet's plan (its own fitting, no
+// range) with the bands cut over the printed area widened to `shown` (the
+// part of the sheet the view shows), without the print job's band limit.
+std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet,
+                                                       const std::optional<RangeRef>& shown);
 // The repeated title span (when the band starts after the titles), then the band.
 std::vector<PageSpan> title_and_page_spans(const std::optional<LinePair>& titles, PageSpan band);
 

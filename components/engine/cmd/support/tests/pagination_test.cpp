@@ -199,3 +199,21 @@ TEST(Pagination, JobsStopAtTwoThousandPages) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(Pagination, ForThePageLayoutView) {
+    Workbook book = book_with("A1:B50");
+    const auto view = paginate_sheet_for_view(book, 0, range("A1:Z200"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->content, range("A1:Z200"));
+    EXPECT_EQ(view->row_spans.size(), 5u);  // 45 rows a page
+    EXPECT_EQ(view->col_spans.size(), 3u);  // ten columns a page
+    EXPECT_EQ(view->page_width_pt, 612);
+    EXPECT_DOUBLE_EQ(view->margins_pt[0], 0.7f * 72.0f);
+    EXPECT_FALSE(paginate_sheet_for_view(book, 3, std::nullopt));
+}
+
+}  // namespace
+}  // namespace kg::sheet
