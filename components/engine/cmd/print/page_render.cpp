@@ -49,12 +49,12 @@ struct Rgba {
 // Decoded to straight RGBA and, when larger than the target, resampled to
 // fit inside it with its aspect ratio (each target pixel averages the
 // source pixels it covers).
-std::optional<Rgba> picture_pixels(const std::vector<std::uint8_t>& data, std::uint64_t max_pixels,
+std::optional<Rgba> picture_pixels(const std::vector<std::uint8_t>& data, std::uint64_t max_pixels, int max_side,
                                    std::uint32_t target_w, std::uint32_t target_h) {
     toolkit::ImageLimits limits;
     limits.max_pixels = max_pixels;
-    limits.max_width = 1 << 20;
-    limits.max_height = 1 << 20;
+    limits.max_width = max_side;
+    limits.max_height = max_side;
     const auto image = toolkit::read_image(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits);
     if (!image || image->width <= 0 || image->height <= 0) return std::nullopt;
     const auto src = toolkit::to_straight_rgba(*image);
@@ -94,8 +94,8 @@ void draw_cell_picture(pdf::PdfPage& page, const CellPicture& picture, const Pag
     const float bx = cell.x + 2 * s, by = cell.y + 2 * s;
     const float bw = cell.width - 4 * s, bh = cell.height - 4 * s;
     if (!(bw > 0) || !(bh > 0) || picture.data.size() > kMaxPictureBytes) return;
-    const auto pixels = picture_pixels(picture.data, 16'000'000, target_pixels(bw), target_pixels(bh));
-    if (!pixels || pixels->width > 8192 || pixels->height > 8192) return;
+    const auto pixels = picture_pixels(picture.data, 16'000'000, 8192, target_pixels(bw), target_pixels(bh));
+    if (!pixels) return;
     const float k = std::min(bw / static_cast<float>(pixels->width), bh / static_cast<float>(pixels->height));
     // The drawn size keeps the picture's own aspect ratio inside the box.
     const float w = static_cast<float>(pixels->width) * k, h = static_cast<float>(pixels->height) * k;
@@ -648,7 +648,7 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
     for (const Image& image : sheet.images) {
         const auto rect = mapped(image.anchor);
         if (!rect) continue;
-        const auto pixels = picture_pixels(image.data, 60'000'000, target_pixels(rect->width), target_pixels(rect->height));
+        const auto pixels = picture_pixels(image.data, 60'000'000, 1 << 20, target_pixels(rect->width), target_pixels(rect->height));
         if (!pixels) continue;
         page.draw_image(rect->x, rect->y, rect->width, rect->height, pixels->bytes, pixels->width, pixels->height);
     }

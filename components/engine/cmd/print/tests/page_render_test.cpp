@@ -248,6 +248,30 @@ TEST(PageRender, ShapesAndPictures) {
     expect_golden("drawings", contents(out.bytes)[0], out.bytes);
 }
 
+TEST(PageRender, PicturesInCells) {
+    Workbook wb = new_workbook();
+    const auto picture = [](int w, int h) {
+        const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(4 * w * h), 200);
+        auto png = toolkit::write_png(toolkit::from_straight_rgba(w, h, rgba.data()));
+        auto kept = std::make_shared<CellPicture>();
+        kept->data.assign(png->begin(), png->end());
+        kept->mime = "image/png";
+        return kept;
+    };
+    wb.sheet_mut(0)->cell_pictures[{0, 0}] = picture(2, 2);
+    wb.sheet_mut(0)->cell_pictures[{2, 0}] = picture(9000, 10);  // wider than 8192: not drawn
+    put_cell(wb, "A1", Value::text("hidden by the picture"));
+    put_cell(wb, "A3", Value::text("x"));
+    const PrintedPdf out = print(wb);
+    const std::string page = contents(out.bytes)[0];
+    EXPECT_EQ(page.find("hidden by the picture"), std::string::npos);
+    EXPECT_NE(page.find("/Im1 Do"), std::string::npos);
+    EXPECT_EQ(page.find("/Im2 Do"), std::string::npos);
+    // A square picture in a 48 x 15 pt cell: 12 pt square, centred in the box
+    // less 1.5 pt on each side.
+    EXPECT_NE(page.find("q 12 0 0 12 68.4 724.5 cm /Im1 Do Q"), std::string::npos);
+}
+
 TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
     Workbook wb = new_workbook();
     Sheet& sheet = *wb.sheet_mut(0);
