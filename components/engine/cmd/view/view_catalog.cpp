@@ -16,10 +16,10 @@ constexpr CatalogRow kViewCatalogRows[] = {
     {"view.headings", "Headings", nullptr, "View|Show", "{on?}", Enabled::OpenWorkbook, true, true, cmd_view_headings},
     {"view.showZeros", "Show Zeros", nullptr, "", "{on?}", Enabled::OpenWorkbook, true, true, cmd_view_show_zeros},
     {"view.rightToLeft", "Sheet Right-to-Left", nullptr, "Page Layout|Sheet Options", "{on?}", Enabled::OpenWorkbook, true, true, cmd_view_right_to_left},
-    {"view.zoom", "Zoom", nullptr, "View|Zoom", "{percent: 10..400}", Enabled::OpenWorkbook, true, true},
-    {"view.zoom100", "100%", nullptr, "View|Zoom", "{}", Enabled::OpenWorkbook, true, true},
-    {"view.formulaBar", "Formula Bar", nullptr, "View|Show", "{on?: bool}", Enabled::Always, false, false},
-    {"view.zoomToSelection", "Zoom to Selection", nullptr, "View|Zoom", "{viewWidth?, viewHeight?}", Enabled::OpenWorkbook, true, true},
+    {"view.zoom", "Zoom", nullptr, "View|Zoom", "{percent: 10..400}", Enabled::OpenWorkbook, true, true, cmd_view_zoom},
+    {"view.zoom100", "100%", nullptr, "View|Zoom", "{}", Enabled::OpenWorkbook, true, true, cmd_view_zoom100},
+    {"view.formulaBar", "Formula Bar", nullptr, "View|Show", "{on?: bool}", Enabled::Always, false, false, cmd_view_formula_bar},
+    {"view.zoomToSelection", "Zoom to Selection", nullptr, "View|Zoom", "{viewWidth?, viewHeight?}", Enabled::OpenWorkbook, true, true, cmd_view_zoom_to_selection},
     {"pageLayout.orientation", "Orientation", nullptr, "Page Layout|Page Setup", "{orientation: portrait|landscape}", Enabled::OpenWorkbook, true, true, cmd_page_layout_orientation},
     {"pageLayout.size", "Size", nullptr, "Page Layout|Page Setup", "{paper: Letter|Legal|A4|A3|A5|Tabloid|Executive}", Enabled::OpenWorkbook, true, true, cmd_page_layout_size},
     {"pageLayout.margins", "Margins", nullptr, "Page Layout|Page Setup", "{preset?: normal|wide|narrow, left?, right?, top?, bottom?, header?, footer? (inches)}", Enabled::OpenWorkbook, true, true, cmd_page_layout_margins},
@@ -30,7 +30,7 @@ constexpr CatalogRow kViewCatalogRows[] = {
     {"pageLayout.printHeadings", "Print Headings", nullptr, "Page Layout|Sheet Options", "{on?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_print_headings},
     {"pageLayout.breaks", "Breaks", nullptr, "Page Layout|Page Setup", "{insert?: bool, remove?: bool, reset?: bool, cell?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_breaks},
     {"pageLayout.headerFooter", "Header & Footer", nullptr, "Insert|Text", "footer\", section: \"right\", text: \"Page &[Page] of &[Pages]\"} on an empty footer stores \"&RPage &P of &N\"; {page: \"All\", part: \"header", Enabled::OpenWorkbook, true, true, cmd_page_layout_header_footer},
-    {"pageLayout.theme", "Themes", nullptr, "Page Layout|Themes", "{name: Forge|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], majorFont?, minorFont?}", Enabled::OpenWorkbook, true, true},
+    {"pageLayout.theme", "Themes", nullptr, "Page Layout|Themes", "{name: Forge|Slate|Meadow|Ember|Ocean|Orchid|Graphite, colors?: [12 hex], majorFont?, minorFont?}", Enabled::OpenWorkbook, true, true, cmd_page_layout_theme},
 };
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "components/engine/cmd/view/view_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_geometry.h"
 
 namespace kg::sheet {
 namespace {
@@ -71,6 +73,56 @@ std::uint16_t page_count_arg(const kg::Json& args, const char* key) {
 void add_break(std::vector<std::uint32_t>& list, std::uint32_t at) {
     if (at == 0 || std::binary_search(list.begin(), list.end(), at)) return;
     list.insert(std::upper_bound(list.begin(), list.end(), at), at);
+}
+
+struct ThemePreset {
+    std::string_view name;
+    std::array<std::uint32_t, 12> colors;
+};
+
+constexpr ThemePreset kThemes[] = {
+    {"Forge", {0xFFFFFF, 0x000000, 0xE8E8E8, 0x0E2841, 0x156082, 0xE97132, 0x196B24, 0x0F9ED5, 0xA02B93, 0x4EA72E, 0x467886, 0x96607D}},
+    {"Slate", {0xFFFFFF, 0x1F2328, 0xEEF1F4, 0x3B4652, 0x4F6D8A, 0x8AA1B8, 0xC27C4C, 0x6F9A72, 0x9D6C9B, 0xD3B25A, 0x2F6FB0, 0x7A5C8F}},
+    {"Meadow", {0xFFFFFF, 0x16241A, 0xEEF4EA, 0x2E4A33, 0x4D8B3F, 0x9BC53D, 0xE4B33A, 0x2E8C83, 0xC4643C, 0x7B6A9E, 0x2B7A57, 0x6E7F3A}},
+    {"Ember", {0xFFFFFF, 0x2A1A14, 0xF6EEE8, 0x5A2E1E, 0xD9532B, 0xF2994A, 0xF2C94C, 0x8C3B2E, 0x4A6FA5, 0x6F8F4E, 0xB5472A, 0x8C6A5A}},
+    {"Ocean", {0xFFFFFF, 0x0B1E2D, 0xE8F1F7, 0x123A5A, 0x1F78B4, 0x33A6CC, 0x52C7B8, 0x3B5BA5, 0xF2A65A, 0x8E6CB8, 0x1A6FA8, 0x6A7FB0}},
+    {"Orchid", {0xFFFFFF, 0x24152B, 0xF3EDF6, 0x4B2C5E, 0x8E44AD, 0xC56CF0, 0xF78FB3, 0x3DC1D3, 0xF5CD79, 0x63CDDA, 0x7E3FA0, 0xB066B0}},
+    {"Graphite", {0xFFFFFF, 0x111111, 0xEDEDED, 0x333333, 0x595959, 0x7F7F7F, 0xA5A5A5, 0x3C78D8, 0xCC4125, 0x6AA84F, 0x3C78D8, 0x8E7CC3}},
+};
+
+bool same_ascii_ci(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// A colour from hexadecimal digits (leading "#" dropped, at most eight digits).
+std::optional<std::uint32_t> hex_color(std::string_view text) {
+    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+// Stores the zoom in the open workbook itself (its record copied, its sheets
+// shared), keeping an unchanged document unchanged.
+CmdResult store_zoom(Engine& engine, std::uint16_t percent) {
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const bool unchanged = doc->saved == doc->workbook;
+    auto copy = std::make_shared<Workbook>(*doc->workbook);
+    if (Sheet* sheet = copy->sheet_mut(copy->active_sheet)) {
+        sheet->zoom = percent;
+        doc->workbook = std::move(copy);
+        if (unchanged) doc->saved = doc->workbook;
+    }
+    return kg::Json{{"zoom", percent}};
 }
 
 // `cell` of the active sheet, else the selection's active cell.
@@ -218,6 +270,67 @@ CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args) {
             std::erase(rows, at.row);
             std::erase(cols, at.col);
         }
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_view_zoom(Engine& engine, kg::Json args) {
+    const auto percent = arg_f64(args, "percent");
+    if (!percent || std::isnan(*percent)) return CmdError::invalid_params_owned("view.zoom", "missing `percent`");
+    return store_zoom(engine, static_cast<std::uint16_t>(std::trunc(std::clamp(*percent, 10.0, 400.0))));
+}
+
+CmdResult cmd_view_zoom100(Engine& engine, kg::Json) { return store_zoom(engine, 100); }
+
+CmdResult cmd_view_zoom_to_selection(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& workbook = *doc->workbook;
+    const RangeRef range = doc->selection.ranges.empty() ? RangeRef::cell(doc->selection.active_cell) : doc->selection.ranges.back();
+    double width = 1, height = 1;
+    if (workbook.active_sheet < workbook.sheet_count()) {
+        const Sheet& sheet = workbook.sheet(workbook.active_sheet);
+        width = column_left_offset(sheet, range.end.col + 1) - column_left_offset(sheet, range.start.col);
+        height = row_top_offset(sheet, range.end.row + 1) - row_top_offset(sheet, range.start.row);
+    }
+    width = std::max(width, 1.0);
+    height = std::max(height, 1.0);
+    const double factor = std::min(arg_f64(args, "viewWidth").value_or(1200) / width, arg_f64(args, "viewHeight").value_or(700) / height);
+    const double percent = std::isnan(factor) ? 10.0 : std::clamp(factor * 100, 10.0, 400.0);
+    return store_zoom(engine, static_cast<std::uint16_t>(std::floor(percent)));
+}
+
+CmdResult cmd_view_formula_bar(Engine& engine, kg::Json args) {
+    engine.prefs.formulaBar = arg_bool(args, "on").value_or(!engine.prefs.formulaBar);
+    return kg::Json{{"on", engine.prefs.formulaBar}};
+}
+
+CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
+    const std::string name(arg_str(args, "name").value_or("Forge"));
+    std::vector<std::uint32_t> colors;
+    if (args.is_object() && args.contains("colors") && args.at("colors").is_array()) {
+        for (const kg::Json& item : args.at("colors")) {
+            if (!item.is_string()) continue;
+            if (const auto c = hex_color(item.get_ref<const std::string&>())) colors.push_back(*c);
+        }
+    }
+    std::array<std::uint32_t, 12> chosen{};
+    if (colors.size() == 12) {
+        std::copy(colors.begin(), colors.end(), chosen.begin());
+    } else {
+        const auto preset = std::find_if(std::begin(kThemes), std::end(kThemes),
+                                         [&](const ThemePreset& t) { return same_ascii_ci(t.name, name); });
+        if (preset == std::end(kThemes)) return CmdError::invalid_params_owned("pageLayout.theme", "unknown theme `" + name + "`");
+        chosen = preset->colors;
+    }
+    const auto major = arg_str(args, "majorFont");
+    const auto minor = arg_str(args, "minorFont");
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Theme& theme = ctx.workbook.theme;
+        theme.name = name;
+        theme.colors = chosen;
+        if (major) theme.major_font = std::string(*major);
+        if (minor) theme.minor_font = std::string(*minor);
         return kg::Json(nullptr);
     });
 }

@@ -1,5 +1,6 @@
-// The view module's routines: frozen panes, the sheet's display switches
-// and the page-layout options kept in the sheet's print settings. Each
+// The view module's routines: frozen panes, the sheet's display switches,
+// zoom, the formula bar, the page-layout options kept in the sheet's print
+// settings and the workbook's colour theme. Each
 // takes the engine and the arguments (an object); the module's catalog
 // binds them to their ids. Nothing outside the module includes this header.
 #pragma once
@@ -29,5 +30,12 @@ CmdResult cmd_page_layout_print_titles(Engine& engine, kg::Json args);
 CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args);
 CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args);
 CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args);
+// The zoom commands change the open workbook in place, outside the undo
+// history, and never make an unchanged document count as changed.
+CmdResult cmd_view_zoom(Engine& engine, kg::Json args);
+CmdResult cmd_view_zoom100(Engine& engine, kg::Json args);
+CmdResult cmd_view_zoom_to_selection(Engine& engine, kg::Json args);
+CmdResult cmd_view_formula_bar(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

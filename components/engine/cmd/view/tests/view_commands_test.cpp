@@ -100,3 +100,42 @@ TEST(ViewCommands, HeaderAndFooter) {
 
 }  // namespace
 }  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(ViewCommands, ZoomKeepsTheDocumentUnchanged) {
+    Engine engine = cmdtest::engine_with_new_book();
+    const struct {
+        const char* args;
+        int zoom;
+    } cases[] = {{R"({"percent": 5})", 10}, {R"({"percent": 250.9})", 250}, {R"({"percent": 1000})", 400}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(*cmdtest::run(engine, "view.zoom", c.args), (kg::Json{{"zoom", c.zoom}})) << c.args;
+        EXPECT_EQ(engine.active_document()->workbook->sheet(0).zoom, c.zoom);
+        EXPECT_FALSE(engine.active_document()->modified());
+    }
+    EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "view.zoom")), "invalid parameters for `view.zoom`: missing `percent`");
+    EXPECT_EQ(*cmdtest::run(engine, "view.zoom100"), (kg::Json{{"zoom", 100}}));
+    EXPECT_EQ(*cmdtest::run(engine, "view.zoomToSelection"), (kg::Json{{"zoom", 400}}));
+}
+
+TEST(ViewCommands, FormulaBarAndThemes) {
+    Engine engine = cmdtest::engine_with_new_book();
+    EXPECT_EQ(*cmdtest::run(engine, "view.formulaBar"), (kg::Json{{"on", false}}));
+    EXPECT_EQ(*cmdtest::run(engine, "view.formulaBar", R"({"on": true})"), (kg::Json{{"on", true}}));
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.theme", R"({"name": "ocean", "majorFont": "Georgia"})").ok());
+    const Theme& theme = engine.active_document()->workbook->theme;
+    EXPECT_EQ(theme.name, "ocean");
+    EXPECT_EQ(theme.colors[4], 0x1F78B4u);
+    EXPECT_EQ(theme.major_font, "Georgia");
+    const std::string twelve = R"(["#010203","2","3","4","5","6","7","8","9","a","b","##c"])";
+    ASSERT_TRUE(cmdtest::run(engine, "pageLayout.theme", R"({"name": "Mine", "colors": )" + twelve + "}").ok());
+    EXPECT_EQ(engine.active_document()->workbook->theme.colors[0], 0x010203u);
+    EXPECT_EQ(engine.active_document()->workbook->theme.colors[11], 0xCu);
+    EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pageLayout.theme", R"({"name": "Mine", "colors": ["1"]})")),
+              "invalid parameters for `pageLayout.theme`: unknown theme `Mine`");
+}
+
+}  // namespace
+}  // namespace kg::sheet
