@@ -16,8 +16,8 @@ constexpr CatalogRow kFileCatalogRows[] = {
     {"file.close", "Close", "Cmd+W", "File", "{force?: bool}", Enabled::OpenWorkbook, true, false},
     {"file.exportCsv", "Export as CSV", nullptr, "File|Export", "{path, sheet?}", Enabled::OpenWorkbook, true, false},
     {"file.exportHtml", "Save as Web Page", nullptr, "File|Export", "{path}", Enabled::OpenWorkbook, true, false},
-    {"file.properties", "Properties", nullptr, "File", "{title?, subject?, author?, company?, keywords?, description?}", Enabled::OpenWorkbook, true, true},
-    {"file.options", "Options", nullptr, "File", "{} → {calculation: {mode, iterative, maxIterations, maxChange}} for the active workbook (the interface opens File › Options; change settings with their own commands, e.g. formulas.calculationOptions, view.theme, app.language.set)", Enabled::Always, false, false},
+    {"file.properties", "Properties", nullptr, "File", "{title?, subject?, author?, company?, keywords?, description?}", Enabled::OpenWorkbook, true, true, cmd_file_properties},
+    {"file.options", "Options", nullptr, "File", "{} → {calculation: {mode, iterative, maxIterations, maxChange}} for the active workbook (the interface opens File › Options; change settings with their own commands, e.g. formulas.calculationOptions, view.theme, app.language.set)", Enabled::Always, false, false, cmd_file_options},
     {"window.activate", "Switch Window", nullptr, "Window", "{index}", Enabled::OpenWorkbook, true, false, cmd_window_activate},
 };
 

@@ -1,12 +1,15 @@
 // file.new (an empty workbook or a sample) and window.activate.
 #include "components/engine/cmd/file/file_commands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "components/engine/cmd/file/sample_workbooks.h"
+#include "components/engine/io/json_values.h"
 #include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/lib/execute.h"
 
@@ -47,6 +50,36 @@ CmdResult cmd_file_save_as(Engine& engine, kg::Json args) {
         return execute_command(engine, "file.save", std::move(args));
     queue_dialog(engine, "saveAs");
     return kg::Json(nullptr);
+}
+
+CmdResult cmd_file_properties(Engine& engine, kg::Json args) {
+    kg::Json result;
+    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        DocProps& props = ctx.workbook.props;
+        const std::pair<const char*, std::string*> fields[] = {
+            {"title", &props.title},       {"subject", &props.subject},   {"author", &props.author},
+            {"company", &props.company},   {"keywords", &props.keywords}, {"description", &props.description}};
+        for (const auto& [key, field] : fields) {
+            if (const auto text = arg_str(args, key)) *field = std::string(*text);
+        }
+        result = io::doc_props_to_json(props);
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return result;
+}
+
+CmdResult cmd_file_options(Engine& engine, kg::Json) {
+    queue_dialog(engine, "options");
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return kg::Json{{"calculation", nullptr}};
+    const CalcSettings& calc = doc->workbook->calc;
+    const char* mode = calc.mode == CalcMode::Manual                  ? "manual"
+                       : calc.mode == CalcMode::AutomaticExceptTables ? "automaticExceptTables"
+                                                                      : "automatic";
+    kg::Json settings{{"mode", mode}, {"iterative", calc.iterative}, {"maxIterations", calc.max_iterations}};
+    settings["maxChange"] = std::isfinite(calc.max_change) ? kg::Json(calc.max_change) : kg::Json(nullptr);
+    return kg::Json{{"calculation", std::move(settings)}};
 }
 
 }  // namespace kg::sheet

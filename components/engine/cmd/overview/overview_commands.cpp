@@ -9,6 +9,7 @@
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/display/cell_text.h"
+#include "components/engine/display/clipboard_text.h"
 #include "components/engine/io/json_values.h"
 #include "components/engine/workbook/sheet_access.h"
 
@@ -121,6 +122,65 @@ CmdResult cmd_cell_get(Engine& engine, kg::Json args) {
         {"merge", merge ? kg::Json(range_ref_to_a1(*merge)) : kg::Json(nullptr)},
         {"comment", comment != s.comments.end() ? comment_to_json(comment->second) : kg::Json(nullptr)},
         {"hyperlink", link != s.hyperlinks.end() ? hyperlink_to_json(link->second) : kg::Json(nullptr)}};
+}
+
+CmdResult cmd_sheet_read(Engine& engine, kg::Json args) {
+    constexpr std::uint64_t kMaxReadCells = 1'000'000;
+    auto sheet_index = arg_sheet_index(engine, args);
+    if (!sheet_index.ok()) return std::move(sheet_index).error();
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    const Sheet& s = wb.sheet(*sheet_index);
+    const std::optional<RangeRef> used = sheet_used_range(s);
+    RangeRef range;
+    if (arg_str(args, "range")) {
+        auto given = arg_single_range(engine, args);
+        if (!given.ok()) return std::move(given).error();
+        range = *given;
+        const bool whole = range.is_whole_columns() || (range.start.col == 0 && range.end.col == kLastCol);
+        if (whole && used) {
+            const auto cut = range_intersection(range, *used);
+            range = cut ? *cut : RangeRef::cell(range.start);
+        }
+    } else if (used) {
+        range = *used;
+    } else {
+        return kg::Json{{"range", nullptr}, {"values", kg::Json::array()}};
+    }
+    const std::uint64_t cells =
+        (std::uint64_t{range.end.row} - range.start.row + 1) * (std::uint64_t{range.end.col} - range.start.col + 1);
+    if (cells > kMaxReadCells)
+        return CmdError::invalid_params_owned("sheet.read", "range larger than 1,000,000 cells; read it in parts");
+    const bool formulas = arg_bool(args, "formulas").value_or(false);
+    const bool formatted = arg_bool(args, "formatted").value_or(false);
+    kg::Json rows = kg::Json::array();
+    for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
+        kg::Json row = kg::Json::array();
+        for (std::uint64_t c = range.start.col; c <= range.end.col; ++c) {
+            const auto rr = static_cast<std::uint32_t>(r), cc = static_cast<std::uint32_t>(c);
+            const Cell* stored = s.cells.get(rr, cc);
+            if (formulas && stored != nullptr && stored->formula) row.push_back("=" + stored->formula->text);
+            else if (formatted) row.push_back(cell_display_text(wb, *sheet_index, rr, cc));
+            else row.push_back(cell_value_to_json(cell_value_at(s, rr, cc)));
+        }
+        rows.push_back(std::move(row));
+    }
+    return kg::Json{{"range", range_ref_to_a1(range)}, {"sheet", s.name}, {"values", std::move(rows)}};
+}
+
+CmdResult cmd_selection_stats(Engine& engine, kg::Json) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& wb = *doc->workbook;
+    if (wb.active_sheet >= wb.sheet_count()) return CmdError::no_workbook();
+    const SelectionStats stats = selection_statistics(wb.sheet(wb.active_sheet), doc->selection.ranges);
+    return kg::Json{{"count", stats.count},
+                    {"numeric", stats.numeric_count},
+                    {"sum", stats.sum},
+                    {"min", stats.min},
+                    {"max", stats.max},
+                    {"average", stats.average ? kg::Json(*stats.average) : kg::Json(nullptr)}};
 }
 
 }  // namespace kg::sheet

@@ -15,5 +15,10 @@ CmdResult cmd_app_commands(Engine& engine, kg::Json args);
 CmdResult cmd_document_inspect(Engine& engine, kg::Json args);
 CmdResult cmd_history_list(Engine& engine, kg::Json args);
 CmdResult cmd_cell_get(Engine& engine, kg::Json args);
+// The values of a range (the used range by default; whole rows and columns
+// cut to it), at most 1,000,000 cells.
+CmdResult cmd_sheet_read(Engine& engine, kg::Json args);
+// Count, numbers, sum, min, max and average of the active sheet's selection.
+CmdResult cmd_selection_stats(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

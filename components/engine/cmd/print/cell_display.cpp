@@ -58,7 +58,10 @@ CellPrintRecord render_cell_display(const Workbook& workbook, std::uint32_t shee
     }
     std::optional<CfOverlay> overlay;
     if (!s.cond_formats.empty()) overlay = render_conditional_formats(cache, workbook, sheet, row, col);
-    if (overlay && overlay->style) apply_print_rule_style(record.style, *overlay->style);
+    if (overlay && overlay->style) {
+        apply_print_rule_style(record.style, *overlay->style);
+        record.rule_font_color = overlay->style->font.color.kind != Color::Kind::Auto;
+    }
     record.fill_color = print_fill_color(record.style.fill, workbook.theme);
     if (overlay && overlay->color_scale) record.fill_color = overlay->color_scale;
     if (overlay) record.data_bar = overlay->data_bar;

@@ -27,6 +27,7 @@ struct CellPrintRecord {
     Style style;                       // table and rule formatting applied
     std::optional<Rgb8> fill_color;    // the resolved background
     std::optional<CfDataBar> data_bar;
+    bool rule_font_color = false;      // a conditional-format rule set the font colour
     std::string text;                  // the value through the number format; "" when nothing is shown
 };
 

@@ -1,0 +1,690 @@
+#include "components/engine/cmd/print/page_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "base/utf8.h"
+#include "components/core/decimal.h"
+#include "components/engine/cmd/print/cell_display.h"
+#include "components/engine/cmd/print/print_drawing.h"
+#include "components/engine/cmd/support/geometry/header_footer.h"
+#include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "toolkit/image/image_files.h"
+
+namespace kg::sheet {
+namespace {
+
+namespace pdf = kg::formats::pdf;
+
+constexpr pdf::PdfColor kBlack = pdf::pdf_rgb(0, 0, 0);
+constexpr pdf::PdfColor kWhite = pdf::pdf_rgb(255, 255, 255);
+constexpr pdf::PdfColor kGridColor = pdf::pdf_rgb(0xB0, 0xB0, 0xB0);
+constexpr pdf::PdfColor kHeadingFill = pdf::pdf_rgb(0xF2, 0xF2, 0xF2);
+constexpr pdf::PdfColor kHeadingLine = pdf::pdf_rgb(0xA0, 0xA0, 0xA0);
+constexpr pdf::PdfColor kHeadingText = pdf::pdf_rgb(0x40, 0x40, 0x40);
+constexpr std::uint64_t kAllPositionsBelow = 60'001;
+constexpr double kMaxNeighbourReach = 20'000;
+constexpr std::size_t kMaxPictureBytes = 16'777'216;
+
+float grid_width(float scale) { return std::min(0.5f, std::max(0.1f, 0.35f * scale)); }
+
+float pt_per_px(const PrintedPage& area) { return 0.75f * area.scale; }
+
+PageRect range_rect(const PrintedPage& area, const RangeRef& range) { return page_print_range_rect(area, range); }
+
+// ---- pictures
+
+struct Rgba {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Decoded to straight RGBA and, when larger than the target, resampled to
+// fit inside it with its aspect ratio (each target pixel averages the
+// source pixels it covers).
+std::optional<Rgba> picture_pixels(const std::vector<std::uint8_t>& data, std::uint64_t max_pixels, int max_side,
+                                   std::uint32_t target_w, std::uint32_t target_h) {
+    toolkit::ImageLimits limits;
+    limits.max_pixels = max_pixels;
+    limits.max_width = max_side;
+    limits.max_height = max_side;
+    const auto image = toolkit::read_image(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), limits);
+    if (!image || image->width <= 0 || image->height <= 0) return std::nullopt;
+    const auto src = toolkit::to_straight_rgba(*image);
+    const auto sw = static_cast<std::uint32_t>(image->width);
+    const auto sh = static_cast<std::uint32_t>(image->height);
+    if (sw <= target_w && sh <= target_h) return Rgba{src, sw, sh};
+    const double k = std::min(static_cast<double>(target_w) / sw, static_cast<double>(target_h) / sh);
+    const auto dw = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(sw * k)));
+    const auto dh = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::floor(sh * k)));
+    Rgba out{std::vector<std::uint8_t>(std::size_t{4} * dw * dh), dw, dh};
+    for (std::uint32_t y = 0; y < dh; ++y) {
+        const std::uint32_t y0 = static_cast<std::uint32_t>(std::uint64_t{y} * sh / dh);
+        const std::uint32_t y1 = std::max(y0 + 1, static_cast<std::uint32_t>(std::uint64_t{y + 1} * sh / dh));
+        for (std::uint32_t x = 0; x < dw; ++x) {
+            const std::uint32_t x0 = static_cast<std::uint32_t>(std::uint64_t{x} * sw / dw);
+            const std::uint32_t x1 = std::max(x0 + 1, static_cast<std::uint32_t>(std::uint64_t{x + 1} * sw / dw));
+            std::uint64_t sum[4] = {0, 0, 0, 0};
+            for (std::uint32_t yy = y0; yy < y1; ++yy) {
+                for (std::uint32_t xx = x0; xx < x1; ++xx) {
+                    const std::size_t at = 4 * (std::size_t{yy} * sw + xx);
+                    for (int c = 0; c < 4; ++c) sum[c] += src[at + c];
+                }
+            }
+            const std::uint64_t n = std::uint64_t{y1 - y0} * (x1 - x0);
+            for (int c = 0; c < 4; ++c) out.bytes[4 * (std::size_t{y} * dw + x) + c] = static_cast<std::uint8_t>(sum[c] / n);
+        }
+    }
+    return out;
+}
+
+std::uint32_t target_pixels(float points) {
+    const double px = std::ceil(static_cast<double>(points) / 72.0 * 150.0);
+    return static_cast<std::uint32_t>(std::clamp(std::isfinite(px) ? px : 1.0, 1.0, 4000.0));
+}
+
+void draw_cell_picture(pdf::PdfPage& page, const CellPicture& picture, const PageRect& cell, float s) {
+    const float bx = cell.x + 2 * s, by = cell.y + 2 * s;
+    const float bw = cell.width - 4 * s, bh = cell.height - 4 * s;
+    if (!(bw > 0) || !(bh > 0) || picture.data.size() > kMaxPictureBytes) return;
+    const auto pixels = picture_pixels(picture.data, 16'000'000, 8192, target_pixels(bw), target_pixels(bh));
+    if (!pixels) return;
+    const float k = std::min(bw / static_cast<float>(pixels->width), bh / static_cast<float>(pixels->height));
+    // The drawn size keeps the picture's own aspect ratio inside the box.
+    const float w = static_cast<float>(pixels->width) * k, h = static_cast<float>(pixels->height) * k;
+    page.draw_image(bx + (bw - w) / 2, by + (bh - h) / 2, w, h, pixels->bytes, pixels->width, pixels->height);
+}
+
+// ---- cells
+
+pdf::PdfColor format_color(const FormatColor& color) {
+    switch (color.kind) {
+    case FormatColor::Kind::Blue: return pdf::pdf_rgb(0, 0, 255);
+    case FormatColor::Kind::Cyan: return pdf::pdf_rgb(0, 255, 255);
+    case FormatColor::Kind::Green: return pdf::pdf_rgb(0, 128, 0);
+    case FormatColor::Kind::Magenta: return pdf::pdf_rgb(255, 0, 255);
+    case FormatColor::Kind::Red: return pdf::pdf_rgb(255, 0, 0);
+    case FormatColor::Kind::White: return pdf::pdf_rgb(255, 255, 255);
+    case FormatColor::Kind::Yellow: return pdf::pdf_rgb(255, 255, 0);
+    default: return kBlack;
+    }
+}
+
+int font_number(const Font& font) {
+    return 4 * pdf::classify_font_family(font.name) + 2 * (font.italic ? 1 : 0) + (font.bold ? 1 : 0);
+}
+
+std::string repeated_hash(double room, double hash_width) {
+    const double n = std::floor(room / std::max(hash_width, 0.1));
+    return std::string(static_cast<std::size_t>(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, 255.0)), '#');
+}
+
+struct CellJob {
+    const Workbook& workbook;
+    const Sheet& sheet;
+    std::uint32_t sheet_index;
+    const PrintedPage& area;
+    const std::vector<RangeRef>& merges;
+    float s;
+};
+
+std::optional<RangeRef> merge_at(const std::vector<RangeRef>& merges, CellRef at) {
+    for (const RangeRef& m : merges) {
+        if (m.start == at) return m;
+    }
+    return std::nullopt;
+}
+
+void draw_cell_text(pdf::PdfPage& page, const CellJob& job, const CellPrintRecord& rec, const PageRect& cell,
+                    bool merged) {
+    const Sheet& sheet = job.sheet;
+    const float s = job.s;
+    if (rec.text.empty()) return;
+    const Style& style = rec.style;
+    const Alignment& al = style.align;
+    const int font = font_number(style.font);
+    float size = std::clamp(style.font.size, 1.0f, 409.0f) * job.area.scale;
+    const bool is_number = rec.value.is_number();
+    pdf::PdfColor color = pdf_color_of(resolve_color(style.font.color, job.workbook.theme).value_or(Rgb8{0, 0, 0}));
+    if (!rec.rule_font_color && !sheet.show_formulas) {
+        const FormattedText formatted = format_cell_value(rec.value, style.number_format(), job.workbook);
+        if (formatted.color) color = format_color(*formatted.color);
+    }
+    const float indent = static_cast<float>(al.indent) * 9.0f * s;
+    const float avail = std::max(0.0f, cell.width - 4 * s - indent);
+
+    std::string text = rec.text;
+    if (!sheet.show_formulas && is_number && style.number_format() == "General") {
+        const float w0 = pdf::standard_text_width(font, "0", size);
+        const double digits = std::max(1.0, std::floor(static_cast<double>(avail) / std::max(w0, 0.1f)));
+        const auto general = general_number_text(rec.value.as_number(), static_cast<int>(std::min(digits, 11.0)));
+        text = general ? *general : std::string(static_cast<std::size_t>(std::min(digits, 255.0)), '#');
+    }
+    float width = pdf::standard_text_width(font, text, size);
+    if (!al.wrap && al.shrink && width > avail && width > 0) {
+        size = std::max(1.0f, avail * size / width);
+        width = pdf::standard_text_width(font, text, size);
+    }
+    if (!al.wrap && is_number && !sheet.show_formulas && width > avail + 0.01f) {
+        text = repeated_hash(avail, pdf::standard_text_width(font, "#", size));
+        width = pdf::standard_text_width(font, text, size);
+    }
+
+    enum class Side { Left, Center, Right } side = Side::Left;
+    switch (al.h) {
+    case HAlign::Center:
+    case HAlign::CenterAcross:
+    case HAlign::Distributed: side = Side::Center; break;
+    case HAlign::Right: side = Side::Right; break;
+    case HAlign::General:
+        if (is_number) side = Side::Right;
+        else if (rec.value.is_bool() || rec.value.is_error()) side = Side::Center;
+        break;
+    default: break;
+    }
+
+    const int rotation = al.rotation;
+    const bool stacked = rotation == 255;
+    std::vector<std::string> lines;
+    if (al.wrap && (rotation == 0 || stacked)) lines = wrap_text_lines(text, font, size, std::max(avail, size));
+    else if (al.wrap && (rotation == 90 || rotation == -90))
+        lines = wrap_text_lines(text, font, size, std::max(cell.height - 4 * s, size));
+    else if (al.wrap) lines = {text.substr(0, text.find('\n'))};
+    else lines = {text};
+    const float lh = 1.2f * size;
+    const auto n = static_cast<float>(std::max<std::size_t>(1, lines.size()));
+
+    float first_baseline = 0;
+    switch (al.v) {
+    case VAlign::Top: first_baseline = cell.y + 2 * s + 0.8f * size; break;
+    case VAlign::Bottom: first_baseline = cell.y + cell.height - 2 * s - 0.22f * size - (n - 1) * lh; break;
+    default: first_baseline = cell.y + 0.5f * (cell.height - n * lh) + 0.5f * lh + 0.33f * size; break;
+    }
+
+    const CellRef at = rec.at;
+    // Centre across: following free cells that are also centred across.
+    float across = 0;
+    if (rotation == 0 && !merged && al.h == HAlign::CenterAcross && !al.wrap) {
+        double added_px = 0;
+        for (std::uint32_t c = at.col + 1; c <= kLastCol && added_px < kMaxNeighbourReach; ++c) {
+            if (!cell_free_for_overflow(sheet, at.row, c, job.merges)) break;
+            const Style& next = job.workbook.styles.get(effective_style_id(sheet, at.row, c));
+            if (next.align.h != HAlign::CenterAcross) break;
+            added_px += column_width(sheet, c);
+        }
+        across = static_cast<float>(added_px) * s;
+    }
+    // Overflow into free neighbours of the same row.
+    float left_ext = 0, right_ext = 0;
+    const float needed = width + 4 * s + indent;
+    if (!merged && !al.wrap && !is_number && rotation != 90 && rotation != -90 && across == 0 && needed > cell.width) {
+        const auto reach = [&](int dir, double want) {
+            double added = 0;
+            std::int64_t c = static_cast<std::int64_t>(at.col) + dir;
+            while (added < want && c >= 0 && c <= kLastCol && added <= kMaxNeighbourReach) {
+                if (!cell_free_for_overflow(sheet, at.row, static_cast<std::uint32_t>(c), job.merges)) break;
+                added += column_width(sheet, static_cast<std::uint32_t>(c)) * s;
+                c += dir;
+            }
+            return static_cast<float>(added);
+        };
+        const double e = needed - cell.width;
+        if (side == Side::Left) right_ext = reach(+1, e);
+        else if (side == Side::Right) left_ext = reach(-1, e);
+        else {
+            left_ext = reach(-1, e / 2);
+            right_ext = reach(+1, e / 2);
+        }
+    }
+
+    const float area_left = job.area.col_x.empty() ? cell.x : job.area.col_x.front();
+    const float area_right = job.area.col_x.empty() ? cell.x + cell.width : job.area.col_x.back();
+    const float clip_left = std::max(cell.x - left_ext, area_left);
+    const float clip_right = std::min(cell.x + cell.width + across + right_ext, area_right);
+    page.save_state();
+    page.clip_rect(clip_left, cell.y, clip_right - clip_left, cell.height);
+
+    if (stacked) {
+        std::string joined;
+        for (const auto& line : lines) joined += line;
+        std::u32string chars = utf8_to_utf32(joined);
+        if (chars.size() > 500) chars.resize(500);
+        float baseline = cell.y + 2 * s + 0.8f * size;
+        for (const char32_t c : chars) {
+            if (baseline > cell.y + cell.height + lh) break;
+            std::string one;
+            append_utf8(one, c);
+            const float cw = pdf::standard_text_width(font, one, size);
+            page.draw_text(cell.x + 0.5f * (cell.width - cw), baseline, size, font, color, one);
+            baseline += lh;
+        }
+    } else if (rotation != 0) {
+        const float r = static_cast<float>(std::clamp(rotation, -90, 90)) * std::numbers::pi_v<float> / 180.0f;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const float fi = static_cast<float>(i);
+            if (r > 0) {
+                page.draw_text(cell.x + 2 * s + 0.8f * size * std::sin(r) + lh * fi, cell.y + cell.height - 2 * s, size,
+                               font, color, lines[i], -r);
+            } else {
+                page.draw_text(cell.x + 2 * s + lh * (n - 1 - fi), cell.y + 2 * s + 0.8f * size, size, font, color,
+                               lines[i], -r);
+            }
+        }
+    } else {
+        const float line_width = std::max(0.06f * size, 0.2f);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const float baseline = first_baseline + static_cast<float>(i) * lh;
+            if (baseline < cell.y - lh || baseline - size > cell.y + cell.height) continue;
+            const float lw = pdf::standard_text_width(font, lines[i], size);
+            float x = cell.x + 2 * s + indent;
+            if (side == Side::Center) x = cell.x + 0.5f * (cell.width + across - lw);
+            else if (side == Side::Right) x = cell.x + cell.width - 2 * s - lw - indent;
+            page.draw_text(x, baseline, size, font, color, lines[i]);
+            const Underline u = style.font.underline;
+            if (u != Underline::None) {
+                page.draw_line(x, baseline + 0.12f * size, x + lw, baseline + 0.12f * size, line_width, color, {});
+                if (u == Underline::Double || u == Underline::DoubleAccounting)
+                    page.draw_line(x, baseline + 0.24f * size, x + lw, baseline + 0.24f * size, line_width, color, {});
+            }
+            if (style.font.strike)
+                page.draw_line(x, baseline - 0.3f * size, x + lw, baseline - 0.3f * size, line_width, color, {});
+        }
+    }
+    page.restore_state();
+}
+
+// The positions of an area to visit: merged top-lefts, then the others.
+std::vector<CellRef> visit_list(const Sheet& sheet, const PrintedPage& area, const std::vector<RangeRef>& merges) {
+    std::vector<CellRef> out;
+    for (const RangeRef& m : merges) out.push_back(m.start);
+    const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
+    const auto in_merge = [&](CellRef at) {
+        return std::any_of(merges.begin(), merges.end(), [&](const RangeRef& m) {
+            return at.row >= m.start.row && at.row <= m.end.row && at.col >= m.start.col && at.col <= m.end.col;
+        });
+    };
+    const std::uint64_t cells = (std::uint64_t{box.end.row} - box.start.row + 1) * (std::uint64_t{box.end.col} - box.start.col + 1);
+    if (cells < kAllPositionsBelow) {
+        for (std::uint32_t r = box.start.row; r <= box.end.row; ++r) {
+            for (std::uint32_t c = box.start.col; c <= box.end.col; ++c) {
+                if (!in_merge({r, c})) out.push_back({r, c});
+            }
+        }
+        return out;
+    }
+    std::set<CellRef> found;
+    sheet.cells.for_each_in_range(box, [&](std::uint32_t r, std::uint32_t c, const Cell&) { found.insert({r, c}); });
+    for (const auto& [at, value] : sheet.spilled) {
+        if (at.row >= box.start.row && at.row <= box.end.row && at.col >= box.start.col && at.col <= box.end.col)
+            found.insert(at);
+    }
+    for (const CellRef& at : found) {
+        if (!in_merge(at)) out.push_back(at);
+    }
+    return out;
+}
+
+bool position_visited(const Sheet& sheet, CellRef at) {
+    if (!sheet.cond_formats.empty()) return true;
+    const Cell* cell = sheet.cells.get(at.row, at.col);
+    if (cell != nullptr && cell->formula) return true;
+    if (cell_or_spill_at(sheet, at.row, at.col) != nullptr) return true;
+    if (effective_style_id(sheet, at.row, at.col) != 0) return true;
+    return find_table_at(sheet, at.row, at.col) != nullptr;
+}
+
+// ---- shapes
+
+void draw_shape(pdf::PdfPage& page, const Shape& shape, const Theme& theme, float X, float Y, float W, float H, float s,
+                float scale) {
+    const auto fill = resolve_color(shape.fill, theme);
+    const auto line = resolve_color(shape.line, theme);
+    pdf::PdfStroke stroke;
+    if (line && !shape.format.no_line) stroke = {true, pdf_color_of(*line), std::max(0.75f * s, 0.25f)};
+    const std::optional<pdf::PdfColor> fill_color = fill ? std::optional(pdf_color_of(*fill)) : std::nullopt;
+    if (shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow) {
+        const pdf::PdfColor c = stroke.present ? stroke.color : fill_color.value_or(kBlack);
+        page.draw_line(X, Y, X + W, Y + H, std::max(s, 0.3f), c, {});
+        if (shape.kind == ShapeKind::Arrow) {
+            const float t = std::atan2(H, W), len = 8 * s;
+            const float ex = X + W, ey = Y + H;
+            page.draw_polygon({{ex, ey},
+                               {ex - len * std::cos(t + 0.4f), ey - len * std::sin(t + 0.4f)},
+                               {ex - len * std::cos(t - 0.4f), ey - len * std::sin(t - 0.4f)}},
+                              c, {});
+        }
+    } else {
+        std::vector<pdf::PdfPoint> points;
+        if (shape.kind == ShapeKind::Ellipse) {
+            for (int i = 0; i < 72; ++i) {
+                const float a = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / 72;
+                points.push_back({X + W / 2 + W / 2 * std::cos(a), Y + H / 2 + H / 2 * std::sin(a)});
+            }
+        } else if (shape.kind == ShapeKind::Triangle) {
+            points = {{X + W / 2, Y}, {X + W, Y + H}, {X, Y + H}};
+        } else {
+            points = {{X, Y}, {X + W, Y}, {X + W, Y + H}, {X, Y + H}};
+        }
+        page.draw_polygon(points, fill_color, stroke);
+    }
+    if (shape.text.empty()) return;
+    const float size = std::clamp(shape.format.font_size.value_or(11.0f), 1.0f, 4000.0f) * scale;
+    const int font = 4 * pdf::classify_font_family(shape.format.font.value_or("")) + 2 * (shape.format.italic ? 1 : 0) +
+                     (shape.format.bold ? 1 : 0);
+    const pdf::PdfColor color =
+        shape.format.text_color ? pdf_color_of(resolve_color(*shape.format.text_color, theme).value_or(Rgb8{})) : kBlack;
+    auto lines = wrap_text_lines(shape.text, font, size, std::max(size, W - 4 * s));
+    if (lines.size() > 500) lines.resize(500);
+    const bool box = shape.kind == ShapeKind::TextBox;
+    const TextAlign h = shape.format.align.value_or(box ? TextAlign::Left : TextAlign::Center);
+    const TextAnchor v = shape.format.anchor.value_or(box ? TextAnchor::Top : TextAnchor::Middle);
+    const float block = 1.2f * size * static_cast<float>(lines.size());
+    const float top = v == TextAnchor::Top ? Y + 2 * s : v == TextAnchor::Middle ? Y + (H - block) * 0.5f : Y + H - 2 * s - block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lw = pdf::standard_text_width(font, lines[i], size);
+        const float x = h == TextAlign::Left ? X + 2 * s : h == TextAlign::Center ? X + (W - lw) / 2 : X + W - 2 * s - lw;
+        page.draw_text(x, top + 0.8f * size + 1.2f * size * static_cast<float>(i), size, font, color, lines[i]);
+    }
+}
+
+// ---- pages
+
+PrintedPage layout_area(const Sheet& sheet, PageSpan rows, PageSpan cols, float x, float y, float scale) {
+    PrintedPage area;
+    area.sheet = &sheet;
+    area.scale = scale;
+    area.first_row = rows.first;
+    area.last_row = rows.last;
+    area.first_col = cols.first;
+    area.last_col = cols.last;
+    const float s = 0.75f * scale;
+    area.col_x.push_back(x);
+    for (std::uint64_t c = cols.first; c <= cols.last; ++c) area.col_x.push_back(area.col_x.back() + column_width(sheet, static_cast<std::uint32_t>(c)) * s);
+    area.row_y.push_back(y);
+    for (std::uint64_t r = rows.first; r <= rows.last; ++r) area.row_y.push_back(area.row_y.back() + row_height(sheet, static_cast<std::uint32_t>(r)) * s);
+    return area;
+}
+
+double spans_width(const Sheet& sheet, const std::vector<PageSpan>& spans) {
+    double total = 0;
+    for (const PageSpan& span : spans) total += column_span_sum(sheet, span.first, span.last, 0);
+    return total;
+}
+
+double spans_height(const Sheet& sheet, const std::vector<PageSpan>& spans) {
+    double total = 0;
+    for (const PageSpan& span : spans) total += row_span_sum(sheet, span.first, span.last, 0);
+    return total;
+}
+
+void draw_header_footer(pdf::PdfPage& page, const PagePlan& plan, std::string_view text, bool header,
+                        const HeaderFooterContext& context) {
+    if (text.empty()) return;
+    const auto sections = expand_header_footer(text, context);
+    for (std::size_t which = 0; which < 3; ++which) {
+        const HeaderFooterSection& section = sections[which];
+        if (section.text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) continue;
+        std::vector<std::string> lines;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = section.text.find('\n', start);
+            lines.push_back(section.text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        const int font = 2 * (section.italic ? 1 : 0) + (section.bold ? 1 : 0);
+        const float size = std::clamp(section.size.value_or(10.0f), 1.0f, 72.0f);
+        const auto n = static_cast<float>(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const float lw = pdf::standard_text_width(font, lines[i], size);
+            const float x = which == 0 ? plan.margins[0]
+                            : which == 1 ? 0.5f * (page.width - lw)
+                                         : page.width - plan.margins[1] - lw;
+            const float fi = static_cast<float>(i);
+            const float baseline = header ? plan.margins[4] + 0.8f * size + 1.2f * size * fi
+                                          : page.height - plan.margins[5] - 0.22f * size - 1.2f * size * (n - 1 - fi);
+            page.draw_text(x, baseline, size, font, kBlack, lines[i]);
+        }
+    }
+}
+
+void draw_page(pdf::PdfPage& page, const Workbook& workbook, const PagePlan& plan, std::size_t entry,
+               const HeaderFooterContext& context) {
+    const Sheet& sheet = workbook.sheet(plan.sheet);
+    const auto [rb, cb] = plan.pages[entry];
+    const float s = 0.75f * plan.scale;
+    const auto& m = plan.margins;
+    const float printable_w = std::max(page.width - m[0] - m[1], 36.0f);
+    const float printable_h = std::max(page.height - m[2] - m[3], 36.0f);
+    const auto row_spans = title_and_page_spans(plan.title_rows, plan.row_bands[rb]);
+    const auto col_spans = title_and_page_spans(plan.title_cols, plan.col_bands[cb]);
+    const float off_x = plan.settings.center_h
+                            ? std::max(0.0f, (printable_w - static_cast<float>(spans_width(sheet, col_spans) + plan.heading_width) * s) * 0.5f)
+                            : 0.0f;
+    const float off_y = plan.settings.center_v
+                            ? std::max(0.0f, (printable_h - static_cast<float>(spans_height(sheet, row_spans) + plan.heading_height) * s) * 0.5f)
+                            : 0.0f;
+    const float x0 = m[0] + off_x, y0 = m[2] + off_y;
+    const float hw = plan.heading_width * s, hh = plan.heading_height * s;
+    const bool headings = plan.settings.headings;
+    const float hs = 9 * std::max(plan.scale, 0.1f);
+    const float line = grid_width(plan.scale);
+
+    std::optional<PrintedPage> body;
+    float y = y0 + hh;
+    for (std::size_t ri = 0; ri < row_spans.size(); ++ri) {
+        float x = x0 + hw;
+        PrintedPage area;
+        for (std::size_t ci = 0; ci < col_spans.size(); ++ci) {
+            area = layout_area(sheet, row_spans[ri], col_spans[ci], x, y, plan.scale);
+            const float aw = area.col_x.back() - area.col_x.front();
+            const float ah = area.row_y.back() - area.row_y.front();
+            if (aw > 0 && ah > 0) {
+                page.save_state();
+                page.clip_rect(area.col_x.front(), area.row_y.front(), aw, ah);
+                if (plan.settings.gridlines) {
+                    for (const float gx : area.col_x) page.draw_line(gx, area.row_y.front(), gx, area.row_y.back(), line, kGridColor, {});
+                    for (const float gy : area.row_y) page.draw_line(area.col_x.front(), gy, area.col_x.back(), gy, line, kGridColor, {});
+                }
+                draw_area_cells(page, area, workbook, plan.sheet, plan.settings.gridlines);
+                page.restore_state();
+            }
+            if (headings) {
+                if (ri == 0) {
+                    for (std::uint64_t k = area.first_col; k <= area.last_col; ++k) {
+                        const auto col = static_cast<std::uint32_t>(k);
+                        const float bx = page_print_column_x(area, col);
+                        const float bw = page_print_column_x(area, col + 1) - bx;
+                        if (!(bw > 0)) continue;
+                        page.fill_rect(bx, y0, bw, hh, kHeadingFill);
+                        page.stroke_rect(bx, y0, bw, hh, line, kHeadingLine);
+                        const std::string label = column_letters(col);
+                        const float tw = pdf::standard_text_width(0, label, hs);
+                        page.draw_text(bx + 0.5f * (bw - tw), y0 + 0.5f * hh + 0.35f * hs, hs, 0, kHeadingText, label);
+                    }
+                }
+                if (ci == 0) {
+                    for (std::uint64_t k = area.first_row; k <= area.last_row; ++k) {
+                        const auto row = static_cast<std::uint32_t>(k);
+                        const float by = page_print_row_y(area, row);
+                        const float bh = page_print_row_y(area, row + 1) - by;
+                        if (!(bh > 0)) continue;
+                        page.fill_rect(x0, by, hw, bh, kHeadingFill);
+                        page.stroke_rect(x0, by, hw, bh, line, kHeadingLine);
+                        const std::string label = std::to_string(k + 1);
+                        const float tw = pdf::standard_text_width(0, label, hs);
+                        page.draw_text(x0 + 0.5f * (hw - tw), by + 0.5f * bh + 0.35f * hs, hs, 0, kHeadingText, label);
+                    }
+                }
+            }
+            x += static_cast<float>(column_span_sum(sheet, col_spans[ci].first, col_spans[ci].last, 0)) * s;
+        }
+        if (ri + 1 == row_spans.size()) body = area;
+        y += static_cast<float>(row_span_sum(sheet, row_spans[ri].first, row_spans[ri].last, 0)) * s;
+    }
+    if (body) {
+        page.save_state();
+        page.clip_rect(body->col_x.front(), body->row_y.front(), body->col_x.back() - body->col_x.front(),
+                       body->row_y.back() - body->row_y.front());
+        draw_area_drawings(page, *body, workbook, plan.sheet);
+        page.restore_state();
+    }
+    if (headings) {
+        page.fill_rect(x0, y0, hw, hh, kHeadingFill);
+        page.stroke_rect(x0, y0, hw, hh, 0.3f, kHeadingLine);
+    }
+
+    const PrintSettings& ps = plan.settings;
+    std::string_view header = ps.header, footer = ps.footer;
+    if (entry == 0 && ps.different_first) {
+        header = ps.first_header;
+        footer = ps.first_footer;
+    } else if (ps.different_odd_even && context.page_number % 2 == 0) {
+        header = ps.even_header;
+        footer = ps.even_footer;
+    }
+    draw_header_footer(page, plan, header, true, context);
+    draw_header_footer(page, plan, footer, false, context);
+}
+
+}  // namespace
+
+void draw_area_cells(pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook, std::uint32_t sheet_index,
+                     bool gridlines) {
+    if (sheet_index >= workbook.sheet_count()) return;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const RangeRef box{{area.first_row, area.first_col}, {area.last_row, area.last_col}};
+    std::vector<RangeRef> merges;
+    for (const RangeRef& m : sheet.merges) {
+        if (range_intersection(m, box)) merges.push_back(m);
+    }
+    const float s = pt_per_px(area);
+    const CellJob job{workbook, sheet, sheet_index, area, merges, s};
+    CfStatsCache cache;
+    struct Visited {
+        CellPrintRecord record;
+        PageRect rect;
+        std::optional<RangeRef> merge;
+    };
+    std::vector<Visited> cells;
+    for (const CellRef& at : visit_list(sheet, area, merges)) {
+        if (!position_visited(sheet, at)) continue;
+        const auto merge = merge_at(merges, at);
+        const PageRect rect = range_rect(area, merge.value_or(RangeRef::cell(at)));
+        if (!(rect.width > 0) || !(rect.height > 0)) continue;
+        cells.push_back({render_cell_display(workbook, sheet_index, at.row, at.col, cache), rect, merge});
+    }
+    // Fills and data bars.
+    for (const Visited& v : cells) {
+        const PageRect& r = v.rect;
+        if (v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, pdf_color_of(*v.record.fill_color));
+        if (gridlines && v.merge) {
+            if (!v.record.fill_color) page.fill_rect(r.x, r.y, r.width, r.height, kWhite);
+            page.stroke_rect(r.x, r.y, r.width, r.height, grid_width(area.scale), kGridColor);
+        }
+        if (v.record.data_bar) {
+            const float f = std::clamp(v.record.data_bar->length, 0.0f, 1.0f);
+            page.fill_rect(r.x + 1.5f * s, r.y + 1.5f * s, std::max(0.0f, (r.width - 3 * s) * f),
+                           std::max(0.0f, r.height - 3 * s), pdf_color_of(v.record.data_bar->color));
+        }
+    }
+    // Borders; a merged range takes its right edge from its top-right cell
+    // and its bottom edge from its bottom-left cell.
+    for (const Visited& v : cells) {
+        const PageRect& r = v.rect;
+        const Borders& b = v.record.style.borders;
+        BorderLine right = b.right, bottom = b.bottom;
+        if (v.merge) {
+            right = workbook.styles.get(effective_style_id(sheet, v.merge->start.row, v.merge->end.col)).borders.right;
+            bottom = workbook.styles.get(effective_style_id(sheet, v.merge->end.row, v.merge->start.col)).borders.bottom;
+        }
+        const float x1 = r.x, y1 = r.y, x2 = r.x + r.width, y2 = r.y + r.height;
+        const Theme& theme = workbook.theme;
+        draw_border_edge(page, b.top, theme, x1, y1, x2, y1, s);
+        draw_border_edge(page, bottom, theme, x1, y2, x2, y2, s);
+        draw_border_edge(page, b.left, theme, x1, y1, x1, y2, s);
+        draw_border_edge(page, right, theme, x2, y1, x2, y2, s);
+        draw_border_edge(page, b.diag_down, theme, x1, y1, x2, y2, s);
+        draw_border_edge(page, b.diag_up, theme, x1, y2, x2, y1, s);
+    }
+    // Texts and in-cell pictures.
+    for (const Visited& v : cells) {
+        if (const auto picture = sheet.cell_pictures.find(v.record.at); picture != sheet.cell_pictures.end()) {
+            if (picture->second) draw_cell_picture(page, *picture->second, v.rect, s);
+            continue;
+        }
+        draw_cell_text(page, job, v.record, v.rect, v.merge.has_value());
+    }
+}
+
+void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
+                        std::uint32_t sheet_index) {
+    if (sheet_index >= workbook.sheet_count()) return;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const float s = pt_per_px(body);
+    const double left = column_left_offset(sheet, body.first_col);
+    const double right = column_left_offset(sheet, body.last_col + 1);
+    const double top = row_top_offset(sheet, body.first_row);
+    const double bottom = row_top_offset(sheet, body.last_row + 1);
+    const float x0 = body.col_x.front(), y0 = body.row_y.front();
+    // The rectangle on the page of a drawing that overlaps the body. A line
+    // may lie flat (no height) or upright (no width) and still show.
+    const auto mapped = [&](const Anchor& anchor, bool line = false) -> std::optional<PageRect> {
+        const ObjectRect r = anchor_rect(sheet, anchor);
+        const bool sized = line ? (r.width > 0 || r.height > 0) : (r.width > 0 && r.height > 0);
+        if (!sized) return std::nullopt;
+        if (!(r.left <= right && r.left + r.width >= left && r.top <= bottom && r.top + r.height >= top)) return std::nullopt;
+        if (!line && !(r.left < right && r.left + r.width > left && r.top < bottom && r.top + r.height > top))
+            return std::nullopt;
+        return PageRect{x0 + static_cast<float>(r.left - left) * s, y0 + static_cast<float>(r.top - top) * s,
+                        static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
+    };
+    for (const Image& image : sheet.images) {
+        const auto rect = mapped(image.anchor);
+        if (!rect) continue;
+        const auto pixels = picture_pixels(image.data, 60'000'000, 1 << 20, target_pixels(rect->width), target_pixels(rect->height));
+        if (!pixels) continue;
+        page.draw_image(rect->x, rect->y, rect->width, rect->height, pixels->bytes, pixels->width, pixels->height);
+    }
+    for (const Shape& shape : sheet.shapes) {
+        const auto rect = mapped(shape.anchor, shape.kind == ShapeKind::Line || shape.kind == ShapeKind::Arrow);
+        if (!rect) continue;
+        draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
+    }
+}
+
+PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
+                              std::string_view title) {
+    pdf::PdfDocument document;
+    document.title = workbook.props.title.empty() ? std::string(title) : workbook.props.title;
+    document.author = workbook.props.author;
+    HeaderFooterContext context;
+    context.file_name = std::string(title);
+    context.path = std::string(path);
+    std::tie(context.date, context.time) = header_footer_date_time(workbook);
+    context.page_count = 0;
+    for (const PagePlan& plan : plans) context.page_count += plan.pages.size();
+    std::uint64_t index = 0;
+    std::uint64_t drawn = 0;
+    for (const PagePlan& plan : plans) {
+        const bool sheet_ok = plan.sheet < workbook.sheet_count();
+        context.sheet_name = sheet_ok ? workbook.sheet(plan.sheet).name : std::string();
+        for (std::size_t entry = 0; entry < plan.pages.size(); ++entry) {
+            context.page_number = ++index;
+            const auto [rb, cb] = plan.pages[entry];
+            if (!sheet_ok || rb >= plan.row_bands.size() || cb >= plan.col_bands.size()) continue;
+            pdf::PdfPage& page = pdf::add_page(document, plan.page_width, plan.page_height);
+            draw_page(page, workbook, plan, entry, context);
+            ++drawn;
+        }
+    }
+    return PrintedPdf{pdf::pdf_writer(std::move(document)), drawn};
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,37 @@
+// The page renderer: the plans of a print job drawn into a PDF. Each page
+// lays out its areas (repeated title rows and columns, then the body),
+// draws gridlines, headings, the cells of each area clipped to it, the
+// pictures and shapes of the body, and the header and footer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/engine/cmd/support/geometry/page_layout.h"
+#include "components/engine/cmd/support/geometry/pagination.h"
+#include "components/engine/workbook/workbook.h"
+#include "formats/pdf/pdf_writer.h"
+
+namespace kg::sheet {
+
+struct PrintedPdf {
+    std::string bytes;
+    std::uint64_t pages = 0;  // pages drawn (the file holds a blank page when 0)
+};
+
+PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,
+                              std::string_view title);
+
+// The cells of one area: fills and data bars, borders, then texts and
+// in-cell pictures. `gridlines` outlines merged ranges so no gridline shows
+// inside them.
+void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook,
+                     std::uint32_t sheet_index, bool gridlines);
+
+// Floating pictures and shapes of the body area, in the sheet's order.
+void draw_area_drawings(kg::formats::pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
+                        std::uint32_t sheet_index);
+
+}  // namespace kg::sheet

@@ -1,0 +1,143 @@
+#include "components/engine/cmd/print/print_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+namespace pdf = kg::formats::pdf;
+
+constexpr std::size_t kMaxWrappedLines = 2000;
+
+double text_width(int font, std::u32string_view text, float size) {
+    double total = 0;
+    for (const char32_t c : text) total += pdf::standard_glyph_width(font, c);
+    return total * size / 1000.0;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text_lines(std::string_view text, int font, float size, float max_width) {
+    std::vector<std::string> lines;
+    const std::u32string all = utf8_to_utf32(text);
+    const auto fits = [&](std::u32string_view t) { return static_cast<double>(max_width) >= text_width(font, t, size); };
+    std::size_t para_start = 0;
+    while (true) {
+        const std::size_t para_end = std::min(all.find(U'\n', para_start), all.size());
+        const std::u32string_view para(all.data() + para_start, para_end - para_start);
+        std::u32string line;
+        bool empty_line = true;
+        std::size_t word_start = 0;
+        while (true) {
+            const std::size_t word_end = std::min(para.find(U' ', word_start), para.size());
+            const std::u32string_view word = para.substr(word_start, word_end - word_start);
+            if (empty_line) {
+                line = word;
+                empty_line = false;
+            } else {
+                std::u32string joined = line + U' ' + std::u32string(word);
+                if (fits(joined)) line = std::move(joined);
+                else {
+                    lines.push_back(utf32_to_utf8(line));
+                    line = word;
+                }
+            }
+            // A line too wide for the width is cut into the longest pieces that fit.
+            while (!fits(line) && line.size() >= 2) {
+                std::size_t take = 1;
+                double width = pdf::standard_glyph_width(font, line[0]) * static_cast<double>(size) / 1000.0;
+                while (take < line.size()) {
+                    const double next = width + pdf::standard_glyph_width(font, line[take]) * static_cast<double>(size) / 1000.0;
+                    if (next > static_cast<double>(max_width)) break;
+                    width = next;
+                    ++take;
+                }
+                if (take >= line.size()) break;
+                lines.push_back(utf32_to_utf8(std::u32string_view(line).substr(0, take)));
+                line.erase(0, take);
+            }
+            if (lines.size() > kMaxWrappedLines) return lines;
+            if (word_end >= para.size()) break;
+            word_start = word_end + 1;
+        }
+        lines.push_back(utf32_to_utf8(line));
+        if (para_end >= all.size()) break;
+        para_start = para_end + 1;
+    }
+    return lines;
+}
+
+pdf::PdfColor pdf_color_of(Rgb8 color) { return pdf::pdf_rgb(color.r, color.g, color.b); }
+
+void draw_border_edge(pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1, float x2,
+                      float y2, float s) {
+    if (line.style == BorderStyle::None) return;
+    const pdf::PdfColor color = pdf_color_of(resolve_color(line.color, theme).value_or(Rgb8{0, 0, 0}));
+    const float r = std::max(s, 0.2f);
+    const auto clamp_width = [](float w) { return std::clamp(w, 0.25f, 6.0f); };
+    std::vector<float> dash;
+    float factor = 1;
+    switch (line.style) {
+    case BorderStyle::Thick:
+        page.draw_line(x1, y1, x2, y2, clamp_width(3 * s), color, {});
+        return;
+    case BorderStyle::Double: {
+        const float w = std::max(0.75f * s, 0.2f);
+        if (std::fabs(y1 - y2) < 0.001f) {
+            page.draw_line(x1, y1 - s, x2, y2 - s, w, color, {});
+            page.draw_line(x1, y1 + s, x2, y2 + s, w, color, {});
+        } else {
+            page.draw_line(x1 - s, y1, x2 - s, y2, w, color, {});
+            page.draw_line(x1 + s, y1, x2 + s, y2, w, color, {});
+        }
+        return;
+    }
+    case BorderStyle::Medium: factor = 2; break;
+    case BorderStyle::Dashed: dash = {4 * r, 2 * r}; break;
+    case BorderStyle::MediumDashed: factor = 2; dash = {4 * r, 2 * r}; break;
+    case BorderStyle::Dotted: dash = {r, r}; break;
+    case BorderStyle::Hair: dash = {0.75f * r, 0.75f * r}; break;
+    case BorderStyle::DashDot: dash = {4 * r, 1.5f * r, r, 1.5f * r}; break;
+    case BorderStyle::MediumDashDot:
+    case BorderStyle::SlantDashDot: factor = 2; dash = {4 * r, 1.5f * r, r, 1.5f * r}; break;
+    case BorderStyle::DashDotDot: dash = {4 * r, 1.5f * r, r, 1.5f * r, r, 1.5f * r}; break;
+    case BorderStyle::MediumDashDotDot: factor = 2; dash = {4 * r, 1.5f * r, r, 1.5f * r, r, 1.5f * r}; break;
+    default: break;  // Thin
+    }
+    page.draw_line(x1, y1, x2, y2, clamp_width(factor * s), color, dash);
+}
+
+ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor) {
+    return ObjectRect{column_left_offset(sheet, anchor.cell.col) + anchor.dx, row_top_offset(sheet, anchor.cell.row) + anchor.dy,
+                     std::max(static_cast<double>(anchor.width), 0.0), std::max(static_cast<double>(anchor.height), 0.0)};
+}
+
+bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                            const std::vector<RangeRef>& merged) {
+    const Cell* cell = sheet.cells.get(row, col);
+    if (cell != nullptr && (!cell->value.is_empty() || cell->formula)) {
+        if (!cell->value.is_empty()) return false;
+    } else if (const auto spilled = sheet.spilled.find(CellRef{row, col}); spilled != sheet.spilled.end()) {
+        if (!spilled->second.is_empty()) return false;
+    }
+    return std::none_of(merged.begin(), merged.end(), [&](const RangeRef& m) {
+        return row >= m.start.row && row <= m.end.row && col >= m.start.col && col <= m.end.col;
+    });
+}
+
+std::uint32_t compose_over_white(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t c = (argb >> shift) & 0xFF;
+        out |= ((c * a + 255 * (255 - a)) / 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace kg::sheet

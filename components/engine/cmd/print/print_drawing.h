@@ -1,0 +1,47 @@
+// Small drawing helpers of the page renderer: text broken into lines that
+// fit a width, one cell border edge in the look of its style, a drawing
+// object's rectangle, the overflow test of a neighbouring cell, and a
+// colour with alpha put on white paper.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/engine/workbook/sheet_anchor.h"
+#include "components/engine/workbook/style.h"
+#include "components/engine/workbook/workbook.h"
+#include "formats/pdf/pdf_writer.h"
+
+namespace kg::sheet {
+
+// Lines of `text` in a standard font at `size` points, each at most
+// `max_width` points wide where a cut is possible; at least one line.
+std::vector<std::string> wrap_text_lines(std::string_view text, int font, float size, float max_width);
+
+// The 24-bit colour the PDF writer takes.
+kg::formats::pdf::PdfColor pdf_color_of(Rgb8 color);
+
+// One border edge from (x1, y1) to (x2, y2); `s` is the base width in points.
+void draw_border_edge(kg::formats::pdf::PdfPage& page, const BorderLine& line, const Theme& theme, float x1, float y1,
+                      float x2, float y2, float s);
+
+struct ObjectRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const ObjectRect&, const ObjectRect&) = default;
+};
+// Pixels in sheet coordinates.
+ObjectRect anchor_rect(const Sheet& sheet, const Anchor& anchor);
+
+// The cell shows no value and lies in none of the merged ranges.
+bool cell_free_for_overflow(const Sheet& sheet, std::uint32_t row, std::uint32_t col,
+                            const std::vector<RangeRef>& merged);
+
+// 0xAARRGGBB to 0xRRGGBB over white.
+std::uint32_t compose_over_white(std::uint32_t argb);
+
+}  // namespace kg::sheet

@@ -1,0 +1,301 @@
+// The page renderer: what the pages of small workbooks draw, one golden
+// content stream per feature (formats, merged cells, borders, headers and
+// footers, page breaks, print areas with titles, shapes, pictures), and the
+// cell rules that are easiest to see in the operators themselves.
+//
+// KG_UPDATE_GOLDENS=1 rewrites the goldens; look at the PDFs (pdftoppm)
+// before committing new ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "cmake/kg_test_data_dir.h"
+#include "components/engine/cmd/print/page_render.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "toolkit/image/image_files.h"
+
+namespace kg::sheet {
+namespace {
+
+std::uint32_t page_style_with(Workbook& wb, const std::function<void(Style&)>& change) {
+    Style s = wb.styles.get(0);
+    change(s);
+    return wb.styles.intern(s);
+}
+
+void put_cell(Workbook& wb, const char* a1, Value value, std::uint32_t style = 0) {
+    const CellRef at = *parse_cell_ref(a1);
+    wb.sheet_mut(0)->cells.set(at.row, at.col, Cell{std::move(value), nullptr, style});
+}
+
+PrintedPdf print(const Workbook& wb) {
+    return render_print_pages(wb, plan_print_job(wb, PrintScope{}), "/tmp/book.json", "book.json");
+}
+
+// The content streams of the pages, in page order.
+std::vector<std::string> contents(const std::string& pdf) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; (at = pdf.find("<< /Length ", at)) != std::string::npos;) {
+        const std::size_t begin = pdf.find("stream\n", at) + 7;
+        const std::size_t end = pdf.find("endstream", begin);
+        out.push_back(pdf.substr(begin, end - begin));
+        at = end;
+    }
+    return out;
+}
+
+std::string golden_path(const std::string& name) { return std::string(KG_TEST_DATA_DIR) + "/page_" + name + ".txt"; }
+
+void expect_golden(const std::string& name, const std::string& content, const std::string& pdf) {
+    const std::string path = golden_path(name);
+    if (std::getenv("KG_UPDATE_GOLDENS") != nullptr) {
+        std::ofstream(path, std::ios::binary) << content;
+        std::ofstream(::testing::TempDir() + "page_" + name + ".pdf", std::ios::binary) << pdf;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(content, golden.str()) << name;
+}
+
+TEST(PageRender, EmptyPlanListIsOneBlankPage) {
+    const PrintedPdf out = render_print_pages(new_workbook(), {}, "", "");
+    EXPECT_EQ(out.pages, 0u);
+    EXPECT_NE(out.bytes.find("/Count 1"), std::string::npos);
+}
+
+TEST(PageRender, Formats) {
+    Workbook wb = new_workbook();
+    const auto bold_fill = page_style_with(wb, [](Style& s) {
+        s.font.bold = true;
+        s.fill.pattern = FillPattern::Solid;
+        s.fill.fg = Color::from_rgb(0xFFD966);
+    });
+    const auto red_negative = page_style_with(wb, [](Style& s) { s.num_fmt = make_format_code("0.0;[Red]-0.0"); });
+    const auto lines = page_style_with(wb, [](Style& s) {
+        s.font.underline = Underline::Double;
+        s.font.strike = true;
+        s.font.name = "Times New Roman";
+    });
+    const auto right = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Right; });
+    const auto wrap = page_style_with(wb, [](Style& s) { s.align.wrap = true; s.align.v = VAlign::Top; });
+    const auto turned = page_style_with(wb, [](Style& s) { s.align.rotation = 45; });
+    const auto stacked = page_style_with(wb, [](Style& s) { s.align.rotation = 255; });
+    const auto pattern = page_style_with(wb, [](Style& s) {
+        s.fill.pattern = FillPattern::Gray25;
+        s.fill.fg = Color::from_rgb(0xFF0000);
+    });
+    put_cell(wb, "A1", Value::text("Head"), bold_fill);
+    put_cell(wb, "B1", Value::number(-5), red_negative);
+    put_cell(wb, "C1", Value::text("Times"), lines);
+    put_cell(wb, "D2", Value::text("Right text"), right);
+    put_cell(wb, "A3", Value::text("wrapped words here"), wrap);
+    put_cell(wb, "B3", Value::number(45), turned);
+    put_cell(wb, "C3", Value::text("abc"), stacked);
+    put_cell(wb, "D3", Value(), pattern);
+    wb.sheet_mut(0)->rows[2].size = 60;
+    const PrintedPdf out = print(wb);
+    ASSERT_EQ(out.pages, 1u);
+    const std::string page = contents(out.bytes)[0];
+    // A patterned fill prints as one flat colour: red over white three to one.
+    EXPECT_NE(page.find("1 0.749 0.749 rg"), std::string::npos);
+    // The number format's colour.
+    EXPECT_NE(page.find("1 0 0 rg\n/F1 11 Tf"), std::string::npos);
+    EXPECT_NE(page.find("(-5.0) Tj"), std::string::npos);
+    expect_golden("formats", page, out.bytes);
+}
+
+TEST(PageRender, MergedCellsWithGridlines) {
+    Workbook wb = new_workbook();
+    const auto right_border = page_style_with(wb, [](Style& s) { s.borders.right.style = BorderStyle::Medium; });
+    const auto centred = page_style_with(wb, [](Style& s) { s.align.h = HAlign::Center; s.align.v = VAlign::Center; });
+    put_cell(wb, "A1", Value::text("Merged title"), centred);
+    put_cell(wb, "C1", Value(), right_border);
+    put_cell(wb, "D4", Value::number(1));
+    wb.sheet_mut(0)->merges.push_back(*parse_range_ref("A1:C2"));
+    wb.sheet_mut(0)->print.gridlines = true;
+    const PrintedPdf out = print(wb);
+    const std::string page = contents(out.bytes)[0];
+    // The merged range is painted white and outlined so no gridline shows inside.
+    EXPECT_NE(page.find("1 1 1 rg\n50.4 708 144 30 re f\n0.69 0.69 0.69 RG\n0.35 w [] 0 d\n50.4 708 144 30 re S"),
+              std::string::npos);
+    // Its right edge comes from C1's style.
+    EXPECT_NE(page.find("1.5 w [] 0 d\n194.4 738 m 194.4 708 l S"), std::string::npos);
+    expect_golden("merged", page, out.bytes);
+}
+
+TEST(PageRender, Borders) {
+    Workbook wb = new_workbook();
+    const BorderStyle styles[] = {BorderStyle::Thin, BorderStyle::Medium, BorderStyle::Thick, BorderStyle::Dashed,
+                                  BorderStyle::Dotted, BorderStyle::Double, BorderStyle::Hair, BorderStyle::DashDot};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        const auto id = page_style_with(wb, [&](Style& s) {
+            s.borders.bottom.style = styles[i];
+            s.borders.bottom.color = Color::from_rgb(0x2F5597);
+            if (i == 0) s.borders.diag_down.style = BorderStyle::Thin;
+        });
+        wb.sheet_mut(0)->cells.set(1 + 2 * i, 1, Cell{Value(), nullptr, id});
+    }
+    const PrintedPdf out = print(wb);
+    expect_golden("borders", contents(out.bytes)[0], out.bytes);
+}
+
+TEST(PageRender, HeadersAndFooters) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "A1", Value::text("Body"));
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    p.header = "&L&A&C&BBold &I&&&R&14&P of &N";
+    p.footer = "&CFirst line\nSecond line&R&F";
+    p.headings = true;
+    const PrintedPdf out = print(wb);
+    const std::string page = contents(out.bytes)[0];
+    EXPECT_NE(page.find("(Sheet1) Tj"), std::string::npos);
+    EXPECT_NE(page.find("/F4 10 Tf"), std::string::npos);  // bold, then italic too
+    EXPECT_NE(page.find("/F1 14 Tf"), std::string::npos);
+    EXPECT_NE(page.find("(1 of 1) Tj"), std::string::npos);
+    EXPECT_NE(page.find("(book.json) Tj"), std::string::npos);
+    // Footer lines: the last 0.22 x size above the footer margin, the one
+    // before it 1.2 x size higher.
+    EXPECT_NE(page.find("(Second line)"), std::string::npos);
+    EXPECT_NE(page.find(" 23.8 Tm\n(Second line)"), std::string::npos);
+    EXPECT_NE(page.find(" 35.8 Tm\n(First line)"), std::string::npos);
+    expect_golden("header_footer", page, out.bytes);
+}
+
+TEST(PageRender, PageBreaksAndDifferentHeaders) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 30; ++r) wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::number(r + 1), nullptr, 0});
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    p.row_breaks = {10, 20};
+    p.header = "&CPage &P";
+    p.different_first = true;
+    p.first_header = "&CFirst";
+    p.different_odd_even = true;
+    p.even_header = "&CEven &P";
+    const PrintedPdf out = print(wb);
+    EXPECT_EQ(out.pages, 3u);
+    const auto pages = contents(out.bytes);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("(First) Tj"), std::string::npos);
+    EXPECT_NE(pages[1].find("(Even 2) Tj"), std::string::npos);
+    EXPECT_NE(pages[2].find("(Page 3) Tj"), std::string::npos);
+    EXPECT_NE(pages[1].find("(11) Tj"), std::string::npos);
+    EXPECT_EQ(pages[1].find("(10) Tj"), std::string::npos);
+    expect_golden("breaks", pages[1], out.bytes);
+}
+
+TEST(PageRender, PrintAreaTitlesAndCentring) {
+    Workbook wb = new_workbook();
+    for (std::uint32_t r = 0; r < 100; ++r) {
+        for (std::uint32_t c = 0; c < 3; ++c) wb.sheet_mut(0)->cells.set(r, c, Cell{Value::number(r * 10 + c), nullptr, 0});
+    }
+    put_cell(wb, "A1", Value::text("Title"));
+    PrintSettings& p = wb.sheet_mut(0)->print;
+    p.print_area = *parse_range_ref("A1:B80");
+    p.title_rows = std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    p.center_h = true;
+    const PrintedPdf out = print(wb);
+    EXPECT_EQ(out.pages, 2u);
+    const std::string second = contents(out.bytes)[1];
+    EXPECT_NE(second.find("(Title) Tj"), std::string::npos);
+    EXPECT_EQ(second.find("(792) Tj"), std::string::npos);  // column C stays out
+    // Centred: the two 48-pt columns start at 306 - 48.
+    EXPECT_NE(second.find("258 "), std::string::npos);
+    expect_golden("print_area", second, out.bytes);
+}
+
+TEST(PageRender, ShapesAndPictures) {
+    Workbook wb = new_workbook();
+    put_cell(wb, "A1", Value::text("x"));
+    Shape box;
+    box.kind = ShapeKind::Rectangle;
+    box.anchor.cell = {1, 1};
+    box.anchor.width = 120;
+    box.anchor.height = 60;
+    box.fill = Color::from_rgb(0xDDEBF7);
+    box.line = Color::from_rgb(0x1F4E79);
+    box.text = "Boxed text";
+    Shape arrow;
+    arrow.kind = ShapeKind::Arrow;
+    arrow.anchor.cell = {5, 1};
+    arrow.anchor.width = 100;
+    Shape ellipse;
+    ellipse.kind = ShapeKind::Ellipse;
+    ellipse.anchor.cell = {7, 3};
+    ellipse.anchor.width = 40;
+    ellipse.anchor.height = 40;
+    ellipse.fill = Color::from_rgb(0x70AD47);
+    wb.sheet_mut(0)->shapes = {box, arrow, ellipse};
+    // A 2 x 2 picture: red, green, blue and half-transparent white.
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    const auto png = toolkit::write_png(toolkit::from_straight_rgba(2, 2, rgba));
+    ASSERT_TRUE(png.ok());
+    Image picture;
+    picture.anchor.cell = {10, 0};
+    picture.anchor.width = 40;
+    picture.anchor.height = 40;
+    picture.data.assign(png->begin(), png->end());
+    wb.sheet_mut(0)->images.push_back(picture);
+    const PrintedPdf out = print(wb);
+    EXPECT_NE(out.bytes.find("/SMask"), std::string::npos);
+    EXPECT_NE(out.bytes.find("/Width 2 /Height 2"), std::string::npos);
+    expect_golden("drawings", contents(out.bytes)[0], out.bytes);
+}
+
+TEST(PageRender, PicturesInCells) {
+    Workbook wb = new_workbook();
+    const auto picture = [](int w, int h) {
+        const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(4 * w * h), 200);
+        auto png = toolkit::write_png(toolkit::from_straight_rgba(w, h, rgba.data()));
+        auto kept = std::make_shared<CellPicture>();
+        kept->data.assign(png->begin(), png->end());
+        kept->mime = "image/png";
+        return kept;
+    };
+    wb.sheet_mut(0)->cell_pictures[{0, 0}] = picture(2, 2);
+    wb.sheet_mut(0)->cell_pictures[{2, 0}] = picture(9000, 10);  // wider than 8192: not drawn
+    put_cell(wb, "A1", Value::text("hidden by the picture"));
+    put_cell(wb, "A3", Value::text("x"));
+    const PrintedPdf out = print(wb);
+    const std::string page = contents(out.bytes)[0];
+    EXPECT_EQ(page.find("hidden by the picture"), std::string::npos);
+    EXPECT_NE(page.find("/Im1 Do"), std::string::npos);
+    EXPECT_EQ(page.find("/Im2 Do"), std::string::npos);
+    // A square picture in a 48 x 15 pt cell: 12 pt square, centred in the box
+    // less 1.5 pt on each side.
+    EXPECT_NE(page.find("q 12 0 0 12 68.4 724.5 cm /Im1 Do Q"), std::string::npos);
+}
+
+TEST(PageRender, NumbersThatDoNotFitAndOverflow) {
+    Workbook wb = new_workbook();
+    Sheet& sheet = *wb.sheet_mut(0);
+    sheet.cols[0].size = 20;
+    sheet.cols[3].size = 20;
+    const auto fixed = page_style_with(wb, [](Style& s) { s.num_fmt = make_format_code("0"); });
+    put_cell(wb, "A1", Value::number(123456789));          // General, too wide
+    put_cell(wb, "D1", Value::number(123456789), fixed);    // formatted, too wide
+    put_cell(wb, "B2", Value::text("runs on and on and on"));
+    put_cell(wb, "B3", Value::text("stops at the value"));
+    put_cell(wb, "C3", Value::number(1));
+    sheet.show_zeros = false;
+    put_cell(wb, "A5", Value::number(0));
+    put_cell(wb, "B5", Value::number(0.0001), fixed);
+    const std::string page = contents(print(wb).bytes)[0];
+    // Both columns hold one "#" (12 points free, "#" 6.1 points wide).
+    EXPECT_NE(page.find("(#) Tj"), page.rfind("(#) Tj"));
+    EXPECT_EQ(page.find("(123456789) Tj"), std::string::npos);
+    EXPECT_EQ(page.find("(0) Tj") != std::string::npos, true);      // 0.0001 formatted "0"
+    EXPECT_EQ(page.find("\n(0) Tj"), page.rfind("\n(0) Tj"));         // and the zero itself not
+    // B2 runs to the area's right edge; B3 is clipped at its own cell.
+    EXPECT_NE(page.find("65.4 708 111 15 re W n\nBT"), std::string::npos);
+    EXPECT_NE(page.find("65.4 693 48 15 re W n\nBT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,0 +1,316 @@
+#include "components/engine/cmd/support/geometry/pagination.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "components/engine/cmd/support/geometry/print_geometry.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "components/engine/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+struct PaperRow {
+    std::string_view name;
+    float width;
+    float height;
+};
+
+constexpr PaperRow kPapers[] = {
+    {"a4", 595.28f, 841.89f},   {"a3", 841.89f, 1190.55f}, {"a5", 419.53f, 595.28f},  {"b4", 708.66f, 1000.63f},
+    {"b5", 498.9f, 708.66f},    {"letter", 612, 792},      {"usletter", 612, 792},    {"legal", 612, 1008},
+    {"uslegal", 612, 1008},     {"tabloid", 792, 1224},    {"11x17", 792, 1224},      {"ledger", 1224, 792},
+    {"executive", 522, 756},
+};
+
+constexpr std::uint32_t kMaxTitleLines = 500;
+constexpr int kMaxFitTries = 40;
+constexpr float kMinScale = 0.1f;
+
+RangeRef normalized(const RangeRef& r) {
+    return RangeRef{{std::min(r.start.row, r.end.row), std::min(r.start.col, r.end.col)},
+                    {std::max(r.start.row, r.end.row), std::max(r.start.col, r.end.col)}};
+}
+
+std::optional<LinePair> limit_titles(const std::optional<LinePair>& titles, std::uint32_t last_line) {
+    if (!titles) return std::nullopt;
+    const std::uint32_t lo = std::min(titles->first, titles->second);
+    if (lo > last_line) return std::nullopt;
+    const std::uint64_t hi = std::min<std::uint64_t>(
+        {std::max(titles->first, titles->second), static_cast<std::uint64_t>(lo) + kMaxTitleLines - 1, last_line});
+    return LinePair{lo, static_cast<std::uint32_t>(hi)};
+}
+
+std::uint32_t decimal_digits(std::uint64_t n) {
+    std::uint32_t digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// One axis of the band cutting: the lines first..last, their sizes, the
+// room on the page, repeated titles and manual breaks.
+template <typename SizeOf>
+std::vector<PageSpan> cut_bands(std::uint32_t first, std::uint32_t last, double room, SizeOf size_of,
+                                const std::optional<LinePair>& titles, const std::vector<std::uint32_t>& breaks,
+                                std::size_t limit) {
+    std::vector<PageSpan> bands;
+    if (limit == 0) return bands;
+    const auto budget_for = [&](std::uint32_t start) {
+        double title = 0;
+        if (titles && titles->first < start) {
+            for (std::uint32_t t = titles->first; t <= std::min(start - 1, titles->second); ++t) title += size_of(t);
+        }
+        return std::max(room - title, 1.0);
+    };
+    auto next_break = std::lower_bound(breaks.begin(), breaks.end(), first);
+    std::uint32_t start = first;
+    double sum = 0;
+    double budget = budget_for(start);
+    for (std::uint64_t line = first; line <= last; ++line) {
+        const auto r = static_cast<std::uint32_t>(line);
+        const double h = size_of(r);
+        while (next_break != breaks.end() && *next_break < r) ++next_break;
+        const bool is_break = next_break != breaks.end() && *next_break == r;
+        if (r > start && (is_break || sum + h > budget + 0.01)) {
+            bands.push_back({start, r - 1});
+            if (bands.size() >= limit) return bands;
+            start = r;
+            sum = 0;
+            budget = budget_for(r);
+        }
+        if (r == last) {
+            bands.push_back({start, r});
+            break;
+        }
+        sum += h;
+    }
+    return bands;
+}
+
+void order_pages(PagePlan& plan) {
+    plan.pages.clear();
+    for (std::uint32_t c = 0; c < plan.col_bands.size(); ++c) {
+        for (std::uint32_t r = 0; r < plan.row_bands.size(); ++r) {
+            if (plan.pages.size() >= kMaxPrintPages) return;
+            plan.pages.emplace_back(r, c);
+        }
+    }
+}
+
+enum class Fit : std::uint8_t { Off, On, Sheet };
+
+}  // namespace
+
+std::optional<std::pair<float, float>> paper_size_points(std::string_view name) {
+    std::string key;
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!name.empty() && is_space(name.front())) name.remove_prefix(1);
+    while (!name.empty() && is_space(name.back())) name.remove_suffix(1);
+    for (const char c : name) {
+        if (c == ' ' || c == '-' || c == '_') continue;
+        key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const PaperRow& row : kPapers) {
+        if (row.name == key) return std::pair{row.width, row.height};
+    }
+    return std::nullopt;
+}
+
+RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range) {
+    if (!range.is_whole_columns() && !(range.start.col == 0 && range.end.col == kLastCol)) return range;
+    const auto used = sheet.cells.used_range();
+    if (!used || used->end.row < range.start.row || used->end.col < range.start.col) return RangeRef::cell(range.start);
+    return RangeRef{range.start, {std::min(used->end.row, range.end.row), std::min(used->end.col, range.end.col)}};
+}
+
+std::optional<RangeRef> default_print_area(const Sheet& sheet) {
+    if (sheet.print.print_area) return clip_print_range(sheet, normalized(*sheet.print.print_area));
+    std::optional<RangeRef> box = sheet_used_range(sheet);
+    const auto widen = [&](const Anchor& anchor) {
+        const AnchorEnd end = anchor_end_cell(sheet, anchor);
+        const RangeRef covered{{std::min(anchor.cell.row, kLastRow), std::min(anchor.cell.col, kLastCol)},
+                               {end.row, end.column}};
+        if (!box) {
+            box = normalized(covered);
+            return;
+        }
+        box->start.row = std::min({box->start.row, covered.start.row, covered.end.row});
+        box->start.col = std::min({box->start.col, covered.start.col, covered.end.col});
+        box->end.row = std::max({box->end.row, covered.start.row, covered.end.row});
+        box->end.col = std::max({box->end.col, covered.start.col, covered.end.col});
+    };
+    for (const Chart& chart : sheet.charts) widen(chart.anchor);
+    for (const Image& image : sheet.images) widen(image.anchor);
+    for (const Shape& shape : sheet.shapes) widen(shape.anchor);
+    return box;
+}
+
+std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
+                                                                   std::size_t limit) {
+    static const std::vector<std::uint32_t> kNoBreaks;
+    const auto& m = plan.margins;
+    const double unit = static_cast<double>(plan.scale) * 0.75;
+    const double row_room = std::max(static_cast<double>(plan.page_height) - m[2] - m[3], 36.0) / unit -
+                            plan.heading_height;
+    const double col_room = std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0) / unit -
+                            plan.heading_width;
+    auto row_breaks = plan.manual_breaks ? plan.settings.row_breaks : kNoBreaks;
+    auto col_breaks = plan.manual_breaks ? plan.settings.col_breaks : kNoBreaks;
+    std::sort(row_breaks.begin(), row_breaks.end());
+    std::sort(col_breaks.begin(), col_breaks.end());
+    auto rows = cut_bands(
+        plan.area.start.row, plan.area.end.row, row_room, [&](std::uint32_t r) { return double{row_height(sheet, r)}; },
+        plan.title_rows, row_breaks, limit);
+    auto cols = cut_bands(
+        plan.area.start.col, plan.area.end.col, col_room,
+        [&](std::uint32_t c) { return double{column_width(sheet, c)}; }, plan.title_cols, col_breaks, limit);
+    return {std::move(rows), std::move(cols)};
+}
+
+std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t sheet_index, const PrintScope& scope,
+                                       const std::optional<RangeRef>& range) {
+    if (sheet_index >= workbook.sheet_count()) return std::nullopt;
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    PagePlan plan;
+    plan.settings = sheet.print;
+    plan.sheet = sheet_index;
+    const auto paper = paper_size_points(plan.settings.paper).value_or(std::pair{612.0f, 792.0f});
+    const bool landscape = plan.settings.orientation == PageOrientation::Landscape;
+    plan.page_width = landscape ? paper.second : paper.first;
+    plan.page_height = landscape ? paper.first : paper.second;
+
+    const PageMargins& in = plan.settings.margins;
+    const float inches[6] = {in.left, in.right, in.top, in.bottom, in.header, in.footer};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const float v = std::isfinite(inches[i]) ? inches[i] : 0.5f;
+        plan.margins[i] = std::clamp(v, 0.0f, 20.0f) * 72.0f;
+    }
+    // One inch stays printable in each direction.
+    const auto keep_inch = [](float size, float& a, float& b) {
+        if (size - (a + b) < 72) {
+            const float k = std::max(size - 72.0f, 0.0f) / std::max(a + b, 1.0f);
+            a *= k;
+            b *= k;
+        }
+    };
+    keep_inch(plan.page_width, plan.margins[0], plan.margins[1]);
+    keep_inch(plan.page_height, plan.margins[2], plan.margins[3]);
+
+    if (range) plan.area = clip_print_range(sheet, normalized(*range));
+    else plan.area = default_print_area(sheet).value_or(RangeRef::cell({0, 0}));
+    plan.title_rows = limit_titles(plan.settings.title_rows, kLastRow);
+    plan.title_cols = limit_titles(plan.settings.title_cols, kLastCol);
+    if (plan.settings.headings) {
+        plan.heading_width = 7.0f * static_cast<float>(decimal_digits(std::uint64_t{plan.area.end.row} + 1)) + 10.0f;
+        plan.heading_height = std::clamp(sheet.default_row_height, 10.0f, 60.0f);
+    }
+
+    const Fit fit = !scope.fit_to_page ? Fit::Sheet : *scope.fit_to_page ? Fit::On : Fit::Off;
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> fit_to;
+    if (fit == Fit::On) fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 1};
+    else if (fit == Fit::Sheet && plan.settings.fit_to && *plan.settings.fit_to != std::pair<std::uint16_t, std::uint16_t>{0, 0})
+        fit_to = plan.settings.fit_to;
+
+    if (!fit_to) {
+        plan.scale = static_cast<float>(std::clamp<int>(plan.settings.scale, 10, 400)) / 100.0f;
+        plan.manual_breaks = true;
+        std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
+        order_pages(plan);
+        return plan;
+    }
+
+    plan.manual_breaks = false;
+    const auto [wide, tall] = *fit_to;
+    const auto& m = plan.margins;
+    const double printable_w = std::max(static_cast<double>(plan.page_width) - m[0] - m[1], 36.0);
+    const double printable_h = std::max(static_cast<double>(plan.page_height) - m[2] - m[3], 36.0);
+    const double needed_w = std::max(
+        (plan.heading_width + column_span_sum(sheet, plan.area.start.col, plan.area.end.col, 0)) * 0.75, 1.0);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double needed_h =
+        std::uint64_t{plan.area.end.row} - plan.area.start.row + 1 > 200'000
+            ? kInf
+            : std::max((plan.heading_height + row_span_sum(sheet, plan.area.start.row, plan.area.end.row, 0)) * 0.75,
+                       1.0);
+    const double scale_w = wide == 0 ? kInf : wide * printable_w / needed_w;
+    const double scale_h = tall == 0 ? kInf : tall * printable_h / needed_h;
+    double start = scale_h < scale_w ? scale_h : scale_w;
+    if (!(start >= kMinScale)) start = kMinScale;  // also when undefined
+    float scale = static_cast<float>(std::min(start, 1.0));
+    for (int attempt = 0; attempt < kMaxFitTries; ++attempt) {
+        plan.scale = scale;
+        std::tie(plan.row_bands, plan.col_bands) = page_bands(sheet, plan, kMaxPageBands);
+        const bool fits = (wide == 0 || plan.col_bands.size() <= wide) && (tall == 0 || plan.row_bands.size() <= tall);
+        if (fits || scale <= kMinScale) break;
+        scale = std::max(scale * 0.97f, kMinScale);
+    }
+    order_pages(plan);
+    return plan;
+}
+
+std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope& scope) {
+    std::vector<PagePlan> plans;
+    if (workbook.sheet_count() == 0) return plans;
+    const std::uint32_t active = std::min<std::uint32_t>(workbook.active_sheet,
+                                                         static_cast<std::uint32_t>(workbook.sheet_count() - 1));
+    std::vector<std::uint32_t> sheets;
+    if (scope.all_sheets) {
+        for (std::uint32_t i = 0; i < workbook.sheet_count(); ++i) {
+            if (workbook.sheet(i).visibility == SheetVisibility::Visible) sheets.push_back(i);
+        }
+    } else {
+        sheets.push_back(active);
+    }
+    std::size_t pages = 0;
+    for (const std::uint32_t index : sheets) {
+        if (pages > kMaxPrintPages - 1) break;
+        const std::optional<RangeRef> range = index == active ? scope.range : std::nullopt;
+        if (scope.all_sheets && !range && !default_print_area(workbook.sheet(index))) continue;
+        auto plan = paginate_sheet(workbook, index, scope, range);
+        if (!plan) continue;
+        if (plan->pages.size() > kMaxPrintPages - pages) plan->pages.resize(kMaxPrintPages - pages);
+        pages += plan->pages.size();
+        plans.push_back(std::move(*plan));
+    }
+    if (scope.all_sheets && plans.empty()) {
+        if (auto plan = paginate_sheet(workbook, active, scope, std::nullopt)) plans.push_back(std::move(*plan));
+    }
+    return plans;
+}
+
+std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet_index,
+                                                       const std::optional<RangeRef>& shown) {
+    auto plan = paginate_sheet(workbook, sheet_index, PrintScope{}, std::nullopt);
+    if (!plan) return std::nullopt;
+    if (shown) {
+        const RangeRef s = normalized(*shown);
+        plan->area.start.row = std::min(plan->area.start.row, s.start.row);
+        plan->area.start.col = std::min(plan->area.start.col, s.start.col);
+        plan->area.end.row = std::max(plan->area.end.row, s.end.row);
+        plan->area.end.col = std::max(plan->area.end.col, s.end.col);
+    }
+    SheetPagination out;
+    std::tie(out.row_spans, out.col_spans) = page_bands(workbook.sheet(sheet_index), *plan, kSheetRows);
+    out.page_width_pt = plan->page_width;
+    out.page_height_pt = plan->page_height;
+    out.scale = plan->scale;
+    for (std::size_t i = 0; i < 6; ++i) out.margins_pt[i] = plan->margins[i];
+    out.content = plan->area;
+    return out;
+}
+
+std::vector<PageSpan> title_and_page_spans(const std::optional<LinePair>& titles, PageSpan band) {
+    std::vector<PageSpan> spans;
+    if (titles && titles->first < band.first) spans.push_back({titles->first, std::min(band.first - 1, titles->second)});
+    spans.push_back(band);
+    return spans;
+}
+
+}  // namespace kg::sheet

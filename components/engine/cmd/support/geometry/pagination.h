@@ -1,0 +1,76 @@
+// Pagination: a sheet and its page setup cut into pages. The paper sizes,
+// the printed area of a sheet, the bands of rows and columns that print on
+// one row or column of pages at a scale (fitting to a number of pages by
+// trying smaller scales), the page order (down, then across) and the plans
+// of a whole print job.
+//
+// Sheet geometry is in pixels; page sizes and margins in points. At a
+// scale of 1 one pixel prints as 0.75 point.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "components/core/cell_ref.h"
+#include "components/engine/cmd/support/geometry/page_layout.h"
+#include "components/engine/workbook/workbook.h"
+
+namespace kg::sheet {
+
+// (width, height) in points as the paper stands in Portrait; none for an
+// unknown or empty name. Letter case, outer white space and inner spaces,
+// hyphens and underscores do not matter.
+std::optional<std::pair<float, float>> paper_size_points(std::string_view name);
+
+using LinePair = std::pair<std::uint32_t, std::uint32_t>;
+
+// One printed sheet's pagination.
+struct PagePlan {
+    PrintSettings settings;
+    std::uint32_t sheet = 0;
+    float page_width = 612;
+    float page_height = 792;
+    std::array<float, 6> margins{};  // points: left, right, top, bottom, header, footer
+    RangeRef area;
+    std::optional<LinePair> title_rows;
+    std::optional<LinePair> title_cols;
+    float heading_width = 0;   // pixels
+    float heading_height = 0;  // pixels
+    float scale = 1;
+    bool manual_breaks = true;
+    std::vector<PageSpan> row_bands;
+    std::vector<PageSpan> col_bands;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pages;  // (row band, column band), printing order
+};
+
+inline constexpr std::size_t kMaxPageBands = 2000;
+inline constexpr std::size_t kMaxPrintPages = 2000;
+
+// The plan of one sheet; none when the index is not a sheet. `range`
+// replaces the print area. Only the scope's fit choice is read.
+std::optional<PagePlan> paginate_sheet(const Workbook& workbook, std::uint32_t sheet, const PrintScope& scope,
+                                       const std::optional<RangeRef>& range);
+// The row and column bands of the plan's area at the plan's scale, at most
+// `limit` each.
+std::pair<std::vector<PageSpan>, std::vector<PageSpan>> page_bands(const Sheet& sheet, const PagePlan& plan,
+                                                                   std::size_t limit);
+// The print area clipped, else the used cells widened by charts, pictures
+// and shapes; none for a sheet with neither.
+std::optional<RangeRef> default_print_area(const Sheet& sheet);
+// A whole-row or whole-column range cut to the used cells.
+RangeRef clip_print_range(const Sheet& sheet, const RangeRef& range);
+// Every printed sheet's plan, at most 2000 pages in all.
+std::vector<PagePlan> plan_print_job(const Workbook& workbook, const PrintScope& scope);
+// The page-layout view's pagination: the sheet's plan (its own fitting, no
+// range) with the bands cut over the printed area widened to `shown` (the
+// part of the sheet the view shows), without the print job's band limit.
+std::optional<SheetPagination> paginate_sheet_for_view(const Workbook& workbook, std::uint32_t sheet,
+                                                       const std::optional<RangeRef>& shown);
+// The repeated title span (when the band starts after the titles), then the band.
+std::vector<PageSpan> title_and_page_spans(const std::optional<LinePair>& titles, PageSpan band);
+
+}  // namespace kg::sheet

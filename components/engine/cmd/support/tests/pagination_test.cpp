@@ -1,0 +1,219 @@
+// Pagination: paper sizes, margins kept printable, the printed area, band
+// cutting with titles and breaks, fitting, and the plans of a print job.
+#include <gtest/gtest.h>
+
+#include "components/engine/cmd/support/geometry/pagination.h"
+#include "components/engine/workbook/charts.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet {
+namespace {
+
+RangeRef range(const char* a1) { return *parse_range_ref(a1); }
+
+// A workbook of one sheet with numbers in `filled`.
+Workbook book_with(const char* filled) {
+    Workbook book = new_workbook();
+    const RangeRef r = range(filled);
+    Sheet& sheet = *book.sheet_mut(0);
+    for (std::uint32_t row = r.start.row; row <= r.end.row; ++row) {
+        for (std::uint32_t col = r.start.col; col <= r.end.col; ++col) set_value_keep_style(sheet, row, col, Value::number(row));
+    }
+    return book;
+}
+
+PrintScope fit_scope(std::optional<bool> fit) {
+    PrintScope scope;
+    scope.fit_to_page = fit;
+    return scope;
+}
+
+TEST(Pagination, PaperSizes) {
+    const struct {
+        const char* name;
+        std::optional<std::pair<float, float>> size;
+    } cases[] = {
+        {"A4", std::pair{595.28f, 841.89f}}, {" us_Letter ", std::pair{612.0f, 792.0f}},
+        {"US-Legal", std::pair{612.0f, 1008.0f}}, {"11 x 17", std::pair{792.0f, 1224.0f}},
+        {"Ledger", std::pair{1224.0f, 792.0f}}, {"b5", std::pair{498.9f, 708.66f}},
+        {"A6", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(paper_size_points(c.name), c.size) << c.name;
+}
+
+TEST(Pagination, PaperOrientationAndMargins) {
+    Workbook book = book_with("A1:B2");
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.print.paper = "A6";
+    sheet.print.margins.left = 20;
+    sheet.print.margins.right = 20;
+    auto plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->page_width, 612);
+    EXPECT_EQ(plan->page_height, 792);
+    EXPECT_FLOAT_EQ(plan->margins[0], 270);
+    EXPECT_FLOAT_EQ(plan->margins[1], 270);
+    EXPECT_FLOAT_EQ(plan->margins[2], 54);
+    sheet.print.paper = "Ledger";
+    sheet.print.orientation = PageOrientation::Landscape;
+    plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    EXPECT_EQ(plan->page_width, 792);
+    EXPECT_EQ(plan->page_height, 1224);
+    EXPECT_FALSE(paginate_sheet(book, 1, fit_scope(std::nullopt), std::nullopt));
+}
+
+TEST(Pagination, PrintArea) {
+    Workbook book = book_with("A1:E20");
+    const Sheet& sheet = book.sheet(0);
+    EXPECT_EQ(clip_print_range(sheet, range("A:C")), range("A1:C20"));
+    EXPECT_EQ(clip_print_range(sheet, range("3:4")), range("A3:E4"));
+    EXPECT_EQ(clip_print_range(sheet, range("G:H")), range("G1"));
+    EXPECT_EQ(clip_print_range(new_sheet("E"), range("A:C")), range("A1"));
+    EXPECT_EQ(clip_print_range(sheet, range("B2:K90")), range("B2:K90"));
+    EXPECT_EQ(default_print_area(sheet), range("A1:E20"));
+    EXPECT_EQ(default_print_area(new_sheet("E")), std::nullopt);
+    // A chart widens the area to the cell under its bottom-right corner.
+    Sheet with_chart = sheet;
+    Chart chart;
+    chart.anchor.cell = {2, 6};
+    chart.anchor.width = 130;  // two default columns and a bit
+    chart.anchor.height = 45;
+    with_chart.charts.push_back(chart);
+    EXPECT_EQ(default_print_area(with_chart), range("A1:I20"));
+    with_chart.print.print_area = range("B:B");
+    EXPECT_EQ(default_print_area(with_chart), range("B1:B20"));
+}
+
+TEST(Pagination, BandsDownThenAcross) {
+    // Letter, default margins: 612 - 100.8 = 511.2 pt across = 681.6 px, i.e.
+    // ten 64-px columns; 792 - 108 = 684 pt down = 912 px, i.e. 45 rows of 20.
+    Workbook book = book_with("A1:AD120");
+    auto plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->row_bands.size(), 3u);
+    ASSERT_EQ(plan->col_bands.size(), 3u);
+    EXPECT_EQ(plan->row_bands[0].last, 44u);
+    EXPECT_EQ(plan->row_bands[1].first, 45u);
+    EXPECT_EQ(plan->col_bands[0].last, 9u);
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> order = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1},
+                                                                      {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    EXPECT_EQ(plan->pages, order);
+}
+
+TEST(Pagination, TitlesAndBreaks) {
+    Workbook book = book_with("A1:A100");
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.print.title_rows = LinePair{0, 1};
+    auto plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    ASSERT_TRUE(plan);
+    // The first page holds 45 rows; later pages 43 below the two titles.
+    ASSERT_GE(plan->row_bands.size(), 2u);
+    EXPECT_EQ(plan->row_bands[0].last, 44u);
+    EXPECT_EQ(plan->row_bands[1].last, 45u + 43 - 1);
+    EXPECT_EQ(title_and_page_spans(LinePair{0, 0}, {0, 44}).size(), 1u);
+    EXPECT_EQ(title_and_page_spans(LinePair{0, 0}, {45, 90})[0].last, 0u);
+    EXPECT_EQ(title_and_page_spans(LinePair{0, 5}, {3, 9})[0].last, 2u);
+    sheet.print.title_rows = LinePair{3, 1};
+    EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->title_rows, (LinePair{1, 3}));
+    sheet.print.title_rows = LinePair{0, 999};
+    EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->title_rows, (LinePair{0, 499}));
+
+    Workbook small = book_with("A1:A30");
+    small.sheet_mut(0)->print.row_breaks = {10, 20};
+    EXPECT_EQ(paginate_sheet(small, 0, fit_scope(std::nullopt), std::nullopt)->row_bands.size(), 3u);
+    EXPECT_EQ(paginate_sheet(small, 0, fit_scope(true), std::nullopt)->row_bands.size(), 1u);
+    // A break at a band's first row does nothing.
+    small.sheet_mut(0)->print.row_breaks = {0};
+    EXPECT_EQ(paginate_sheet(small, 0, fit_scope(std::nullopt), std::nullopt)->row_bands.size(), 1u);
+}
+
+TEST(Pagination, Fitting) {
+    Workbook book = book_with("A1:T200");
+    Sheet& sheet = *book.sheet_mut(0);
+    sheet.print.fit_to = std::pair<std::uint16_t, std::uint16_t>{0, 0};
+    sheet.print.scale = 50;
+    auto plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    EXPECT_FLOAT_EQ(plan->scale, 0.5f);
+    sheet.print.fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 0};
+    plan = paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt);
+    EXPECT_EQ(plan->col_bands.size(), 1u);
+    EXPECT_GT(plan->row_bands.size(), 1u);
+    EXPECT_FALSE(plan->manual_breaks);
+    plan = paginate_sheet(book, 0, fit_scope(true), std::nullopt);
+    EXPECT_EQ(plan->pages.size(), 1u);
+    EXPECT_LT(plan->scale, 0.5f);
+    plan = paginate_sheet(book, 0, fit_scope(false), std::nullopt);
+    EXPECT_FLOAT_EQ(plan->scale, 0.5f);
+    // Fitting never enlarges.
+    Workbook small = book_with("A1:B2");
+    EXPECT_FLOAT_EQ(paginate_sheet(small, 0, fit_scope(true), std::nullopt)->scale, 1.0f);
+}
+
+TEST(Pagination, Headings) {
+    Workbook book = book_with("A1:A9");
+    book.sheet_mut(0)->print.headings = true;
+    EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->heading_width, 17);
+    EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), range("A1:A10"))->heading_width, 24);
+    EXPECT_EQ(paginate_sheet(book, 0, fit_scope(std::nullopt), std::nullopt)->heading_height, 20);
+}
+
+TEST(Pagination, PrintJobs) {
+    Workbook book = book_with("A1:B2");
+    book.push_sheet(new_sheet("Empty"));
+    book.push_sheet(new_sheet("Hidden"));
+    book.sheet_mut(2)->visibility = SheetVisibility::Hidden;
+    set_value_keep_style(*book.sheet_mut(2), 0, 0, Value::number(1));
+    PrintScope all;
+    all.all_sheets = true;
+    auto plans = plan_print_job(book, all);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].sheet, 0u);
+    // Every visible sheet empty: the active one prints one page of A1.
+    Workbook empty = new_workbook();
+    empty.push_sheet(new_sheet("Two"));
+    empty.active_sheet = 1;
+    plans = plan_print_job(empty, all);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].sheet, 1u);
+    EXPECT_EQ(plans[0].area, range("A1"));
+    EXPECT_EQ(plans[0].pages.size(), 1u);
+    // A range prints on the active sheet only.
+    all.range = range("B2:C9");
+    book.sheet_mut(1)->print.print_area = range("C3:D4");
+    plans = plan_print_job(book, all);
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_EQ(plans[0].area, range("B2:C9"));
+    EXPECT_EQ(plans[1].area, range("C3:D4"));
+}
+
+TEST(Pagination, JobsStopAtTwoThousandPages) {
+    Workbook book = book_with("A1:A2");
+    Sheet& sheet = *book.sheet_mut(0);
+    for (std::uint32_t r = 1; r <= 2500; ++r) sheet.print.row_breaks.push_back(r);
+    set_value_keep_style(sheet, 2500, 0, Value::number(1));
+    const auto plans = plan_print_job(book, PrintScope{});
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].row_bands.size(), kMaxPageBands);
+    EXPECT_EQ(plans[0].pages.size(), kMaxPrintPages);
+}
+
+}  // namespace
+}  // namespace kg::sheet
+
+namespace kg::sheet {
+namespace {
+
+TEST(Pagination, ForThePageLayoutView) {
+    Workbook book = book_with("A1:B50");
+    const auto view = paginate_sheet_for_view(book, 0, range("A1:Z200"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->content, range("A1:Z200"));
+    EXPECT_EQ(view->row_spans.size(), 5u);  // 45 rows a page
+    EXPECT_EQ(view->col_spans.size(), 3u);  // ten columns a page
+    EXPECT_EQ(view->page_width_pt, 612);
+    EXPECT_DOUBLE_EQ(view->margins_pt[0], 0.7f * 72.0f);
+    EXPECT_FALSE(paginate_sheet_for_view(book, 3, std::nullopt));
+}
+
+}  // namespace
+}  // namespace kg::sheet

@@ -1,0 +1,391 @@
+#include "components/engine/cmd/view/view_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "components/engine/cmd/support/geometry/header_footer.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr std::size_t kMaxHeaderFooterChars = 255;
+
+// Runs `change` on the active sheet inside one edit transaction.
+template <typename Change>
+CmdResult on_active_sheet(Engine& engine, Change change) {
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, ctx.workbook.active_sheet);
+        if (!sheet.ok()) return sheet.error();
+        return change(**sheet);
+    });
+}
+
+kg::Json freeze_json(const Sheet& sheet) {
+    if (!sheet.freeze) return kg::Json{{"freeze", nullptr}};
+    return kg::Json{{"freeze", kg::Json::array({sheet.freeze->first, sheet.freeze->second})}};
+}
+
+CmdResult set_freeze(Engine& engine, std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze) {
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        sheet.freeze = freeze;
+        return freeze_json(sheet);
+    });
+}
+
+// A switch: `on` when it is a boolean, else the opposite of the current value.
+template <typename Field>
+CmdResult toggle(Engine& engine, const kg::Json& args, Field field) {
+    const auto on = arg_bool(args, "on");
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        bool& value = field(sheet);
+        value = on.value_or(!value);
+        return kg::Json{{"on", value}};
+    });
+}
+
+std::string first_chars(std::string_view text, std::size_t limit) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) {
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return std::string(text.substr(0, pos));
+}
+
+std::uint16_t page_count_arg(const kg::Json& args, const char* key) {
+    if (!args.contains(key)) return 0;
+    const kg::Json& v = args.at(key);
+    if (v.is_number_unsigned()) return static_cast<std::uint16_t>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 32767));
+    if (v.is_number_integer() && v.get<std::int64_t>() >= 0)
+        return static_cast<std::uint16_t>(std::min<std::int64_t>(v.get<std::int64_t>(), 32767));
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d >= 0 && d == std::floor(d)) return static_cast<std::uint16_t>(std::min(d, 32767.0));
+    }
+    return 0;
+}
+
+void add_break(std::vector<std::uint32_t>& list, std::uint32_t at) {
+    if (at == 0 || std::binary_search(list.begin(), list.end(), at)) return;
+    list.insert(std::upper_bound(list.begin(), list.end(), at), at);
+}
+
+struct ThemePreset {
+    std::string_view name;
+    std::array<std::uint32_t, 12> colors;
+};
+
+constexpr ThemePreset kThemes[] = {
+    {"Forge", {0xFFFFFF, 0x000000, 0xE8E8E8, 0x0E2841, 0x156082, 0xE97132, 0x196B24, 0x0F9ED5, 0xA02B93, 0x4EA72E, 0x467886, 0x96607D}},
+    {"Slate", {0xFFFFFF, 0x1F2328, 0xEEF1F4, 0x3B4652, 0x4F6D8A, 0x8AA1B8, 0xC27C4C, 0x6F9A72, 0x9D6C9B, 0xD3B25A, 0x2F6FB0, 0x7A5C8F}},
+    {"Meadow", {0xFFFFFF, 0x16241A, 0xEEF4EA, 0x2E4A33, 0x4D8B3F, 0x9BC53D, 0xE4B33A, 0x2E8C83, 0xC4643C, 0x7B6A9E, 0x2B7A57, 0x6E7F3A}},
+    {"Ember", {0xFFFFFF, 0x2A1A14, 0xF6EEE8, 0x5A2E1E, 0xD9532B, 0xF2994A, 0xF2C94C, 0x8C3B2E, 0x4A6FA5, 0x6F8F4E, 0xB5472A, 0x8C6A5A}},
+    {"Ocean", {0xFFFFFF, 0x0B1E2D, 0xE8F1F7, 0x123A5A, 0x1F78B4, 0x33A6CC, 0x52C7B8, 0x3B5BA5, 0xF2A65A, 0x8E6CB8, 0x1A6FA8, 0x6A7FB0}},
+    {"Orchid", {0xFFFFFF, 0x24152B, 0xF3EDF6, 0x4B2C5E, 0x8E44AD, 0xC56CF0, 0xF78FB3, 0x3DC1D3, 0xF5CD79, 0x63CDDA, 0x7E3FA0, 0xB066B0}},
+    {"Graphite", {0xFFFFFF, 0x111111, 0xEDEDED, 0x333333, 0x595959, 0x7F7F7F, 0xA5A5A5, 0x3C78D8, 0xCC4125, 0x6AA84F, 0x3C78D8, 0x8E7CC3}},
+};
+
+bool same_ascii_ci(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// A colour from hexadecimal digits (leading "#" dropped, at most eight digits).
+std::optional<std::uint32_t> hex_color(std::string_view text) {
+    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+// Stores the zoom in the open workbook itself (its record copied, its sheets
+// shared), keeping an unchanged document unchanged.
+CmdResult store_zoom(Engine& engine, std::uint16_t percent) {
+    OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const bool unchanged = doc->saved == doc->workbook;
+    auto copy = std::make_shared<Workbook>(*doc->workbook);
+    if (Sheet* sheet = copy->sheet_mut(copy->active_sheet)) {
+        sheet->zoom = percent;
+        doc->workbook = std::move(copy);
+        if (unchanged) doc->saved = doc->workbook;
+    }
+    return kg::Json{{"zoom", percent}};
+}
+
+// `cell` of the active sheet, else the selection's active cell.
+kg::Result<CellRef, CmdError> cell_or_selection(const Engine& engine, const kg::Json& args) {
+    auto cell = arg_cell_or_active(engine, args, "cell");
+    if (!cell.ok()) return cell.error();
+    if (*cell) return **cell;
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    return doc->selection.active_cell;
+}
+
+}  // namespace
+
+CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args) {
+    const bool has_cell = args.is_object() && args.contains("cell");
+    auto cell = cell_or_selection(engine, args);
+    if (!cell.ok()) return cell.error();
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        if ((sheet.freeze && !has_cell) || *cell == CellRef{0, 0}) sheet.freeze.reset();
+        else sheet.freeze = std::pair{cell->row, cell->col};
+        return freeze_json(sheet);
+    });
+}
+
+CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json) { return set_freeze(engine, std::pair<std::uint32_t, std::uint32_t>{1, 0}); }
+CmdResult cmd_view_freeze_first_column(Engine& engine, kg::Json) { return set_freeze(engine, std::pair<std::uint32_t, std::uint32_t>{0, 1}); }
+CmdResult cmd_view_unfreeze_panes(Engine& engine, kg::Json) { return set_freeze(engine, std::nullopt); }
+
+CmdResult cmd_view_gridlines(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_gridlines; });
+}
+CmdResult cmd_view_headings(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_headings; });
+}
+CmdResult cmd_view_show_zeros(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.show_zeros; });
+}
+CmdResult cmd_view_right_to_left(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.right_to_left; });
+}
+CmdResult cmd_page_layout_print_gridlines(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.print.gridlines; });
+}
+CmdResult cmd_page_layout_print_headings(Engine& engine, kg::Json args) {
+    return toggle(engine, args, [](Sheet& s) -> bool& { return s.print.headings; });
+}
+
+CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args) {
+    const bool landscape = arg_str(args, "orientation") == std::optional<std::string_view>("landscape");
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        sheet.print.orientation = landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_size(Engine& engine, kg::Json args) {
+    const std::string paper(arg_str(args, "paper").value_or("Letter"));
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        sheet.print.paper = paper;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args) {
+    const auto preset = arg_str(args, "preset");
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        PageMargins& m = sheet.print.margins;
+        if (preset == std::optional<std::string_view>("normal")) m = PageMargins{0.7f, 0.7f, 0.75f, 0.75f, 0.3f, 0.3f};
+        else if (preset == std::optional<std::string_view>("narrow")) m = PageMargins{0.25f, 0.25f, 0.75f, 0.75f, 0.3f, 0.3f};
+        else if (preset == std::optional<std::string_view>("wide")) m = PageMargins{1, 1, 1, 1, 0.5f, 0.5f};
+        const std::pair<const char*, float*> fields[] = {{"left", &m.left},     {"right", &m.right},
+                                                         {"top", &m.top},       {"bottom", &m.bottom},
+                                                         {"header", &m.header}, {"footer", &m.footer}};
+        for (const auto& [key, field] : fields) {
+            if (const auto v = arg_f64(args, key); v && !std::isnan(*v)) *field = static_cast<float>(std::clamp(*v, 0.0, 20.0));
+        }
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_print_area(Engine& engine, kg::Json args) {
+    const bool clear = arg_bool(args, "clear").value_or(false);
+    std::optional<RangeRef> target;
+    if (!clear) {
+        auto ranges = arg_ranges(engine, args);
+        if (!ranges.ok()) return ranges.error();
+        if (!ranges->empty()) target = ranges->front();
+    }
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        sheet.print.print_area = target;
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_print_titles(Engine& engine, kg::Json args) {
+    const auto parse = [&](const char* key) -> std::optional<RangeRef> {
+        const auto text = arg_str(args, key);
+        if (!text) return std::nullopt;
+        return parse_range_ref(split_sheet_qualified_ref(*text).second);
+    };
+    const auto rows = parse("rows");
+    const auto cols = parse("cols");
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        if (rows) sheet.print.title_rows = std::pair{rows->start.row, rows->end.row};
+        else sheet.print.title_rows.reset();
+        if (cols) sheet.print.title_cols = std::pair{cols->start.col, cols->end.col};
+        else sheet.print.title_cols.reset();
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args) {
+    const auto scale = arg_f64(args, "scale");
+    const bool fit = args.is_object() && (args.contains("width") || args.contains("height"));
+    const std::uint16_t wide = args.is_object() ? page_count_arg(args, "width") : 0;
+    const std::uint16_t tall = args.is_object() ? page_count_arg(args, "height") : 0;
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        if (scale && !std::isnan(*scale)) {
+            sheet.print.scale = static_cast<std::uint16_t>(std::trunc(std::clamp(*scale, 10.0, 400.0)));
+            sheet.print.fit_to.reset();
+        }
+        if (fit) sheet.print.fit_to = std::pair{wide, tall};
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args) {
+    auto cell = cell_or_selection(engine, args);
+    if (!cell.ok()) return cell.error();
+    const CellRef at = *cell;
+    const bool reset = arg_bool(args, "reset").value_or(false);
+    const bool insert = arg_bool(args, "insert").value_or(false);
+    const bool remove = arg_bool(args, "remove").value_or(false);
+    return on_active_sheet(engine, [&](Sheet& sheet) -> CmdResult {
+        auto& rows = sheet.print.row_breaks;
+        auto& cols = sheet.print.col_breaks;
+        if (reset) {
+            rows.clear();
+            cols.clear();
+        } else if (insert || !remove) {
+            add_break(rows, at.row);
+            add_break(cols, at.col);
+        } else {
+            std::erase(rows, at.row);
+            std::erase(cols, at.col);
+        }
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_view_zoom(Engine& engine, kg::Json args) {
+    const auto percent = arg_f64(args, "percent");
+    if (!percent || std::isnan(*percent)) return CmdError::invalid_params_owned("view.zoom", "missing `percent`");
+    return store_zoom(engine, static_cast<std::uint16_t>(std::trunc(std::clamp(*percent, 10.0, 400.0))));
+}
+
+CmdResult cmd_view_zoom100(Engine& engine, kg::Json) { return store_zoom(engine, 100); }
+
+CmdResult cmd_view_zoom_to_selection(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const Workbook& workbook = *doc->workbook;
+    const RangeRef range = doc->selection.ranges.empty() ? RangeRef::cell(doc->selection.active_cell) : doc->selection.ranges.back();
+    double width = 1, height = 1;
+    if (workbook.active_sheet < workbook.sheet_count()) {
+        const Sheet& sheet = workbook.sheet(workbook.active_sheet);
+        width = column_left_offset(sheet, range.end.col + 1) - column_left_offset(sheet, range.start.col);
+        height = row_top_offset(sheet, range.end.row + 1) - row_top_offset(sheet, range.start.row);
+    }
+    width = std::max(width, 1.0);
+    height = std::max(height, 1.0);
+    const double factor = std::min(arg_f64(args, "viewWidth").value_or(1200) / width, arg_f64(args, "viewHeight").value_or(700) / height);
+    const double percent = std::isnan(factor) ? 10.0 : std::clamp(factor * 100, 10.0, 400.0);
+    return store_zoom(engine, static_cast<std::uint16_t>(std::floor(percent)));
+}
+
+CmdResult cmd_view_formula_bar(Engine& engine, kg::Json args) {
+    engine.prefs.formulaBar = arg_bool(args, "on").value_or(!engine.prefs.formulaBar);
+    return kg::Json{{"on", engine.prefs.formulaBar}};
+}
+
+CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args) {
+    const std::string name(arg_str(args, "name").value_or("Forge"));
+    std::vector<std::uint32_t> colors;
+    if (args.is_object() && args.contains("colors") && args.at("colors").is_array()) {
+        for (const kg::Json& item : args.at("colors")) {
+            if (!item.is_string()) continue;
+            if (const auto c = hex_color(item.get_ref<const std::string&>())) colors.push_back(*c);
+        }
+    }
+    std::array<std::uint32_t, 12> chosen{};
+    if (colors.size() == 12) {
+        std::copy(colors.begin(), colors.end(), chosen.begin());
+    } else {
+        const auto preset = std::find_if(std::begin(kThemes), std::end(kThemes),
+                                         [&](const ThemePreset& t) { return same_ascii_ci(t.name, name); });
+        if (preset == std::end(kThemes)) return CmdError::invalid_params_owned("pageLayout.theme", "unknown theme `" + name + "`");
+        chosen = preset->colors;
+    }
+    const auto major = arg_str(args, "majorFont");
+    const auto minor = arg_str(args, "minorFont");
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Theme& theme = ctx.workbook.theme;
+        theme.name = name;
+        theme.colors = chosen;
+        if (major) theme.major_font = std::string(*major);
+        if (minor) theme.minor_font = std::string(*minor);
+        return kg::Json(nullptr);
+    });
+}
+
+CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
+    constexpr std::string_view kId = "pageLayout.headerFooter";
+    auto sheet_index = arg_sheet_index(engine, args);
+    if (!sheet_index.ok()) return sheet_index.error();
+    const bool one_section = args.is_object() && (args.contains("part") || args.contains("section"));
+    std::string part = "header", section = "center", page = "odd";
+    if (one_section) {
+        if (const auto v = arg_str(args, "part")) part = std::string(*v);
+        if (part != "header" && part != "footer")
+            return CmdError::invalid_params_owned(kId, "`part` must be header or footer, not `" + part + "`");
+        if (const auto v = arg_str(args, "section")) section = std::string(*v);
+        if (section == "centre") section = "center";
+        if (section != "left" && section != "center" && section != "right")
+            return CmdError::invalid_params_owned(kId, "`section` must be left, center or right, not `" + section + "`");
+        if (const auto v = arg_str(args, "page")) page = std::string(*v);
+        if (page == "all") page = "odd";
+        if (page != "odd" && page != "even" && page != "first")
+            return CmdError::invalid_params_owned(kId, "`page` must be odd, even or first, not `" + page + "`");
+    }
+    const std::uint32_t target = *sheet_index;
+    kg::Json result;
+    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        auto sheet = sheet_by_index_or_err(ctx.workbook, target);
+        if (!sheet.ok()) return sheet.error();
+        PrintSettings& p = (*sheet)->print;
+        const std::pair<const char*, std::string*> texts[] = {
+            {"header", &p.header},           {"footer", &p.footer},           {"firstHeader", &p.first_header},
+            {"firstFooter", &p.first_footer}, {"evenHeader", &p.even_header}, {"evenFooter", &p.even_footer}};
+        for (const auto& [key, field] : texts) {
+            if (const auto v = arg_str(args, key)) *field = first_chars(*v, kMaxHeaderFooterChars);
+        }
+        if (const auto v = arg_bool(args, "differentFirst")) p.different_first = *v;
+        if (const auto v = arg_bool(args, "differentOddEven")) p.different_odd_even = *v;
+        if (one_section) {
+            const bool header = part == "header";
+            std::string& field = page == "even"    ? (header ? p.even_header : p.even_footer)
+                                 : page == "first" ? (header ? p.first_header : p.first_footer)
+                                                   : (header ? p.header : p.footer);
+            const std::string text = header_footer_fields_to_codes(arg_str(args, "text").value_or(""));
+            HeaderFooterParts parts = split_header_footer_sections(field);
+            (section == "left" ? parts.left : section == "right" ? parts.right : parts.center) = text;
+            field = first_chars(join_header_footer_sections(parts.left, parts.center, parts.right), kMaxHeaderFooterChars);
+        }
+        result = kg::Json{{"header", p.header},           {"footer", p.footer},
+                          {"differentFirst", p.different_first}, {"differentOddEven", p.different_odd_even},
+                          {"firstHeader", p.first_header}, {"firstFooter", p.first_footer},
+                          {"evenHeader", p.even_header},   {"evenFooter", p.even_footer}};
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return result;
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,41 @@
+// The view module's routines: frozen panes, the sheet's display switches,
+// zoom, the formula bar, the page-layout options kept in the sheet's print
+// settings and the workbook's colour theme. Each
+// takes the engine and the arguments (an object); the module's catalog
+// binds them to their ids. Nothing outside the module includes this header.
+#pragma once
+
+#include "base/json.h"
+#include "components/engine/lib/cmd_error.h"
+
+namespace kg::sheet {
+
+class Engine;
+
+CmdResult cmd_view_freeze_panes(Engine& engine, kg::Json args);
+CmdResult cmd_view_freeze_top_row(Engine& engine, kg::Json args);
+CmdResult cmd_view_freeze_first_column(Engine& engine, kg::Json args);
+CmdResult cmd_view_unfreeze_panes(Engine& engine, kg::Json args);
+CmdResult cmd_view_gridlines(Engine& engine, kg::Json args);
+CmdResult cmd_view_headings(Engine& engine, kg::Json args);
+CmdResult cmd_view_show_zeros(Engine& engine, kg::Json args);
+CmdResult cmd_view_right_to_left(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_print_gridlines(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_print_headings(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_orientation(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_size(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_margins(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_print_area(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_print_titles(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_scale_to_fit(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_breaks(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args);
+CmdResult cmd_page_layout_theme(Engine& engine, kg::Json args);
+// The zoom commands change the open workbook in place, outside the undo
+// history, and never make an unchanged document count as changed.
+CmdResult cmd_view_zoom(Engine& engine, kg::Json args);
+CmdResult cmd_view_zoom100(Engine& engine, kg::Json args);
+CmdResult cmd_view_zoom_to_selection(Engine& engine, kg::Json args);
+CmdResult cmd_view_formula_bar(Engine& engine, kg::Json args);
+
+}  // namespace kg::sheet

@@ -1,0 +1,531 @@
+#include "formats/pdf/pdf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "base/utf8.h"
+
+namespace kg::formats::pdf {
+namespace {
+
+// Advance widths (1/1000 em) of the characters 32..126 from the published
+// Adobe font metrics.
+constexpr std::uint16_t kHelvetica[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,
+};
+constexpr std::uint16_t kHelveticaBold[95] = {
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,
+    975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,
+    333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584,
+};
+constexpr std::uint16_t kTimesRoman[95] = {
+    250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278,
+    500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444,
+    921, 722, 667, 667, 722, 611, 556, 722, 722, 333, 389, 722, 611, 889, 722, 722,
+    556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333, 278, 333, 469, 500,
+    333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,
+    500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541,
+};
+constexpr std::uint16_t kTimesBold[95] = {
+    250, 333, 555, 500, 500, 1000, 833, 278, 333, 333, 500, 570, 250, 333, 250, 278,
+    500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 333, 333, 570, 570, 570, 500,
+    930, 722, 667, 722, 722, 667, 611, 778, 778, 389, 500, 778, 667, 944, 722, 778,
+    611, 778, 722, 556, 667, 722, 722, 1000, 722, 722, 667, 333, 278, 333, 581, 500,
+    333, 500, 556, 444, 556, 444, 333, 500, 556, 278, 333, 556, 278, 833, 556, 500,
+    556, 556, 444, 389, 333, 556, 500, 722, 500, 500, 444, 394, 220, 394, 520,
+};
+
+constexpr std::string_view kFontNames[kStandardFontCount] = {
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+};
+
+constexpr std::uint64_t kMaxImagePixels = 40'000'000;
+
+bool finite(float v) { return std::isfinite(v); }
+
+std::string num(double v) { return pdf_number(v); }
+
+std::string width_text(float w) { return num(finite(w) && w > 0 ? w : 0.0); }
+
+// Each point as "x y m" or "x y l", every item followed by a space.
+std::string path_points(const std::vector<PdfPoint>& points, float page_height) {
+    std::string out;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out += num(points[i].x) + ' ' + num(static_cast<double>(page_height) - points[i].y) + (i == 0 ? " m " : " l ");
+    }
+    return out;
+}
+
+bool points_finite(const std::vector<PdfPoint>& points) {
+    return std::all_of(points.begin(), points.end(), [](const PdfPoint& p) { return finite(p.x) && finite(p.y); });
+}
+
+std::string stroke_line(const PdfStroke& stroke, bool round_joins) {
+    return pdf_color_op(stroke.color, true) + '\n' + width_text(stroke.width) + " w [] 0 d" +
+           (round_joins ? " 1 j" : "") + '\n';
+}
+
+std::string_view paint_operator(bool fill, bool stroke) { return fill && stroke ? " B" : fill ? " f" : " S"; }
+
+void append_octal(std::string& out, std::uint8_t byte) {
+    out += '\\';
+    out += static_cast<char>('0' + ((byte >> 6) & 7));
+    out += static_cast<char>('0' + ((byte >> 3) & 7));
+    out += static_cast<char>('0' + (byte & 7));
+}
+
+}  // namespace
+
+std::string_view standard_font_name(int font) {
+    return kFontNames[font >= 0 && font < kStandardFontCount ? font : 0];
+}
+
+std::string pdf_number(double value) {
+    if (!std::isfinite(value)) return "0";
+    const double clamped = std::clamp(value, -10'000'000.0, 10'000'000.0);
+    const float rounded = static_cast<float>(std::round(clamped * 1000.0) / 1000.0);
+    if (rounded == std::trunc(rounded)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(rounded));
+        return buf;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(rounded));
+    std::string text = buf;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string pdf_color_op(PdfColor color, bool stroke) {
+    const auto channel = [&](int shift) { return num(((color >> shift) & 0xFF) / 255.0); };
+    return channel(0) + ' ' + channel(8) + ' ' + channel(16) + (stroke ? " RG" : " rg");
+}
+
+std::string pdf_dash_array(const std::vector<float>& dash) {
+    const std::size_t n = std::min<std::size_t>(dash.size(), 8);
+    bool any_positive = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!finite(dash[i])) return "";
+        if (std::round(std::max(dash[i], 0.0f) * 1000.0) > 0) any_positive = true;
+    }
+    if (!any_positive) return "";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) out += ' ';
+        out += num(std::max(dash[i], 0.0f));
+    }
+    return out;
+}
+
+std::uint8_t winansi_byte(char32_t c) {
+    if ((c >= 32 && c <= 126) || (c >= 160 && c <= 255)) return static_cast<std::uint8_t>(c);
+    if (c == U'\t') return ' ';
+    switch (c) {
+    case 0x0152: return 0x8C;
+    case 0x0153: return 0x9C;
+    case 0x0160: return 0x8A;
+    case 0x0161: return 0x9A;
+    case 0x0178: return 0x9F;
+    case 0x017D: return 0x8E;
+    case 0x017E: return 0x9E;
+    case 0x0192: return 0x83;
+    case 0x02C6: return 0x88;
+    case 0x02DC: return 0x98;
+    case 0x2013: return 0x96;
+    case 0x2014: return 0x97;
+    case 0x2018: return 0x91;
+    case 0x2019: return 0x92;
+    case 0x201A: return 0x82;
+    case 0x201C: return 0x93;
+    case 0x201D: return 0x94;
+    case 0x201E: return 0x84;
+    case 0x2020: return 0x86;
+    case 0x2021: return 0x87;
+    case 0x2022: return 0x95;
+    case 0x2026: return 0x85;
+    case 0x2030: return 0x89;
+    case 0x2039: return 0x8B;
+    case 0x203A: return 0x9B;
+    case 0x20AC: return 0x80;
+    case 0x2122: return 0x99;
+    default: return '?';
+    }
+}
+
+std::string pdf_literal_string(std::string_view utf8) {
+    std::string out = "(";
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::uint8_t b = winansi_byte(next_scalar(utf8, pos));
+        if (b == '(' || b == ')' || b == '\\') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b > 126) {
+            append_octal(out, b);
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + ')';
+}
+
+std::string pdf_text_string(std::string_view utf8) {
+    std::u32string chars;
+    for (std::size_t pos = 0; pos < utf8.size() && chars.size() < 1024;) chars += next_scalar(utf8, pos);
+    if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 32 && c <= 126; })) {
+        std::string ascii;
+        for (const char32_t c : chars) ascii += static_cast<char>(c);
+        return pdf_literal_string(ascii);
+    }
+    std::string out = "<FEFF";
+    char buf[8];
+    const auto unit = [&](unsigned u) {
+        std::snprintf(buf, sizeof buf, "%04X", u & 0xFFFF);
+        out += buf;
+    };
+    for (const char32_t c : chars) {
+        if (c > 0xFFFF) {
+            const unsigned v = static_cast<unsigned>(c) - 0x10000;
+            unit(0xD800 + (v >> 10));
+            unit(0xDC00 + (v & 0x3FF));
+        } else {
+            unit(static_cast<unsigned>(c));
+        }
+    }
+    return out + '>';
+}
+
+std::string run_length_encode(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 1 < n && bytes[i] == bytes[i + 1]) {
+            std::size_t run = 2;
+            while (i + run < n && run < 128 && bytes[i + run] == bytes[i]) ++run;
+            out += static_cast<char>(257 - run);
+            out += static_cast<char>(bytes[i]);
+            i += run;
+            continue;
+        }
+        // A literal group stops before three equal bytes in a row.
+        std::size_t j = i + 1;
+        while (j < n && j - i < 128 && !(j + 2 < n && bytes[j] == bytes[j + 1] && bytes[j] == bytes[j + 2])) ++j;
+        out += static_cast<char>(j - i - 1);
+        out.append(reinterpret_cast<const char*>(bytes.data() + i), j - i);
+        i = j;
+    }
+    out += static_cast<char>(128);
+    return out;
+}
+
+std::optional<char32_t> width_substitute(char32_t c) {
+    if (c == 0x00A0) return U' ';
+    if (c == 0x00A1) return U'!';
+    if ((c >= 0x00A2 && c <= 0x00A5) || c == 0x2013 || c == 0x20AC) return U'0';
+    if (c == 0x00A6) return U'|';
+    if (c == 0x00AA || c == 0x00B0 || c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || c == 0x00BA) return U'*';
+    if (c == 0x00AB || c == 0x00BB || c == 0x2039 || c == 0x203A) return U'<';
+    if (c == 0x00B7 || c == 0x2022) return U'.';
+    if (c == 0x00BF) return U'?';
+    if (c >= 0x00C0 && c <= 0x00C5) return U'A';
+    if (c == 0x00C6 || c == 0x0152) return U'W';
+    if (c == 0x00C7) return U'C';
+    if (c >= 0x00C8 && c <= 0x00CB) return U'E';
+    if (c >= 0x00CC && c <= 0x00CF) return U'I';
+    if (c == 0x00D0) return U'D';
+    if (c == 0x00D1) return U'N';
+    if ((c >= 0x00D2 && c <= 0x00D6) || c == 0x00D8) return U'O';
+    if (c == 0x00D7 || c == 0x00F7) return U'+';
+    if (c >= 0x00D9 && c <= 0x00DC) return U'U';
+    if (c == 0x00DD || c == 0x0178) return U'Y';
+    if (c == 0x00DE) return U'P';
+    if (c == 0x00DF) return U'b';
+    if (c >= 0x00E0 && c <= 0x00E5) return U'a';
+    if (c == 0x00E6 || c == 0x0153) return U'm';
+    if (c == 0x00E7) return U'c';
+    if (c >= 0x00E8 && c <= 0x00EB) return U'e';
+    if (c >= 0x00EC && c <= 0x00EF) return U'i';
+    if (c == 0x00F0 || (c >= 0x00F2 && c <= 0x00F6) || c == 0x00F8) return U'o';
+    if (c == 0x00F1) return U'n';
+    if (c >= 0x00F9 && c <= 0x00FC) return U'u';
+    if (c == 0x00FD || c == 0x00FF) return U'y';
+    if (c == 0x00FE) return U'p';
+    if (c == 0x0160) return U'S';
+    if (c == 0x0161) return U's';
+    if (c == 0x017D) return U'Z';
+    if (c == 0x017E) return U'z';
+    if (c == 0x2018 || c == 0x2019 || c == 0x201A) return U'\'';
+    if (c == 0x201C || c == 0x201D || c == 0x201E) return U'"';
+    return std::nullopt;
+}
+
+int standard_glyph_width(int font, char32_t c) {
+    if (font < 0 || font >= kStandardFontCount) font = 0;
+    if (font >= 8) return 600;
+    static constexpr const std::uint16_t* kTables[8] = {kHelvetica,  kHelveticaBold, kHelvetica,  kHelveticaBold,
+                                                        kTimesRoman, kTimesBold,     kTimesRoman, kTimesBold};
+    const std::uint16_t* table = kTables[font];
+    if (c >= 32 && c <= 126) return table[c - 32];
+    if (c == 0x2014 || c == 0x2026 || c == 0x2030 || c == 0x2122) return 1000;
+    if (const auto sub = width_substitute(c)) return table[*sub - 32];
+    return font < 4 ? 556 : 500;
+}
+
+float standard_text_width(int font, std::string_view text, float size) {
+    double total = 0;
+    for (std::size_t pos = 0; pos < text.size();) total += standard_glyph_width(font, next_scalar(text, pos));
+    return static_cast<float>(total * size / 1000.0);
+}
+
+int classify_font_family(std::string_view family) {
+    std::string name(family);
+    for (char& ch : name) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    const auto has = [&](std::initializer_list<std::string_view> words) {
+        return std::any_of(words.begin(), words.end(),
+                           [&](std::string_view w) { return name.find(w) != std::string::npos; });
+    };
+    if (has({"courier", "consolas", "mono", "menlo", "lucida console", "cousine", "code", "typewriter"})) return 2;
+    if (has({"times", "cambria", "georgia", "garamond", "serif", "book", "palatino", "baskerville", "tinos",
+             "caladea"})) {
+        return has({"sans"}) ? 0 : 1;
+    }
+    return 0;
+}
+
+PdfPage& add_page(PdfDocument& document, float width, float height) {
+    PdfPage page;
+    page.width = finite(width) ? std::clamp(width, 3.0f, 14400.0f) : 612.0f;
+    page.height = finite(height) ? std::clamp(height, 3.0f, 14400.0f) : 792.0f;
+    document.pages.push_back(std::move(page));
+    return document.pages.back();
+}
+
+void PdfPage::append_op(std::string_view text) {
+    if (content.size() > kMaxContentBytes) return;
+    content += text;
+    content += '\n';
+}
+
+void PdfPage::fill_rect(float x, float y, float w, float h, PdfColor color) {
+    if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y)) return;
+    append_op(pdf_color_op(color, false) + '\n' + num(x) + ' ' + num(height - (y + h)) + ' ' + num(w) + ' ' +
+              num(h) + " re f");
+}
+
+void PdfPage::stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color) {
+    if (!finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [] 0 d\n" + num(x) + ' ' +
+              num(height - (y + h)) + ' ' + num(w) + ' ' + num(h) + " re S");
+}
+
+void PdfPage::draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
+                        const std::vector<float>& dash) {
+    if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
+    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [" + pdf_dash_array(dash) +
+              "] 0 d\n" + num(x1) + ' ' + num(height - y1) + " m " + num(x2) + ' ' + num(height - y2) + " l S");
+}
+
+void PdfPage::draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
+                            const std::vector<float>& dash) {
+    if (points.size() < 2 || !points_finite(points)) return;
+    append_op(pdf_color_op(color, true) + '\n' + width_text(line_width) + " w [" + pdf_dash_array(dash) +
+              "] 0 d 1 j\n" + path_points(points, height) + " S");
+}
+
+void PdfPage::draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill,
+                           const PdfStroke& stroke) {
+    if (points.size() < 2 || (!fill && !stroke.present) || !points_finite(points)) return;
+    std::string text;
+    if (fill) text += pdf_color_op(*fill, false) + '\n';
+    if (stroke.present) text += stroke_line(stroke, true);
+    text += path_points(points, height) + "h";
+    text += paint_operator(fill.has_value(), stroke.present);
+    append_op(text);
+}
+
+void PdfPage::draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke) {
+    if (!finite(radius) || radius <= 0 || !finite(cx) || !finite(cy) || (!fill && !stroke.present)) return;
+    std::string text;
+    if (fill) text += pdf_color_op(*fill, false) + '\n';
+    if (stroke.present) text += stroke_line(stroke, false);
+    const double r = radius;
+    const double k = 0.5522848 * r;
+    const double x = cx;
+    const double y = static_cast<double>(height) - cy;
+    const auto pt = [](double a, double b) { return num(a) + ' ' + num(b) + ' '; };
+    text += pt(x + r, y) + "m ";
+    text += pt(x + r, y + k) + pt(x + k, y + r) + pt(x, y + r) + "c ";
+    text += pt(x - k, y + r) + pt(x - r, y + k) + pt(x - r, y) + "c ";
+    text += pt(x - r, y - k) + pt(x - k, y - r) + pt(x, y - r) + "c ";
+    text += pt(x + k, y - r) + pt(x + r, y - k) + pt(x + r, y) + "c h";
+    text += paint_operator(fill.has_value(), stroke.present);
+    append_op(text);
+}
+
+void PdfPage::draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
+                        float angle) {
+    if (text.empty() || !finite(size) || size <= 0 || !finite(x) || !finite(baseline)) return;
+    if (font < 0 || font >= kStandardFontCount) font = 0;
+    fonts_used[static_cast<std::size_t>(font)] = true;
+    const double c = finite(angle) ? std::cos(static_cast<double>(angle)) : 1.0;
+    const double s = finite(angle) ? std::sin(static_cast<double>(angle)) : 0.0;
+    append_op("BT\n" + pdf_color_op(color, false) + "\n/F" + std::to_string(font + 1) + ' ' +
+              num(std::min(size, 10000.0f)) + " Tf\n" + num(c) + ' ' + num(-s) + ' ' + num(s) + ' ' + num(c) + ' ' +
+              num(x) + ' ' + num(height - baseline) + " Tm\n" + pdf_literal_string(text) + " Tj\nET");
+}
+
+void PdfPage::draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
+                         std::uint32_t pixel_width, std::uint32_t pixel_height) {
+    if (pixel_width == 0 || pixel_height == 0) return;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(pixel_width) * pixel_height;
+    if (pixels > kMaxImagePixels || rgba.size() < 4 * pixels) return;
+    if (!finite(w) || !finite(h) || w <= 0 || h <= 0 || !finite(x) || !finite(y)) return;
+    PdfImage image;
+    image.width = pixel_width;
+    image.height = pixel_height;
+    image.rgb.resize(3 * pixels);
+    std::vector<std::uint8_t> alpha(pixels);
+    bool opaque = true;
+    for (std::uint64_t i = 0; i < pixels; ++i) {
+        image.rgb[3 * i] = rgba[4 * i];
+        image.rgb[3 * i + 1] = rgba[4 * i + 1];
+        image.rgb[3 * i + 2] = rgba[4 * i + 2];
+        alpha[i] = rgba[4 * i + 3];
+        opaque = opaque && alpha[i] == 255;
+    }
+    if (!opaque) image.alpha = std::move(alpha);
+    images.push_back(std::move(image));
+    append_op("q " + num(w) + " 0 0 " + num(h) + ' ' + num(x) + ' ' + num(height - (y + h)) + " cm /Im" +
+              std::to_string(images.size()) + " Do Q");
+}
+
+void PdfPage::clip_rect(float x, float y, float w, float h) {
+    append_op(num(x) + ' ' + num(height - (y + h)) + ' ' + num(std::max(w, 0.0f)) + ' ' + num(std::max(h, 0.0f)) +
+              " re W n");
+}
+
+void PdfPage::save_state() {
+    content += "q\n";
+    if (save_depth < UINT32_MAX) ++save_depth;
+}
+
+void PdfPage::restore_state() {
+    if (save_depth == 0) return;
+    content += "Q\n";
+    --save_depth;
+}
+
+std::string pdf_writer(PdfDocument document) {
+    if (document.pages.empty()) add_page(document, 612, 792);
+    struct Object {
+        std::uint64_t number;
+        std::string body;
+    };
+    std::vector<Object> objects;
+    std::uint64_t next = 4;  // 1 catalog, 2 page tree, 3 info
+
+    std::array<bool, kStandardFontCount> used{};
+    for (const PdfPage& page : document.pages) {
+        for (std::size_t f = 0; f < used.size(); ++f) used[f] = used[f] || page.fonts_used[f];
+    }
+    std::string font_dict;
+    for (std::size_t f = 0; f < used.size(); ++f) {
+        if (!used[f]) continue;
+        const std::uint64_t n = next++;
+        objects.push_back({n, "<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(kFontNames[f]) +
+                                  " /Encoding /WinAnsiEncoding >>"});
+        font_dict += "/F" + std::to_string(f + 1) + ' ' + std::to_string(n) + " 0 R ";
+    }
+
+    std::vector<std::uint64_t> page_objects;
+    for (PdfPage& page : document.pages) {
+        std::string image_dict;
+        for (std::size_t i = 0; i < page.images.size(); ++i) {
+            const PdfImage& image = page.images[i];
+            const std::uint64_t n = next;
+            next += image.alpha ? 2 : 1;
+            const std::string size =
+                " /Width " + std::to_string(image.width) + " /Height " + std::to_string(image.height);
+            std::string smask;
+            if (image.alpha) {
+                const std::string encoded = run_length_encode(*image.alpha);
+                objects.push_back({n + 1, "<< /Type /XObject /Subtype /Image" + size +
+                                              " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /RunLengthDecode"
+                                              " /Length " +
+                                              std::to_string(encoded.size()) + " >>\nstream\n" + encoded +
+                                              "\nendstream"});
+                smask = " /SMask " + std::to_string(n + 1) + " 0 R";
+            }
+            const std::string encoded = run_length_encode(image.rgb);
+            objects.push_back({n, "<< /Type /XObject /Subtype /Image" + size +
+                                      " /ColorSpace /DeviceRGB /BitsPerComponent 8" + smask +
+                                      " /Filter /RunLengthDecode /Length " + std::to_string(encoded.size()) +
+                                      " >>\nstream\n" + encoded + "\nendstream"});
+            image_dict += "/Im" + std::to_string(i + 1) + ' ' + std::to_string(n) + " 0 R ";
+        }
+        while (page.save_depth > 0) {
+            page.content += "Q\n";
+            --page.save_depth;
+        }
+        const std::uint64_t c = next++;
+        const std::uint64_t p = next++;
+        objects.push_back(
+            {c, "<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" + page.content + "endstream"});
+        const std::string xobjects = image_dict.empty() ? "" : " /XObject << " + image_dict + ">>";
+        objects.push_back({p, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.width) + ' ' +
+                                  num(page.height) + "] /Resources << /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " +
+                                  font_dict + ">>" + xobjects + " >> /Contents " + std::to_string(c) + " 0 R >>"});
+        page_objects.push_back(p);
+        page = PdfPage{};  // the page's bytes now live in its objects
+    }
+
+    objects.push_back({1, "<< /Type /Catalog /Pages 2 0 R >>"});
+    std::string kids;
+    for (std::size_t i = 0; i < page_objects.size(); ++i) {
+        if (i > 0) kids += ' ';
+        kids += std::to_string(page_objects[i]) + " 0 R";
+    }
+    objects.push_back(
+        {2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_objects.size()) + " >>"});
+    std::string info = "<< /Producer " + pdf_text_string("Spreadsheet editor PDF") + " /Creator " +
+                       pdf_text_string(document.creator.empty() ? "Spreadsheet editor" : document.creator);
+    if (!document.title.empty()) info += " /Title " + pdf_text_string(document.title);
+    if (!document.author.empty()) info += " /Author " + pdf_text_string(document.author);
+    objects.push_back({3, info + " >>"});
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const Object& a, const Object& b) { return a.number < b.number; });
+
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets(next, 0);
+    for (const Object& object : objects) {
+        offsets[object.number] = out.size();
+        out += std::to_string(object.number) + " 0 obj\n" + object.body + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(next) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (std::uint64_t n = 1; n < next; ++n) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offsets[n]);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(next) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+}  // namespace kg::formats::pdf

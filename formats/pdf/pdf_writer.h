@@ -1,0 +1,113 @@
+// PDF 1.7 files from drawing calls: a document of pages, the drawing
+// operations on a page (top-left origin, points, y growing downwards), the
+// writer that makes the whole file, and text measuring in the twelve
+// standard Type1 fonts.
+//
+// Colours are 24-bit values with red in the low byte, green in the middle
+// byte and blue in the high byte (see `pdf_rgb`).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kg::formats::pdf {
+
+using PdfColor = std::uint32_t;
+
+constexpr PdfColor pdf_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<PdfColor>(r) | (static_cast<PdfColor>(g) << 8) | (static_cast<PdfColor>(b) << 16);
+}
+
+// Font number = 4 x family + 2 x italic + bold; family 0 Helvetica, 1 Times,
+// 2 Courier. The resource name is "/F" and the number + 1.
+constexpr int kStandardFontCount = 12;
+std::string_view standard_font_name(int font);
+
+struct PdfImage {
+    std::vector<std::uint8_t> rgb;                   // 3 bytes a pixel, rows top to bottom
+    std::optional<std::vector<std::uint8_t>> alpha;  // absent when every pixel is opaque
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+struct PdfStroke {
+    bool present = false;
+    PdfColor color = 0;
+    float width = 0;
+};
+
+struct PdfPoint {
+    float x = 0;
+    float y = 0;
+};
+
+// Past this many bytes a page's content takes no further operations.
+constexpr std::size_t kMaxContentBytes = 64u << 20;
+
+struct PdfPage {
+    std::string content;
+    std::vector<PdfImage> images;
+    std::array<bool, kStandardFontCount> fonts_used{};
+    float width = 612;
+    float height = 792;
+    std::uint32_t save_depth = 0;
+
+    void fill_rect(float x, float y, float w, float h, PdfColor color);
+    void stroke_rect(float x, float y, float w, float h, float line_width, PdfColor color);
+    void draw_line(float x1, float y1, float x2, float y2, float line_width, PdfColor color,
+                   const std::vector<float>& dash);
+    void draw_polyline(const std::vector<PdfPoint>& points, float line_width, PdfColor color,
+                       const std::vector<float>& dash);
+    void draw_polygon(const std::vector<PdfPoint>& points, std::optional<PdfColor> fill, const PdfStroke& stroke);
+    void draw_circle(float cx, float cy, float radius, std::optional<PdfColor> fill, const PdfStroke& stroke);
+    // `text` is UTF-8; characters outside WinAnsi print as "?". The angle is
+    // in radians; a positive angle turns the text clockwise on the page.
+    void draw_text(float x, float baseline, float size, int font, PdfColor color, std::string_view text,
+                   float angle = 0);
+    // RGBA, 8 bits a channel, rows top to bottom.
+    void draw_image(float x, float y, float w, float h, const std::vector<std::uint8_t>& rgba,
+                    std::uint32_t pixel_width, std::uint32_t pixel_height);
+    void clip_rect(float x, float y, float w, float h);
+    void save_state();
+    void restore_state();
+
+private:
+    void append_op(std::string_view text);
+};
+
+struct PdfDocument {
+    std::vector<PdfPage> pages;
+    std::string title;
+    std::string author;
+    std::string creator;  // "Spreadsheet editor" when empty
+};
+
+// Appends a page (a non-finite width or height falls back to Letter, a
+// finite one is clamped to 3..14400) and returns it.
+PdfPage& add_page(PdfDocument& document, float width, float height);
+
+// The bytes of the whole file; a document without pages gets one Letter page.
+std::string pdf_writer(PdfDocument document);
+
+// Measuring: advance width in thousandths of the font size.
+int standard_glyph_width(int font, char32_t c);
+// Width in points of a UTF-8 text.
+float standard_text_width(int font, std::string_view text, float size);
+std::optional<char32_t> width_substitute(char32_t c);
+// 0 sans, 1 serif, 2 monospace.
+int classify_font_family(std::string_view family);
+
+// The pieces of the file's text, shared with tests.
+std::string pdf_number(double value);
+std::string pdf_color_op(PdfColor color, bool stroke);
+std::string pdf_dash_array(const std::vector<float>& dash);
+std::uint8_t winansi_byte(char32_t c);
+std::string pdf_literal_string(std::string_view utf8);
+std::string pdf_text_string(std::string_view utf8);
+std::string run_length_encode(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace kg::formats::pdf

@@ -1,0 +1,53 @@
+// kg-sheet pdf BOOK.json OUT.pdf [--sheet NAME]: opens a native JSON
+// workbook as the engine opens a document and exports the active sheet (or
+// the named one) as PDF through the `file.exportPdf` command, honouring the
+// sheet's page setup. Prints {"pages", "bytes", "path"}.
+#include <string>
+
+#include "components/engine/cmd/assembly/all_commands.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+#include "tools/cli/cli.h"
+
+namespace kg::cli {
+namespace {
+
+using namespace kg::sheet;
+
+int cmd_pdf(Args args) {
+    std::string book_path, out_path;
+    std::optional<std::string> sheet_name;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--sheet") {
+            if (i + 1 >= args.size()) return usage_error("--sheet needs a sheet name");
+            sheet_name = args[++i];
+        } else if (book_path.empty()) {
+            book_path = args[i];
+        } else if (out_path.empty()) {
+            out_path = args[i];
+        } else {
+            return usage_error("unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (book_path.empty() || out_path.empty()) return usage_error("pdf takes BOOK.json OUT.pdf [--sheet NAME]");
+    auto wb = io::load_workbook_json_file(book_path);
+    if (!wb.ok()) return fail(wb.error());
+    Engine engine(all_commands());
+    engine.push_workbook(OpenWorkbook(std::move(*wb), book_path, book_path));
+    if (sheet_name) {
+        const auto index = sheet_index_by_name(*engine.workbooks[0].workbook, *sheet_name);
+        if (!index) return fail(Error{"no_such_sheet", "no sheet named `" + *sheet_name + "`"});
+        engine.workbooks[0].set_active_sheet(static_cast<std::uint32_t>(*index));
+    }
+    const CmdResult result = execute_command(engine, "file.exportPdf", Json{{"path", out_path}});
+    if (!result.ok()) return fail(Error{"command_failed", result.error().text()});
+    return print_json(*result);
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("pdf", "BOOK.json OUT.pdf [--sheet NAME]",
+                "export the active (or named) sheet of a JSON workbook as PDF, as its page setup says",
+                kg::cli::cmd_pdf)

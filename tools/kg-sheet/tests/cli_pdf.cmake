@@ -1,0 +1,50 @@
+# kg-sheet pdf: a workbook built by a script of commands (formats, merged
+# cells, borders, a header and footer with fields, repeated title rows and a
+# manual page break on A4 Landscape) exports as a PDF that poppler opens
+# with the page count and size of the page setup and the cells' texts in
+# page order.
+set(BOOK "${CMAKE_CURRENT_LIST_DIR}/data/book.json")
+file(COPY_FILE ${BOOK} "${CMAKE_CURRENT_BINARY_DIR}/print.json")
+expect_run(ARGS exec print.json --script "${CMAKE_CURRENT_LIST_DIR}/data/print_book.jsonl" EXIT 0
+           STDOUT "\"saved\":true")
+expect_run(ARGS pdf print.json out.pdf EXIT 0 STDOUT "\"pages\": 3,\n  \"path\": \"out.pdf\"")
+expect_run(ARGS pdf print.json only.pdf --sheet data EXIT 0 STDOUT "\"pages\": 3")
+expect_run(ARGS pdf print.json x.pdf --sheet Nope EXIT 1 STDERR "no sheet named `Nope`")
+expect_run(ARGS pdf print.json EXIT 2 STDERR "pdf takes")
+expect_run(ARGS pdf print.json /no/such/dir/x.pdf EXIT 1 STDERR "/no/such/dir/.*No such file or directory")
+
+file(READ "${CMAKE_CURRENT_BINARY_DIR}/out.pdf" _head LIMIT 8)
+if(NOT _head MATCHES "^%PDF-1.7")
+  message(FATAL_ERROR "out.pdf does not start with a PDF header: ${_head}")
+endif()
+
+find_program(PDFINFO pdfinfo)
+find_program(PDFTOTEXT pdftotext)
+if(NOT PDFINFO OR NOT PDFTOTEXT)
+  message(STATUS "poppler-utils missing: the PDF is not opened")
+  return()
+endif()
+execute_process(COMMAND ${PDFINFO} out.pdf RESULT_VARIABLE rc OUTPUT_VARIABLE info ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "pdfinfo: exit ${rc}\n${err}")
+endif()
+if(NOT info MATCHES "Pages: +3\n" OR NOT info MATCHES "Page size: +841.89 x 595.28 pts")
+  message(FATAL_ERROR "pdfinfo reports another layout:\n${info}")
+endif()
+execute_process(COMMAND ${PDFTOTEXT} -layout out.pdf - RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "pdftotext: exit ${rc}\n${err}")
+endif()
+# The texts in page order: page 1 the cells, the header and footer; page 2
+# the title row again; page 3 the rows after the break.
+set(_at 0)
+foreach(expected "Region" "North" "1,140.00" "South \\(east\\)" "W[^ ]+st" "A long note" "Merged title" "1.2E\\+14"
+                 "Page 1 of 3" "Region" "Page 2 of 3" "Second page" "\\(last\\)" "Page 3 of 3")
+  string(SUBSTRING "${text}" ${_at} -1 _rest)
+  string(REGEX MATCH "${expected}" _found "${_rest}")
+  if(_found STREQUAL "")
+    message(FATAL_ERROR "pdftotext: '${expected}' not found after offset ${_at}:\n${text}")
+  endif()
+  string(FIND "${_rest}" "${_found}" _pos)
+  math(EXPR _at "${_at} + ${_pos} + 1")
+endforeach()
