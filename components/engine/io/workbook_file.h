@@ -32,4 +32,15 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
 
+// By extension (ASCII case ignored): "xlsx", "xlsm", "xltx" and "xltm" are
+// spreadsheet packages (a package is also recognised by its bytes under any
+// other extension but ".json"), anything else the native JSON workbook.
+// Errors: those above, and "invalid_workbook_file" ("We can't open 'NAME':
+// " and the package reader's text).
+kg::Result<Workbook> load_workbook_file(const std::string& path);
+// Packages for those extensions; ".xls", ".xlsb" and ".ods" refused
+// ("unsupported_format"); JSON otherwise.
+kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);
+bool is_package_extension(const std::string& path);
+
 }  // namespace kg::sheet::io
