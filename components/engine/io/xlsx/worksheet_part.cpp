@@ -97,7 +97,11 @@ struct RowReader {
 
     std::string row(XmlNode& r) {
         std::uint32_t row_index = next_row;
-        if (auto n = x::xml_attr_u32(r, "r"); n && *n >= 1 && *n <= kSheetRows) row_index = *n - 1;
+        if (x::xml_attr(r, "r")) {
+            auto n = x::xml_attr_u32(r, "r");
+            if (!n || *n < 1 || *n > kSheetRows) return "";  // outside the sheet: dropped
+            row_index = *n - 1;
+        }
         if (row_index >= kSheetRows) return "";
         next_row = row_index + 1;
         LineInfo line;
@@ -131,6 +135,23 @@ struct RowReader {
     }
 };
 
+void read_column(const XmlNode& c, Sheet& sheet) {
+    auto min = x::xml_attr_u32(c, "min");
+    auto max = x::xml_attr_u32(c, "max");
+    if (!min || !max || *min < 1 || *min > *max || *min > kSheetCols) return;
+    const std::uint32_t last = std::min(*max, kSheetCols);
+    if (last - *min > 1024) return;  // a default for the rest of the sheet: not kept per column
+    LineInfo line;
+    if (auto w = x::xml_attr_f64(c, "width"); w && *w >= 0 && *w <= 255 &&
+                                             x::xml_attr_bool(c, "customWidth").value_or(true)) {
+        line.size = width_to_pixels(*w);
+        line.custom = true;
+    }
+    line.hidden = x::xml_attr_bool(c, "hidden").value_or(false);
+    if (line == LineInfo{}) return;
+    for (std::uint32_t k = *min; k <= last; ++k) sheet.cols[k - 1] = line;
+}
+
 }  // namespace
 
 Result<void, x::SpreadsheetFileError> read_worksheet_part(std::string_view xml, const WorksheetReadContext& ctx,
@@ -142,33 +163,19 @@ Result<void, x::SpreadsheetFileError> read_worksheet_part(std::string_view xml, 
     limits.max_elements = x::kMaxPartBytes / 8;
     formats::opc::XmlStream stream;
     stream.split_depth = 2;  // worksheet / sheetData / row
+    // Every element two levels down is streamed: rows, and the columns and
+    // merged ranges, whose lists stand at the same depth.
     stream.on_subtree = [&](XmlNode& node) -> std::string {
-        if (x::local_name(node.name) == "row") return reader.row(node);
+        const std::string_view name = x::local_name(node.name);
+        if (name == "row") return reader.row(node);
+        if (name == "col") read_column(node, sheet);
+        if (name == "mergeCell")
+            if (auto ref = x::xml_attr(node, "ref"))
+                if (auto range = parse_range_ref(*ref)) sheet.merges.push_back(*range);
         return "";
     };
     auto root = formats::opc::parse_xml_stream(xml, limits, stream);
     if (!root) return x::SpreadsheetFileError{x::FileErrorKind::Xml, root.error().message};
-    if (const XmlNode* cols = x::xml_child(*root, "cols"))
-        for (const XmlNode* c : x::xml_children(*cols, "col")) {
-            auto min = x::xml_attr_u32(*c, "min");
-            auto max = x::xml_attr_u32(*c, "max");
-            if (!min || !max || *min < 1 || *min > *max) continue;
-            const std::uint32_t last = std::min(*max, kSheetCols);
-            if (last - *min > 1024) continue;  // a default for the rest of the sheet: not per column
-            LineInfo line;
-            if (auto w = x::xml_attr_f64(*c, "width"); w && *w >= 0 && *w <= 255 &&
-                                                      x::xml_attr_bool(*c, "customWidth").value_or(true)) {
-                line.size = width_to_pixels(*w);
-                line.custom = true;
-            }
-            line.hidden = x::xml_attr_bool(*c, "hidden").value_or(false);
-            if (line == LineInfo{}) continue;
-            for (std::uint32_t k = *min; k <= last; ++k) sheet.cols[k - 1] = line;
-        }
-    if (const XmlNode* merges = x::xml_child(*root, "mergeCells"))
-        for (const XmlNode* m : x::xml_children(*merges, "mergeCell"))
-            if (auto ref = x::xml_attr(*m, "ref"))
-                if (auto range = parse_range_ref(*ref)) sheet.merges.push_back(*range);
     return {};
 }
 
