@@ -2,6 +2,10 @@
 // take the file's syntax, hostile packages are refused with messages.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
@@ -195,6 +199,79 @@ TEST(XlsxWorkbook, RefusesDeepXml) {
     auto read = read_xlsx_workbook(package({{"xl/workbook.xml", "<workbook>" + deep}}));
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind, x::FileErrorKind::Xml);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io
+
+namespace kg::sheet::io {
+namespace {
+
+std::string xlsx_data_file(const std::string& name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A format code as Calc spells it, and as its file stores it ("[$-409]"
+// locale prefixes, backslash escapes), brought to one form.
+std::string xlsx_plain_format(std::string code) {
+    if (code.starts_with("[$-409]")) code.erase(0, 7);
+    std::erase(code, '\\');
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+}
+
+TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
+    auto read = read_xlsx_workbook(xlsx_data_file("xlsx/calc_book.xlsx"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet_count(), 3u);
+    EXPECT_EQ(wb.sheet(2).name, "Third sheet");
+    ASSERT_EQ(wb.names.size(), 1u);
+    EXPECT_EQ(wb.names[0].name, "Rate");
+    EXPECT_EQ(wb.names[0].formula, "Values!$A$4");
+    std::istringstream table(xlsx_data_file("xlsx/calc_book.expected.tsv"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 6u) << line;
+        SCOPED_TRACE(line);
+        ++rows;
+        const auto sheet = sheet_index_by_name(wb, f[0]);
+        ASSERT_TRUE(sheet);
+        const CellRef at = *parse_cell_ref(f[1]);
+        const Cell* cell = wb.sheet(*sheet).cells.get(at.row, at.col);
+        ASSERT_NE(cell, nullptr);
+        if (f[5] == "BOOLEAN") {  // Calc's TRUE() is a logical value in the file
+            EXPECT_TRUE(cell->value.is_bool());
+        } else if (f[2] == "n") {
+            ASSERT_TRUE(cell->value.is_number());
+            EXPECT_EQ(cell->value.as_number(), std::stod(f[3]));
+        } else if (f[2] == "s") {
+            ASSERT_TRUE(cell->value.is_text());
+            EXPECT_EQ(cell->value.as_text(), f[3]);
+        } else {
+            ASSERT_TRUE(cell->value.is_error());
+            EXPECT_EQ(cell_error_text(cell->value.as_error()), f[3]);
+        }
+        EXPECT_EQ(cell->formula ? cell->formula->text : "", f[4]);
+        if (f[5] != "BOOLEAN") {
+            EXPECT_EQ(xlsx_plain_format(wb.styles.get(cell->style).number_format()), xlsx_plain_format(f[5]));
+        }
+    }
+    EXPECT_EQ(rows, 23);
+    // Calc's bold, italic, fill, alignment and wrap come through.
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 0)->style).font.bold);
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(0, 1)->style).font.italic);
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(3, 0)->style).fill.fg, Color::from_rgb(0xFFCC00));
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(1, 1)->style).align.h, HAlign::Center);
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
 }
 
 }  // namespace
