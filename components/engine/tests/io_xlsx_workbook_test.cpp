@@ -54,6 +54,12 @@ Workbook sample_workbook() {
     pct.align.wrap = true;
     pct.protection.locked = false;
     const std::uint32_t pct_id = wb.styles.intern(pct);
+    Style box = default_style();
+    box.num_fmt = make_format_code("checkbox");
+    s.cells.set(3, 3, Cell{Value::boolean(false), nullptr, wb.styles.intern(box)});
+    Style heading = default_style();
+    heading.font.size = 15;
+    wb.cell_styles.emplace_back("Heading", heading);
     Cell f = cell_from_formula(parse_formula_input("=XLOOKUP(1,A1:A2,B1:B2)"));
     f.value = Value::text("x");
     f.style = pct_id;
@@ -119,6 +125,10 @@ TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
     EXPECT_EQ(back.props.company, "Acme");
     EXPECT_EQ(back.calc, wb.calc);
     EXPECT_EQ(back.date_system, DateSystem::D1904);
+    EXPECT_EQ(back.styles.get(s.cells.get(3, 3)->style).number_format(), "checkbox");
+    ASSERT_EQ(back.cell_styles.size(), 2u);
+    EXPECT_EQ(back.cell_styles[1].first, "Heading");
+    EXPECT_EQ(back.cell_styles[1].second.font.size, 15.0f);
 }
 
 TEST(XlsxWorkbook, RefusesWhatTheFormatCannotHold) {

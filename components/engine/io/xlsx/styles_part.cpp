@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/number_formats.h"
 #include "formats/xlsx/xml_text.h"
@@ -165,7 +166,7 @@ std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint
     return "General";
 }
 
-StylesPartData read_styles_part(const XmlNode& root) {
+StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& checkbox_flags) {
     StylesPartData data;
     data.palette = default_indexed_palette();
     if (const XmlNode* colors = x::xml_child(root, "colors"))
@@ -191,13 +192,14 @@ StylesPartData read_styles_part(const XmlNode& root) {
     if (const XmlNode* n = x::xml_child(root, "borders"))
         for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
     const Font base_font = default_font();
-    auto read_xf = [&](const XmlNode& xf) {
+    auto read_xf = [&](const XmlNode& xf, bool cell_format) {
         Style s = default_style();
         s.font = pick(fonts, x::xml_attr_u32(xf, "fontId"), base_font);
         s.fill = pick(fills, x::xml_attr_u32(xf, "fillId"), Fill{});
         s.borders = pick(borders, x::xml_attr_u32(xf, "borderId"), Borders{});
         const std::string code = number_format_code_for_id(x::xml_attr_u32(xf, "numFmtId").value_or(0), data.number_formats);
         if (code != "General") s.num_fmt = make_format_code(code);
+        if (cell_format && x::xf_is_checkbox(xf, checkbox_flags)) s.num_fmt = make_format_code("checkbox");
         if (const XmlNode* a = x::xml_child(xf, "alignment")) s.align = read_alignment(*a);
         if (const XmlNode* p = x::xml_child(xf, "protection")) {
             s.protection.locked = x::xml_attr_bool(*p, "locked").value_or(true);
@@ -207,9 +209,9 @@ StylesPartData read_styles_part(const XmlNode& root) {
     };
     std::vector<Style> style_xfs;
     if (const XmlNode* n = x::xml_child(root, "cellStyleXfs"))
-        for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf));
+        for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf, false));
     if (const XmlNode* n = x::xml_child(root, "cellXfs"))
-        for (const XmlNode* xf : x::xml_children(*n, "xf")) data.cell_formats.push_back(read_xf(*xf));
+        for (const XmlNode* xf : x::xml_children(*n, "xf")) data.cell_formats.push_back(read_xf(*xf, true));
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
@@ -273,6 +275,10 @@ std::string write_border(const Borders& b) {
     return out + "</border>";
 }
 
+std::string write_protection(const Protection& p) {
+    return std::string("<protection") + (p.locked ? "" : " locked=\"0\"") + (p.hidden ? " hidden=\"1\"" : "") + "/>";
+}
+
 std::string write_alignment(const Alignment& a) {
     if (a == Alignment{}) return "";
     std::string out = "<alignment";
@@ -304,7 +310,14 @@ struct Interned {
 
 }  // namespace
 
-std::string write_styles_part(const StyleTable& table, const Theme& theme) {
+bool has_checkbox_style(const StyleTable& table) {
+    for (const Style& s : table.styles())
+        if (s.number_format() == "checkbox") return true;
+    return false;
+}
+
+std::string write_styles_part(const StyleTable& table, const Theme& theme,
+                              const std::vector<std::pair<std::string, Style>>& named_styles) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -316,22 +329,21 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme) {
     borders.add(write_border(Borders{}));
     std::vector<std::pair<std::uint32_t, std::string>> custom_formats;
     std::unordered_map<std::string, std::uint32_t> custom_ids;
+    auto format_id = [&](const std::string& code) {
+        if (auto b = x::builtin_number_format_id(code)) return *b;
+        auto [it, fresh] = custom_ids.emplace(code, x::kFirstCustomNumberFormatId +
+                                                        static_cast<std::uint32_t>(custom_formats.size()));
+        if (fresh) custom_formats.emplace_back(it->second, code);
+        return it->second;
+    };
     std::string xfs;
     for (std::size_t i = 0; i < styles.size(); ++i) {
         const Style& s = styles[i];
         const std::uint32_t font_id = i == 0 ? 0 : fonts.add(write_font(s.font));
         const std::uint32_t fill_id = fills.add(write_fill(s.fill));
         const std::uint32_t border_id = borders.add(write_border(s.borders));
-        std::uint32_t fmt_id = 0;
-        const std::string& code = s.number_format();
-        if (auto b = x::builtin_number_format_id(code)) {
-            fmt_id = *b;
-        } else {
-            auto [it, fresh] = custom_ids.emplace(code, x::kFirstCustomNumberFormatId +
-                                                            static_cast<std::uint32_t>(custom_formats.size()));
-            if (fresh) custom_formats.emplace_back(it->second, code);
-            fmt_id = it->second;
-        }
+        const bool checkbox = s.number_format() == "checkbox";
+        const std::uint32_t fmt_id = checkbox ? 0 : format_id(s.number_format());
         const std::string align = write_alignment(s.align);
         const bool protect = s.protection != Protection{};
         xfs += "<xf numFmtId=\"" + std::to_string(fmt_id) + "\" fontId=\"" + std::to_string(font_id) +
@@ -343,15 +355,30 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme) {
         if (border_id != 0) xfs += " applyBorder=\"1\"";
         if (!align.empty()) xfs += " applyAlignment=\"1\"";
         if (protect) xfs += " applyProtection=\"1\"";
-        if (align.empty() && !protect) {
+        if (align.empty() && !protect && !checkbox) {
             xfs += "/>";
             continue;
         }
         xfs += ">" + align;
-        if (protect)
-            xfs += std::string("<protection") + (s.protection.locked ? "" : " locked=\"0\"") +
-                   (s.protection.hidden ? " hidden=\"1\"" : "") + "/>";
+        if (protect) xfs += write_protection(s.protection);
+        if (checkbox) xfs += x::xf_checkbox_extension();
         xfs += "</xf>";
+    }
+    std::string style_xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
+    std::string cell_styles = "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";
+    std::size_t n = 1;
+    for (const auto& [name, s] : named_styles) {
+        if (name.empty() || name == "Normal") continue;
+        const std::string align = write_alignment(s.align);
+        const bool protect = s.protection != Protection{};
+        style_xfs += "<xf numFmtId=\"" + std::to_string(format_id(s.number_format())) + "\" fontId=\"" +
+                     std::to_string(fonts.add(write_font(s.font))) + "\" fillId=\"" +
+                     std::to_string(fills.add(write_fill(s.fill))) + "\" borderId=\"" +
+                     std::to_string(borders.add(write_border(s.borders))) + "\"";
+        style_xfs += align.empty() && !protect ? "/>" : ">" + align + (protect ? write_protection(s.protection) : "") + "</xf>";
+        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(n) +
+                       "\" customBuiltin=\"1\"/>";
+        ++n;
     }
     std::string out(x::kXmlDeclaration);
     out += "<styleSheet xmlns=\"";
@@ -371,10 +398,11 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme) {
     list("fonts", fonts);
     list("fills", fills);
     list("borders", borders);
-    out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    out += "<cellStyleXfs count=\"" + std::to_string(n) + "\">" + style_xfs + "</cellStyleXfs>";
     out += "<cellXfs count=\"" + std::to_string(styles.size()) + "\">" + xfs + "</cellXfs>";
-    out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
-    out += "<dxfs count=\"0\"/></styleSheet>";
+    out += "<cellStyles count=\"" + std::to_string(n) + "\">" + cell_styles + "</cellStyles>";
+    out += "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
     return out;
 }
 

@@ -33,11 +33,17 @@ Color read_color(const formats::opc::XmlNode& element, const std::vector<std::ui
 // ` rgb="FFRRGGBB"`, ` theme="N" tint="T"` or ` auto="1"`.
 std::string write_color_attrs(const Color& color);
 
-StylesPartData read_styles_part(const formats::opc::XmlNode& root);
+// `checkbox_flags` from the feature property bags part (empty without one):
+// a cell format that names a true entry gets the number format "checkbox".
+StylesPartData read_styles_part(const formats::opc::XmlNode& root, const std::vector<bool>& checkbox_flags = {});
 std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own);
 
 // The styles of the table in order, as "xl/styles.xml"; cell style id i is
-// cellXfs entry i.
-std::string write_styles_part(const StyleTable& styles, const Theme& theme);
+// cellXfs entry i. A style with the number format "checkbox" is written with
+// format 0 and the check-box extension; the named styles follow "Normal".
+std::string write_styles_part(const StyleTable& styles, const Theme& theme,
+                              const std::vector<std::pair<std::string, Style>>& named_styles = {});
+// Whether any style of the table is a check-box format.
+bool has_checkbox_style(const StyleTable& styles);
 
 }  // namespace kg::sheet::io

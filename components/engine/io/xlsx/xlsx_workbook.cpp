@@ -8,6 +8,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
+#include "formats/xlsx/checkbox_formats.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/package.h"
 #include "formats/xlsx/xml_text.h"
@@ -220,13 +221,19 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     wb = new_workbook();
     wb.sheets.clear();
 
+    std::vector<bool> checkbox_flags;
+    if (const auto* rel = x::find_relationship(*rels, "FeaturePropertyBag")) {
+        auto bags = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!bags) return bags.error();
+        if (bags->has_value()) checkbox_flags = x::read_feature_property_bags(**bags);
+    }
     // Styles: cellXfs entry i becomes style id style_ids[i].
     std::vector<std::uint32_t> style_ids;
     if (const auto* rel = x::find_relationship(*rels, "styles")) {
         auto styles = read_related_part_or_warn(package, target_of(*rel), warnings);
         if (!styles) return styles.error();
         if (styles->has_value()) {
-            StylesPartData data = read_styles_part(**styles);
+            StylesPartData data = read_styles_part(**styles, checkbox_flags);
             if (!data.cell_formats.empty()) {
                 Style base = default_style();
                 base.font = data.cell_formats.front().font;
@@ -485,8 +492,15 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
         sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet" + n + ".xml"));
     }
     const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
-    pw.add_part("xl/styles.xml", std::string(x::kStylesContentType), write_styles_part(wb.styles, wb.theme));
+    pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
+                write_styles_part(wb.styles, wb.theme, wb.cell_styles));
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
+    if (has_checkbox_style(wb.styles)) {
+        pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),
+                    x::feature_property_bags_xml());
+        pw.add_relationship("xl/workbook.xml", x::kFeaturePropertyBagRelationship,
+                            "featurePropertyBag/featurePropertyBag.xml");
+    }
     std::string sst(x::kXmlDeclaration);
     sst += "<sst xmlns=\"";
     sst += x::kMainNamespace;
