@@ -30,6 +30,20 @@ double pixels_to_width(float px) {
     return std::round(std::max(0.0, (static_cast<double>(px) - kColumnPadding) / kDigitPixels) * 256.0) / 256.0;
 }
 
+// Only "_xlpm." names differ between the file's text and the model's (the
+// formula reader takes the other prefixes itself): without one, the text is
+// parsed once, as typed input is.
+bool needs_file_conversion(std::string_view text) {
+    for (std::size_t i = text.find('_'); i != std::string_view::npos; i = text.find('_', i + 1)) {
+        if (i + 6 > text.size()) break;
+        std::string prefix(text.substr(i, 6));
+        for (char& c : prefix)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (prefix == "_xlpm.") return true;
+    }
+    return false;
+}
+
 // The formula that shared-formula dependents are made from.
 struct SharedMaster {
     CellRef at;
@@ -59,7 +73,7 @@ struct RowReader {
         if (type == "s") {
             auto idx = parse_double(text);
             if (idx && ctx.shared_strings != nullptr && *idx >= 0 && *idx < static_cast<double>(ctx.shared_strings->size()))
-                return Value::text((*ctx.shared_strings)[static_cast<std::size_t>(*idx)]);
+                return Value::text((*ctx.shared_strings)[static_cast<std::size_t>(*idx)]);  // shared
             return Value::text("");
         }
         if (type == "str" || type == "d") return Value::text(x::unescape_ooxml_string(text));
@@ -86,7 +100,7 @@ struct RowReader {
             return std::make_shared<const Formula>(formula_from_expr(offset_relative_refs(*it->second.tree, drow, dcol)));
         }
         if (text.empty()) return nullptr;
-        Formula formula = parse_formula_input(formula_text_from_file(text));
+        Formula formula = parse_formula_input(needs_file_conversion(text) ? formula_text_from_file(text) : text);
         if (kind == "array")
             if (auto ref = x::xml_attr(*f, "ref"))
                 if (auto range = parse_range_ref(*ref)) formula.array = *range;

@@ -16,7 +16,7 @@
 namespace kg::sheet::io {
 
 struct WorksheetReadContext {
-    const std::vector<std::string>* shared_strings = nullptr;
+    const std::vector<SharedText>* shared_strings = nullptr;  // shared, not copied, into cells
     const std::vector<std::uint32_t>* style_ids = nullptr;  // xf index -> style id
     formats::xlsx::ImportWarnings* warnings = nullptr;
 };

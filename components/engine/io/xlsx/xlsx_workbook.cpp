@@ -245,10 +245,11 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
             wb.cell_styles = std::move(data.named_styles);
         }
     }
-    std::vector<std::string> shared_strings;
+    std::vector<SharedText> shared_strings;
     if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
         SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
-        shared_strings = read_shared_strings(package, target_of(*rel), warnings, &too_large);
+        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large))
+            shared_strings.push_back(std::make_shared<const std::string>(std::move(text)));
         if (!too_large.cause.empty()) return too_large;
     }
 
