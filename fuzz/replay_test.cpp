@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "office_package", "regex_pattern", "sheet_eval",
                                          "workbook_json", "read_pptx", "command_args",
                                          "image_files", "clipboard_paste", "user_script", "text_edit_input",
-                                         "delimited_text", "picture_bytes", "xlsx_package"));
+                                         "delimited_text", "picture_bytes", "xlsx_package", "compound_file"));
 
 }  // namespace
 }  // namespace kg::fuzz

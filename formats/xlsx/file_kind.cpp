@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "formats/cfb/compound_file.h"
 #include "formats/opc/zip.h"
 #include "formats/xlsx/names.h"
 
@@ -38,21 +39,6 @@ FileKind zip_kind(std::string_view bytes) {
     return FileKind::Xlsx;
 }
 
-// A compound file holds an encrypted package when its directory names the
-// streams "EncryptionInfo" and "EncryptedPackage" (UTF-16 names).
-bool compound_file_is_encrypted(std::string_view bytes) {
-    auto utf16 = [](std::string_view ascii) {
-        std::string out;
-        for (char c : ascii) {
-            out += c;
-            out += '\0';
-        }
-        return out;
-    };
-    return bytes.find(utf16("EncryptionInfo")) != std::string_view::npos &&
-           bytes.find(utf16("EncryptedPackage")) != std::string_view::npos;
-}
-
 }  // namespace
 
 FileKind sniff_file_kind(std::string_view bytes) {
@@ -60,7 +46,7 @@ FileKind sniff_file_kind(std::string_view bytes) {
         ((bytes[2] == 3 && bytes[3] == 4) || (bytes[2] == 5 && bytes[3] == 6) || (bytes[2] == 7 && bytes[3] == 8)))
         return zip_kind(bytes);
     if (starts_with_bytes(bytes, std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
-        return compound_file_is_encrypted(bytes) ? FileKind::Encrypted : FileKind::LegacyBinary;
+        return cfb::is_encrypted_compound_file(bytes) ? FileKind::Encrypted : FileKind::LegacyBinary;
     if (bytes.empty()) return FileKind::Unknown;
     if (starts_with_bytes(bytes, "\xFF\xFE") || starts_with_bytes(bytes, "\xFE\xFF") ||
         starts_with_bytes(bytes, "\xEF\xBB\xBF"))
