@@ -6,14 +6,16 @@
 // kg-sheet cells BOOK.json SHEET!RANGE: the stored values of a range, as
 // saved, with the text each cell shows under its number format.
 //
-// kg-sheet convert IN OUT: reads a workbook and writes it in the format of
-// OUT's extension (.json, or .xlsx/.xlsm/.xltx/.xltm); the warnings of the
-// read are not repeated.
+// kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
+// password-protected one with its password) and writes it in the format of
+// OUT's extension (.json, or .xlsx/.xlsm/.xltx/.xltm), never with a password;
+// the warnings of the read are not repeated.
 //
 // Every command reads .json and spreadsheet packages alike (by extension).
 //
 // A damaged file fails with the reader's message and its line and column, and
 // nothing is written.
+#include <optional>
 #include <string>
 
 #include "tools/cli/cli.h"
@@ -118,8 +120,10 @@ int cmd_cells(Args args) {
 }
 
 int cmd_convert(Args args) {
-    if (args.size() != 2) return usage_error("convert takes IN OUT");
-    auto wb = load(args[0]);
+    std::optional<std::string> password;
+    if (args.size() == 4 && args[2] == "--password") password = args[3];
+    else if (args.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD]");
+    auto wb = io::load_workbook_file(args[0], password);
     if (!wb.ok()) return fail(wb.error());
     auto saved = io::save_workbook_file(*wb, args[1]);
     if (!saved.ok()) return fail(saved.error());
@@ -133,4 +137,4 @@ KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
                 kg::cli::cmd_cells)
-KG_TOOL_COMMAND("convert", "IN OUT", "convert a workbook between .json and .xlsx (by extension)", kg::cli::cmd_convert)
+KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between .json and .xlsx (by extension)", kg::cli::cmd_convert)

@@ -1,6 +1,7 @@
 #include "components/engine/io/workbook_file.h"
 
 #include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/xlsx/encrypted_workbook.h"
 #include "formats/xlsx/file_kind.h"
 
 #include <fcntl.h>
@@ -97,19 +98,49 @@ bool is_package_extension(const std::string& path) {
     return ext == "xlsx" || ext == "xlsm" || ext == "xltx" || ext == "xltm";
 }
 
-kg::Result<Workbook> load_workbook_file(const std::string& path) {
+namespace {
+
+kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::string& name) {
+    using K = formats::cfb::EncryptionError::Kind;
+    switch (e.kind) {
+    case K::WrongPassword:
+        return kg::Error{"wrong_password", "The password is incorrect. Check that Caps Lock is off and try again."};
+    case K::Unsupported:
+        return kg::Error{"unsupported_format", "'" + name + "' uses " + e.text +
+                                                   " encryption, which Spreadsheet editor can't open yet. Remove the "
+                                                   "password in Excel and try again."};
+    case K::Damaged: break;
+    }
+    return kg::Error{"invalid_workbook_file", "We can't open '" + name + "': the encrypted file is damaged (" + e.text + ")."};
+}
+
+}  // namespace
+
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
     if (lower_extension(path) == "json") return load_workbook_json_file(path);
     auto bytes = read_file_bytes_limited(path);
     if (!bytes.ok()) return bytes.error();
-    const auto kind = formats::xlsx::sniff_file_kind(*bytes);
+    auto kind = formats::xlsx::sniff_file_kind(*bytes);
+    if (kind == formats::xlsx::FileKind::Encrypted) {
+        const std::string name = file_name_of(path);
+        if (!password) {
+            if (auto info = formats::xlsx::read_encryption_info(*bytes); !info.ok())
+                return encryption_error(info.error(), name);
+            return kg::Error{"password_protected", "'" + name + "' is password-protected. Enter its password to open it."};
+        }
+        auto plain = formats::xlsx::decrypt_encrypted_package(*bytes, *password);
+        if (!plain.ok()) return encryption_error(plain.error(), name);
+        if (formats::xlsx::sniff_file_kind(*plain) == formats::xlsx::FileKind::Encrypted)
+            return kg::Error{"invalid_workbook_file",
+                             "We can't open '" + name + "': the encrypted file is damaged (it holds another encrypted file)."};
+        *bytes = std::move(*plain);
+        kind = formats::xlsx::sniff_file_kind(*bytes);
+    }
     if (kind == formats::xlsx::FileKind::LegacyBinary)
         return kg::Error{"unsupported_format", "'" + file_name_of(path) +
                                                    "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
                                                    "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
                                                    "in Excel and try again."};
-    if (kind == formats::xlsx::FileKind::Encrypted)
-        return kg::Error{"password_protected",
-                         "'" + file_name_of(path) + "' is password-protected. Enter its password to open it."};
     if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) return load_workbook_json_file(path);
     auto read = read_xlsx_workbook(*bytes);
     if (!read.ok())
