@@ -17,9 +17,9 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "xlsx")
-spec = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
-bridge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bridge)
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
 prop = bridge.prop
 
 # sheet -> [(cell, content, number format or None, style changes)]

@@ -119,8 +119,8 @@ void read_doc_props(const x::ZipPackage& package, const x::RelationshipList& pac
 }
 
 // Everything after the last "!" with every "$" removed.
-std::string strip_sheet_and_dollars(std::string_view piece) {
-    std::string t = trim(piece);
+std::string strip_sheet_and_dollars(std::string_view item) {
+    std::string t = trim(item);
     if (auto bang = t.rfind('!'); bang != std::string::npos) t.erase(0, bang + 1);
     std::erase(t, '$');
     return t;
@@ -139,8 +139,8 @@ std::vector<std::string> split_commas(std::string_view text) {
 }
 
 void read_print_titles(const std::string& text, PrintSettings& print) {
-    for (const auto& piece : split_commas(text)) {
-        const std::string t = strip_sheet_and_dollars(piece);
+    for (const auto& item : split_commas(text)) {
+        const std::string t = strip_sheet_and_dollars(item);
         const auto colon = t.find(':');
         if (colon == std::string::npos) continue;
         const std::string a = t.substr(0, colon), b = t.substr(colon + 1);
