@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "workbook_json", "read_pptx", "command_args",
                                          "image_files", "clipboard_paste", "user_script", "text_edit_input",
                                          "delimited_text", "picture_bytes", "solver_saved_model",
-                                         "chart_text_edit", "scenario_store", "print_texts"));
+                                         "chart_text_edit", "scenario_store", "print_texts",
+                                         "xlsx_package", "compound_file"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -52,6 +52,7 @@ struct ParseState {
     std::vector<XmlNode*> open;  // the path from the root to the current element
     std::size_t elements = 0;
     std::string error;  // our own reason to stop
+    const XmlStream* stream = nullptr;
 
     void stop(std::string why) {
         if (error.empty()) error = std::move(why);
@@ -87,7 +88,18 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
 
 void on_end(void* data, const XML_Char*) {
     auto* st = static_cast<ParseState*>(data);
-    if (!st->open.empty()) st->open.pop_back();
+    if (st->open.empty()) return;
+    if (st->stream != nullptr && st->error.empty() && st->open.size() == st->stream->split_depth + 1 &&
+        st->open.size() >= 2) {
+        // Hand the finished subtree over and drop it from its parent.
+        auto& siblings = st->open[st->open.size() - 2]->children;
+        std::string why = st->stream->on_subtree(siblings.back());
+        siblings.pop_back();
+        st->open.pop_back();
+        if (!why.empty()) st->stop(std::move(why));
+        return;
+    }
+    st->open.pop_back();
 }
 
 void on_text(void* data, const XML_Char* s, int len) {
@@ -139,11 +151,13 @@ void write_node(std::string& out, const XmlNode& node) {
 
 namespace {
 
-Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements) {
+Result<XmlNode> parse_counted(std::string_view text, const XmlLimits& limits, std::size_t& elements,
+                              const XmlStream* stream = nullptr) {
     if (text.size() > limits.max_bytes)
         return Error{"bad_xml", "the XML is larger than " + std::to_string(limits.max_bytes) + " bytes"};
     ParseState st;
     st.limits = &limits;
+    st.stream = stream;
     st.parser = XML_ParserCreate("UTF-8");
     if (!st.parser) return Error{"bad_xml", "cannot start the XML reader"};
     XML_SetUserData(st.parser, &st);
@@ -196,6 +210,11 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBud
     if (!tree && bounded.max_elements < limits.max_elements && elements > bounded.max_elements)
         return Error{"bad_xml", tree.error().message + " (the parts' elements in all)"};
     return tree;
+}
+
+Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream) {
+    std::size_t elements = 0;
+    return parse_counted(text, limits, elements, &stream);
 }
 
 std::string write_xml(const XmlNode& root) {

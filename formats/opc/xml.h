@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,17 @@ struct XmlBudget {
 };
 // As above, reading at most the budget's elements and taking them from it.
 Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBudget& budget);
+
+// Streaming: each element at `split_depth` (the root is depth 0) is handed
+// to `on_subtree` as soon as it ends and then dropped, so a part with a
+// million rows needs the memory of one row, not of the whole tree. The
+// result is the root with those elements left out. `on_subtree` answers an
+// empty text to go on, or a reason that stops the read ("bad_xml" with it).
+struct XmlStream {
+    std::size_t split_depth = 0;
+    std::function<std::string(XmlNode&)> on_subtree;
+};
+Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream);
 
 // The declaration <?xml version="1.0" encoding="UTF-8" standalone="yes"?>,
 // CR LF, then the tree without added white space.

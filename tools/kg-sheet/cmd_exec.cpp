@@ -48,7 +48,7 @@ Result<bool> save_if_changed(const OpenedBook& book, const std::string& path) {
     bool saved = false;
     for (const OpenWorkbook& doc : book.engine.workbooks) {
         if (doc.doc_id != book.doc_id || doc.workbook == book.opened) continue;
-        auto written = io::save_workbook_json_file(*doc.workbook, path);
+        auto written = io::save_workbook_file(*doc.workbook, path);
         if (!written.ok()) return written.error();
         saved = true;
     }
@@ -161,7 +161,7 @@ int cmd_exec(Args args) {
         if (!parsed.ok()) return usage_error("ARGS_JSON: " + parsed.error().message);
         command_args = std::move(*parsed);
     }
-    auto wb = io::load_workbook_json_file(book_path);
+    auto wb = io::load_workbook_file(book_path);
     if (!wb.ok()) return fail(wb.error());
 
     OpenedBook book;

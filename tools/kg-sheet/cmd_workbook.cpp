@@ -6,8 +6,16 @@
 // kg-sheet cells BOOK.json SHEET!RANGE: the stored values of a range, as
 // saved, with the text each cell shows under its number format.
 //
+// kg-sheet convert IN OUT [--password PASSWORD]: reads a workbook (a
+// password-protected one with its password) and writes it in the format of
+// OUT's extension (.json, or .xlsx/.xlsm/.xltx/.xltm), never with a password;
+// the warnings of the read are not repeated.
+//
+// Every command reads .json and spreadsheet packages alike (by extension).
+//
 // A damaged file fails with the reader's message and its line and column, and
 // nothing is written.
+#include <optional>
 #include <string>
 
 #include "tools/cli/cli.h"
@@ -35,7 +43,7 @@ Json cell_json(const Workbook& wb, std::uint32_t sheet, CellRef at, const Value&
 }
 
 kg::Result<Workbook> load(const std::string& path) {
-    auto wb = io::load_workbook_json_file(path);
+    auto wb = io::load_workbook_file(path);
     if (!wb.ok()) return wb.error();
     return std::move(*wb);
 }
@@ -57,7 +65,7 @@ int cmd_calc(Args args) {
     if (!wb.ok()) return fail(wb.error());
     const std::vector<SheetCell> changed = recalculate_workbook(*wb);
     if (!out.empty()) {
-        auto saved = io::save_workbook_json_file(*wb, out);
+        auto saved = io::save_workbook_file(*wb, out);
         if (!saved.ok()) return fail(saved.error());
         return print_json(Json{{"written", out}, {"changed", changed.size()}});
     }
@@ -111,6 +119,17 @@ int cmd_cells(Args args) {
     return print_json(Json{{"sheet", s.name}, {"range", range_ref_to_a1(range)}, {"cells", std::move(list)}});
 }
 
+int cmd_convert(Args args) {
+    std::optional<std::string> password;
+    if (args.size() == 4 && args[2] == "--password") password = args[3];
+    else if (args.size() != 2) return usage_error("convert takes IN OUT [--password PASSWORD]");
+    auto wb = io::load_workbook_file(args[0], password);
+    if (!wb.ok()) return fail(wb.error());
+    auto saved = io::save_workbook_file(*wb, args[1]);
+    if (!saved.ok()) return fail(saved.error());
+    return print_json(Json{{"written", args[1]}, {"sheets", wb->sheet_count()}});
+}
+
 }  // namespace
 }  // namespace kg::cli
 
@@ -118,3 +137,4 @@ KG_TOOL_COMMAND("calc", "BOOK.json [--out FILE]",
                 "recalculate a JSON workbook; write it to FILE or print the changed cells", kg::cli::cmd_calc)
 KG_TOOL_COMMAND("cells", "BOOK.json SHEET!RANGE", "values and display texts of a range of a JSON workbook",
                 kg::cli::cmd_cells)
+KG_TOOL_COMMAND("convert", "IN OUT [--password PASSWORD]", "convert a workbook between .json and .xlsx (by extension)", kg::cli::cmd_convert)

@@ -1,5 +1,9 @@
 #include "components/engine/io/workbook_file.h"
 
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/xlsx/encrypted_workbook.h"
+#include "formats/xlsx/file_kind.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +71,99 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     out.styles.rebuild_index();
     if (out.sheets.empty()) return new_workbook();
     return out;
+}
+
+namespace {
+
+std::string lower_extension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos) return "";
+    std::string ext = file.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+std::string file_name_of(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool is_package_extension(const std::string& path) {
+    const std::string ext = lower_extension(path);
+    return ext == "xlsx" || ext == "xlsm" || ext == "xltx" || ext == "xltm";
+}
+
+namespace {
+
+kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::string& name) {
+    using K = formats::cfb::EncryptionError::Kind;
+    switch (e.kind) {
+    case K::WrongPassword:
+        return kg::Error{"wrong_password", "The password is incorrect. Check that Caps Lock is off and try again."};
+    case K::Unsupported:
+        return kg::Error{"unsupported_format", "'" + name + "' uses " + e.text +
+                                                   " encryption, which Spreadsheet editor can't open yet. Remove the "
+                                                   "password in Excel and try again."};
+    case K::Damaged: break;
+    }
+    return kg::Error{"invalid_workbook_file", "We can't open '" + name + "': the encrypted file is damaged (" + e.text + ")."};
+}
+
+}  // namespace
+
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+    if (lower_extension(path) == "json") return load_workbook_json_file(path);
+    auto bytes = read_file_bytes_limited(path);
+    if (!bytes.ok()) return bytes.error();
+    auto kind = formats::xlsx::sniff_file_kind(*bytes);
+    if (kind == formats::xlsx::FileKind::Encrypted) {
+        const std::string name = file_name_of(path);
+        if (!password) {
+            if (auto info = formats::xlsx::read_encryption_info(*bytes); !info.ok())
+                return encryption_error(info.error(), name);
+            return kg::Error{"password_protected", "'" + name + "' is password-protected. Enter its password to open it."};
+        }
+        auto plain = formats::xlsx::decrypt_encrypted_package(*bytes, *password);
+        if (!plain.ok()) return encryption_error(plain.error(), name);
+        if (formats::xlsx::sniff_file_kind(*plain) == formats::xlsx::FileKind::Encrypted)
+            return kg::Error{"invalid_workbook_file",
+                             "We can't open '" + name + "': the encrypted file is damaged (it holds another encrypted file)."};
+        *bytes = std::move(*plain);
+        kind = formats::xlsx::sniff_file_kind(*bytes);
+    }
+    if (kind == formats::xlsx::FileKind::LegacyBinary)
+        return kg::Error{"unsupported_format", "'" + file_name_of(path) +
+                                                   "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
+                                                   "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
+                                                   "in Excel and try again."};
+    if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) return load_workbook_json_file(path);
+    auto read = read_xlsx_workbook(*bytes);
+    if (!read.ok())
+        return kg::Error{"invalid_workbook_file",
+                         "We can't open '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
+    return std::move(read->workbook);
+}
+
+kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path) {
+    const std::string ext = lower_extension(path);
+    if (ext == "xls")
+        return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or "
+                                               "another supported export format."};
+    if (ext == "xlsb")
+        return kg::Error{"unsupported_format",
+                         "XLSB is supported for data import only. Save as .xlsx or another supported export format."};
+    if (ext == "ods")
+        return kg::Error{"unsupported_format",
+                         "ODS is supported for data import only. Save as .xlsx or another supported export format."};
+    if (!is_package_extension(path)) return save_workbook_json_file(workbook, path);
+    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
+    if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
+    return kg::replace_file(path, *bytes);
 }
 
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/result.h"
@@ -31,5 +32,19 @@ kg::Result<Workbook> load_workbook_json_file(const std::string& path);
 // is not a regular file refused). Errors: the writer's, "io_error",
 // "not_regular_file", "link_loop".
 kg::Result<void> save_workbook_json_file(const Workbook& workbook, const std::string& path);
+
+// By extension (ASCII case ignored): "xlsx", "xlsm", "xltx" and "xltm" are
+// spreadsheet packages (a package is also recognised by its bytes under any
+// other extension but ".json"), anything else the native JSON workbook.
+// Errors: those above, and "invalid_workbook_file" ("We can't open 'NAME':
+// " and the package reader's text).
+// A password-protected workbook needs `password`: without one the error is
+// "password_protected"; a wrong one "wrong_password"; an encryption this
+// system cannot open "unsupported_format"; a damaged one "invalid_workbook_file".
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password = {});
+// Packages for those extensions; ".xls", ".xlsb" and ".ods" refused
+// ("unsupported_format"); JSON otherwise.
+kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);
+bool is_package_extension(const std::string& path);
 
 }  // namespace kg::sheet::io

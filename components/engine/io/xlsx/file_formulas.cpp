@@ -1,0 +1,207 @@
+#include "components/engine/io/xlsx/file_formulas.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "components/engine/formula/parser.h"
+#include "components/engine/formula/printer.h"
+
+namespace kg::sheet::io {
+
+namespace {
+
+// Functions the file marks with "_xlfn." (sorted, upper case).
+constexpr std::array<std::string_view, 162> kFutureFunctions{
+    "ACOT", "ACOTH", "AGGREGATE", "ARABIC", "ARRAYTOTEXT", "BASE", "BETA.DIST", "BETA.INV", "BINOM.DIST",
+    "BINOM.DIST.RANGE", "BINOM.INV", "BITAND", "BITLSHIFT", "BITOR", "BITRSHIFT", "BITXOR", "BYCOL", "BYROW",
+    "CEILING.MATH", "CEILING.PRECISE", "CHISQ.DIST", "CHISQ.DIST.RT", "CHISQ.INV", "CHISQ.INV.RT", "CHISQ.TEST",
+    "CHOOSECOLS", "CHOOSEROWS", "COMBINA", "CONCAT", "CONFIDENCE.NORM", "CONFIDENCE.T", "COT", "COTH",
+    "COVARIANCE.P", "COVARIANCE.S", "CSC", "CSCH", "DAYS", "DECIMAL", "DROP", "ENCODEURL", "ERF.PRECISE",
+    "ERFC.PRECISE", "EXPAND", "EXPON.DIST", "F.DIST", "F.DIST.RT", "F.INV", "F.INV.RT", "F.TEST", "FIELDVALUE",
+    "FILTERXML", "FLOOR.MATH", "FLOOR.PRECISE", "FORECAST.ETS", "FORECAST.ETS.CONFINT", "FORECAST.ETS.SEASONALITY",
+    "FORECAST.ETS.STAT", "FORECAST.LINEAR", "FORMULATEXT", "GAMMA", "GAMMA.DIST", "GAMMA.INV", "GAMMALN.PRECISE",
+    "GAUSS", "GROUPBY", "HSTACK", "HYPGEOM.DIST", "IFNA", "IFS", "IMAGE", "IMCOSH", "IMCOT", "IMCSC", "IMCSCH",
+    "IMSEC", "IMSECH", "IMSINH", "IMTAN", "ISFORMULA", "ISOMITTED", "ISOWEEKNUM", "LAMBDA", "LET", "LOGNORM.DIST",
+    "LOGNORM.INV", "MAKEARRAY", "MAP", "MAXIFS", "MINIFS", "MODE.MULT", "MODE.SNGL", "MUNIT", "NEGBINOM.DIST",
+    "NETWORKDAYS.INTL", "NORM.DIST", "NORM.INV", "NORM.S.DIST", "NORM.S.INV", "NUMBERVALUE", "PDURATION",
+    "PERCENTILE.EXC", "PERCENTILE.INC", "PERCENTOF", "PERCENTRANK.EXC", "PERCENTRANK.INC", "PERMUTATIONA", "PHI",
+    "PIVOTBY", "POISSON.DIST", "QUARTILE.EXC", "QUARTILE.INC", "RANDARRAY", "RANK.AVG", "RANK.EQ", "REDUCE",
+    "REGEXEXTRACT", "REGEXREPLACE", "REGEXTEST", "RRI", "SCAN", "SEC", "SECH", "SEQUENCE", "SHEET", "SHEETS",
+    "SINGLE", "SKEW.P", "SORTBY", "STDEV.P", "STDEV.S", "SWITCH", "T.DIST", "T.DIST.2T", "T.DIST.RT", "T.INV",
+    "T.INV.2T", "T.TEST", "TAKE", "TEXTAFTER", "TEXTBEFORE", "TEXTJOIN", "TEXTSPLIT", "TOCOL", "TOROW",
+    "TRIMRANGE", "UNICHAR", "UNICODE", "UNIQUE", "VALUETOTEXT", "VAR.P", "VAR.S", "VSTACK", "WEBSERVICE",
+    "WEIBULL.DIST", "WORKDAY.INTL", "WRAPCOLS", "WRAPROWS", "XLOOKUP", "XMATCH", "XOR", "Z.TEST"};
+
+std::string upper_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool iequals(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
+
+// The name the file gives a function; the model's spelling when it has none.
+std::string file_function_name(const std::string& name) {
+    const std::string up = upper_ascii(name);
+    if (up == "FILTER" || up == "SORT") return "_xlfn._xlws." + up;
+    if (std::binary_search(kFutureFunctions.begin(), kFutureFunctions.end(), std::string_view(up)))
+        return "_xlfn." + up;
+    return name;
+}
+
+// A call printed with the file's function name: a call of a name node, so
+// the printer writes the prefixed name as it stands.
+Expr file_call(std::string name, std::vector<Expr> args) {
+    return Expr::call(Expr::name(std::move(name)), std::move(args));
+}
+
+bool in_scope(const std::vector<std::string>& scope, std::string_view name) {
+    return std::any_of(scope.begin(), scope.end(), [&](const std::string& s) { return iequals(s, name); });
+}
+
+void to_file(Expr& e, std::vector<std::string> scope);
+
+void args_to_file(std::vector<Expr>& args, const std::vector<std::string>& scope) {
+    for (Expr& a : args) to_file(a, scope);
+}
+
+void to_file(Expr& e, std::vector<std::string> scope) {
+    switch (e.kind()) {
+    case ExprKind::Name: {
+        auto& n = e.as<ExprName>().name;
+        if (in_scope(scope, n)) n = "_xlpm." + n;
+        return;
+    }
+    case ExprKind::Unary: {
+        auto& u = e.as<ExprUnary>();
+        to_file(*u.operand, scope);
+        if (u.op == UnaryOp::ImplicitIntersection) {
+            Expr inner = std::move(*u.operand);
+            e = file_call("_xlfn.SINGLE", {std::move(inner)});
+        } else if (u.op == UnaryOp::Spill) {
+            Expr inner = std::move(*u.operand);
+            if (inner.is<CellError>()) e = std::move(inner);
+            else e = file_call("_xlfn.ANCHORARRAY", {std::move(inner)});
+        } else if (u.op == UnaryOp::TrimLeading || u.op == UnaryOp::TrimTrailing || u.op == UnaryOp::TrimAll) {
+            const double m = static_cast<double>(static_cast<int>(u.op) + 1);
+            Expr inner = std::move(*u.operand);
+            e = file_call("_xlfn.TRIMRANGE", {std::move(inner), Expr::number(m), Expr::number(m)});
+        }
+        return;
+    }
+    case ExprKind::Binary: {
+        auto& b = e.as<ExprBinary>();
+        to_file(*b.left, scope);
+        to_file(*b.right, scope);
+        return;
+    }
+    case ExprKind::Paren: to_file(*e.as<ExprParen>().inner, scope); return;
+    case ExprKind::Call: {
+        auto& c = e.as<ExprCall>();
+        to_file(*c.callee, scope);
+        args_to_file(c.args, scope);
+        return;
+    }
+    case ExprKind::Func: {
+        auto& f = e.as<ExprFunc>();
+        const bool lambda = f.name == "LAMBDA";
+        const bool let = f.name == "LET";
+        if (lambda || let) {
+            std::vector<std::string> inner = scope;
+            const std::size_t n = f.args.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                Expr& a = f.args[i];
+                const bool declares = i + 1 < n && a.is<ExprName>() && (lambda || i % 2 == 0);
+                if (declares) {
+                    std::string name = a.as<ExprName>().name;
+                    a.as<ExprName>().name = "_xlpm." + name;
+                    if (lambda) {
+                        inner.push_back(name);
+                    } else {
+                        to_file(f.args[i + 1], inner);  // the value never sees its own variable
+                        inner.push_back(name);
+                        ++i;
+                    }
+                } else {
+                    to_file(a, inner);
+                }
+            }
+        } else {
+            args_to_file(f.args, scope);
+        }
+        std::string name = in_scope(scope, f.name) ? "_xlpm." + f.name : file_function_name(f.name);
+        if (name != f.name) e = file_call(std::move(name), std::move(f.args));
+        return;
+    }
+    case ExprKind::ArrayConst:
+    default: return;
+    }
+}
+
+void from_file(Expr& e) {
+    switch (e.kind()) {
+    case ExprKind::Name: {
+        auto& n = e.as<ExprName>().name;
+        if (n.size() > 6 && iequals(std::string_view(n).substr(0, 6), "_xlpm.")) n.erase(0, 6);
+        return;
+    }
+    case ExprKind::Unary: from_file(*e.as<ExprUnary>().operand); return;
+    case ExprKind::Binary:
+        from_file(*e.as<ExprBinary>().left);
+        from_file(*e.as<ExprBinary>().right);
+        return;
+    case ExprKind::Paren: from_file(*e.as<ExprParen>().inner); return;
+    case ExprKind::Call:
+        from_file(*e.as<ExprCall>().callee);
+        for (Expr& a : e.as<ExprCall>().args) from_file(a);
+        return;
+    case ExprKind::Func: {
+        auto& f = e.as<ExprFunc>();
+        if (f.name.size() > 6 && iequals(std::string_view(f.name).substr(0, 6), "_xlpm.")) f.name.erase(0, 6);
+        for (Expr& a : f.args) from_file(a);
+        return;
+    }
+    default: return;
+    }
+}
+
+std::string_view strip_equals(std::string_view text) {
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    return text;
+}
+
+std::string tree_for_file(Expr tree) {
+    to_file(tree, {});
+    return expr_to_formula_text(tree);
+}
+
+}  // namespace
+
+std::string formula_text_for_file(std::string_view text) {
+    text = strip_equals(text);
+    auto tree = parse_formula(text, false);
+    if (!tree.ok()) return std::string(text);
+    return tree_for_file(std::move(tree.value()));
+}
+
+std::string formula_text_for_file(const Formula& formula) {
+    if (!formula.ast) return std::string(strip_equals(formula.text));
+    // Without a call, "@", "#" or a trim the file's text is the model's.
+    const std::string_view t = formula.text;
+    const bool plain = t.find_first_of("(@#") == std::string_view::npos && t.find(".:") == std::string_view::npos &&
+                       t.find(":.") == std::string_view::npos;
+    if (plain) return formula.text;
+    return tree_for_file(*formula.ast);
+}
+
+std::string formula_text_from_file(std::string_view text) {
+    text = strip_equals(text);
+    auto tree = parse_formula(text, false);
+    if (!tree.ok()) return std::string(text);
+    from_file(tree.value());
+    return expr_to_formula_text(tree.value());
+}
+
+}  // namespace kg::sheet::io

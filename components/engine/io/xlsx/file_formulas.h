@@ -1,0 +1,21 @@
+// Formula text as spreadsheet packages store it and as the model holds it.
+// In the file, functions added to the format later carry "_xlfn." (FILTER
+// and SORT "_xlfn._xlws."), LAMBDA and LET parameters "_xlpm.", and "@" and
+// "#" are written as the calls _xlfn.SINGLE and _xlfn.ANCHORARRAY. Neither
+// direction fails: text that does not parse passes unchanged (without its
+// leading "="). Parsing goes through the formula reader and its limits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "components/engine/workbook/cell.h"
+
+namespace kg::sheet::io {
+
+std::string formula_text_for_file(std::string_view text);
+// A cell formula from its kept tree (its text unchanged when it has none).
+std::string formula_text_for_file(const Formula& formula);
+std::string formula_text_from_file(std::string_view text);
+
+}  // namespace kg::sheet::io

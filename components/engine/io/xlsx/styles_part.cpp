@@ -1,0 +1,409 @@
+#include "components/engine/io/xlsx/styles_part.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "formats/xlsx/checkbox_formats.h"
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/number_formats.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kHAlign{"", "left", "center", "right", "fill", "justify",
+                                                  "centerContinuous", "distributed"};
+constexpr std::array<std::string_view, 5> kVAlign{"top", "center", "", "justify", "distributed"};
+constexpr std::array<std::string_view, 14> kBorderStyles{
+    "", "thin", "medium", "thick", "dashed", "dotted", "double", "hair", "mediumDashed",
+    "dashDot", "mediumDashDot", "dashDotDot", "mediumDashDotDot", "slantDashDot"};
+constexpr std::array<std::string_view, 19> kPatterns{
+    "none", "solid", "mediumGray", "darkGray", "lightGray", "gray125", "gray0625", "darkHorizontal",
+    "darkVertical", "darkDown", "darkUp", "darkGrid", "darkTrellis", "lightHorizontal", "lightVertical",
+    "lightDown", "lightUp", "lightGrid", "lightTrellis"};
+
+template <std::size_t N>
+std::optional<std::size_t> index_of(const std::array<std::string_view, N>& table, std::string_view v) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!table[i].empty() && table[i] == v) return i;
+    return std::nullopt;
+}
+
+std::string fmt_float(float v) { return x::format_xml_number(static_cast<double>(v)); }
+
+Font read_font(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
+    Font font = default_font();
+    if (auto n = x::xml_child_val(f, "name")) font.name = std::string(*n);
+    if (const XmlNode* sz = x::xml_child(f, "sz"))
+        if (auto v = x::xml_attr_f64(*sz, "val"); v && *v > 0 && *v < 10000) font.size = static_cast<float>(*v);
+    auto flag = [&](std::string_view name) {
+        const XmlNode* c = x::xml_child(f, name);
+        return c != nullptr && x::xml_attr_bool(*c, "val").value_or(true);
+    };
+    font.bold = flag("b");
+    font.italic = flag("i");
+    font.strike = flag("strike");
+    if (const XmlNode* u = x::xml_child(f, "u")) {
+        const std::string_view v = x::xml_attr(*u, "val").value_or("single");
+        font.underline = v == "double"             ? Underline::Double
+                         : v == "singleAccounting" ? Underline::SingleAccounting
+                         : v == "doubleAccounting" ? Underline::DoubleAccounting
+                         : v == "none"             ? Underline::None
+                                                   : Underline::Single;
+    }
+    if (auto v = x::xml_child_val(f, "vertAlign"))
+        font.vert = *v == "superscript" ? VertAlign::Superscript : *v == "subscript" ? VertAlign::Subscript
+                                                                                      : VertAlign::Baseline;
+    if (const XmlNode* c = x::xml_child(f, "color")) font.color = read_color(*c, palette);
+    return font;
+}
+
+Fill read_fill(const XmlNode& f, const std::vector<std::uint32_t>& palette) {
+    Fill fill;
+    const XmlNode* p = x::xml_child(f, "patternFill");
+    if (p == nullptr) return fill;
+    const std::string_view type = x::xml_attr(*p, "patternType").value_or("none");
+    fill.pattern = static_cast<FillPattern>(index_of(kPatterns, type).value_or(0));
+    if (const XmlNode* c = x::xml_child(*p, "fgColor")) fill.fg = read_color(*c, palette);
+    if (const XmlNode* c = x::xml_child(*p, "bgColor")) fill.bg = read_color(*c, palette);
+    return fill;
+}
+
+BorderLine read_border_side(const XmlNode* side, const std::vector<std::uint32_t>& palette) {
+    BorderLine line;
+    if (side == nullptr) return line;
+    line.style = static_cast<BorderStyle>(index_of(kBorderStyles, x::xml_attr(*side, "style").value_or("")).value_or(0));
+    if (const XmlNode* c = x::xml_child(*side, "color")) line.color = read_color(*c, palette);
+    return line;
+}
+
+Borders read_border(const XmlNode& b, const std::vector<std::uint32_t>& palette) {
+    Borders out;
+    out.left = read_border_side(x::xml_child(b, "left") ? x::xml_child(b, "left") : x::xml_child(b, "start"), palette);
+    out.right = read_border_side(x::xml_child(b, "right") ? x::xml_child(b, "right") : x::xml_child(b, "end"), palette);
+    out.top = read_border_side(x::xml_child(b, "top"), palette);
+    out.bottom = read_border_side(x::xml_child(b, "bottom"), palette);
+    const BorderLine diag = read_border_side(x::xml_child(b, "diagonal"), palette);
+    if (x::xml_attr_bool(b, "diagonalDown").value_or(false)) out.diag_down = diag;
+    if (x::xml_attr_bool(b, "diagonalUp").value_or(false)) out.diag_up = diag;
+    return out;
+}
+
+Alignment read_alignment(const XmlNode& a) {
+    Alignment out;
+    if (auto h = x::xml_attr(a, "horizontal"))
+        out.h = static_cast<HAlign>(index_of(kHAlign, *h).value_or(0));
+    if (auto v = x::xml_attr(a, "vertical"))
+        out.v = *v == "top" ? VAlign::Top : *v == "center" ? VAlign::Center : *v == "justify" ? VAlign::Justify
+              : *v == "distributed" ? VAlign::Distributed : VAlign::Bottom;
+    out.wrap = x::xml_attr_bool(a, "wrapText").value_or(false);
+    out.shrink = x::xml_attr_bool(a, "shrinkToFit").value_or(false);
+    out.indent = static_cast<std::uint8_t>(std::min<std::uint32_t>(x::xml_attr_u32(a, "indent").value_or(0), 250));
+    if (auto r = x::xml_attr_i64(a, "textRotation")) {
+        const std::int64_t v = *r;
+        out.rotation = v == 255 ? 255 : v >= 0 && v <= 90 ? static_cast<std::int16_t>(v)
+                     : v > 90 && v <= 180 ? static_cast<std::int16_t>(90 - v) : 0;
+    }
+    return out;
+}
+
+template <class T>
+const T& pick(const std::vector<T>& list, std::optional<std::uint32_t> id, const T& fallback) {
+    return id && *id < list.size() ? list[*id] : fallback;
+}
+
+}  // namespace
+
+const std::vector<std::uint32_t>& default_indexed_palette() {
+    static const std::vector<std::uint32_t> palette{
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
+        0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+        0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
+        0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+        0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
+        0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
+        0x993300, 0x993366, 0x333399, 0x333333};
+    return palette;
+}
+
+Color read_color(const XmlNode& element, const std::vector<std::uint32_t>& palette) {
+    if (auto rgb = x::xml_attr(element, "rgb"))
+        if (auto v = parse_hex_color(*rgb)) return Color::from_rgb(*v);
+    if (auto theme = x::xml_attr_u32(element, "theme"); theme && *theme <= 11) {
+        const double tint = x::xml_attr_f64(element, "tint").value_or(0.0);
+        const double t = std::clamp(std::round(tint * 1000.0), -1000.0, 1000.0);
+        return Color::from_theme(static_cast<std::uint8_t>(*theme), static_cast<std::int16_t>(t));
+    }
+    if (auto idx = x::xml_attr_u32(element, "indexed"); idx && *idx < palette.size())
+        return Color::from_rgb(palette[*idx]);
+    return Color::automatic();
+}
+
+std::string write_color_attrs(const Color& color) {
+    char buf[64];
+    switch (color.kind) {
+    case Color::Kind::Rgb: std::snprintf(buf, sizeof buf, " rgb=\"FF%06X\"", color.rgb & 0xFFFFFFu); return buf;
+    case Color::Kind::Theme: {
+        std::string out = " theme=\"" + std::to_string(std::min<unsigned>(color.theme, 11)) + "\"";
+        if (color.tint != 0) out += " tint=\"" + x::format_xml_number(color.tint / 1000.0) + "\"";
+        return out;
+    }
+    case Color::Kind::Auto: break;
+    }
+    return " auto=\"1\"";
+}
+
+std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own) {
+    if (auto it = own.find(id); it != own.end()) return it->second;
+    if (auto b = x::builtin_number_format(id)) return std::string(*b);
+    return "General";
+}
+
+StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& checkbox_flags) {
+    StylesPartData data;
+    data.palette = default_indexed_palette();
+    if (const XmlNode* colors = x::xml_child(root, "colors"))
+        if (const XmlNode* indexed = x::xml_child(*colors, "indexedColors")) {
+            std::vector<std::uint32_t> custom;
+            for (const XmlNode* c : x::xml_children(*indexed, "rgbColor"))
+                custom.push_back(parse_hex_color(x::xml_attr(*c, "rgb").value_or("")).value_or(0));
+            if (!custom.empty()) data.palette = std::move(custom);
+        }
+    if (const XmlNode* n = x::xml_child(root, "numFmts"))
+        for (const XmlNode* f : x::xml_children(*n, "numFmt")) {
+            auto id = x::xml_attr_u32(*f, "numFmtId");
+            auto code = x::xml_attr(*f, "formatCode");
+            if (id && code) data.number_formats[*id] = std::string(*code);
+        }
+    std::vector<Font> fonts;
+    std::vector<Fill> fills;
+    std::vector<Borders> borders;
+    if (const XmlNode* n = x::xml_child(root, "fonts"))
+        for (const XmlNode* f : x::xml_children(*n, "font")) fonts.push_back(read_font(*f, data.palette));
+    if (const XmlNode* n = x::xml_child(root, "fills"))
+        for (const XmlNode* f : x::xml_children(*n, "fill")) fills.push_back(read_fill(*f, data.palette));
+    if (const XmlNode* n = x::xml_child(root, "borders"))
+        for (const XmlNode* b : x::xml_children(*n, "border")) borders.push_back(read_border(*b, data.palette));
+    const Font base_font = default_font();
+    auto read_xf = [&](const XmlNode& xf, bool cell_format) {
+        Style s = default_style();
+        s.font = pick(fonts, x::xml_attr_u32(xf, "fontId"), base_font);
+        s.fill = pick(fills, x::xml_attr_u32(xf, "fillId"), Fill{});
+        s.borders = pick(borders, x::xml_attr_u32(xf, "borderId"), Borders{});
+        const std::string code = number_format_code_for_id(x::xml_attr_u32(xf, "numFmtId").value_or(0), data.number_formats);
+        if (code != "General") s.num_fmt = make_format_code(code);
+        if (cell_format && x::xf_is_checkbox(xf, checkbox_flags)) s.num_fmt = make_format_code("checkbox");
+        if (const XmlNode* a = x::xml_child(xf, "alignment")) s.align = read_alignment(*a);
+        if (const XmlNode* p = x::xml_child(xf, "protection")) {
+            s.protection.locked = x::xml_attr_bool(*p, "locked").value_or(true);
+            s.protection.hidden = x::xml_attr_bool(*p, "hidden").value_or(false);
+        }
+        return s;
+    };
+    std::vector<Style> style_xfs;
+    if (const XmlNode* n = x::xml_child(root, "cellStyleXfs"))
+        for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf, false));
+    if (const XmlNode* n = x::xml_child(root, "cellXfs"))
+        for (const XmlNode* xf : x::xml_children(*n, "xf")) data.cell_formats.push_back(read_xf(*xf, true));
+    if (const XmlNode* n = x::xml_child(root, "cellStyles"))
+        for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
+            auto name = x::xml_attr(*cs, "name");
+            if (!name) continue;
+            data.named_styles.emplace_back(std::string(*name),
+                                           pick(style_xfs, x::xml_attr_u32(*cs, "xfId"), default_style()));
+        }
+    return data;
+}
+
+namespace {
+
+std::string write_font(const Font& f) {
+    std::string out = "<font>";
+    if (f.bold) out += "<b/>";
+    if (f.italic) out += "<i/>";
+    if (f.strike) out += "<strike/>";
+    switch (f.underline) {
+    case Underline::None: break;
+    case Underline::Single: out += "<u/>"; break;
+    case Underline::Double: out += "<u val=\"double\"/>"; break;
+    case Underline::SingleAccounting: out += "<u val=\"singleAccounting\"/>"; break;
+    case Underline::DoubleAccounting: out += "<u val=\"doubleAccounting\"/>"; break;
+    }
+    if (f.vert == VertAlign::Superscript) out += "<vertAlign val=\"superscript\"/>";
+    if (f.vert == VertAlign::Subscript) out += "<vertAlign val=\"subscript\"/>";
+    out += "<sz val=\"" + fmt_float(f.size) + "\"/>";
+    if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
+    out += "<name val=\"" + x::escape_xml_attr(f.name) + "\"/></font>";
+    return out;
+}
+
+std::string write_fill(const Fill& f) {
+    const auto p = static_cast<std::size_t>(f.pattern);
+    std::string out = "<fill><patternFill patternType=\"" + std::string(kPatterns[p < kPatterns.size() ? p : 0]) + "\"";
+    if (f.fg.kind == Color::Kind::Auto && f.bg.kind == Color::Kind::Auto) return out + "/></fill>";
+    out += ">";
+    if (f.fg.kind != Color::Kind::Auto) out += "<fgColor" + write_color_attrs(f.fg) + "/>";
+    if (f.bg.kind != Color::Kind::Auto) out += "<bgColor" + write_color_attrs(f.bg) + "/>";
+    return out + "</patternFill></fill>";
+}
+
+std::string write_border_side(std::string_view name, const BorderLine& line) {
+    const auto s = static_cast<std::size_t>(line.style);
+    if (line.style == BorderStyle::None || s >= kBorderStyles.size()) return "<" + std::string(name) + "/>";
+    std::string out = "<" + std::string(name) + " style=\"" + std::string(kBorderStyles[s]) + "\">";
+    out += "<color" + write_color_attrs(line.color) + "/>";
+    return out + "</" + std::string(name) + ">";
+}
+
+std::string write_border(const Borders& b) {
+    std::string out = "<border";
+    if (b.diag_up.style != BorderStyle::None) out += " diagonalUp=\"1\"";
+    if (b.diag_down.style != BorderStyle::None) out += " diagonalDown=\"1\"";
+    out += ">";
+    out += write_border_side("left", b.left);
+    out += write_border_side("right", b.right);
+    out += write_border_side("top", b.top);
+    out += write_border_side("bottom", b.bottom);
+    out += write_border_side("diagonal", b.diag_down.style != BorderStyle::None ? b.diag_down : b.diag_up);
+    return out + "</border>";
+}
+
+std::string write_protection(const Protection& p) {
+    return std::string("<protection") + (p.locked ? "" : " locked=\"0\"") + (p.hidden ? " hidden=\"1\"" : "") + "/>";
+}
+
+std::string write_alignment(const Alignment& a) {
+    if (a == Alignment{}) return "";
+    std::string out = "<alignment";
+    const auto h = static_cast<std::size_t>(a.h);
+    if (h < kHAlign.size() && !kHAlign[h].empty()) out += " horizontal=\"" + std::string(kHAlign[h]) + "\"";
+    const auto v = static_cast<std::size_t>(a.v);
+    if (v < kVAlign.size() && !kVAlign[v].empty()) out += " vertical=\"" + std::string(kVAlign[v]) + "\"";
+    if (a.rotation != 0) {
+        const int r = a.rotation == 255 ? 255 : a.rotation < 0 ? 90 - std::max<int>(a.rotation, -90)
+                                                              : std::min<int>(a.rotation, 90);
+        out += " textRotation=\"" + std::to_string(r) + "\"";
+    }
+    if (a.wrap) out += " wrapText=\"1\"";
+    if (a.indent != 0) out += " indent=\"" + std::to_string(std::min<int>(a.indent, 250)) + "\"";
+    if (a.shrink) out += " shrinkToFit=\"1\"";
+    return out + "/>";
+}
+
+// Distinct texts numbered in order of first use.
+struct Interned {
+    std::vector<std::string> items;
+    std::unordered_map<std::string, std::uint32_t> index;
+    std::uint32_t add(std::string text) {
+        auto [it, fresh] = index.emplace(text, static_cast<std::uint32_t>(items.size()));
+        if (fresh) items.push_back(std::move(text));
+        return it->second;
+    }
+};
+
+}  // namespace
+
+bool has_checkbox_style(const StyleTable& table) {
+    for (const Style& s : table.styles())
+        if (s.number_format() == "checkbox") return true;
+    return false;
+}
+
+std::string write_styles_part(const StyleTable& table, const Theme& theme,
+                              const std::vector<std::pair<std::string, Style>>& named_styles) {
+    std::vector<Style> styles = table.styles();
+    if (styles.empty()) styles.push_back(default_style());
+    Interned fonts, fills, borders;
+    Font first_font = styles[0].font;
+    if (first_font == default_font()) first_font.name = theme.minor_font;
+    fonts.add(write_font(first_font));
+    fills.add(write_fill(Fill{}));
+    fills.add(write_fill(Fill{FillPattern::Gray125, {}, {}}));
+    borders.add(write_border(Borders{}));
+    std::vector<std::pair<std::uint32_t, std::string>> custom_formats;
+    std::unordered_map<std::string, std::uint32_t> custom_ids;
+    auto format_id = [&](const std::string& code) {
+        if (auto b = x::builtin_number_format_id(code)) return *b;
+        auto [it, fresh] = custom_ids.emplace(code, x::kFirstCustomNumberFormatId +
+                                                        static_cast<std::uint32_t>(custom_formats.size()));
+        if (fresh) custom_formats.emplace_back(it->second, code);
+        return it->second;
+    };
+    std::string xfs;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        const Style& s = styles[i];
+        const std::uint32_t font_id = i == 0 ? 0 : fonts.add(write_font(s.font));
+        const std::uint32_t fill_id = fills.add(write_fill(s.fill));
+        const std::uint32_t border_id = borders.add(write_border(s.borders));
+        const bool checkbox = s.number_format() == "checkbox";
+        const std::uint32_t fmt_id = checkbox ? 0 : format_id(s.number_format());
+        const std::string align = write_alignment(s.align);
+        const bool protect = s.protection != Protection{};
+        xfs += "<xf numFmtId=\"" + std::to_string(fmt_id) + "\" fontId=\"" + std::to_string(font_id) +
+               "\" fillId=\"" + std::to_string(fill_id) + "\" borderId=\"" + std::to_string(border_id) +
+               "\" xfId=\"0\"";
+        if (fmt_id != 0) xfs += " applyNumberFormat=\"1\"";
+        if (font_id != 0) xfs += " applyFont=\"1\"";
+        if (fill_id != 0) xfs += " applyFill=\"1\"";
+        if (border_id != 0) xfs += " applyBorder=\"1\"";
+        if (!align.empty()) xfs += " applyAlignment=\"1\"";
+        if (protect) xfs += " applyProtection=\"1\"";
+        if (align.empty() && !protect && !checkbox) {
+            xfs += "/>";
+            continue;
+        }
+        xfs += ">" + align;
+        if (protect) xfs += write_protection(s.protection);
+        if (checkbox) xfs += x::xf_checkbox_extension();
+        xfs += "</xf>";
+    }
+    std::string style_xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
+    std::string cell_styles = "<cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";
+    std::size_t n = 1;
+    for (const auto& [name, s] : named_styles) {
+        if (name.empty() || name == "Normal") continue;
+        const std::string align = write_alignment(s.align);
+        const bool protect = s.protection != Protection{};
+        style_xfs += "<xf numFmtId=\"" + std::to_string(format_id(s.number_format())) + "\" fontId=\"" +
+                     std::to_string(fonts.add(write_font(s.font))) + "\" fillId=\"" +
+                     std::to_string(fills.add(write_fill(s.fill))) + "\" borderId=\"" +
+                     std::to_string(borders.add(write_border(s.borders))) + "\"";
+        style_xfs += align.empty() && !protect ? "/>" : ">" + align + (protect ? write_protection(s.protection) : "") + "</xf>";
+        cell_styles += "<cellStyle name=\"" + x::escape_xml_attr(name) + "\" xfId=\"" + std::to_string(n) +
+                       "\" customBuiltin=\"1\"/>";
+        ++n;
+    }
+    std::string out(x::kXmlDeclaration);
+    out += "<styleSheet xmlns=\"";
+    out += x::kMainNamespace;
+    out += "\">";
+    if (!custom_formats.empty()) {
+        out += "<numFmts count=\"" + std::to_string(custom_formats.size()) + "\">";
+        for (const auto& [id, code] : custom_formats)
+            out += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" + x::escape_xml_attr(code) + "\"/>";
+        out += "</numFmts>";
+    }
+    auto list = [&](std::string_view name, const Interned& items) {
+        out += "<" + std::string(name) + " count=\"" + std::to_string(items.items.size()) + "\">";
+        for (const auto& i : items.items) out += i;
+        out += "</" + std::string(name) + ">";
+    };
+    list("fonts", fonts);
+    list("fills", fills);
+    list("borders", borders);
+    out += "<cellStyleXfs count=\"" + std::to_string(n) + "\">" + style_xfs + "</cellStyleXfs>";
+    out += "<cellXfs count=\"" + std::to_string(styles.size()) + "\">" + xfs + "</cellXfs>";
+    out += "<cellStyles count=\"" + std::to_string(n) + "\">" + cell_styles + "</cellStyles>";
+    out += "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+           "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+    return out;
+}
+
+}  // namespace kg::sheet::io

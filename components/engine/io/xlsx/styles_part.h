@@ -1,0 +1,49 @@
+// The styles part ("xl/styles.xml") and the model's flat style table.
+//
+// Reading resolves every cell format (`xf` of cellXfs) into one complete
+// Style: its font, fill, border, number format, alignment and protection.
+// Writing collects the fonts, fills, borders and number formats of the
+// styles again, equal ones shared; custom codes are numbered from 164.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "components/engine/workbook/style.h"
+#include "formats/opc/xml.h"
+
+namespace kg::sheet::io {
+
+struct StylesPartData {
+    std::vector<Style> cell_formats;  // cellXfs order
+    std::vector<Style> differential_formats;
+    std::vector<std::uint32_t> palette;  // indexed colours, 0xRRGGBB
+    std::vector<std::pair<std::string, Style>> named_styles;
+    std::map<std::uint32_t, std::string> number_formats;  // the part's own numFmt entries
+};
+
+// The 64 colours of the default indexed palette.
+const std::vector<std::uint32_t>& default_indexed_palette();
+
+Color read_color(const formats::opc::XmlNode& element, const std::vector<std::uint32_t>& palette);
+// ` rgb="FFRRGGBB"`, ` theme="N" tint="T"` or ` auto="1"`.
+std::string write_color_attrs(const Color& color);
+
+// `checkbox_flags` from the feature property bags part (empty without one):
+// a cell format that names a true entry gets the number format "checkbox".
+StylesPartData read_styles_part(const formats::opc::XmlNode& root, const std::vector<bool>& checkbox_flags = {});
+std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint32_t, std::string>& own);
+
+// The styles of the table in order, as "xl/styles.xml"; cell style id i is
+// cellXfs entry i. A style with the number format "checkbox" is written with
+// format 0 and the check-box extension; the named styles follow "Normal".
+std::string write_styles_part(const StyleTable& styles, const Theme& theme,
+                              const std::vector<std::pair<std::string, Style>>& named_styles = {});
+// Whether any style of the table is a check-box format.
+bool has_checkbox_style(const StyleTable& styles);
+
+}  // namespace kg::sheet::io

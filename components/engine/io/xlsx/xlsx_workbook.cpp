@@ -1,0 +1,522 @@
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/utf8.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/styles_part.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
+#include "formats/xlsx/checkbox_formats.h"
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/package.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+using x::FileErrorKind;
+using x::SpreadsheetFileError;
+
+namespace {
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lo(a[i]) != lo(b[i])) return false;
+    }
+    return true;
+}
+
+std::string first_scalars(std::string_view text, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < n && pos < text.size(); ++k) next_scalar(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+std::string trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || (s.front() >= '\t' && s.front() <= '\r'))) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Reads one related XML part, or warns and gives nothing; TooLarge ends the read.
+Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(const x::ZipPackage& package,
+                                                                               const std::string& name,
+                                                                               x::ImportWarnings& warnings) {
+    auto tree = x::read_xml_part(package, name);
+    if (!tree) {
+        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+        x::push_import_warning_owned(warnings, "skipped " + name + ": " + x::fmt_open_error(tree.error()));
+        return std::optional<XmlNode>();
+    }
+    if (!tree->has_value()) x::push_import_warning_owned(warnings, "missing part " + name);
+    return std::move(*tree);
+}
+
+std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
+                                             x::ImportWarnings& warnings, SpreadsheetFileError* too_large) {
+    std::vector<std::string> out;
+    auto bytes = package.read_part(name);
+    if (!bytes) {
+        *too_large = bytes.error();
+        return out;
+    }
+    if (!bytes->has_value()) {
+        x::push_import_warning_owned(warnings, "missing part " + name);
+        return out;
+    }
+    formats::opc::XmlLimits limits = x::xml_part_limits();
+    limits.max_elements = x::kMaxPartBytes / 8;
+    formats::opc::XmlStream stream;
+    stream.split_depth = 1;  // sst / si
+    stream.on_subtree = [&](XmlNode& item) -> std::string {
+        if (x::local_name(item.name) == "si") out.push_back(x::shared_string_item_text(item));
+        return "";
+    };
+    auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
+    if (!root)
+        x::push_import_warning_owned(
+            warnings, "shared strings are damaged (" +
+                          x::fmt_open_error(SpreadsheetFileError{FileErrorKind::Xml, root.error().message}) +
+                          "); kept " + std::to_string(out.size()) + " strings");
+    return out;
+}
+
+void read_calc_settings(const XmlNode& calc, CalcSettings& out) {
+    const std::string_view mode = x::xml_attr(calc, "calcMode").value_or("");
+    out.mode = mode == "autoNoTable" ? CalcMode::AutomaticExceptTables : mode == "manual" ? CalcMode::Manual
+                                                                                           : CalcMode::Automatic;
+    out.iterative = x::xml_attr_bool(calc, "iterate").value_or(false);
+    if (auto n = x::xml_attr_u32(calc, "iterateCount")) out.max_iterations = std::clamp<std::uint32_t>(*n, 1, 32767);
+    if (auto d = x::xml_attr_f64(calc, "iterateDelta")) out.max_change = std::fabs(*d);
+    out.precision_as_displayed = x::xml_attr_bool(calc, "fullPrecision") == false;
+}
+
+void read_doc_props(const x::ZipPackage& package, const x::RelationshipList& package_rels, DocProps& props) {
+    auto text_of = [](const XmlNode& root, std::string_view name) {
+        const XmlNode* c = x::xml_child(root, name);
+        return c != nullptr ? x::xml_text(*c) : std::string();
+    };
+    if (const auto* rel = x::find_relationship(package_rels, "core-properties")) {
+        auto tree = x::read_xml_part(package, x::resolve_relationship_target("", rel->target));
+        if (tree && tree->has_value()) {
+            const XmlNode& root = **tree;
+            props.title = text_of(root, "title");
+            props.subject = text_of(root, "subject");
+            props.author = text_of(root, "creator");
+            props.keywords = text_of(root, "keywords");
+            props.description = text_of(root, "description");
+        }
+    }
+    if (const auto* rel = x::find_relationship(package_rels, "extended-properties")) {
+        auto tree = x::read_xml_part(package, x::resolve_relationship_target("", rel->target));
+        if (tree && tree->has_value()) props.company = text_of(**tree, "Company");
+    }
+}
+
+// Everything after the last "!" with every "$" removed.
+std::string strip_sheet_and_dollars(std::string_view item) {
+    std::string t = trim(item);
+    if (auto bang = t.rfind('!'); bang != std::string::npos) t.erase(0, bang + 1);
+    std::erase(t, '$');
+    return t;
+}
+
+std::vector<std::string> split_commas(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        auto comma = text.find(',', start);
+        out.emplace_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+void read_print_titles(const std::string& text, PrintSettings& print) {
+    for (const auto& item : split_commas(text)) {
+        const std::string t = strip_sheet_and_dollars(item);
+        const auto colon = t.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string a = t.substr(0, colon), b = t.substr(colon + 1);
+        auto number = [](std::string s) -> std::optional<std::uint32_t> {
+            if (!s.empty() && s.front() == '+') s.erase(0, 1);
+            if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9) return std::nullopt;
+            return static_cast<std::uint32_t>(std::stoul(s));
+        };
+        if (auto first = number(a), last = number(b); first && last) {
+            if (*first >= 1 && *first <= *last && *last <= kSheetRows) print.title_rows = {{*first - 1, *last - 1}};
+            continue;
+        }
+        auto c1 = parse_column_letters(a), c2 = parse_column_letters(b);
+        if (c1 && c2 && *c1 <= *c2) print.title_cols = {{*c1, *c2}};
+    }
+}
+
+}  // namespace
+
+std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far) {
+    std::string kept = clean_sheet_name_chars(name, 31);
+    if (trim(kept).empty()) kept = "Sheet" + std::to_string(position + 1);
+    if (!sheet_index_by_name(so_far, kept)) return kept;
+    const std::string stem = first_scalars(kept, 25);
+    for (std::size_t k = 2;; ++k) {
+        std::string candidate = stem + " (" + std::to_string(k) + ")";
+        if (!sheet_index_by_name(so_far, candidate)) return candidate;
+    }
+}
+
+std::string format_range_a1(const RangeRef& r) {
+    const bool whole_cols = r.start.row == 0 && r.end.row == kLastRow;
+    const bool whole_rows = r.start.col == 0 && r.end.col == kLastCol;
+    if (whole_cols && !whole_rows) return "$" + column_letters(r.start.col) + ":$" + column_letters(r.end.col);
+    if (whole_rows && !whole_cols)
+        return "$" + std::to_string(r.start.row + 1) + ":$" + std::to_string(r.end.row + 1);
+    auto cell = [](CellRef c) { return "$" + column_letters(c.col) + "$" + std::to_string(c.row + 1); };
+    if (r.start == r.end) return cell(r.start);
+    return cell(r.start) + ":" + cell(r.end);
+}
+
+Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes) {
+    auto opened = x::open_zip_package(bytes);
+    if (!opened) return opened.error();
+    const x::ZipPackage& package = *opened;
+    auto package_rels = x::read_part_relationships(package, "");
+    if (!package_rels) return package_rels.error();
+
+    std::string workbook_part = "xl/workbook.xml";
+    if (const auto* rel = x::find_relationship(*package_rels, "officeDocument"))
+        workbook_part = x::resolve_relationship_target("", rel->target);
+    auto tree = x::read_xml_part(package, workbook_part);
+    if (!tree) return tree.error();
+    if (!tree->has_value()) {
+        if (x::normalize_part_name(workbook_part) != "xl/workbook.xml" && package.has_part("xl/workbook.xml")) {
+            workbook_part = "xl/workbook.xml";
+            tree = x::read_xml_part(package, workbook_part);
+            if (!tree) return tree.error();
+            if (!tree->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "no workbook part"};
+        } else if (package.has_part("content.xml")) {
+            return SpreadsheetFileError{FileErrorKind::Invalid, "this is an OpenDocument file, not XLSX"};
+        } else {
+            return SpreadsheetFileError{FileErrorKind::Invalid, "no workbook part"};
+        }
+    }
+    const XmlNode& root = **tree;
+    if (x::local_name(root.name) != "workbook")
+        return SpreadsheetFileError{FileErrorKind::Invalid,
+                                    "unexpected root element <" + std::string(x::local_name(root.name)) +
+                                        "> in workbook part"};
+    auto rels = x::read_part_relationships(package, workbook_part);
+    if (!rels) return rels.error();
+    auto target_of = [&](const x::Relationship& r) { return x::resolve_relationship_target(workbook_part, r.target); };
+
+    XlsxReadResult result;
+    x::ImportWarnings& warnings = result.warnings;
+    Workbook& wb = result.workbook;
+    wb = new_workbook();
+    wb.sheets.clear();
+
+    std::vector<bool> checkbox_flags;
+    if (const auto* rel = x::find_relationship(*rels, "FeaturePropertyBag")) {
+        auto bags = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!bags) return bags.error();
+        if (bags->has_value()) checkbox_flags = x::read_feature_property_bags(**bags);
+    }
+    // Styles: cellXfs entry i becomes style id style_ids[i].
+    std::vector<std::uint32_t> style_ids;
+    if (const auto* rel = x::find_relationship(*rels, "styles")) {
+        auto styles = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!styles) return styles.error();
+        if (styles->has_value()) {
+            StylesPartData data = read_styles_part(**styles, checkbox_flags);
+            if (!data.cell_formats.empty()) {
+                Style base = default_style();
+                base.font = data.cell_formats.front().font;
+                wb.styles = StyleTable::with_default_style(base);
+                style_ids.push_back(0);
+                for (std::size_t i = 1; i < data.cell_formats.size(); ++i)
+                    style_ids.push_back(wb.styles.intern(data.cell_formats[i]));
+            }
+            wb.cell_styles = std::move(data.named_styles);
+        }
+    }
+    std::vector<SharedText> shared_strings;
+    if (const auto* rel = x::find_relationship(*rels, "sharedStrings")) {
+        SpreadsheetFileError too_large{FileErrorKind::Invalid, ""};
+        for (auto& text : read_shared_strings(package, target_of(*rel), warnings, &too_large))
+            shared_strings.push_back(std::make_shared<const std::string>(std::move(text)));
+        if (!too_large.cause.empty()) return too_large;
+    }
+
+    if (const XmlNode* pr = x::xml_child(root, "workbookPr"))
+        if (x::xml_attr_bool(*pr, "date1904").value_or(false)) wb.date_system = DateSystem::D1904;
+    if (const XmlNode* calc = x::xml_child(root, "calcPr")) read_calc_settings(*calc, wb.calc);
+    if (const XmlNode* prot = x::xml_child(root, "workbookProtection"))
+        if (x::xml_attr_bool(*prot, "lockStructure").value_or(false)) wb.protected_structure = true;
+    std::uint32_t active_tab = 0;
+    if (const XmlNode* views = x::xml_child(root, "bookViews"))
+        if (const XmlNode* view = x::xml_child(*views, "workbookView"))
+            active_tab = x::xml_attr_u32(*view, "activeTab").value_or(0);
+
+    // Sheets; positions map `sheet` elements to model sheets.
+    std::vector<std::optional<std::uint32_t>> positions;
+    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings};
+    if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
+        for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
+            const std::size_t p = positions.size();
+            positions.emplace_back();
+            const std::string name(x::xml_attr(*entry, "name").value_or(""));
+            const std::string id(x::xml_attr(*entry, "id").value_or(""));
+            const x::Relationship* rel = x::find_relationship_by_id(*rels, id);
+            if (rel == nullptr) {
+                x::push_import_warning_owned(warnings, "sheet \"" + name + "\" has no part; skipped");
+                continue;
+            }
+            const std::string_view type = x::relationship_type_name(rel->type);
+            if (type == "chartsheet") continue;
+            if (type != "worksheet") {
+                x::push_import_warning_owned(warnings, "sheet \"" + name + "\" is a " + std::string(type) +
+                                                           " and was skipped");
+                continue;
+            }
+            Sheet sheet = new_sheet(fix_sheet_name(name, p, wb));
+            const std::string part = target_of(*rel);
+            auto bytes = package.read_part(part);
+            if (!bytes) return bytes.error();
+            if (!bytes->has_value()) {
+                x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" could not be read: " +
+                                                           x::fmt_open_error({FileErrorKind::Invalid, "missing part " + part}));
+            } else if (auto read = read_worksheet_part(**bytes, context, sheet); !read) {
+                if (read.error().kind == FileErrorKind::TooLarge) return read.error();
+                x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" could not be read: " +
+                                                           x::fmt_open_error(read.error()));
+                sheet = new_sheet(sheet.name);
+            }
+            const std::string_view state = x::xml_attr(*entry, "state").value_or("");
+            sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
+                             : state == "hidden"     ? SheetVisibility::Hidden
+                                                     : SheetVisibility::Visible;
+            positions.back() = static_cast<std::uint32_t>(wb.push_sheet(std::move(sheet)));
+        }
+    }
+    if (wb.sheets.empty()) {
+        x::push_import_warning(warnings, "the workbook has no worksheets; added an empty sheet");
+        wb.push_sheet(new_sheet("Sheet1"));
+    }
+    wb.active_sheet = active_tab < positions.size() && positions[active_tab] ? *positions[active_tab] : 0;
+
+    if (const XmlNode* names = x::xml_child(root, "definedNames")) {
+        for (const XmlNode* dn : x::xml_children(*names, "definedName")) {
+            auto name = x::xml_attr(*dn, "name");
+            if (!name) continue;
+            std::optional<std::uint32_t> scope;
+            if (x::xml_attr(*dn, "localSheetId")) {
+                auto id = x::xml_attr_u32(*dn, "localSheetId");
+                if (!id || *id >= positions.size() || !positions[*id]) continue;
+                scope = *positions[*id];
+            }
+            const std::string text = trim(x::xml_text(*dn));
+            std::string lower(*name);
+            for (char& c : lower)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (lower == "_xlnm._filterdatabase" || lower.starts_with("_xlchart.")) continue;
+            if (lower == "_xlnm.print_area") {
+                if (scope)
+                    wb.sheet_mut(*scope)->print.print_area = parse_range_ref(strip_sheet_and_dollars(split_commas(text)[0]));
+                continue;
+            }
+            if (lower == "_xlnm.print_titles") {
+                if (scope) read_print_titles(text, wb.sheet_mut(*scope)->print);
+                continue;
+            }
+            DefinedName d;
+            d.name = std::string(*name);
+            d.formula = formula_text_from_file(text);
+            d.comment = std::string(x::xml_attr(*dn, "comment").value_or(""));
+            d.hidden = x::xml_attr_bool(*dn, "hidden").value_or(false);
+            d.scope = scope;
+            wb.names.push_back(std::move(d));
+        }
+    }
+    read_doc_props(package, *package_rels, wb.props);
+    if (x::find_relationship(*rels, "vbaProject") != nullptr)
+        x::push_import_warning(warnings, "macros (VBA project) were removed");
+    return result;
+}
+
+namespace {
+
+std::optional<std::string> sheet_name_problem(const Workbook& wb, std::size_t i) {
+    const std::string& name = wb.sheet(i).name;
+    if (name.empty()) return "is blank";
+    if (count_scalars(name) > 31) return "is longer than 31 characters";
+    if (name.find_first_of(":\\/?*[]") != std::string::npos) return "contains one of : \\ / ? * [ ]";
+    for (std::size_t k = 0; k < i; ++k)
+        if (ascii_iequal(wb.sheet(k).name, name)) return "is used by another sheet";
+    return std::nullopt;
+}
+
+std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc) {
+    std::string out(x::kXmlDeclaration);
+    out += "<workbook xmlns=\"";
+    out += x::kMainNamespace;
+    out += "\" xmlns:r=\"";
+    out += x::kRelationshipsNamespace;
+    out += "\">";
+    out += wb.date_system == DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
+    if (wb.protected_structure) out += "<workbookProtection lockStructure=\"1\"/>";
+    std::uint32_t active = 0;
+    bool any_visible = false;
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        if (wb.sheet(i).visibility == SheetVisibility::Visible) {
+            if (!any_visible) active = static_cast<std::uint32_t>(i);
+            any_visible = true;
+        }
+    if (wb.active_sheet < wb.sheet_count() && wb.sheet(wb.active_sheet).visibility == SheetVisibility::Visible)
+        active = wb.active_sheet;
+    out += "<bookViews><workbookView activeTab=\"" + std::to_string(active) + "\"/></bookViews><sheets>";
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const Sheet& s = wb.sheet(i);
+        out += "<sheet name=\"" + x::escape_xml_attr(first_scalars(s.name, 31)) + "\" sheetId=\"" +
+               std::to_string(i + 1) + "\"";
+        const bool shown_anyway = !any_visible && i == active;
+        if (!shown_anyway && s.visibility == SheetVisibility::Hidden) out += " state=\"hidden\"";
+        if (!shown_anyway && s.visibility == SheetVisibility::VeryHidden) out += " state=\"veryHidden\"";
+        out += " r:id=\"" + sheet_rel_ids[i] + "\"/>";
+    }
+    out += "</sheets>";
+    std::string names;
+    std::vector<std::pair<std::optional<std::uint32_t>, std::string>> written;
+    for (const DefinedName& n : wb.names) {
+        if (n.name.empty() || (n.scope && *n.scope >= wb.sheet_count())) continue;
+        const bool repeated = std::any_of(written.begin(), written.end(), [&](const auto& w) {
+            return w.first == n.scope && ascii_iequal(w.second, n.name);
+        });
+        if (repeated) continue;
+        written.emplace_back(n.scope, n.name);
+        names += "<definedName name=\"" + x::escape_xml_attr(n.name) + "\"";
+        if (n.scope) names += " localSheetId=\"" + std::to_string(*n.scope) + "\"";
+        if (n.hidden) names += " hidden=\"1\"";
+        if (!n.comment.empty()) names += " comment=\"" + x::escape_xml_attr(n.comment) + "\"";
+        names += ">" + x::escape_xml_text(formula_text_for_file(n.formula)) + "</definedName>";
+    }
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const PrintSettings& p = wb.sheet(i).print;
+        const std::string q = quote_sheet_name(wb.sheet(i).name);
+        const std::string local = " localSheetId=\"" + std::to_string(i) + "\">";
+        if (p.print_area)
+            names += "<definedName name=\"_xlnm.Print_Area\"" + local + x::escape_xml_text(q + "!" + format_range_a1(*p.print_area)) +
+                     "</definedName>";
+        if (p.title_rows || p.title_cols) {
+            std::string t;
+            if (p.title_cols)
+                t = q + "!" + format_range_a1(RangeRef{{0, p.title_cols->first}, {kLastRow, p.title_cols->second}});
+            if (p.title_rows) {
+                if (!t.empty()) t += ",";
+                t += q + "!" + format_range_a1(RangeRef{{p.title_rows->first, 0}, {p.title_rows->second, kLastCol}});
+            }
+            names += "<definedName name=\"_xlnm.Print_Titles\"" + local + x::escape_xml_text(t) + "</definedName>";
+        }
+    }
+    if (!names.empty()) out += "<definedNames>" + names + "</definedNames>";
+    out += "<calcPr calcId=\"191029\"";
+    if (wb.calc.mode == CalcMode::AutomaticExceptTables) out += " calcMode=\"autoNoTable\"";
+    if (wb.calc.mode == CalcMode::Manual) out += " calcMode=\"manual\"";
+    if (wb.calc.iterative) out += " iterate=\"1\"";
+    if (wb.calc.iterative || wb.calc.max_iterations != 100)
+        out += " iterateCount=\"" + std::to_string(wb.calc.max_iterations) + "\"";
+    if (wb.calc.iterative || !(wb.calc.max_change == 0.001))
+        out += " iterateDelta=\"" + x::format_xml_number(wb.calc.max_change) + "\"";
+    if (wb.calc.precision_as_displayed) out += " fullPrecision=\"0\"";
+    if (full_recalc) out += " fullCalcOnLoad=\"1\"";
+    out += "/></workbook>";
+    return out;
+}
+
+std::string core_props_xml(const DocProps& p) {
+    std::string out(x::kXmlDeclaration);
+    out += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+           "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    auto el = [&](std::string_view tag, const std::string& text) {
+        if (text.empty()) return;
+        out += "<" + std::string(tag) + ">" + x::escape_xml_text(text) + "</" + std::string(tag) + ">";
+    };
+    el("dc:title", p.title);
+    el("dc:subject", p.subject);
+    el("dc:creator", p.author);
+    el("cp:keywords", p.keywords);
+    el("dc:description", p.description);
+    return out + "</cp:coreProperties>";
+}
+
+std::string app_props_xml(const DocProps& p) {
+    std::string out(x::kXmlDeclaration);
+    out += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+           "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+           "<Application>Spreadsheet editor</Application>";
+    if (!p.company.empty()) out += "<Company>" + x::escape_xml_text(p.company) + "</Company>";
+    return out + "</Properties>";
+}
+
+}  // namespace
+
+Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb, x::WorkbookKind kind) {
+    if (wb.sheet_count() == 0) return SpreadsheetFileError{FileErrorKind::Invalid, "a workbook needs at least one sheet"};
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        for (const auto& [at, picture] : wb.sheet(i).cell_pictures) {
+            const Cell* c = wb.sheet(i).cells.get(at.row, at.col);
+            if (c != nullptr && c->formula)
+                return SpreadsheetFileError{FileErrorKind::Invalid, "a static cell picture cannot also contain a formula"};
+        }
+    }
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        if (auto problem = sheet_name_problem(wb, i))
+            return SpreadsheetFileError{FileErrorKind::Invalid, "sheet name \"" + wb.sheet(i).name + "\" " + *problem +
+                                                                    "; rename the sheet before saving as XLSX"};
+    x::PackageWriter pw;
+    pw.add_default("rels", std::string(x::kRelsContentType));
+    pw.add_default("xml", "application/xml");
+    SharedStringTable strings;
+    std::vector<std::string> sheet_rel_ids;
+    bool full_recalc = false;
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings);
+        full_recalc = full_recalc || sheet.needs_full_recalc;
+        pw.add_part("xl/worksheets/sheet" + n + ".xml", std::string(x::kWorksheetContentType), std::move(sheet.xml));
+        sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet" + n + ".xml"));
+    }
+    const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
+    pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
+                write_styles_part(wb.styles, wb.theme, wb.cell_styles));
+    pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
+    if (has_checkbox_style(wb.styles)) {
+        pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),
+                    x::feature_property_bags_xml());
+        pw.add_relationship("xl/workbook.xml", x::kFeaturePropertyBagRelationship,
+                            "featurePropertyBag/featurePropertyBag.xml");
+    }
+    std::string sst(x::kXmlDeclaration);
+    sst += "<sst xmlns=\"";
+    sst += x::kMainNamespace;
+    sst += "\" count=\"" + std::to_string(strings.uses) + "\" uniqueCount=\"" + std::to_string(strings.strings.size()) + "\">";
+    for (const auto& s : strings.strings) sst += "<si>" + x::write_text_element(s) + "</si>";
+    sst += "</sst>";
+    pw.add_part("xl/sharedStrings.xml", std::string(x::kSharedStringsContentType), std::move(sst));
+    pw.add_relationship("xl/workbook.xml", "sharedStrings", "sharedStrings.xml");
+    pw.add_part("xl/workbook.xml", std::string(x::workbook_content_type(kind)), workbook_xml);
+    pw.add_part("docProps/core.xml", std::string(x::kCorePropertiesContentType), core_props_xml(wb.props));
+    pw.add_part("docProps/app.xml", std::string(x::kExtendedPropertiesContentType), app_props_xml(wb.props));
+    pw.add_relationship("", "officeDocument", "xl/workbook.xml");
+    pw.add_relationship("", "core-properties", "docProps/core.xml");
+    pw.add_relationship("", "extended-properties", "docProps/app.xml");
+    return pw.finish();
+}
+
+}  // namespace kg::sheet::io

@@ -1,0 +1,40 @@
+// Spreadsheet packages (.xlsx, .xlsm, .xltx, .xltm) read into the workbook
+// model and written from it. Whole files as bytes: nothing here touches the
+// file system.
+//
+// Reading is forgiving past the container and the workbook part: a damaged
+// or missing part becomes a warning naming what was lost and the read goes
+// on; only a damaged container or workbook part and the size bounds end it.
+// Writing refuses, before building anything, a workbook it cannot write
+// faithfully (no sheet, a sheet name the format cannot hold).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "components/engine/workbook/workbook.h"
+#include "formats/xlsx/errors.h"
+#include "formats/xlsx/file_kind.h"
+
+namespace kg::sheet::io {
+
+struct XlsxReadResult {
+    Workbook workbook;
+    formats::xlsx::ImportWarnings warnings;
+};
+
+Result<XlsxReadResult, formats::xlsx::SpreadsheetFileError> read_xlsx_workbook(std::string_view bytes);
+
+Result<std::string, formats::xlsx::SpreadsheetFileError> write_xlsx_workbook(
+    const Workbook& workbook, formats::xlsx::WorkbookKind kind = formats::xlsx::WorkbookKind::Workbook);
+
+// A sheet name the reader can use: at most 31 characters, "SheetN" (N the
+// 1-based position) for a blank one, " (2)", " (3)" ... after the first 25
+// characters when the workbook already has it.
+std::string fix_sheet_name(std::string_view name, std::size_t position, const Workbook& so_far);
+
+// "$A$1:$B$2", "$A:$C", "$1:$5" or "$A$1".
+std::string format_range_a1(const RangeRef& range);
+
+}  // namespace kg::sheet::io

@@ -1,0 +1,288 @@
+// Spreadsheet packages: what the model writes reads back the same, formulas
+// take the file's syntax, hostile packages are refused with messages.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet::io {
+namespace {
+
+namespace x = kg::formats::xlsx;
+
+TEST(XlsxFormulas, ConvertsToAndFromTheFileSyntax) {
+    const struct {
+        const char* model;
+        const char* file;
+    } cases[] = {
+        {"=SUM(A1:A3)", "SUM(A1:A3)"},
+        {"=xlookup(1,A:A,B:B)", "_xlfn.XLOOKUP(1,A:A,B:B)"},
+        {"=sort(A1:A9)", "_xlfn._xlws.SORT(A1:A9)"},
+        {"=LAMBDA(x,y,x+y)", "_xlfn.LAMBDA(_xlpm.x,_xlpm.y,_xlpm.x+_xlpm.y)"},
+        {"=LET(x,1,x,x+1,x)", "_xlfn.LET(_xlpm.x,1,_xlpm.x,_xlpm.x+1,_xlpm.x)"},
+        {"=A1#", "_xlfn.ANCHORARRAY(A1)"},
+        {"=@A1:A3", "_xlfn.SINGLE(A1:A3)"},
+        {"=SUM(", "SUM("},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formula_text_for_file(c.model), c.file) << c.model;
+    EXPECT_EQ(formula_text_from_file("=SUM(A1:A3)"), "SUM(A1:A3)");
+    EXPECT_EQ(formula_text_from_file("_xlfn.XLOOKUP(1,A:A,B:B)"), "XLOOKUP(1,A:A,B:B)");
+    EXPECT_EQ(formula_text_from_file("_xlfn.LAMBDA(_xlpm.x,_xlpm.y,_xlpm.x+_xlpm.y)"), "LAMBDA(x,y,x+y)");
+    // A name that no LAMBDA or LET declares keeps its spelling.
+    EXPECT_EQ(formula_text_for_file("LAMBDA(x,x)+x"), "_xlfn.LAMBDA(_xlpm.x,_xlpm.x)+x");
+}
+
+Workbook sample_workbook() {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    s.name = "Data";
+    s.cells.set(0, 0, Cell{Value::number(1.5), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::text(" text & <more>\n"), nullptr, 0});
+    s.cells.set(0, 2, Cell{Value::boolean(true), nullptr, 0});
+    s.cells.set(0, 3, Cell{Value::error(CellError::Div0), nullptr, 0});
+    Style pct = default_style();
+    pct.num_fmt = make_format_code("0.0%");
+    pct.font.bold = true;
+    pct.fill = Fill{FillPattern::Solid, Color::from_rgb(0xFFCC00), {}};
+    pct.borders.bottom = BorderLine{BorderStyle::Double, Color::from_theme(4, -250)};
+    pct.align.h = HAlign::Center;
+    pct.align.wrap = true;
+    pct.protection.locked = false;
+    const std::uint32_t pct_id = wb.styles.intern(pct);
+    Style box = default_style();
+    box.num_fmt = make_format_code("checkbox");
+    s.cells.set(3, 3, Cell{Value::boolean(false), nullptr, wb.styles.intern(box)});
+    Style heading = default_style();
+    heading.font.size = 15;
+    wb.cell_styles.emplace_back("Heading", heading);
+    Cell f = cell_from_formula(parse_formula_input("=XLOOKUP(1,A1:A2,B1:B2)"));
+    f.value = Value::text("x");
+    f.style = pct_id;
+    s.cells.set(1, 0, f);
+    s.cells.set(1, 1, cell_from_formula(parse_formula_input("=A1*2")));
+    s.cols[2] = LineInfo{120.0f, false, 0, false, std::nullopt, true};
+    s.rows[4] = LineInfo{40.0f, false, 0, false, std::nullopt, true};
+    s.merges.push_back(*parse_range_ref("E1:F2"));
+    s.print.print_area = parse_range_ref("A1:D10");
+    s.print.title_rows = {{0, 1}};
+    Sheet hidden = new_sheet("Other 'one'");
+    hidden.visibility = SheetVisibility::Hidden;
+    hidden.cells.set(2, 2, Cell{Value::number(-3e-7), nullptr, 0});
+    wb.push_sheet(std::move(hidden));
+    wb.names.push_back(DefinedName{"Rate", std::nullopt, "Data!$A$1", "the rate", false});
+    wb.names.push_back(DefinedName{"Local", 1, "LAMBDA(v,v*2)", "", true});
+    wb.names.push_back(DefinedName{"RATE", std::nullopt, "1", "", false});  // same name again: left out
+    wb.props.title = "Title <1>";
+    wb.props.company = "Acme";
+    wb.calc.mode = CalcMode::Manual;
+    wb.calc.iterative = true;
+    wb.calc.max_iterations = 50;
+    wb.date_system = DateSystem::D1904;
+    return wb;
+}
+
+TEST(XlsxWorkbook, RoundTripsValuesFormulasStylesNamesAndSettings) {
+    const Workbook wb = sample_workbook();
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const Workbook& back = read->workbook;
+    ASSERT_EQ(back.sheet_count(), 2u);
+    const Sheet& s = back.sheet(0);
+    EXPECT_EQ(s.name, "Data");
+    EXPECT_EQ(back.sheet(1).name, "Other 'one'");
+    EXPECT_EQ(back.sheet(1).visibility, SheetVisibility::Hidden);
+    EXPECT_EQ(back.sheet(1).cells.get(2, 2)->value.as_number(), -3e-7);
+    s.cells.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+        const Cell* orig = wb.sheet(0).cells.get(r, c);
+        ASSERT_NE(orig, nullptr) << r << "," << c;
+        EXPECT_TRUE(cell.value.kind() == orig->value.kind()) << r << "," << c;
+        EXPECT_EQ(cell.formula != nullptr, orig->formula != nullptr);
+        if (cell.formula) {
+            EXPECT_EQ(cell.formula->text, orig->formula->text);
+        }
+        EXPECT_TRUE(back.styles.get(cell.style) == wb.styles.get(orig->style)) << r << "," << c;
+    });
+    EXPECT_EQ(s.cells.size(), wb.sheet(0).cells.size());
+    EXPECT_EQ(s.cells.get(0, 1)->value.as_text(), " text & <more>\n");
+    EXPECT_EQ(s.cells.get(0, 3)->value.as_error(), CellError::Div0);
+    EXPECT_EQ(s.cols.at(2).size, 120.0f);
+    EXPECT_EQ(s.rows.at(4).size, 40.0f);
+    EXPECT_EQ(s.merges, wb.sheet(0).merges);
+    EXPECT_EQ(s.print.print_area, wb.sheet(0).print.print_area);
+    EXPECT_EQ(s.print.title_rows, wb.sheet(0).print.title_rows);
+    ASSERT_EQ(back.names.size(), 2u);
+    EXPECT_EQ(back.names[0], wb.names[0]);
+    EXPECT_EQ(back.names[1], wb.names[1]);
+    EXPECT_EQ(back.props.title, "Title <1>");
+    EXPECT_EQ(back.props.company, "Acme");
+    EXPECT_EQ(back.calc, wb.calc);
+    EXPECT_EQ(back.date_system, DateSystem::D1904);
+    EXPECT_EQ(back.styles.get(s.cells.get(3, 3)->style).number_format(), "checkbox");
+    ASSERT_EQ(back.cell_styles.size(), 2u);
+    EXPECT_EQ(back.cell_styles[1].first, "Heading");
+    EXPECT_EQ(back.cell_styles[1].second.font.size, 15.0f);
+}
+
+TEST(XlsxWorkbook, RefusesWhatTheFormatCannotHold) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("SHEET1"));
+    auto refused = write_xlsx_workbook(wb);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(x::fmt_open_error(refused.error()),
+              "the file is not a valid spreadsheet: sheet name \"SHEET1\" is used by another sheet; rename the "
+              "sheet before saving as XLSX");
+    Workbook empty = new_workbook();
+    empty.sheets.clear();
+    EXPECT_EQ(write_xlsx_workbook(empty).error().cause, "a workbook needs at least one sheet");
+    auto macro = write_xlsx_workbook(new_workbook(), x::workbook_kind_from_extension("a.XLTM"));
+    ASSERT_TRUE(macro);
+    auto entries = formats::opc::read_zip(*macro);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->front().name, "[Content_Types].xml");
+    EXPECT_NE(entries->front().data.find("application/vnd.ms-excel.template.macroEnabled.main+xml"), std::string::npos);
+}
+
+std::string package(std::vector<formats::opc::ZipEntry> entries) { return *formats::opc::write_zip(entries); }
+
+const char* kRootRels =
+    "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+
+TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
+    // A damaged workbook part ends the read; a missing one falls back or names the cause.
+    auto bad_xml = read_xlsx_workbook(package({{"_rels/.rels", kRootRels}, {"xl/workbook.xml", "<workbook"}}));
+    ASSERT_FALSE(bad_xml);
+    EXPECT_EQ(bad_xml.error().kind, x::FileErrorKind::Xml);
+    auto ods = read_xlsx_workbook(package({{"content.xml", "<x/>"}}));
+    ASSERT_FALSE(ods);
+    EXPECT_EQ(x::fmt_open_error(ods.error()), "the file is not a valid spreadsheet: this is an OpenDocument file, not XLSX");
+    auto root = read_xlsx_workbook(package({{"xl/workbook.xml", "<book/>"}}));
+    ASSERT_FALSE(root);
+    EXPECT_EQ(root.error().cause, "unexpected root element <book> in workbook part");
+    EXPECT_EQ(read_xlsx_workbook("PK\3\4garbage").error().kind, x::FileErrorKind::Zip);
+
+    // Broken relationships and parts become warnings; the read goes on.
+    auto warned = read_xlsx_workbook(package(
+        {{"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/book.xml\"/></Relationships>"},
+         {"xl/workbook.xml",
+          "<workbook><sheets><sheet name=\"Gone\" r:id=\"rId9\"/><sheet name=\"Bad\" r:id=\"rId1\"/>"
+          "<sheet name=\"Data\" r:id=\"rId2\"/><sheet name=\"DATA\" r:id=\"rId2\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/bad.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/worksheet\" Target=\"worksheets/s.xml\"/>"
+          "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"missing.xml\"/></Relationships>"},
+         {"xl/worksheets/bad.xml", "<worksheet><sheetData><row>"},
+         {"xl/worksheets/s.xml",
+          "<worksheet><sheetData><row r=\"2000000\"><c r=\"A1\"><v>1</v></c></row>"
+          "<row r=\"3\"><c r=\"ZZZZ3\"><v>1</v></c><c r=\"B3\" t=\"s\"><v>7</v></c><c r=\"C3\"><f>SUM(</f><v>2</v></c>"
+          "</row></sheetData></worksheet>"}}));
+    ASSERT_TRUE(warned) << x::fmt_open_error(warned.error());
+    const auto& w = warned->warnings.texts;
+    EXPECT_NE(std::find(w.begin(), w.end(), "sheet \"Gone\" has no part; skipped"), w.end());
+    EXPECT_NE(std::find(w.begin(), w.end(), "missing part xl/missing.xml"), w.end());
+    const Workbook& wb = warned->workbook;
+    ASSERT_EQ(wb.sheet_count(), 3u);
+    EXPECT_EQ(wb.sheet(0).name, "Bad");
+    EXPECT_TRUE(wb.sheet(0).cells.empty());
+    EXPECT_EQ(wb.sheet(2).name, "DATA (2)");
+    // Rows past the sheet, cells past the columns and unknown strings are dropped or emptied.
+    EXPECT_EQ(wb.sheet(1).cells.size(), 2u);
+    EXPECT_EQ(wb.sheet(1).cells.get(2, 1)->value.as_text(), "");
+    EXPECT_EQ(wb.sheet(1).cells.get(2, 2)->formula->text, "SUM(");
+
+    auto none = read_xlsx_workbook(package({{"xl/workbook.xml", "<workbook/>"}}));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->workbook.sheet(0).name, "Sheet1");
+    EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
+}
+
+TEST(XlsxWorkbook, RefusesDeepXml) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    auto read = read_xlsx_workbook(package({{"xl/workbook.xml", "<workbook>" + deep}}));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind, x::FileErrorKind::Xml);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io
+
+namespace kg::sheet::io {
+namespace {
+
+std::string xlsx_data_file(const std::string& name) {
+    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A format code as Calc spells it, and as its file stores it ("[$-409]"
+// locale prefixes, backslash escapes), brought to one form.
+std::string xlsx_plain_format(std::string code) {
+    if (code.starts_with("[$-409]")) code.erase(0, 7);
+    std::erase(code, '\\');
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+}
+
+TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
+    auto read = read_xlsx_workbook(xlsx_data_file("xlsx/calc_book.xlsx"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    const Workbook& wb = read->workbook;
+    ASSERT_EQ(wb.sheet_count(), 3u);
+    EXPECT_EQ(wb.sheet(2).name, "Third sheet");
+    ASSERT_EQ(wb.names.size(), 1u);
+    EXPECT_EQ(wb.names[0].name, "Rate");
+    EXPECT_EQ(wb.names[0].formula, "Values!$A$4");
+    std::istringstream table(xlsx_data_file("xlsx/calc_book.expected.tsv"));
+    std::string line;
+    int rows = 0;
+    while (std::getline(table, line)) {
+        if (line.empty() || line.front() == '#') continue;
+        std::vector<std::string> f;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            f.push_back(line.substr(start, tab - start));
+        f.push_back(line.substr(start));
+        ASSERT_EQ(f.size(), 6u) << line;
+        SCOPED_TRACE(line);
+        ++rows;
+        const auto sheet = sheet_index_by_name(wb, f[0]);
+        ASSERT_TRUE(sheet);
+        const CellRef at = *parse_cell_ref(f[1]);
+        const Cell* cell = wb.sheet(*sheet).cells.get(at.row, at.col);
+        ASSERT_NE(cell, nullptr);
+        if (f[5] == "BOOLEAN") {  // Calc's TRUE() is a logical value in the file
+            EXPECT_TRUE(cell->value.is_bool());
+        } else if (f[2] == "n") {
+            ASSERT_TRUE(cell->value.is_number());
+            EXPECT_EQ(cell->value.as_number(), std::stod(f[3]));
+        } else if (f[2] == "s") {
+            ASSERT_TRUE(cell->value.is_text());
+            EXPECT_EQ(cell->value.as_text(), f[3]);
+        } else {
+            ASSERT_TRUE(cell->value.is_error());
+            EXPECT_EQ(cell_error_text(cell->value.as_error()), f[3]);
+        }
+        EXPECT_EQ(cell->formula ? cell->formula->text : "", f[4]);
+        if (f[5] != "BOOLEAN") {
+            EXPECT_EQ(xlsx_plain_format(wb.styles.get(cell->style).number_format()), xlsx_plain_format(f[5]));
+        }
+    }
+    EXPECT_EQ(rows, 23);
+    // Calc's bold, italic, fill, alignment and wrap come through.
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 0)->style).font.bold);
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(0, 1)->style).font.italic);
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(3, 0)->style).fill.fg, Color::from_rgb(0xFFCC00));
+    EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(1, 1)->style).align.h, HAlign::Center);
+    EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io

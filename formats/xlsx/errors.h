@@ -1,0 +1,33 @@
+// What reading or writing a spreadsheet package reports: the error that ends
+// a read or refuses a save, and the warnings a read collects on the way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kg::formats::xlsx {
+
+enum class FileErrorKind : std::uint8_t { Zip, Xml, Invalid, TooLarge };
+
+struct SpreadsheetFileError {
+    FileErrorKind kind = FileErrorKind::Invalid;
+    std::string cause;
+    friend bool operator==(const SpreadsheetFileError&, const SpreadsheetFileError&) = default;
+};
+
+// "the file is not a valid zip package: " + cause, and so on by kind.
+std::string fmt_open_error(const SpreadsheetFileError& error);
+
+// The ordered warnings of one read: at most kMaxImportWarnings, no two alike;
+// a further or repeated text is dropped silently.
+inline constexpr std::size_t kMaxImportWarnings = 1000;
+struct ImportWarnings {
+    std::vector<std::string> texts;
+};
+void push_import_warning(ImportWarnings& warnings, std::string_view text);
+void push_import_warning_owned(ImportWarnings& warnings, std::string text);
+
+}  // namespace kg::formats::xlsx

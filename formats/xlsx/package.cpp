@@ -1,0 +1,260 @@
+#include "formats/xlsx/package.h"
+
+#include <algorithm>
+
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::formats::xlsx {
+
+std::string normalize_part_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) out += c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const auto first = out.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+std::string_view relationship_type_name(std::string_view type) {
+    const auto slash = type.rfind('/');
+    return slash == std::string_view::npos ? type : type.substr(slash + 1);
+}
+
+const Relationship* find_relationship(const RelationshipList& rels, std::string_view name) {
+    for (const auto& r : rels)
+        if (relationship_type_name(r.type) == name) return &r;
+    return nullptr;
+}
+
+const Relationship* find_relationship_by_id(const RelationshipList& rels, std::string_view id) {
+    for (const auto& r : rels)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+std::string relationships_part_for(std::string_view part) {
+    const std::string p = std::string(part.empty() || part.front() != '/' ? part : part.substr(1));
+    if (p.empty()) return "_rels/.rels";
+    const auto slash = p.rfind('/');
+    if (slash == std::string::npos) return "_rels/" + p + ".rels";
+    return p.substr(0, slash + 1) + "_rels/" + p.substr(slash + 1) + ".rels";
+}
+
+std::string resolve_relationship_target(std::string_view source_part, std::string_view target) {
+    std::string base;
+    std::string t(target);
+    for (char& c : t)
+        if (c == '\\') c = '/';
+    if (!t.empty() && t.front() == '/') {
+        t.erase(0, 1);
+    } else {
+        const std::string src(source_part);
+        const auto slash = src.rfind('/');
+        if (slash != std::string::npos) base = src.substr(0, slash + 1);
+    }
+    std::vector<std::string> segments;
+    std::string joined = base + t;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        auto end = joined.find('/', start);
+        if (end == std::string::npos) end = joined.size();
+        const std::string seg = joined.substr(start, end - start);
+        if (seg == "..") {
+            if (!segments.empty()) segments.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            segments.push_back(seg);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto& s : segments) {
+        if (!out.empty()) out += '/';
+        out += s;
+    }
+    return out;
+}
+
+Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes) {
+    opc::ZipLimits limits;
+    limits.max_archive_bytes = std::size_t{1} << 30;
+    limits.max_entries = kMaxZipEntries;
+    limits.max_entry_bytes = kMaxPartBytes;
+    limits.max_total_bytes = std::uint64_t{1} << 30;
+    if (bytes.size() > limits.max_archive_bytes)
+        return SpreadsheetFileError{FileErrorKind::TooLarge, "the package is larger than 1 GiB"};
+    auto entries = opc::read_zip(bytes, limits);
+    if (!entries) {
+        const std::string& m = entries.error().message;
+        const bool too_large = m.find("more than") != std::string::npos || m.find("larger") != std::string::npos ||
+                               m.find("ratio") != std::string::npos || m.find("inflates") != std::string::npos;
+        return SpreadsheetFileError{too_large ? FileErrorKind::TooLarge : FileErrorKind::Zip, m};
+    }
+    ZipPackage package;
+    package.entries_ = std::move(*entries);
+    for (std::size_t i = 0; i < package.entries_.size(); ++i)
+        package.index_.emplace(normalize_part_name(package.entries_[i].name), i);
+    return package;
+}
+
+bool ZipPackage::has_part(std::string_view name) const { return index_.contains(normalize_part_name(name)); }
+
+Result<std::optional<std::string_view>, SpreadsheetFileError> ZipPackage::read_part(std::string_view name,
+                                                                                    std::size_t cap) const {
+    auto it = index_.find(normalize_part_name(name));
+    if (it == index_.end()) return std::optional<std::string_view>();
+    const std::string& data = entries_[it->second].data;
+    if (data.size() > cap)
+        return SpreadsheetFileError{FileErrorKind::TooLarge,
+                                    "part " + std::string(name) + " is larger than " + std::to_string(cap) + " bytes"};
+    return std::optional<std::string_view>(data);
+}
+
+std::vector<std::string> ZipPackage::part_names() const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_) out.push_back(e.name);
+    return out;
+}
+
+opc::XmlLimits xml_part_limits() {
+    opc::XmlLimits limits;
+    limits.max_bytes = kMaxPartBytes;
+    limits.max_depth = 256;
+    limits.max_elements = 2'000'000;
+    limits.max_attributes = 512;
+    return limits;
+}
+
+Result<RelationshipList, SpreadsheetFileError> read_part_relationships(const ZipPackage& package,
+                                                                       std::string_view part) {
+    const std::string rels_name = relationships_part_for(part);
+    auto bytes = package.read_part(rels_name);
+    if (!bytes) return bytes.error();
+    RelationshipList out;
+    if (!bytes->has_value()) return out;
+    opc::XmlLimits limits = xml_part_limits();
+    limits.max_elements = 200000;
+    auto root = opc::parse_xml(**bytes, limits);
+    if (!root) return SpreadsheetFileError{FileErrorKind::Xml, rels_name + ": " + root.error().message};
+    for (const opc::XmlNode* r : xml_children(*root, "Relationship")) {
+        auto id = xml_attr(*r, "Id");
+        auto type = xml_attr(*r, "Type");
+        auto target = xml_attr(*r, "Target");
+        if (!id || !type || !target) continue;
+        const auto mode = xml_attr(*r, "TargetMode");
+        out.push_back(Relationship{std::string(*id), std::string(*type), std::string(*target),
+                                   mode && *mode == "External"});
+    }
+    return out;
+}
+
+std::optional<std::string> ContentTypes::type_of(std::string_view part) const {
+    const std::string name = normalize_part_name(part);
+    if (auto it = overrides.find(name); it != overrides.end()) return it->second;
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos)
+        if (auto it = defaults.find(name.substr(dot + 1)); it != defaults.end()) return it->second;
+    return std::nullopt;
+}
+
+ContentTypes read_content_types(const ZipPackage& package) {
+    ContentTypes out;
+    auto bytes = package.read_part("[Content_Types].xml");
+    if (!bytes || !bytes->has_value()) return out;
+    opc::XmlLimits limits = xml_part_limits();
+    limits.max_elements = 400000;
+    auto root = opc::parse_xml(**bytes, limits);
+    if (!root) return out;
+    for (const opc::XmlNode* d : xml_children(*root, "Default")) {
+        auto ext = xml_attr(*d, "Extension");
+        auto type = xml_attr(*d, "ContentType");
+        if (ext && type) out.defaults[normalize_part_name(*ext)] = std::string(*type);
+    }
+    for (const opc::XmlNode* o : xml_children(*root, "Override")) {
+        auto name = xml_attr(*o, "PartName");
+        auto type = xml_attr(*o, "ContentType");
+        if (name && type) out.overrides[normalize_part_name(*name)] = std::string(*type);
+    }
+    return out;
+}
+
+void PackageWriter::add_default(std::string extension, std::string content_type) {
+    defaults_.emplace_back(std::move(extension), std::move(content_type));
+}
+
+void PackageWriter::add_part(std::string name, std::string content_type, std::string data) {
+    parts_.push_back(PendingPart{std::move(name), std::move(content_type), std::move(data)});
+}
+
+std::string PackageWriter::add_relationship(std::string_view source_part, std::string_view type, std::string target,
+                                            bool external) {
+    auto it = std::find_if(rels_.begin(), rels_.end(), [&](const auto& p) { return p.first == source_part; });
+    if (it == rels_.end()) {
+        rels_.emplace_back(std::string(source_part), RelationshipList{});
+        it = rels_.end() - 1;
+    }
+    std::string full;
+    if (type.find("://") != std::string_view::npos) full = type;
+    else if (type == "core-properties") full = kCorePropertiesRelationship;
+    else full = std::string(kRelationshipTypeBase) + std::string(type);
+    std::string id = "rId" + std::to_string(it->second.size() + 1);
+    it->second.push_back(Relationship{id, std::move(full), std::move(target), external});
+    return id;
+}
+
+const RelationshipList* PackageWriter::relationships(std::string_view source_part) const {
+    for (const auto& [source, list] : rels_)
+        if (source == source_part) return &list;
+    return nullptr;
+}
+
+std::string write_relationships_xml(const RelationshipList& rels) {
+    std::string out(kXmlDeclaration);
+    out += "<Relationships xmlns=\"";
+    out += kPackageRelationshipsNamespace;
+    out += "\">";
+    for (const auto& r : rels) {
+        out += "<Relationship Id=\"" + escape_xml_attr(r.id) + "\" Type=\"" + escape_xml_attr(r.type) +
+               "\" Target=\"" + escape_xml_attr(r.target) + "\"";
+        if (r.external) out += " TargetMode=\"External\"";
+        out += "/>";
+    }
+    out += "</Relationships>";
+    return out;
+}
+
+Result<std::string, SpreadsheetFileError> PackageWriter::finish() const {
+    std::vector<PendingPart> all = parts_;
+    for (const auto& [source, list] : rels_) {
+        if (list.empty()) continue;
+        all.push_back(PendingPart{relationships_part_for(source), std::string(kRelsContentType),
+                                  write_relationships_xml(list)});
+    }
+    std::string types(kXmlDeclaration);
+    types += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
+    for (const auto& [ext, type] : defaults_)
+        types += "<Default Extension=\"" + escape_xml_attr(ext) + "\" ContentType=\"" + escape_xml_attr(type) + "\"/>";
+    for (const auto& p : all) {
+        if (p.content_type == kRelsContentType) continue;
+        types += "<Override PartName=\"/" + escape_xml_attr(p.name) + "\" ContentType=\"" +
+                 escape_xml_attr(p.content_type) + "\"/>";
+    }
+    types += "</Types>";
+    auto rank = [](const std::string& name) {
+        if (name == "_rels/.rels") return 0;
+        if (name.starts_with("docProps/")) return 1;
+        if (name == "xl/workbook.xml") return 2;
+        if (name == "xl/_rels/workbook.xml.rels") return 3;
+        return 4;
+    };
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const PendingPart& a, const PendingPart& b) { return rank(a.name) < rank(b.name); });
+    std::vector<opc::ZipEntry> entries;
+    entries.reserve(all.size() + 1);
+    entries.push_back(opc::ZipEntry{"[Content_Types].xml", std::move(types)});
+    for (auto& p : all) entries.push_back(opc::ZipEntry{std::move(p.name), std::move(p.data)});
+    auto zip = opc::write_zip(entries);
+    if (!zip) return SpreadsheetFileError{FileErrorKind::Zip, zip.error().message};
+    return std::move(*zip);
+}
+
+}  // namespace kg::formats::xlsx

@@ -1,0 +1,117 @@
+// The package layer of spreadsheet files: a zip held in memory with an index
+// of normalized part names, relationships read leniently (a broken entry is
+// left out, never guessed), relationship targets resolved to part names, and
+// the writer that collects parts, content types and relationships and makes
+// the zip.
+//
+// Bounds: the zip reader's (formats/opc/zip.h) with 200,000 entries, 512 MiB
+// per part and 1 GiB in all; each XML part is parsed under kXmlPartLimits.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "formats/opc/xml.h"
+#include "formats/opc/zip.h"
+#include "formats/xlsx/errors.h"
+
+namespace kg::formats::xlsx {
+
+inline constexpr std::size_t kMaxPartBytes = 0x20000000;  // 512 MiB
+inline constexpr std::size_t kMaxZipEntries = 200000;
+
+// "\" to "/", leading "/" removed, ASCII letters lower-cased.
+std::string normalize_part_name(std::string_view name);
+
+struct Relationship {
+    std::string id;
+    std::string type;    // the full type URI
+    std::string target;  // as written
+    bool external = false;
+};
+using RelationshipList = std::vector<Relationship>;
+
+// The last "/"-separated segment of a relationship type URI.
+std::string_view relationship_type_name(std::string_view type);
+// The first relationship whose type's last segment is exactly `name`.
+const Relationship* find_relationship(const RelationshipList& rels, std::string_view name);
+const Relationship* find_relationship_by_id(const RelationshipList& rels, std::string_view id);
+
+// The relationships part of a part: "xl/workbook.xml" ->
+// "xl/_rels/workbook.xml.rels"; "" (the package) -> "_rels/.rels".
+std::string relationships_part_for(std::string_view part);
+// The part an internal target names, relative to the source part's folder
+// (absolute when it starts with "/"); ".." above the root stays at the root.
+std::string resolve_relationship_target(std::string_view source_part, std::string_view target);
+
+class ZipPackage {
+public:
+    bool has_part(std::string_view name) const;
+    // The bytes of a part; none when missing. Errors: TooLarge above `cap`.
+    Result<std::optional<std::string_view>, SpreadsheetFileError> read_part(std::string_view name,
+                                                                            std::size_t cap = kMaxPartBytes) const;
+    // Part names as stored in the zip, in zip order.
+    std::vector<std::string> part_names() const;
+
+    friend Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+
+private:
+    std::vector<opc::ZipEntry> entries_;
+    std::map<std::string, std::size_t> index_;  // normalized name -> entry
+};
+
+// Errors: Zip (the zip reader's message), TooLarge (sizes past the bounds).
+Result<ZipPackage, SpreadsheetFileError> open_zip_package(std::string_view bytes);
+
+// Limits of one parsed XML part (size, nesting, elements).
+opc::XmlLimits xml_part_limits();
+
+// The relationships of `part` ("" for the package). A missing relationships
+// part gives an empty list; bad XML gives an Xml error; an entry without Id,
+// Type or Target is left out.
+Result<RelationshipList, SpreadsheetFileError> read_part_relationships(const ZipPackage& package,
+                                                                       std::string_view part);
+
+// The content types of "[Content_Types].xml": defaults by lower-cased
+// extension, overrides by normalized part name. Missing or broken: empty.
+struct ContentTypes {
+    std::map<std::string, std::string> defaults;
+    std::map<std::string, std::string> overrides;
+    std::optional<std::string> type_of(std::string_view part) const;
+};
+ContentTypes read_content_types(const ZipPackage& package);
+
+// A package being written: parts in the order added, content-type overrides,
+// the relationships of each source part ("rId1", "rId2", ... per part).
+class PackageWriter {
+public:
+    void add_default(std::string extension, std::string content_type);
+    void add_part(std::string name, std::string content_type, std::string data);
+    // The new relationship's id. `type` is a short name ("worksheet") or a
+    // full URI (anything holding "://").
+    std::string add_relationship(std::string_view source_part, std::string_view type, std::string target,
+                                 bool external = false);
+    const RelationshipList* relationships(std::string_view source_part) const;
+
+    // Writes the relationships parts, "[Content_Types].xml" first, then the
+    // parts by rank: "_rels/.rels", "docProps/...", "xl/workbook.xml", its
+    // relationships, then all others, each rank in the order added.
+    Result<std::string, SpreadsheetFileError> finish() const;
+
+private:
+    struct PendingPart {
+        std::string name, content_type, data;
+    };
+    std::vector<PendingPart> parts_;
+    std::vector<std::pair<std::string, std::string>> defaults_;
+    std::vector<std::pair<std::string, RelationshipList>> rels_;  // by source, in order of first use
+};
+
+std::string write_relationships_xml(const RelationshipList& rels);
+
+}  // namespace kg::formats::xlsx

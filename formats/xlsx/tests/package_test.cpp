@@ -1,0 +1,102 @@
+#include "formats/xlsx/package.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/opc/zip.h"
+#include "formats/xlsx/file_kind.h"
+
+namespace kg::formats::xlsx {
+namespace {
+
+TEST(XlsxPackage, NormalizesPartNamesAndResolvesTargets) {
+    EXPECT_EQ(normalize_part_name("/XL\\Workbook.XML"), "xl/workbook.xml");
+    EXPECT_EQ(normalize_part_name("//a/Ü.xml"), "a/Ü.xml");
+    EXPECT_EQ(resolve_relationship_target("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(resolve_relationship_target("xl/workbook.xml", "/xl/styles.xml"), "xl/styles.xml");
+    EXPECT_EQ(resolve_relationship_target("xl/worksheets/sheet1.xml", "../drawings/d1.xml"), "xl/drawings/d1.xml");
+    EXPECT_EQ(resolve_relationship_target("xl/workbook.xml", "../../../x.xml"), "x.xml");
+    EXPECT_EQ(relationships_part_for(""), "_rels/.rels");
+    EXPECT_EQ(relationships_part_for("xl/workbook.xml"), "xl/_rels/workbook.xml.rels");
+}
+
+TEST(XlsxPackage, WritesContentTypesFirstAndRelationshipsByRank) {
+    PackageWriter pw;
+    pw.add_default("xml", "application/xml");
+    pw.add_part("xl/worksheets/sheet1.xml", "ws", "<worksheet/>");
+    pw.add_part("xl/workbook.xml", "wb", "<workbook/>");
+    EXPECT_EQ(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet1.xml"), "rId1");
+    EXPECT_EQ(pw.add_relationship("xl/workbook.xml", "styles", "styles.xml"), "rId2");
+    pw.add_relationship("", "officeDocument", "xl/workbook.xml");
+    auto bytes = pw.finish();
+    ASSERT_TRUE(bytes);
+    auto entries = opc::read_zip(*bytes);
+    ASSERT_TRUE(entries);
+    std::vector<std::string> names;
+    for (const auto& e : *entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                                               "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml"}));
+    auto package = open_zip_package(*bytes);
+    ASSERT_TRUE(package);
+    auto rels = read_part_relationships(*package, "xl/workbook.xml");
+    ASSERT_TRUE(rels);
+    ASSERT_EQ(rels->size(), 2u);
+    EXPECT_EQ(find_relationship(*rels, "styles")->target, "styles.xml");
+    EXPECT_EQ(read_content_types(*package).type_of("/XL/workbook.xml"), "wb");
+}
+
+TEST(XlsxPackage, LeavesOutBrokenRelationshipsAndReportsBadXml) {
+    const std::vector<opc::ZipEntry> entries = {
+        {"_rels/.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"t/officeDocument\"/>"
+         "<Relationship Id=\"rId2\" Type=\"t/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship"}};
+    auto package = open_zip_package(*opc::write_zip(entries));
+    ASSERT_TRUE(package);
+    auto rels = read_part_relationships(*package, "");
+    ASSERT_TRUE(rels);
+    ASSERT_EQ(rels->size(), 1u);
+    EXPECT_EQ(rels->front().id, "rId2");
+    auto broken = read_part_relationships(*package, "xl/workbook.xml");
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().kind, FileErrorKind::Xml);
+    EXPECT_EQ(fmt_open_error(broken.error()).rfind("the file contains invalid XML: xl/_rels/workbook.xml.rels", 0), 0u);
+}
+
+TEST(XlsxPackage, RefusesAZipBombAsTooLarge) {
+    const std::vector<opc::ZipEntry> entries = {{"xl/big.xml", std::string(std::size_t{3} << 20, '\0')}};
+    auto bytes = opc::write_zip(entries);
+    ASSERT_TRUE(bytes);
+    auto package = open_zip_package(*bytes);
+    // 3 MiB of zeros exceed the 100:1 ratio above the 1 MiB floor.
+    ASSERT_FALSE(package);
+    EXPECT_EQ(package.error().kind, FileErrorKind::TooLarge) << package.error().cause;
+}
+
+TEST(XlsxFileKind, SniffsByContent) {
+    EXPECT_EQ(sniff_file_kind(""), FileKind::Unknown);
+    EXPECT_EQ(sniff_file_kind("a"), FileKind::Text);
+    EXPECT_EQ(sniff_file_kind("\xFF\xFE"), FileKind::Text);
+    std::string text(4096, 'a');
+    for (int i = 0; i < 204; ++i) text[static_cast<std::size_t>(i) * 20] = '\x01';
+    EXPECT_EQ(sniff_file_kind(text), FileKind::Text);
+    text[4095] = '\x01';
+    EXPECT_EQ(sniff_file_kind(text), FileKind::Unknown);
+    EXPECT_EQ(sniff_file_kind(std::string("ab\0c", 4)), FileKind::Unknown);
+    EXPECT_EQ(sniff_file_kind(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)), FileKind::LegacyBinary);
+    EXPECT_EQ(sniff_file_kind(*opc::write_zip({{"xl/workbook.xml", "<workbook/>"}})), FileKind::Xlsx);
+    EXPECT_EQ(workbook_kind_from_extension("/a/b.XLTM"), WorkbookKind::MacroTemplate);
+    EXPECT_EQ(workbook_content_type(WorkbookKind::MacroTemplate), "application/vnd.ms-excel.template.macroEnabled.main+xml");
+    EXPECT_EQ(workbook_kind_from_extension("book.xlsx"), WorkbookKind::Workbook);
+}
+
+TEST(XlsxImportWarnings, DropsRepeatsAndKeepsAThousand) {
+    ImportWarnings w;
+    push_import_warning(w, "a");
+    push_import_warning(w, "a");
+    EXPECT_EQ(w.texts.size(), 1u);
+    for (int i = 0; i < 2000; ++i) push_import_warning_owned(w, std::to_string(i));
+    EXPECT_EQ(w.texts.size(), kMaxImportWarnings);
+}
+
+}  // namespace
+}  // namespace kg::formats::xlsx

@@ -1,0 +1,31 @@
+// Spreadsheet packages from anyone. A package that reads gives at least one
+// sheet, with every cell inside the sheet; writing it never fails on what
+// the reader made, and what is written reads back with as many sheets.
+#include <string_view>
+
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "components/engine/workbook/sheet_access.h"
+#include "fuzz/fuzz_target.h"
+
+KG_FUZZ_TARGET(xlsx_package) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto read = kg::sheet::io::read_xlsx_workbook(bytes);
+    if (!read) {
+        KG_FUZZ_EXPECT(!read.error().cause.empty());
+        return 0;
+    }
+    const kg::sheet::Workbook& wb = read->workbook;
+    KG_FUZZ_EXPECT(wb.sheet_count() >= 1);
+    KG_FUZZ_EXPECT(read->warnings.texts.size() <= kg::formats::xlsx::kMaxImportWarnings);
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        if (const auto used = kg::sheet::sheet_used_range(wb.sheet(i))) {
+            KG_FUZZ_EXPECT(used->end.row <= kg::sheet::kLastRow && used->end.col <= kg::sheet::kLastCol);
+        }
+    auto written = kg::sheet::io::write_xlsx_workbook(wb);
+    KG_FUZZ_EXPECT(written.ok());
+    if (written) {
+        auto again = kg::sheet::io::read_xlsx_workbook(*written);
+        KG_FUZZ_EXPECT(again.ok() && again->workbook.sheet_count() == wb.sheet_count());
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Writes the hostile spreadsheet packages kept as fuzz regression inputs
+(fuzz/tests/data/xlsx_package/). Run by hand; the files are committed."""
+import io
+import os
+import zipfile
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "fuzz", "tests", "data", "xlsx_package")
+
+ROOT_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+             '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>'
+             '</Relationships>')
+WB_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+           '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+           '</Relationships>')
+WB = ('<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+      '<sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>')
+
+
+def package(name, parts):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", zipfile.ZIP_DEFLATED) as z:
+        for part, data in parts:
+            info = zipfile.ZipInfo(part, date_time=(1980, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(buf.getvalue())
+
+
+def sheet(body):
+    return '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + body + '</sheetData></worksheet>'
+
+
+os.makedirs(OUT, exist_ok=True)
+base = [("_rels/.rels", ROOT_RELS), ("xl/workbook.xml", WB), ("xl/_rels/workbook.xml.rels", WB_RELS)]
+package("seed-small-book.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
+    '<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="inlineStr"><is><t>x</t></is></c>'
+    '<c r="C1"><f>A1*2</f><v>2</v></c><c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#N/A</v></c></row>'))])
+package("zip-bomb.xlsx", base + [("xl/worksheets/sheet1.xml", sheet("") + " " * (40 << 20))])
+package("deep-xml.xlsx", base + [("xl/worksheets/sheet1.xml", "<a>" * 5000)])
+package("huge-dimensions.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
+    '<row r="4294967295"><c r="XFE1"><v>1</v></c></row><row r="1048577"><c r="A1"><v>1</v></c></row>'
+    '<row r="1048576"><c r="XFD1048576"><v>1</v></c><c r="ZZZZZZ1"><v>1</v></c></row>'))])
+package("broken-relationships.xlsx", [
+    ("_rels/.rels", ROOT_RELS.replace('Target="xl/workbook.xml"', 'Target="../../../../etc/passwd"')),
+    ("xl/workbook.xml", WB),
+    ("xl/_rels/workbook.xml.rels", WB_RELS.replace("worksheets/sheet1.xml", "../../x.xml") + "<junk"),
+])
+package("shared-formula-loop.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
+    '<row r="1"><c r="A1"><f t="shared" si="0" ref="A1:A3">A2+1</f><v>1</v></c></row>'
+    '<row r="2"><c r="A2"><f t="shared" si="0"/></c><c r="B2"><f t="shared" si="7"/></c></row>'))])

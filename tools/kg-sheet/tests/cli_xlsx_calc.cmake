@@ -1,0 +1,79 @@
+# The real consumer: LibreOffice Calc opens the packages kg-sheet writes.
+# 1. A book Calc made, read and written by kg-sheet, then opened and saved by
+#    Calc, shows every cell as the original does (values, display texts).
+# 2. The same book with every cached formula value removed (and a full
+#    calculation asked on load) is calculated by Calc; its values equal
+#    those kg-sheet calculates. Each run has its own office profile, so
+#    parallel runs do not collide. Skipped when soffice is not installed.
+find_program(SOFFICE soffice)
+if(NOT SOFFICE)
+  message(STATUS "soffice is not installed: the Calc round trip is skipped")
+  return()
+endif()
+
+get_filename_component(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/xlsx" ABSOLUTE)
+set(_book "${_data}/calc_book.xlsx")
+file(REMOVE_RECURSE calc plain plain_calc ours.xlsx plain.xlsx recalc.xlsx)
+
+# Calc opens IN and saves it as OUTDIR/<name>.xlsx.
+function(calc_resave in outdir)
+  string(RANDOM LENGTH 12 _id)
+  set(_profile "/tmp/kg-sheet-calc-${_id}")
+  execute_process(COMMAND ${SOFFICE} "-env:UserInstallation=file://${_profile}" --headless --norestore
+                          --convert-to "xlsx:Calc MS Excel 2007 XML" --outdir "${outdir}" "${in}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+  file(REMOVE_RECURSE "${_profile}")
+  get_filename_component(_name "${in}" NAME)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${outdir}/${_name}")
+    message(FATAL_ERROR "Calc could not open and save ${in}: exit ${rc}\n${out}\n${err}")
+  endif()
+endfunction()
+
+# The cells kg-sheet reads in RANGE of BOOK, as its JSON answer.
+function(cells_of book range var)
+  execute_process(COMMAND ${KG_TOOL} cells "${book}" "${range}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cells ${book} ${range}: exit ${rc}\n${err}")
+  endif()
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+
+set(_ranges "Values!A1:C5" "Formulas!A1:B8" "'Third sheet'!A1:A1")
+
+# 1. What kg-sheet writes, Calc opens and saves again without loss.
+expect_run(ARGS convert "${_book}" ours.xlsx EXIT 0 STDOUT "\"sheets\": 3")
+calc_resave(ours.xlsx calc)
+foreach(_range IN LISTS _ranges)
+  cells_of("${_book}" "${_range}" _original)
+  cells_of(calc/ours.xlsx "${_range}" _through_calc)
+  if(NOT _original STREQUAL _through_calc)
+    message(FATAL_ERROR "${_range} differs after kg-sheet and Calc:\n${_original}\n---\n${_through_calc}")
+  endif()
+endforeach()
+
+# 2. Calc calculates our formulas; kg-sheet calculates them too.
+file(ARCHIVE_EXTRACT INPUT ours.xlsx DESTINATION plain)
+file(GLOB _sheets plain/xl/worksheets/*.xml)
+foreach(_sheet IN LISTS _sheets)
+  file(READ "${_sheet}" _xml)
+  string(REGEX REPLACE "</f><v>[^<]*</v>" "</f>" _xml "${_xml}")
+  string(REGEX REPLACE " t=\"(str|b|e)\"(><f>)" "\\2" _xml "${_xml}")
+  file(WRITE "${_sheet}" "${_xml}")
+endforeach()
+file(READ plain/xl/workbook.xml _wb)
+string(REPLACE "<calcPr calcId=\"191029\"" "<calcPr calcId=\"191029\" fullCalcOnLoad=\"1\"" _wb "${_wb}")
+file(WRITE plain/xl/workbook.xml "${_wb}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ../plain.xlsx --format=zip "[Content_Types].xml" _rels docProps xl
+                WORKING_DIRECTORY plain RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "could not zip the book without cached values")
+endif()
+calc_resave(plain.xlsx plain_calc)
+expect_run(ARGS calc "${_book}" --out recalc.xlsx EXIT 0)
+foreach(_range IN LISTS _ranges)
+  cells_of(recalc.xlsx "${_range}" _ours)
+  cells_of(plain_calc/plain.xlsx "${_range}" _calcs)
+  if(NOT _ours STREQUAL _calcs)
+    message(FATAL_ERROR "${_range}: Calc's values differ from kg-sheet's:\n${_ours}\n---\n${_calcs}")
+  endif()
+endforeach()
