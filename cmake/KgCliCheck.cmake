@@ -20,3 +20,14 @@ function(expect_run)
     message(FATAL_ERROR "${KG_TOOL} ${E_ARGS}: stderr does not match '${E_STDERR}':\n${err}")
   endif()
 endfunction()
+
+# drop_perf_log_lines(<var>): removes the add-in's "INFO perf: <step> took N ms"
+# entries from the log arrays of a script's replies. They are written only
+# when a step runs slow on the wall clock, so a loaded machine adds them to
+# replies whose logs the tests match exactly.
+function(drop_perf_log_lines var)
+  set(_text "${${var}}")
+  string(REGEX REPLACE "\"INFO perf: [^\"]*\"," "" _text "${_text}")
+  string(REGEX REPLACE ",?\"INFO perf: [^\"]*\"" "" _text "${_text}")
+  set(${var} "${_text}" PARENT_SCOPE)
+endfunction()

@@ -30,6 +30,7 @@ file(WRITE ribbon.jsonl [=[
 ]=])
 execute_process(COMMAND ${KG_TOOL} script deck.pptx ribbon.jsonl --out ribbon.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+drop_perf_log_lines(out)
 foreach(_line IN ITEMS "\"action\":\"ask\",\"line\":1,\"log\":\\[\\],\"ok\":true,\"value\":\"Sign in\""
                        "\"line\":2,\"log\":\\[\\],\"ok\":true,\"value\":\"Link to Excel\""
                        "\"line\":3,\"log\":\\[\\],\"ok\":true,\"value\":true"

@@ -25,6 +25,7 @@ file(WRITE fourteen.jsonl "${_script}")
 expect_run(ARGS new blank.pptx --slides 14 EXIT 0)
 execute_process(COMMAND ${KG_TOOL} script blank.pptx fourteen.jsonl --out script.pptx
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+drop_perf_log_lines(out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "kg-ppt script: exit ${rc}\n${out}\n${err}")
 endif()

@@ -129,24 +129,24 @@ double solver_cell_number(const Value& value) {
     return std::nan("");
 }
 
-SolverEvalContext solver_eval_context(solver_whatif::WhatIfFrame& frame, const SolverModel& model,
+SolverEvalContext solver_eval_context(WhatIfFrame& frame, const SolverModel& model,
                                       const SolverProblem& problem, std::uint64_t evaluation_limit) {
     SolverEvalContext ctx;
     ctx.variable_count = model.variables.size();
     ctx.constraints = problem.rows;
     ctx.evaluation_limit = evaluation_limit;
     const std::uint32_t sheet = model.objective_sheet;
-    std::vector<solver_whatif::SheetCellRef> outputs{{sheet, model.objective_row, model.objective_col}};
+    std::vector<SheetCellRef> outputs{{sheet, model.objective_row, model.objective_col}};
     for (const EngineConstraint& c : problem.rows) {
         outputs.push_back({sheet, c.lhs_row, c.lhs_col});
         if (c.rhs_is_cell) outputs.push_back({sheet, c.rhs_row, c.rhs_col});
     }
     ctx.evaluate_cells = [&frame, sheet, variables = model.variables, outputs](std::span<const double> values) {
-        std::vector<solver_whatif::WhatIfInput> inputs;
+        std::vector<WhatIfInput> inputs;
         for (std::size_t i = 0; i < variables.size() && i < values.size(); ++i) {
             inputs.push_back({sheet, variables[i].row, variables[i].col, solution_value(values[i])});
         }
-        const std::vector<Value> read = solver_whatif::what_if_eval(frame, inputs, outputs);
+        const std::vector<Value> read = what_if_eval(frame, inputs, outputs);
         std::vector<double> out;
         out.reserve(read.size());
         for (const Value& v : read) out.push_back(solver_cell_number(v));
@@ -211,7 +211,7 @@ CmdResult cmd_data_solver(Engine& engine, kg::Json args) {
     for (double& x : start) {
         if (!std::isfinite(x)) x = 0.0;
     }
-    solver_whatif::WhatIfFrame frame = solver_whatif::what_if_frame_new(*doc);
+    WhatIfFrame frame = what_if_frame_new(*doc);
     SolverEvalContext ctx = solver_eval_context(frame, model, problem, max_evaluations);
     if (model.method == SolverMethod::Evolutionary && model.evolutionary.require_bounds) {
         for (std::size_t i = 0; i < problem.lower.size(); ++i) {

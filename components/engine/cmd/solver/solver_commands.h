@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "components/engine/cmd/solver/solver_frame.h"
+#include "components/engine/cmd/support/whatif/what_if_eval.h"
 #include "components/engine/cmd/solver/solver_model.h"
 #include "components/engine/lib/cmd_error.h"
 
@@ -33,7 +33,7 @@ double solver_cell_number(const Value& value);
 // An evaluation context whose cells are read from `frame` (which must
 // outlive it): the model's variable cells set, its objective and constraint
 // cells read back.
-SolverEvalContext solver_eval_context(solver_whatif::WhatIfFrame& frame, const SolverModel& model,
+SolverEvalContext solver_eval_context(WhatIfFrame& frame, const SolverModel& model,
                                       const SolverProblem& problem, std::uint64_t evaluation_limit);
 
 // What the reports read of one solve.

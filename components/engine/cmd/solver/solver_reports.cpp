@@ -55,8 +55,8 @@ std::string_view engine_name(SolverMethod m) {
     return "GRG Nonlinear";
 }
 
-std::vector<solver_whatif::WhatIfInput> variable_inputs(const SolverModel& model, const std::vector<double>& values) {
-    std::vector<solver_whatif::WhatIfInput> in;
+std::vector<WhatIfInput> variable_inputs(const SolverModel& model, const std::vector<double>& values) {
+    std::vector<WhatIfInput> in;
     for (std::size_t i = 0; i < model.variables.size() && i < values.size(); ++i) {
         const double v = values[i];
         in.push_back({model.objective_sheet, model.variables[i].row, model.variables[i].col,
@@ -68,16 +68,16 @@ std::vector<solver_whatif::WhatIfInput> variable_inputs(const SolverModel& model
 Report answer_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     const SolverModel& m = *run.model;
     const Sheet& sheet = doc.workbook->sheet(m.objective_sheet);
-    solver_whatif::WhatIfFrame frame = solver_whatif::what_if_frame_new(doc);
-    const solver_whatif::SheetCellRef objective{m.objective_sheet, m.objective_row, m.objective_col};
+    WhatIfFrame frame = what_if_frame_new(doc);
+    const SheetCellRef objective{m.objective_sheet, m.objective_row, m.objective_col};
     const double original_objective =
-        solver_cell_number(solver_whatif::what_if_eval(frame, variable_inputs(m, run.original), {objective})[0]);
-    std::vector<solver_whatif::SheetCellRef> outputs{objective};
+        solver_cell_number(what_if_eval(frame, variable_inputs(m, run.original), {objective})[0]);
+    std::vector<SheetCellRef> outputs{objective};
     for (const SolverConstraint& c : m.constraints) {
         for (const CellRef& cell : c.lhs) outputs.push_back({m.objective_sheet, cell.row, cell.col});
         for (const CellRef& cell : c.rhs.cells) outputs.push_back({m.objective_sheet, cell.row, cell.col});
     }
-    const std::vector<Value> read = solver_whatif::what_if_eval(frame, variable_inputs(m, run.final_values), outputs);
+    const std::vector<Value> read = what_if_eval(frame, variable_inputs(m, run.final_values), outputs);
     std::size_t next = 1;
 
     Report r;
@@ -154,7 +154,7 @@ Report limits_report(const OpenWorkbook& doc, const SolverReportRun& run) {
     const Sheet& sheet = doc.workbook->sheet(m.objective_sheet);
     const std::size_t n = m.variables.size();
     const std::uint64_t budget = std::max<std::uint64_t>(run.evaluation_limit / (2 * std::max<std::uint64_t>(n, 1)), n + 3);
-    solver_whatif::WhatIfFrame frame = solver_whatif::what_if_frame_new(doc);
+    WhatIfFrame frame = what_if_frame_new(doc);
     SolverEvalContext ctx = solver_eval_context(frame, m, p, 1);
     const auto at_final = evaluate_model(ctx, run.final_values);
     const double objective_value = at_final ? at_final->objective : NAN;
