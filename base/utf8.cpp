@@ -133,4 +133,13 @@ std::string utf16_to_utf8(std::u16string_view text) {
     return out;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t limit) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) {
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return text.substr(0, pos);
+}
+
 }  // namespace kg

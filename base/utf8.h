@@ -43,6 +43,10 @@ std::size_t count_scalars(std::string_view text);
 // U+FFFF count two).
 std::size_t utf16_length(std::string_view text);
 
+// The first `limit` characters of the text (counted by lead bytes, so a
+// broken sequence is never cut in two), the whole text when it is shorter.
+std::string_view utf8_prefix(std::string_view text, std::size_t limit);
+
 // Appends the UTF-8 form of one character; a value that is not a scalar
 // value (a surrogate, above U+10FFFF) is written as U+FFFD.
 void append_utf8(std::string& out, char32_t c);

@@ -107,5 +107,18 @@ TEST(Utf16, ConvertsBothWaysWithPairsAndLoneSurrogates) {
     for (const Case& c : lone) EXPECT_EQ(utf16_to_utf8(c.units), c.bytes);
 }
 
+TEST(Utf8Prefix, CountsCharactersNotBytes) {
+    struct Case {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view want;
+    };
+    for (const Case& c : {Case{"abc", 2, "ab"}, Case{"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"}, Case{"ab", 5, "ab"},
+                          Case{"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"}, Case{"x\x80\x80y", 1, "x\x80\x80"},
+                          Case{"abc", 0, ""}}) {
+        EXPECT_EQ(utf8_prefix(c.text, c.limit), c.want) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace kg

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "components/engine/cmd/assembly/all_commands.h"
 #include "components/engine/io/workbook_json.h"
@@ -48,6 +50,24 @@ inline std::string saved_text(const Engine& engine) {
 
 inline Value value_at(const Engine& engine, std::uint32_t sheet, std::uint32_t row, std::uint32_t col) {
     return cell_value_at(engine.active_document()->workbook->sheet(sheet), row, col);
+}
+
+// The rows of a committed reference table (tab-separated, one record a
+// line; blank lines and lines starting with "#" skipped), as their fields.
+inline std::vector<std::vector<std::string>> tsv_rows(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << path;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string>& fields = rows.emplace_back();
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+    }
+    return rows;
 }
 
 }  // namespace kg::sheet::cmdtest

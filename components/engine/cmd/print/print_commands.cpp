@@ -5,6 +5,7 @@
 
 #include "base/base64.h"
 #include "base/file_replace.h"
+#include "base/utf8.h"
 #include "components/engine/cmd/print/page_render.h"
 #include "components/engine/cmd/support/geometry/page_layout.h"
 #include "components/engine/cmd/support/geometry/pagination.h"
@@ -43,15 +44,6 @@ kg::Json page_entry(const Workbook& workbook, const PagePlan& plan, std::pair<st
     return entry;
 }
 
-// Up to `limit` UTF-8 characters of the text.
-std::string first_chars(std::string_view text, std::size_t limit) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) {
-        ++pos;
-        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    }
-    return std::string(text.substr(0, pos));
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
@@ -295,8 +287,8 @@ CmdResult cmd_page_layout_page_setup(Engine& engine, kg::Json args) {
         if (center_v) p.center_v = *center_v;
         if (gridlines) p.gridlines = *gridlines;
         if (headings) p.headings = *headings;
-        if (header) p.header = first_chars(*header, kMaxHeaderFooterChars);
-        if (footer) p.footer = first_chars(*footer, kMaxHeaderFooterChars);
+        if (header) p.header = std::string(kg::utf8_prefix(*header, kMaxHeaderFooterChars));
+        if (footer) p.footer = std::string(kg::utf8_prefix(*footer, kMaxHeaderFooterChars));
         if (print_area->given) p.print_area = print_area->range;
         if (title_rows->given) {
             if (title_rows->range) p.title_rows = std::pair{title_rows->range->start.row, title_rows->range->end.row};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/utf8.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/edit_transaction.h"
@@ -48,14 +49,6 @@ CmdResult toggle(Engine& engine, const kg::Json& args, Field field) {
     });
 }
 
-std::string first_chars(std::string_view text, std::size_t limit) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < limit && pos < text.size(); ++n) {
-        ++pos;
-        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    }
-    return std::string(text.substr(0, pos));
-}
 
 std::uint16_t page_count_arg(const kg::Json& args, const char* key) {
     if (!args.contains(key)) return 0;
@@ -364,7 +357,7 @@ CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
             {"header", &p.header},           {"footer", &p.footer},           {"firstHeader", &p.first_header},
             {"firstFooter", &p.first_footer}, {"evenHeader", &p.even_header}, {"evenFooter", &p.even_footer}};
         for (const auto& [key, field] : texts) {
-            if (const auto v = arg_str(args, key)) *field = first_chars(*v, kMaxHeaderFooterChars);
+            if (const auto v = arg_str(args, key)) *field = std::string(kg::utf8_prefix(*v, kMaxHeaderFooterChars));
         }
         if (const auto v = arg_bool(args, "differentFirst")) p.different_first = *v;
         if (const auto v = arg_bool(args, "differentOddEven")) p.different_odd_even = *v;
@@ -376,7 +369,7 @@ CmdResult cmd_page_layout_header_footer(Engine& engine, kg::Json args) {
             const std::string text = header_footer_fields_to_codes(arg_str(args, "text").value_or(""));
             HeaderFooterParts parts = split_header_footer_sections(field);
             (section == "left" ? parts.left : section == "right" ? parts.right : parts.center) = text;
-            field = first_chars(join_header_footer_sections(parts.left, parts.center, parts.right), kMaxHeaderFooterChars);
+            field = std::string(kg::utf8_prefix(join_header_footer_sections(parts.left, parts.center, parts.right), kMaxHeaderFooterChars));
         }
         result = kg::Json{{"header", p.header},           {"footer", p.footer},
                           {"differentFirst", p.different_first}, {"differentOddEven", p.different_odd_even},

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "base/number_text.h"
 #include "cmake/kg_test_data_dir.h"
@@ -28,29 +26,16 @@ struct ReferenceCase {
     std::vector<ExpectedCell> cells;
 };
 
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t')) out.push_back(field);
-    return out;
-}
-
 std::vector<ReferenceCase> read_cases() {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/calc_analysis_reference.tsv");
-    EXPECT_TRUE(in.good());
     std::vector<ReferenceCase> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string> f = split_tabs(line);
+    for (const std::vector<std::string>& f : cmdtest::tsv_rows(std::string(KG_TEST_DATA_DIR) + "/calc_analysis_reference.tsv")) {
         if (f[0] == "case" && f.size() == 4) {
             cases.push_back({f[1], f[2], f[3], {}});
         } else if (f[0] == "cell" && f.size() == 5 && !cases.empty() && cases.back().name == f[1]) {
             cases.back().cells.push_back(
                 {static_cast<std::uint32_t>(std::stoul(f[2])), static_cast<std::uint32_t>(std::stoul(f[3])), f[4]});
         } else {
-            ADD_FAILURE() << "bad line: " << line;
+            ADD_FAILURE() << "bad line: " << f[0] << " with " << f.size() << " fields";
         }
     }
     return cases;

@@ -6,8 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,22 +23,9 @@ struct ReferenceCase {
     std::vector<std::pair<std::string, std::string>> expects;  // (A1 or "value", answer)
 };
 
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, '\t')) out.push_back(field);
-    return out;
-}
-
 std::vector<ReferenceCase> reference_cases() {
-    std::ifstream in(std::string(KG_TEST_DATA_DIR) + "/calc_whatif.tsv");
-    EXPECT_TRUE(in.good());
     std::vector<ReferenceCase> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const auto f = split_tabs(line);
+    for (const std::vector<std::string>& f : cmdtest::tsv_rows(std::string(KG_TEST_DATA_DIR) + "/calc_whatif.tsv")) {
         if (f.size() < 3) continue;
         if (f[0] == "case" && f.size() >= 4) cases.push_back({f[1], f[2], f[3], {}, {}});
         else if (f[0] == "cell" && !cases.empty()) cases.back().cells.emplace_back(f[1], f[2]);
