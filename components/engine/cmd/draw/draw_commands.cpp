@@ -202,8 +202,8 @@ CmdResult cmd_draw_ink_to_shape(Engine& engine, kg::Json args) {
     std::string_view text = stroke.text;
     while (!text.empty()) {
         const auto semi = text.find(';');
-        const std::string_view piece = text.substr(0, semi);
-        if (const auto pair = parse_float_pair(piece)) points.push_back(Point{pair->first, pair->second});
+        const std::string_view item = text.substr(0, semi);
+        if (const auto pair = parse_float_pair(item)) points.push_back(Point{pair->first, pair->second});
         if (semi == std::string_view::npos) break;
         text.remove_prefix(semi + 1);
     }
