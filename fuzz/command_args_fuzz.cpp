@@ -24,6 +24,15 @@ kg::sheet::Engine command_fuzz_engine() {
     return engine;
 }
 
+// Commands that write the files their arguments name: a fuzzing run must not
+// write wherever its inputs point.
+bool writes_files(std::string_view id) {
+    for (const std::string_view writer : {"file.save", "file.saveAs", "file.exportCsv", "file.exportHtml",
+                                          "file.exportPdf", "file.print"})
+        if (id == writer) return true;
+    return false;
+}
+
 }  // namespace
 
 #ifdef KG_FUZZ_LIBFUZZER
@@ -45,6 +54,7 @@ KG_FUZZ_TARGET(command_args) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         const std::size_t space = command.find(' ');
         const std::string_view id = command.substr(0, space);
+        if (writes_files(id)) continue;
         kg::Json args;
         if (space != std::string_view::npos) {
             auto parsed = kg::parse_json(command.substr(space + 1));

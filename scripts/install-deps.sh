@@ -28,6 +28,8 @@ packages=(
   libreoffice-impress-nogui poppler-utils
   # rsvg-convert, to look at the engine's SVG drawings as PNG pictures
   librsvg2-bin
+  # the system word list the spreadsheet's spelling check reads
+  wamerican
 )
 
 # `install-deps.sh fuzz` adds what `make fuzz` needs: clang and its libFuzzer.

@@ -13,13 +13,25 @@
 #include <cstring>
 
 #include "base/file_replace.h"
+#include "components/engine/display/clipboard_html.h"
+#include "components/engine/io/delimited_text.h"
 #include "components/engine/io/workbook_json.h"
+#include "components/engine/workbook/sheet_access.h"
 
 namespace kg::sheet::io {
 namespace {
 
 kg::Error io_error(const std::string& path) {
     return kg::Error{errno == ENOENT ? "not_found" : "io_error", path + ": " + std::strerror(errno)};
+}
+
+kg::Result<Workbook> workbook_from_json_text(std::string_view text) {
+    auto wb = read_workbook_json(text);
+    if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
+    Workbook out = std::move(*wb);
+    out.styles.rebuild_index();
+    if (out.sheets.empty()) return new_workbook();
+    return out;
 }
 
 }  // namespace
@@ -65,12 +77,7 @@ kg::Result<std::string> read_file_bytes_limited(const std::string& path) {
 kg::Result<Workbook> load_workbook_json_file(const std::string& path) {
     auto text = read_file_bytes_limited(path);
     if (!text.ok()) return text.error();
-    auto wb = read_workbook_json(*text);
-    if (!wb.ok()) return kg::Error{"invalid_workbook_json", wb.error().text()};
-    Workbook out = std::move(*wb);
-    out.styles.rebuild_index();
-    if (out.sheets.empty()) return new_workbook();
-    return out;
+    return workbook_from_json_text(*text);
 }
 
 namespace {
@@ -116,37 +123,160 @@ kg::Error encryption_error(const formats::cfb::EncryptionError& e, const std::st
 
 }  // namespace
 
-kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
-    if (lower_extension(path) == "json") return load_workbook_json_file(path);
-    auto bytes = read_file_bytes_limited(path);
-    if (!bytes.ok()) return bytes.error();
-    auto kind = formats::xlsx::sniff_file_kind(*bytes);
+namespace {
+
+// A package (password-protected or not) by its bytes, or a JSON workbook.
+kg::Result<OpenedWorkbookFile> open_package_or_json(const std::string& path, std::string bytes,
+                                                    const std::optional<std::string>& password) {
+    OpenedWorkbookFile opened;
+    auto kind = formats::xlsx::sniff_file_kind(bytes);
     if (kind == formats::xlsx::FileKind::Encrypted) {
         const std::string name = file_name_of(path);
         if (!password) {
-            if (auto info = formats::xlsx::read_encryption_info(*bytes); !info.ok())
+            if (auto info = formats::xlsx::read_encryption_info(bytes); !info.ok())
                 return encryption_error(info.error(), name);
             return kg::Error{"password_protected", "'" + name + "' is password-protected. Enter its password to open it."};
         }
-        auto plain = formats::xlsx::decrypt_encrypted_package(*bytes, *password);
+        auto plain = formats::xlsx::decrypt_encrypted_package(bytes, *password);
         if (!plain.ok()) return encryption_error(plain.error(), name);
         if (formats::xlsx::sniff_file_kind(*plain) == formats::xlsx::FileKind::Encrypted)
             return kg::Error{"invalid_workbook_file",
                              "We can't open '" + name + "': the encrypted file is damaged (it holds another encrypted file)."};
-        *bytes = std::move(*plain);
-        kind = formats::xlsx::sniff_file_kind(*bytes);
+        bytes = std::move(*plain);
+        kind = formats::xlsx::sniff_file_kind(bytes);
+        opened.encrypted = true;
+        opened.warnings.emplace_back(kPasswordRemovedNotice);
     }
     if (kind == formats::xlsx::FileKind::LegacyBinary)
         return kg::Error{"unsupported_format", "'" + file_name_of(path) +
                                                    "' is an Excel 97-2003 (.xls) workbook or another legacy binary "
                                                    "file. Spreadsheet editor doesn't open these yet; save it as .xlsx "
                                                    "in Excel and try again."};
-    if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) return load_workbook_json_file(path);
-    auto read = read_xlsx_workbook(*bytes);
+    if (kind == formats::xlsx::FileKind::Xlsb || kind == formats::xlsx::FileKind::Ods)
+        return kg::Error{"unsupported_format", "'" + file_name_of(path) +
+                                                   "' is an XLSB or ODS workbook. Spreadsheet editor doesn't open "
+                                                   "these yet; save it as .xlsx and try again."};
+    if (kind != formats::xlsx::FileKind::Xlsx && !is_package_extension(path)) {
+        auto wb = workbook_from_json_text(bytes);
+        if (!wb.ok()) return wb.error();
+        opened.workbook = std::move(*wb);
+        return opened;
+    }
+    auto read = read_xlsx_workbook(bytes);
     if (!read.ok())
         return kg::Error{"invalid_workbook_file",
                          "We can't open '" + file_name_of(path) + "': " + formats::xlsx::fmt_open_error(read.error())};
-    return std::move(read->workbook);
+    opened.workbook = std::move(read->workbook);
+    opened.package = true;
+    for (std::string& text : read->warnings.texts) opened.warnings.push_back(std::move(text));
+    return opened;
+}
+
+}  // namespace
+
+kg::Result<Workbook> load_workbook_file(const std::string& path, const std::optional<std::string>& password) {
+    if (lower_extension(path) == "json") return load_workbook_json_file(path);
+    auto bytes = read_file_bytes_limited(path);
+    if (!bytes.ok()) return bytes.error();
+    auto opened = open_package_or_json(path, std::move(*bytes), password);
+    if (!opened.ok()) return opened.error();
+    return std::move(opened->workbook);
+}
+
+std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path) {
+    const std::string ext = lower_extension(std::string(path));
+    using K = WorkbookFileKind;
+    if (ext == "xlsx" || ext == "xlsm" || ext == "xltx" || ext == "xltm") return K::Xlsx;
+    if (ext == "xls" || ext == "xlt") return K::Xls;
+    if (ext == "xlsb") return K::Xlsb;
+    if (ext == "ods") return K::Ods;
+    if (ext == "csv") return K::Csv;
+    if (ext == "tsv" || ext == "tab" || ext == "txt") return K::Tsv;
+    if (ext == "json" || ext == "zrjson") return K::Json;
+    if (ext == "html" || ext == "htm") return K::Html;
+    return std::nullopt;
+}
+
+std::string path_file_name(std::string_view path) { return file_name_of(std::string(path)); }
+
+std::string path_file_stem(std::string_view path) {
+    std::string name = path_file_name(path);
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return name;
+}
+
+kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
+                                                  const std::optional<std::string>& password, bool csv_as_text) {
+    const std::optional<WorkbookFileKind> kind = file_kind_from_extension(name);
+    if (kind == WorkbookFileKind::Csv || kind == WorkbookFileKind::Tsv) {
+        DelimitedOptions options;
+        options.delimiter = kind == WorkbookFileKind::Csv ? ',' : '\t';
+        options.convert_values = !csv_as_text;
+        auto wb = import_delimited_text(bytes, options);
+        if (!wb.ok()) return kg::Error{"invalid_workbook_file", "We can't open '" + file_name_of(name) + "': " + wb.error().message};
+        OpenedWorkbookFile opened;
+        opened.workbook = std::move(*wb);
+        return opened;
+    }
+    if (kind == WorkbookFileKind::Json) {
+        auto wb = workbook_from_json_text(bytes);
+        if (!wb.ok()) return wb.error();
+        OpenedWorkbookFile opened;
+        opened.workbook = std::move(*wb);
+        return opened;
+    }
+    if (kind == WorkbookFileKind::Xlsb || kind == WorkbookFileKind::Ods)
+        return kg::Error{"unsupported_format", "'" + file_name_of(name) +
+                                                   "' is an XLSB or ODS workbook. Spreadsheet editor doesn't open "
+                                                   "these yet; save it as .xlsx and try again."};
+    return open_package_or_json(name, std::string(bytes), password);
+}
+
+kg::Result<std::string> save_workbook(const Workbook& workbook, WorkbookFileKind kind) {
+    using K = WorkbookFileKind;
+    switch (kind) {
+    case K::Xls:
+        return kg::Error{"unsupported_format", "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or "
+                                               "another supported export format."};
+    case K::Xlsb:
+        return kg::Error{"unsupported_format",
+                         "XLSB is supported for data import only. Save as .xlsx or another supported export format."};
+    case K::Ods:
+        return kg::Error{"unsupported_format",
+                         "ODS is supported for data import only. Save as .xlsx or another supported export format."};
+    case K::Json: return write_workbook_json(workbook);
+    case K::Csv:
+    case K::Tsv:
+        return sheet_to_delimited_text(workbook, workbook.active_sheet, kind == K::Csv ? ',' : '\t',
+                                       kMaxWorkbookFileBytes);
+    case K::Html: {
+        if (workbook.active_sheet >= workbook.sheet_count()) return kg::Error{"invalid_workbook", "no active sheet"};
+        const RangeRef range = sheet_used_range(workbook.sheet(workbook.active_sheet)).value_or(RangeRef::cell(CellRef{0, 0}));
+        auto table = range_to_clipboard_html(workbook, workbook.active_sheet, range, 0);
+        if (!table) return kg::Error{"too_large", "the sheet is too large to save as a web page (at most 10,000 cells)"};
+        const std::string title = html_escape(workbook.sheet(workbook.active_sheet).name);
+        return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>\n" +
+               *table + "\n</body></html>\n";
+    }
+    case K::Xlsx: break;
+    }
+    auto bytes = write_xlsx_workbook(workbook, formats::xlsx::WorkbookKind::Workbook);
+    if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
+    return std::move(*bytes);
+}
+
+kg::Result<std::string> save_workbook_as(const Workbook& workbook, const std::string& path) {
+    const std::optional<WorkbookFileKind> kind = file_kind_from_extension(path);
+    if (!kind)
+        return kg::Error{"unsupported_format",
+                         file_name_of(path) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html."};
+    if (*kind == WorkbookFileKind::Xlsx) {
+        auto bytes = write_xlsx_workbook(workbook, formats::xlsx::workbook_kind_from_extension(path));
+        if (!bytes.ok()) return kg::Error{"invalid_workbook", formats::xlsx::fmt_open_error(bytes.error())};
+        return std::move(*bytes);
+    }
+    return save_workbook(workbook, *kind);
 }
 
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "components/engine/workbook/workbook.h"
@@ -46,5 +48,46 @@ kg::Result<Workbook> load_workbook_file(const std::string& path, const std::opti
 // ("unsupported_format"); JSON otherwise.
 kg::Result<void> save_workbook_file(const Workbook& workbook, const std::string& path);
 bool is_package_extension(const std::string& path);
+
+// The kinds a document is opened from or saved as; the numbers are the
+// one-byte codes a document remembers.
+enum class WorkbookFileKind : std::uint8_t { Xlsx = 0, Xls = 1, Xlsb = 2, Ods = 3, Csv = 4, Tsv = 5, Json = 6, Html = 7 };
+
+// By the text after the last dot of the file name, ASCII case ignored:
+// xlsx, xlsm, xltx, xltm; xls, xlt; xlsb; ods; csv; tsv, tab, txt; json,
+// zrjson; html, htm. Anything else (pdf included) is none.
+std::optional<WorkbookFileKind> file_kind_from_extension(std::string_view path);
+
+// The last path component, and that without its extension.
+std::string path_file_name(std::string_view path);
+std::string path_file_stem(std::string_view path);
+
+struct OpenedWorkbookFile {
+    Workbook workbook;
+    std::vector<std::string> warnings;  // the password notice first, when there is one
+    bool encrypted = false;             // the bytes were a password-protected package
+    bool package = false;               // the (decrypted) bytes were a spreadsheet package
+};
+
+inline constexpr std::string_view kPasswordRemovedNotice =
+    "This workbook was password-protected. Spreadsheet editor saves it without the password.";
+
+// A workbook read from a file's bytes; `name` (a path or a file name) picks
+// the reader by its extension: CSV and TSV (TXT too) as delimited text, every
+// field kept as text when `csv_as_text`; JSON; otherwise by the bytes (a
+// package, a password-protected package, else JSON). Errors as
+// load_workbook_file's, and "unsupported_format" for .xls, .xlsb and .ods.
+kg::Result<OpenedWorkbookFile> open_workbook_file(const std::string& name, std::string_view bytes,
+                                                  const std::optional<std::string>& password, bool csv_as_text);
+
+// The bytes of the workbook in `kind`: CSV, TSV and HTML hold its active
+// sheet. Errors: "unsupported_format" for the import-only kinds, "too_large"
+// when the sheet's text would pass kMaxWorkbookFileBytes (HTML: 10,000
+// cells), and the writers' errors.
+kg::Result<std::string> save_workbook(const Workbook& workbook, WorkbookFileKind kind);
+// The same with the kind taken from `path`'s extension; an unknown one is
+// "unsupported_format": "NAME: unknown file format. Save as .xlsx, .csv,
+// .tsv, .json or .html."
+kg::Result<std::string> save_workbook_as(const Workbook& workbook, const std::string& path);
 
 }  // namespace kg::sheet::io

@@ -38,8 +38,8 @@ TEST(ExecuteCommand, ErrorTextsOfRefusals) {
 TEST(ExecuteCommand, CommandWithoutRoutineSaysSoAndChangesNothing) {
     Engine engine = engine_with_new_book();
     const SharedWorkbook before = engine.active_document()->workbook;
-    const CmdResult r = run(engine, "draw.inkToShape");
-    EXPECT_EQ(error_text(r), "command `draw.inkToShape` is not implemented yet");
+    const CmdResult r = run(engine, "pivot.calculatedField");
+    EXPECT_EQ(error_text(r), "command `pivot.calculatedField` is not implemented yet");
     EXPECT_EQ(engine.active_document()->workbook, before);
     EXPECT_TRUE(engine.command_log.empty());
     EXPECT_TRUE(engine.active_document()->undo.empty());

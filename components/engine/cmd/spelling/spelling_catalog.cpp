@@ -1,16 +1,17 @@
 // The spelling module's commands, in menu order.
 #include "components/engine/cmd/spelling/spelling_catalog.h"
 
+#include "components/engine/cmd/spelling/spelling_commands.h"
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
 namespace {
 
 constexpr CatalogRow kSpellingCatalogRows[] = {
-    {"review.spelling", "Spelling", "F7", "Review|Proofing", "cell` (A1 text of its cell), `word` (the word as written, apostrophes at its ends trimmed) and `suggestions", Enabled::OpenWorkbook, false, false},
-    {"review.addToDictionary", "Add to Dictionary", nullptr, "", "{word}", Enabled::OpenWorkbook, true, false},
-    {"review.changeSpelling", "Change", nullptr, "", "{cell, word, to, all?: bool}", Enabled::OpenWorkbook, true, true},
-    {"review.thesaurus", "Thesaurus", nullptr, "Review|Proofing", "{word} → related words (words sharing the stem in the dictionary)", Enabled::OpenWorkbook, false, false},
+    {"review.spelling", "Spelling", "F7", "Review|Proofing", "{range?, sheet?} → misspelled words with cells and suggestions", Enabled::OpenWorkbook, false, false, cmd_review_spelling},
+    {"review.addToDictionary", "Add to Dictionary", nullptr, "", "{word}", Enabled::OpenWorkbook, true, false, cmd_review_add_to_dictionary},
+    {"review.changeSpelling", "Change", nullptr, "", "{cell, word, to, all?: bool}", Enabled::OpenWorkbook, true, true, cmd_review_change_spelling},
+    {"review.thesaurus", "Thesaurus", nullptr, "Review|Proofing", "{word} → related words (words sharing the stem in the dictionary)", Enabled::OpenWorkbook, false, false, cmd_review_thesaurus},
 };
 
 }  // namespace

@@ -26,18 +26,22 @@ TEST(FileSaveAs, WithoutAPathAsksForTheDialog) {
 }
 
 TEST(FileSaveAs, WithAPathRunsSave) {
-    // Whatever Save answers (until it is built: that it is not implemented),
-    // Save As with a path answers the same and asks for no dialog.
-    Engine a = engine_with_new_book();
-    Engine b = engine_with_new_book();
-    const char* args = R"({"path": "/nonexistent-folder/book.json"})";
-    const CmdResult save = run(a, "file.save", args);
-    const CmdResult save_as = run(b, "file.saveAs", args);
-    EXPECT_EQ(save.ok(), save_as.ok());
-    if (!save.ok()) {
-        EXPECT_EQ(error_text(save_as), error_text(save));
+    // Save As with a path answers what Save answers and asks for no dialog.
+    for (const char* name : {"save_as_book.json", "save_as_book.pdfx"}) {
+        Engine a = engine_with_new_book();
+        Engine b = engine_with_new_book();
+        const std::string args = R"({"path": ")" + ::testing::TempDir() + name + "\"}";
+        const CmdResult save = run(a, "file.save", args);
+        const CmdResult save_as = run(b, "file.saveAs", args);
+        ASSERT_EQ(save.ok(), save_as.ok()) << name;
+        if (save.ok()) {
+            EXPECT_EQ(*save_as, *save);
+            EXPECT_EQ(b.active_document()->path, a.active_document()->path);
+        } else {
+            EXPECT_EQ(error_text(save_as), error_text(save));
+        }
+        EXPECT_TRUE(b.ui_requests.empty());
     }
-    EXPECT_TRUE(b.ui_requests.empty());
 }
 
 }  // namespace

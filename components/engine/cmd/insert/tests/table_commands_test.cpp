@@ -3,6 +3,7 @@
 // renaming with formulas and converting back to a range.
 #include <gtest/gtest.h>
 
+#include "components/engine/lib/edit_transaction.h"
 #include "components/engine/tests/command_test_support.h"
 #include "components/engine/workbook/tables_filters.h"
 
@@ -68,6 +69,21 @@ TEST(TableCommands, RangeWithoutHeaderGetsOneInsertedInItsColumnsOnly) {
     EXPECT_EQ(r->at("range"), "A1:B3");
     EXPECT_EQ(shown(e, "A1") + shown(e, "B1") + "|" + shown(e, "A2") + shown(e, "B3"), "Column1Column2|14");
     EXPECT_EQ(shown(e, "C1"), "9");  // outside the range's columns nothing moved
+}
+
+TEST(TableCommands, InsertedHeaderMovesInCellPicturesOfTheTableColumnsOnly) {
+    Engine e = engine_with_new_book();
+    ASSERT_TRUE(run(e, "range.setValues", R"({"range":"B2","values":[[1,2],[3,4]]})").ok());
+    Workbook wb = clone_workbook(*e.active_document()->workbook);
+    auto picture = std::make_shared<const CellPicture>(CellPicture{{1, 2, 3}, "image/png", "p"});
+    Sheet& sheet = *wb.sheet_mut(0);
+    for (const CellRef at : {CellRef{1, 1}, CellRef{0, 1}, CellRef{1, 3}}) sheet.cell_pictures[at] = picture;
+    Engine engine = cmdtest::engine_with(std::move(wb));
+    ASSERT_TRUE(run(engine, "insert.table", R"({"range":"B2:C3","header":false})").ok());
+    std::vector<CellRef> places;
+    for (const auto& [at, kept] : engine.active_document()->workbook->sheet(0).cell_pictures) places.push_back(at);
+    // B2 moved to B3; B1 (a row above) and D2 (a column outside) stayed.
+    EXPECT_EQ(places, (std::vector<CellRef>{CellRef{0, 1}, CellRef{1, 3}, CellRef{2, 1}}));
 }
 
 TEST(TableCommands, Refusals) {

@@ -1,0 +1,225 @@
+#include "components/engine/cmd/draw/draw_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "components/engine/workbook/style.h"
+
+namespace kg::sheet {
+namespace {
+
+constexpr const char* kDefaultInkColor = "#1F5FC9";
+constexpr std::uint32_t kDefaultInkRgb = 0x1F5FC9;
+constexpr float kDefaultInkWidth = 2.0f;
+
+// Only the JSON booleans count.
+std::optional<bool> arg_flag(const kg::Json& args, std::string_view key) {
+    if (!args.is_object()) return std::nullopt;
+    const auto it = args.find(std::string(key));
+    if (it == args.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+std::optional<double> arg_number(const kg::Json& args, std::string_view key) {
+    if (!args.is_object()) return std::nullopt;
+    const auto it = args.find(std::string(key));
+    if (it == args.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+// The tool after a switch command: `on` sets it, its absence toggles it.
+std::string switch_tool(const std::string& current, std::string_view tool, std::optional<bool> on) {
+    const bool turn_on = on.has_value() ? *on : current != tool;
+    return turn_on ? std::string(tool) : std::string();
+}
+
+std::optional<float> parse_float(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string one_decimal(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", value);
+    return buf;
+}
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+std::vector<Point> stroke_points(const kg::Json& args) {
+    std::vector<Point> points;
+    if (!args.is_object() || !args.contains("points") || !args["points"].is_array()) return points;
+    const kg::Json& list = args["points"];
+    const std::size_t n = std::min(list.size(), kMaxStrokePoints);
+    for (std::size_t i = 0; i < n; ++i) {
+        const kg::Json& p = list[i];
+        if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) continue;
+        const double x = p[0].get<double>(), y = p[1].get<double>();
+        if (std::isfinite(x) && std::isfinite(y)) points.push_back(Point{x, y});
+    }
+    return points;
+}
+
+const char* shape_kind_name(ShapeKind kind) {
+    switch (kind) {
+    case ShapeKind::Rectangle: return "Rectangle";
+    case ShapeKind::Triangle: return "Triangle";
+    case ShapeKind::Line: return "Line";
+    default: return "Ellipse";
+    }
+}
+
+// The kind a stroke's outline suggests, its points relative to a box of
+// w by h.
+ShapeKind recognise_outline(const std::vector<Point>& points, double w, double h) {
+    if (points.empty()) return ShapeKind::Line;
+    const double gap = std::hypot(points.back().x - points.front().x, points.back().y - points.front().y);
+    if (gap >= 0.25 * std::max(w, h)) return ShapeKind::Line;
+    const double reach = 0.15 * std::max(std::min(w, h), 8.0);
+    const auto hit = [&](double x, double y) {
+        return std::any_of(points.begin(), points.end(),
+                           [&](const Point& p) { return std::hypot(p.x - x, p.y - y) < reach; });
+    };
+    const bool bottom_left = hit(0, h), bottom_right = hit(w, h);
+    const int corners = int{hit(0, 0)} + int{hit(w, 0)} + int{bottom_left} + int{bottom_right};
+    if (corners >= 3) return ShapeKind::Rectangle;
+    if (hit(w / 2, 0) && bottom_left && bottom_right) return ShapeKind::Triangle;
+    return ShapeKind::Ellipse;
+}
+
+}  // namespace
+
+std::optional<std::pair<float, float>> parse_float_pair(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = parse_float(text.substr(0, comma));
+    const auto y = parse_float(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+CmdResult cmd_draw_pen(Engine& engine, kg::Json args) {
+    engine.ink_tool = switch_tool(engine.ink_tool, "pen", arg_flag(args, "on"));
+    if (const auto color = arg_str(args, "color")) engine.ink_color = std::string(*color);
+    if (const auto width = arg_number(args, "width")) engine.ink_width = static_cast<float>(std::clamp(*width, 0.5, 40.0));
+    kg::Json width = std::isfinite(engine.ink_width) ? kg::Json(engine.ink_width) : kg::Json(nullptr);
+    return kg::Json{{"color", engine.ink_color}, {"tool", engine.ink_tool}, {"width", std::move(width)}};
+}
+
+CmdResult cmd_draw_eraser(Engine& engine, kg::Json args) {
+    engine.ink_tool = switch_tool(engine.ink_tool, "eraser", arg_flag(args, "on"));
+    return kg::Json{{"tool", engine.ink_tool}};
+}
+
+CmdResult cmd_draw_lasso(Engine& engine, kg::Json) {
+    engine.ink_tool.clear();
+    return kg::Json(nullptr);
+}
+
+CmdResult cmd_draw_stroke(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    const std::vector<Point> points = stroke_points(args);
+    if (points.size() < 2) return CmdError::invalid_params("draw.stroke", "a stroke needs at least two points");
+
+    double min_x = points[0].x, min_y = points[0].y, max_x = points[0].x, max_y = points[0].y;
+    for (const Point& p : points) {
+        min_x = std::min(min_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_x = std::max(max_x, p.x);
+        max_y = std::max(max_y, p.y);
+    }
+    min_x = std::max(min_x, 0.0);
+    min_y = std::max(min_y, 0.0);
+
+    std::string color_text = kDefaultInkColor;
+    if (const auto color = arg_str(args, "color")) color_text = std::string(*color);
+    else if (!engine.ink_color.empty()) color_text = engine.ink_color;
+    const std::uint32_t rgb = parse_hex_color(color_text).value_or(kDefaultInkRgb);
+
+    double width = kDefaultInkWidth;
+    if (const auto given = arg_number(args, "width")) width = *given;
+    else if (engine.ink_width > 0) width = engine.ink_width;
+    const auto pen = static_cast<std::uint32_t>(std::round(std::clamp(width, 0.5, 40.0)));
+
+    const Sheet& sheet = doc->workbook->sheet(doc->workbook->active_sheet);
+    Shape shape;
+    shape.id = next_drawing_object_id(*doc->workbook);
+    shape.kind = ShapeKind::Ink;
+    const std::uint32_t row = line_at_offset(min_y, sheet.default_row_height, sheet.rows, kSheetRows);
+    const std::uint32_t col = line_at_offset(min_x, sheet.default_col_width, sheet.cols, kSheetCols);
+    shape.anchor.cell = CellRef{row, col};
+    shape.anchor.dx = static_cast<float>(min_x - column_left_offset(sheet, col));
+    shape.anchor.dy = static_cast<float>(min_y - row_top_offset(sheet, row));
+    shape.anchor.width = static_cast<float>(std::max(max_x - min_x, 1.0));
+    shape.anchor.height = static_cast<float>(std::max(max_y - min_y, 1.0));
+    shape.anchor.mode = AnchorMode::Absolute;
+    shape.fill = Color::from_rgb(pen << 16);
+    shape.line = Color::from_rgb(rgb);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) shape.text += ';';
+        shape.text += one_decimal(points[i].x - min_x) + "," + one_decimal(points[i].y - min_y);
+    }
+    const std::uint32_t id = shape.id;
+    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        ctx.workbook.sheet_mut(ctx.workbook.active_sheet)->shapes.push_back(shape);
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return kg::Json{{"shape", id}};
+}
+
+CmdResult cmd_draw_ink_to_shape(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr || doc->workbook->active_sheet >= doc->workbook->sheet_count()) return CmdError::no_workbook();
+    const std::optional<std::uint32_t> id = arg_u32(args, "id");
+    const std::vector<Shape>& shapes = doc->workbook->sheet(doc->workbook->active_sheet).shapes;
+    std::optional<std::size_t> index;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i].kind != ShapeKind::Ink || (id && shapes[i].id != *id)) continue;
+        index = i;
+        if (id) break;  // the first with that id; without one, the last stroke
+    }
+    if (!index) return CmdError::invalid_params("draw.inkToShape", "no ink stroke to convert");
+
+    const Shape& stroke = shapes[*index];
+    std::vector<Point> points;
+    std::string_view text = stroke.text;
+    while (!text.empty()) {
+        const auto semi = text.find(';');
+        const std::string_view item = text.substr(0, semi);
+        if (const auto pair = parse_float_pair(item)) points.push_back(Point{pair->first, pair->second});
+        if (semi == std::string_view::npos) break;
+        text.remove_prefix(semi + 1);
+    }
+    const double w = std::max<double>(stroke.anchor.width, 1.0);
+    const double h = std::max<double>(stroke.anchor.height, 1.0);
+    const ShapeKind kind = recognise_outline(points, w, h);
+
+    auto done = run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        Shape& shape = ctx.workbook.sheet_mut(ctx.workbook.active_sheet)->shapes[*index];
+        shape.kind = kind;
+        shape.text.clear();
+        shape.fill = kind == ShapeKind::Line ? shape.line : Color::automatic();
+        return kg::Json(nullptr);
+    });
+    if (!done.ok()) return done;
+    return kg::Json{{"kind", shape_kind_name(kind)}};
+}
+
+}  // namespace kg::sheet

@@ -1,0 +1,221 @@
+// Opening, saving, encoding, closing and exporting whole documents. Paths
+// come from the caller: they are only ever read whole as regular files
+// (read_file_bytes_limited) and written through kg::replace_file; no path
+// reaches a shell.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/base64.h"
+#include "base/file_replace.h"
+#include "components/engine/cmd/file/file_commands.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/lib/args.h"
+#include "components/engine/lib/edit_transaction.h"
+#include "components/engine/lib/engine.h"
+#include "components/engine/lib/execute.h"
+
+namespace kg::sheet {
+namespace {
+
+using io::WorkbookFileKind;
+
+// True only for the JSON boolean true (the text "true" is not).
+bool arg_true(const kg::Json& args, std::string_view key) {
+    if (!args.is_object()) return false;
+    const auto it = args.find(std::string(key));
+    return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::optional<std::string> arg_text(const kg::Json& args, std::string_view key) {
+    if (const auto text = arg_str(args, key)) return std::string(*text);
+    return std::nullopt;
+}
+
+// A "data:...," prefix is skipped up to its first comma.
+std::optional<std::string> decode_base64_argument(std::string_view text) {
+    if (text.starts_with("data:")) {
+        const auto comma = text.find(',');
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    auto bytes = kg::base64_decode(text);
+    if (!bytes.ok()) return std::nullopt;
+    return std::move(*bytes);
+}
+
+bool is_import_only(std::optional<WorkbookFileKind> kind) {
+    return kind == WorkbookFileKind::Xls || kind == WorkbookFileKind::Xlsb || kind == WorkbookFileKind::Ods;
+}
+
+// The only document, untitled, untouched and empty: an open replaces it.
+bool is_pristine_window(const Engine& engine) {
+    if (engine.workbooks.size() != 1 || engine.active != 0) return false;
+    const OpenWorkbook& doc = engine.workbooks[0];
+    if (doc.path || doc.modified() || !doc.undo.empty()) return false;
+    for (const auto& sheet : doc.workbook->sheets)
+        if (!sheet->cells.empty()) return false;
+    return true;
+}
+
+void queue_import_notice(Engine& engine, const std::vector<std::string>& warnings) {
+    std::vector<const std::string*> notices;
+    for (const std::string& warning : warnings)
+        if (warning != io::kPasswordRemovedNotice) notices.push_back(&warning);
+    if (notices.empty()) return;
+    std::string text;
+    for (std::size_t i = 0; i < notices.size() && i < 5; ++i) {
+        if (i > 0) text += "\n\n";
+        text += *notices[i];
+    }
+    if (notices.size() > 5) text += "\n\n" + std::to_string(notices.size() - 5) + " additional import warnings.";
+    UiRequest request;
+    request.kind = UiRequest::Kind::Message;
+    request.text = std::move(text);
+    engine.ui_requests.push_back(std::move(request));
+}
+
+bool is_pdf_path(std::string_view path) {
+    const std::string ext = [&] {
+        const auto slash = path.find_last_of('/');
+        const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const auto dot = file.rfind('.');
+        return dot == std::string_view::npos ? std::string() : std::string(file.substr(dot + 1));
+    }();
+    if (ext.size() != 3) return false;
+    return (ext[0] | 0x20) == 'p' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'f';
+}
+
+CmdResult write_bytes(const std::string& path, const std::string& bytes) {
+    if (auto written = kg::replace_file(path, bytes); !written.ok()) return CmdError::msg(written.error().message);
+    return kg::Json(nullptr);
+}
+
+}  // namespace
+
+CmdResult cmd_file_open(Engine& engine, kg::Json args) {
+    const std::optional<std::string> path = arg_text(args, "path");
+    const std::optional<std::string> base64 = arg_text(args, "base64");
+    std::string name;
+    std::string bytes;
+    if (base64) {
+        name = arg_text(args, "name").value_or("Book.xlsx");
+        auto decoded = decode_base64_argument(*base64);
+        if (!decoded) return CmdError::invalid_params("file.open", "invalid base64");
+        bytes = std::move(*decoded);
+    } else if (path) {
+        for (std::size_t i = 0; i < engine.workbooks.size(); ++i) {
+            if (engine.workbooks[i].path == *path) {
+                engine.active = i;
+                return kg::Json{{"alreadyOpen", true}, {"index", i}};
+            }
+        }
+        auto read = io::read_file_bytes_limited(*path);
+        if (!read.ok()) return CmdError::msg(read.error().message);
+        bytes = std::move(*read);
+        name = *path;
+    } else {
+        queue_dialog(engine, "open");
+        return kg::Json(nullptr);
+    }
+
+    auto opened = io::open_workbook_file(name, bytes, arg_text(args, "password"), arg_true(args, "csvAsText"));
+    if (!opened.ok()) return CmdError::msg(opened.error().message);
+
+    const std::optional<WorkbookFileKind> name_kind = io::file_kind_from_extension(name);
+    const bool imported = is_import_only(name_kind);
+    std::string stem = io::path_file_stem(name);
+    std::string title;
+    std::optional<std::string> doc_path;
+    if (imported) {
+        title = (stem.empty() ? std::string("Book") : stem) + " (imported).xlsx";
+    } else {
+        title = io::path_file_name(name);
+        if (title.empty()) title = "Book";
+        if (path && !opened->encrypted) doc_path = *path;
+    }
+
+    if (is_pristine_window(engine)) engine.close_workbook(0);
+    OpenWorkbook document(std::move(opened->workbook), doc_path, title);
+    if (!name_kind && opened->package) document.source_kind = static_cast<std::uint8_t>(WorkbookFileKind::Xlsx);
+    const std::size_t index = engine.push_workbook(std::move(document));
+    queue_import_notice(engine, opened->warnings);
+
+    kg::Json sheets = kg::Json::array();
+    for (const auto& sheet : engine.workbooks[index].workbook->sheets) sheets.push_back(sheet->name);
+    return kg::Json{{"index", index},
+                    {"sheets", std::move(sheets)},
+                    {"title", document_title(engine.workbooks[index])},
+                    {"warnings", opened->warnings}};
+}
+
+CmdResult cmd_file_save(Engine& engine, kg::Json args) {
+    OpenWorkbook* doc = engine.active_document();
+    std::optional<std::string> target = arg_text(args, "path");
+    if (!target && doc != nullptr) target = doc->path;
+    if (!target) {
+        queue_dialog(engine, "saveAs");
+        return kg::Json(nullptr);
+    }
+    if (is_pdf_path(*target)) return execute_command(engine, "file.exportPdf", kg::Json{{"path", *target}});
+    if (doc == nullptr) return CmdError::no_workbook();
+
+    std::optional<WorkbookFileKind> kind = io::file_kind_from_extension(*target);
+    if (!kind && doc->path == *target && doc->source_kind)
+        kind = static_cast<WorkbookFileKind>(*doc->source_kind);
+    const SharedWorkbook workbook = doc->workbook;
+    auto bytes = kind ? io::save_workbook(*workbook, *kind) : io::save_workbook_as(*workbook, *target);
+    if (!bytes.ok()) return CmdError::msg(bytes.error().message);
+    if (auto written = write_bytes(*target, *bytes); !written.ok()) return written;
+    if (*kind == WorkbookFileKind::Xlsx || *kind == WorkbookFileKind::Json) {
+        doc->saved = workbook;
+        doc->path = *target;
+    }
+    return kg::Json{{"bytes", bytes->size()}, {"path", *target}};
+}
+
+CmdResult cmd_file_save_bytes(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    const std::string format = arg_text(args, "format").value_or("xlsx");
+    auto bytes = io::save_workbook_as(*doc->workbook, "x." + format);
+    if (!bytes.ok()) return CmdError::msg(bytes.error().message);
+    std::string stem = io::path_file_stem(document_title(*doc));
+    if (stem.empty()) stem = "Book";
+    return kg::Json{{"base64", kg::base64_encode(*bytes)}, {"bytes", bytes->size()}, {"name", stem + "." + format}};
+}
+
+CmdResult cmd_file_close(Engine& engine, kg::Json args) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    if (!arg_true(args, "force") && doc->modified()) {
+        queue_dialog(engine, "saveChanges", kg::Json{{"title", document_title(*doc)}});
+        return kg::Json{{"closed", false}, {"dirty", true}};
+    }
+    engine.close_workbook(engine.active);
+    return kg::Json{{"closed", true}};
+}
+
+CmdResult cmd_file_export(Engine& engine, const kg::Json& args, std::string_view extension) {
+    const OpenWorkbook* doc = engine.active_document();
+    if (doc == nullptr) return CmdError::no_workbook();
+    std::optional<std::string> path = arg_text(args, "path");
+    if (!path) return CmdError::invalid_params("file.export", "missing `path`");
+    Workbook copy = clone_workbook(*doc->workbook);
+    if (args.is_object() && args.contains("sheet")) {
+        auto sheet = arg_sheet_index(engine, args);
+        if (!sheet.ok()) return sheet.error();
+        copy.active_sheet = *sheet;
+    }
+    const std::string suffix = "." + std::string(extension);
+    if (!path->ends_with(suffix)) *path += suffix;
+    auto bytes = io::save_workbook_as(copy, *path);
+    if (!bytes.ok()) return CmdError::msg(bytes.error().message);
+    if (auto written = write_bytes(*path, *bytes); !written.ok()) return written;
+    return kg::Json{{"bytes", bytes->size()}, {"path", *path}};
+}
+
+CmdResult cmd_file_export_csv(Engine& engine, kg::Json args) { return cmd_file_export(engine, args, "csv"); }
+CmdResult cmd_file_export_html(Engine& engine, kg::Json args) { return cmd_file_export(engine, args, "html"); }
+
+}  // namespace kg::sheet

@@ -1,0 +1,254 @@
+// Opening, saving, encoding, closing and exporting documents: which document
+// is affected, which format and path are used, and what the document
+// remembers afterwards.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/base64.h"
+#include "components/engine/tests/command_test_support.h"
+
+namespace kg::sheet {
+namespace {
+
+using cmdtest::engine_with_new_book;
+using cmdtest::error_text;
+using cmdtest::run;
+
+// A fresh folder per test, so parallel runs never share files.
+class FileCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ::testing::TempDir() + "file_cmds_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return dir_ + name; }
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    static void write(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::string dir_;
+};
+
+Engine engine_with_cells() {
+    Engine engine = engine_with_new_book();
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell": "A1", "input": "21"})").ok());
+    EXPECT_TRUE(run(engine, "cell.set", R"({"cell": "B1", "input": "=A1*2"})").ok());
+    return engine;
+}
+
+std::string arg_path(const std::string& key, const std::string& path) {
+    return "{\"" + key + "\": " + kg::Json(path).dump() + "}";
+}
+
+TEST_F(FileCommands, SaveAsJsonAndXlsxMarksSavedAndOpenReadsItBack) {
+    for (const char* name : {"book.json", "book.xlsx"}) {
+        SCOPED_TRACE(name);
+        Engine engine = engine_with_cells();
+        ASSERT_TRUE(engine.active_document()->modified());
+        const std::string target = path(name);
+        CmdResult r = run(engine, "file.save", arg_path("path", target));
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ((*r)["path"], target);
+        EXPECT_EQ((*r)["bytes"].get<std::size_t>(), read(target).size());
+        EXPECT_FALSE(engine.active_document()->modified());
+        EXPECT_EQ(engine.active_document()->path, target);
+
+        Engine other = engine_with_new_book();
+        r = run(other, "file.open", arg_path("path", target));
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        // The untouched empty Book1 was replaced.
+        ASSERT_EQ(other.workbooks.size(), 1u);
+        EXPECT_EQ((*r)["index"], 0);
+        EXPECT_EQ((*r)["title"], name);
+        EXPECT_EQ((*r)["sheets"], kg::Json::array({"Sheet1"}));
+        EXPECT_TRUE(values_equal(cmdtest::value_at(other, 0, 0, 1), Value::number(42)));
+        EXPECT_EQ(other.active_document()->path, target);
+    }
+}
+
+TEST_F(FileCommands, OpenKeepsAnEditedBookAndSwitchesToAPathAlreadyOpen) {
+    Engine engine = engine_with_cells();
+    const std::string target = path("a.json");
+    ASSERT_TRUE(run(engine, "file.saveAs", arg_path("path", target)).ok());
+    Engine other = engine_with_cells();
+    CmdResult r = run(other, "file.open", arg_path("path", target));
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(other.workbooks.size(), 2u);
+    EXPECT_EQ((*r)["index"], 1);
+    other.active = 0;
+    write(target, "not read again");
+    r = run(other, "file.open", arg_path("path", target));
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*r, (kg::Json{{"alreadyOpen", true}, {"index", 1}}));
+    EXPECT_EQ(other.active, 1u);
+    // A differently written path to the same file is another document.
+    r = run(other, "file.open", arg_path("path", dir_ + "./a.json"));
+    EXPECT_FALSE(r.ok());  // it is read again, and now holds no workbook
+    EXPECT_EQ(other.workbooks.size(), 2u);
+}
+
+TEST_F(FileCommands, OpenErrorsAndDialog) {
+    Engine engine = engine_with_new_book();
+    CmdResult r = run(engine, "file.open", "{}");
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].text, "open");
+
+    EXPECT_EQ(error_text(run(engine, "file.open", R"({"base64": "@@"})")),
+              "invalid parameters for `file.open`: invalid base64");
+    EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", path("missing.xlsx")))).find("No such file"),
+              std::string::npos);
+    // A folder is not a regular file: it is never read.
+    EXPECT_NE(error_text(run(engine, "file.open", arg_path("path", dir_))).find("not a regular file"),
+              std::string::npos);
+    EXPECT_EQ(engine.workbooks.size(), 1u);
+}
+
+TEST_F(FileCommands, OpenFromBase64HasNoPathAndCsvAsTextKeepsTexts) {
+    const std::string csv = kg::base64_encode("1,2\r\n3,x\r\n");
+    Engine engine = engine_with_new_book();
+    CmdResult r = run(engine, "file.open", R"({"name": "data.csv", "base64": "data:text/csv;base64,)" + csv + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["title"], "data.csv");
+    EXPECT_FALSE(engine.active_document()->path);
+    EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::number(3)));
+
+    r = run(engine, "file.open", R"({"name": "data.csv", "csvAsText": true, "base64": ")" + csv + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::text("3")));
+    // "true" as a text is not the boolean.
+    r = run(engine, "file.open", R"({"name": "data.csv", "csvAsText": "true", "base64": ")" + csv + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(values_equal(cmdtest::value_at(engine, 0, 1, 0), Value::number(3)));
+}
+
+TEST_F(FileCommands, SaveAsCsvIsAnExportAndAPathlessSaveAsksForTheDialog) {
+    Engine engine = engine_with_cells();
+    CmdResult r = run(engine, "file.save", "{}");
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r->is_null());
+    ASSERT_EQ(engine.ui_requests.size(), 1u);
+    EXPECT_EQ(engine.ui_requests[0].text, "saveAs");
+
+    r = run(engine, "file.save", arg_path("path", path("copy.csv")));
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(read(path("copy.csv")), "21,42\r\n");
+    EXPECT_TRUE(engine.active_document()->modified());
+    EXPECT_FALSE(engine.active_document()->path);
+
+    ASSERT_TRUE(run(engine, "file.save", arg_path("path", path("own.json"))).ok());
+    ASSERT_TRUE(run(engine, "file.save", arg_path("path", path("copy.tsv"))).ok());
+    EXPECT_EQ(read(path("copy.tsv")), "21\t42\r\n");
+    ASSERT_TRUE(run(engine, "cell.set", R"({"cell": "A1", "input": "5"})").ok());
+    r = run(engine, "file.save", "{}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["path"], path("own.json"));
+    EXPECT_FALSE(engine.active_document()->modified());
+}
+
+TEST_F(FileCommands, SaveFormatsByExtension) {
+    Engine engine = engine_with_cells();
+    EXPECT_EQ(error_text(run(engine, "file.save", arg_path("path", path("out.pdfx")))),
+              "out.pdfx: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+    EXPECT_EQ(error_text(run(engine, "file.save", arg_path("path", path("old.xls")))),
+              "Excel 97-2003 (.xls) is supported for import only. Save as .xlsx or another supported export format.");
+    EXPECT_FALSE(std::filesystem::exists(path("old.xls")));
+
+    // A PDF name goes through the PDF export and leaves the document alone.
+    CmdResult r = run(engine, "file.save", arg_path("path", path("out.PDF")));
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["pages"], 1);
+    EXPECT_TRUE(read(path("out.PDF")).starts_with("%PDF-"));
+    EXPECT_TRUE(engine.active_document()->modified());
+
+    r = run(engine, "file.save", arg_path("path", path("page.htm")));
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    const std::string html = read(path("page.htm"));
+    EXPECT_NE(html.find("<table"), std::string::npos);
+    EXPECT_NE(html.find(">42</td>"), std::string::npos);
+}
+
+TEST_F(FileCommands, APackageUnderANameWithoutExtensionKeepsItsKind) {
+    Engine engine = engine_with_cells();
+    ASSERT_TRUE(run(engine, "file.save", arg_path("path", path("book.xlsx"))).ok());
+    std::filesystem::rename(path("book.xlsx"), path("data"));
+    Engine other = engine_with_new_book();
+    ASSERT_TRUE(run(other, "file.open", arg_path("path", path("data"))).ok());
+    ASSERT_TRUE(run(other, "cell.set", R"({"cell": "A1", "input": "7"})").ok());
+    CmdResult r = run(other, "file.save", "{}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_TRUE(read(path("data")).starts_with("PK"));
+    EXPECT_EQ(error_text(run(other, "file.save", arg_path("path", path("other")))),
+              "other: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+}
+
+TEST_F(FileCommands, SaveBytes) {
+    Engine engine = engine_with_cells();
+    ASSERT_TRUE(run(engine, "file.save", arg_path("path", path("Budget.xlsx"))).ok());
+    CmdResult r = run(engine, "file.saveBytes", R"({"format": "json"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["name"], "Budget.json");
+    auto bytes = kg::base64_decode((*r)["base64"].get<std::string>());
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ((*r)["bytes"].get<std::size_t>(), bytes->size());
+    r = run(engine, "file.saveBytes", R"({"format": "txt"})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*kg::base64_decode((*r)["base64"].get<std::string>()), "21\t42\r\n");
+    EXPECT_EQ(error_text(run(engine, "file.saveBytes", R"({"format": "pdf"})")),
+              "x.pdf: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+    r = run(engine, "file.saveBytes", "{}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["name"], "Budget.xlsx");
+}
+
+TEST_F(FileCommands, CloseAsksBeforeDroppingChanges) {
+    Engine engine = engine_with_cells();
+    for (const char* args : {"{}", R"({"force": "yes"})"}) {
+        CmdResult r = run(engine, "file.close", args);
+        ASSERT_TRUE(r.ok()) << error_text(r);
+        EXPECT_EQ(*r, (kg::Json{{"closed", false}, {"dirty", true}}));
+    }
+    ASSERT_EQ(engine.ui_requests.size(), 2u);
+    EXPECT_EQ(engine.ui_requests[0].text, "saveChanges");
+    EXPECT_EQ(engine.ui_requests[0].payload, (kg::Json{{"title", "Book1"}}));
+    EXPECT_EQ(engine.workbooks.size(), 1u);
+    CmdResult r = run(engine, "file.close", R"({"force": true})");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ(*r, (kg::Json{{"closed", true}}));
+    EXPECT_TRUE(engine.workbooks.empty());
+    EXPECT_NE(error_text(run(engine, "file.close", R"({"force": true})")).find("no workbook open"), std::string::npos);
+}
+
+TEST_F(FileCommands, ExportCsvAndHtml) {
+    Engine engine = engine_with_cells();
+    ASSERT_TRUE(run(engine, "home.insertSheet", "{}").ok());
+    EXPECT_EQ(error_text(run(engine, "file.exportCsv", "{}")), "invalid parameters for `file.export`: missing `path`");
+    // The extension is added unless the path ends with it exactly.
+    CmdResult r = run(engine, "file.exportCsv", R"({"sheet": 0, "path": ")" + path("a.CSV") + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["path"], path("a.CSV.csv"));
+    EXPECT_EQ(read(path("a.CSV.csv")), "21,42\r\n");
+    r = run(engine, "file.exportHtml", R"({"sheet": "Sheet1", "path": ")" + path("report") + "\"}");
+    ASSERT_TRUE(r.ok()) << error_text(r);
+    EXPECT_EQ((*r)["path"], path("report.html"));
+    EXPECT_NE(read(path("report.html")).find(">21</td>"), std::string::npos);
+    EXPECT_FALSE(run(engine, "file.exportCsv", R"({"sheet": "Nope", "path": ")" + path("b") + "\"}").ok());
+    EXPECT_EQ(engine.active_document()->workbook->active_sheet, 1u);
+}
+
+}  // namespace
+}  // namespace kg::sheet
