@@ -1,6 +1,8 @@
 // The pivot module's commands, in menu order.
 #include "components/engine/cmd/pivot/pivot_catalog.h"
 
+#include "components/engine/cmd/pivot/pivot_commands.h"
+
 #include "components/engine/lib/catalog_rows.h"
 
 namespace kg::sheet {
@@ -12,9 +14,9 @@ constexpr CatalogRow kPivotCatalogRows[] = {
     {"table.summarizePivot", "Summarize with PivotTable", nullptr, "Table Design|Tools", "{table?, destination?} creates a PivotTable from the table", Enabled::OpenWorkbook, true, true},
     {"pivot.calculatedField", "Calculated Field", nullptr, "PivotTable Analyze|Calculations", "{pivot?, name, formula?: \"=Sales*0.1\" (fields bare or 'quoted'; evaluated on each cell's sums), delete?: bool, values?: bool (add a new field to Values, default true)} adds, changes or deletes a calculated field; without `name` opens the dialog → {name, formula, calculatedFields}", Enabled::OpenWorkbook, true, true},
     {"insert.pivotChart", "PivotChart", nullptr, "Insert|Charts", "{pivot?: name | id | a cell of the report (\"Sheet2!B5\"; default: the PivotTable at the active cell), type?: column|bar|line|pie|area|… (default column), subtype?, title?, at?: \"H2\", width?, height?} adds a chart bound to the PivotTable's report: categories are the innermost row items, series the column items × value fields; it follows refreshes and layout changes → {chart, pivot, series}", Enabled::OpenWorkbook, true, true},
-    {"pivot.fields", "PivotTable Fields", nullptr, "", "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout", Enabled::OpenWorkbook, false, false},
-    {"pivot.fieldList", "Field List", nullptr, "PivotTable Analyze|Show", "{pivot?} (same as pivot.fields)", Enabled::OpenWorkbook, false, false},
-    {"pivot.list", "PivotTables", nullptr, "", "{} → every PivotTable in the workbook", Enabled::OpenWorkbook, false, false},
+    {"pivot.fields", "PivotTable Fields", nullptr, "", "{pivot?} → source fields (name, numeric, date, samples, areas) and the current layout", Enabled::OpenWorkbook, false, false, cmd_pivot_fields},
+    {"pivot.fieldList", "Field List", nullptr, "PivotTable Analyze|Show", "{pivot?} (same as pivot.fields)", Enabled::OpenWorkbook, false, false, cmd_pivot_fields},
+    {"pivot.list", "PivotTables", nullptr, "", "{} → every PivotTable in the workbook", Enabled::OpenWorkbook, false, false, cmd_pivot_list},
     {"pivot.addField", "Add Field", nullptr, "", "{pivot?, field, area: rows|columns|values|filters, func?: sum|count|average|max|min|product|countNumbers|stdDev|stdDevP|var|varP, name?, position?: index, replace?}", Enabled::OpenWorkbook, true, true},
     {"pivot.removeField", "Remove Field", nullptr, "", "{pivot?, field (or value caption), area?: rows|columns|values|filters, replace?}", Enabled::OpenWorkbook, true, true},
     {"pivot.moveField", "Move Field", nullptr, "", "{pivot?, field (\"Σ Values\" moves the value fields between rows and columns; in columns it stays after the last field), from: rows|columns|values|filters, to: rows|columns|values|filters, position?: index, replace?}", Enabled::OpenWorkbook, true, true},
