@@ -25,15 +25,15 @@ constexpr CatalogRow kPivotCatalogRows[] = {
     {"pivot.sort", "Sort Field", nullptr, "", "{pivot?, field, order: asc|desc|none, replace?}", Enabled::OpenWorkbook, true, true},
     {"pivot.group", "Group Field", nullptr, "PivotTable Analyze|Group", "{pivot?, field, by: years|quarters|months|days|none, replace?}", Enabled::OpenWorkbook, true, true},
     {"pivot.collapse", "Expand/Collapse Field", nullptr, "PivotTable Analyze|Active Field", "{pivot?, field, items?: [labels] (default: all), collapse?: true, replace?}", Enabled::OpenWorkbook, true, true},
-    {"pivot.layout", "PivotTable Layout", nullptr, "PivotTable Design|Layout", "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, grandTotalsCols?: bool, subtotals?: bool|top|bottom|none, style?: \"PivotStyleLight16\", showHeaders?: bool, replace?}", Enabled::OpenWorkbook, true, true},
-    {"pivot.grandTotals", "Grand Totals", nullptr, "PivotTable Design|Layout", "{pivot?, mode?: off|on|rows|columns, rows?: bool, cols?: bool}", Enabled::OpenWorkbook, true, true},
-    {"pivot.subtotals", "Subtotals", nullptr, "PivotTable Design|Layout", "{pivot?, mode: none|top|bottom}", Enabled::OpenWorkbook, true, true},
-    {"pivot.reportLayout", "Report Layout", nullptr, "PivotTable Design|Layout", "{pivot?, layout: compact|outline|tabular}", Enabled::OpenWorkbook, true, true},
-    {"pivot.style", "PivotTable Styles", nullptr, "PivotTable Design|PivotTable Styles", "{pivot?, style: \"PivotStyleMedium9\"}", Enabled::OpenWorkbook, true, true},
-    {"pivot.refresh", "Refresh", "Alt+F5", "PivotTable Analyze|Data", "{pivot?, replace?}", Enabled::OpenWorkbook, true, true},
-    {"data.refreshAll", "Refresh All", "Cmd+Alt+F5", "Data|Queries & Connections", "{replace?} refreshes every PivotTable → {refreshed, errors}", Enabled::OpenWorkbook, true, true},
+    {"pivot.layout", "PivotTable Layout", nullptr, "PivotTable Design|Layout", "{pivot?, layout?: compact|outline|tabular, grandTotalsRows?: bool, grandTotalsCols?: bool, subtotals?: bool|top|bottom|none, style?: \"PivotStyleLight16\", showHeaders?: bool, replace?}", Enabled::OpenWorkbook, true, true, cmd_pivot_layout},
+    {"pivot.grandTotals", "Grand Totals", nullptr, "PivotTable Design|Layout", "{pivot?, mode?: off|on|rows|columns, rows?: bool, cols?: bool}", Enabled::OpenWorkbook, true, true, cmd_pivot_grand_totals},
+    {"pivot.subtotals", "Subtotals", nullptr, "PivotTable Design|Layout", "{pivot?, mode: none|top|bottom}", Enabled::OpenWorkbook, true, true, cmd_pivot_subtotals},
+    {"pivot.reportLayout", "Report Layout", nullptr, "PivotTable Design|Layout", "{pivot?, layout: compact|outline|tabular}", Enabled::OpenWorkbook, true, true, cmd_pivot_layout},
+    {"pivot.style", "PivotTable Styles", nullptr, "PivotTable Design|PivotTable Styles", "{pivot?, style: \"PivotStyleMedium9\"}", Enabled::OpenWorkbook, true, true, cmd_pivot_layout},
+    {"pivot.refresh", "Refresh", "Alt+F5", "PivotTable Analyze|Data", "{pivot?, replace?}", Enabled::OpenWorkbook, true, true, cmd_pivot_refresh},
+    {"data.refreshAll", "Refresh All", "Cmd+Alt+F5", "Data|Queries & Connections", "{replace?} refreshes every PivotTable → {refreshed, errors}", Enabled::OpenWorkbook, true, true, cmd_data_refresh_all},
     {"pivot.changeSource", "Change Data Source", nullptr, "PivotTable Analyze|Data", "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing from the new source are removed)", Enabled::OpenWorkbook, true, true},
-    {"pivot.delete", "Delete PivotTable", nullptr, "PivotTable Analyze|Actions", "{pivot?} clears the report and removes the PivotTable", Enabled::OpenWorkbook, true, true},
+    {"pivot.delete", "Delete PivotTable", nullptr, "PivotTable Analyze|Actions", "{pivot?} clears the report and removes the PivotTable", Enabled::OpenWorkbook, true, true, cmd_pivot_delete},
 };
 
 }  // namespace

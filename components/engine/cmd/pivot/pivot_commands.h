@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +43,43 @@ kg::Json describe_pivot_table(const Workbook& workbook, std::uint32_t sheet, con
 std::vector<kg::Json> pivot_source_field_entries(const Workbook& workbook, const PivotSource& source,
                                                  const PivotTable& pivot);
 
+struct EditContext;
+struct Chart;
+
+// What rewriting one PivotTable inside an edit gives: the range written and
+// the number of source records read.
+struct RewrittenPivot {
+    RangeRef range;
+    std::size_t records = 0;
+};
+// The steps every command that changes one PivotTable shares: the
+// PivotTable must still be there and its source readable; `change` (may be
+// empty) edits a copy, which is stored back; the report is rewritten and a
+// full recalculation asked for.
+kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, PivotAddress at, bool replace,
+                                                           const std::function<void(PivotTable&)>& change);
+
+// Whether the chart follows the PivotTable `pivot_name` of sheet
+// `sheet_name`; a chart without a PivotTable binding follows none.
+bool chart_uses_pivot_source(std::string_view sheet_name, std::string_view pivot_name, const Chart& chart);
+
+// Exact, case-sensitive name comparison: same length, same bytes.
+bool name_equals(std::string_view candidate, std::string_view wanted);
+// Whether a source column can stand as a row category in a suggested
+// PivotTable: not excluded (a flag per column, missing flags count as not
+// excluded), between 1 and 1,000 distinct items, and fewer items than
+// records unless there are fewer than three records.
+bool is_row_field_candidate(const Workbook& workbook, const PivotSource& source, std::size_t column,
+                            const std::vector<bool>& excluded);
+
 CmdResult cmd_pivot_list(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_fields(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);
+CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
+// pivot.layout, pivot.reportLayout and pivot.style.
+CmdResult cmd_pivot_layout(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_grand_totals(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_subtotals(Engine& engine, kg::Json args);
 
 }  // namespace kg::sheet

@@ -1,10 +1,13 @@
 // Finding the PivotTable a pivot command works on, and the `replace`
 // argument every report-writing command reads.
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/cmd/pivot/pivot_items.h"
+#include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/lib/engine.h"
 
 namespace kg::sheet {
@@ -63,6 +66,18 @@ bool pivot_replace_arg(const kg::Json& args) {
     if (!args.is_object()) return false;
     const auto it = args.find("replace");
     return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool name_equals(std::string_view candidate, std::string_view wanted) { return candidate == wanted; }
+
+bool is_row_field_candidate(const Workbook& workbook, const PivotSource& source, std::size_t column,
+                            const std::vector<bool>& excluded) {
+    constexpr std::size_t kMaxCategoryItems = 1000;
+    if (column < excluded.size() && excluded[column]) return false;
+    const std::size_t items =
+        pivot_field_items(workbook, source, column, PivotDateGroup::None, kMaxCategoryItems + 1).size();
+    const std::size_t records = std::max<std::size_t>(1, source.records.size());
+    return items >= 1 && items <= kMaxCategoryItems && (records < 3 || items < records);
 }
 
 }  // namespace kg::sheet
