@@ -32,7 +32,7 @@ constexpr CatalogRow kPivotCatalogRows[] = {
     {"pivot.style", "PivotTable Styles", nullptr, "PivotTable Design|PivotTable Styles", "{pivot?, style: \"PivotStyleMedium9\"}", Enabled::OpenWorkbook, true, true, cmd_pivot_layout},
     {"pivot.refresh", "Refresh", "Alt+F5", "PivotTable Analyze|Data", "{pivot?, replace?}", Enabled::OpenWorkbook, true, true, cmd_pivot_refresh},
     {"data.refreshAll", "Refresh All", "Cmd+Alt+F5", "Data|Queries & Connections", "{replace?} refreshes every PivotTable → {refreshed, errors}", Enabled::OpenWorkbook, true, true, cmd_data_refresh_all},
-    {"pivot.changeSource", "Change Data Source", nullptr, "PivotTable Analyze|Data", "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing from the new source are removed)", Enabled::OpenWorkbook, true, true},
+    {"pivot.changeSource", "Change Data Source", nullptr, "PivotTable Analyze|Data", "{pivot?, source: \"Sheet1!$A$1:$E$300\" | table name, replace?} (fields missing from the new source are removed)", Enabled::OpenWorkbook, true, true, cmd_pivot_change_source},
     {"pivot.delete", "Delete PivotTable", nullptr, "PivotTable Analyze|Actions", "{pivot?} clears the report and removes the PivotTable", Enabled::OpenWorkbook, true, true, cmd_pivot_delete},
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,12 @@ kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, Piv
 // `sheet_name`; a chart without a PivotTable binding follows none.
 bool chart_uses_pivot_source(std::string_view sheet_name, std::string_view pivot_name, const Chart& chart);
 
+// The source text a command names: `source` (else `range`) trimmed, leading
+// "=" removed, a bare A1 range qualified with the active sheet; without one,
+// the table at the active cell, else the selection cut to the used range or
+// the current region of the active cell.
+kg::Result<std::string, CmdError> resolve_pivot_source(const Engine& engine, const kg::Json& args);
+
 // Exact, case-sensitive name comparison: same length, same bytes.
 bool name_equals(std::string_view candidate, std::string_view wanted);
 // Whether a source column can stand as a row category in a suggested
@@ -75,6 +82,7 @@ bool is_row_field_candidate(const Workbook& workbook, const PivotSource& source,
 CmdResult cmd_pivot_list(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_fields(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.

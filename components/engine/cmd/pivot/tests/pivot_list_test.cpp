@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/cmd/pivot/pivot_source.h"
 #include "components/engine/tests/command_test_support.h"
 
 namespace kg::sheet {
@@ -257,6 +258,19 @@ TEST(PivotFieldsCommand, UnreadableSourceIsReportedNotFailed) {
 
     const CmdResult missing = cmdtest::run(engine, "pivot.fields", R"({"pivot": "Nope"})");
     EXPECT_EQ(cmdtest::error_text(missing), "invalid parameters for `pivot`: no PivotTable `Nope`");
+}
+
+TEST(RowFieldCandidate, FewDistinctItemsMakeACategory) {
+    const Workbook wb = listing_book();
+    const auto source = read_pivot_source(wb, "Sheet1!A1:C51", 0);
+    ASSERT_TRUE(source.ok()) << source.error();
+    EXPECT_TRUE(is_row_field_candidate(wb, *source, 0, {}));       // Region: 3 items over 50 records
+    EXPECT_FALSE(is_row_field_candidate(wb, *source, 1, {}));      // Item: every value distinct
+    EXPECT_FALSE(is_row_field_candidate(wb, *source, 0, {true}));  // excluded
+    EXPECT_TRUE(is_row_field_candidate(wb, *source, 0, {false, true}));
+    const auto two = read_pivot_source(wb, "Sheet1!A1:C3", 0);
+    ASSERT_TRUE(two.ok());
+    EXPECT_TRUE(is_row_field_candidate(wb, *two, 1, {}));  // two records: distinct values still count
 }
 
 }  // namespace

@@ -317,5 +317,58 @@ TEST(PivotLayoutCommands, SettingsAndTheirErrors) {
     EXPECT_EQ(first_pivot(engine).style, before.style);
 }
 
+TEST(PivotChangeSource, DropsFieldsTheNewSourceLacks) {
+    Engine engine = command_engine();
+    EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.changeSource", R"({"source": 5})")),
+              "invalid parameters for `pivot.changeSource`: missing `source`");
+    const CmdResult r = cmdtest::run(engine, "pivot.changeSource", R"({"range": " =A1:A6"})");
+    ASSERT_TRUE(r.ok()) << cmdtest::error_text(r);
+    EXPECT_EQ((*r)["source"], "Sheet1!$A$1:$A$6");
+    EXPECT_EQ((*r)["dropped"], cmdtest::args_of(R"(["Sales"])"));
+    EXPECT_TRUE(first_pivot(engine).values.empty());
+    EXPECT_EQ(first_pivot(engine).rows.size(), 1u);
+    const CmdResult bad = cmdtest::run(engine, "pivot.changeSource", R"({"source": "Nowhere!A1:B2"})");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_EQ(first_pivot(engine).source, "Sheet1!$A$1:$A$6");
+}
+
+TEST(PivotChangeSource, ValuePositionFollowsTheRemovedRowFields) {
+    const struct {
+        const char* source;
+        std::vector<std::string> rows;
+        std::optional<std::uint64_t> position;
+    } cases[] = {
+        {"B1:D3", {"B", "C"}, 1},           // A before the value level: the position moves up
+        {"A1:B3", {"A", "B"}, std::nullopt},  // C removed: no place left after B
+    };
+    for (const auto& c : cases) {
+        Workbook wb = new_workbook();
+        Sheet& s = *wb.sheet_mut(0);
+        const char* heads[] = {"A", "B", "C", "V"};
+        for (std::uint32_t col = 0; col < 4; ++col) {
+            set_cell_at(s, 0, col, Cell{Value::text(heads[col]), nullptr, 0});
+            for (std::uint32_t row = 1; row < 3; ++row) {
+                set_cell_at(s, row, col, col == 3 ? Cell{Value::number(row), nullptr, 0}
+                                                  : Cell{Value::text(std::string(heads[col]) + std::to_string(row)), nullptr, 0});
+            }
+        }
+        PivotTable p = new_pivot_table();
+        p.source = "Sheet1!A1:D3";
+        p.anchor = *parse_cell_ref("G3");
+        for (const char* f : {"A", "B", "C"}) p.rows.push_back(PivotField{f, PivotSort::Asc, PivotDateGroup::None, {}});
+        p.values.push_back(PivotValue{"V", PivotFunc::Sum, "Sum of V", PivotShowAs::Normal, std::nullopt});
+        p.values_on_rows = true;
+        p.values_position = 2;
+        s.pivots.push_back(p);
+        Engine engine = cmdtest::engine_with(std::move(wb));
+        const CmdResult r = cmdtest::run(engine, "pivot.changeSource", std::string(R"({"replace": true, "source": ")") + c.source + "\"}");
+        ASSERT_TRUE(r.ok()) << c.source << ": " << cmdtest::error_text(r);
+        std::vector<std::string> rows;
+        for (const PivotField& f : first_pivot(engine).rows) rows.push_back(f.source_col);
+        EXPECT_EQ(rows, c.rows) << c.source;
+        EXPECT_EQ(first_pivot(engine).values_position, c.position) << c.source;
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet
