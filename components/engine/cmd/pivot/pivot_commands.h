@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +56,11 @@ struct RewrittenPivot {
 };
 // The steps every command that changes one PivotTable shares: the
 // PivotTable must still be there and its source readable; `change` (may be
-// empty) edits a copy, which is stored back; the report is rewritten and a
-// full recalculation asked for.
+// empty) edits a copy given the source read, which is stored back unless it
+// fails; the report is rewritten and a full recalculation asked for.
+using PivotChange = std::function<kg::Result<bool, CmdError>(PivotTable&, const PivotSource&)>;
 kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, PivotAddress at, bool replace,
-                                                           const std::function<void(PivotTable&)>& change);
+                                                           const PivotChange& change);
 
 // Whether the chart follows the PivotTable `pivot_name` of sheet
 // `sheet_name`; a chart without a PivotTable binding follows none.
@@ -79,10 +81,16 @@ bool name_equals(std::string_view candidate, std::string_view wanted);
 bool is_row_field_candidate(const Workbook& workbook, const PivotSource& source, std::size_t column,
                             const std::vector<bool>& excluded);
 
+enum class PivotArea : std::uint8_t;
+// "rows"/"row", "columns"/"column"/"cols", "values"/"value"/"data",
+// "filters"/"filter" (ASCII case-insensitive, not trimmed).
+kg::Result<PivotArea, CmdError> parse_pivot_area(std::string_view command, std::optional<std::string_view> text);
+
 CmdResult cmd_pivot_list(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_fields(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_refresh(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args);
+CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args);
 CmdResult cmd_data_refresh_all(Engine& engine, kg::Json args);
 CmdResult cmd_pivot_delete(Engine& engine, kg::Json args);
 // pivot.layout, pivot.reportLayout and pivot.style.

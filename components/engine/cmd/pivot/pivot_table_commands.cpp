@@ -113,7 +113,7 @@ void apply_layout_change(PivotTable& pivot, const LayoutChange& change) {
 }  // namespace
 
 kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, PivotAddress at, bool replace,
-                                                           const std::function<void(PivotTable&)>& change) {
+                                                           const PivotChange& change) {
     Workbook& wb = ctx.workbook;
     if (at.sheet >= wb.sheet_count() || at.index >= wb.sheet(at.sheet).pivots.size()) {
         return CmdError::msg("There's no such PivotTable.");
@@ -121,7 +121,9 @@ kg::Result<RewrittenPivot, CmdError> rewrite_pivot_in_edit(EditContext& ctx, Piv
     PivotTable copy = wb.sheet(at.sheet).pivots[at.index];
     const auto source = read_pivot_source(wb, copy.source, at.sheet);
     if (!source) return CmdError::msg(source.error());
-    if (change) change(copy);
+    if (change) {
+        if (auto changed = change(copy, *source); !changed) return std::move(changed).error();
+    }
     Sheet* sheet = wb.sheet_mut(at.sheet);
     if (sheet == nullptr) return CmdError::msg("There's no such sheet.");
     sheet->pivots[at.index] = std::move(copy);
@@ -198,9 +200,10 @@ CmdResult cmd_pivot_layout(Engine& engine, kg::Json args) {
     const bool replace = pivot_replace_arg(args);
     return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
         PivotLayout layout = PivotLayout::Compact;
-        const auto done = rewrite_pivot_in_edit(ctx, *at, replace, [&](PivotTable& pivot) {
+        const auto done = rewrite_pivot_in_edit(ctx, *at, replace, [&](PivotTable& pivot, const PivotSource&) {
             apply_layout_change(pivot, *change);
             layout = pivot.layout;
+            return kg::Result<bool, CmdError>(true);
         });
         if (!done) return done.error();
         return kg::Json{{"layout", layout_name(layout)}, {"range", range_ref_to_a1(done->range)}};

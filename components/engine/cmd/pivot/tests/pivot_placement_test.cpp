@@ -370,5 +370,33 @@ TEST(PivotChangeSource, ValuePositionFollowsTheRemovedRowFields) {
     }
 }
 
+TEST(PivotAddField, PlacesFieldsAndChecksArguments) {
+    Engine engine = command_engine();
+    CmdResult r = cmdtest::run(engine, "pivot.addField", R"({"field": "sales", "area": "Data", "func": "COUNT"})");
+    ASSERT_TRUE(r.ok()) << cmdtest::error_text(r);
+    EXPECT_EQ(*r, cmdtest::args_of(R"({"area": "values", "field": "Sales", "range": "D3:F7"})"));
+    ASSERT_EQ(first_pivot(engine).values.size(), 2u);
+    EXPECT_EQ(first_pivot(engine).values[1].name, "Count of Sales");
+    EXPECT_EQ(first_pivot(engine).values[1].func, PivotFunc::Count);
+    EXPECT_EQ(text_at(*engine.active_document()->workbook, 0, "F7"), "5");
+
+    const struct {
+        const char* args;
+        const char* error;
+    } errors[] = {
+        {R"({"area": "rows"})", "invalid parameters for `pivot.addField`: missing `field`"},
+        {R"({"field": "Region"})", "invalid parameters for `pivot.addField`: missing `area` (rows|columns|values|filters)"},
+        {R"({"field": "Region", "area": "Row "})",
+         "invalid parameters for `pivot.addField`: unknown area `row ` (rows|columns|values|filters)"},
+        {R"({"field": "Sales", "area": "values", "func": "Median"})",
+         "invalid parameters for `pivot.addField`: unknown function `Median`"},
+        {R"({"field": "Nope", "area": "rows"})", "invalid parameters for `pivot.addField`: no field `Nope` in the source data"},
+    };
+    for (const auto& e : errors) {
+        EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.addField", e.args)), e.error) << e.args;
+    }
+    EXPECT_EQ(first_pivot(engine).values.size(), 2u);  // failures changed nothing
+}
+
 }  // namespace
 }  // namespace kg::sheet
