@@ -75,4 +75,34 @@ CmdResult cmd_pivot_add_field(Engine& engine, kg::Json args) {
     });
 }
 
+CmdResult cmd_pivot_remove_field(Engine& engine, kg::Json args) {
+    constexpr std::string_view kCommand = "pivot.removeField";
+    const auto field = arg_str(args, "field");
+    if (!field) return CmdError::invalid_params(kCommand, "missing `field`");
+    std::optional<PivotArea> area;
+    if (const auto text = arg_str(args, "area")) {
+        const auto parsed = parse_pivot_area(kCommand, text);
+        if (!parsed) return parsed.error();
+        area = *parsed;
+    }
+    const auto at = resolve_pivot_arg(engine, args);
+    if (!at) return at.error();
+    const bool replace = pivot_replace_arg(args);
+    const std::string name(*field);
+    return run_edit_transaction(engine, [&](EditContext& ctx) -> CmdResult {
+        const auto done = rewrite_pivot_in_edit(ctx, *at, replace, [&](PivotTable& pivot, const PivotSource&) {
+            if (area) return take_area_field(kCommand, pivot, name, *area);
+            bool any = false;
+            for (const PivotArea each : {PivotArea::Rows, PivotArea::Columns, PivotArea::Values, PivotArea::Filters}) {
+                if (take_area_field(kCommand, pivot, name, each)) any = true;
+            }
+            if (any) return kg::Result<bool, CmdError>(true);
+            return kg::Result<bool, CmdError>(
+                CmdError::invalid_params_owned(kCommand, "`" + name + "` isn't in the PivotTable"));
+        });
+        if (!done) return done.error();
+        return kg::Json{{"range", range_ref_to_a1(done->range)}};
+    });
+}
+
 }  // namespace kg::sheet

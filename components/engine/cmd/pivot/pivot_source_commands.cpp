@@ -4,6 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "components/engine/cmd/pivot/pivot_commands.h"
+#include "components/engine/cmd/pivot/pivot_fields.h"
 #include "components/engine/cmd/pivot/pivot_items.h"
 #include "components/engine/cmd/pivot/pivot_placement.h"
 #include "components/engine/cmd/pivot/pivot_source.h"
@@ -22,21 +23,16 @@ std::string qualified_range(const Workbook& wb, const RangeRef& range) {
     return absolute_range_text(quote_sheet_name_for_ref(wb.sheet(wb.active_sheet).name), range);
 }
 
-// Removes the fields of one axis list that the new source lacks; the list
-// holding the value level keeps its position pointing at the same place.
-void drop_missing_axis_fields(std::vector<PivotField>& fields, const std::vector<std::string>& names,
-                              std::optional<std::uint64_t>* values_position, kg::Json& dropped) {
+// Removes the fields of one axis list that the new source lacks.
+void drop_missing_axis_fields(PivotTable& pivot, std::vector<PivotField>& fields,
+                              const std::vector<std::string>& names, kg::Json& dropped) {
     for (std::size_t i = 0; i < fields.size();) {
         if (position_ci_pivot(names, fields[i].source_col)) {
             ++i;
             continue;
         }
         dropped.push_back(fields[i].source_col);
-        fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(i));
-        if (values_position != nullptr && values_position->has_value()) {
-            if (i < **values_position) --**values_position;
-            if (**values_position >= fields.size()) values_position->reset();
-        }
+        remove_axis_entry(pivot, fields, i);
     }
 }
 
@@ -116,9 +112,8 @@ CmdResult cmd_pivot_change_source(Engine& engine, kg::Json args) {
         copy.source = *text;
         kg::Json dropped = kg::Json::array();
         const std::vector<std::string>& names = fresh->names;
-        drop_missing_axis_fields(copy.rows, names, copy.values_on_rows ? &copy.values_position : nullptr, dropped);
-        drop_missing_axis_fields(copy.columns, names, copy.values_on_rows ? nullptr : &copy.values_position,
-                                 dropped);
+        drop_missing_axis_fields(copy, copy.rows, names, dropped);
+        drop_missing_axis_fields(copy, copy.columns, names, dropped);
         drop_missing_entries(copy.values, names, dropped);
         drop_missing_entries(copy.filters, names, dropped);
         auto sheet = sheet_by_index_or_err(wb, at->sheet);

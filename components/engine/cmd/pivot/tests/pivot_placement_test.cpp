@@ -398,5 +398,22 @@ TEST(PivotAddField, PlacesFieldsAndChecksArguments) {
     EXPECT_EQ(first_pivot(engine).values.size(), 2u);  // failures changed nothing
 }
 
+TEST(PivotRemoveField, FromOneAreaOrFromEvery) {
+    Engine engine = command_engine();
+    ASSERT_TRUE(cmdtest::run(engine, "pivot.addField", R"({"field": "Region", "area": "values"})").ok());
+    EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.removeField", R"({"field": "Sales", "area": "rows"})")),
+              "invalid parameters for `pivot.removeField`: `Sales` isn't in the rows area");
+    CmdResult r = cmdtest::run(engine, "pivot.removeField", R"({"field": "sum of sales", "area": "values"})");
+    ASSERT_TRUE(r.ok()) << cmdtest::error_text(r);
+    ASSERT_EQ(first_pivot(engine).values.size(), 1u);
+    EXPECT_EQ(first_pivot(engine).values[0].name, "Count of Region");
+    r = cmdtest::run(engine, "pivot.removeField", R"({"field": "REGION"})");  // rows and values at once
+    ASSERT_TRUE(r.ok()) << cmdtest::error_text(r);
+    EXPECT_TRUE(first_pivot(engine).rows.empty());
+    EXPECT_TRUE(first_pivot(engine).values.empty());
+    EXPECT_EQ(cmdtest::error_text(cmdtest::run(engine, "pivot.removeField", R"({"field": "Region"})")),
+              "invalid parameters for `pivot.removeField`: `Region` isn't in the PivotTable");
+}
+
 }  // namespace
 }  // namespace kg::sheet
