@@ -253,4 +253,52 @@ kg::Result<bool, CmdError> parse_pivot_table_args(PivotTable& pivot, const Pivot
     return true;
 }
 
+void remove_axis_entry(PivotTable& pivot, std::vector<PivotField>& list, std::size_t at) {
+    if (at >= list.size()) return;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    after_axis_removal(pivot, list, at);
+}
+
+kg::Result<bool, CmdError> take_area_field(std::string_view command, PivotTable& pivot, std::string_view name,
+                                           PivotArea area) {
+    const auto missing = [&](std::string_view area_text) {
+        return CmdError::invalid_params_owned(command,
+                                              "`" + std::string(name) + "` isn't in the " + std::string(area_text) + " area");
+    };
+    switch (area) {
+        case PivotArea::Rows:
+        case PivotArea::Columns: {
+            std::vector<PivotField>& list = area == PivotArea::Rows ? pivot.rows : pivot.columns;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (!kg::ascii_iequals(list[i].source_col, name)) continue;
+                const std::string field = list[i].source_col;
+                remove_axis_entry(pivot, list, i);
+                std::erase_if(pivot.filters, [&](const PivotFilter& f) { return kg::ascii_iequals(f.source_col, field); });
+                return true;
+            }
+            return missing(area == PivotArea::Rows ? "rows" : "columns");
+        }
+        case PivotArea::Values: {
+            auto it = std::find_if(pivot.values.begin(), pivot.values.end(),
+                                   [&](const PivotValue& v) { return kg::ascii_iequals(v.name, name); });
+            if (it == pivot.values.end()) {
+                it = std::find_if(pivot.values.begin(), pivot.values.end(),
+                                  [&](const PivotValue& v) { return kg::ascii_iequals(v.source_col, name); });
+            }
+            if (it == pivot.values.end()) return missing("values");
+            pivot.values.erase(it);
+            return true;
+        }
+        case PivotArea::Filters: {
+            const auto it = std::find_if(pivot.filters.begin(), pivot.filters.end(), [&](const PivotFilter& f) {
+                return kg::ascii_iequals(f.source_col, name) && !in_axis(pivot, f.source_col);
+            });
+            if (it == pivot.filters.end()) return missing("filters");
+            pivot.filters.erase(it);
+            return true;
+        }
+    }
+    return missing("filters");
+}
+
 }  // namespace kg::sheet

@@ -1,7 +1,6 @@
 // Reading, checking and writing back the solver model.
 #include "components/engine/cmd/solver/solver_model.h"
 
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "base/number_text.h"
 #include "base/unicode_text.h"
 #include "components/core/cell_input.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/lib/engine.h"
 #include "components/engine/workbook/workbook.h"
@@ -353,32 +353,6 @@ SolverProblem build_solver_problem(const SolverModel& model) {
         }
     }
     return p;
-}
-
-std::string quote_sheet_name_for_ref(std::string_view name) {
-    bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-    for (std::size_t i = 0; bare && i < name.size();) {
-        if (kg::utf8_sequence_length(name, i) == 0) {
-            bare = false;
-            break;
-        }
-        const char32_t c = kg::next_scalar(name, i);
-        if (c < 0x80) {
-            bare = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
-            continue;
-        }
-        const auto u = static_cast<UChar32>(c);
-        const auto type = static_cast<UCharCategory>(u_charType(u));
-        bare = u_hasBinaryProperty(u, UCHAR_ALPHABETIC) || type == U_DECIMAL_DIGIT_NUMBER ||
-               type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
-    }
-    if (bare) return std::string(name);
-    std::string out = "'";
-    for (char ch : name) {
-        if (ch == '\'') out += '\'';
-        out += ch;
-    }
-    return out + "'";
 }
 
 std::string absolute_cell_text(CellRef cell) {

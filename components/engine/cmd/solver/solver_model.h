@@ -76,10 +76,6 @@ std::optional<double> parse_finite_number_text(std::string_view text, DateSystem
 SolverProblem build_solver_problem(const SolverModel& model);
 kg::Json solver_model_to_params(const Workbook& workbook, const SolverModel& model);
 
-// A sheet name as references write it: bare when made of letters, digits,
-// "." and "_" only and not starting with an ASCII digit, else in apostrophes
-// with inner apostrophes doubled.
-std::string quote_sheet_name_for_ref(std::string_view name);
 // "$C$4".
 std::string absolute_cell_text(CellRef cell);
 // The model's goal, method and relation words.

@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "base/unicode_text.h"
+#include "components/engine/cmd/support/names/name_text.h"
 #include "components/engine/lib/args.h"
 #include "components/engine/workbook/workbook.h"
 

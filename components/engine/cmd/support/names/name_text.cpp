@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "base/unicode_text.h"
+#include "base/utf8.h"
 
 namespace kg::sheet {
 
@@ -148,6 +149,29 @@ bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t 
         if (s == sheet && range.contains(CellRef{row, col})) return true;
     }
     return false;
+}
+
+std::string quote_sheet_name_for_ref(std::string_view name) {
+    bool bare = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (std::size_t i = 0; bare && i < name.size();) {
+        if (kg::utf8_sequence_length(name, i) == 0) {
+            bare = false;
+            break;
+        }
+        const char32_t c = kg::next_scalar(name, i);
+        if (c < 0x80) {
+            bare = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+            continue;
+        }
+        bare = is_letter_or_digit(c);
+    }
+    if (bare) return std::string(name);
+    std::string out = "'";
+    for (char ch : name) {
+        if (ch == '\'') out += '\'';
+        out += ch;
+    }
+    return out + "'";
 }
 
 }  // namespace kg::sheet

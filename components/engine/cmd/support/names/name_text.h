@@ -51,4 +51,9 @@ std::optional<std::string> opt_str_to_owned(std::optional<std::string_view> text
 bool cell_in_sheet_ranges(std::uint32_t sheet, std::uint32_t row, std::uint32_t col,
                           const std::vector<std::pair<std::uint32_t, RangeRef>>& ranges);
 
+// A sheet name as references write it: bare when made of letters, digits,
+// "." and "_" only and not starting with an ASCII digit, else in apostrophes
+// with inner apostrophes doubled.
+std::string quote_sheet_name_for_ref(std::string_view name);
+
 }  // namespace kg::sheet
