@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -201,6 +202,172 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     ASSERT_TRUE(none);
     EXPECT_EQ(none->workbook.sheet(0).name, "Sheet1");
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
+}
+
+std::string zip_entry(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
+    const std::string book =
+        "<workbook xmlns=\"M\"><fileVersion appName=\"xl\" other=\"x\" codeName=\"a&amp;b\"/>"
+        "<sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets><extLst>"
+        "<ext uri=\"{11111111-4F1F-4190-BB64-5DF3571DCE5F}\"><x:other/></ext>"
+        "<ext uri=\"{b58b0392-4f1f-4190-bb64-5df3571dce5f}\"><xcalcf:calcFeatures>"
+        "<xcalcf:feature name=\"microsoft.com:RD\"/><xcalcf:feature/><xcalcf:feature name=\"a&lt;\"/>"
+        "</xcalcf:calcFeatures></ext>"
+        "<ext uri=\"{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}\"><xcalcf:calcFeatures><xcalcf:feature name=\"later\"/>"
+        "</xcalcf:calcFeatures></ext></extLst></workbook>";
+    const char* types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    const char* rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    auto read = read_xlsx_workbook(package({{"[Content_Types].xml", types},
+                                            {"_rels/.rels", kRootRels},
+                                            {"xl/workbook.xml", book},
+                                            {"xl/_rels/workbook.xml.rels", rels},
+                                            {"xl/s.xml", "<worksheet/>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    ASSERT_TRUE(read->workbook.package_parts);
+    // A copy shares the kept parts; the writer puts them where they belong.
+    const Workbook copy = read->workbook;
+    EXPECT_EQ(copy.package_parts, read->workbook.package_parts);
+    auto bytes = write_xlsx_workbook(copy);
+    ASSERT_TRUE(bytes);
+    const std::string written = zip_entry(*bytes, "xl/workbook.xml");
+    EXPECT_NE(written.find("<fileVersion appName=\"xl\" codeName=\"a&amp;b\"/><workbookPr"), std::string::npos) << written;
+    EXPECT_NE(written.find("/><extLst><ext uri=\"{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}\" "
+                           "xmlns:xcalcf=\"http://schemas.microsoft.com/office/spreadsheetml/2018/calcfeatures\">"
+                           "<xcalcf:calcFeatures><xcalcf:feature name=\"microsoft.com:RD\"/>"
+                           "<xcalcf:feature name=\"a&lt;\"/></xcalcf:calcFeatures></ext></extLst></workbook>"),
+              std::string::npos)
+        << written;
+    // Read again, the same pieces come back.
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->workbook.package_parts);
+    EXPECT_EQ(kept_fragment_texts(again->workbook, "ext"), kept_fragment_texts(copy, "ext"));
+    EXPECT_EQ(kept_fragment_texts(again->workbook, "fileVersion"), kept_fragment_texts(copy, "fileVersion"));
+
+    // Without content types, or from a Strict package, nothing is kept.
+    auto bare = read_xlsx_workbook(package({{"_rels/.rels", kRootRels}, {"xl/workbook.xml", book}}));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->workbook.package_parts);
+    std::string strict = book;
+    strict.replace(strict.find("\"M\""), 3, "\"http://purl.oclc.org/ooxml/spreadsheetml/main\"");
+    auto strict_read = read_xlsx_workbook(package({{"[Content_Types].xml", types}, {"_rels/.rels", kRootRels},
+                                                   {"xl/workbook.xml", strict}}));
+    ASSERT_TRUE(strict_read);
+    EXPECT_FALSE(strict_read->workbook.package_parts);
+}
+
+TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Plain"));
+    wb.push_sheet(new_sheet("Second"));
+    Sheet& first = *wb.sheet_mut(0);
+    first.comments[CellRef{1, 1}] = Comment{"Ann", "shown & <kept>", {}, false, false, true, {}};
+    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, true, false, false, {}};
+    wb.sheet_mut(2)->comments[CellRef{4, 2}] = Comment{"Ann", " two\nlines ", {}, false, false, false, {}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+
+    const std::string vml = zip_entry(*bytes, "xl/drawings/vmlDrawing1.vml");
+    EXPECT_TRUE(vml.starts_with("<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                                "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\">"
+                                "<o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\""));
+    // A1 first (hidden), then B2 (shown), each with its own anchor and z order.
+    const auto a1 = vml.find("<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t202\" style=\"position:absolute;"
+                             "margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;z-index:1;"
+                             "visibility:hidden\"");
+    const auto b2 = vml.find("<v:shape id=\"_x0000_s1026\"");
+    ASSERT_NE(a1, std::string::npos) << vml;
+    ASSERT_NE(b2, std::string::npos);
+    EXPECT_LT(a1, b2);
+    EXPECT_NE(vml.find("<x:Anchor>1, 15, 0, 2, 3, 15, 4, 16</x:Anchor><x:AutoFill>False</x:AutoFill>"
+                       "<x:Row>0</x:Row><x:Column>0</x:Column></x:ClientData>"),
+              std::string::npos);
+    EXPECT_NE(vml.find("z-index:2;visibility:visible"), std::string::npos);
+    EXPECT_NE(vml.find("<x:Anchor>2, 15, 1, 2, 4, 15, 5, 16</x:Anchor><x:AutoFill>False</x:AutoFill>"
+                       "<x:Row>1</x:Row><x:Column>1</x:Column><x:Visible/></x:ClientData></v:shape></xml>"),
+              std::string::npos);
+    // The next sheet with notes takes the next number; the sheet between has none.
+    const std::string vml2 = zip_entry(*bytes, "xl/drawings/vmlDrawing2.vml");
+    EXPECT_NE(vml2.find("data=\"2\""), std::string::npos);
+    EXPECT_NE(vml2.find("_x0000_s2049"), std::string::npos);
+    EXPECT_EQ(zip_entry(*bytes, "xl/worksheets/_rels/sheet2.xml.rels"), "");
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet3.xml").find("<legacyDrawing r:id=\"rId2\"/></worksheet>"),
+              std::string::npos);
+    const std::string rels = zip_entry(*bytes, "xl/worksheets/_rels/sheet1.xml.rels");
+    EXPECT_NE(rels.find("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                        "comments\" Target=\"../comments1.xml\""),
+              std::string::npos)
+        << rels;
+    EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                        "vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\""),
+              std::string::npos);
+    const std::string types = zip_entry(*bytes, "[Content_Types].xml");
+    const std::string vml_default =
+        "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>";
+    ASSERT_NE(types.find(vml_default), std::string::npos);
+    EXPECT_EQ(types.find(vml_default, types.find(vml_default) + 1), std::string::npos);
+    EXPECT_EQ(types.find("vmlDrawing1.vml"), std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/comments1.xml").find(
+                  "<authors><author>Bob</author><author>Ann</author></authors><commentList>"
+                  "<comment ref=\"A1\" authorId=\"0\"><text><r><t xml:space=\"preserve\">hidden\nAnn: a reply</t></r>"
+                  "</text></comment><comment ref=\"B2\" authorId=\"1\"><text><r><t>shown &amp; &lt;kept&gt;</t></r>"),
+              std::string::npos)
+        << zip_entry(*bytes, "xl/comments1.xml");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes.at(CellRef{1, 1}).author, "Ann");
+    EXPECT_EQ(notes.at(CellRef{1, 1}).text, "shown & <kept>");
+    EXPECT_TRUE(notes.at(CellRef{1, 1}).visible);
+    EXPECT_EQ(notes.at(CellRef{0, 0}).text, "hidden\nAnn: a reply");
+    EXPECT_FALSE(notes.at(CellRef{0, 0}).visible);
+    EXPECT_EQ(read->workbook.sheet(2).comments.at(CellRef{4, 2}).text, " two\nlines ");
+}
+
+TEST(XlsxWorkbook, NotesSurviveDamagedDrawingsAndStrayEntries) {
+    const char* rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    const char* sheet_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"c.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/vmlDrawing\" Target=\"d.vml\"/></Relationships>";
+    const char* comments =
+        "<comments><authors><author>A</author></authors><commentList><comment ref=\"C3\" authorId=\"7\">"
+        "<text><r><t>run </t></r><r><t>two</t></r></text></comment><comment ref=\"XFE1\" authorId=\"0\"/>"
+        "<comment authorId=\"0\"/><comment ref=\"A1\" authorId=\"0\"><text><t>plain</t></text></comment>"
+        "</commentList></comments>";
+    for (const char* drawing : {"<xml><v:shape><x:ClientData ObjectType=\"Note\"><br></xml>",
+                                "<xml><v:shape><x:ClientData ObjectType=\"Note\"><x:Row> 2 </x:Row>"
+                                "<x:Column>2</x:Column><x:Visible/></x:ClientData></v:shape>"
+                                "<v:shape><x:ClientData ObjectType=\"Note\"><x:Row>-1</x:Row><x:Column>0</x:Column>"
+                                "<x:Visible/></x:ClientData></v:shape></xml>"}) {
+        auto read = read_xlsx_workbook(package({{"_rels/.rels", kRootRels},
+                                                {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
+                                                                    "</sheets></workbook>"},
+                                                {"xl/_rels/workbook.xml.rels", rels},
+                                                {"xl/s.xml", "<worksheet/>"},
+                                                {"xl/_rels/s.xml.rels", sheet_rels},
+                                                {"xl/c.xml", comments},
+                                                {"xl/d.vml", drawing}}));
+        ASSERT_TRUE(read);
+        const auto& notes = read->workbook.sheet(0).comments;
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes.at(CellRef{2, 2}).text, "run two");
+        EXPECT_EQ(notes.at(CellRef{2, 2}).author, "");
+        EXPECT_EQ(notes.at(CellRef{0, 0}).author, "A");
+        EXPECT_FALSE(notes.at(CellRef{0, 0}).visible);
+        EXPECT_EQ(notes.at(CellRef{2, 2}).visible, std::string_view(drawing).find("Visible") != std::string::npos);
+    }
 }
 
 TEST(XlsxWorkbook, RefusesDeepXml) {

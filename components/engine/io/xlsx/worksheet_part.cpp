@@ -226,7 +226,8 @@ void append_value(std::string& out, const Value& v, bool formula, SharedStringTa
 
 }  // namespace
 
-WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings) {
+WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings,
+                                          std::string_view legacy_drawing_id) {
     WorksheetWriteResult result;
     std::string& out = result.xml;
     out = x::kXmlDeclaration;
@@ -310,6 +311,7 @@ WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable&
         for (const auto& m : sheet.merges) out += "<mergeCell ref=\"" + range_ref_to_a1(m) + "\"/>";
         out += "</mergeCells>";
     }
+    if (!legacy_drawing_id.empty()) out += "<legacyDrawing r:id=\"" + std::string(legacy_drawing_id) + "\"/>";
     out += "</worksheet>";
     return result;
 }

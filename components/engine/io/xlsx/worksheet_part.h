@@ -41,6 +41,9 @@ struct WorksheetWriteResult {
     std::string xml;
     bool needs_full_recalc = false;  // a formula cell was written without a value
 };
-WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings);
+// `legacy_drawing_id`: the relationship id of the notes' drawing, when the
+// sheet has notes.
+WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings,
+                                          std::string_view legacy_drawing_id = {});
 
 }  // namespace kg::sheet::io
