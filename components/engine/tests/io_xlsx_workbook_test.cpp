@@ -451,5 +451,34 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
     EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
 }
 
+TEST(XlsxCalcFiles, OpenWithTheirNotesShownOrHidden) {
+    auto read = read_xlsx_workbook(xlsx_data_file("xlsx/calc_notes.xlsx"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& notes = read->workbook.sheet(0).comments;
+    const struct {
+        CellRef at;
+        const char* text;
+        bool shown;
+    } expected[] = {{{0, 0}, "first note", true}, {{2, 2}, "two\nlines", false}, {{9, 1}, "last & <marked>", false}};
+    ASSERT_EQ(notes.size(), std::size(expected));
+    for (const auto& e : expected) {
+        ASSERT_TRUE(notes.contains(e.at)) << cell_ref_to_a1(e.at);
+        EXPECT_EQ(notes.at(e.at).text, e.text);
+        EXPECT_EQ(notes.at(e.at).visible, e.shown) << e.text;
+    }
+    // Written again and read back, nothing changes.
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    for (const auto& [at, note] : notes) {
+        const Comment& back = again->workbook.sheet(0).comments.at(at);
+        EXPECT_EQ(back.text, note.text);
+        EXPECT_EQ(back.author, note.author);
+        EXPECT_EQ(back.visible, note.visible);
+    }
+}
+
 }  // namespace
 }  // namespace kg::sheet::io
