@@ -263,6 +263,91 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
     EXPECT_FALSE(strict_read->workbook.package_parts);
 }
 
+TEST(XlsxWorkbook, KeepsCustomPropertiesAndCustomXmlButNothingThatHoldsCodeOrLinksOut) {
+    const std::string types =
+        "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Override PartName=\"/docProps/custom.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.custom-properties+xml\"/>"
+        "<Override PartName=\"/customXml/itemProps1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.customXmlProperties+xml\"/>"
+        "<Override PartName=\"/xl/stuff/data.bin\" ContentType=\"application/x-data\"/>"
+        "<Override PartName=\"/xl/code.bin\" ContentType=\"application/vnd.ms-office.VBAPROJECT\"/></Types>";
+    const std::string root_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "custom-properties\" Target=\"docProps/custom.xml\"/></Relationships>";
+    const std::string book_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item1.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item1.xml\"/>"
+        "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item2.xml\"/>"
+        "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item3.xml\"/>"
+        "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item4.xml\"/></Relationships>";
+    auto read = read_xlsx_workbook(package(
+        {{"[Content_Types].xml", types},
+         {"_rels/.rels", root_rels},
+         {"docProps/custom.xml", "<Properties/>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels", book_rels},
+         {"xl/s.xml", "<worksheet/>"},
+         {"customXml/item1.xml", "<item>one</item>"},
+         {"customXml/_rels/item1.xml.rels",
+          "<Relationships><Relationship Id=\"rId9\" Type=\"z/customXmlProps\" Target=\"itemProps1.xml\"/>"
+          "<Relationship Id=\"rId3\" Type=\"z/other\" Target=\"/xl/stuff/data.bin\"/></Relationships>"},
+         {"customXml/itemProps1.xml", "<props/>"},
+         {"xl/stuff/data.bin", "DATA"},
+         {"customXml/item2.xml", "<item/>"},
+         {"customXml/_rels/item2.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/x\" Target=\"../xl/code.bin\"/></Relationships>"},
+         {"xl/code.bin", "CODE"},
+         {"customXml/item3.xml", "<item/>"},
+         {"customXml/_rels/item3.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/x\" Target=\"http://example.com/\" "
+          "TargetMode=\"External\"/></Relationships>"},
+         {"customXml/item4.xml", "<item/>"},
+         {"customXml/_rels/item4.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/table\" Target=\"../xl/t.xml\"/></Relationships>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{"customXml part customXml/item2.xml was dropped: xl/code.bin can hold code",
+                                        "customXml part customXml/item3.xml was dropped: it points outside the file",
+                                        "customXml part customXml/item4.xml was dropped: it refers to table"}));
+    ASSERT_TRUE(read->workbook.package_parts);
+    EXPECT_EQ(read->workbook.package_parts->parts.size(), 4u);  // custom.xml, item1, itemProps1, data.bin
+
+    std::string first_save;
+    for (int save = 0; save < 2; ++save) {
+        auto bytes = write_xlsx_workbook(read->workbook);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(zip_entry(*bytes, "customXml/item1.xml"), "<item>one</item>");
+        EXPECT_EQ(zip_entry(*bytes, "xl/stuff/kept1.bin"), "DATA");
+        EXPECT_EQ(zip_entry(*bytes, "docProps/custom.xml"), "<Properties/>");
+        EXPECT_EQ(zip_entry(*bytes, "customXml/item2.xml"), "");
+        const std::string item_rels = zip_entry(*bytes, "customXml/_rels/item1.xml.rels");
+        EXPECT_NE(item_rels.find("Id=\"rId9\" Type=\"z/customXmlProps\" Target=\"/customXml/itemProps1.xml\""),
+                  std::string::npos)
+            << item_rels;
+        EXPECT_NE(item_rels.find("Id=\"rId3\" Type=\"z/other\" Target=\"/xl/stuff/kept1.bin\""), std::string::npos);
+        const std::string types_out = zip_entry(*bytes, "[Content_Types].xml");
+        EXPECT_NE(types_out.find("<Override PartName=\"/xl/stuff/kept1.bin\" ContentType=\"application/x-data\"/>"),
+                  std::string::npos);
+        EXPECT_EQ(types_out.find("item1.xml.rels"), std::string::npos);
+        EXPECT_NE(zip_entry(*bytes, "xl/_rels/workbook.xml.rels").find("Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"/customXml/item1.xml\""),
+                  std::string::npos);
+        EXPECT_NE(zip_entry(*bytes, "_rels/.rels").find("Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/"
+                                                        "officeDocument/2006/relationships/custom-properties\" "
+                                                        "Target=\"/docProps/custom.xml\""),
+                  std::string::npos);
+        if (save == 0) first_save = *bytes;
+        else EXPECT_EQ(*bytes, first_save);  // names restart with each save
+    }
+    // What was written is kept again when read back.
+    auto again = read_xlsx_workbook(first_save);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty());
+    ASSERT_TRUE(again->workbook.package_parts);
+    EXPECT_EQ(again->workbook.package_parts->parts.size(), 4u);
+}
+
 TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
     Workbook wb = new_workbook();
     wb.push_sheet(new_sheet("Plain"));

@@ -382,7 +382,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     const x::ContentTypes content_types = x::read_content_types(package);
     const bool strict = root.attribute("xmlns").value_or("") == "http://purl.oclc.org/ooxml/spreadsheetml/main";
     const bool keep_unmodelled = !strict && (!content_types.defaults.empty() || !content_types.overrides.empty());
-    wb.package_parts = read_kept_workbook_parts(root, keep_unmodelled);
+    wb.package_parts = read_kept_workbook_parts(package, content_types, workbook_part, root, keep_unmodelled, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
@@ -574,6 +574,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     pw.add_relationship("", "officeDocument", "xl/workbook.xml");
     pw.add_relationship("", "core-properties", "docProps/core.xml");
     pw.add_relationship("", "extended-properties", "docProps/app.xml");
+    write_kept_workbook_parts(wb, "xl/workbook.xml", pw);
     return pw.finish();
 }
 
