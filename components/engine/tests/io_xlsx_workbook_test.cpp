@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
@@ -453,6 +454,78 @@ TEST(XlsxWorkbook, NotesSurviveDamagedDrawingsAndStrayEntries) {
         EXPECT_FALSE(notes.at(CellRef{0, 0}).visible);
         EXPECT_EQ(notes.at(CellRef{2, 2}).visible, std::string_view(drawing).find("Visible") != std::string::npos);
     }
+}
+
+std::vector<std::uint8_t> png_header(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 0x49, 0x48, 0x44, 0x52};
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.resize(33, 0);
+    return b;
+}
+
+TEST(XlsxCellPictures, AcceptsPngAndJpegWithinTheLimits) {
+    const struct {
+        std::uint32_t w, h;
+        bool accepted;
+    } pngs[] = {{8192, 1, true}, {8193, 1, false}, {4000, 4000, true}, {4001, 4000, false}, {0, 10, false}};
+    for (const auto& c : pngs)
+        EXPECT_EQ(sniff_cell_picture_image(png_header(c.w, c.h)).has_value(), c.accepted) << c.w << "x" << c.h;
+    auto short_png = png_header(1, 1);
+    short_png.pop_back();
+    EXPECT_FALSE(sniff_cell_picture_image(short_png));
+    // APP0 and DQT before a progressive frame header (height 3, width 500).
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xDB, 0, 3, 0,
+                                            0xFF, 0xFF, 0xC2, 0, 11, 8, 0, 3, 0x01, 0xF4, 1, 1, 0x11, 0, 0xFF, 0xD9};
+    EXPECT_EQ(sniff_cell_picture_image(jpeg), (std::pair<std::string, std::string>{"image/jpeg", "jpeg"}));
+    const std::vector<std::uint8_t> scan_first = {0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0, 3, 0, 3, 1};
+    EXPECT_FALSE(sniff_cell_picture_image(scan_first));
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+    EXPECT_FALSE(sniff_cell_picture_image(gif));
+}
+
+TEST(XlsxCellPictures, WritesSharedPicturesOnceAndReadsThemBack) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    auto red = std::make_shared<const CellPicture>(CellPicture{png_header(2, 3), "image/png", "red & <dot>"});
+    auto blue = std::make_shared<const CellPicture>(CellPicture{png_header(4, 5), "image/png", ""});
+    for (std::uint32_t r : {0u, 1u, 2u}) {
+        s.cells.set(r, 0, Cell{Value::error(CellError::Value), nullptr, 0});
+        s.cell_pictures[CellRef{r, 0}] = red;
+    }
+    s.cells.set(3, 1, Cell{Value::number(7), nullptr, 0});
+    s.cell_pictures[CellRef{3, 0}] = blue;  // a cell that holds nothing else
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string sheet = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* c : {"<c r=\"A1\" vm=\"1\" t=\"e\">", "<c r=\"A3\" vm=\"1\" t=\"e\">",
+                          "<row r=\"4\"><c r=\"A4\" vm=\"2\" t=\"e\"><v>#VALUE!</v></c><c r=\"B4\"><v>7</v></c></row>"})
+        EXPECT_NE(sheet.find(c), std::string::npos) << c << "\n" << sheet;
+    EXPECT_NE(zip_entry(*bytes, "xl/media/cellImage2.png"), "");
+    EXPECT_EQ(zip_entry(*bytes, "xl/media/cellImage3.png"), "");
+    EXPECT_NE(zip_entry(*bytes, "xl/richData/rdrichvalue.xml")
+                  .find("count=\"2\"><rv s=\"0\"><v>0</v><v>5</v><v>red &amp; &lt;dot&gt;</v></rv>"),
+              std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("<valueMetadata count=\"2\"><bk><rc t=\"1\" v=\"0\"/></bk>"),
+              std::string::npos);
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    const auto& back = read->workbook.sheet(0).cell_pictures;
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back.at(CellRef{0, 0}), back.at(CellRef{2, 0}));  // one shared picture
+    EXPECT_EQ(back.at(CellRef{0, 0})->alt, "red & <dot>");
+    EXPECT_EQ(back.at(CellRef{0, 0})->data, red->data);
+    EXPECT_EQ(back.at(CellRef{3, 0})->data, blue->data);
+    EXPECT_EQ(back.at(CellRef{3, 0})->mime, "image/png");
+    EXPECT_TRUE(read->workbook.sheet(0).cells.get(3, 0)->value.is_error());
+
+    // What the format cannot hold is refused before anything is written.
+    s.cell_pictures[CellRef{5, 5}] =
+        std::make_shared<const CellPicture>(CellPicture{{'G', 'I', 'F', '8'}, "image/gif", ""});
+    EXPECT_EQ(write_xlsx_workbook(wb).error().cause,
+              "cell pictures must be PNG/JPEG with at most 8192 pixels per side and 16 million pixels");
 }
 
 TEST(XlsxWorkbook, RefusesDeepXml) {

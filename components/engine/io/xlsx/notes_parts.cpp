@@ -22,7 +22,7 @@ std::string note_text(const Comment& c) {
 }
 
 // A row or column number of a note box, white space around it allowed.
-std::optional<std::uint32_t> parse_index(std::string_view text) {
+std::optional<std::uint32_t> note_box_index(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) text.remove_suffix(1);
     std::uint32_t v = 0;
@@ -105,8 +105,8 @@ void read_notes_vml_visibility(const XmlNode& root, Sheet& sheet) {
         const XmlNode* row = x::xml_child(*data, "Row");
         const XmlNode* col = x::xml_child(*data, "Column");
         if (row == nullptr || col == nullptr) continue;
-        auto r = parse_index(x::xml_text(*row));
-        auto c = parse_index(x::xml_text(*col));
+        auto r = note_box_index(x::xml_text(*row));
+        auto c = note_box_index(x::xml_text(*col));
         if (!r || !c || *r >= kSheetRows || *c >= kSheetCols) continue;
         auto it = sheet.comments.find(CellRef{*r, *c});
         if (it != sheet.comments.end()) it->second.visible = x::xml_child(*data, "Visible") != nullptr;

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/notes_parts.h"
@@ -252,6 +253,14 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     wb = new_workbook();
     wb.sheets.clear();
 
+    std::vector<SharedCellPicture> cell_pictures;
+    if (auto pictures = read_cell_pictures(package, workbook_part, *rels, warnings)) {
+        cell_pictures = std::move(*pictures);
+    } else {
+        x::push_import_warning_owned(warnings, "cell-picture data could not be read (" +
+                                                   x::fmt_open_error(pictures.error()) +
+                                                   "); scalar fallbacks were retained");
+    }
     std::vector<bool> checkbox_flags;
     if (const auto* rel = x::find_relationship(*rels, "FeaturePropertyBag")) {
         auto bags = read_related_part_or_warn(package, target_of(*rel), warnings);
@@ -296,7 +305,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
 
     // Sheets; positions map `sheet` elements to model sheets.
     std::vector<std::optional<std::uint32_t>> positions;
-    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings};
+    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings, &cell_pictures};
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -533,6 +542,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     std::vector<std::string> sheet_rel_ids;
     bool full_recalc = false;
     std::uint32_t notes_parts = 0;
+    CellPictureTable pictures;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const std::string n = std::to_string(i + 1);
         const std::string part = "xl/worksheets/sheet" + n + ".xml";
@@ -545,11 +555,12 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
             pw.add_relationship(part, "comments", "../comments" + k + ".xml");
             legacy_drawing_id = pw.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml");
         }
-        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings, legacy_drawing_id);
+        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings, legacy_drawing_id, &pictures);
         full_recalc = full_recalc || sheet.needs_full_recalc;
         pw.add_part(part, std::string(x::kWorksheetContentType), std::move(sheet.xml));
         sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet" + n + ".xml"));
     }
+    if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml"); !written) return written.error();
     const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles));
