@@ -19,7 +19,7 @@
 
 namespace kg::sheet {
 
-// A piece of a part's XML kept as text: "fileVersion" and "ext" of the
+// A fragment of a part's XML kept as text: "fileVersion" and "ext" of the
 // workbook part.
 struct KeptFragment {
     std::string name;
