@@ -245,7 +245,7 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
                            "<xcalcf:feature name=\"a&lt;\"/></xcalcf:calcFeatures></ext></extLst></workbook>"),
               std::string::npos)
         << written;
-    // Read again, the same pieces come back.
+    // Read again, the same fragments come back.
     auto again = read_xlsx_workbook(*bytes);
     ASSERT_TRUE(again);
     ASSERT_TRUE(again->workbook.package_parts);
