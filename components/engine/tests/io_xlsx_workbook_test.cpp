@@ -216,7 +216,8 @@ std::string zip_entry(const std::string& zip, const std::string& name) {
 TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
     const std::string book =
         "<workbook xmlns=\"M\"><fileVersion appName=\"xl\" other=\"x\" codeName=\"a&amp;b\"/>"
-        "<sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets><extLst>"
+        "<sheets><sheet name=\"S\" r:id=\"rId1\"/><sheet name=\"Chart\" r:id=\"rId2\"/></sheets>"
+        "<externalReferences><externalReference r:id=\"rId3\"/></externalReferences><extLst>"
         "<ext uri=\"{11111111-4F1F-4190-BB64-5DF3571DCE5F}\"><x:other/></ext>"
         "<ext uri=\"{b58b0392-4f1f-4190-bb64-5df3571dce5f}\"><xcalcf:calcFeatures>"
         "<xcalcf:feature name=\"microsoft.com:RD\"/><xcalcf:feature/><xcalcf:feature name=\"a&lt;\"/>"
@@ -224,7 +225,8 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
         "<ext uri=\"{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}\"><xcalcf:calcFeatures><xcalcf:feature name=\"later\"/>"
         "</xcalcf:calcFeatures></ext></extLst></workbook>";
     const char* types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
-    const char* rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    const char* rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+                       "<Relationship Id=\"rId2\" Type=\"x/chartsheet\" Target=\"c.xml\"/></Relationships>";
     auto read = read_xlsx_workbook(package({{"[Content_Types].xml", types},
                                             {"_rels/.rels", kRootRels},
                                             {"xl/workbook.xml", book},
@@ -232,6 +234,8 @@ TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
                                             {"xl/s.xml", "<worksheet/>"}}));
     ASSERT_TRUE(read) << x::fmt_open_error(read.error());
     ASSERT_TRUE(read->workbook.package_parts);
+    EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{"chart sheet \"Chart\" was skipped and is not kept on save",
+                                                              "links to external workbooks were removed"}));
     // A copy shares the kept parts; the writer puts them where they belong.
     const Workbook copy = read->workbook;
     EXPECT_EQ(copy.package_parts, read->workbook.package_parts);

@@ -178,6 +178,9 @@ SharedPackageParts read_kept_workbook_parts(const x::ZipPackage& package, const 
                                                            " was dropped: " + *reason);
         }
     }
+    if (const XmlNode* links = x::xml_child(workbook_root, "externalReferences");
+        links != nullptr && x::xml_child(*links, "externalReference") != nullptr)
+        x::push_import_warning(warnings, "links to external workbooks were removed");
     if (const XmlNode* version = x::xml_child(workbook_root, "fileVersion"))
         kept->fragments.push_back({"fileVersion", file_version_text(*version)});
     if (const XmlNode* ext_list = x::xml_child(workbook_root, "extLst"))

@@ -318,7 +318,10 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 continue;
             }
             const std::string_view type = x::relationship_type_name(rel->type);
-            if (type == "chartsheet") continue;
+            if (type == "chartsheet") {  // chart sheets are neither modelled nor kept
+                x::push_import_warning_owned(warnings, "chart sheet \"" + name + "\" was skipped and is not kept on save");
+                continue;
+            }
             if (type != "worksheet") {
                 x::push_import_warning_owned(warnings, "sheet \"" + name + "\" is a " + std::string(type) +
                                                            " and was skipped");
