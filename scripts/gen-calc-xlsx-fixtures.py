@@ -7,10 +7,14 @@ table of what Calc holds in them, which the tests read:
   defined names, three sheets;
 - calc_book.expected.tsv: per cell: sheet, cell, kind (n number, s text,
   e error), the value Calc holds as a number or text, the formula text
-  (Calc's English form, without "="), and the number-format code.
+  (Calc's English form, without "="), and the number-format code;
+- calc_notes.xlsx: cell notes (one shown, two hidden, one of two lines) on
+  the sheet "Notes", which the tests read back with their texts and
+  visibility (NOTES below).
 
 Run by hand with the Debian python (python3-uno, libreoffice-calc):
-    /usr/bin/python3 scripts/gen-calc-xlsx-fixtures.py
+    /usr/bin/python3 scripts/gen-calc-xlsx-fixtures.py [book|notes]
+(both when no argument names one).
 """
 import importlib.util
 import os
@@ -56,62 +60,102 @@ SHEETS = {
 }
 
 
+# (cell, row, column, text, shown)
+NOTES = [
+    ("A1", 0, 0, "first note", True),
+    ("C3", 2, 2, "two\nlines", False),
+    ("B10", 9, 1, "last & <marked>", False),
+]
+
+
+def make_notes(desktop):
+    doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    sheet = doc.Sheets.getByIndex(0)
+    sheet.Name = "Notes"
+    sheet.getCellRangeByName("A1").Value = 1
+    for ref, row, col, text, shown in NOTES:
+        sheet.Annotations.insertNew(uno_address(row, col), text)
+        sheet.getCellRangeByName(ref).Annotation.IsVisible = shown
+    os.makedirs(OUT, exist_ok=True)
+    book = os.path.abspath(os.path.join(OUT, "calc_notes.xlsx"))
+    doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+    doc.close(True)
+
+
 def main():
+    import sys
+    which = sys.argv[1:] or ["book", "notes"]
     office, ctx = bridge.connect(2099)
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-        doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
-        sheets = doc.Sheets
-        names = list(SHEETS)
-        sheets.getByIndex(0).Name = names[0]
-        for i, name in enumerate(names[1:], 1):
-            sheets.insertNewByName(name, i)
-        doc.NamedRanges.addNewByName("Rate", "$Values.$A$4", uno_cell(0, 0), 0)
-        formats = doc.NumberFormats
-        locale = uno_locale()
-        for name, cells in SHEETS.items():
-            sheet = sheets.getByName(name)
-            for ref, content, fmt, style in cells:
-                cell = sheet.getCellRangeByName(ref)
-                if isinstance(content, str) and content.startswith("="):
-                    cell.Formula = content
-                elif isinstance(content, str):
-                    cell.String = content
-                else:
-                    cell.Value = content
-                if fmt:
-                    key = formats.queryKey(fmt, locale, False)
-                    if key == -1:
-                        key = formats.addNew(fmt, locale)
-                    cell.NumberFormat = key
-                for k, v in style.items():
-                    setattr(cell, k, v)
-        doc.calculateAll()
-        os.makedirs(OUT, exist_ok=True)
-        book = os.path.abspath(os.path.join(OUT, "calc_book.xlsx"))
-        doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
-        rows = []
-        for name, cells in SHEETS.items():
-            sheet = sheets.getByName(name)
-            for ref, content, fmt, _ in cells:
-                cell = sheet.getCellRangeByName(ref)
-                is_formula = isinstance(content, str) and content.startswith("=")
-                if cell.getError() != 0:
-                    kind, value = "e", cell.String
-                elif cell.Type.value == "TEXT" or (is_formula and cell.FormulaResultType2 == 2):
-                    kind, value = "s", cell.String
-                else:
-                    kind, value = "n", repr(cell.Value)
-                # Calc's API form to the A1 form of files: ";" between arguments, "Sheet!".
-                formula = cell.Formula[1:].replace(";", ",").replace("$Values.", "Values!") if is_formula else ""
-                code = formats.getByKey(cell.NumberFormat).FormatString
-                rows.append("\t".join([name, ref, kind, value, formula, code]))
-        with open(os.path.join(OUT, "calc_book.expected.tsv"), "w", encoding="utf-8") as f:
-            f.write("# sheet\tcell\tkind\tvalue\tformula\tformat (written by scripts/gen-calc-xlsx-fixtures.py)\n")
-            f.write("\n".join(rows) + "\n")
-        doc.close(True)
+        if "notes" in which:
+            make_notes(desktop)
+        if "book" in which:
+            make_book(desktop)
     finally:
         office.terminate()
+
+
+def make_book(desktop):
+    doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+    sheets = doc.Sheets
+    names = list(SHEETS)
+    sheets.getByIndex(0).Name = names[0]
+    for i, name in enumerate(names[1:], 1):
+        sheets.insertNewByName(name, i)
+    doc.NamedRanges.addNewByName("Rate", "$Values.$A$4", uno_cell(0, 0), 0)
+    formats = doc.NumberFormats
+    locale = uno_locale()
+    for name, cells in SHEETS.items():
+        sheet = sheets.getByName(name)
+        for ref, content, fmt, style in cells:
+            cell = sheet.getCellRangeByName(ref)
+            if isinstance(content, str) and content.startswith("="):
+                cell.Formula = content
+            elif isinstance(content, str):
+                cell.String = content
+            else:
+                cell.Value = content
+            if fmt:
+                key = formats.queryKey(fmt, locale, False)
+                if key == -1:
+                    key = formats.addNew(fmt, locale)
+                cell.NumberFormat = key
+            for k, v in style.items():
+                setattr(cell, k, v)
+    doc.calculateAll()
+    os.makedirs(OUT, exist_ok=True)
+    book = os.path.abspath(os.path.join(OUT, "calc_book.xlsx"))
+    doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
+    rows = []
+    for name, cells in SHEETS.items():
+        sheet = sheets.getByName(name)
+        for ref, content, fmt, _ in cells:
+            cell = sheet.getCellRangeByName(ref)
+            is_formula = isinstance(content, str) and content.startswith("=")
+            if cell.getError() != 0:
+                kind, value = "e", cell.String
+            elif cell.Type.value == "TEXT" or (is_formula and cell.FormulaResultType2 == 2):
+                kind, value = "s", cell.String
+            else:
+                kind, value = "n", repr(cell.Value)
+            # Calc's API form to the A1 form of files: ";" between arguments, "Sheet!".
+            formula = cell.Formula[1:].replace(";", ",").replace("$Values.", "Values!") if is_formula else ""
+            code = formats.getByKey(cell.NumberFormat).FormatString
+            rows.append("\t".join([name, ref, kind, value, formula, code]))
+    with open(os.path.join(OUT, "calc_book.expected.tsv"), "w", encoding="utf-8") as f:
+        f.write("# sheet\tcell\tkind\tvalue\tformula\tformat (written by scripts/gen-calc-xlsx-fixtures.py)\n")
+        f.write("\n".join(rows) + "\n")
+    doc.close(True)
+
+
+def uno_address(row, col):
+    from com.sun.star.table import CellAddress
+    a = CellAddress()
+    a.Sheet = 0
+    a.Column = col
+    a.Row = row
+    return a
 
 
 def uno_cell(sheet, col):

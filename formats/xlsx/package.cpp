@@ -234,7 +234,7 @@ Result<std::string, SpreadsheetFileError> PackageWriter::finish() const {
     for (const auto& [ext, type] : defaults_)
         types += "<Default Extension=\"" + escape_xml_attr(ext) + "\" ContentType=\"" + escape_xml_attr(type) + "\"/>";
     for (const auto& p : all) {
-        if (p.content_type == kRelsContentType) continue;
+        if (p.content_type == kRelsContentType || p.content_type.empty()) continue;  // covered by a default
         types += "<Override PartName=\"/" + escape_xml_attr(p.name) + "\" ContentType=\"" +
                  escape_xml_attr(p.content_type) + "\"/>";
     }

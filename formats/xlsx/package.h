@@ -91,6 +91,7 @@ ContentTypes read_content_types(const ZipPackage& package);
 class PackageWriter {
 public:
     void add_default(std::string extension, std::string content_type);
+    // An empty content type: the part is covered by an extension default.
     void add_part(std::string name, std::string content_type, std::string data);
     // The new relationship's id. `type` is a short name ("worksheet") or a
     // full URI (anything holding "://").

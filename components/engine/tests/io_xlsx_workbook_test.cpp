@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/kept_parts.h"
 #include "components/engine/io/xlsx/xlsx_workbook.h"
 #include "formats/opc/zip.h"
 
@@ -203,6 +205,333 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(none->warnings.texts, std::vector<std::string>{"the workbook has no worksheets; added an empty sheet"});
 }
 
+std::string zip_entry(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+TEST(XlsxWorkbook, KeepsFileVersionAndCalcFeatures) {
+    const std::string book =
+        "<workbook xmlns=\"M\"><fileVersion appName=\"xl\" other=\"x\" codeName=\"a&amp;b\"/>"
+        "<sheets><sheet name=\"S\" r:id=\"rId1\"/><sheet name=\"Chart\" r:id=\"rId2\"/></sheets>"
+        "<externalReferences><externalReference r:id=\"rId3\"/></externalReferences><extLst>"
+        "<ext uri=\"{11111111-4F1F-4190-BB64-5DF3571DCE5F}\"><x:other/></ext>"
+        "<ext uri=\"{b58b0392-4f1f-4190-bb64-5df3571dce5f}\"><xcalcf:calcFeatures>"
+        "<xcalcf:feature name=\"microsoft.com:RD\"/><xcalcf:feature/><xcalcf:feature name=\"a&lt;\"/>"
+        "</xcalcf:calcFeatures></ext>"
+        "<ext uri=\"{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}\"><xcalcf:calcFeatures><xcalcf:feature name=\"later\"/>"
+        "</xcalcf:calcFeatures></ext></extLst></workbook>";
+    const char* types = "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
+    const char* rels = "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+                       "<Relationship Id=\"rId2\" Type=\"x/chartsheet\" Target=\"c.xml\"/></Relationships>";
+    auto read = read_xlsx_workbook(package({{"[Content_Types].xml", types},
+                                            {"_rels/.rels", kRootRels},
+                                            {"xl/workbook.xml", book},
+                                            {"xl/_rels/workbook.xml.rels", rels},
+                                            {"xl/s.xml", "<worksheet/>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    ASSERT_TRUE(read->workbook.package_parts);
+    EXPECT_EQ(read->warnings.texts, (std::vector<std::string>{"chart sheet \"Chart\" was skipped and is not kept on save",
+                                                              "links to external workbooks were removed"}));
+    // A copy shares the kept parts; the writer puts them where they belong.
+    const Workbook copy = read->workbook;
+    EXPECT_EQ(copy.package_parts, read->workbook.package_parts);
+    auto bytes = write_xlsx_workbook(copy);
+    ASSERT_TRUE(bytes);
+    const std::string written = zip_entry(*bytes, "xl/workbook.xml");
+    EXPECT_NE(written.find("<fileVersion appName=\"xl\" codeName=\"a&amp;b\"/><workbookPr"), std::string::npos) << written;
+    EXPECT_NE(written.find("/><extLst><ext uri=\"{B58B0392-4F1F-4190-BB64-5DF3571DCE5F}\" "
+                           "xmlns:xcalcf=\"http://schemas.microsoft.com/office/spreadsheetml/2018/calcfeatures\">"
+                           "<xcalcf:calcFeatures><xcalcf:feature name=\"microsoft.com:RD\"/>"
+                           "<xcalcf:feature name=\"a&lt;\"/></xcalcf:calcFeatures></ext></extLst></workbook>"),
+              std::string::npos)
+        << written;
+    // Read again, the same fragments come back.
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->workbook.package_parts);
+    EXPECT_EQ(kept_fragment_texts(again->workbook, "ext"), kept_fragment_texts(copy, "ext"));
+    EXPECT_EQ(kept_fragment_texts(again->workbook, "fileVersion"), kept_fragment_texts(copy, "fileVersion"));
+
+    // Without content types, or from a Strict package, nothing is kept.
+    auto bare = read_xlsx_workbook(package({{"_rels/.rels", kRootRels}, {"xl/workbook.xml", book}}));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->workbook.package_parts);
+    std::string strict = book;
+    strict.replace(strict.find("\"M\""), 3, "\"http://purl.oclc.org/ooxml/spreadsheetml/main\"");
+    auto strict_read = read_xlsx_workbook(package({{"[Content_Types].xml", types}, {"_rels/.rels", kRootRels},
+                                                   {"xl/workbook.xml", strict}}));
+    ASSERT_TRUE(strict_read);
+    EXPECT_FALSE(strict_read->workbook.package_parts);
+}
+
+TEST(XlsxWorkbook, KeepsCustomPropertiesAndCustomXmlButNothingThatHoldsCodeOrLinksOut) {
+    const std::string types =
+        "<Types><Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Override PartName=\"/docProps/custom.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.custom-properties+xml\"/>"
+        "<Override PartName=\"/customXml/itemProps1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.customXmlProperties+xml\"/>"
+        "<Override PartName=\"/xl/stuff/data.bin\" ContentType=\"application/x-data\"/>"
+        "<Override PartName=\"/xl/code.bin\" ContentType=\"application/vnd.ms-office.VBAPROJECT\"/></Types>";
+    const std::string root_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "custom-properties\" Target=\"docProps/custom.xml\"/></Relationships>";
+    const std::string book_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item1.xml\"/>"
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item1.xml\"/>"
+        "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item2.xml\"/>"
+        "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item3.xml\"/>"
+        "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"../customXml/item4.xml\"/></Relationships>";
+    auto read = read_xlsx_workbook(package(
+        {{"[Content_Types].xml", types},
+         {"_rels/.rels", root_rels},
+         {"docProps/custom.xml", "<Properties/>"},
+         {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels", book_rels},
+         {"xl/s.xml", "<worksheet/>"},
+         {"customXml/item1.xml", "<item>one</item>"},
+         {"customXml/_rels/item1.xml.rels",
+          "<Relationships><Relationship Id=\"rId9\" Type=\"z/customXmlProps\" Target=\"itemProps1.xml\"/>"
+          "<Relationship Id=\"rId3\" Type=\"z/other\" Target=\"/xl/stuff/data.bin\"/></Relationships>"},
+         {"customXml/itemProps1.xml", "<props/>"},
+         {"xl/stuff/data.bin", "DATA"},
+         {"customXml/item2.xml", "<item/>"},
+         {"customXml/_rels/item2.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/x\" Target=\"../xl/code.bin\"/></Relationships>"},
+         {"xl/code.bin", "CODE"},
+         {"customXml/item3.xml", "<item/>"},
+         {"customXml/_rels/item3.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/x\" Target=\"http://example.com/\" "
+          "TargetMode=\"External\"/></Relationships>"},
+         {"customXml/item4.xml", "<item/>"},
+         {"customXml/_rels/item4.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"z/table\" Target=\"../xl/t.xml\"/></Relationships>"}}));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_EQ(read->warnings.texts,
+              (std::vector<std::string>{"customXml part customXml/item2.xml was dropped: xl/code.bin can hold code",
+                                        "customXml part customXml/item3.xml was dropped: it points outside the file",
+                                        "customXml part customXml/item4.xml was dropped: it refers to table"}));
+    ASSERT_TRUE(read->workbook.package_parts);
+    EXPECT_EQ(read->workbook.package_parts->parts.size(), 4u);  // custom.xml, item1, itemProps1, data.bin
+
+    std::string first_save;
+    for (int save = 0; save < 2; ++save) {
+        auto bytes = write_xlsx_workbook(read->workbook);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(zip_entry(*bytes, "customXml/item1.xml"), "<item>one</item>");
+        EXPECT_EQ(zip_entry(*bytes, "xl/stuff/kept1.bin"), "DATA");
+        EXPECT_EQ(zip_entry(*bytes, "docProps/custom.xml"), "<Properties/>");
+        EXPECT_EQ(zip_entry(*bytes, "customXml/item2.xml"), "");
+        const std::string item_rels = zip_entry(*bytes, "customXml/_rels/item1.xml.rels");
+        EXPECT_NE(item_rels.find("Id=\"rId9\" Type=\"z/customXmlProps\" Target=\"/customXml/itemProps1.xml\""),
+                  std::string::npos)
+            << item_rels;
+        EXPECT_NE(item_rels.find("Id=\"rId3\" Type=\"z/other\" Target=\"/xl/stuff/kept1.bin\""), std::string::npos);
+        const std::string types_out = zip_entry(*bytes, "[Content_Types].xml");
+        EXPECT_NE(types_out.find("<Override PartName=\"/xl/stuff/kept1.bin\" ContentType=\"application/x-data\"/>"),
+                  std::string::npos);
+        EXPECT_EQ(types_out.find("item1.xml.rels"), std::string::npos);
+        EXPECT_NE(zip_entry(*bytes, "xl/_rels/workbook.xml.rels").find("Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" Target=\"/customXml/item1.xml\""),
+                  std::string::npos);
+        EXPECT_NE(zip_entry(*bytes, "_rels/.rels").find("Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/"
+                                                        "officeDocument/2006/relationships/custom-properties\" "
+                                                        "Target=\"/docProps/custom.xml\""),
+                  std::string::npos);
+        if (save == 0) first_save = *bytes;
+        else EXPECT_EQ(*bytes, first_save);  // names restart with each save
+    }
+    // What was written is kept again when read back.
+    auto again = read_xlsx_workbook(first_save);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->warnings.texts.empty());
+    ASSERT_TRUE(again->workbook.package_parts);
+    EXPECT_EQ(again->workbook.package_parts->parts.size(), 4u);
+}
+
+TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
+    Workbook wb = new_workbook();
+    wb.push_sheet(new_sheet("Plain"));
+    wb.push_sheet(new_sheet("Second"));
+    Sheet& first = *wb.sheet_mut(0);
+    first.comments[CellRef{1, 1}] = Comment{"Ann", "shown & <kept>", {}, false, false, true, {}};
+    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, true, false, false, {}};
+    wb.sheet_mut(2)->comments[CellRef{4, 2}] = Comment{"Ann", " two\nlines ", {}, false, false, false, {}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+
+    const std::string vml = zip_entry(*bytes, "xl/drawings/vmlDrawing1.vml");
+    EXPECT_TRUE(vml.starts_with("<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+                                "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                                "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><o:shapelayout v:ext=\"edit\">"
+                                "<o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout><v:shapetype id=\"_x0000_t202\""));
+    // A1 first (hidden), then B2 (shown), each with its own anchor and z order.
+    const auto a1 = vml.find("<v:shape id=\"_x0000_s1025\" type=\"#_x0000_t202\" style=\"position:absolute;"
+                             "margin-left:59.25pt;margin-top:1.5pt;width:108pt;height:59.25pt;z-index:1;"
+                             "visibility:hidden\"");
+    const auto b2 = vml.find("<v:shape id=\"_x0000_s1026\"");
+    ASSERT_NE(a1, std::string::npos) << vml;
+    ASSERT_NE(b2, std::string::npos);
+    EXPECT_LT(a1, b2);
+    EXPECT_NE(vml.find("<x:Anchor>1, 15, 0, 2, 3, 15, 4, 16</x:Anchor><x:AutoFill>False</x:AutoFill>"
+                       "<x:Row>0</x:Row><x:Column>0</x:Column></x:ClientData>"),
+              std::string::npos);
+    EXPECT_NE(vml.find("z-index:2;visibility:visible"), std::string::npos);
+    EXPECT_NE(vml.find("<x:Anchor>2, 15, 1, 2, 4, 15, 5, 16</x:Anchor><x:AutoFill>False</x:AutoFill>"
+                       "<x:Row>1</x:Row><x:Column>1</x:Column><x:Visible/></x:ClientData></v:shape></xml>"),
+              std::string::npos);
+    // The next sheet with notes takes the next number; the sheet between has none.
+    const std::string vml2 = zip_entry(*bytes, "xl/drawings/vmlDrawing2.vml");
+    EXPECT_NE(vml2.find("data=\"2\""), std::string::npos);
+    EXPECT_NE(vml2.find("_x0000_s2049"), std::string::npos);
+    EXPECT_EQ(zip_entry(*bytes, "xl/worksheets/_rels/sheet2.xml.rels"), "");
+    EXPECT_NE(zip_entry(*bytes, "xl/worksheets/sheet3.xml").find("<legacyDrawing r:id=\"rId2\"/></worksheet>"),
+              std::string::npos);
+    const std::string rels = zip_entry(*bytes, "xl/worksheets/_rels/sheet1.xml.rels");
+    EXPECT_NE(rels.find("Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                        "comments\" Target=\"../comments1.xml\""),
+              std::string::npos)
+        << rels;
+    EXPECT_NE(rels.find("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                        "vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\""),
+              std::string::npos);
+    const std::string types = zip_entry(*bytes, "[Content_Types].xml");
+    const std::string vml_default =
+        "<Default Extension=\"vml\" ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>";
+    ASSERT_NE(types.find(vml_default), std::string::npos);
+    EXPECT_EQ(types.find(vml_default, types.find(vml_default) + 1), std::string::npos);
+    EXPECT_EQ(types.find("vmlDrawing1.vml"), std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/comments1.xml").find(
+                  "<authors><author>Bob</author><author>Ann</author></authors><commentList>"
+                  "<comment ref=\"A1\" authorId=\"0\"><text><r><t xml:space=\"preserve\">hidden\nAnn: a reply</t></r>"
+                  "</text></comment><comment ref=\"B2\" authorId=\"1\"><text><r><t>shown &amp; &lt;kept&gt;</t></r>"),
+              std::string::npos)
+        << zip_entry(*bytes, "xl/comments1.xml");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& notes = read->workbook.sheet(0).comments;
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes.at(CellRef{1, 1}).author, "Ann");
+    EXPECT_EQ(notes.at(CellRef{1, 1}).text, "shown & <kept>");
+    EXPECT_TRUE(notes.at(CellRef{1, 1}).visible);
+    EXPECT_EQ(notes.at(CellRef{0, 0}).text, "hidden\nAnn: a reply");
+    EXPECT_FALSE(notes.at(CellRef{0, 0}).visible);
+    EXPECT_EQ(read->workbook.sheet(2).comments.at(CellRef{4, 2}).text, " two\nlines ");
+}
+
+TEST(XlsxWorkbook, NotesSurviveDamagedDrawingsAndStrayEntries) {
+    const char* rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"s.xml\"/></Relationships>";
+    const char* sheet_rels =
+        "<Relationships><Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"c.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/vmlDrawing\" Target=\"d.vml\"/></Relationships>";
+    const char* comments =
+        "<comments><authors><author>A</author></authors><commentList><comment ref=\"C3\" authorId=\"7\">"
+        "<text><r><t>run </t></r><r><t>two</t></r></text></comment><comment ref=\"XFE1\" authorId=\"0\"/>"
+        "<comment authorId=\"0\"/><comment ref=\"A1\" authorId=\"0\"><text><t>plain</t></text></comment>"
+        "</commentList></comments>";
+    for (const char* drawing : {"<xml><v:shape><x:ClientData ObjectType=\"Note\"><br></xml>",
+                                "<xml><v:shape><x:ClientData ObjectType=\"Note\"><x:Row> 2 </x:Row>"
+                                "<x:Column>2</x:Column><x:Visible/></x:ClientData></v:shape>"
+                                "<v:shape><x:ClientData ObjectType=\"Note\"><x:Row>-1</x:Row><x:Column>0</x:Column>"
+                                "<x:Visible/></x:ClientData></v:shape></xml>"}) {
+        auto read = read_xlsx_workbook(package({{"_rels/.rels", kRootRels},
+                                                {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
+                                                                    "</sheets></workbook>"},
+                                                {"xl/_rels/workbook.xml.rels", rels},
+                                                {"xl/s.xml", "<worksheet/>"},
+                                                {"xl/_rels/s.xml.rels", sheet_rels},
+                                                {"xl/c.xml", comments},
+                                                {"xl/d.vml", drawing}}));
+        ASSERT_TRUE(read);
+        const auto& notes = read->workbook.sheet(0).comments;
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_EQ(notes.at(CellRef{2, 2}).text, "run two");
+        EXPECT_EQ(notes.at(CellRef{2, 2}).author, "");
+        EXPECT_EQ(notes.at(CellRef{0, 0}).author, "A");
+        EXPECT_FALSE(notes.at(CellRef{0, 0}).visible);
+        EXPECT_EQ(notes.at(CellRef{2, 2}).visible, std::string_view(drawing).find("Visible") != std::string::npos);
+    }
+}
+
+std::vector<std::uint8_t> png_header(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 0x49, 0x48, 0x44, 0x52};
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+    b.resize(33, 0);
+    return b;
+}
+
+TEST(XlsxCellPictures, AcceptsPngAndJpegWithinTheLimits) {
+    const struct {
+        std::uint32_t w, h;
+        bool accepted;
+    } pngs[] = {{8192, 1, true}, {8193, 1, false}, {4000, 4000, true}, {4001, 4000, false}, {0, 10, false}};
+    for (const auto& c : pngs)
+        EXPECT_EQ(sniff_cell_picture_image(png_header(c.w, c.h)).has_value(), c.accepted) << c.w << "x" << c.h;
+    auto short_png = png_header(1, 1);
+    short_png.pop_back();
+    EXPECT_FALSE(sniff_cell_picture_image(short_png));
+    // APP0 and DQT before a progressive frame header (height 3, width 500).
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xDB, 0, 3, 0,
+                                            0xFF, 0xFF, 0xC2, 0, 11, 8, 0, 3, 0x01, 0xF4, 1, 1, 0x11, 0, 0xFF, 0xD9};
+    EXPECT_EQ(sniff_cell_picture_image(jpeg), (std::pair<std::string, std::string>{"image/jpeg", "jpeg"}));
+    const std::vector<std::uint8_t> scan_first = {0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xC0, 0, 11, 8, 0, 3, 0, 3, 1};
+    EXPECT_FALSE(sniff_cell_picture_image(scan_first));
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
+    EXPECT_FALSE(sniff_cell_picture_image(gif));
+}
+
+TEST(XlsxCellPictures, WritesSharedPicturesOnceAndReadsThemBack) {
+    Workbook wb = new_workbook();
+    Sheet& s = *wb.sheet_mut(0);
+    auto red = std::make_shared<const CellPicture>(CellPicture{png_header(2, 3), "image/png", "red & <dot>"});
+    auto blue = std::make_shared<const CellPicture>(CellPicture{png_header(4, 5), "image/png", ""});
+    for (std::uint32_t r : {0u, 1u, 2u}) {
+        s.cells.set(r, 0, Cell{Value::error(CellError::Value), nullptr, 0});
+        s.cell_pictures[CellRef{r, 0}] = red;
+    }
+    s.cells.set(3, 1, Cell{Value::number(7), nullptr, 0});
+    s.cell_pictures[CellRef{3, 0}] = blue;  // a cell that holds nothing else
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes) << bytes.error().cause;
+    const std::string sheet = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
+    for (const char* c : {"<c r=\"A1\" vm=\"1\" t=\"e\">", "<c r=\"A3\" vm=\"1\" t=\"e\">",
+                          "<row r=\"4\"><c r=\"A4\" vm=\"2\" t=\"e\"><v>#VALUE!</v></c><c r=\"B4\"><v>7</v></c></row>"})
+        EXPECT_NE(sheet.find(c), std::string::npos) << c << "\n" << sheet;
+    EXPECT_NE(zip_entry(*bytes, "xl/media/cellImage2.png"), "");
+    EXPECT_EQ(zip_entry(*bytes, "xl/media/cellImage3.png"), "");
+    EXPECT_NE(zip_entry(*bytes, "xl/richData/rdrichvalue.xml")
+                  .find("count=\"2\"><rv s=\"0\"><v>0</v><v>5</v><v>red &amp; &lt;dot&gt;</v></rv>"),
+              std::string::npos);
+    EXPECT_NE(zip_entry(*bytes, "xl/metadata.xml").find("<valueMetadata count=\"2\"><bk><rc t=\"1\" v=\"0\"/></bk>"),
+              std::string::npos);
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    const auto& back = read->workbook.sheet(0).cell_pictures;
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back.at(CellRef{0, 0}), back.at(CellRef{2, 0}));  // one shared picture
+    EXPECT_EQ(back.at(CellRef{0, 0})->alt, "red & <dot>");
+    EXPECT_EQ(back.at(CellRef{0, 0})->data, red->data);
+    EXPECT_EQ(back.at(CellRef{3, 0})->data, blue->data);
+    EXPECT_EQ(back.at(CellRef{3, 0})->mime, "image/png");
+    EXPECT_TRUE(read->workbook.sheet(0).cells.get(3, 0)->value.is_error());
+
+    // What the format cannot hold is refused before anything is written.
+    s.cell_pictures[CellRef{5, 5}] =
+        std::make_shared<const CellPicture>(CellPicture{{'G', 'I', 'F', '8'}, "image/gif", ""});
+    EXPECT_EQ(write_xlsx_workbook(wb).error().cause,
+              "cell pictures must be PNG/JPEG with at most 8192 pixels per side and 16 million pixels");
+}
+
 TEST(XlsxWorkbook, RefusesDeepXml) {
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<a>";
@@ -282,6 +611,35 @@ TEST(XlsxCalcFiles, OpenWithEveryValueFormulaAndFormat) {
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(3, 0)->style).fill.fg, Color::from_rgb(0xFFCC00));
     EXPECT_EQ(wb.styles.get(wb.sheet(0).cells.get(1, 1)->style).align.h, HAlign::Center);
     EXPECT_TRUE(wb.styles.get(wb.sheet(0).cells.get(2, 1)->style).align.wrap);
+}
+
+TEST(XlsxCalcFiles, OpenWithTheirNotesShownOrHidden) {
+    auto read = read_xlsx_workbook(xlsx_data_file("xlsx/calc_notes.xlsx"));
+    ASSERT_TRUE(read) << x::fmt_open_error(read.error());
+    EXPECT_TRUE(read->warnings.texts.empty());
+    const auto& notes = read->workbook.sheet(0).comments;
+    const struct {
+        CellRef at;
+        const char* text;
+        bool shown;
+    } expected[] = {{{0, 0}, "first note", true}, {{2, 2}, "two\nlines", false}, {{9, 1}, "last & <marked>", false}};
+    ASSERT_EQ(notes.size(), std::size(expected));
+    for (const auto& e : expected) {
+        ASSERT_TRUE(notes.contains(e.at)) << cell_ref_to_a1(e.at);
+        EXPECT_EQ(notes.at(e.at).text, e.text);
+        EXPECT_EQ(notes.at(e.at).visible, e.shown) << e.text;
+    }
+    // Written again and read back, nothing changes.
+    auto bytes = write_xlsx_workbook(read->workbook);
+    ASSERT_TRUE(bytes);
+    auto again = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(again);
+    for (const auto& [at, note] : notes) {
+        const Comment& back = again->workbook.sheet(0).comments.at(at);
+        EXPECT_EQ(back.text, note.text);
+        EXPECT_EQ(back.author, note.author);
+        EXPECT_EQ(back.visible, note.visible);
+    }
 }
 
 }  // namespace

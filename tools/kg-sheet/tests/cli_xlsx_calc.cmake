@@ -3,7 +3,9 @@
 #    Calc, shows every cell as the original does (values, display texts).
 # 2. The same book with every cached formula value removed (and a full
 #    calculation asked on load) is calculated by Calc; its values equal
-#    those kg-sheet calculates. Each run has its own office profile, so
+#    those kg-sheet calculates.
+# 3. Cell notes kg-sheet writes (from a book of notes Calc made) are notes in
+#    Calc: the same texts, the shown one still shown. Each run has its own office profile, so
 #    parallel runs do not collide. Skipped when soffice is not installed.
 find_program(SOFFICE soffice)
 if(NOT SOFFICE)
@@ -13,7 +15,7 @@ endif()
 
 get_filename_component(_data "${CMAKE_CURRENT_LIST_DIR}/../../../components/engine/tests/data/xlsx" ABSOLUTE)
 set(_book "${_data}/calc_book.xlsx")
-file(REMOVE_RECURSE calc plain plain_calc ours.xlsx plain.xlsx recalc.xlsx)
+file(REMOVE_RECURSE calc plain plain_calc ours.xlsx plain.xlsx recalc.xlsx notes notes_calc notes.xlsx)
 
 # Calc opens IN and saves it as OUTDIR/<name>.xlsx.
 function(calc_resave in outdir)
@@ -75,5 +77,24 @@ foreach(_range IN LISTS _ranges)
   cells_of(plain_calc/plain.xlsx "${_range}" _calcs)
   if(NOT _ours STREQUAL _calcs)
     message(FATAL_ERROR "${_range}: Calc's values differ from kg-sheet's:\n${_ours}\n---\n${_calcs}")
+  endif()
+endforeach()
+
+# 3. Notes through kg-sheet and Calc.
+expect_run(ARGS convert "${_data}/calc_notes.xlsx" notes.xlsx EXIT 0 STDOUT "\"sheets\": 1")
+calc_resave(notes.xlsx notes_calc)
+file(ARCHIVE_EXTRACT INPUT notes_calc/notes.xlsx DESTINATION notes)
+file(READ notes/xl/comments1.xml _comments)
+file(READ notes/xl/drawings/vmlDrawing1.vml _vml)
+foreach(_text IN ITEMS "ref=\"A1\"" "first note" "ref=\"C3\"" "two&#10;lines" "ref=\"B10\"" "last &amp; &lt;marked&gt;")
+  string(FIND "${_comments}" "${_text}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "Calc lost the note text ${_text}:\n${_comments}")
+  endif()
+endforeach()
+foreach(_box IN ITEMS "<x:Row>0</x:Row><x:Column>0</x:Column><x:Visible/>" "<x:Row>2</x:Row><x:Column>2</x:Column></x:ClientData>")
+  string(FIND "${_vml}" "${_box}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "Calc shows the notes differently (${_box} missing):\n${_vml}")
   endif()
 endforeach()

@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "components/engine/formula/parser.h"
+#include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/rewrite/reference_rewrites.h"
 #include "formats/opc/xml.h"
@@ -143,6 +144,9 @@ struct RowReader {
             cell.style = style_of(*c);
             cell.value = value_of(*c, x::xml_attr(*c, "t").value_or("n"));
             cell.formula = formula_of(*c, at);
+            if (ctx.cell_pictures != nullptr)
+                if (auto vm = x::xml_attr_u32(*c, "vm"); vm && *vm >= 1 && *vm <= ctx.cell_pictures->size())
+                    if (const auto& picture = (*ctx.cell_pictures)[*vm - 1]) sheet.cell_pictures[at] = picture;
             if (!cell.is_empty()) sheet.cells.set(row_index, col, std::move(cell));
         }
         return "";
@@ -226,7 +230,8 @@ void append_value(std::string& out, const Value& v, bool formula, SharedStringTa
 
 }  // namespace
 
-WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings) {
+WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings,
+                                          std::string_view legacy_drawing_id, CellPictureTable* pictures) {
     WorksheetWriteResult result;
     std::string& out = result.xml;
     out = x::kXmlDeclaration;
@@ -271,7 +276,26 @@ WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable&
         }
         if (row_it != sheet.rows.end() && row_it->first == row) ++row_it;
     };
+    // Pictures on cells that hold nothing else are written between the cells.
+    auto picture_it = sheet.cell_pictures.begin();
+    auto vm_of = [&](CellRef at) -> std::uint32_t {
+        if (pictures == nullptr) return 0;
+        auto it = sheet.cell_pictures.find(at);
+        return it == sheet.cell_pictures.end() || !it->second ? 0 : pictures->intern(it->second);
+    };
+    auto flush_pictures_before = [&](CellRef at) {
+        for (; picture_it != sheet.cell_pictures.end() && picture_it->first < at; ++picture_it) {
+            const CellRef p = picture_it->first;
+            if (pictures == nullptr || !picture_it->second || p.row >= kSheetRows || p.col >= kSheetCols) continue;
+            if (sheet.cells.get(p.row, p.col) != nullptr) continue;
+            flush_rows_before(p.row);
+            open(p.row);
+            out += "<c r=\"" + cell_ref_to_a1(p) + "\" vm=\"" + std::to_string(vm_of(p)) +
+                   "\" t=\"e\"><v>#VALUE!</v></c>";
+        }
+    };
     sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        flush_pictures_before(CellRef{row, col});
         flush_rows_before(row);
         open(row);
         out += "<c r=\"";
@@ -279,6 +303,7 @@ WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable&
         out += std::to_string(row + 1);
         out += '"';
         if (cell.style != 0) out += " s=\"" + std::to_string(cell.style) + "\"";
+        if (const std::uint32_t vm = vm_of(CellRef{row, col})) out += " vm=\"" + std::to_string(vm) + "\"";
         if (cell.formula) {
             std::string f;
             if (cell.formula->array) {
@@ -302,6 +327,7 @@ WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable&
         append_value(out, cell.value, false, strings);
         out += "</c>";
     });
+    flush_pictures_before(CellRef{kSheetRows, 0});
     flush_rows_before(kSheetRows);
     if (open_row >= 0) out += "</row>";
     out += "</sheetData>";
@@ -310,6 +336,7 @@ WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable&
         for (const auto& m : sheet.merges) out += "<mergeCell ref=\"" + range_ref_to_a1(m) + "\"/>";
         out += "</mergeCells>";
     }
+    if (!legacy_drawing_id.empty()) out += "<legacyDrawing r:id=\"" + std::string(legacy_drawing_id) + "\"/>";
     out += "</worksheet>";
     return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct WorksheetReadContext {
     const std::vector<SharedText>* shared_strings = nullptr;  // shared, not copied, into cells
     const std::vector<std::uint32_t>* style_ids = nullptr;  // xf index -> style id
     formats::xlsx::ImportWarnings* warnings = nullptr;
+    // Cell pictures by value-metadata number - 1 (a cell's `vm`); may be null.
+    const std::vector<std::shared_ptr<const CellPicture>>* cell_pictures = nullptr;
 };
 
 // Fills `sheet` (already named). Errors: Xml for a part that does not parse.
@@ -41,6 +44,12 @@ struct WorksheetWriteResult {
     std::string xml;
     bool needs_full_recalc = false;  // a formula cell was written without a value
 };
-WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings);
+struct CellPictureTable;
+// `legacy_drawing_id`: the relationship id of the notes' drawing, when the
+// sheet has notes. Cell pictures are numbered in `pictures` (their cells
+// written as "#VALUE!" where the cell holds nothing else).
+WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings,
+                                          std::string_view legacy_drawing_id = {},
+                                          CellPictureTable* pictures = nullptr);
 
 }  // namespace kg::sheet::io

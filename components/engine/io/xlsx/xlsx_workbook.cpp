@@ -5,7 +5,10 @@
 
 #include "base/utf8.h"
 #include "components/engine/formula/printer.h"
+#include "components/engine/io/xlsx/cell_pictures.h"
 #include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/kept_parts.h"
+#include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_part.h"
 #include "formats/xlsx/checkbox_formats.h"
@@ -55,6 +58,35 @@ Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(c
     }
     if (!tree->has_value()) x::push_import_warning_owned(warnings, "missing part " + name);
     return std::move(*tree);
+}
+
+// The notes of a sheet: texts and authors from its comments part, which
+// boxes are shown from its legacy drawing. A drawing that is not well-formed
+// XML (older writers leave tags open) leaves every note hidden.
+Result<void, SpreadsheetFileError> read_sheet_notes(const x::ZipPackage& package, const std::string& part,
+                                                    Sheet& sheet, x::ImportWarnings& warnings) {
+    auto rels = x::read_part_relationships(package, part);
+    if (!rels) {
+        if (rels.error().kind == FileErrorKind::TooLarge) return rels.error();
+        x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\": relationships could not be read (" +
+                                                   x::fmt_open_error(rels.error()) + ")");
+        return {};
+    }
+    const x::Relationship* comments = x::find_relationship(*rels, "comments");
+    if (comments == nullptr || comments->external) return {};
+    auto tree = read_related_part_or_warn(package, x::resolve_relationship_target(part, comments->target), warnings);
+    if (!tree) return tree.error();
+    if (!tree->has_value()) return {};
+    read_comments_part(**tree, sheet);
+    const x::Relationship* drawing = x::find_relationship(*rels, "vmlDrawing");
+    if (drawing == nullptr || drawing->external || sheet.comments.empty()) return {};
+    auto vml = x::read_xml_part(package, x::resolve_relationship_target(part, drawing->target));
+    if (!vml) {
+        if (vml.error().kind == FileErrorKind::TooLarge) return vml.error();
+        return {};
+    }
+    if (vml->has_value()) read_notes_vml_visibility(**vml, sheet);
+    return {};
 }
 
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
@@ -221,6 +253,14 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     wb = new_workbook();
     wb.sheets.clear();
 
+    std::vector<SharedCellPicture> cell_pictures;
+    if (auto pictures = read_cell_pictures(package, workbook_part, *rels, warnings)) {
+        cell_pictures = std::move(*pictures);
+    } else {
+        x::push_import_warning_owned(warnings, "cell-picture data could not be read (" +
+                                                   x::fmt_open_error(pictures.error()) +
+                                                   "); scalar fallbacks were retained");
+    }
     std::vector<bool> checkbox_flags;
     if (const auto* rel = x::find_relationship(*rels, "FeaturePropertyBag")) {
         auto bags = read_related_part_or_warn(package, target_of(*rel), warnings);
@@ -265,7 +305,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
 
     // Sheets; positions map `sheet` elements to model sheets.
     std::vector<std::optional<std::uint32_t>> positions;
-    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings};
+    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings, &cell_pictures};
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -278,7 +318,10 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 continue;
             }
             const std::string_view type = x::relationship_type_name(rel->type);
-            if (type == "chartsheet") continue;
+            if (type == "chartsheet") {  // chart sheets are neither modelled nor kept
+                x::push_import_warning_owned(warnings, "chart sheet \"" + name + "\" was skipped and is not kept on save");
+                continue;
+            }
             if (type != "worksheet") {
                 x::push_import_warning_owned(warnings, "sheet \"" + name + "\" is a " + std::string(type) +
                                                            " and was skipped");
@@ -296,6 +339,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                 x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" could not be read: " +
                                                            x::fmt_open_error(read.error()));
                 sheet = new_sheet(sheet.name);
+            } else if (auto notes = read_sheet_notes(package, part, sheet, warnings); !notes) {
+                return notes.error();
             }
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
@@ -344,6 +389,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
         }
     }
     read_doc_props(package, *package_rels, wb.props);
+    // Unmodelled content is kept only from a transitional package that
+    // declares its content types.
+    const x::ContentTypes content_types = x::read_content_types(package);
+    const bool strict = root.attribute("xmlns").value_or("") == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+    const bool keep_unmodelled = !strict && (!content_types.defaults.empty() || !content_types.overrides.empty());
+    wb.package_parts = read_kept_workbook_parts(package, content_types, workbook_part, root, keep_unmodelled, warnings);
     if (x::find_relationship(*rels, "vbaProject") != nullptr)
         x::push_import_warning(warnings, "macros (VBA project) were removed");
     return result;
@@ -368,6 +419,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     out += "\" xmlns:r=\"";
     out += x::kRelationshipsNamespace;
     out += "\">";
+    for (const std::string& text : kept_fragment_texts(wb, "fileVersion")) out += text;
     out += wb.date_system == DateSystem::D1904 ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>";
     if (wb.protected_structure) out += "<workbookProtection lockStructure=\"1\"/>";
     std::uint32_t active = 0;
@@ -434,7 +486,14 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         out += " iterateDelta=\"" + x::format_xml_number(wb.calc.max_change) + "\"";
     if (wb.calc.precision_as_displayed) out += " fullPrecision=\"0\"";
     if (full_recalc) out += " fullCalcOnLoad=\"1\"";
-    out += "/></workbook>";
+    out += "/>";
+    const std::vector<std::string> exts = kept_fragment_texts(wb, "ext");
+    if (!exts.empty()) {
+        out += "<extLst>";
+        for (const std::string& text : exts) out += text;
+        out += "</extLst>";
+    }
+    out += "</workbook>";
     return out;
 }
 
@@ -485,13 +544,26 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     SharedStringTable strings;
     std::vector<std::string> sheet_rel_ids;
     bool full_recalc = false;
+    std::uint32_t notes_parts = 0;
+    CellPictureTable pictures;
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
         const std::string n = std::to_string(i + 1);
-        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings);
+        const std::string part = "xl/worksheets/sheet" + n + ".xml";
+        std::string legacy_drawing_id;
+        if (!wb.sheet(i).comments.empty()) {
+            const std::string k = std::to_string(++notes_parts);
+            if (notes_parts == 1) pw.add_default("vml", kVmlDrawingContentType);
+            pw.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(wb.sheet(i)));
+            pw.add_part("xl/drawings/vmlDrawing" + k + ".vml", "", write_notes_vml_drawing(wb.sheet(i), notes_parts));
+            pw.add_relationship(part, "comments", "../comments" + k + ".xml");
+            legacy_drawing_id = pw.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml");
+        }
+        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings, legacy_drawing_id, &pictures);
         full_recalc = full_recalc || sheet.needs_full_recalc;
-        pw.add_part("xl/worksheets/sheet" + n + ".xml", std::string(x::kWorksheetContentType), std::move(sheet.xml));
+        pw.add_part(part, std::string(x::kWorksheetContentType), std::move(sheet.xml));
         sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet" + n + ".xml"));
     }
+    if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml"); !written) return written.error();
     const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
                 write_styles_part(wb.styles, wb.theme, wb.cell_styles));
@@ -516,6 +588,7 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     pw.add_relationship("", "officeDocument", "xl/workbook.xml");
     pw.add_relationship("", "core-properties", "docProps/core.xml");
     pw.add_relationship("", "extended-properties", "docProps/app.xml");
+    write_kept_workbook_parts(wb, "xl/workbook.xml", pw);
     return pw.finish();
 }
 
