@@ -1,6 +1,8 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "base/utf8.h"
@@ -9,6 +11,8 @@
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
@@ -39,6 +43,7 @@ struct OverlayTextEdit {
 struct OverlayTextEditCell {
     std::optional<OverlayTextEdit> edit;
     Json last_commit;  // {outcome, chart_ref, key}
+    bool storing = false;  // the edit itself stores its text (a checkpoint)
 };
 
 OverlayTextEditCell& text_edit_cell() {
@@ -270,6 +275,7 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
@@ -278,6 +284,12 @@ void end_overlay_text_edit() {
             }
         }
     }
+    // Charts whose redraw waited for this edit (a linked scale moved while
+    // the user typed) are drawn now, before the overlay syncs with them.
+    if (app)
+        for (const NativeDrawReport& drawn : redraw_deferred_charts(app))
+            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
+                                  " writes; a linked chart changed)");
     with_overlay_state([&](OverlayState& s) {
         s.painted_items.reset();
         if (!s.dragging) request_sync(s, ref, "text_edit");
@@ -310,7 +322,10 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
         return;
     }
+    // The edit's own store must not wait for the edit to end.
+    text_edit_cell().storing = true;
     auto stored = set_native_chart_property(application, ref, *command, false);
+    text_edit_cell().storing = false;
     if (!stored) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
                               std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
@@ -346,6 +361,23 @@ Json text_edit_report() {
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
-void reset_overlay_text_edit() { text_edit_cell() = OverlayTextEditCell{}; }
+void install_overlay_text_edit_watch() {
+    TextEditWatch& watch = text_edit_watch_tls();
+    watch.text_edit_open = [](std::string_view chart_ref) {
+        const OverlayTextEditCell& c = text_edit_cell();
+        return c.edit && !c.storing && c.edit->watch.chart_ref == chart_ref;
+    };
+    // Held by the caller: the state cannot be taken once more.
+    watch.overlay_state_in_use = [] { return overlay_state_present() && !with_overlay_state([](OverlayState&) {}); };
+    watch.pump_messages_once = [] {
+        if (pw::PumpMessages() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    };
+}
+
+void reset_overlay_text_edit() {
+    text_edit_cell() = OverlayTextEditCell{};
+    text_edit_watch_tls() = TextEditWatch{};
+}
 
 }  // namespace kg::addin

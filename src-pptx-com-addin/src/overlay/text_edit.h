@@ -51,7 +51,13 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
-// Forgets the edit without storing it (the overlay is going away).
+// Tells this thread's chart changes about the running edit: a change to the
+// edited chart waits for its end, a linked chart's redraw is put off until
+// then (and drawn when the edit ends).
+void install_overlay_text_edit_watch();
+
+// Forgets the edit without storing it and takes the watch away (the overlay
+// is going away).
 void reset_overlay_text_edit();
 
 }  // namespace kg::addin
