@@ -9,6 +9,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -119,6 +120,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
     }
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);
     add_drag_paint(state, out);
+    add_text_edit_paint(state, out);
     return out;
 }
 

@@ -18,13 +18,17 @@
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
 
 namespace pw = platform::window;
 namespace com = platform::com;
+namespace tk = toolkit;
 
 namespace {
 
@@ -157,6 +161,21 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
     for (const TextStyleChange& c : e.style_changes)
         children.push_back(make_change_property_command(e.path + "." + c.property, c.value));
     return make_composite_command(std::move(children));
+}
+
+// The byte offset of the code point at `position` in UTF-8 text.
+std::size_t utf8_offset(std::string_view text, std::size_t position) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < position && at < text.size(); ++n) at += std::max<std::size_t>(1, utf8_sequence_length(text, at));
+    return std::min(at, text.size());
+}
+
+// The x of a character boundary on its line (the line's end for one past
+// it: a wrapped line's end is the next line's start).
+double x_on_line(const toolkit::TextLine& line, std::size_t index) {
+    for (std::size_t i = 0; i < line.stops.size() && i < line.stop_x.size(); ++i)
+        if (line.stops[i] >= index) return line.stop_x[i];
+    return line.x + line.width;
 }
 
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
@@ -354,12 +373,79 @@ Json text_edit_report() {
     report["toolbar"] = Json::array();
     for (std::uint64_t w : {1u, 2u, 3u, 4u})
         report["toolbar"].push_back(Json{{"button", toolbar_command_name(*decode_toolbar_command(w))}});
-    // The prompt an empty text shows; only the title has one today.
-    if (edit->buffer.length() == 0 && edit->watch.key == "title") report["placeholder"] = "Add a title";
+    if (edit->buffer.length() == 0) report["placeholder"] = text_placeholder_prompt(edit->watch.key);
     return report;
 }
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
+
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;
+    const ShownChart& shown = *state.model;
+    if (shown.chart_ref != edit->watch.chart_ref) return;
+    const auto& elements = shown.model->elements;
+    const auto element = std::find_if(elements.begin(), elements.end(),
+                                      [&](const overlay::OverlayElement& e) { return e.id == edit->watch.key; });
+    if (element == elements.end()) return;
+    const pw::Rect box = rect_pt_to_px(shown.mapping, RectPt{element->x, element->y, element->width, element->height});
+    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+
+    // The text as the user typed it, in the element's look; an empty text
+    // shows its prompt in grey.
+    const std::string typed = edit->buffer.text();
+    const std::string prompt = typed.empty() ? text_placeholder_prompt(edit->watch.key) : std::string();
+    tk::TextShape text;
+    text.text = typed.empty() ? prompt : typed;
+    text.font.size = std::clamp(edit->look.size, 1.0, 400.0) * px_per_pt;
+    text.font.weight = edit->look.bold ? 700 : 400;
+    text.font.italic = edit->look.italic;
+    text.layout.max_width = std::max(1, box.right - box.left);
+    text.layout.wrap = true;
+    text.layout.align = edit->look.alignment == 2   ? tk::TextAlign::Center
+                        : edit->look.alignment == 3 ? tk::TextAlign::Right
+                                                    : tk::TextAlign::Left;
+    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit->look.colour.value_or(0x000000));
+    auto laid = state.painter->layout(text);
+    if (!laid) return;
+    const tk::TextLayout& layout = **laid;
+    const double width = box.right - box.left;
+    const double height = std::max<double>(box.bottom - box.top, layout.size().height);
+    const tk::Rect area{double(box.left), double(box.top), width, height};
+    text.origin = {area.x, area.y + (height - layout.size().height) / 2};
+
+    // A white sheet over the element's own shape, so that caret and
+    // selection sit on the overlay's copy of the text.
+    out.list.add(tk::RectShape{.rect = area, .radii = {}, .fill = tk::Color::rgb(0xFFFFFF), .stroke = std::nullopt});
+    const std::size_t caret = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.caret());
+    const std::size_t anchor = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.anchor());
+    const std::size_t from = std::min(caret, anchor), to = std::max(caret, anchor);
+    if (from < to)
+        for (const tk::TextLine& line : layout.lines()) {
+            if (line.end <= from || line.begin >= to) continue;
+            const double x0 = x_on_line(line, std::max(from, line.begin));
+            const double x1 = x_on_line(line, std::min(to, line.end));
+            out.list.add(tk::RectShape{.rect = tk::Rect{text.origin.x + x0, text.origin.y + line.top, x1 - x0, line.height},
+                                       .radii = {},
+                                       .fill = tk::Color::rgb(0xB4D5FE),
+                                       .stroke = std::nullopt});
+        }
+    out.list.add(text);
+    if (from == to) {
+        const tk::Point at = layout.point_of(caret);
+        double line_height = text.font.size * 1.2;
+        for (const tk::TextLine& line : layout.lines())
+            if (line.top == at.y) line_height = line.height;
+        const double x = std::round(text.origin.x + at.x) + 0.5;
+        tk::Stroke stroke;
+        stroke.color = tk::Color::rgb(0x000000);
+        stroke.width = std::max(1.0, px_per_pt);
+        out.list.add(tk::LineShape{.from = {x, text.origin.y + at.y}, .to = {x, text.origin.y + at.y + line_height},
+                                   .stroke = stroke});
+    }
+    grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
+                                           box.top + std::int32_t(std::ceil(height)) + 2});
+}
 
 void install_overlay_text_edit_watch() {
     TextEditWatch& watch = text_edit_watch_tls();

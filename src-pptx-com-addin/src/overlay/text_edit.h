@@ -51,6 +51,11 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
+// The running edit over the shown chart: the typed text (or its prompt
+// when empty) on a white sheet over the element, its selection and caret.
+struct OverlayPaint;
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out);
+
 // Tells this thread's chart changes about the running edit: a change to the
 // edited chart waits for its end, a linked chart's redraw is put off until
 // then (and drawn when the edit ends).

@@ -3,6 +3,9 @@
 // charts whose redraw waited for the edit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/sim/ppt/app_windows.h"
@@ -16,8 +19,11 @@
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/ui-model/keys/key_commands.h"
+#include "toolkit/image/image_files.h"
 
 namespace kg::addin::testing {
 namespace {
@@ -88,7 +94,82 @@ protected:
         });
         ASSERT_TRUE(begun);
     }
+    // The overlay's frame as it is now painted; written as a PNG into
+    // KG_OVERLAY_PNG_DIR when that is set, to look at.
+    pw::LayeredFrame frame(const std::string& name) {
+        with_overlay_state([](OverlayState& s) { present_overlay(s); });
+        auto f = pw::LayeredFrameOf(overlay_hwnd());
+        if (!f) return {};
+        if (const char* dir = std::getenv("KG_OVERLAY_PNG_DIR")) {
+            toolkit::Image image{f->width, f->height, f->pixels};
+            if (auto png = toolkit::write_png(image)) std::ofstream(std::string(dir) + "/" + name + ".png", std::ios::binary) << *png;
+        }
+        return *f;
+    }
+    static std::size_t count(const pw::LayeredFrame& f, const std::function<bool(std::uint32_t)>& is) {
+        return std::size_t(std::count_if(f.pixels.begin(), f.pixels.end(), is));
+    }
+    static std::function<bool(std::uint32_t)> exactly(std::uint32_t argb) {
+        return [argb](std::uint32_t p) { return p == argb; };
+    }
+    // Opaque pixels whose channels all lie in [low, high].
+    static std::function<bool(std::uint32_t)> grey(std::uint32_t low, std::uint32_t high) {
+        return [=](std::uint32_t p) {
+            if ((p >> 24) != 0xFF) return false;
+            for (int shift : {0, 8, 16})
+                if (((p >> shift) & 0xFF) < low || ((p >> shift) & 0xFF) > high) return false;
+            return true;
+        };
+    }
+    // The leftmost column holding a pixel of the colour; the width when none.
+    static std::int32_t leftmost(const pw::LayeredFrame& f, std::uint32_t argb) {
+        std::int32_t out = f.width;
+        for (std::size_t i = 0; i < f.pixels.size(); ++i)
+            if (f.pixels[i] == argb) out = std::min(out, std::int32_t(i % std::size_t(f.width)));
+        return out;
+    }
 };
+
+TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    constexpr std::uint32_t kSelection = 0xFFB4D5FE, kWhite = 0xFFFFFFFF;
+    const auto ink = grey(0, 0x50), prompt_grey = grey(0x90, 0xD0);
+
+    // The whole start text is selected: typing replaces it.
+    const auto selected = frame("text_edit_selected");
+    EXPECT_GT(count(selected, exactly(kSelection)), 50u);
+    EXPECT_GT(count(selected, exactly(kWhite)), 200u) << "the sheet over the element";
+
+    for (char32_t c : U"Revenue 2026")
+        if (c) overlay_text_edit_char(c);
+    const auto typed = frame("text_edit_caret");
+    EXPECT_EQ(count(typed, exactly(kSelection)), 0u);
+    EXPECT_GT(count(typed, ink), 40u) << "text and caret";
+
+    const KeyModifiers shift{.ctrl = false, .shift = true, .alt = false};
+    for (int i = 0; i < 4; ++i) overlay_text_edit_key(vk::left, true, shift);
+    const auto part = frame("text_edit_part_selected");
+    EXPECT_GT(count(part, exactly(kSelection)), 20u);
+    EXPECT_GT(leftmost(part, kSelection), leftmost(selected, kSelection) + 20) << "only the last four characters";
+    EXPECT_GT(count(selected, exactly(kSelection)), 3 * count(part, exactly(kSelection))) << "every line of the start text";
+
+    // Everything deleted: the prompt in grey, no dark ink but the caret.
+    const KeyModifiers none{};
+    overlay_text_edit_key(vk::right, true, none);
+    for (int i = 0; i < 12; ++i) overlay_text_edit_key(vk::back, true, none);
+    EXPECT_EQ(text_edit_report()["placeholder"], "Add a title");
+    const auto empty = frame("text_edit_prompt");
+    EXPECT_GT(count(empty, prompt_grey), 10u);
+    EXPECT_GT(count(empty, ink), 5u) << "the caret";
+    EXPECT_LT(count(empty, ink), count(typed, ink) / 2);
+
+    // Once the edit ends the sheet goes.
+    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_EQ(count(frame("text_edit_ended"), exactly(kSelection)), 0u);
+}
 
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
     for (const auto end : {TextEditEndKind::cancel, TextEditEndKind::commit}) {
