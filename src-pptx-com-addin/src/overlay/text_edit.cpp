@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <utility>
 
@@ -40,6 +41,7 @@ struct OverlayTextEdit {
     std::optional<std::string> stored_before_close;  // stored by a checkpoint
     std::vector<TextStyleChange> style_changes;
     TextLook look;
+    std::optional<RectPt> live;  // the shape's box as last seen by the watch
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
 };
@@ -212,6 +214,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
     text_edit_cell().edit = std::move(e);
+    pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
     return true;
 }
 
@@ -258,6 +261,7 @@ void end_overlay_text_edit() {
     if (!text_edit_cell().edit) return;
     OverlayTextEdit e = std::move(*text_edit_cell().edit);
     text_edit_cell().edit.reset();
+    if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
     if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
     const std::string& key = e.watch.key;
     const std::string& ref = e.watch.chart_ref;
@@ -388,7 +392,8 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     const auto element = std::find_if(elements.begin(), elements.end(),
                                       [&](const overlay::OverlayElement& e) { return e.id == edit->watch.key; });
     if (element == elements.end()) return;
-    const pw::Rect box = rect_pt_to_px(shown.mapping, RectPt{element->x, element->y, element->width, element->height});
+    const pw::Rect box = rect_pt_to_px(
+        shown.mapping, edit->live.value_or(RectPt{element->x, element->y, element->width, element->height}));
     const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
 
     // The text as the user typed it, in the element's look; an empty text
@@ -445,6 +450,35 @@ void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
     }
     grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
                                            box.top + std::int32_t(std::ceil(height)) + 2});
+}
+
+void text_edit_tick() {
+    auto& edit = text_edit_cell().edit;
+    if (!edit) {
+        if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
+        return;
+    }
+    if (edit->watch.end || !edit->application) return;
+    const bool ran = with_overlay_state([&](OverlayState& s) {
+        // The shape's box as the slide shows it now; a shape turned by a
+        // quarter keeps its centre with width and height swapped.
+        auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
+        if (!shape) return;
+        auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
+        auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
+        auto rotation = dispatch_get_f64(shape->get(), "Rotation");
+        if (!left || !top || !width || !height || !rotation) return;
+        RectPt live{*left, *top, *width, *height};
+        double turn = std::fmod(*rotation, 180.0);
+        if (turn < 0) turn += 180;
+        if (std::abs(turn - 90) < 1)
+            live = RectPt{*left + *width / 2 - *height / 2, *top + *height / 2 - *width / 2, *height, *width};
+        if (edit->live == live) return;
+        edit->live = live;
+        s.painted_items.reset();
+        present_overlay(s);
+    });
+    if (!ran) write_log("INFO", "text edit: tick skipped, the overlay is busy");
 }
 
 void install_overlay_text_edit_watch() {

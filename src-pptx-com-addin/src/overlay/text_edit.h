@@ -21,6 +21,8 @@
 namespace kg::addin {
 
 inline constexpr std::uint32_t kOverlayTextToolbar = platform::window::WM_APP + 40;
+// The 100 ms watch of the edited shape while an edit runs.
+inline constexpr std::uintptr_t kTextEditTimer = 6;
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
@@ -38,6 +40,10 @@ void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::str
 // The end message: stores or cancels the edit, records the outcome and
 // syncs the overlay.
 void end_overlay_text_edit();
+
+// The watch's tick: the edited shape's box read again; the overlay is
+// presented anew when it moved or changed size.
+void text_edit_tick();
 
 // The text toolbar message: one style command on the edited text.
 void run_text_toolbar_command(std::uint64_t wparam);

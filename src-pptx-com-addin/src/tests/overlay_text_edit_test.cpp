@@ -171,6 +171,38 @@ TEST_F(OverlayTextEdit, TheEditedTextIsPaintedWithItsCaretSelectionAndPrompt) {
     EXPECT_EQ(count(frame("text_edit_ended"), exactly(kSelection)), 0u);
 }
 
+TEST_F(OverlayTextEdit, TheWatchFollowsTheEditedShapeEveryHundredMilliseconds) {
+    const auto [ref, group] = insert(bar(1), {20, 20});
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    begin_edit(group);
+    constexpr std::uint32_t kSelection = 0xFFB4D5FE;
+    const std::int32_t before = leftmost(frame("watch_before"), kSelection);
+    ShapePtr title;
+    for (const auto& item : group_of(ref)->items)
+        if (item->tags.get("KGNATIVEEL") == "title") title = item;
+    ASSERT_TRUE(title);
+
+    title->left += 40;  // the host moved the shape
+    clock_.advance_ms(50);
+    pw::PumpMessages();
+    EXPECT_EQ(leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection), before) << "not yet looked at";
+    clock_.advance_ms(60);
+    pw::PumpMessages();
+    const std::int32_t after = leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection);
+    EXPECT_NEAR(after - before, 40, 2) << "the sheet follows the shape";
+
+    // Turned by a quarter: the box keeps its centre, width and height swap.
+    title->rotation = 270;
+    clock_.advance_ms(110);
+    pw::PumpMessages();
+    const std::int32_t turned = leftmost(*pw::LayeredFrameOf(overlay_hwnd()), kSelection);
+    EXPECT_NEAR(turned - after, title->width / 2 - title->height / 2, 2);
+
+    request_overlay_text_edit_end(TextEditEndKind::cancel, "the test ends it");
+    pw::PumpMessages();
+    EXPECT_FALSE(pw::KillWindowTimer(overlay_hwnd(), kTextEditTimer)) << "the watch stopped with the edit";
+}
+
 TEST_F(OverlayTextEdit, ALinkedChartPutOffDuringTheEditIsDrawnWhenItEnds) {
     for (const auto end : {TextEditEndKind::cancel, TextEditEndKind::commit}) {
         SCOPED_TRACE(end == TextEditEndKind::cancel ? "cancel" : "commit");
