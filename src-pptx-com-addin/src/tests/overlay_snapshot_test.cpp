@@ -1,0 +1,84 @@
+// Records of the overlay-state snapshot against the simulated application:
+// the frame resize handles and the last drag.
+#include <gtest/gtest.h>
+
+#include "platform/sim/ppt/app_windows.h"
+#include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/state_snapshot.h"
+#include "src-pptx-com-addin/src/tests/native_fixture.h"
+
+namespace kg::addin::testing {
+namespace {
+
+namespace pw = platform::window;
+
+class OverlaySnapshot : public NativeDeck {
+protected:
+    void SetUp() override {
+        NativeDeck::SetUp();
+        pw::ResetWindowSystem();
+        pw::set_message_clock(&clock_);
+        sim::ppt::open_app_windows(*app);
+    }
+    void TearDown() override {
+        destroy_overlay();
+        pw::ResetWindowSystem();
+        pw::kill_thread_timers();
+        pw::set_message_clock(nullptr);
+        NativeDeck::TearDown();
+    }
+};
+
+TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected) {
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    auto inserted = insert_native_chart(app_obj.get(), options);
+    ASSERT_TRUE(inserted.ok());
+    auto chart = slide1->shapes.back();
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+
+    Json reply = overlay_state_reply(app_obj.get());
+    EXPECT_EQ(reply["overlay"]["resize_handles_px"], Json::array()) << "nothing shown yet";
+    EXPECT_EQ(reply["overlay"]["resize_sides_px"], Json::array());
+    EXPECT_TRUE(reply["overlay"]["last_drag"].is_null()) << "no drag yet";
+
+    app->user_select(*pres, {chart});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    reply = overlay_state_reply(app_obj.get());
+    const Json& o = reply["overlay"];
+    ASSERT_TRUE(o["chart_outline_px"].is_object()) << o.dump();
+    const Json& outline = o["chart_outline_px"];
+    auto edge = [&](const char* key) { return std::llround(outline[key].get<double>()); };
+    const auto l = edge("left"), t = edge("top"), r = edge("right"), b = edge("bottom");
+    struct Expect {
+        const char* name;
+        long long x, y;
+    };
+    const Expect corners[] = {{"top_left", l, t}, {"top_right", r, t}, {"bottom_left", l, b}, {"bottom_right", r, b}};
+    const Expect sides[] = {{"top", std::llround((l + r) / 2.0), t},
+                            {"bottom", std::llround((l + r) / 2.0), b},
+                            {"left", l, std::llround((t + b) / 2.0)},
+                            {"right", r, std::llround((t + b) / 2.0)}};
+    ASSERT_EQ(o["resize_handles_px"].size(), 4u);
+    ASSERT_EQ(o["resize_sides_px"].size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Json& c = o["resize_handles_px"][i];
+        EXPECT_EQ(c["corner"], corners[i].name);
+        EXPECT_FALSE(c.contains("side"));
+        EXPECT_EQ(c["chart_ref"], inserted->chart_ref);
+        EXPECT_NEAR(c["x"].get<double>(), double(corners[i].x), 1) << corners[i].name;
+        EXPECT_NEAR(c["y"].get<double>(), double(corners[i].y), 1) << corners[i].name;
+        const Json& s = o["resize_sides_px"][i];
+        EXPECT_EQ(s["side"], sides[i].name);
+        EXPECT_EQ(s["corner"], sides[i].name);
+        EXPECT_NEAR(s["x"].get<double>(), double(sides[i].x), 1) << sides[i].name;
+        EXPECT_NEAR(s["y"].get<double>(), double(sides[i].y), 1) << sides[i].name;
+    }
+}
+
+}  // namespace
+}  // namespace kg::addin::testing
