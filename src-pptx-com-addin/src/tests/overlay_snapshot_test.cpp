@@ -4,10 +4,13 @@
 
 #include "platform/sim/ppt/app_windows.h"
 #include "platform/window/message_loop.h"
+#include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/src/native/insert_chart.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/state_snapshot.h"
 #include "src-pptx-com-addin/src/tests/native_fixture.h"
+#include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
 
 namespace kg::addin::testing {
 namespace {
@@ -78,6 +81,45 @@ TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected
         EXPECT_NEAR(s["x"].get<double>(), double(sides[i].x), 1) << sides[i].name;
         EXPECT_NEAR(s["y"].get<double>(), double(sides[i].y), 1) << sides[i].name;
     }
+}
+
+TEST_F(OverlaySnapshot, TheLastDragReportsItsKindAndValues) {
+    InsertOptions options;
+    options.position = std::pair{100.0, 50.0};
+    Json doc = *chart::default_document_for_type("stackedBar");
+    doc["annotations"]["levelLines"] = Json{{"goal", Json{{"value", 20}}}};
+    options.document = doc;
+    ASSERT_TRUE(insert_native_chart(app_obj.get(), options).ok());
+    ASSERT_TRUE(install_overlay(app_obj.get()));
+    app->user_select(*pres, {slide1->shapes.back()});
+    pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
+    clock_.advance_ms(20);
+    pw::PumpMessages();
+    std::optional<overlay::LevelLineTarget> line;
+    with_overlay_state([&](OverlayState& s) {
+        if (!s.model || !s.model->model) return;
+        for (const auto& t : overlay::value_handle_targets(*s.model->model))
+            if (auto* l = std::get_if<overlay::LevelLineTarget>(&t)) line = *l;
+    });
+    ASSERT_TRUE(line);
+    const overlay::OverlayPoint from{line->box.x + line->box.width / 2, line->box.y + line->box.height / 2};
+    pw::InjectMouse(pw::WM_LBUTTONDOWN, sim::ppt::slide_to_screen(*app, from.x, from.y));
+    pw::PumpMessages();
+    for (int i = 1; i <= 4; ++i) {
+        pw::InjectMouse(pw::WM_MOUSEMOVE, sim::ppt::slide_to_screen(*app, from.x, from.y + 10 * i));
+        pw::PumpMessages();
+    }
+    pw::InjectMouse(pw::WM_LBUTTONUP, sim::ppt::slide_to_screen(*app, from.x, from.y + 40));
+    pw::PumpMessages();
+
+    const Json stored = *parse_json(slide1->shapes.back()->tags.get("KGNATIVEDOC"));
+    const Json last = overlay_state_reply(app_obj.get())["overlay"]["last_drag"];
+    ASSERT_TRUE(last.is_object());
+    EXPECT_EQ(last["kind"], "level_line");
+    EXPECT_EQ(last["start"], 20.0);
+    EXPECT_EQ(last["end"], stored["annotations"]["levelLines"]["goal"]["value"]);
+    EXPECT_EQ(last["cancelled"], false);
+    EXPECT_TRUE(last["start_padding"].is_null()) << "only a bar-gap drag carries paddings";
 }
 
 }  // namespace
