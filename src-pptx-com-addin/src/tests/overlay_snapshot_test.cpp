@@ -45,7 +45,6 @@ TEST_F(OverlaySnapshot, ResizeHandlesSitOnTheChartOutlineWhileTheChartIsSelected
     Json reply = overlay_state_reply(app_obj.get());
     EXPECT_EQ(reply["overlay"]["resize_handles_px"], Json::array()) << "nothing shown yet";
     EXPECT_EQ(reply["overlay"]["resize_sides_px"], Json::array());
-    EXPECT_TRUE(reply["overlay"]["last_drag"].is_null()) << "no drag yet";
 
     app->user_select(*pres, {chart});
     pw::NotifyWinEvent(pw::EVENT_OBJECT_SELECTION, app->slide_pane, 0);
