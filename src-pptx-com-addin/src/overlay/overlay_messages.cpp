@@ -132,6 +132,10 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
                 if (moved) keep_overlay_awake();
                 return pw::LResult(0);
             }
+            if (w == kTextEditTimer) {
+                text_edit_tick();
+                return pw::LResult(0);
+            }
             if (w == kRevealTimer) {
                 pw::KillWindowTimer(overlay_hwnd(), kRevealTimer);
                 with_overlay_state([](OverlayState& s) { run_sync(s, "reveal"); });

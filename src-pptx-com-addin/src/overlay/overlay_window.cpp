@@ -122,6 +122,7 @@ Result<void> install_overlay(IDispatch* application) {
     state.win_event_hooks.push_back(pw::SetWinEventHook(overlay_winevent_hook));
     put_overlay_state(std::move(state));
     set_overlay_hwnd(hwnd);
+    install_overlay_text_edit_watch();
     run_guarded(GuardArea::overlay, "overlay install", [] {
         with_overlay_state([](OverlayState& s) { run_sync(s, "install"); });
     });

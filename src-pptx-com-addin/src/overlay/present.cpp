@@ -1,6 +1,7 @@
 #include "src-pptx-com-addin/src/overlay/present.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -9,6 +10,7 @@
 #include "src-pptx-com-addin/src/host/log.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
@@ -45,10 +47,7 @@ void add_outline(OverlayPaint& out, const pw::Rect& r, tk::Color color, double w
 // bottom-right), then the middles of top, bottom, left and right.
 void add_handles(OverlayPaint& out, const pw::Rect& r, double scale) {
     const double half = 3.5 * scale;
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const std::pair<double, double> at[] = {{r.left, r.top},  {r.right, r.top},    {r.left, r.bottom}, {r.right, r.bottom},
-                                            {cx, r.top},      {cx, r.bottom},      {r.left, cy},       {r.right, cy}};
-    for (auto [x, y] : at) {
+    for (auto [x, y] : frame_handle_centres(r)) {
         tk::Stroke stroke;
         stroke.color = kOutline;
         stroke.width = scale;
@@ -87,6 +86,22 @@ tk::PaintList to_window(const tk::PaintList& list, const pw::Rect& window) {
 
 }  // namespace
 
+std::array<std::pair<double, double>, 8> frame_handle_centres(const pw::Rect& r) {
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    return {{{double(r.left), double(r.top)},
+             {double(r.right), double(r.top)},
+             {double(r.left), double(r.bottom)},
+             {double(r.right), double(r.bottom)},
+             {cx, double(r.top)},
+             {cx, double(r.bottom)},
+             {double(r.left), cy},
+             {double(r.right), cy}}};
+}
+
+bool frame_handles_shown(const OverlayState& state) {
+    return state.visible && state.model && state.model->selected && state.other_charts.size() < 2;
+}
+
 void grow_paint_bounds(std::optional<pw::Rect>& u, const pw::Rect& r) {
     if (!u) {
         u = r;
@@ -117,8 +132,9 @@ OverlayPaint overlay_paint(const OverlayState& state) {
             add_outline(out, rect_pt_to_px(shown.mapping, RectPt{e.x, e.y, e.width, e.height}), kElement, 1.5 * scale, false);
         }
     }
-    if (state.other_charts.size() < 2) add_handles(out, frame, scale);
+    if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
     add_drag_paint(state, out);
+    add_text_edit_paint(state, out);
     return out;
 }
 

@@ -5,6 +5,9 @@
 // module toolbar's request (which element it would show for, or why not).
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 
 namespace kg::addin {
@@ -21,6 +24,13 @@ struct OverlayPaint {
     std::optional<platform::window::Rect> bounds;
 };
 OverlayPaint overlay_paint(const OverlayState& state);
+// The centres of the eight frame handles of a chart's pixel frame: the
+// corners (top-left, top-right, bottom-left, bottom-right), then the middles
+// of top, bottom, left and right.
+std::array<std::pair<double, double>, 8> frame_handle_centres(const platform::window::Rect& r);
+// Whether the painted overlay shows them: visible, the shown chart itself
+// selected, alone or with one other chart.
+bool frame_handles_shown(const OverlayState& state);
 // Widens the bounds by a pixel rectangle (the first one sets them).
 void grow_paint_bounds(std::optional<platform::window::Rect>& bounds, const platform::window::Rect& r);
 

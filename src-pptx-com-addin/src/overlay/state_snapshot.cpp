@@ -3,7 +3,10 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/guard.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
+#include "src-pptx-com-addin/src/overlay/overlay_drag.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
+#include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 #include "src-pptx-com-addin/ui-model/overlay/snapshot_records.h"
 
@@ -95,6 +98,39 @@ Json overlay_json(const OverlayState& s) {
     return o;
 }
 
+// The frame resize handles as the overlay paints them: the corners
+// (codes 0-3) or the sides (codes 4-7), centres rounded.
+Json resize_handle_records(const OverlayState& s, bool sides) {
+    static constexpr const char* kNames[] = {"top_left", "top_right", "bottom_left", "bottom_right",
+                                             "top",      "bottom",    "left",        "right"};
+    Json out = Json::array();
+    if (!frame_handles_shown(s)) return out;
+    const auto centres = frame_handle_centres(rect_pt_to_px(s.model->mapping, s.model->frame));
+    for (std::size_t code = sides ? 4 : 0; code < (sides ? 8u : 4u); ++code) {
+        Json r{{"chart_ref", s.model->chart_ref},
+               {"corner", kNames[code]},
+               {"x", overlay::snapshot_round(centres[code].first)},
+               {"y", overlay::snapshot_round(centres[code].second)}};
+        if (sides) r["side"] = kNames[code];
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// The last finished handle drag; a drag whose commit failed is not
+// cancelled (its error stays in the log and the commit record).
+Json last_drag_json() {
+    const auto r = last_overlay_drag();
+    if (!r) return nullptr;
+    const bool gap = r->kind == "bar_gap";
+    return Json{{"kind", r->kind},
+                {"start", overlay::snapshot_number(r->start)},
+                {"end", overlay::snapshot_number(r->end)},
+                {"start_padding", gap ? overlay::snapshot_number(r->start) : Json(nullptr)},
+                {"end_padding", gap ? overlay::snapshot_number(r->end) : Json(nullptr)},
+                {"cancelled", !r->committed && r->error.empty()}};
+}
+
 }  // namespace
 
 void overlay_state_snapshot(const OverlayState& s, Json& out) {
@@ -112,6 +148,9 @@ void overlay_state_snapshot(const OverlayState& s, Json& out) {
             outlines.push_back(overlay::box_outline_record(elements, *s.hover, "hover", pixel_mapping(*s.model)));
     }
     out["overlay"]["outlines"] = std::move(outlines);
+    out["overlay"]["resize_handles_px"] = resize_handle_records(s, false);
+    out["overlay"]["resize_sides_px"] = resize_handle_records(s, true);
+    out["overlay"]["last_drag"] = last_drag_json();
     out["overlay"]["chart_map"] = chart_map_json();
 }
 

@@ -1,6 +1,9 @@
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <utility>
 
 #include "base/utf8.h"
@@ -9,18 +12,24 @@
 #include "src-pptx-com-addin/engine/markup/chart_text_markup.h"
 #include "src-pptx-com-addin/src/edits/checked_edits.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/chart_edits.h"
+#include "src-pptx-com-addin/src/native/checks.h"
 #include "src-pptx-com-addin/src/native/chart_ref.h"
 #include "src-pptx-com-addin/src/native/native_tags.h"
 #include "src-pptx-com-addin/src/native/om_helpers.h"
 #include "src-pptx-com-addin/src/native/text_edits.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+#include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/text_edit/text_edit_state.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::addin {
 
 namespace pw = platform::window;
 namespace com = platform::com;
+namespace tk = toolkit;
 
 namespace {
 
@@ -32,6 +41,7 @@ struct OverlayTextEdit {
     std::optional<std::string> stored_before_close;  // stored by a checkpoint
     std::vector<TextStyleChange> style_changes;
     TextLook look;
+    std::optional<RectPt> live;  // the shape's box as last seen by the watch
     std::string path;  // the element's object in the document
     ComPtr<IDispatch> application;
 };
@@ -39,6 +49,7 @@ struct OverlayTextEdit {
 struct OverlayTextEditCell {
     std::optional<OverlayTextEdit> edit;
     Json last_commit;  // {outcome, chart_ref, key}
+    bool storing = false;  // the edit itself stores its text (a checkpoint)
 };
 
 OverlayTextEditCell& text_edit_cell() {
@@ -154,6 +165,21 @@ std::optional<EditCommand> text_store_command(const Json& document, const Overla
     return make_composite_command(std::move(children));
 }
 
+// The byte offset of the code point at `position` in UTF-8 text.
+std::size_t utf8_offset(std::string_view text, std::size_t position) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < position && at < text.size(); ++n) at += std::max<std::size_t>(1, utf8_sequence_length(text, at));
+    return std::min(at, text.size());
+}
+
+// The x of a character boundary on its line (the line's end for one past
+// it: a wrapped line's end is the next line's start).
+double x_on_line(const toolkit::TextLine& line, std::size_t index) {
+    for (std::size_t i = 0; i < line.stops.size() && i < line.stop_x.size(); ++i)
+        if (line.stops[i] >= index) return line.stop_x[i];
+    return line.x + line.width;
+}
+
 void record_text_edit_outcome(std::string outcome, const OverlayTextEdit& e) {
     text_edit_cell().last_commit = Json{{"outcome", std::move(outcome)}, {"chart_ref", e.watch.chart_ref}, {"key", e.watch.key}};
 }
@@ -188,6 +214,7 @@ bool begin_overlay_text_edit(OverlayState& s, const std::string& element) {
     s.selection = OverlaySelection{s.model->chart_ref, element};
     s.painted_items.reset();
     text_edit_cell().edit = std::move(e);
+    pw::SetWindowTimer(s.hwnd, kTextEditTimer, 100);
     return true;
 }
 
@@ -234,6 +261,7 @@ void end_overlay_text_edit() {
     if (!text_edit_cell().edit) return;
     OverlayTextEdit e = std::move(*text_edit_cell().edit);
     text_edit_cell().edit.reset();
+    if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
     if (!e.watch.end) e.watch.request_end(std::nullopt, "the edit was ended");
     const std::string& key = e.watch.key;
     const std::string& ref = e.watch.chart_ref;
@@ -270,6 +298,7 @@ void end_overlay_text_edit() {
                 write_log("INFO", "text edit: " + key + " of " + ref + " stored (" +
                                       std::to_string(1 + e.style_changes.size()) + " writes; " + reason + ")");
                 record_text_edit_outcome("stored", e);
+                take_deferred_redraw(ref);  // just drawn from its stored document
             } else {
                 write_log("WARN", "text edit: " + key + " of " + ref + " failed: " + stored.error().message + " (" +
                                       stored.error().code + "); the stored text is put back");
@@ -278,6 +307,12 @@ void end_overlay_text_edit() {
             }
         }
     }
+    // Charts whose redraw waited for this edit (a linked scale moved while
+    // the user typed) are drawn now, before the overlay syncs with them.
+    if (app)
+        for (const NativeDrawReport& drawn : redraw_deferred_charts(app))
+            write_log("INFO", "text edit: " + drawn.chart_ref + " drawn after the edit (" + std::to_string(drawn.writes) +
+                                  " writes; a linked chart changed)");
     with_overlay_state([&](OverlayState& s) {
         s.painted_items.reset();
         if (!s.dragging) request_sync(s, ref, "text_edit");
@@ -310,7 +345,10 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be read before " + std::string(event_text));
         return;
     }
+    // The edit's own store must not wait for the edit to end.
+    text_edit_cell().storing = true;
     auto stored = set_native_chart_property(application, ref, *command, false);
+    text_edit_cell().storing = false;
     if (!stored) {
         write_log("WARN", "text edit: " + key + " of " + ref + " could not be stored before " +
                               std::string(event_text) + ": " + stored.error().message + " (" + stored.error().code + ")");
@@ -339,13 +377,127 @@ Json text_edit_report() {
     report["toolbar"] = Json::array();
     for (std::uint64_t w : {1u, 2u, 3u, 4u})
         report["toolbar"].push_back(Json{{"button", toolbar_command_name(*decode_toolbar_command(w))}});
-    // The prompt an empty text shows; only the title has one today.
-    if (edit->buffer.length() == 0 && edit->watch.key == "title") report["placeholder"] = "Add a title";
+    if (edit->buffer.length() == 0) report["placeholder"] = text_placeholder_prompt(edit->watch.key);
     return report;
 }
 
 Json last_text_edit_commit() { return text_edit_cell().last_commit; }
 
-void reset_overlay_text_edit() { text_edit_cell() = OverlayTextEditCell{}; }
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out) {
+    const auto& edit = text_edit_cell().edit;
+    if (!edit || edit->watch.end || !state.model || !state.model->model || !state.painter) return;
+    const ShownChart& shown = *state.model;
+    if (shown.chart_ref != edit->watch.chart_ref) return;
+    const auto& elements = shown.model->elements;
+    const auto element = std::find_if(elements.begin(), elements.end(),
+                                      [&](const overlay::OverlayElement& e) { return e.id == edit->watch.key; });
+    if (element == elements.end()) return;
+    const pw::Rect box = rect_pt_to_px(
+        shown.mapping, edit->live.value_or(RectPt{element->x, element->y, element->width, element->height}));
+    const double px_per_pt = shown.mapping.scale_y > 0 ? shown.mapping.scale_y : 1.0;
+
+    // The text as the user typed it, in the element's look; an empty text
+    // shows its prompt in grey.
+    const std::string typed = edit->buffer.text();
+    const std::string prompt = typed.empty() ? text_placeholder_prompt(edit->watch.key) : std::string();
+    tk::TextShape text;
+    text.text = typed.empty() ? prompt : typed;
+    text.font.size = std::clamp(edit->look.size, 1.0, 400.0) * px_per_pt;
+    text.font.weight = edit->look.bold ? 700 : 400;
+    text.font.italic = edit->look.italic;
+    text.layout.max_width = std::max(1, box.right - box.left);
+    text.layout.wrap = true;
+    text.layout.align = edit->look.alignment == 2   ? tk::TextAlign::Center
+                        : edit->look.alignment == 3 ? tk::TextAlign::Right
+                                                    : tk::TextAlign::Left;
+    text.color = typed.empty() ? tk::Color::rgb(0x9AA0A6) : tk::Color::rgb(edit->look.colour.value_or(0x000000));
+    auto laid = state.painter->layout(text);
+    if (!laid) return;
+    const tk::TextLayout& layout = **laid;
+    const double width = box.right - box.left;
+    const double height = std::max<double>(box.bottom - box.top, layout.size().height);
+    const tk::Rect area{double(box.left), double(box.top), width, height};
+    text.origin = {area.x, area.y + (height - layout.size().height) / 2};
+
+    // A white sheet over the element's own shape, so that caret and
+    // selection sit on the overlay's copy of the text.
+    out.list.add(tk::RectShape{.rect = area, .radii = {}, .fill = tk::Color::rgb(0xFFFFFF), .stroke = std::nullopt});
+    const std::size_t caret = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.caret());
+    const std::size_t anchor = typed.empty() ? 0 : utf8_offset(typed, edit->buffer.anchor());
+    const std::size_t from = std::min(caret, anchor), to = std::max(caret, anchor);
+    if (from < to)
+        for (const tk::TextLine& line : layout.lines()) {
+            if (line.end <= from || line.begin >= to) continue;
+            const double x0 = x_on_line(line, std::max(from, line.begin));
+            const double x1 = x_on_line(line, std::min(to, line.end));
+            out.list.add(tk::RectShape{.rect = tk::Rect{text.origin.x + x0, text.origin.y + line.top, x1 - x0, line.height},
+                                       .radii = {},
+                                       .fill = tk::Color::rgb(0xB4D5FE),
+                                       .stroke = std::nullopt});
+        }
+    out.list.add(text);
+    if (from == to) {
+        const tk::Point at = layout.point_of(caret);
+        double line_height = text.font.size * 1.2;
+        for (const tk::TextLine& line : layout.lines())
+            if (line.top == at.y) line_height = line.height;
+        const double x = std::round(text.origin.x + at.x) + 0.5;
+        tk::Stroke stroke;
+        stroke.color = tk::Color::rgb(0x000000);
+        stroke.width = std::max(1.0, px_per_pt);
+        out.list.add(tk::LineShape{.from = {x, text.origin.y + at.y}, .to = {x, text.origin.y + at.y + line_height},
+                                   .stroke = stroke});
+    }
+    grow_paint_bounds(out.bounds, pw::Rect{box.left - 2, box.top - 2, box.right + 2,
+                                           box.top + std::int32_t(std::ceil(height)) + 2});
+}
+
+void text_edit_tick() {
+    auto& edit = text_edit_cell().edit;
+    if (!edit) {
+        if (pw::Hwnd h = overlay_hwnd()) pw::KillWindowTimer(h, kTextEditTimer);
+        return;
+    }
+    if (edit->watch.end || !edit->application) return;
+    const bool ran = with_overlay_state([&](OverlayState& s) {
+        // The shape's box as the slide shows it now; a shape turned by a
+        // quarter keeps its centre with width and height swapped.
+        auto shape = element_text_shape(edit->application.get(), edit->watch.chart_ref, edit->watch.key);
+        if (!shape) return;
+        auto left = dispatch_get_f64(shape->get(), "Left"), top = dispatch_get_f64(shape->get(), "Top");
+        auto width = dispatch_get_f64(shape->get(), "Width"), height = dispatch_get_f64(shape->get(), "Height");
+        auto rotation = dispatch_get_f64(shape->get(), "Rotation");
+        if (!left || !top || !width || !height || !rotation) return;
+        RectPt live{*left, *top, *width, *height};
+        double turn = std::fmod(*rotation, 180.0);
+        if (turn < 0) turn += 180;
+        if (std::abs(turn - 90) < 1)
+            live = RectPt{*left + *width / 2 - *height / 2, *top + *height / 2 - *width / 2, *height, *width};
+        if (edit->live == live) return;
+        edit->live = live;
+        s.painted_items.reset();
+        present_overlay(s);
+    });
+    if (!ran) write_log("INFO", "text edit: tick skipped, the overlay is busy");
+}
+
+void install_overlay_text_edit_watch() {
+    TextEditWatch& watch = text_edit_watch_tls();
+    watch.text_edit_open = [](std::string_view chart_ref) {
+        const OverlayTextEditCell& c = text_edit_cell();
+        return c.edit && !c.storing && c.edit->watch.chart_ref == chart_ref;
+    };
+    // Held by the caller: the state cannot be taken once more.
+    watch.overlay_state_in_use = [] { return overlay_state_present() && !with_overlay_state([](OverlayState&) {}); };
+    watch.pump_messages_once = [] {
+        if (pw::PumpMessages() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    };
+}
+
+void reset_overlay_text_edit() {
+    text_edit_cell() = OverlayTextEditCell{};
+    text_edit_watch_tls() = TextEditWatch{};
+}
 
 }  // namespace kg::addin

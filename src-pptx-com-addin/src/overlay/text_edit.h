@@ -21,6 +21,8 @@
 namespace kg::addin {
 
 inline constexpr std::uint32_t kOverlayTextToolbar = platform::window::WM_APP + 40;
+// The 100 ms watch of the edited shape while an edit runs.
+inline constexpr std::uintptr_t kTextEditTimer = 6;
 
 // Begins an edit of `element` of the shown chart; false (nothing begins)
 // when the element carries no editable text or an edit runs already.
@@ -39,6 +41,10 @@ void request_overlay_text_edit_end(std::optional<TextEditEndKind> kind, std::str
 // syncs the overlay.
 void end_overlay_text_edit();
 
+// The watch's tick: the edited shape's box read again; the overlay is
+// presented anew when it moved or changed size.
+void text_edit_tick();
+
 // The text toolbar message: one style command on the edited text.
 void run_text_toolbar_command(std::uint64_t wparam);
 
@@ -51,7 +57,18 @@ void text_edit_checkpoint(IDispatch* application, std::string_view event_text);
 Json text_edit_report();
 Json last_text_edit_commit();
 
-// Forgets the edit without storing it (the overlay is going away).
+// The running edit over the shown chart: the typed text (or its prompt
+// when empty) on a white sheet over the element, its selection and caret.
+struct OverlayPaint;
+void add_text_edit_paint(const OverlayState& state, OverlayPaint& out);
+
+// Tells this thread's chart changes about the running edit: a change to the
+// edited chart waits for its end, a linked chart's redraw is put off until
+// then (and drawn when the edit ends).
+void install_overlay_text_edit_watch();
+
+// Forgets the edit without storing it and takes the watch away (the overlay
+// is going away).
 void reset_overlay_text_edit();
 
 }  // namespace kg::addin

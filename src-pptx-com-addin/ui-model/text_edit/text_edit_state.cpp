@@ -122,4 +122,12 @@ std::string_view edited_text_class_name(EditedTextClass c) {
     return "";
 }
 
+std::string text_placeholder_prompt(std::string_view target) {
+    if (target == "title") return "Add a title";
+    if (target == "subtitle") return "Add a subtitle";
+    if (target == "footnote") return "Add a footnote";
+    if (target.starts_with("axisTitle-")) return "Add an axis title";
+    return "Add text";
+}
+
 }  // namespace kg::addin
