@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/overlay/slide_view.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
 
 namespace kg::addin {
 
@@ -21,14 +22,14 @@ namespace ov = overlay;
 
 namespace {
 
-const tk::Color kFrame = tk::Color::rgb(0x0063FF, 0.9f);
-const tk::Color kSnapGuide = tk::Color::rgb(0xE8378A);
+const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF, 0.9f);
+const tk::Color kGestureGuide = tk::Color::rgb(0xE8378A);
 constexpr std::int32_t kDragThreshold = 4;  // pixels either way before a press becomes a move
 
-enum class Phase : std::uint8_t { None, Pressed, Moving, Resizing };
+enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
 
 struct GestureSession {
-    Phase phase = Phase::None;
+    GesturePhase phase = GesturePhase::None;
     std::string chart_ref;
     pw::Point press{};
     ov::OverlayPoint press_pt;
@@ -40,35 +41,35 @@ struct GestureSession {
     std::uint32_t moves = 0;
 };
 
-GestureSession& session() {
+GestureSession& gesture_session() {
     thread_local GestureSession s;
     return s;
 }
 
-thread_local Json last_report = nullptr;
+thread_local Json last_gesture_report = nullptr;
 
-double ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
+double gesture_ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
 
-ov::OverlayPoint to_pt(const ScreenMapping& m, pw::Point p) {
+ov::OverlayPoint screen_to_pt(const ScreenMapping& m, pw::Point p) {
     return {(p.x - m.origin_x) / (m.scale_x != 0 ? m.scale_x : 1), (p.y - m.origin_y) / (m.scale_y != 0 ? m.scale_y : 1)};
 }
 
-ov::OverlayPoint to_px(const ScreenMapping& m, ov::OverlayPoint p) {
+ov::OverlayPoint pt_to_screen(const ScreenMapping& m, ov::OverlayPoint p) {
     return {p.x * m.scale_x + m.origin_x, p.y * m.scale_y + m.origin_y};
 }
 
-chart::Rect rect_of(const RectPt& r) { return {r.left, r.top, r.width, r.height}; }
-RectPt rect_pt(const chart::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+chart::Rect chart_rect_of(const RectPt& r) { return {r.left, r.top, r.width, r.height}; }
+RectPt rect_pt_of(const chart::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
-ov::ChartModifiers modifiers_now() {
+ov::ChartModifiers gesture_modifiers() {
     return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
 }
 
 // The frame grip under the point: the eight handles the overlay paints on
 // the selected chart's frame, in grip code order.
-std::optional<std::uint8_t> grip_at(const ShownChart& shown, pw::Point p) {
+std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) {
     const pw::Rect r = rect_pt_to_px(shown.mapping, shown.frame);
-    const double reach = 5 * ui_scale(shown);
+    const double reach = 5 * gesture_ui_scale(shown);
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     const std::pair<double, double> at[] = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom},
                                             {cx, r.top},     {cx, r.bottom},   {r.left, cy},       {r.right, cy}};
@@ -77,11 +78,11 @@ std::optional<std::uint8_t> grip_at(const ShownChart& shown, pw::Point p) {
     return std::nullopt;
 }
 
-bool can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
+bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
 
 // What the box may snap to: the slide (its size read once per gesture) and
 // the other charts of the slide.
-void prepare_snap(const OverlayState& s, GestureSession& d) {
+void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
     d.snap = ov::SnapSettings{};
     d.snap.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
     if (auto pres = dispatch_get_object(s.application.get(), "ActivePresentation"))
@@ -91,13 +92,13 @@ void prepare_snap(const OverlayState& s, GestureSession& d) {
         }
     d.others.clear();
     for (const ChartMapEntry& e : chart_map().entries)
-        if (e.key && *e.key != s.model->chart) d.others.push_back(rect_of(e.rect));
+        if (e.key && *e.key != s.model->chart) d.others.push_back(chart_rect_of(e.rect));
 }
 
-void step(GestureSession& d, const ShownChart& shown, pw::Point p) {
-    const ov::OverlayPoint at = to_pt(shown.mapping, p);
-    const ov::ChartModifiers mods = modifiers_now();
-    if (d.phase == Phase::Moving) {
+void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
+    const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
+    const ov::ChartModifiers mods = gesture_modifiers();
+    if (d.phase == GesturePhase::Moving) {
         const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
         d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
         d.guides = m.snap_lines;
@@ -109,28 +110,28 @@ void step(GestureSession& d, const ShownChart& shown, pw::Point p) {
     d.moves += 1;
 }
 
-Json box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
 
 }  // namespace
 
 bool chart_gesture_press(OverlayState& s, pw::Point p) {
-    session() = GestureSession{};
-    if (!can_take(s)) return false;
-    GestureSession& d = session();
-    const std::optional<std::uint8_t> grip = grip_at(*s.model, p);
+    gesture_session() = GestureSession{};
+    if (!gesture_can_take(s)) return false;
+    GestureSession& d = gesture_session();
+    const std::optional<std::uint8_t> grip = frame_grip_at(*s.model, p);
     const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
     if (!grip && !(frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom)) return false;
     d.chart_ref = s.model->chart_ref;
     d.press = p;
-    d.press_pt = to_pt(s.model->mapping, p);
-    d.from = d.to = rect_of(s.model->frame);
+    d.press_pt = screen_to_pt(s.model->mapping, p);
+    d.from = d.to = chart_rect_of(s.model->frame);
     if (!grip) {
-        d.phase = Phase::Pressed;
+        d.phase = GesturePhase::Pressed;
         return false;
     }
-    d.phase = Phase::Resizing;
+    d.phase = GesturePhase::Resizing;
     d.grip = *grip;
-    prepare_snap(s, d);
+    prepare_gesture_snap(s, d);
     s.press_held = true;
     s.dragging = true;
     pw::SetCapture(s.hwnd);
@@ -138,40 +139,40 @@ bool chart_gesture_press(OverlayState& s, pw::Point p) {
 }
 
 bool chart_gesture_move(OverlayState& s, pw::Point p) {
-    GestureSession& d = session();
-    if (d.phase == Phase::None || !s.model || s.model->chart_ref != d.chart_ref) return false;
-    if (d.phase == Phase::Pressed) {
+    GestureSession& d = gesture_session();
+    if (d.phase == GesturePhase::None || !s.model || s.model->chart_ref != d.chart_ref) return false;
+    if (d.phase == GesturePhase::Pressed) {
         if (!s.press_held) {
-            d.phase = Phase::None;
+            d.phase = GesturePhase::None;
             return false;
         }
         if (std::abs(p.x - d.press.x) < kDragThreshold && std::abs(p.y - d.press.y) < kDragThreshold) return false;
-        d.phase = Phase::Moving;
-        prepare_snap(s, d);
+        d.phase = GesturePhase::Moving;
+        prepare_gesture_snap(s, d);
         s.dragging = true;
         s.hover.reset();
     }
-    step(d, *s.model, p);
+    gesture_step(d, *s.model, p);
     present_overlay(s);
     return true;
 }
 
 bool finish_chart_gesture(pw::Point p) {
-    GestureSession d = session();
-    session() = GestureSession{};
-    if (d.phase != Phase::Moving && d.phase != Phase::Resizing) return false;
+    GestureSession d = gesture_session();
+    gesture_session() = GestureSession{};
+    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return false;
     ComPtr<IDispatch> application;
     with_overlay_state([&](OverlayState& s) {
-        if (s.model && s.model->chart_ref == d.chart_ref) step(d, *s.model, p);
+        if (s.model && s.model->chart_ref == d.chart_ref) gesture_step(d, *s.model, p);
         s.dragging = false;
         s.press_held = false;
         application = s.application;
     });
-    const bool moving = d.phase == Phase::Moving;
+    const bool moving = d.phase == GesturePhase::Moving;
     Json report = Json::object();
     report["kind"] = moving ? "chart_move" : "corner_resize";
-    report["from_pt"] = box_json(d.from);
-    report["to_pt"] = box_json(d.to);
+    report["from_pt"] = gesture_box_json(d.from);
+    report["to_pt"] = gesture_box_json(d.to);
     report["moves"] = d.moves;
     if (!moving) report["grip"] = std::string(ov::resize_corner_name(d.grip));
     const bool unchanged = moving ? ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
@@ -179,7 +180,7 @@ bool finish_chart_gesture(pw::Point p) {
     if (unchanged || !application) {
         report["result"] = "unchanged";
     } else {
-        const RectPt to = rect_pt(d.to);
+        const RectPt to = rect_pt_of(d.to);
         auto outcome = run_guarded(GuardArea::overlay, moving ? "chart move" : "corner resize", [&] {
             return refit_resized_native_charts(application.get(),
                                                {RefitEntry{d.chart_ref, FrameRect{to.left, to.top, to.width, to.height}}},
@@ -194,7 +195,7 @@ bool finish_chart_gesture(pw::Point p) {
                                   (*outcome).error().message + " (" + (*outcome).error().code + ")");
         }
     }
-    last_report = report;
+    last_gesture_report = report;
     with_overlay_state([&](OverlayState& s) {
         request_sync(s, d.chart_ref, moving ? "chart_move" : "corner_resize");
         run_sync(s, moving ? "chart_move" : "corner_resize");
@@ -204,16 +205,16 @@ bool finish_chart_gesture(pw::Point p) {
 }
 
 void cancel_chart_gesture() {
-    if (session().phase == Phase::Moving || session().phase == Phase::Resizing)
+    if (gesture_session().phase == GesturePhase::Moving || gesture_session().phase == GesturePhase::Resizing)
         with_overlay_state([](OverlayState& s) { s.dragging = false; });
-    session() = GestureSession{};
+    gesture_session() = GestureSession{};
 }
 
 std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Point p) {
-    const GestureSession& d = session();
+    const GestureSession& d = gesture_session();
     std::optional<std::uint8_t> grip;
-    if (d.phase == Phase::Resizing) grip = d.grip;
-    else if (can_take(s)) grip = grip_at(*s.model, p);
+    if (d.phase == GesturePhase::Resizing) grip = d.grip;
+    else if (gesture_can_take(s)) grip = frame_grip_at(*s.model, p);
     if (!grip) return std::nullopt;
     switch (*grip) {
         case 0:
@@ -227,13 +228,13 @@ std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Poi
 }
 
 void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
-    const GestureSession& d = session();
-    if ((d.phase != Phase::Moving && d.phase != Phase::Resizing) || !s.model) return;
+    const GestureSession& d = gesture_session();
+    if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
     const ScreenMapping& m = s.model->mapping;
-    const double scale = ui_scale(*s.model);
-    const pw::Rect r = rect_pt_to_px(m, rect_pt(d.to));
+    const double scale = gesture_ui_scale(*s.model);
+    const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
     tk::Stroke stroke;
-    stroke.color = kFrame;
+    stroke.color = kGestureFrame;
     stroke.width = 1.5 * scale;
     stroke.dashes = {4 * scale, 3 * scale};
     out.list.add(tk::RectShape{.rect = tk::Rect{double(r.left), double(r.top), double(r.right - r.left),
@@ -243,12 +244,12 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
                                .stroke = stroke});
     const auto pad = std::int32_t(std::ceil(2 * scale));
     grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
-    const ov::PointMapping map = [&](ov::OverlayPoint pt) { return to_px(m, pt); };
+    const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
     for (const ov::SnapGuide& g : d.guides)
         for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
             out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
                                        .radii = {},
-                                       .fill = kSnapGuide,
+                                       .fill = kGestureGuide,
                                        .stroke = std::nullopt});
             grow_paint_bounds(out.bounds,
                               pw::Rect{std::int32_t(std::floor(dash[0])) - 1, std::int32_t(std::floor(dash[1])) - 1,
@@ -256,6 +257,6 @@ void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
         }
 }
 
-Json last_chart_gesture() { return last_report; }
+Json last_chart_gesture() { return last_gesture_report; }
 
 }  // namespace kg::addin

@@ -7,6 +7,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "toolkit/paint/renderer.h"
@@ -119,6 +120,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
     }
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);
     add_drag_paint(state, out);
+    add_chart_gesture_paint(state, out);
     return out;
 }
 
