@@ -24,7 +24,7 @@ namespace {
 
 const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF, 0.9f);
 const tk::Color kGestureGuide = tk::Color::rgb(0xE8378A);
-constexpr std::int32_t kDragThreshold = 4;  // pixels either way before a press becomes a move
+constexpr std::int32_t kChartMoveThreshold = 4;  // pixels either way before a press becomes a move
 
 enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
 
@@ -146,7 +146,7 @@ bool chart_gesture_move(OverlayState& s, pw::Point p) {
             d.phase = GesturePhase::None;
             return false;
         }
-        if (std::abs(p.x - d.press.x) < kDragThreshold && std::abs(p.y - d.press.y) < kDragThreshold) return false;
+        if (std::abs(p.x - d.press.x) < kChartMoveThreshold && std::abs(p.y - d.press.y) < kChartMoveThreshold) return false;
         d.phase = GesturePhase::Moving;
         prepare_gesture_snap(s, d);
         s.dragging = true;

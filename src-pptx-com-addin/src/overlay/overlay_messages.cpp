@@ -111,7 +111,11 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
     switch (msg) {
         case pw::WM_NCHITTEST: {
             bool take = false;
-            with_overlay_state([&](OverlayState& s) { take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value(); });
+            with_overlay_state([&](OverlayState& s) {
+                // The frame grips reach a little beyond the chart.
+                take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
+                       chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
+            });
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
         }
         case pw::WM_SETCURSOR:
