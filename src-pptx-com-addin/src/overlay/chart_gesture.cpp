@@ -188,6 +188,8 @@ bool finish_chart_gesture(pw::Point p) {
         });
         if (outcome && *outcome) {
             report["result"] = "written";
+            // The add-in's own resize is not one the geometry watch should refit again.
+            renew_geometry_baseline(application.get());
         } else if (outcome) {
             report["result"] = "failed";
             report["error"] = Json{{"code", (*outcome).error().code}, {"message", (*outcome).error().message}};
