@@ -178,7 +178,9 @@ int cmd_script(Args args) {
     platform::window::set_message_clock(&clock);
 
     auto save = [&]() -> Result<Json> {
-        if (auto saved = save_deck(*deck->presentation, out_path); !saved) return saved.error();
+        // An undo replaces the presentation's objects: save the live one.
+        const auto& live = deck->app->presentations.empty() ? deck->presentation : deck->app->presentations.front();
+        if (auto saved = save_deck(*live, out_path); !saved) return saved.error();
         return Json{{"file", out_path}};
     };
     const std::int64_t objects_before = platform::com::live_com_objects();

@@ -52,6 +52,10 @@ Result<Json> run_wait(UserSession& s, const Json& f) {
 }
 
 Result<Json> run_save(UserSession& s, const Json&) { return s.save(); }
+// The user's Undo (Ctrl+Z in the host): back to the last undo entry.
+Result<Json> run_undo(UserSession& s, const Json&) { const bool undone = s.app.undo();
+    return Json{{"undone", undone}, {"undo_entries", s.app.undo_entries_started}};
+}
 
 namespace pw = platform::window;
 
@@ -237,6 +241,7 @@ const std::vector<ActionSpec>& actions() {
         {"slide", {{"index", Field::count}}, run_slide},
         {"wait", {{"ms", Field::number}}, run_wait},
         {"save", {}, run_save},
+        {"undo", {}, run_undo},
         {"select", {{"shapes", Field::names}}, run_select},
         {"pointer", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_pointer},
         {"mouse_down", {{"x", Field::coordinate}, {"y", Field::coordinate}}, run_mouse_down},

@@ -8,6 +8,7 @@
 //   {"action": "slide", "index": N}                shows slide N (from 1)
 //   {"action": "wait", "ms": MS}                    time passes; due timers run
 //   {"action": "save"}                              saves the presentation
+//   {"action": "undo"}                              the user's Undo: back to the last undo entry
 //   {"action": "select", "shapes": [NAME, ...]}    the user's selection on the viewed slide
 //   {"action": "pointer", "x": PT, "y": PT}        the pointer moves to a slide point
 //   {"action": "mouse_down" | "mouse_up" | "click" | "double_click", "x": PT, "y": PT}

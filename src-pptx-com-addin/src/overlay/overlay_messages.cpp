@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/src/host/timed_step.h"
 #include "src-pptx-com-addin/src/overlay/chart_map.h"
 #include "src-pptx-com-addin/src/overlay/keyboard.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/overlay_state.h"
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
@@ -57,6 +58,7 @@ void press(OverlayState& s, pw::Point p) {
     s.click_ms = pw::message_clock_now_ms();
     if (overlay_text_edit_running()) request_overlay_text_edit_end(std::nullopt, "a press outside the text");
     if (point_on_shown_chart(s, p) && overlay_drag_press(s, p)) return;
+    if (chart_gesture_press(s, p)) return;  // a frame grip: the press starts a resize
     if (point_on_shown_chart(s, p)) {
         s.press_held = true;
         auto element = element_under(s, p);
@@ -75,6 +77,7 @@ void press(OverlayState& s, pw::Point p) {
 
 std::uint32_t cursor_at(const OverlayState& s, pw::Point p) {
     if (auto handle = overlay_drag_cursor(s, p)) return *handle;
+    if (auto grip = chart_gesture_cursor(s, p)) return *grip;
     if (!point_on_shown_chart(s, p)) return pw::IDC_ARROW;
     return element_under(s, p) ? pw::IDC_ARROW : pw::IDC_SIZEALL;
 }
@@ -108,7 +111,11 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
     switch (msg) {
         case pw::WM_NCHITTEST: {
             bool take = false;
-            with_overlay_state([&](OverlayState& s) { take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value(); });
+            with_overlay_state([&](OverlayState& s) {
+                // The frame grips reach a little beyond the chart.
+                take = point_on_shown_chart(s, pw::UnpackPoint(l)).has_value() ||
+                       chart_gesture_cursor(s, pw::UnpackPoint(l)).has_value();
+            });
             return take ? pw::HTCLIENT : pw::HTTRANSPARENT;
         }
         case pw::WM_SETCURSOR:
@@ -145,7 +152,8 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         case pw::WM_MOUSEMOVE:
             keep_overlay_awake();
             with_overlay_state([&](OverlayState& s) {
-                if (!overlay_drag_move(s, screen_point(s, l))) s.hover = element_under(s, screen_point(s, l));
+                if (!overlay_drag_move(s, screen_point(s, l)) && !chart_gesture_move(s, screen_point(s, l)))
+                    s.hover = element_under(s, screen_point(s, l));
             });
             return pw::LResult(0);
         case pw::WM_LBUTTONDOWN:
@@ -165,7 +173,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
             // A handle drag commits before the capture goes (losing it cancels).
             std::optional<pw::Point> at;
             with_overlay_state([&](OverlayState& s) { at = screen_point(s, l); });
-            const bool dragged = at && finish_overlay_drag(*at);
+            const bool dragged = at && (finish_overlay_drag(*at) || finish_chart_gesture(*at));
             if (pw::GetCapture() == overlay_hwnd()) pw::ReleaseCapture();
             if (dragged) return pw::LResult(0);
             with_overlay_state([](OverlayState& s) {
@@ -176,6 +184,7 @@ std::optional<pw::LResult> handle_overlay_message(pw::Hwnd, std::uint32_t msg, p
         }
         case pw::WM_CAPTURECHANGED:
             cancel_overlay_drag();
+            cancel_chart_gesture();
             with_overlay_state([](OverlayState& s) { s.dragging = false; });
             return pw::LResult(0);
         case kOverlayEvent:

@@ -8,6 +8,7 @@
 #include "platform/window/message_loop.h"
 #include "src-pptx-com-addin/src/host/host_clock.h"
 #include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
 #include "src-pptx-com-addin/src/overlay/overlay_drag.h"
 #include "src-pptx-com-addin/src/overlay/selection_follower.h"
 #include "src-pptx-com-addin/src/overlay/text_edit.h"
@@ -135,6 +136,7 @@ OverlayPaint overlay_paint(const OverlayState& state) {
     if (state.other_charts.size() < 2) add_handles(out, frame, scale);  // as frame_handles_shown
     add_drag_paint(state, out);
     add_text_edit_paint(state, out);
+    add_chart_gesture_paint(state, out);
     return out;
 }
 

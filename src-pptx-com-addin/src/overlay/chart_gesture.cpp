@@ -1,0 +1,264 @@
+#include "src-pptx-com-addin/src/overlay/chart_gesture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "src-pptx-com-addin/src/com/dispatch_call.h"
+#include "src-pptx-com-addin/src/host/guard.h"
+#include "src-pptx-com-addin/src/host/log.h"
+#include "src-pptx-com-addin/src/native/refit.h"
+#include "src-pptx-com-addin/src/overlay/overlay_window.h"
+#include "src-pptx-com-addin/src/overlay/slide_view.h"
+#include "src-pptx-com-addin/src/overlay/sync_tick.h"
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+#include "src-pptx-com-addin/ui-model/overlay/overlay_controller.h"
+
+namespace kg::addin {
+
+namespace pw = platform::window;
+namespace tk = toolkit;
+namespace ov = overlay;
+
+namespace {
+
+const tk::Color kGestureFrame = tk::Color::rgb(0x0063FF, 0.9f);
+const tk::Color kGestureGuide = tk::Color::rgb(0xE8378A);
+constexpr std::int32_t kChartMoveThreshold = 4;  // pixels either way before a press becomes a move
+
+enum class GesturePhase : std::uint8_t { None, Pressed, Moving, Resizing };
+
+struct GestureSession {
+    GesturePhase phase = GesturePhase::None;
+    std::string chart_ref;
+    pw::Point press{};
+    ov::OverlayPoint press_pt;
+    chart::Rect from, to;
+    std::uint8_t grip = 0;
+    std::vector<ov::SnapGuide> guides;
+    std::vector<chart::Rect> others;
+    ov::SnapSettings snap;
+    std::uint32_t moves = 0;
+};
+
+GestureSession& gesture_session() {
+    thread_local GestureSession s;
+    return s;
+}
+
+thread_local Json last_gesture_report = nullptr;
+
+double gesture_ui_scale(const ShownChart& shown) { return std::max(shown.dpi, 96) / 96.0; }
+
+ov::OverlayPoint screen_to_pt(const ScreenMapping& m, pw::Point p) {
+    return {(p.x - m.origin_x) / (m.scale_x != 0 ? m.scale_x : 1), (p.y - m.origin_y) / (m.scale_y != 0 ? m.scale_y : 1)};
+}
+
+ov::OverlayPoint pt_to_screen(const ScreenMapping& m, ov::OverlayPoint p) {
+    return {p.x * m.scale_x + m.origin_x, p.y * m.scale_y + m.origin_y};
+}
+
+chart::Rect chart_rect_of(const RectPt& r) { return {r.left, r.top, r.width, r.height}; }
+RectPt rect_pt_of(const chart::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+ov::ChartModifiers gesture_modifiers() {
+    return {pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT), pw::GetKeyState(pw::VK_MENU)};
+}
+
+// The frame grip under the point: the eight handles the overlay paints on
+// the selected chart's frame, in grip code order.
+std::optional<std::uint8_t> frame_grip_at(const ShownChart& shown, pw::Point p) {
+    const pw::Rect r = rect_pt_to_px(shown.mapping, shown.frame);
+    const double reach = 5 * gesture_ui_scale(shown);
+    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+    const std::pair<double, double> at[] = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom},
+                                            {cx, r.top},     {cx, r.bottom},   {r.left, cy},       {r.right, cy}};
+    for (std::uint8_t g = 0; g < 8; ++g)
+        if (std::fabs(p.x - at[g].first) <= reach && std::fabs(p.y - at[g].second) <= reach) return g;
+    return std::nullopt;
+}
+
+bool gesture_can_take(const OverlayState& s) { return s.model && s.model->selected && s.other_charts.size() < 2; }
+
+// What the box may snap to: the slide (its size read once per gesture) and
+// the other charts of the slide.
+void prepare_gesture_snap(const OverlayState& s, GestureSession& d) {
+    d.snap = ov::SnapSettings{};
+    d.snap.threshold = ov::snap_threshold_pt(s.model->mapping.scale_x);
+    if (auto pres = dispatch_get_object(s.application.get(), "ActivePresentation"))
+        if (auto setup = dispatch_get_object(pres->get(), "PageSetup")) {
+            if (auto w = dispatch_get_f64(setup->get(), "SlideWidth")) d.snap.area_width = *w;
+            if (auto h = dispatch_get_f64(setup->get(), "SlideHeight")) d.snap.area_height = *h;
+        }
+    d.others.clear();
+    for (const ChartMapEntry& e : chart_map().entries)
+        if (e.key && *e.key != s.model->chart) d.others.push_back(chart_rect_of(e.rect));
+}
+
+void gesture_step(GestureSession& d, const ShownChart& shown, pw::Point p) {
+    const ov::OverlayPoint at = screen_to_pt(shown.mapping, p);
+    const ov::ChartModifiers mods = gesture_modifiers();
+    if (d.phase == GesturePhase::Moving) {
+        const ov::ChartMoveStep m = ov::chart_move_step(at, d.press_pt, d.from, mods, {}, d.snap, d.others);
+        d.to = {d.from.x + m.offset.x, d.from.y + m.offset.y, d.from.width, d.from.height};
+        d.guides = m.snap_lines;
+    } else {
+        const ov::FrameResizeStep r = ov::frame_resize_step(d.from, d.press_pt, at, d.grip, mods, d.snap, d.others);
+        d.to = r.to;
+        d.guides = r.snap_lines;
+    }
+    d.moves += 1;
+}
+
+Json gesture_box_json(const chart::Rect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+
+}  // namespace
+
+bool chart_gesture_press(OverlayState& s, pw::Point p) {
+    gesture_session() = GestureSession{};
+    if (!gesture_can_take(s)) return false;
+    GestureSession& d = gesture_session();
+    const std::optional<std::uint8_t> grip = frame_grip_at(*s.model, p);
+    const pw::Rect frame = rect_pt_to_px(s.model->mapping, s.model->frame);
+    if (!grip && !(frame.left <= p.x && p.x < frame.right && frame.top <= p.y && p.y < frame.bottom)) return false;
+    d.chart_ref = s.model->chart_ref;
+    d.press = p;
+    d.press_pt = screen_to_pt(s.model->mapping, p);
+    d.from = d.to = chart_rect_of(s.model->frame);
+    if (!grip) {
+        d.phase = GesturePhase::Pressed;
+        return false;
+    }
+    d.phase = GesturePhase::Resizing;
+    d.grip = *grip;
+    prepare_gesture_snap(s, d);
+    s.press_held = true;
+    s.dragging = true;
+    pw::SetCapture(s.hwnd);
+    return true;
+}
+
+bool chart_gesture_move(OverlayState& s, pw::Point p) {
+    GestureSession& d = gesture_session();
+    if (d.phase == GesturePhase::None || !s.model || s.model->chart_ref != d.chart_ref) return false;
+    if (d.phase == GesturePhase::Pressed) {
+        if (!s.press_held) {
+            d.phase = GesturePhase::None;
+            return false;
+        }
+        if (std::abs(p.x - d.press.x) < kChartMoveThreshold && std::abs(p.y - d.press.y) < kChartMoveThreshold) return false;
+        d.phase = GesturePhase::Moving;
+        prepare_gesture_snap(s, d);
+        s.dragging = true;
+        s.hover.reset();
+    }
+    gesture_step(d, *s.model, p);
+    present_overlay(s);
+    return true;
+}
+
+bool finish_chart_gesture(pw::Point p) {
+    GestureSession d = gesture_session();
+    gesture_session() = GestureSession{};
+    if (d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) return false;
+    ComPtr<IDispatch> application;
+    with_overlay_state([&](OverlayState& s) {
+        if (s.model && s.model->chart_ref == d.chart_ref) gesture_step(d, *s.model, p);
+        s.dragging = false;
+        s.press_held = false;
+        application = s.application;
+    });
+    const bool moving = d.phase == GesturePhase::Moving;
+    Json report = Json::object();
+    report["kind"] = moving ? "chart_move" : "corner_resize";
+    report["from_pt"] = gesture_box_json(d.from);
+    report["to_pt"] = gesture_box_json(d.to);
+    report["moves"] = d.moves;
+    if (!moving) report["grip"] = std::string(ov::resize_corner_name(d.grip));
+    const bool unchanged = moving ? ov::move_unchanged({d.to.x - d.from.x, d.to.y - d.from.y})
+                                  : ov::resize_unchanged(d.from, d.to);
+    if (unchanged || !application) {
+        report["result"] = "unchanged";
+    } else {
+        const RectPt to = rect_pt_of(d.to);
+        auto outcome = run_guarded(GuardArea::overlay, moving ? "chart move" : "corner resize", [&] {
+            return refit_resized_native_charts(application.get(),
+                                               {RefitEntry{d.chart_ref, FrameRect{to.left, to.top, to.width, to.height}}},
+                                               true);
+        });
+        if (outcome && *outcome) {
+            report["result"] = "written";
+            // The add-in's own resize is not one the geometry watch should refit again.
+            renew_geometry_baseline(application.get());
+        } else if (outcome) {
+            report["result"] = "failed";
+            report["error"] = Json{{"code", (*outcome).error().code}, {"message", (*outcome).error().message}};
+            write_log("WARN", std::string(moving ? "chart move failed: " : "corner resize failed: ") +
+                                  (*outcome).error().message + " (" + (*outcome).error().code + ")");
+        }
+    }
+    last_gesture_report = report;
+    with_overlay_state([&](OverlayState& s) {
+        request_sync(s, d.chart_ref, moving ? "chart_move" : "corner_resize");
+        run_sync(s, moving ? "chart_move" : "corner_resize");
+    });
+    keep_overlay_awake();
+    return true;
+}
+
+void cancel_chart_gesture() {
+    if (gesture_session().phase == GesturePhase::Moving || gesture_session().phase == GesturePhase::Resizing)
+        with_overlay_state([](OverlayState& s) { s.dragging = false; });
+    gesture_session() = GestureSession{};
+}
+
+std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& s, pw::Point p) {
+    const GestureSession& d = gesture_session();
+    std::optional<std::uint8_t> grip;
+    if (d.phase == GesturePhase::Resizing) grip = d.grip;
+    else if (gesture_can_take(s)) grip = frame_grip_at(*s.model, p);
+    if (!grip) return std::nullopt;
+    switch (*grip) {
+        case 0:
+        case 3: return pw::IDC_SIZENWSE;
+        case 1:
+        case 2: return pw::IDC_SIZENESW;
+        case 4:
+        case 5: return pw::IDC_SIZENS;
+        default: return pw::IDC_SIZEWE;
+    }
+}
+
+void add_chart_gesture_paint(const OverlayState& s, OverlayPaint& out) {
+    const GestureSession& d = gesture_session();
+    if ((d.phase != GesturePhase::Moving && d.phase != GesturePhase::Resizing) || !s.model) return;
+    const ScreenMapping& m = s.model->mapping;
+    const double scale = gesture_ui_scale(*s.model);
+    const pw::Rect r = rect_pt_to_px(m, rect_pt_of(d.to));
+    tk::Stroke stroke;
+    stroke.color = kGestureFrame;
+    stroke.width = 1.5 * scale;
+    stroke.dashes = {4 * scale, 3 * scale};
+    out.list.add(tk::RectShape{.rect = tk::Rect{double(r.left), double(r.top), double(r.right - r.left),
+                                                double(r.bottom - r.top)},
+                               .radii = {},
+                               .fill = std::nullopt,
+                               .stroke = stroke});
+    const auto pad = std::int32_t(std::ceil(2 * scale));
+    grow_paint_bounds(out.bounds, pw::Rect{r.left - pad, r.top - pad, r.right + pad, r.bottom + pad});
+    const ov::PointMapping map = [&](ov::OverlayPoint pt) { return pt_to_screen(m, pt); };
+    for (const ov::SnapGuide& g : d.guides)
+        for (const auto& dash : ov::dashed_guide_rects(g, map, scale)) {
+            out.list.add(tk::RectShape{.rect = tk::Rect{dash[0], dash[1], dash[2] - dash[0], dash[3] - dash[1]},
+                                       .radii = {},
+                                       .fill = kGestureGuide,
+                                       .stroke = std::nullopt});
+            grow_paint_bounds(out.bounds,
+                              pw::Rect{std::int32_t(std::floor(dash[0])) - 1, std::int32_t(std::floor(dash[1])) - 1,
+                                       std::int32_t(std::ceil(dash[2])) + 1, std::int32_t(std::ceil(dash[3])) + 1});
+        }
+}
+
+Json last_chart_gesture() { return last_gesture_report; }
+
+}  // namespace kg::addin

@@ -1,0 +1,39 @@
+// Chart moves and frame resizes on the overlay window: a left press on the
+// selected chart's body that travels past the drag threshold moves the
+// chart, a press on one of its eight frame grips resizes it. Each pointer
+// move snaps the box to the slide and the other charts and paints its
+// outline and guides; the release writes the new frame (the chart laid out
+// again at its new size) as one undo entry. A lost capture cancels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "platform/window/windows.h"
+#include "src-pptx-com-addin/src/overlay/overlay_state.h"
+#include "src-pptx-com-addin/src/overlay/present.h"
+
+namespace kg::addin {
+
+// A left press at the screen point. On a frame grip of the shown, selected
+// chart it starts a resize and takes the press (true); on the chart's body
+// it is only noted (false: the press still selects), so that a later
+// travel can become a move.
+bool chart_gesture_press(OverlayState& state, platform::window::Point screen);
+// A pointer move with the button held: true when a move or resize took it.
+bool chart_gesture_move(OverlayState& state, platform::window::Point screen);
+// The release: a running move or resize writes the chart's new frame as one
+// undo entry (outside the state cell). True when one was running.
+bool finish_chart_gesture(platform::window::Point screen);
+void cancel_chart_gesture();
+// The resize cursor over a frame grip of the selected chart.
+std::optional<std::uint32_t> chart_gesture_cursor(const OverlayState& state, platform::window::Point screen);
+// The moved or resized frame (dashed) and the snap guides.
+void add_chart_gesture_paint(const OverlayState& state, OverlayPaint& out);
+// The report of the last finished gesture ({kind: "chart_move" or
+// "corner_resize", from_pt, to_pt, moves, result, error?}); null before any.
+Json last_chart_gesture();
+
+}  // namespace kg::addin

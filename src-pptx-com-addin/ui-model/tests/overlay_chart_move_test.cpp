@@ -1,0 +1,131 @@
+// Chart moves and frame resizes while the pointer moves: the copy mode the
+// modifier keys give, the axis lock and snapping of a move, and the boxes of
+// a resize by each grip with Ctrl (centred, doubled), Shift (aspect) and Alt
+// (no snapping).
+#include <gtest/gtest.h>
+
+#include "src-pptx-com-addin/ui-model/overlay/chart_move.h"
+
+namespace kg::addin::overlay {
+namespace {
+
+SnapSettings slide() {
+    SnapSettings s;
+    s.threshold = snap_threshold_pt(1);  // one pixel per point: 7 points
+    s.area_width = 960;
+    s.area_height = 540;
+    return s;
+}
+
+TEST(ChartMove, CopyModeFollowsTheModifierRules) {
+    const MoveKeyRules defaults;
+    MoveKeyRules shift_copies;
+    shift_copies.flags[1] = true;
+    MoveKeyRules off;
+    off.flags[3] = false;
+    struct Case {
+        const char* name;
+        bool copy;
+        ChartModifiers mods;
+        MoveKeyRules rules;
+        bool pointer_moved;
+        bool want;
+    };
+    const Case cases[] = {
+        {"ctrl copies", false, {true, false, false}, defaults, true, true},
+        {"release of ctrl moves again", true, {}, defaults, true, false},
+        {"shift alone does not copy", false, {false, true, false}, defaults, true, false},
+        {"shift copies when the rules say so", false, {false, true, false}, shift_copies, true, true},
+        {"alt does not copy by default", false, {false, false, true}, defaults, true, false},
+        {"a key change without a move keeps the mode", false, {true, false, false}, defaults, false, false},
+        {"rules off keep the mode", true, {}, off, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chart_move_copy_mode(c.copy, c.mods, c.rules, c.pointer_moved), c.want) << c.name;
+}
+
+TEST(ChartMove, OffsetSnapsTheBoxToTheSlideCentre) {
+    // A 200-wide chart at x 100 dragged 277 points right: its centre lands
+    // 3 points short of 480 and snaps there with a vertical guide.
+    const ChartMoveStep s = chart_move_step({477, 20}, {200, 20}, {100, 300, 200, 100}, {}, {}, slide(), {});
+    EXPECT_EQ(s.raw_offset, (OverlayPoint{277, 0}));
+    EXPECT_EQ(s.offset, (OverlayPoint{280, 0}));
+    ASSERT_EQ(s.snap_lines.size(), 1u);
+    EXPECT_EQ(s.snap_lines[0].axis, 0u);
+    EXPECT_EQ(s.snap_lines[0].position, 480);
+    EXPECT_FALSE(s.snap_off);
+}
+
+TEST(ChartMove, AltMovesFreelyAndShiftLocksToTheLongerAxis) {
+    const chart::Rect box{100, 300, 200, 100};
+    const ChartMoveStep alt = chart_move_step({477, 20}, {200, 20}, box, {false, false, true}, {}, slide(), {});
+    EXPECT_EQ(alt.offset, (OverlayPoint{277, 0}));
+    EXPECT_TRUE(alt.snap_off);
+    EXPECT_TRUE(alt.snap_lines.empty());
+    // Shift: 277 across and 40 down keeps only the 277, then x snaps; y may not.
+    const ChartMoveStep locked = chart_move_step({477, 60}, {200, 20}, box, {false, true, false}, {}, slide(), {});
+    EXPECT_EQ(locked.raw_offset, (OverlayPoint{277, 40}));
+    EXPECT_EQ(locked.offset, (OverlayPoint{280, 0}));
+    // Upwards lock: y moves, x stays and does not snap even near a candidate.
+    const ChartMoveStep up =
+        chart_move_step({203, -80}, {200, 20}, {2, 300, 200, 100}, {false, true, false}, {}, slide(), {});
+    EXPECT_EQ(up.offset.x, 0);
+}
+
+TEST(ChartMove, FrameGripsChangeTheirOwnEdges) {
+    const chart::Rect from{100, 100, 200, 100};
+    SnapSettings none = slide();
+    none.guides_enabled = false;
+    struct Case {
+        std::uint8_t grip;
+        OverlayPoint pointer;  // the grab is (0, 0)
+        chart::Rect want;
+    };
+    const Case cases[] = {
+        {3, {30, 20}, {100, 100, 230, 120}},   // bottom right
+        {0, {30, 20}, {130, 120, 170, 80}},    // top left: the bottom-right corner stays
+        {1, {30, 20}, {100, 120, 230, 80}},    // top right
+        {2, {30, 20}, {130, 100, 170, 120}},   // bottom left
+        {4, {30, -20}, {100, 80, 200, 120}},   // top: the width never changes
+        {7, {30, 50}, {100, 100, 230, 100}},   // right: the height never changes
+        {6, {190, 0}, {264, 100, 36, 100}},    // left past the right edge: 36 wide, the right edge stays
+    };
+    for (const Case& c : cases) {
+        const FrameResizeStep s = frame_resize_step(from, {0, 0}, c.pointer, c.grip, {}, none, {});
+        EXPECT_EQ(s.to, c.want) << int(c.grip);
+        EXPECT_EQ(s.frame_box, c.want) << int(c.grip);
+    }
+}
+
+TEST(ChartMove, CtrlCentresShiftKeepsTheAspectAltStopsSnapping) {
+    const chart::Rect from{100, 100, 200, 100};
+    SnapSettings none = slide();
+    none.guides_enabled = false;
+    // Ctrl: twice the travel, the centre stays.
+    EXPECT_EQ(frame_resize_step(from, {0, 0}, {10, 5}, 3, {true, false, false}, none, {}).to,
+              (chart::Rect{90, 95, 220, 110}));
+    // Shift on a corner: the larger ratio wins (height 1.5 × → width 300).
+    EXPECT_EQ(frame_resize_step(from, {0, 0}, {10, 50}, 3, {false, true, false}, none, {}).to,
+              (chart::Rect{100, 100, 300, 150}));
+    // The right edge 3 points from the slide's centre snaps to it, unless Alt.
+    const FrameResizeStep snapped = frame_resize_step(from, {0, 0}, {177, 0}, 7, {}, slide(), {});
+    EXPECT_EQ(snapped.frame_box.width, 377);
+    EXPECT_EQ(snapped.to, (chart::Rect{100, 100, 380, 100}));
+    ASSERT_EQ(snapped.snap_lines.size(), 1u);
+    EXPECT_EQ(snapped.snap_lines[0].position, 480);
+    const FrameResizeStep free = frame_resize_step(from, {0, 0}, {177, 0}, 7, {false, false, true}, slide(), {});
+    EXPECT_EQ(free.to.width, 377);
+    EXPECT_TRUE(free.snap_lines.empty());
+}
+
+TEST(ChartMove, ReleasesBelowAQuarterPointChangeNothing) {
+    EXPECT_TRUE(move_unchanged({0.24, -0.24}));
+    EXPECT_FALSE(move_unchanged({0, 0.25}));
+    EXPECT_TRUE(resize_unchanged({1, 1, 100, 100}, {1.2, 1, 100.2, 99.8}));
+    EXPECT_FALSE(resize_unchanged({1, 1, 100, 100}, {1, 1, 100, 100.3}));
+    EXPECT_EQ(snap_threshold_pt(0), 700);
+    EXPECT_EQ(united_box({0, 0, 10, 10}, {20, -5, 10, 10}), (chart::Rect{0, -5, 30, 15}));
+}
+
+}  // namespace
+}  // namespace kg::addin::overlay

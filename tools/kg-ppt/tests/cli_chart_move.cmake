@@ -1,0 +1,77 @@
+# kg-ppt script moving and resizing a chart with the pointer: the user drags
+# the selected chart's body so that its centre comes within a few points of
+# the slide's centre (it snaps there), then drags its bottom-right grip so
+# that its right edge comes near the slide's edge (it snaps there too).
+# Each gesture is one undo entry; a frame mid-drag is kept as a picture.
+expect_run(ARGS new deck.pptx EXIT 0)
+expect_run(ARGS insert deck.pptx --slide 1 --type stackedBar --at 100,50,600,337.5 EXIT 0)
+
+# The chart's centre lies at x 400; 77 points right leaves it 3 short of
+# 480. The moved chart's bottom-right corner is then at 780, 417.5; dragged
+# to 957, 450 its right edge snaps to the slide's edge at 960.
+set(gestures [=[
+{"action": "select", "shapes": ["Korvagraph chart"]}
+{"action": "wait", "ms": 300}
+{"action": "mouse_down", "x": 300, "y": 120}
+{"action": "pointer", "x": 340, "y": 135}
+{"action": "pointer", "x": 377, "y": 150}
+{"action": "snapshot", "file": "move-mid.png"}
+{"action": "mouse_up", "x": 377, "y": 150}
+{"action": "wait", "ms": 300}
+{"action": "mouse_down", "x": 780, "y": 417.5}
+{"action": "pointer", "x": 900, "y": 440}
+{"action": "pointer", "x": 957, "y": 450}
+{"action": "snapshot", "file": "resize-mid.png"}
+{"action": "mouse_up", "x": 957, "y": 450}
+{"action": "wait", "ms": 300}
+]=])
+file(WRITE move.jsonl "${gestures}")
+file(WRITE move_undo.jsonl "${gestures}{\"action\": \"undo\"}\n")
+
+function(frame_of deck out)
+  execute_process(COMMAND ${KG_TOOL} charts ${deck} OUTPUT_VARIABLE charts RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "charts ${deck} failed (${rc})")
+  endif()
+  set(box "")
+  string(JSON n LENGTH "${charts}" charts 0 elements)
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    string(JSON key GET "${charts}" charts 0 elements ${i} key)
+    if(key STREQUAL "frame")
+      foreach(f left top width height)
+        string(JSON v GET "${charts}" charts 0 elements ${i} ${f})
+        list(APPEND box ${v})
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} "${box}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${KG_TOOL} script deck.pptx move.jsonl --out moved.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "script failed (${rc}):\n${out}\n${err}")
+endif()
+foreach(png move-mid.png resize-mid.png)
+  if(NOT EXISTS ${png})
+    message(FATAL_ERROR "${png} was not written")
+  endif()
+endforeach()
+# Pixels are whole at this zoom: the height grows by the 33 pixels the
+# pointer travelled between the rounded press and release points.
+frame_of(moved.pptx box)
+if(NOT box STREQUAL "180.0;80.0;780.0;370.5")
+  message(FATAL_ERROR "the moved and resized chart's frame is ${box}")
+endif()
+
+# One undo takes back only the resize: the move stays.
+execute_process(COMMAND ${KG_TOOL} script deck.pptx move_undo.jsonl --out undone.pptx
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"action\":\"undo\",[^\n]*\"undo_entries\":2,\"undone\":true")
+  message(FATAL_ERROR "undo failed (${rc}):\n${out}\n${err}")
+endif()
+frame_of(undone.pptx box)
+if(NOT box STREQUAL "180.0;80.0;600.0;337.5")
+  message(FATAL_ERROR "after one undo the chart's frame is ${box}")
+endif()
