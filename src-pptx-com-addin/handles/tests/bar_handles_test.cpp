@@ -90,8 +90,9 @@ TEST(LabelPlacementHandle, SnapAndWrites) {
     EXPECT_EQ(label_placement_move(far, 127.4, 46.8), (LabelOrigin{124.4, 46.8}));
     EXPECT_TRUE(far.manual);
     EXPECT_EQ(label_position_readout(far), "x +24 px, y -3 px");
-    ASSERT_EQ(label_placement_writes(far).size(), 1u);
-    const auto& off = std::get<OffsetValue>(label_placement_writes(far)[0].value);
+    const HandleWrites w = label_placement_writes(far);
+    ASSERT_EQ(w.size(), 1u);
+    const auto& off = std::get<OffsetValue>(w[0].value);
     EXPECT_NEAR(off.dx, 24.4, 1e-9);
     EXPECT_NEAR(off.dy, -3.2, 1e-9);
 
