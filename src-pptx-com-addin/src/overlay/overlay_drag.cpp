@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 
 namespace kg::addin {
@@ -149,6 +150,15 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayPoint at = chart_px(shown, model, p);
     d.press_x = at.x;
     d.press_y = at.y;
+    if (std::holds_alternative<ov::LegendTarget>(*d.pressed)) {
+        // The legend is also an element: a press selects the part under it
+        // as any press on the chart does, whether or not a drag follows.
+        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
+        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
+        s.clicked_element = e ? std::optional(e->id) : std::nullopt;
+        if (e) s.selection = OverlaySelection{shown.chart_ref, e->id};
+        request_sync(s, shown.chart_ref, "press");
+    }
     s.press_held = true;
     pw::SetCapture(s.hwnd);
     return true;
