@@ -12,6 +12,7 @@
 #include "src-pptx-com-addin/src/overlay/overlay_window.h"
 #include "src-pptx-com-addin/src/overlay/sync_tick.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_drag.h"
+#include "src-pptx-com-addin/ui-model/overlay/hit_test.h"
 #include "src-pptx-com-addin/ui-model/overlay/pointer_gesture.h"
 
 namespace kg::addin {
@@ -106,6 +107,19 @@ void add_knob(OverlayPaint& out, ov::OverlayPoint at, bool across, double s, tk:
     add_grown(out, at.x - w / 2, at.y - h / 2, at.x + w / 2, at.y + h / 2, 2 * s);
 }
 
+// A dashed outline of an element as the drag would leave it.
+void add_ghost(OverlayPaint& out, const ov::OverlayView& view, const ov::OverlayElement& e, double s) {
+    const ov::OverlayPoint a = view.to_px({e.x, e.y});
+    const ov::OverlayPoint b = view.to_px({e.x + e.width, e.y + e.height});
+    tk::Stroke ghost;
+    ghost.color = kGhost;
+    ghost.width = s;
+    ghost.dashes = {3 * s, 2 * s};
+    out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = std::nullopt,
+                               .stroke = ghost});
+    add_grown(out, a.x, a.y, b.x, b.y, 2 * s);
+}
+
 void add_pill(OverlayPaint& out, ov::OverlayPoint at, const std::string& text, double s, tk::Color fill) {
     const double size = 11 * s, h = 18 * s, w = (double(text.size()) * 0.62 * size) + 12 * s;
     const tk::Rect box{at.x + 10 * s, at.y - h / 2, w, h};
@@ -124,7 +138,7 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ShownChart& shown = *s.model;
     const ov::OverlayModel& model = *shown.model;
     const double scale = ui_scale(shown);
-    auto hit = ov::first_target_hit(ov::value_handle_targets(model), view_of(shown), scale, 2 * scale, p.x, p.y);
+    auto hit = ov::first_target_hit(ov::drag_handle_targets(model), view_of(shown), scale, 2 * scale, p.x, p.y);
     if (!hit) return false;
     DragSession& d = session();
     const ov::PointerModifiers mods{pw::GetKeyState(pw::VK_CONTROL), pw::GetKeyState(pw::VK_SHIFT),
@@ -136,6 +150,15 @@ bool overlay_drag_press(OverlayState& s, pw::Point p) {
     const ov::OverlayPoint at = chart_px(shown, model, p);
     d.press_x = at.x;
     d.press_y = at.y;
+    if (std::holds_alternative<ov::LegendTarget>(*d.pressed)) {
+        // The legend is also an element: a press selects the part under it
+        // as any press on the chart does, whether or not a drag follows.
+        const ov::OverlayPoint pt = ov::chart_px_to_slide_pt(model, at.x, at.y);
+        const ov::OverlayElement* e = ov::element_at_point(model.elements, pt.x, pt.y);
+        s.clicked_element = e ? std::optional(e->id) : std::nullopt;
+        if (e) s.selection = OverlaySelection{shown.chart_ref, e->id};
+        request_sync(s, shown.chart_ref, "press");
+    }
     s.press_held = true;
     pw::SetCapture(s.hwnd);
     return true;
@@ -217,7 +240,7 @@ std::optional<std::uint32_t> overlay_drag_cursor(const OverlayState& s, pw::Poin
     if (!target) {
         if (!s.model || !s.model->selected || !s.model->model) return std::nullopt;
         const double scale = ui_scale(*s.model);
-        target = ov::first_target_hit(ov::value_handle_targets(*s.model->model), view_of(*s.model), scale, 2 * scale,
+        target = ov::first_target_hit(ov::drag_handle_targets(*s.model->model), view_of(*s.model), scale, 2 * scale,
                                       p.x, p.y);
     }
     if (!target) return std::nullopt;
@@ -249,19 +272,33 @@ void add_drag_paint(const OverlayState& s, OverlayPaint& out) {
         return;
     }
     const ov::OverlayModel& model = *d.model;
+    if (auto readout = ov::handle_drag_readout(*d.drag)) {
+        // A legend drag: its dock zones, the legend where it would land, the dock's name.
+        for (const ov::DockZoneMark& m : ov::legend_dock_marks(*d.drag)) {
+            const ov::OverlayPoint a = screen_of_chart_px(shown, model, m.rect.x, m.rect.y);
+            const ov::OverlayPoint b = screen_of_chart_px(shown, model, m.rect.x + m.rect.width, m.rect.y + m.rect.height);
+            tk::Stroke edge;
+            edge.color = kGuide;
+            edge.width = scale;
+            if (!m.current) edge.dashes = {3 * scale, 2 * scale};
+            out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {},
+                                       .fill = std::nullopt, .stroke = edge});
+            add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
+        }
+        if (d.preview)
+            for (const ov::OverlayElement& e : d.preview->elements) {
+                if (e.id != "legend") continue;
+                add_ghost(out, view, e, scale);
+            }
+        const ov::OverlayPoint at = ov::handle_drag_anchor(*d.drag);
+        add_pill(out, screen_of_chart_px(shown, model, at.x, at.y), *readout, scale, kPillFill);
+        return;
+    }
     // Ghosts: the marks as the drag leaves them.
     if (d.preview)
         for (const ov::OverlayElement& e : d.preview->elements) {
             if (!e.id.starts_with("segment-")) continue;
-            const ov::OverlayPoint a = view.to_px({e.x, e.y});
-            const ov::OverlayPoint b = view.to_px({e.x + e.width, e.y + e.height});
-            tk::Stroke ghost;
-            ghost.color = kGhost;
-            ghost.width = scale;
-            ghost.dashes = {3 * scale, 2 * scale};
-            out.list.add(tk::RectShape{.rect = tk::Rect{a.x, a.y, b.x - a.x, b.y - a.y}, .radii = {}, .fill = std::nullopt,
-                                       .stroke = ghost});
-            add_grown(out, a.x, a.y, b.x, b.y, 2 * scale);
+            add_ghost(out, view, e, scale);
         }
     // The guide across the plot at the dragged value, its knob and readout.
     const ov::OverlayPoint anchor_px = ov::handle_drag_anchor(*d.drag);

@@ -8,6 +8,7 @@
 #include "src-pptx-com-addin/engine/model/axis_samples.h"
 #include "src-pptx-com-addin/ui-model/overlay/guarded_writes.h"
 #include "src-pptx-com-addin/ui-model/overlay/overlay_queries.h"
+#include "src-pptx-com-addin/ui-model/overlay/pointer_selection.h"
 #include "src-pptx-com-addin/ui-model/path/path_edit.h"
 
 namespace kg::addin::overlay {
@@ -79,6 +80,45 @@ DocumentWrite to_document_write(const handles::HandleWrite& w) {
     return DocumentWrite{w.path, std::visit(Visit{}, w.value)};
 }
 
+// The chart frame around the plot of the press' layout.
+handles::FrameInsets frame_insets(const chart::ChartLayout& layout) {
+    const double w = layout.context.model.canvas_width, h = layout.context.model.canvas_height;
+    const chart::Rect plot = layout.plot_frame();
+    return {w, h, plot.x, w - plot.x - plot.width, plot.y, h - plot.y - plot.height};
+}
+
+// The legend's origin (chart pixels), where a free legend at fractions
+// (x, y) of the plot puts it: its laid-out frame is drawn 5 px up and left.
+constexpr double kLegendFrameInset = 5;
+
+std::optional<LegendDrag> begin_legend_drag(const OverlayModel& model, const LegendTarget& target, double cx,
+                                            double cy) {
+    const chart::ChartLayout& layout = *model.layout;
+    chart::Rect box;
+    if (layout.frames) {
+        auto it = layout.frames->blocks.find("legend");
+        if (it != layout.frames->blocks.end()) box = it->second;
+    }
+    if (!(box.width > 0) || !(box.height > 0)) {
+        const OverlayPoint a = slide_pt_to_chart_px(model, {target.box.x, target.box.y});
+        const OverlayPoint b = slide_pt_to_chart_px(model, {target.box.x + target.box.width, target.box.y + target.box.height});
+        box = {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    LegendDrag d;
+    d.insets = frame_insets(layout);
+    d.zones = handles::legend_dock_zones(d.insets.width, d.insets.height, 0, box.width, box.height);
+    handles::LegendPlacement start;
+    if (const Json* p = get_path_value(model.document, "legend.position"); p && p->is_string())
+        start.anchor = handles::parse_legend_anchor(p->get<std::string>());
+    start.x = number_at(model.document, "legend.x").value_or(0);
+    start.y = number_at(model.document, "legend.y").value_or(0);
+    const Json* o = get_path_value(model.document, "legend.orientation");
+    start.horizontal = o && o->is_string() && o->get<std::string>() == "horizontal";
+    d.dock = handles::new_legend_dock_drag("legend", start, box.x + kLegendFrameInset, box.y + kLegendFrameInset, cx,
+                                           cy, d.insets);
+    return d;
+}
+
 double snapped(double v, double step) {
     if (!(step > 0) || !std::isfinite(v)) return v;
     return handles::round_via_decimal_text(std::round(v / step) * step);
@@ -132,10 +172,29 @@ std::vector<HandleTarget> value_handle_targets(const OverlayModel& model) {
     return out;
 }
 
-std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const HandleTarget& target, double,
-                                            double) {
+std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> out;
+    if (!model.layout || !get_path_value(model.document, "legend")) return out;
+    if (auto t = legend_move_target(model.elements, "legend")) out.push_back(std::move(*t));
+    return out;
+}
+
+std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model) {
+    std::vector<HandleTarget> out = value_handle_targets(model);
+    for (HandleTarget& t : legend_dock_targets(model)) out.push_back(std::move(t));
+    return out;
+}
+
+std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const HandleTarget& target, double cx,
+                                            double cy) {
     if (!model.layout) return std::nullopt;
     const chart::ChartLayout& layout = *model.layout;
+    if (const auto* t = std::get_if<LegendTarget>(&target)) {
+        if (t->element_id != "legend") return std::nullopt;
+        auto d = begin_legend_drag(model, *t, cx, cy);
+        if (!d) return std::nullopt;
+        return HandleDrag{target, DragKind::LegendDock, std::move(*d), model.layout, false};
+    }
     if (const auto* t = std::get_if<AxisBoundTarget>(&target)) {
         const auto side = primary_value_side(model);
         if (!side) return std::nullopt;
@@ -179,6 +238,11 @@ std::optional<HandleDrag> begin_handle_drag(const OverlayModel& model, const Han
 }
 
 bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
+    if (auto* d = std::get_if<LegendDrag>(&drag.state)) {
+        const handles::DockMove r = handles::legend_dock_move(d->dock, cx, cy, d->insets, d->zones);
+        drag.moved = drag.moved || d->dock.moved;
+        return r == handles::DockMove::Moved || r == handles::DockMove::DockChanged;
+    }
     const chart::ValueScale& scale = drag.layout->value_scale;
     const double raw = scale.invert(scale.horizontal ? cx : cy);
     if (auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
@@ -205,6 +269,10 @@ bool move_handle_drag(HandleDrag& drag, double cx, double cy) {
 
 std::vector<DocumentWrite> handle_drag_writes(const HandleDrag& drag) {
     std::vector<DocumentWrite> out;
+    if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
+        for (const handles::HandleWrite& w : handles::legend_dock_writes(d->dock)) out.push_back(to_document_write(w));
+        return out;
+    }
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
         // The bound lives under the axis' document key, whichever side it is drawn on.
         for (const handles::HandleWrite& w : handles::axis_bound_writes(d->bound)) {
@@ -231,11 +299,13 @@ std::string_view handle_drag_name(const HandleDrag& drag) {
 }
 
 double handle_drag_start_value(const HandleDrag& drag) {
+    if (std::holds_alternative<LegendDrag>(drag.state)) return kNoDragValue;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->start_value;
     return std::get<LevelLineDrag>(drag.state).start_value;
 }
 
 double handle_drag_current_value(const HandleDrag& drag) {
+    if (std::holds_alternative<LegendDrag>(drag.state)) return kNoDragValue;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) return d->bound.result.value_or(kNoDragValue);
     return std::get<LevelLineDrag>(drag.state).current_value;
 }
@@ -246,6 +316,10 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag) {
 }
 
 OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
+    if (const auto* d = std::get_if<LegendDrag>(&drag.state)) {
+        const handles::LegendOrigin o = handles::legend_dock_position(d->dock, d->insets);
+        return {o.x, o.y};
+    }
     const chart::ValueScale& scale = drag.layout->value_scale;
     if (const auto* d = std::get_if<AxisBoundsDrag>(&drag.state)) {
         const handles::AxisGeometry& g = d->bound.input.scale;
@@ -257,6 +331,24 @@ OverlayPoint handle_drag_anchor(const HandleDrag& drag) {
     const chart::Rect plot = drag.layout->plot_frame();
     const double along = scale.to_pixel(d.current_value);
     return scale.horizontal ? OverlayPoint{along, plot.y + plot.height / 2} : OverlayPoint{plot.x + plot.width / 2, along};
+}
+
+std::optional<std::string> handle_drag_readout(const HandleDrag& drag) {
+    const auto* d = std::get_if<LegendDrag>(&drag.state);
+    if (!d) return std::nullopt;
+    return std::string(handles::legend_anchor_name(d->dock.current.anchor));
+}
+
+std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag) {
+    std::vector<DockZoneMark> out;
+    const auto* d = std::get_if<LegendDrag>(&drag.state);
+    if (!d) return out;
+    for (const handles::DockZone& z : d->zones) {
+        const bool current = z.anchor == d->dock.current.anchor;
+        const handles::ZoneRect& r = current ? z.sticky : z.entry;
+        out.push_back({{r.x, r.y, r.w, r.h}, current});
+    }
+    return out;
 }
 
 }  // namespace kg::addin::overlay

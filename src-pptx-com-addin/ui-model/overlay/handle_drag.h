@@ -20,6 +20,7 @@
 #include "base/json.h"
 #include "src-pptx-com-addin/engine/edges/chart_layout.h"
 #include "src-pptx-com-addin/handles/axis_bound.h"
+#include "src-pptx-com-addin/handles/legend_dock.h"
 #include "src-pptx-com-addin/ui-model/commands/edit_command.h"
 #include "src-pptx-com-addin/ui-model/overlay/drag_kinds.h"
 #include "src-pptx-com-addin/ui-model/overlay/handle_target.h"
@@ -41,6 +42,11 @@ std::vector<HandleTarget> level_line_targets(const OverlayModel& model);
 // Both lists, level lines first (they lie inside the plot, the axis ends on
 // its edge).
 std::vector<HandleTarget> value_handle_targets(const OverlayModel& model);
+// The legend, moved whole (the union of its drawn parts); none without one.
+std::vector<HandleTarget> legend_dock_targets(const OverlayModel& model);
+// Every target a press can drag, in hit order: the value handles, then the
+// legend (its box is large and may hold a level line's end).
+std::vector<HandleTarget> drag_handle_targets(const OverlayModel& model);
 
 struct AxisBoundsDrag {
     handles::AxisBoundDrag bound;
@@ -57,10 +63,18 @@ struct LevelLineDrag {
     double snap = 0;  // values snap to multiples of this (0: no snapping)
 };
 
+// The legend dragged over the chart or onto one of its twelve docks; the
+// frame and the zones are those of the press' layout (chart pixels).
+struct LegendDrag {
+    handles::LegendDockDrag dock;
+    handles::FrameInsets insets;
+    std::vector<handles::DockZone> zones;
+};
+
 struct HandleDrag {
     HandleTarget target;
     DragKind kind = DragKind::AxisBounds;
-    std::variant<AxisBoundsDrag, LevelLineDrag> state;
+    std::variant<AxisBoundsDrag, LevelLineDrag, LegendDrag> state;
     std::shared_ptr<const chart::ChartLayout> layout;  // the press' layout: its scale is frozen
     bool moved = false;
 };
@@ -85,5 +99,17 @@ std::optional<std::string_view> handle_drag_refusal(const HandleDrag& drag);
 
 // Where the dragged handle is drawn now, in chart pixels.
 OverlayPoint handle_drag_anchor(const HandleDrag& drag);
+
+// The text shown beside a drag that has no value: the legend's dock name
+// ("leftCenter", "free"); none for the value drags.
+std::optional<std::string> handle_drag_readout(const HandleDrag& drag);
+
+// A legend drag's dock zones as drawn (chart pixels): the rect a pointer
+// enters them by, the current dock's sticky rect.
+struct DockZoneMark {
+    chart::Rect rect;
+    bool current = false;
+};
+std::vector<DockZoneMark> legend_dock_marks(const HandleDrag& drag);
 
 }  // namespace kg::addin::overlay

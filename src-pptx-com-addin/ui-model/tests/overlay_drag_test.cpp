@@ -222,8 +222,40 @@ TEST(ValueHandlesHorizontal, ATurnedChartDragsItsValueAxisAlongX) {
     EXPECT_GT(writes[0].value.get<double>(), scale.max);
 }
 
+TEST_F(ValueHandles, TheLegendDocksWhereItIsDropped) {
+    const auto targets = drag_handle_targets(*model);
+    ASSERT_FALSE(targets.empty());
+    const auto* legend = std::get_if<LegendTarget>(&targets.back());
+    ASSERT_TRUE(legend) << "the legend comes after the value handles";
+    const OverlayPoint at = slide_pt_to_chart_px(*model, {legend->box.x + legend->box.width / 2, legend->box.y + 2});
+    auto drag = begin_handle_drag(*model, targets.back(), at.x, at.y);
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(handle_drag_name(*drag), "legend_dock");
+    EXPECT_EQ(handle_drag_readout(*drag), "leftBottom");
+    // The first four moves never move it; then it follows into the top strip's right third.
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(move_handle_drag(*drag, 700, 10));
+    EXPECT_TRUE(handle_drag_writes(*drag).empty());
+    EXPECT_TRUE(move_handle_drag(*drag, 700, 10));
+    EXPECT_EQ(handle_drag_readout(*drag), "topRight");
+    const auto marks = legend_dock_marks(*drag);
+    ASSERT_EQ(marks.size(), 12u);
+    EXPECT_TRUE(marks[5].current);
+    const auto writes = handle_drag_writes(*drag);
+    ASSERT_EQ(writes.size(), 4u);
+    EXPECT_EQ(writes[2].path, "legend.position");
+    EXPECT_EQ(writes[2].value, "topRight");
+    EXPECT_EQ(writes[3].value, "horizontal");
+    const Json preview = drag_preview_document(model->document, *drag);
+    EXPECT_EQ(preview["legend"]["position"], "topRight");
+    EXPECT_TRUE(std::isnan(handle_drag_current_value(*drag)));
+    // Its origin follows the pointer less the grab.
+    ASSERT_TRUE(model->layout->frames && model->layout->frames->blocks.contains("legend"));
+    const chart::Rect box = model->layout->frames->blocks.at("legend");
+    EXPECT_NEAR(handle_drag_anchor(*drag).x, 700 - (at.x - (box.x + 5)), 1e-9);
+}
+
 TEST_F(ValueHandles, TargetsTheModuleDoesNotDragStartNothing) {
-    EXPECT_FALSE(begin_handle_drag(*model, LegendTarget{{}, "legend"}, 0, 0));
+    EXPECT_FALSE(begin_handle_drag(*model, LegendTarget{{}, "sizeKey"}, 0, 0));
     EXPECT_FALSE(begin_handle_drag(*model, LevelLineTarget{{}, "missing", false, false}, 0, 0));
 }
 
