@@ -48,7 +48,7 @@ TEST(ProtectedSheetSweep, NoCommandChangesLockedCells) {
             Engine engine = cmdtest::engine_with(original);
             engine.active_document()->selection = Selection{{RangeRef{{0, 0}, {6, 3}}}, {0, 0}, {0, 0}};
             (void)cmdtest::run(engine, spec.id, args);
-            ASSERT_FALSE(engine.workbooks.empty());
+            if (engine.workbooks.empty()) continue;  // the document was closed (file.close): nothing saved changed
             const Workbook& after = *engine.workbooks[0].workbook;
             const auto index = sheet_index_by_name(after, "Sheet1");
             if (!index) continue;  // the sheet itself went away (a workbook-level command)
