@@ -89,7 +89,8 @@ void cache_secondary_tick_step(const ChartModel& model, double axis_length, doub
 }
 
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, const MeasureWidth& measure) {
+                               double primary_max, const std::optional<AxisScale>& secondary,
+                               const MeasureWidth& measure) {
     const ChartModel& model = context.model;
     const AxisLabelOptions& labels = axis.labels;
     const std::string family = labels.family();
@@ -99,7 +100,6 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
     double first;
     double second;
     Json format;
-    auto secondary = secondary_axis_scale(context);
     if (secondary && axis.id == "secondaryRange") {
         first = secondary->max;
         second = secondary->min;
@@ -117,14 +117,6 @@ double value_axis_label_extent(const ChartContext& context, const AxisOptions& a
         widest = std::fmax(widest, w);  // a NaN width is ignored
     }
     return widest;
-}
-
-double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptions& axis,
-                               double primary_min, double primary_max) {
-    MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
-        return metrics.measure_width(t, size, family);
-    };
-    return value_axis_label_extent(*metrics.context, axis, primary_min, primary_max, measure);
 }
 
 }  // namespace kg::chart

@@ -52,15 +52,11 @@ using MeasureWidth = std::function<double(std::string_view text, double size_px,
                                           std::string_view family)>;
 
 // The width in pixels of the wider of the axis' two end labels. The secondary
-// axis ("secondaryRange", when the chart has a secondary scale) measures its
-// own max and min (with the settled step); any other axis the primary range
-// (primary_min, primary_max) with its `labels.numberFormat`.
+// axis ("secondaryRange", when `secondary` is given: the scale the layout
+// settled) measures its own max and min with its step; any other axis the
+// primary range (primary_min, primary_max) with its `labels.numberFormat`.
 double value_axis_label_extent(const ChartContext& context, const AxisOptions& axis, double primary_min,
-                               double primary_max, const MeasureWidth& measure);
-
-// The same measured through a build's text metrics (recorded widths, host,
-// estimate) on the chart the metrics refer to, which must be set.
-double value_axis_label_extent(const text::TextMetrics& metrics, const AxisOptions& axis,
-                               double primary_min, double primary_max);
+                               double primary_max, const std::optional<AxisScale>& secondary,
+                               const MeasureWidth& measure);
 
 }  // namespace kg::chart

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "src-pptx-com-addin/engine/axis/axis_scale.h"
 #include "src-pptx-com-addin/engine/geometry/side.h"
 #include "src-pptx-com-addin/engine/model/plot_regions.h"
 #include "src-pptx-com-addin/engine/text/text_metrics.h"
@@ -59,6 +60,9 @@ struct BandState {
     BandSpanAlong horizontal_span;     // docking along the top and bottom
     double value_max = 0;              // the primary value axis range
     double value_min = 0;
+    // The secondary value axis the bands measure: the one the last padding
+    // pass settled (none on charts without one).
+    std::optional<AxisScale> secondary_scale;
     PerSide<double> level_arrow_edges;  // pixels; 0 for a side that has none
     PerSide<double> level_line_edges;
     // The laid-out size key (width, height) of a scatter or bubble chart.

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src-pptx-com-addin/engine/axis/tick_values.h"
@@ -40,6 +41,11 @@ namespace kg::chart {
 
 // The settled bands and the plot frame they leave.
 struct PlotEdges {
+    // Made whole, never from a list of four bands: their order is the
+    // record's, not the reader's.
+    PlotEdges() = default;
+    PlotEdges(PerSide<EdgeBand> edge_bands, Rect plot_frame) : bands(std::move(edge_bands)), plot(plot_frame) {}
+
     PerSide<EdgeBand> bands;
     Rect plot;
 };

@@ -37,8 +37,9 @@ std::optional<Rect> legend_rect(const DetailsBuild& build) {
     state.options = build.layout.params;
     state.value_min = build.layout.value_scale.min;
     state.value_max = build.layout.value_scale.max;
+    state.secondary_scale = build.layout.paddings.secondary_scale;
     const ChartPaddings& paddings = build.layout.paddings;
-    const PlotEdges edges{paddings.bands.left, paddings.bands.right, paddings.bands.bottom, paddings.bands.top, build.plot};
+    const PlotEdges edges{paddings.bands, build.plot};
     const BlockRects rects = layout_titles_and_legend(state, edges);
     const auto it = rects.find("legend");
     if (it == rects.end()) return std::nullopt;

@@ -48,6 +48,7 @@ BandState frame(const ChartContext& context, const text::TextMetrics& metrics, c
     state.horizontal_span = {edges.left, edges.right - edges.left};
     state.value_max = axis.max;
     state.value_min = axis.min;
+    state.secondary_scale = secondary;
     state.level_arrow_edges = level_arrows;
     state.level_line_edges = level_lines;
     // The bubble size key docks and takes its part of the padding with its

@@ -107,7 +107,7 @@ TEST(ValueAxisLabelExtent, MeasuresTheEndLabels) {
                                                           {"numberFormat", format},
                                                           {"fontSize", 9}}}}}}}});
     const ChartContext c{model_of(doc), {}};
-    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, measure);
+    double w = value_axis_label_extent(c, c.model.axes.sides[Side::Left], 0, 12.5, secondary_axis_scale(c), measure);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].text, "0.0");
     EXPECT_EQ(seen[1].text, "12.5");
@@ -125,7 +125,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
         return NAN;  // a NaN width is ignored
     };
     const ChartContext c{model_of(combo(Json::array({"L", 3, 20, 47}), {{"fontFamily", "Inter"}})), {}};
-    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, measure), 0);
+    EXPECT_EQ(value_axis_label_extent(c, c.model.axes.sides[Side::Right], 0, 999, secondary_axis_scale(c), measure), 0);
     EXPECT_EQ(texts, (std::vector<std::string>{"48", "0"}));
     EXPECT_DOUBLE_EQ(sizes[0], 1.333);  // no fontSize
     // Without a secondary scale the right axis measures the primary range.
@@ -133,7 +133,7 @@ TEST(ValueAxisLabelExtent, SecondaryAxisMeasuresItsOwnScale) {
     doc["axes"]["right"]["boundSeries"] = Json::array();
     const ChartContext plain{model_of(doc), {}};
     texts.clear();
-    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, measure);
+    value_axis_label_extent(plain, plain.model.axes.sides[Side::Right], -5, 999, secondary_axis_scale(plain), measure);
     EXPECT_EQ(texts, (std::vector<std::string>{"-5", "999"}));
 }
 
@@ -142,7 +142,10 @@ TEST(ValueAxisLabelExtent, ThroughTheBuildsTextMetrics) {
     text::TextMetrics metrics{&context, nullptr, nullptr};
     const AxisOptions& axis = context.model.axes.sides[Side::Left];
     // No recorded widths and no host: the built-in estimate of "1250" at 12 pt.
-    EXPECT_DOUBLE_EQ(value_axis_label_extent(metrics, axis, 0, 1250),
+    const MeasureWidth measure = [&metrics](std::string_view t, double size, std::string_view family) {
+        return metrics.measure_width(t, size, family);
+    };
+    EXPECT_DOUBLE_EQ(value_axis_label_extent(context, axis, 0, 1250, std::nullopt, measure),
                      text::estimate_text_width("1250", 12 * 1.333, "Arial"));
     EXPECT_EQ(secondary_axis_scale(context), std::nullopt);
 }

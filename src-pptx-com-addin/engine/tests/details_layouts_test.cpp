@@ -10,6 +10,7 @@
 #include "src-pptx-com-addin/engine/tests/layout_test_support.h"
 #include "src-pptx-com-addin/engine/document/default_documents.h"
 #include "src-pptx-com-addin/engine/layout/chart_paddings.h"
+#include "src-pptx-com-addin/engine/layout/element_frames.h"
 #include "src-pptx-com-addin/engine/tests/details_test_support.h"
 
 namespace kg::chart {
@@ -125,6 +126,27 @@ TEST(DetailsLegend, ItemsInOrderWithOutlinesAndTexts) {
 
     doc["legend"]["visible"] = false;
     EXPECT_TRUE(ids_starting(details_of_default(doc), "legend").empty());
+}
+
+TEST(DetailsLegend, ItemsSitInTheLegendFrameOfTheSettledLayout) {
+    // The legend's items and the frame the overlay and the slide shapes
+    // read are placed from the same settled bands, on every side.
+    for (const char* position : {"leftBottom", "rightTop", "topLeft", "bottomRight", "leftCenter", "rightCenter"}) {
+        const ChartLayout layout = settled_layout(detailed_default("stackedBar", {{"legend", {{"position", position}}}}));
+        text::TextMetrics metrics;
+        metrics.context = &layout.context;
+        const ElementFrames frames = layout_element_frames(layout, metrics);
+        ASSERT_TRUE(frames.blocks.contains("legend")) << position;
+        const Rect px = frames.blocks.at("legend");
+        const Rect frame{px.x * 0.75, px.y * 0.75, px.width * 0.75, px.height * 0.75};  // drawings are in points
+        const std::vector<DrawElement> elements = testing::details_of(layout);
+        const DrawElement* icon = element_by_id(elements, "legendIcon-0");
+        ASSERT_NE(icon, nullptr) << position;
+        EXPECT_GE(icon->x, frame.x - 1e-9) << position;
+        EXPECT_GE(icon->y, frame.y - 1e-9) << position;
+        EXPECT_LE(icon->x + icon->width, frame.x + frame.width + 1e-9) << position;
+        EXPECT_LE(icon->y + icon->height, frame.y + frame.height + 1e-9) << position;
+    }
 }
 
 TEST(DetailsLegend, LineSeriesGetALineAndAMarkerSizedToTheText) {
