@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 
 namespace kg::formats::cfb {
@@ -51,15 +52,6 @@ std::string decode_name(std::string_view entry) {
         append_utf8(out, c);
     }
     return out;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lo(a[i]) != lo(b[i])) return false;
-    }
-    return true;
 }
 
 // What is wrong, as the error of the walks below.
@@ -111,7 +103,7 @@ struct File {
             if (++visits > dir.size()) return Message{"damaged compound file: directory tree loops"};
             if (i >= dir.size()) continue;
             const Entry& e = dir[i];
-            if (e.type == 2 && iequals(e.name, name)) {
+            if (e.type == 2 && kg::ascii_iequals(e.name, name)) {
                 found = &e;
                 break;
             }
@@ -275,7 +267,7 @@ bool is_encrypted_compound_file(std::string_view b) {
             const std::uint16_t len = u16(e, 0x40);
             if (len < 2 || len > 64) continue;
             const std::string name = decode_name(e);
-            if (iequals(name, "EncryptedPackage") || iequals(name, "EncryptionInfo")) found = true;
+            if (kg::ascii_iequals(name, "EncryptedPackage") || kg::ascii_iequals(name, "EncryptionInfo")) found = true;
         }
         const std::uint64_t fat_index = n / per;
         if (fat_index >= difat->size()) return by_bytes();

@@ -1,5 +1,7 @@
 #include "components/engine/io/xlsx/file_formulas.h"
 
+#include "base/unicode_text.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -40,8 +42,6 @@ std::string upper_ascii(std::string_view s) {
     return out;
 }
 
-bool iequals(std::string_view a, std::string_view b) { return upper_ascii(a) == upper_ascii(b); }
-
 // The name the file gives a function; the model's spelling when it has none.
 std::string file_function_name(const std::string& name) {
     const std::string up = upper_ascii(name);
@@ -58,7 +58,7 @@ Expr file_call(std::string name, std::vector<Expr> args) {
 }
 
 bool in_scope(const std::vector<std::string>& scope, std::string_view name) {
-    return std::any_of(scope.begin(), scope.end(), [&](const std::string& s) { return iequals(s, name); });
+    return std::any_of(scope.begin(), scope.end(), [&](const std::string& s) { return kg::ascii_iequals(s, name); });
 }
 
 void to_file(Expr& e, std::vector<std::string> scope);
@@ -144,7 +144,7 @@ void from_file(Expr& e) {
     switch (e.kind()) {
     case ExprKind::Name: {
         auto& n = e.as<ExprName>().name;
-        if (n.size() > 6 && iequals(std::string_view(n).substr(0, 6), "_xlpm.")) n.erase(0, 6);
+        if (n.size() > 6 && kg::ascii_iequals(std::string_view(n).substr(0, 6), "_xlpm.")) n.erase(0, 6);
         return;
     }
     case ExprKind::Unary: from_file(*e.as<ExprUnary>().operand); return;
@@ -159,7 +159,7 @@ void from_file(Expr& e) {
         return;
     case ExprKind::Func: {
         auto& f = e.as<ExprFunc>();
-        if (f.name.size() > 6 && iequals(std::string_view(f.name).substr(0, 6), "_xlpm.")) f.name.erase(0, 6);
+        if (f.name.size() > 6 && kg::ascii_iequals(std::string_view(f.name).substr(0, 6), "_xlpm.")) f.name.erase(0, 6);
         for (Expr& a : f.args) from_file(a);
         return;
     }

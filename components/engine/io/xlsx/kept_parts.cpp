@@ -45,13 +45,6 @@ std::optional<std::string> calc_features_text(const XmlNode& ext_list) {
     return std::nullopt;
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // Relationship types whose parts the model reads (or refuses) itself: never
 // kept, and a kept part that refers to one is not kept either.
 constexpr std::array<std::string_view, 40> kModelledTypes = {
@@ -80,12 +73,12 @@ constexpr std::size_t kMaxKeptPartBytes = 0x4000000;  // one kept part
 constexpr std::size_t kMaxKeptDepth = 16;
 
 bool is_modelled(std::string_view type) {
-    const std::string last = ascii_lower(x::relationship_type_name(type));
+    const std::string last = kg::ascii_lower(x::relationship_type_name(type));
     return std::find(kModelledTypes.begin(), kModelledTypes.end(), last) != kModelledTypes.end();
 }
 
 bool can_hold_code(std::string_view content_type) {
-    const std::string lower = ascii_lower(content_type);
+    const std::string lower = kg::ascii_lower(content_type);
     return std::any_of(kCodeMarkers.begin(), kCodeMarkers.end(),
                        [&](std::string_view m) { return lower.find(m) != std::string::npos; });
 }
@@ -200,7 +193,7 @@ void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbo
     for (const KeptPart& part : kept.parts) {
         const std::string normal = x::normalize_part_name(part.name);
         if (new_names.contains(normal)) continue;
-        const std::string lower = ascii_lower(part.name);
+        const std::string lower = kg::ascii_lower(part.name);
         const bool prefixed = std::any_of(kKeptPrefixes.begin(), kKeptPrefixes.end(),
                                           [&](std::string_view p) { return lower.starts_with(p); });
         if (prefixed && chosen.insert(lower).second) {
@@ -216,7 +209,7 @@ void write_kept_workbook_parts(const Workbook& workbook, std::string_view workbo
         std::string name;
         do {
             name = (dir.empty() ? "" : dir + "/") + base + std::to_string(++counter) + ext;
-        } while (!chosen.insert(ascii_lower(name)).second);
+        } while (!chosen.insert(kg::ascii_lower(name)).second);
         new_names[normal] = name;
     }
     auto mapped = [&](const std::string& target) -> const std::string* {

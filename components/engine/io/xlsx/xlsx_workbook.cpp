@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/unicode_text.h"
 #include "base/utf8.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
@@ -24,15 +25,6 @@ using x::FileErrorKind;
 using x::SpreadsheetFileError;
 
 namespace {
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lo(a[i]) != lo(b[i])) return false;
-    }
-    return true;
-}
 
 std::string first_scalars(std::string_view text, std::size_t n) {
     std::size_t pos = 0;
@@ -408,7 +400,7 @@ std::optional<std::string> sheet_name_problem(const Workbook& wb, std::size_t i)
     if (count_scalars(name) > 31) return "is longer than 31 characters";
     if (name.find_first_of(":\\/?*[]") != std::string::npos) return "contains one of : \\ / ? * [ ]";
     for (std::size_t k = 0; k < i; ++k)
-        if (ascii_iequal(wb.sheet(k).name, name)) return "is used by another sheet";
+        if (kg::ascii_iequals(wb.sheet(k).name, name)) return "is used by another sheet";
     return std::nullopt;
 }
 
@@ -447,7 +439,7 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
     for (const DefinedName& n : wb.names) {
         if (n.name.empty() || (n.scope && *n.scope >= wb.sheet_count())) continue;
         const bool repeated = std::any_of(written.begin(), written.end(), [&](const auto& w) {
-            return w.first == n.scope && ascii_iequal(w.second, n.name);
+            return w.first == n.scope && kg::ascii_iequals(w.second, n.name);
         });
         if (repeated) continue;
         written.emplace_back(n.scope, n.name);
