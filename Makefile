@@ -31,10 +31,11 @@ run: build
 
 # Tests build with line tables only (-g1): sanitizer reports keep file and
 # line, and the build takes half the time of full debug information. The
-# benchmarks are built too (not run), so a change that breaks one fails here.
+# benchmarks are checked to compile (no code, not run), so a change that
+# breaks one fails here; `make bench` builds and runs them.
 test: deps
 	@t0=$(NOW); \
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON >/dev/null || exit 1; \
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKG_SANITIZE=ON -DKG_BENCH=ON -DKG_BENCH_CHECK_ONLY=ON >/dev/null || exit 1; \
 	configure=$(call SECONDS_SINCE,$$t0); t1=$(NOW); \
 	cmake --build build/test -j $(JOBS) || exit 1; \
 	build=$(call SECONDS_SINCE,$$t1); t2=$(NOW); \

@@ -455,9 +455,20 @@ function(_kg_write_batch path text)
 endfunction()
 
 # kg_bench(NAME <target> SOURCES <files...> DEPS <targets...>)
+# With KG_BENCH_CHECK_ONLY (the sanitized test build) a benchmark is only
+# checked to compile: its sources are parsed and checked without making code
+# or a program (a third of the cost of compiling and linking them sanitized),
+# so a change that breaks a benchmark still fails `make test`; `make bench`
+# builds and runs them.
 function(kg_bench)
   cmake_parse_arguments(KG "" "NAME" "SOURCES;DEPS" ${ARGN})
-  add_executable(${KG_NAME} ${KG_SOURCES})
+  if(KG_BENCH_CHECK_ONLY)
+    add_library(${KG_NAME} OBJECT ${KG_SOURCES})
+    set_target_properties(${KG_NAME} PROPERTIES
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/kg-syntax-only.sh")
+  else()
+    add_executable(${KG_NAME} ${KG_SOURCES})
+  endif()
   target_link_libraries(${KG_NAME} PRIVATE ${KG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY KG_BENCHMARKS ${KG_NAME})
 endfunction()
