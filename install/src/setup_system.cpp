@@ -63,17 +63,6 @@ std::uint64_t unix_now(const System& system) {
     return now < 0 ? 0 : static_cast<std::uint64_t>(now);
 }
 
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
-}
-
 std::string trim_white(std::string_view text) {
     const char* white = " \t\r\n\f\v";
     const auto first = text.find_first_not_of(white);

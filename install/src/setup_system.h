@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/unicode_text.h"
 #include "platform/download/download.h"
 #include "platform/msi/msi.h"
 #include "platform/process/process.h"
@@ -85,9 +86,6 @@ Result<std::string> read_file(const std::string& path, std::error_code& error);
 // Whole seconds since 1970, 0 before it.
 std::uint64_t unix_now(const System& system);
 
-// ASCII case folding and comparison.
-std::string ascii_lower(std::string_view text);
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 std::string trim_white(std::string_view text);
 
 // Windows' folder for system programs (SystemRoot\System32, "C:\Windows"
