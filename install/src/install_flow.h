@@ -1,4 +1,4 @@
-// The part of `install` and `activate` that makes a build folder the
+// The steps of `install` and `activate` that make a build folder the
 // current user's add-in and brings everything around it in line.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "install/src/locations.h"
+#include "install/src/mcp_registration.h"
 #include "install/src/office_repair.h"
 #include "install/src/registration.h"
 #include "install/src/registry_store.h"
@@ -37,6 +38,7 @@ Result<void> uninstall_for_user(System& system, bool quiet) {
     if (!folder.ok()) return folder.error();
     const std::string& f = *folder;
     const std::string setup_path = f + "/setup.exe";
+    if (auto unregistered = unregister_mcp(system, quiet); !unregistered.ok()) return unregistered;
 
     // Until the registry and the task are gone, a failure puts everything back.
     Rollback rollback(system);

@@ -304,7 +304,7 @@ TEST(UninstallCommand, FromTheInstalledSetupLeavesTheFolderToADeferredRemoval) {
     ASSERT_EQ(home.launcher.launched().size(), 1u);
     const auto request = home.launcher.launched().front();
     EXPECT_EQ(request.program, "/bin/sh");
-    EXPECT_EQ(request.args.back(), home.folder());  // an argument, never part of the command text
+    EXPECT_EQ(request.args.back(), home.folder());  // an argument, never inside the command text
     EXPECT_EQ(request.creation_flags, platform::CREATE_NO_WINDOW);
     EXPECT_TRUE(fs::exists(home.folder()));
 }

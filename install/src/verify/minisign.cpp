@@ -105,12 +105,12 @@ std::optional<DottedVersion> parse_dotted_version(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const auto dot = text.find('.', start);
-        std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (part.starts_with('+')) part.remove_prefix(1);
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        std::string_view number_text = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (number_text.starts_with('+')) number_text.remove_prefix(1);
+        if (number_text.empty() || number_text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
         std::uint32_t value = 0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        const auto [end, ec] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), value);
+        if (ec != std::errc() || end != number_text.data() + number_text.size()) return std::nullopt;
         parts.push_back(value);
         if (dot == std::string_view::npos) break;
         start = dot + 1;
