@@ -52,7 +52,7 @@ Result<ToolRun> FolderTaskScheduler::run(const std::vector<std::string>& args) {
     std::string reason;
     if (std::getline(refuse, rule)) {
         std::getline(refuse, reason);
-        if (rule != "logon" || document_text(bytes).find("<LogonTrigger>") != std::string::npos)
+        if (rule != "logon" || document_text(bytes).find("<LogonTrigger") != std::string::npos)
             return ToolRun{1, reason + "\r\n"};
     }
     fs::create_directories(folder_, ec);
