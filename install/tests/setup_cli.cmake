@@ -43,6 +43,12 @@ expect("update task: yes" out)
 expect("(present)" out)
 run_setup(0 repair)
 expect("nothing to repair" out)
+# This build has no update key and refuses plain HTTP to other hosts: the
+# failure is logged and nothing is downloaded.
+run_setup(1 update --feed http://example.com/feed.json)
+expect("Korvagraph for PowerPoint: refusing http://example.com/feed.json: updates come over HTTPS" err)
+file(READ "${_folder}/update.log" _log)
+expect("installed 1.9.16: failed: refusing http://example.com/feed.json" _log)
 run_setup(0 uninstall)
 expect("Korvagraph for PowerPoint removed for this user" out)
 if(EXISTS "${_folder}")
