@@ -197,25 +197,7 @@ Result<std::optional<bool>> entry_in(const McpConnectContext& context, McpProvid
                                      const std::string& name) {
     auto text = read_config(path);
     if (!text.ok()) return text.error();
-    if (is_toml(client)) {
-        if (!*text) return std::optional<bool>();
-        for (const TomlTable& t : mcp_tables(split_lines(**text)))
-            if (t.name == name) return std::optional<bool>(t.command == context.command && t.args == "[]");
-        return std::optional<bool>();
-    }
-    auto config = parse_config(path, *text);
-    if (!config.ok()) return config.error();
-    const std::string member = servers_member(client);
-    std::vector<const Json*> tables;
-    if (config->is_object() && config->contains(member) && (*config)[member].is_object()) {
-        tables.push_back(&(*config)[member]);
-        if (client == McpProvider::OpenCode && (*config)[member].contains("servers") &&
-            (*config)[member]["servers"].is_object())
-            tables.push_back(&(*config)[member]["servers"]);
-    }
-    for (const Json* table : tables)
-        if (table->contains(name)) return std::optional<bool>((*table)[name] == wanted_entry(context));
-    return std::optional<bool>();
+    return config_entry_state(*text, client, context, name, path);
 }
 
 }  // namespace
@@ -255,8 +237,52 @@ Result<void> connect_mcp_client(const System& system, const McpConnectContext& c
     const std::string path = mcp_client_config_files(system, client, context.home).front();
     auto text = read_config(path);
     if (!text.ok()) return text.error();
+    auto connected = connected_config_text(*text, client, context, path);
+    if (!connected.ok()) return connected.error();
+    return save(path, *connected);
+}
+
+Result<void> disconnect_mcp_client(const System& system, const McpConnectContext& context, McpProvider client) {
+    for (const std::string& path : mcp_client_config_files(system, client, context.home)) {
+        auto text = read_config(path);
+        if (!text.ok()) return text.error();
+        if (!*text) continue;
+        auto changed = disconnected_config_text(**text, client, context, path);
+        if (!changed.ok()) return changed.error();
+        if (*changed)
+            if (auto saved = save(path, **changed); !saved.ok()) return saved;
+    }
+    return {};
+}
+
+Result<std::optional<bool>> config_entry_state(const std::optional<std::string>& text, McpProvider client,
+                                               const McpConnectContext& context, const std::string& name,
+                                               const std::string& path) {
     if (is_toml(client)) {
-        std::vector<std::string> lines = *text ? split_lines(**text) : std::vector<std::string>();
+        if (!text) return std::optional<bool>();
+        for (const TomlTable& t : mcp_tables(split_lines(*text)))
+            if (t.name == name) return std::optional<bool>(t.command == context.command && t.args == "[]");
+        return std::optional<bool>();
+    }
+    auto config = parse_config(path, text);
+    if (!config.ok()) return config.error();
+    const std::string member = servers_member(client);
+    std::vector<const Json*> tables;
+    if (config->is_object() && config->contains(member) && (*config)[member].is_object()) {
+        tables.push_back(&(*config)[member]);
+        if (client == McpProvider::OpenCode && (*config)[member].contains("servers") &&
+            (*config)[member]["servers"].is_object())
+            tables.push_back(&(*config)[member]["servers"]);
+    }
+    for (const Json* table : tables)
+        if (table->contains(name)) return std::optional<bool>((*table)[name] == wanted_entry(context));
+    return std::optional<bool>();
+}
+
+Result<std::string> connected_config_text(const std::optional<std::string>& text, McpProvider client,
+                                          const McpConnectContext& context, const std::string& path) {
+    if (is_toml(client)) {
+        std::vector<std::string> lines = text ? split_lines(*text) : std::vector<std::string>();
         const auto tables = mcp_tables(lines);
         for (auto t = tables.rbegin(); t != tables.rend(); ++t)
             if (t->name == context.entry_name)
@@ -266,9 +292,9 @@ Result<void> connect_mcp_client(const System& system, const McpConnectContext& c
         lines.push_back("[mcp_servers." + context.entry_name + "]");
         lines.push_back("command = " + toml_string(context.command));
         lines.push_back("args = []");
-        return save(path, join_lines(lines));
+        return join_lines(lines);
     }
-    auto config = parse_config(path, *text);
+    auto config = parse_config(path, text);
     if (!config.ok()) return config.error();
     if (!config->is_object())
         return failure(client == McpProvider::OpenCode ? "OpenCode config root must be an object."
@@ -278,49 +304,44 @@ Result<void> connect_mcp_client(const System& system, const McpConnectContext& c
     if (!(*config)[member].is_object())
         return failure(client == McpProvider::OpenCode ? "OpenCode mcp must be an object." : "mcpServers must be an object.");
     (*config)[member][context.entry_name] = wanted_entry(context);
-    return save(path, config->dump(2) + "\n");
+    return config->dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-Result<void> disconnect_mcp_client(const System& system, const McpConnectContext& context, McpProvider client) {
-    for (const std::string& path : mcp_client_config_files(system, client, context.home)) {
-        auto text = read_config(path);
-        if (!text.ok()) return text.error();
-        if (!*text) continue;
-        if (is_toml(client)) {
-            std::vector<std::string> lines = split_lines(**text);
-            const auto tables = mcp_tables(lines);
-            bool changed = false;
-            for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
-                if (t->command && starts_server(context, *t->command)) {
-                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(t->begin),
-                                lines.begin() + static_cast<std::ptrdiff_t>(t->end));
-                    changed = true;
-                }
-            }
-            if (changed)
-                if (auto saved = save(path, join_lines(lines)); !saved.ok()) return saved;
-            continue;
-        }
-        auto config = parse_config(path, *text);
-        if (!config.ok()) return config.error();
-        const std::string member = servers_member(client);
-        if (!config->is_object() || !config->contains(member) || !(*config)[member].is_object()) continue;
-        Json& table = (*config)[member];
+Result<std::optional<std::string>> disconnected_config_text(const std::string& text, McpProvider client,
+                                                            const McpConnectContext& context, const std::string& path) {
+    if (is_toml(client)) {
+        std::vector<std::string> lines = split_lines(text);
+        const auto tables = mcp_tables(lines);
         bool changed = false;
-        for (auto it = table.begin(); it != table.end();) {
-            const bool ours = it->is_object() && it->contains("command") && (*it)["command"].is_string() &&
-                              starts_server(context, (*it)["command"].get<std::string>());
-            if (ours) {
-                it = table.erase(it);
+        for (auto t = tables.rbegin(); t != tables.rend(); ++t) {
+            if (t->command && starts_server(context, *t->command)) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(t->begin),
+                            lines.begin() + static_cast<std::ptrdiff_t>(t->end));
                 changed = true;
-            } else {
-                ++it;
             }
         }
-        if (changed)
-            if (auto saved = save(path, config->dump(2) + "\n"); !saved.ok()) return saved;
+        if (!changed) return std::optional<std::string>();
+        return std::optional<std::string>(join_lines(lines));
     }
-    return {};
+    auto config = parse_config(path, text);
+    if (!config.ok()) return config.error();
+    const std::string member = servers_member(client);
+    if (!config->is_object() || !config->contains(member) || !(*config)[member].is_object())
+        return std::optional<std::string>();
+    Json& table = (*config)[member];
+    bool changed = false;
+    for (auto it = table.begin(); it != table.end();) {
+        const bool ours = it->is_object() && it->contains("command") && (*it)["command"].is_string() &&
+                          starts_server(context, (*it)["command"].get<std::string>());
+        if (ours) {
+            it = table.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (!changed) return std::optional<std::string>();
+    return std::optional<std::string>(config->dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace kg::setup

@@ -40,4 +40,15 @@ bool has_mcp_entry(const System& system, const McpConnectContext& context, McpPr
                    const std::string& entry_name);
 Result<void> disconnect_mcp_client(const System& system, const McpConnectContext& context, McpProvider client);
 
+// The same edits on one configuration file's text (none: no file), the path
+// only for messages. The entry: none, or whether it is the wanted one. The
+// text after disconnecting: none when nothing changed.
+Result<std::optional<bool>> config_entry_state(const std::optional<std::string>& text, McpProvider client,
+                                               const McpConnectContext& context, const std::string& name,
+                                               const std::string& path);
+Result<std::string> connected_config_text(const std::optional<std::string>& text, McpProvider client,
+                                          const McpConnectContext& context, const std::string& path);
+Result<std::optional<std::string>> disconnected_config_text(const std::string& text, McpProvider client,
+                                                            const McpConnectContext& context, const std::string& path);
+
 }  // namespace kg::setup
