@@ -144,6 +144,7 @@ public:
     Result<platform::ProgramRun> run(const platform::LaunchRequest& request, bool) override {
         runs.push_back(request);
         if (refuse) return Error{"launch_failed", "Permission denied (os error 13)"};
+        if (pass_through) return platform::machine_runner().run(request, false);
         platform::ProgramRun r;
         r.exit_code = exit_code;
         return r;
@@ -151,6 +152,7 @@ public:
     std::vector<platform::LaunchRequest> runs;
     std::uint32_t exit_code = 0;
     bool refuse = false;
+    bool pass_through = false;  // run the program for real
 };
 
 class SetupHome {

@@ -61,6 +61,16 @@ TEST(UpdateCommand, InstallsANewerSignedReleaseFromTheFeed) {
               (std::vector<std::string>{"http://127.0.0.1/kg/feed.json", "http://127.0.0.1/kg/setup-1.9.17.exe"}));
 }
 
+TEST(UpdateCommand, RunsTheCheckedSetupSilently) {
+    UpdateHome home;
+    home.runner.pass_through = true;
+    const fs::path marker = home.root() / "setup-ran.txt";
+    ::setenv("KG_SETUP_TEST_MARKER", marker.c_str(), 1);
+    ASSERT_EQ(home.run({"update", "--quiet"}), 0) << home.err();
+    ::unsetenv("KG_SETUP_TEST_MARKER");
+    EXPECT_EQ(slurp(marker), "setup 1.9.17 /S\n");
+}
+
 TEST(UpdateCommand, ReportsTheSetupsExitCode) {
     UpdateHome home;
     home.runner.exit_code = 3221225477u;
