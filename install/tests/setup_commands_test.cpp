@@ -296,6 +296,26 @@ TEST(UninstallCommand, RemovesEverythingOfTheUser) {
     EXPECT_EQ(home.out(), "");
 }
 
+// An entry of versions that cannot be removed stands for a build that
+// PowerPoint holds.
+TEST(UninstallCommand, LeavesAHeldBuildToTheNextSignIn) {
+    SetupHome home;
+    ASSERT_EQ(home.run({"--quiet"}), 0);
+    write_text(home.folder() + "/versions/held", "held");
+    ASSERT_EQ(home.run({}), 0);
+    EXPECT_NE(home.out().find("\n  1 older build(s) still in use by PowerPoint; removed next time\n"), std::string::npos);
+    ASSERT_EQ(home.run({"uninstall"}), 0);
+    EXPECT_EQ(home.out(), "Korvagraph for PowerPoint removed for this user\n"
+                          "PowerPoint still holds the add-in's file; it is removed at your next sign-in.\n");
+    EXPECT_TRUE(fs::exists(home.folder() + "/versions/held"));
+    EXPECT_FALSE(fs::exists(home.folder() + "/versions/" + build_tag(home)));
+    const auto cleanup = read_registry_text(home.registry, Hive::CurrentUser,
+                                            "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+                                            "Korvagraph.PptAddin cleanup");
+    ASSERT_TRUE(cleanup);
+    EXPECT_NE(cleanup->find("\"" + home.folder() + "\""), std::string::npos);
+}
+
 TEST(UninstallCommand, FromTheInstalledSetupLeavesTheFolderToADeferredRemoval) {
     SetupHome home;
     ASSERT_EQ(home.run({"--quiet"}), 0);
