@@ -13,6 +13,8 @@ packages=(
   # libraries
   nlohmann-json3-dev libicu-dev zlib1g-dev libexpat1-dev libssl-dev libre2-dev
   libfreetype-dev libfontconfig-dev
+  # the installer: minisign signatures of the update feed, downloads
+  libsodium-dev libcurl4-openssl-dev
   # the toolkit's painter and its image files
   libcairo2-dev libpng-dev libjpeg62-turbo-dev
   # the add-in's ribbon icons, drawn from SVG text
@@ -37,7 +39,7 @@ packages=(
 # reference tables run: LibreOffice Calc and its Python bridge.
 case "${1:-}" in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  reference) packages+=(libreoffice-calc-nogui python3-uno) ;;
+  reference) packages+=(libreoffice-calc-nogui python3-uno minisign) ;;
 esac
 
 missing=()

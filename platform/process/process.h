@@ -49,4 +49,27 @@ private:
 // The machine's launcher.
 ProcessLauncher& machine_launcher();
 
+// A program run to its end.
+struct ProgramRun {
+    std::uint32_t exit_code = 0;  // a program ended by a signal gives 128 + the signal
+    std::string out;              // what it wrote, when captured
+    std::string err;
+};
+
+// Runs a program and waits for it: no input; its output and error output
+// captured (`capture`) or the caller's. Errors: "launch_failed" when it
+// cannot be started, with the system's reason and its errno in `code`
+// position of the message ("<reason> (os error <n>)").
+class ProgramRunner {
+public:
+    virtual ~ProgramRunner() = default;
+    virtual Result<ProgramRun> run(const LaunchRequest& request, bool capture) = 0;
+};
+
+// The machine's runner.
+ProgramRunner& machine_runner();
+
+// The executable names of the processes running now (no paths).
+std::vector<std::string> running_program_names();
+
 }  // namespace kg::platform

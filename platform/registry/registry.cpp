@@ -1,5 +1,10 @@
 #include "platform/registry/registry.h"
 
+#include "base/base64.h"
+#include "base/json.h"
+
+#include <optional>
+
 namespace kg::platform {
 
 namespace {
@@ -103,6 +108,112 @@ Result<void> MemoryRegistry::delete_tree(Hive hive, std::string_view key) {
         }
     }
     if (!found) return not_found("registry key");
+    return {};
+}
+
+Result<void> MemoryRegistry::create_key(Hive hive, std::string_view key) {
+    std::lock_guard lock(mutex_);
+    const std::string id = key_id(hive, key);
+    if (write_denied_.count(id) && !keys_.count(id)) return Error{"access_denied", "access to the registry key denied"};
+    keys_[id];
+    return {};
+}
+
+Result<void> MemoryRegistry::delete_value(Hive hive, std::string_view key, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    const std::string id = key_id(hive, key);
+    const auto it = keys_.find(id);
+    if (it == keys_.end()) return not_found("registry key");
+    if (write_denied_.count(id)) return Error{"access_denied", "access to the registry key denied"};
+    const std::string wanted = lower(name);
+    auto& values = it->second.values;
+    for (auto v = values.begin(); v != values.end(); ++v) {
+        if (lower(v->name) == wanted) {
+            values.erase(v);
+            return {};
+        }
+    }
+    return not_found("registry value");
+}
+
+namespace {
+
+const char* type_name(RegistryType type) {
+    switch (type) {
+        case RegistryType::String: return "sz";
+        case RegistryType::ExpandString: return "expand_sz";
+        case RegistryType::MultiString: return "multi_sz";
+        case RegistryType::Dword: return "dword";
+        case RegistryType::Qword: return "qword";
+        case RegistryType::Binary: return "binary";
+    }
+    return "binary";
+}
+
+std::optional<RegistryType> type_of(std::string_view name) {
+    for (RegistryType t : {RegistryType::String, RegistryType::ExpandString, RegistryType::MultiString,
+                           RegistryType::Dword, RegistryType::Qword, RegistryType::Binary})
+        if (name == type_name(t)) return t;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string MemoryRegistry::save_text() const {
+    std::lock_guard lock(mutex_);
+    Json keys = Json::object();
+    for (const auto& [id, key] : keys_) {
+        Json values = Json::array();
+        for (const Entry& e : key.values) {
+            Json v = {{"name", e.name}, {"type", type_name(e.value.type)}};
+            if (!e.value.strings.empty()) v["strings"] = e.value.strings;
+            if (e.value.number != 0) v["number"] = e.value.number;
+            if (!e.value.bytes.empty()) v["bytes"] = base64_encode(e.value.bytes);
+            values.push_back(std::move(v));
+        }
+        keys[id] = std::move(values);
+    }
+    return dump_compact(Json{{"keys", std::move(keys)}});
+}
+
+Result<void> MemoryRegistry::load_text(std::string_view text) {
+    const Error bad{"invalid_registry", "the registry file is not a saved registry"};
+    auto parsed = parse_json(text, JsonLimits{16u << 20, 8});
+    if (!parsed.ok() || !parsed->is_object() || !parsed->contains("keys") || !(*parsed)["keys"].is_object()) return bad;
+    std::map<std::string, Key> keys;
+    for (const auto& [id, values] : (*parsed)["keys"].items()) {
+        if (!values.is_array()) return bad;
+        Key& key = keys[id];
+        for (const Json& v : values) {
+            if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("type") ||
+                !v["type"].is_string())
+                return bad;
+            const auto type = type_of(v["type"].get<std::string>());
+            if (!type) return bad;
+            RegistryValue value;
+            value.type = *type;
+            if (v.contains("strings")) {
+                if (!v["strings"].is_array()) return bad;
+                for (const Json& s : v["strings"]) {
+                    if (!s.is_string()) return bad;
+                    value.strings.push_back(s.get<std::string>());
+                }
+            }
+            if (v.contains("number")) {
+                if (!v["number"].is_number_unsigned()) return bad;
+                value.number = v["number"].get<std::uint64_t>();
+            }
+            if (v.contains("bytes")) {
+                if (!v["bytes"].is_string()) return bad;
+                auto bytes = base64_decode(v["bytes"].get<std::string>());
+                if (!bytes.ok()) return bad;
+                value.bytes = std::move(*bytes);
+            }
+            key.values.push_back({v["name"].get<std::string>(), std::move(value)});
+        }
+    }
+    std::lock_guard lock(mutex_);
+    keys_ = std::move(keys);
     return {};
 }
 

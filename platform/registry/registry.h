@@ -53,6 +53,10 @@ public:
     // Removes the key with its values and every key below it; "not_found"
     // when neither the key nor a key below it exists.
     virtual Result<void> delete_tree(Hive hive, std::string_view key) = 0;
+    // Opens the key, creating it (empty) when it does not exist.
+    virtual Result<void> create_key(Hive hive, std::string_view key) = 0;
+    // Removes one value; "not_found" when the key or the value does not exist.
+    virtual Result<void> delete_value(Hive hive, std::string_view key, std::string_view name) = 0;
 };
 
 // A registry in memory, safe to share between threads.
@@ -62,6 +66,15 @@ public:
     Result<RegistryValue> read_value(Hive hive, std::string_view key, std::string_view name) const override;
     Result<void> write_value(Hive hive, std::string_view key, std::string_view name, RegistryValue value) override;
     Result<void> delete_tree(Hive hive, std::string_view key) override;
+    Result<void> create_key(Hive hive, std::string_view key) override;
+    Result<void> delete_value(Hive hive, std::string_view key, std::string_view name) override;
+
+    // Every key and value as one JSON text, and back: the registry stand-in
+    // that a program keeps in a file between runs. `load_text` replaces
+    // everything (hooks stay); a text that is no saved registry is an error
+    // ("invalid_registry") and changes nothing.
+    std::string save_text() const;
+    Result<void> load_text(std::string_view text);
 
     // Test hooks: reads of this value answer "access_denied" from now on;
     // writes into this key (and deleting it) likewise.
@@ -88,6 +101,13 @@ private:
 
 // The machine's registry: one process-wide registry, empty at start.
 Registry& machine_registry();
+// The file a program that keeps the registry between runs stores it in:
+// `registry.json` in the user's data folder for Korvagraph's stand-ins
+// (`stand_in_folder()`); empty when neither XDG_DATA_HOME nor HOME is set.
+std::string registry_file_path();
+// The user's data folder for the stand-ins of Windows services:
+// $XDG_DATA_HOME/korvagraph/stand-ins, else $HOME/.local/share/korvagraph/stand-ins.
+std::string stand_in_folder();
 // The same registry, for tests that seed it or look into it.
 MemoryRegistry& machine_memory_registry();
 

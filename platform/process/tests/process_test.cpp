@@ -42,5 +42,17 @@ TEST(MachineLauncher, StartsTheProgramWithItsArgumentsUnread) {
     fs::remove_all(dir);
 }
 
+TEST(MachineRunner, WaitsAndCapturesOutputAndExitCode) {
+    auto run = machine_runner().run({"/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, {}, 0}, true);
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    EXPECT_EQ(run->exit_code, 3u);
+    EXPECT_EQ(run->out, "out\n");
+    EXPECT_EQ(run->err, "err\n");
+    auto missing = machine_runner().run({"/no/such/program", {}, {}, 0}, true);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, "launch_failed");
+    EXPECT_NE(missing.error().message.find("(os error 2)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kg::platform

@@ -56,5 +56,42 @@ TEST(MemoryRegistry, RefusedWrites) {
     EXPECT_TRUE(reg.write_value(Hive::CurrentUser, "a/b", "x", RegistryValue::dword(1)));
 }
 
+TEST(MemoryRegistry, CreatesKeysAndDeletesSingleValues) {
+    MemoryRegistry reg;
+    ASSERT_TRUE(reg.create_key(Hive::CurrentUser, "A\\Empty"));
+    EXPECT_TRUE(reg.value_names(Hive::CurrentUser, "a\\empty")->empty());
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "A", "x", RegistryValue::dword(1)));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "A", "y", RegistryValue::dword(2)));
+    EXPECT_TRUE(reg.delete_value(Hive::CurrentUser, "a", "X"));
+    EXPECT_EQ(*reg.value_names(Hive::CurrentUser, "A"), std::vector<std::string>{"y"});
+    EXPECT_EQ(reg.delete_value(Hive::CurrentUser, "A", "x").error().code, "not_found");
+    EXPECT_EQ(reg.delete_value(Hive::CurrentUser, "B", "x").error().code, "not_found");
+    reg.deny_write(Hive::CurrentUser, "A");
+    EXPECT_EQ(reg.delete_value(Hive::CurrentUser, "A", "y").error().code, "access_denied");
+}
+
+TEST(MemoryRegistry, SavesAndLoadsEveryKeyAndValue) {
+    MemoryRegistry reg;
+    RegistryValue multi;
+    multi.type = RegistryType::MultiString;
+    multi.strings = {"a", "b"};
+    RegistryValue binary;
+    binary.type = RegistryType::Binary;
+    binary.bytes = std::string("\0\xFF", 2);
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "K", "multi", multi));
+    ASSERT_TRUE(reg.write_value(Hive::CurrentUser, "K", "bin", binary));
+    ASSERT_TRUE(reg.write_value(Hive::LocalMachine, "K", "n", RegistryValue::dword(7)));
+    ASSERT_TRUE(reg.create_key(Hive::CurrentUser, "Empty"));
+    MemoryRegistry copy;
+    ASSERT_TRUE(copy.load_text(reg.save_text()));
+    EXPECT_EQ(copy.save_text(), reg.save_text());
+    EXPECT_EQ(*copy.read_value(Hive::CurrentUser, "K", "bin"), binary);
+    EXPECT_EQ(*copy.value_names(Hive::CurrentUser, "K"), (std::vector<std::string>{"multi", "bin"}));
+    EXPECT_EQ(copy.read_value(Hive::LocalMachine, "K", "n")->number, 7u);
+    for (const char* bad : {"", "[]", R"({"keys":{"x":[{"name":1,"type":"sz"}]}})", R"({"keys":{"x":[{"name":"a","type":"?"}]}})"})
+        EXPECT_EQ(copy.load_text(bad).error().code, "invalid_registry") << bad;
+    EXPECT_EQ(copy.save_text(), reg.save_text());  // a refused text changes nothing
+}
+
 }  // namespace
 }  // namespace kg::platform

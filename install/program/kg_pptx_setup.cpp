@@ -1,0 +1,98 @@
+// kg_pptx_setup: the installer and updater, one command per run. The
+// registry stand-in is read from the user's stand-in folder at the start and
+// written back whole at the end (a temporary file renamed over the old one),
+// so a run that dies midway leaves the registry as it was.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "base/file_replace.h"
+#include "install/src/dispatch.h"
+
+namespace kg::setup {
+std::string_view carried_addin_image();
+std::string_view carried_mcp_image();
+}  // namespace kg::setup
+
+namespace {
+
+// The update key: a minisign public key file, base64, a setting of the
+// build (the CMake cache value KG_SETUP_UPDATE_KEY; empty refuses updates).
+constexpr const char* built_in_update_key = KG_SETUP_UPDATE_KEY;
+
+std::optional<std::string> env_value(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        kg::platform::MemoryRegistry registry;
+        const std::string registry_path = kg::platform::registry_file_path();
+        if (!registry_path.empty()) {
+            std::ifstream in(registry_path, std::ios::binary);
+            if (in) {
+                std::ostringstream text;
+                text << in.rdbuf();
+                if (!registry.load_text(text.str()).ok()) {
+                    std::cerr << "Korvagraph for PowerPoint: " << registry_path << ": not a saved registry\n";
+                    return 1;
+                }
+            }
+        }
+        std::error_code ec;
+        std::string temp = std::filesystem::temp_directory_path(ec).string();
+        if (ec) temp = "/tmp";
+        kg::setup::System system{
+            registry,
+            kg::platform::machine_task_scheduler(),
+            kg::platform::machine_windows_installer(),
+            kg::platform::machine_signer_check(),
+            kg::platform::machine_downloader(),
+            kg::platform::machine_runner(),
+            kg::platform::machine_launcher(),
+            std::cout,
+            std::cerr,
+            env_value,
+            kg::platform::running_program_names,
+            [] { return static_cast<std::int64_t>(std::time(nullptr)); },
+            temp,
+            static_cast<std::uint32_t>(::getpid()),
+            []() -> kg::Result<std::string> {
+                std::error_code error;
+                auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+                if (error) return kg::setup::failure(kg::setup::error_text(error));
+                return path.string();
+            },
+            {},
+            kg::setup::carried_addin_image(),
+            kg::setup::carried_mcp_image(),
+        };
+        system.settings.update_key = built_in_update_key;
+        system.settings.feed_url = KG_SETUP_FEED_URL;
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        const int status = kg::setup::run_setup(system, args);
+        if (!registry_path.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(registry_path).parent_path(), ec);
+            if (auto saved = kg::replace_file(registry_path, registry.save_text()); !saved.ok()) {
+                std::cerr << "Korvagraph for PowerPoint: " << saved.error().message << '\n';
+                return 1;
+            }
+        }
+        std::cout.flush();
+        return std::cout.good() ? status : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "Korvagraph for PowerPoint: " << e.what() << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "Korvagraph for PowerPoint: unexpected failure\n";
+        return 1;
+    }
+}

@@ -1,0 +1,44 @@
+// The update check: fetch the signed feed, verify it, decide, download the
+// installer of the scope and check it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+#include "install/src/setup_system.h"
+
+namespace kg::setup {
+
+struct UpdateOffer {
+    std::string version;
+    std::string url;
+    std::string sha256;  // lower case
+    std::string signature;
+    std::optional<std::string> min_version;
+};
+
+struct UpdateCheckResult {
+    enum class Kind { Failed, NoUpdate, Ready } kind = Kind::Failed;
+    std::string message;
+    UpdateOffer offer;
+    std::string path;
+};
+
+UpdateCheckResult fetch_update(System& system, const std::string& feed_url, bool per_machine,
+                               const std::string& installed_version, const std::vector<std::string>& rolled_back,
+                               const std::string& download_folder);
+// The URL's host in lower case, or the refusal.
+Result<std::string> check_update_url(std::string_view url);
+Result<void> download_with_curl(System& system, const std::string& url, const std::string& path);
+Result<UpdateOffer> read_update_feed(std::string_view feed_bytes, bool per_machine, std::string_view update_key,
+                                     std::uint64_t now);
+Result<UpdateOffer> feed_offer(const Json& payload, bool per_machine);
+// Go (none) or the no-update message.
+std::optional<std::string> decide_update(const UpdateOffer& offer, const std::string& installed_version,
+                                         const std::vector<std::string>& rolled_back);
+
+}  // namespace kg::setup

@@ -1,0 +1,171 @@
+#include "install/src/locations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "install/src/registry_store.h"
+
+namespace kg::setup {
+
+namespace fs = std::filesystem;
+
+Result<std::string> user_install_folder(const System& system) {
+    std::optional<std::string> base = system.env("LOCALAPPDATA");
+    if (!base) {
+        if (auto data = system.env("XDG_DATA_HOME"); data && !data->empty()) base = *data;
+        else if (auto home = system.env("HOME"); home && !home->empty()) base = *home + "/.local/share";
+    }
+    if (!base) return failure("LOCALAPPDATA is not set");
+    return (fs::path(*base) / "Korvagraph" / "PowerPoint add-in").string();
+}
+
+bool path_is_under(const std::string& path, const std::string& base) {
+    const fs::path p = fs::path(path).lexically_normal();
+    const fs::path b = fs::path(base).lexically_normal();
+    auto pi = p.begin();
+    for (auto bi = b.begin(); bi != b.end(); ++bi, ++pi) {
+        if (bi->empty()) continue;  // a trailing separator
+        if (pi == p.end() || *pi != *bi) return false;
+    }
+    return true;
+}
+
+Result<std::string> machine_install_folder(const System& system, const RegistryStore& store) {
+    auto folder = store.read_string(product_key_path(), "InstallFolder");
+    if (!folder) return failure("the per-machine install has no InstallFolder");
+    std::optional<std::string> base = system.env("ProgramW6432");
+    if (!base) base = system.env("ProgramFiles");
+    if (!base) base = "/opt";
+    if (!path_is_under(*folder, *base))
+        return failure("refusing " + *folder + ": the per-machine install lives under " + *base);
+    return *folder;
+}
+
+Result<std::string> mcp_server_path(const System& system) {
+    auto user = user_install_folder(system);
+    if (!user.ok()) return user;
+    const std::string u = *user + "/kg-pptx-mcp.exe";
+    if (is_file(u)) return u;
+    RegistryStore machine = machine_store(system.registry);
+    if (auto folder = machine_install_folder(system, machine); folder.ok()) {
+        const std::string m = *folder + "/kg-pptx-mcp.exe";
+        if (is_file(m)) return m;
+    }
+    return u;
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string carried_build_tag(const System& system) {
+    return std::string(version_text) + "-" + sha256_hex(system.carried_addin).substr(0, 8);
+}
+
+namespace {
+
+bool holds_bytes(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    if (!is_file(path) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+    auto read = read_file(path, ec);
+    return read.ok() && *read == bytes;
+}
+
+// Creates or truncates the file and writes the bytes.
+Result<void> write_bytes(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (fd < 0) return failure(path + ": " + error_text(errno));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            return failure(path + ": " + error_text(e));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) return failure(path + ": " + error_text(errno));
+    return {};
+}
+
+// A program file that may be running is renamed aside when it cannot be
+// opened for writing (Linux lets a running program's file be written only
+// when it is not busy: ETXTBSY).
+void rename_aside(const System& system, const std::string& target, const std::string& folder,
+                  std::string_view stem) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target, ec))) return;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    fs::rename(target, folder + "/" + std::string(stem) + ".old-" + std::to_string(system.pid) + ".exe", ec);
+}
+
+}  // namespace
+
+Result<void> install_carried_addin(const System& system, const std::string& build_folder) {
+    const std::string dll = build_folder + "/kg_ppt_addin.dll";
+    if (holds_bytes(dll, system.carried_addin)) return {};
+    std::error_code ec;
+    fs::create_directories(build_folder, ec);
+    if (ec) return failure(build_folder + ": " + error_text(ec));
+    return write_bytes(dll, system.carried_addin);
+}
+
+void delete_leftovers(const std::string& install_folder, std::string_view prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(install_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::error_code ignored;
+        if (!it->is_directory(ignored)) fs::remove(it->path(), ignored);
+    }
+}
+
+Result<void> place_setup_copy(const System& system, const std::string& running_program,
+                              const std::string& install_folder) {
+    const std::string target = install_folder + "/setup.exe";
+    delete_leftovers(install_folder, "setup.old-");
+    if (same_file(running_program, target)) return {};
+    rename_aside(system, target, install_folder, "setup");
+    std::error_code ec;
+    fs::copy_file(running_program, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        std::error_code ra;
+        std::error_code rb;
+        auto a = read_file(running_program, ra);
+        auto b = read_file(target, rb);
+        if (a.ok() && b.ok() && *a == *b) return {};
+        return failure("could not copy setup to " + target + ": " + error_text(ec));
+    }
+    return {};
+}
+
+Result<std::string> install_mcp_server(const System& system, const std::string& install_folder) {
+    delete_leftovers(install_folder, "kg-pptx-mcp.old-");
+    const std::string target = install_folder + "/kg-pptx-mcp.exe";
+    if (holds_bytes(target, system.carried_mcp)) return target;
+    rename_aside(system, target, install_folder, "kg-pptx-mcp");
+    auto written = write_bytes(target, system.carried_mcp);
+    if (!written.ok()) return written.error();
+    return target;
+}
+
+}  // namespace kg::setup

@@ -1,0 +1,40 @@
+// Where the installer keeps the add-in: the per-user install folder, the
+// per-machine one (read only), the build folders, and the rules by which the
+// two carried program images and the setup copy are written.
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+#include "install/src/setup_system.h"
+
+namespace kg::setup {
+
+class RegistryStore;
+
+// LOCALAPPDATA + "/Korvagraph/PowerPoint add-in". On Linux, where the
+// variable is not set, the user's data folder ($XDG_DATA_HOME, else
+// $HOME/.local/share) stands for it. "LOCALAPPDATA is not set" without any.
+Result<std::string> user_install_folder(const System& system);
+// The per-machine install's InstallFolder, which must lie under the
+// programs folder (ProgramW6432, ProgramFiles; /opt on Linux).
+Result<std::string> machine_install_folder(const System& system, const RegistryStore& store);
+Result<std::string> mcp_server_path(const System& system);
+
+// "<version>-" and the first 8 lowercase hex digits of the carried add-in
+// image's SHA-256.
+std::string carried_build_tag(const System& system);
+std::string sha256_hex(std::string_view bytes);
+
+Result<void> install_carried_addin(const System& system, const std::string& build_folder);
+Result<void> place_setup_copy(const System& system, const std::string& running_program,
+                              const std::string& install_folder);
+Result<std::string> install_mcp_server(const System& system, const std::string& install_folder);
+// Deletes the files of the folder whose names begin with the prefix;
+// silently passes over what it cannot delete.
+void delete_leftovers(const std::string& install_folder, std::string_view prefix);
+
+// Is the path at or below the base, compared component by component.
+bool path_is_under(const std::string& path, const std::string& base);
+
+}  // namespace kg::setup

@@ -1,0 +1,55 @@
+// The add-in's two COM classes as Windows and Office know them for the
+// current user, and the entry that lists the product among the user's apps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "platform/registry/registry.h"
+
+namespace kg::setup {
+
+class RegistryStore;
+
+inline constexpr std::string_view ppt_prog_id = "Korvagraph.PptAddin";
+inline constexpr std::string_view xl_prog_id = "Korvagraph.XlAddin";
+// The class ids the add-in's class factory answers to.
+inline constexpr std::string_view ppt_class_id = "{6B2D8F1A-4C3E-4E59-9A7B-0F1C2D3E4A51}";
+inline constexpr std::string_view xl_class_id = "{6B2D8F1A-4C3E-4E59-9A7B-0F1C2D3E4A52}";
+
+std::string ppt_addin_key();   // Software\Microsoft\Office\PowerPoint\Addins\Korvagraph.PptAddin
+std::string ppt_server_key();  // Software\Classes\CLSID\{...}\InprocServer32
+std::string apps_entry_key();  // ...\CurrentVersion\Uninstall\Korvagraph.PptAddin
+
+// The six trees whose deletion removes the registration of both classes.
+std::vector<std::string> registration_key_paths();
+
+// Typed reads under the registry's rules: texts from REG_SZ, REG_EXPAND_SZ
+// and REG_MULTI_SZ (joined by line feeds, trailing NULs dropped); numbers
+// from REG_DWORD only. Anything else reads as absent.
+std::optional<std::string> read_registry_text(const platform::Registry& registry, platform::Hive hive,
+                                              std::string_view key, std::string_view name);
+std::optional<std::uint32_t> read_registry_number(const platform::Registry& registry, platform::Hive hive,
+                                                  std::string_view key, std::string_view name);
+
+// The eighteen writes of both classes, the DLL path last.
+Result<void> write_com_registration(RegistryStore& writer, const std::string& dll_path);
+
+struct AppsEntryInfo {
+    std::string version;
+    std::string install_folder;
+    std::string setup_path;
+    std::uint32_t estimated_size_kib = 0;
+};
+
+Result<void> write_apps_entry(platform::Registry& registry, const AppsEntryInfo& info);
+Result<void> set_apps_entry_version(platform::Registry& registry, std::string_view version);
+std::optional<std::string> read_apps_entry_version(const platform::Registry& registry);
+std::optional<std::string> registered_dll_path(const platform::Registry& registry);
+std::optional<std::uint32_t> read_load_behavior(const platform::Registry& registry);
+
+}  // namespace kg::setup

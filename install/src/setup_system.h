@@ -1,0 +1,95 @@
+// What one run of the installer works with: the machine's services (or the
+// stand-ins a test gives), its environment, its output, the build's
+// settings and the two program images it carries. Every flow takes it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/result.h"
+#include "base/unicode_text.h"
+#include "platform/download/download.h"
+#include "platform/msi/msi.h"
+#include "platform/process/process.h"
+#include "platform/registry/registry.h"
+#include "platform/signer/signer.h"
+#include "platform/tasks/tasks.h"
+
+namespace kg::setup {
+
+// The build's constants.
+inline constexpr std::string_view product_word = "Korvagraph";
+inline constexpr std::string_view display_name = "Korvagraph for PowerPoint";
+inline constexpr std::string_view update_task_name = "Korvagraph PowerPoint add-in update";
+inline constexpr std::string_view version_text = "1.9.16";
+
+// Settings of the build: the feed, the update key (a minisign public key
+// file, base64) and the publisher that signs released setups.
+struct Settings {
+    std::string feed_url = "https://downloads.korvagraph.com/downloads/pptx-addin/latest-windows-x86_64.json";
+    std::string update_key;
+    std::string publisher = "Korvagraph B.V.";
+};
+
+struct System {
+    platform::MemoryRegistry& registry;
+    platform::TaskScheduler& tasks;
+    platform::WindowsInstaller& msi;
+    platform::SignerCheck& signer;
+    platform::Downloader& downloader;
+    platform::ProgramRunner& runner;
+    platform::ProcessLauncher& launcher;
+    std::ostream& out;
+    std::ostream& err;
+    // The environment: the value of a variable, none when it is not set.
+    std::function<std::optional<std::string>(std::string_view)> env;
+    std::function<std::vector<std::string>()> process_names;
+    // Seconds since 1970 (negative before it).
+    std::function<std::int64_t()> clock;
+    std::string temp_folder;
+    std::uint32_t pid = 0;
+    // The running program's path, or the system's error.
+    std::function<Result<std::string>()> running_program;
+    Settings settings;
+    std::string_view carried_addin;  // the add-in library, byte for byte
+    std::string_view carried_mcp;    // the MCP server program
+};
+
+// An operating-system error as the user reads it: the system's message
+// followed by " (os error <code>)".
+std::string error_text(const std::error_code& error);
+std::string error_text(int os_error);
+// The same for a registry error of the platform's registry.
+std::string registry_error_text(const Error& error);
+
+// A failure message as an Error (code "setup_failed").
+Error failure(std::string message);
+
+// Quiet-aware output of a success line.
+void say(System& system, bool quiet, std::string_view text);
+
+// Two paths that name the same file once both resolve to their canonical
+// form; a path that cannot be resolved gives no.
+bool same_file(const std::string& a, const std::string& b);
+// The path's metadata can be read and it names a file, not a folder.
+bool is_file(const std::string& path);
+
+// The whole file, or the system's error.
+Result<std::string> read_file(const std::string& path, std::error_code& error);
+
+// Whole seconds since 1970, 0 before it.
+std::uint64_t unix_now(const System& system);
+
+std::string trim_white(std::string_view text);
+
+// Windows' folder for system programs (SystemRoot\System32, "C:\Windows"
+// when unset), kept for the texts that name them.
+std::string system_folder(const System& system);
+
+}  // namespace kg::setup

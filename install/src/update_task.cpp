@@ -1,0 +1,154 @@
+#include "install/src/update_task.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/utf8.h"
+
+namespace kg::setup {
+
+namespace {
+
+constexpr std::string_view task_namespace = "http://schemas.microsoft.com/windows/2004/02/mit/task";
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
+        text.replace(pos, from.size(), to);
+}
+
+std::string element(std::string_view name, std::string_view text) {
+    return "<" + std::string(name) + ">" + std::string(text) + "</" + std::string(name) + ">";
+}
+
+std::string calendar_trigger(std::string_view random_delay) {
+    return "<CalendarTrigger>" + element("StartBoundary", "2026-01-01T12:00:00") + element("Enabled", "true") +
+           element("RandomDelay", random_delay) + "<ScheduleByDay>" + element("DaysInterval", "1") +
+           "</ScheduleByDay></CalendarTrigger>";
+}
+
+std::string settings(std::string_view limit) {
+    return "<Settings>" + element("StartWhenAvailable", "true") + element("RunOnlyIfNetworkAvailable", "true") +
+           element("DisallowStartIfOnBatteries", "false") + element("StopIfGoingOnBatteries", "false") +
+           element("ExecutionTimeLimit", limit) + element("MultipleInstancesPolicy", "IgnoreNew") + "</Settings>";
+}
+
+std::string document(std::string_view description, std::string_view triggers, std::string_view principal,
+                     std::string_view limit, std::string_view command, std::string_view arguments) {
+    std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    doc += "<Task version=\"1.2\" xmlns=\"" + std::string(task_namespace) + "\">\n";
+    doc += "  <RegistrationInfo>" + element("Description", xml_escape(description)) + "</RegistrationInfo>\n";
+    doc += "  <Triggers>" + std::string(triggers) + "</Triggers>\n";
+    doc += "  <Principals><Principal id=\"Author\">" + std::string(principal) + "</Principal></Principals>\n";
+    doc += "  " + settings(limit) + "\n";
+    doc += "  <Actions Context=\"Author\"><Exec>" + element("Command", xml_escape(command)) +
+           element("Arguments", arguments) + "</Exec></Actions>\n";
+    doc += "</Task>\n";
+    return doc;
+}
+
+Result<void> write_document(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return failure(error_text(errno ? errno : EACCES));
+    out << utf16le_with_bom(text);
+    if (!out.flush()) return failure(error_text(EIO));
+    return {};
+}
+
+std::string user_id(const System& system) {
+    return system.env("USERDOMAIN").value_or("") + "\\" + system.env("USERNAME").value_or("");
+}
+
+}  // namespace
+
+std::string xml_escape(std::string_view text) {
+    std::string out(text);
+    replace_all(out, "&", "&amp;");
+    replace_all(out, "<", "&lt;");
+    replace_all(out, ">", "&gt;");
+    replace_all(out, "\"", "&quot;");
+    return out;
+}
+
+std::string user_task_document(std::string_view description, std::string_view user, std::string_view command,
+                               bool with_logon) {
+    const std::string id = xml_escape(user);
+    std::string triggers;
+    if (with_logon)
+        triggers = "<LogonTrigger>" + element("Enabled", "true") + element("UserId", id) + element("Delay", "PT5M") +
+                   "</LogonTrigger>";
+    triggers += calendar_trigger("PT2H");
+    const std::string principal =
+        element("UserId", id) + element("LogonType", "InteractiveToken") + element("RunLevel", "LeastPrivilege");
+    return document(description, triggers, principal, "PT30M", command, "update --quiet");
+}
+
+std::string machine_task_document(std::string_view description, std::string_view command) {
+    const std::string triggers =
+        "<BootTrigger>" + element("Enabled", "true") + element("Delay", "PT10M") + "</BootTrigger>" +
+        calendar_trigger("PT4H");
+    const std::string principal = element("UserId", "S-1-5-18") + element("RunLevel", "HighestAvailable");
+    return document(description, triggers, principal, "PT1H", command, "update --machine --quiet");
+}
+
+std::string utf16le_with_bom(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    for (char16_t u : utf8_to_utf16(text)) {
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+
+Result<void> run_schtasks(System& system, const std::vector<std::string>& args) {
+    auto run = system.tasks.run(args);
+    if (!run.ok()) return failure("schtasks: " + run.error().message);
+    if (run->exit_code == 0) return {};
+    std::string text;
+    for (std::size_t pos = 0; pos < run->err.size();) append_utf8(text, next_scalar(run->err, pos));
+    return failure(trim_white(text));
+}
+
+Result<bool> create_user_update_task(System& system, std::string_view name, const std::string& setup_path,
+                                     std::string_view description) {
+    const std::string id = user_id(system);
+    const std::string path = system.temp_folder + "/kg-pptx-task-" + std::to_string(system.pid) + ".xml";
+    std::string last_error;
+    for (bool with_logon : {true, false}) {
+        if (auto written = write_document(path, user_task_document(description, id, setup_path, with_logon));
+            !written.ok())
+            return written.error();
+        auto created = run_schtasks(system, {"/Create", "/TN", std::string(name), "/XML", path, "/F"});
+        if (created.ok()) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            return with_logon;
+        }
+        last_error = created.error().message;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return failure("could not create the update task: " + last_error);
+}
+
+Result<void> create_machine_update_task(System& system, std::string_view name, const std::string& setup_path,
+                                        std::string_view description, const std::string& folder) {
+    const std::string path = folder + "/update-task.xml";
+    if (auto written = write_document(path, machine_task_document(description, setup_path)); !written.ok())
+        return failure(path + ": " + written.error().message);
+    auto created = run_schtasks(system, {"/Create", "/TN", std::string(name), "/XML", path, "/F"});
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!created.ok()) return failure("could not create the update task: " + created.error().message);
+    return {};
+}
+
+Result<void> delete_update_task(System& system, std::string_view name) {
+    if (!run_schtasks(system, {"/Query", "/TN", std::string(name)}).ok()) return {};
+    return run_schtasks(system, {"/Delete", "/TN", std::string(name), "/F"});
+}
+
+bool update_task_exists(System& system, std::string_view name) {
+    return run_schtasks(system, {"/Query", "/TN", std::string(name)}).ok();
+}
+
+}  // namespace kg::setup

@@ -1,0 +1,38 @@
+// The updater's trust and version rules: the signed feed's envelope, the
+// payload's platform, brand, channel, expiry and versions, and the one
+// minisign check (prehashed Ed25519) of the feed and of installer files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace kg::setup {
+
+struct FeedExpectation {
+    std::string platform = "windows-x86_64";
+    std::string brand = "korvagraph";
+    std::string channel = "production";
+    std::uint64_t now = 0;
+};
+
+using DottedVersion = std::vector<std::uint32_t>;
+
+// Each returns the user's message as the error.
+Result<Json> open_signed_feed(std::string_view feed_bytes, std::string_view update_key,
+                              const FeedExpectation& expected);
+Result<void> check_feed_payload(const Json& payload, const FeedExpectation& expected);
+Result<void> verify_minisign(std::string_view message, std::string_view signature_text,
+                             std::string_view update_key);
+Result<std::string> decode_base64_text(std::string_view text, std::string_view name);
+// Lenient: white space skipped, the first '=' ends the input, missing
+// padding accepted; any other character gives "not base64".
+Result<std::string> decode_base64(std::string_view text);
+std::optional<DottedVersion> parse_dotted_version(std::string_view text);
+bool version_is_newer(std::string_view a, std::string_view b);
+
+}  // namespace kg::setup

@@ -1,0 +1,82 @@
+// Downloads through libcurl: redirects followed only to https, the file and
+// the time bounded, peer and host verified. The file is written as it
+// arrives and counted, so a server that sends no length is cut at the limit.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/download/download.h"
+
+namespace kg::platform {
+
+namespace {
+
+struct Sink {
+    std::FILE* file = nullptr;
+    std::uint64_t written = 0;
+    std::uint64_t limit = 0;
+    bool over = false;
+};
+
+std::size_t write_part(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (sink->written + n > sink->limit) {
+        sink->over = true;
+        return 0;
+    }
+    sink->written += n;
+    return std::fwrite(data, 1, n, sink->file);
+}
+
+class CurlDownloader final : public Downloader {
+public:
+    Result<void> download(const DownloadRequest& request) override {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        CURL* curl = curl_easy_init();
+        if (!curl) return Error{"download_failed", "curl could not start"};
+        Sink sink;
+        sink.limit = request.max_bytes;
+        sink.file = std::fopen(request.path.c_str(), "wb");
+        if (!sink.file) {
+            curl_easy_cleanup(curl);
+            return Error{"download_failed", "could not write " + request.path};
+        }
+        char error_line[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.allow_http ? "https,http" : "https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, request.redirects_https_only ? "https" : "https,http");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.max_seconds);
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_bytes));
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_line);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_part);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        const bool closed = std::fclose(sink.file) == 0;
+        if (sink.over) return Error{"download_failed", "Maximum file size exceeded"};
+        if (code != CURLE_OK) {
+            std::string line = error_line[0] ? error_line : curl_easy_strerror(code);
+            return Error{"download_failed", "curl: (" + std::to_string(static_cast<int>(code)) + ") " + line};
+        }
+        if (!closed) return Error{"download_failed", "could not write " + request.path};
+        return {};
+    }
+};
+
+}  // namespace
+
+Downloader& machine_downloader() {
+    static CurlDownloader downloader;
+    return downloader;
+}
+
+}  // namespace kg::platform

@@ -1,0 +1,123 @@
+// Running a program to its end on Linux: fork, execv, and read its output
+// and error output through pipes until both close, then collect it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/process/process.h"
+
+namespace kg::platform {
+
+namespace {
+
+Error launch_error(const std::string& what, int error) {
+    return Error{"launch_failed", what + std::strerror(error) + " (os error " + std::to_string(error) + ")"};
+}
+
+class LinuxRunner final : public ProgramRunner {
+public:
+    Result<ProgramRun> run(const LaunchRequest& request, bool capture) override {
+        if (request.program.empty() || request.program.front() != '/')
+            return launch_error("", ENOENT);
+        if (::access(request.program.c_str(), X_OK) != 0) return launch_error("", errno);
+        std::vector<std::string> words{request.program};
+        words.insert(words.end(), request.args.begin(), request.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const char* folder = request.working_folder.empty() ? nullptr : request.working_folder.c_str();
+
+        int out_pipe[2] = {-1, -1};
+        int err_pipe[2] = {-1, -1};
+        if (capture && (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0)) {
+            const int e = errno;
+            for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+                if (fd >= 0) ::close(fd);
+            return launch_error("pipe: ", e);
+        }
+        const pid_t child = ::fork();
+        if (child < 0) {
+            const int e = errno;
+            if (capture)
+                for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+            return launch_error("fork: ", e);
+        }
+        if (child == 0) {
+            if (folder && ::chdir(folder) != 0) ::_exit(127);
+            const int null_fd = ::open("/dev/null", O_RDONLY);
+            if (null_fd >= 0) ::dup2(null_fd, 0);
+            if (capture) {
+                ::dup2(out_pipe[1], 1);
+                ::dup2(err_pipe[1], 2);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ProgramRun result;
+        if (capture) {
+            ::close(out_pipe[1]);
+            ::close(err_pipe[1]);
+            pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+            std::string* sinks[2] = {&result.out, &result.err};
+            int open_count = 2;
+            char buffer[4096];
+            while (open_count > 0) {
+                if (::poll(fds, 2, -1) < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
+                for (int i = 0; i < 2; ++i) {
+                    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+                    const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+                    if (n > 0) {
+                        // Output past 1 MiB is dropped: only the text of an error is wanted.
+                        if (sinks[i]->size() < (1u << 20)) sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                    } else if (n == 0 || errno != EINTR) {
+                        ::close(fds[i].fd);
+                        fds[i].fd = -1;
+                        --open_count;
+                    }
+                }
+            }
+            for (const pollfd& p : fds)
+                if (p.fd >= 0) ::close(p.fd);
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR) return launch_error("waitpid: ", errno);
+        }
+        if (WIFEXITED(status)) result.exit_code = static_cast<std::uint32_t>(WEXITSTATUS(status));
+        else if (WIFSIGNALED(status)) result.exit_code = 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+        return result;
+    }
+};
+
+}  // namespace
+
+ProgramRunner& machine_runner() {
+    static LinuxRunner runner;
+    return runner;
+}
+
+std::vector<std::string> running_program_names() {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir("/proc");
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string id = entry->d_name;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm("/proc/" + id + "/comm");
+        std::string name;
+        if (std::getline(comm, name)) names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace kg::platform

@@ -1,0 +1,57 @@
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/json.h"
+#include "platform/registry/registry.h"
+#include "platform/signer/signer.h"
+
+namespace kg::platform {
+
+namespace {
+
+std::string read_all(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ok = static_cast<bool>(in) || in.eof();
+    return text.str();
+}
+
+std::string sha256_hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+SignerAnswer ListedSignerCheck::read_signer(const std::string& path, bool) {
+    const SignerAnswer unsigned_file{TRUST_E_NOSIGNATURE, {}};
+    bool ok = false;
+    const std::string bytes = read_all(path, ok);
+    if (!ok) return unsigned_file;
+    bool list_ok = false;
+    const std::string list_text = read_all(folder_ + "/authenticode.json", list_ok);
+    if (!list_ok) return unsigned_file;
+    auto list = parse_json(list_text, JsonLimits{1u << 20, 4});
+    if (!list.ok() || !list->is_object()) return unsigned_file;
+    const auto it = list->find(sha256_hex(bytes));
+    if (it == list->end() || !it->is_string()) return unsigned_file;
+    return SignerAnswer{std::nullopt, it->get<std::string>()};
+}
+
+SignerCheck& machine_signer_check() {
+    static ListedSignerCheck check(stand_in_folder());
+    return check;
+}
+
+}  // namespace kg::platform

@@ -1,0 +1,46 @@
+// Who signed a program file (Authenticode on Windows): the simple display
+// name of the signing certificate's subject, after the whole chain has been
+// verified (with revocation checks when asked).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+
+namespace kg::platform {
+
+struct SignerAnswer {
+    // The verification's failure code (TRUST_E_NOSIGNATURE 0x800B0100 for an
+    // unsigned file); none when the signature verified.
+    std::optional<std::uint32_t> failure;
+    // The signer's name; empty when it could not be read.
+    std::string name;
+};
+
+inline constexpr std::uint32_t TRUST_E_NOSIGNATURE = 0x800B0100;
+
+class SignerCheck {
+public:
+    virtual ~SignerCheck() = default;
+    virtual SignerAnswer read_signer(const std::string& path, bool revocation_whole_chain) = 0;
+};
+
+// Linux programs carry no Authenticode signature: the stand-in answers from
+// the file "<folder>/authenticode.json", an object from the SHA-256 of a
+// file (64 lower-case hexadecimal digits) to its signer's name. A file whose
+// digest is not listed (or that cannot be read) is unsigned.
+class ListedSignerCheck final : public SignerCheck {
+public:
+    explicit ListedSignerCheck(std::string folder) : folder_(std::move(folder)) {}
+    SignerAnswer read_signer(const std::string& path, bool revocation_whole_chain) override;
+
+private:
+    std::string folder_;
+};
+
+// The machine's: the stand-in in the user's data folder for stand-ins.
+SignerCheck& machine_signer_check();
+
+}  // namespace kg::platform
