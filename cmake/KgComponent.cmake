@@ -219,7 +219,6 @@ function(_kg_test_binary bin lib test_deps here)
   kg_add_sources(${bin} ${ARGN})
   _kg_test_pch(${bin})
   _kg_test_start_cost(${bin})
-  _kg_test_check_cost(${bin})
   target_link_libraries(${bin} PRIVATE ${lib} ${test_deps}
                         GTest::gtest GTest::gmock GTest::gtest_main)
   kg_test_data_dir(${bin} "${here}/tests/data")
@@ -296,20 +295,6 @@ function(_kg_test_start_cost target)
   endif()
 endfunction()
 
-# Under the sanitizers the test files' own code is checked a little less than
-# the libraries': no undefined-behaviour checks of pointer alignment, null
-# member access, pointer arithmetic overflow and dynamic types (the test
-# macros' temporaries and calls make those checks a third of a test batch's
-# compile time). The libraries keep every check, and the test code keeps the
-# address checks and the other undefined-behaviour checks; a null dereference
-# in a test still stops it. Inline library code that a test file also
-# generates may end up as the test file's copy, with those four checks off.
-set(KG_TEST_SANITIZE_OFF vptr,alignment,null,pointer-overflow)
-function(_kg_test_check_cost target)
-  if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fno-sanitize=${KG_TEST_SANITIZE_OFF})
-  endif()
-endfunction()
 
 # Precompiled headers for the test binaries: the test framework (not gmock,
 # which no test uses: every compilation maps the whole header), the JSON
@@ -327,7 +312,6 @@ function(_kg_test_pch bin)
     if(KG_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(kg_test_pch PRIVATE --param=asan-globals=0)
     endif()
-    _kg_test_check_cost(kg_test_pch)
     # The compiler takes a precompiled header only where the macros it was
     # made under match: -pthread (_REENTRANT) comes with some test binaries'
     # libraries, so every test compilation has it. A mismatch after all (a
