@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "toolkit/fonts/text_layout.h"
+#include "toolkit/paint/renderer.h"
 
 namespace kg::sheet::chart {
 namespace {
@@ -113,6 +114,16 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
             list.add(std::move(out));
         }
     }
+}
+
+Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes, float width, float height,
+                                          double scale, std::shared_ptr<toolkit::FontSet> fonts) {
+    toolkit::PaintList list;
+    append_chart_paint(list, shapes, *fonts, 0, 0, scale);
+    toolkit::Renderer renderer(fonts);
+    const int w = std::max(1, static_cast<int>(std::ceil(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(height * scale)));
+    return renderer.render(list, w, h, toolkit::Color{1, 1, 1, 1});
 }
 
 }  // namespace kg::sheet::chart

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "components/chart/chart_shapes.h"
+#include "base/result.h"
 #include "toolkit/fonts/font_set.h"
+#include "toolkit/image/image.h"
 #include "toolkit/paint/paint_list.h"
 
 namespace kg::sheet::chart {
@@ -33,5 +35,10 @@ void append_chart_paint(toolkit::PaintList& list, const std::vector<ChartShape>&
                         double left, double top, double scale, const std::string& family = {});
 
 toolkit::Color paint_color(ChartColor color);
+
+// The shapes of a chart width x height points painted on white into an
+// image of `scale` pixels per point. Errors: the renderer's.
+Result<toolkit::Image> render_chart_image(const std::vector<ChartShape>& shapes, float width, float height,
+                                          double scale, std::shared_ptr<toolkit::FontSet> fonts);
 
 }  // namespace kg::sheet::chart
