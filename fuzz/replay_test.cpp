@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "image_files", "clipboard_paste", "user_script", "text_edit_input",
                                          "delimited_text", "picture_bytes", "solver_saved_model",
                                          "chart_text_edit", "scenario_store", "print_texts",
-                                         "xlsx_package", "compound_file"));
+                                         "xlsx_package", "compound_file", "sheet_chart"));
 
 }  // namespace
 }  // namespace kg::fuzz
