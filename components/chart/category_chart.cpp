@@ -199,6 +199,7 @@ void draw_category_chart(ChartPainter& painter, const Chart& chart, const PlotDa
                                       chart_number_format(format)};
         }
     }
+    if (!scales[0]) return;
     // Room for trendlines reaching forward.
     double forward = 0;
     for (std::size_t i = 0; i < plans.size(); ++i) {
