@@ -88,10 +88,10 @@ std::string resolve_name(const Workbook& wb, std::size_t sheet, const std::optio
     std::string out;
     std::size_t used = 0;
     for (const Value& v : evaluate_series_text(wb, sheet, text)) {
-        const std::string piece = value_plain_text(v);
-        if (piece.empty()) continue;
+        const std::string shown = value_plain_text(v);
+        if (shown.empty()) continue;
         if (used++ > 0) out += ' ';
-        out += piece;
+        out += shown;
         if (used == kMaxNameTexts) break;
     }
     return out;

@@ -29,7 +29,7 @@ ChartPoint to_pixel(const TrendMapping& m, double u, double v) {
 }
 
 // Liang-Barsky clipping of a segment to the unit square: the parameters of
-// the part inside, or none.
+// the stretch inside, or none.
 std::optional<std::pair<double, double>> clip_unit(const UnitPoint& a, const UnitPoint& b) {
     double t0 = 0, t1 = 1;
     const double du = b.u - a.u, dv = b.v - a.v;
