@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Replay,
                                          "image_files", "clipboard_paste", "user_script", "text_edit_input",
                                          "delimited_text", "picture_bytes", "solver_saved_model",
                                          "chart_text_edit", "scenario_store", "print_texts",
-                                         "xlsx_package", "compound_file", "update_feed", "mcp_config"));
+                                         "xlsx_package", "compound_file", "update_feed", "mcp_config",
+                                         "sheet_chart"));
 
 }  // namespace
 }  // namespace kg::fuzz

@@ -8,10 +8,12 @@
 #include "base/utf8.h"
 #include "components/core/decimal.h"
 #include "components/engine/cmd/print/cell_display.h"
+#include "components/engine/cmd/print/print_charts.h"
 #include "components/engine/cmd/print/print_drawing.h"
 #include "components/engine/cmd/support/geometry/header_footer.h"
 #include "components/engine/cmd/support/geometry/print_geometry.h"
 #include "components/engine/display/cell_text.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "components/engine/workbook/sheet_geometry.h"
@@ -645,6 +647,7 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         return PageRect{x0 + static_cast<float>(r.left - left) * s, y0 + static_cast<float>(r.top - top) * s,
                         static_cast<float>(r.width) * s, static_cast<float>(r.height) * s};
     };
+    draw_area_sparklines(page, body, workbook, sheet_index);
     for (const Image& image : sheet.images) {
         const auto rect = mapped(image.anchor);
         if (!rect) continue;
@@ -657,6 +660,8 @@ void draw_area_drawings(pdf::PdfPage& page, const PrintedPage& body, const Workb
         if (!rect) continue;
         draw_shape(page, shape, workbook.theme, rect->x, rect->y, rect->width, rect->height, s, body.scale);
     }
+    for (const Chart& chart : sheet.charts)
+        if (const auto rect = mapped(chart.anchor)) draw_printed_chart(page, workbook, sheet_index, chart, *rect, s);
 }
 
 PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePlan>& plans, std::string_view path,

@@ -1,7 +1,8 @@
 // The page renderer: the plans of a print job drawn into a PDF. Each page
 // lays out its areas (repeated title rows and columns, then the body),
 // draws gridlines, headings, the cells of each area clipped to it, the
-// pictures and shapes of the body, and the header and footer.
+// sparklines, pictures, shapes and charts of the body, and the header and
+// footer.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ PrintedPdf render_print_pages(const Workbook& workbook, const std::vector<PagePl
 void draw_area_cells(kg::formats::pdf::PdfPage& page, const PrintedPage& area, const Workbook& workbook,
                      std::uint32_t sheet_index, bool gridlines);
 
-// Floating pictures and shapes of the body area, in the sheet's order.
+// Sparklines in their cells, then floating pictures, shapes and charts of
+// the body area, each kind in the sheet's order.
 void draw_area_drawings(kg::formats::pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
                         std::uint32_t sheet_index);
 

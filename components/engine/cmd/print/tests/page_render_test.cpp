@@ -14,6 +14,8 @@
 
 #include "cmake/kg_test_data_dir.h"
 #include "components/engine/cmd/print/page_render.h"
+#include "components/engine/cmd/print/print_charts.h"
+#include "components/engine/workbook/charts.h"
 #include "components/engine/workbook/drawings.h"
 #include "components/engine/workbook/sheet_access.h"
 #include "toolkit/image/image_files.h"
@@ -246,6 +248,79 @@ TEST(PageRender, ShapesAndPictures) {
     EXPECT_NE(out.bytes.find("/SMask"), std::string::npos);
     EXPECT_NE(out.bytes.find("/Width 2 /Height 2"), std::string::npos);
     expect_golden("drawings", contents(out.bytes)[0], out.bytes);
+}
+
+TEST(PageRender, ChartsAndSparklines) {
+    Workbook wb = new_workbook();
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May"};
+    const double north[] = {12, 15, 11, 18, 21}, south[] = {8, -9, 14, 10, 12};
+    for (std::uint32_t r = 0; r < 5; ++r) {
+        wb.sheet_mut(0)->cells.set(r, 0, Cell{Value::text(months[r]), nullptr, 0});
+        wb.sheet_mut(0)->cells.set(r, 1, Cell{Value::number(north[r]), nullptr, 0});
+        wb.sheet_mut(0)->cells.set(r, 2, Cell{Value::number(south[r]), nullptr, 0});
+    }
+    Chart column;
+    column.kind = ChartKind::ColumnClustered;
+    column.title = "Units";
+    column.anchor.cell = {6, 0};
+    column.anchor.width = 320;
+    column.anchor.height = 200;
+    column.legend = LegendPosition::Bottom;
+    for (const char* values : {"B1:B5", "C1:C5"}) {
+        Series s;
+        s.values = values;
+        s.categories = "A1:A5";
+        column.series.push_back(s);
+    }
+    column.series[0].name = "\"North\"";
+    Chart pie = column;
+    pie.kind = ChartKind::Pie;
+    pie.anchor.cell = {6, 6};
+    pie.series.resize(1);
+    pie.data_labels = true;
+    wb.sheet_mut(0)->charts = {column, pie};
+    Sparkline line;
+    line.cell = {0, 4};
+    line.source = "B1:B5";
+    line.markers = true;
+    Sparkline bars = line;
+    bars.cell = {1, 4};
+    bars.source = "C1:C5";
+    bars.kind = SparklineKind::Column;
+    bars.color = Color::from_rgb(0x70AD47);
+    Sparkline winloss = bars;
+    winloss.cell = {2, 4};
+    winloss.kind = SparklineKind::WinLoss;
+    wb.sheet_mut(0)->sparklines = {line, bars, winloss};
+    const PrintedPdf out = print(wb);
+    const std::string page = contents(out.bytes)[0];
+    EXPECT_NE(page.find("(Units)"), std::string::npos);
+    EXPECT_NE(page.find("(North)"), std::string::npos);
+    EXPECT_NE(page.find("(Jan)"), std::string::npos);
+    expect_golden("charts", page, out.bytes);
+}
+
+TEST(ChartPrimitives, SectorsAreSegmentedAndTextsSitOnTheirBaseline) {
+    namespace pdf = kg::formats::pdf;
+    const auto count_lines = [](const std::string& ops) {
+        std::size_t n = 0;
+        for (std::size_t at = 0; (at = ops.find(" l ", at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    pdf::PdfPage quarter;
+    render_chart_primitives(quarter, {chart::SectorShape{std::nullopt, 50, 50, 40, 0, 0, 1.5707964f, chart::rgb(0xFF0000)}},
+                            0, 0, 1);
+    pdf::PdfPage tiny;
+    render_chart_primitives(tiny, {chart::SectorShape{std::nullopt, 50, 50, 40, 0, 0, 0.0174533f, chart::rgb(0xFF0000)}},
+                            0, 0, 1);
+    // n + 1 arc points and the centre: n + 1 line segments after the first point.
+    EXPECT_EQ(count_lines(quarter.content), 18u + 1);
+    EXPECT_EQ(count_lines(tiny.content), 2u + 1);
+    pdf::PdfPage text;
+    render_chart_primitives(text, {chart::TextShape{"A", 10, 100, 20, chart::rgb(0), 0, false, chart::kLeft, chart::kMiddle}},
+                            0, 0, 1);
+    // Middle anchor: the baseline 0.35 x 20 below y = 100, on a page whose y runs upwards.
+    EXPECT_NE(text.content.find(" 10 " + pdf::pdf_number(text.height - 107) + " Tm"), std::string::npos) << text.content;
 }
 
 TEST(PageRender, PicturesInCells) {

@@ -1,0 +1,128 @@
+// The axes frame shared by every chart with axes: room for the labels,
+// gridlines, the axis line at zero, thinned labels; returns the plot.
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "components/chart/chart_kinds.h"
+
+namespace kg::sheet::chart {
+namespace {
+
+constexpr std::size_t kMeasuredLabels = 2000;
+
+std::size_t label_step(float widest, float length, std::size_t slots) {
+    const double slot = std::max(static_cast<double>(length) / static_cast<double>(std::max<std::size_t>(slots, 1)), 0.001);
+    return std::max<std::size_t>(1, kg::saturating_cast<std::size_t>(std::ceil((widest + 6) / slot)));
+}
+
+std::vector<std::string> tick_labels(const ValueScale& scale, const std::vector<double>& ticks) {
+    std::vector<std::string> labels;
+    labels.reserve(ticks.size());
+    for (double t : ticks) labels.push_back(chart_value_text(scale.format, t, scale.range.step));
+    return labels;
+}
+
+float widest_of(const ChartPainter& painter, const std::vector<std::string>& labels, std::size_t limit) {
+    float widest = 0;
+    for (std::size_t i = 0; i < std::min(labels.size(), limit); ++i) widest = std::max(widest, painter.width(labels[i], 9));
+    return widest;
+}
+
+double axis_line_value(const AxisRange& r) { return r.min <= 0 && 0 <= r.max ? 0.0 : r.min; }
+
+ChartRect vertical_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
+                         const std::optional<ValueScale>& secondary, bool gridlines) {
+    const std::vector<double> ticks = axis_ticks(primary.range);
+    const std::vector<std::string> labels = tick_labels(primary, ticks);
+    const float lw = std::min(widest_of(painter, labels, labels.size()) + 6, 0.4f * area.w);
+    std::vector<double> sticks;
+    std::vector<std::string> slabels;
+    float rw = 4;
+    if (secondary) {
+        sticks = axis_ticks(secondary->range);
+        slabels = tick_labels(*secondary, sticks);
+        rw = std::min(widest_of(painter, slabels, slabels.size()) + 6, 0.3f * area.w);
+    } else if (x.numeric) {
+        const std::string last = chart_value_text(x.numeric->format, x.numeric->range.max, x.numeric->range.step);
+        rw = std::min(painter.width(last, 9) / 2, 0.2f * area.w);
+    }
+    const ChartRect plot{area.x + lw, area.y + 6.3f, area.w - lw - rw, area.h - 18.9f - 4};
+    if (!plot.usable()) return plot;
+
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const float y = plot.bottom() - static_cast<float>(axis_fraction(ticks[i], primary.range)) * plot.h;
+        if (gridlines) painter.push_hline(plot.x, plot.right(), y, kBorderGrey, 0.75f);
+        painter.push_text(plot.x - 4, y, labels[i], 9, kTextGrey, kRight, kMiddle);
+    }
+    if (secondary)
+        for (std::size_t i = 0; i < sticks.size(); ++i) {
+            const float y = plot.bottom() - static_cast<float>(axis_fraction(sticks[i], secondary->range)) * plot.h;
+            painter.push_text(plot.right() + 4, y, slabels[i], 9, kTextGrey, kLeft, kMiddle);
+        }
+    const float zero_y =
+        plot.bottom() - static_cast<float>(axis_fraction(axis_line_value(primary.range), primary.range)) * plot.h;
+    painter.push_hline(plot.x, plot.right(), zero_y, kAxisGrey, 0.75f);
+
+    if (x.numeric) {
+        const std::vector<double> xticks = axis_ticks(x.numeric->range);
+        std::vector<std::string> xlabels;
+        for (double t : xticks) xlabels.push_back(chart_value_text(x.numeric->format, t, x.numeric->range.step));
+        const std::size_t step = label_step(widest_of(painter, xlabels, xlabels.size()), plot.w, xticks.size());
+        for (std::size_t i = 0; i < xticks.size(); i += step)
+            painter.push_text(plot.x + static_cast<float>(axis_fraction(xticks[i], x.numeric->range)) * plot.w,
+                              plot.bottom() + 3, xlabels[i], 9, kTextGrey, kCentre, kTop);
+        const AxisRange& xr = x.numeric->range;
+        if (xr.min <= 0 && 0 <= xr.max)
+            painter.push_vline(plot.x + static_cast<float>(axis_fraction(0, xr)) * plot.w, plot.y, plot.bottom(),
+                               kAxisGrey, 0.75f);
+    } else {
+        const std::size_t n = x.categories.size();
+        const float band = plot.w / static_cast<float>(std::max<std::size_t>(n, 1));
+        const std::size_t step = std::max<std::size_t>(
+            1, std::min(label_step(widest_of(painter, x.categories, kMeasuredLabels), plot.w, n), n));
+        for (std::size_t k = 0; k < n; k += step)
+            painter.push_text(plot.x + (static_cast<float>(k) + 0.5f) * band, plot.bottom() + 3,
+                              painter.fit_text(x.categories[k], 9, static_cast<float>(step) * band - 2), 9, kTextGrey,
+                              kCentre, kTop);
+    }
+    return plot;
+}
+
+ChartRect horizontal_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
+                           bool gridlines) {
+    const std::vector<double> ticks = axis_ticks(primary.range);
+    const std::vector<std::string> labels = tick_labels(primary, ticks);
+    const float cw = std::min(widest_of(painter, x.categories, kMeasuredLabels) + 6, 0.35f * area.w);
+    const float right = std::min(painter.width(labels.back(), 9) / 2, 0.2f * area.w) + 2;
+    const ChartRect plot{area.x + cw, area.y + 2, area.w - cw - right, area.h - 12.6f - 6};
+    if (!plot.usable()) return plot;
+
+    const std::size_t step = label_step(widest_of(painter, labels, labels.size()), plot.w, ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const float px = plot.x + static_cast<float>(axis_fraction(ticks[i], primary.range)) * plot.w;
+        if (gridlines) painter.push_vline(px, plot.y, plot.bottom(), kBorderGrey, 0.75f);
+        if (i % step == 0) painter.push_text(px, plot.bottom() + 3, labels[i], 9, kTextGrey, kCentre, kTop);
+    }
+    const float zero_x = plot.x + static_cast<float>(axis_fraction(axis_line_value(primary.range), primary.range)) * plot.w;
+    painter.push_vline(zero_x, plot.y, plot.bottom(), kAxisGrey, 0.75f);
+
+    const std::size_t n = x.categories.size();
+    const float band = plot.h / static_cast<float>(std::max<std::size_t>(n, 1));
+    std::size_t cstep = kg::saturating_cast<std::size_t>(std::ceil(12.6 / std::max(static_cast<double>(band), 0.001)));
+    cstep = std::max<std::size_t>(1, std::min(cstep, n));
+    for (std::size_t k = 0; k < n; k += cstep)
+        painter.push_text(plot.x - 4, plot.bottom() - (static_cast<float>(k) + 0.5f) * band,
+                          painter.fit_text(x.categories[k], 9, cw - 6), 9, kTextGrey, kRight, kMiddle);
+    return plot;
+}
+
+}  // namespace
+
+ChartRect draw_axes_frame(ChartPainter& painter, const ChartRect& area, const XAxis& x, const ValueScale& primary,
+                          const std::optional<ValueScale>& secondary, bool horizontal, bool gridlines) {
+    return horizontal ? horizontal_frame(painter, area, x, primary, gridlines)
+                      : vertical_frame(painter, area, x, primary, secondary, gridlines);
+}
+
+}  // namespace kg::sheet::chart

@@ -1,0 +1,60 @@
+// Chart primitives in the toolkit's paint list: placement by anchors,
+// scaling, sectors as closed paths, colours unpremultiplied.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "components/chart/chart_paint.h"
+#include "toolkit/fonts/text_layout.h"
+
+namespace kg::sheet::chart {
+namespace {
+
+std::shared_ptr<toolkit::FontSet> paint_fonts() {
+    static auto set = toolkit::FontSet::create(toolkit::installed_font_families());
+    return set.ok() ? *set : nullptr;
+}
+
+TEST(ChartPaint, TextsArePlacedByTheirAnchorsAndScaled) {
+    auto fonts = paint_fonts();
+    ASSERT_TRUE(fonts);
+    toolkit::PaintList list;
+    append_chart_paint(list,
+                       {TextShape{"Sales", 100, 50, 9, rgb(0x595959), 0, false, kCentre, kMiddle},
+                        TextShape{"Up", 10, 80, 10, rgb(0x595959), -std::numbers::pi_v<float> / 2, false, kCentre, kTop}},
+                       *fonts, 5, 7, 2);
+    ASSERT_EQ(list.shapes.size(), 2u);
+    const auto& centred = std::get<toolkit::TextShape>(list.shapes[0]);
+    EXPECT_EQ(centred.font.size, 18);
+    const auto size = toolkit::layout_text(*fonts, centred.font, "Sales")->size();
+    EXPECT_NEAR(centred.origin.x, 5 + 200 - size.width / 2, 1e-9);
+    EXPECT_NEAR(centred.origin.y, 7 + 100 - size.height / 2, 1e-9);
+    // Turned a quarter counter-clockwise about its top centre: the box's
+    // top-left lies below the anchor.
+    const auto& turned = std::get<toolkit::TextShape>(list.shapes[1]);
+    const auto up = toolkit::layout_text(*fonts, turned.font, "Up")->size();
+    EXPECT_NEAR(turned.origin.x, 5 + 20, 1e-6);
+    EXPECT_NEAR(turned.origin.y, 7 + 160 + up.width / 2, 1e-6);
+    EXPECT_FLOAT_EQ(static_cast<float>(turned.rotation), -std::numbers::pi_v<float> / 2);
+}
+
+TEST(ChartPaint, SectorsRectsAndColours) {
+    auto fonts = paint_fonts();
+    ASSERT_TRUE(fonts);
+    toolkit::PaintList list;
+    append_chart_paint(list,
+                       {SectorShape{ChartStroke{kWhite, 1.5f}, 50, 50, 40, 20, 0, std::numbers::pi_v<float>, rgb(0xFF0000)},
+                        RectShape{std::nullopt, 1, 2, 3, 4, 0, rgb(0x0000FF, 128)}},
+                       *fonts, 0, 0, 1);
+    const auto& path = std::get<toolkit::PathShape>(list.shapes[0]);
+    EXPECT_TRUE(path.closed());
+    EXPECT_NEAR(path.commands.front().p1.y, 10, 1e-9);  // the outer arc starts at 12 o'clock
+    EXPECT_EQ(path.fill->r, 1.0f);
+    const auto& rect = std::get<toolkit::RectShape>(list.shapes[1]);
+    EXPECT_EQ(rect.rect, (toolkit::Rect{1, 2, 3, 4}));
+    EXPECT_EQ(rect.fill->b, 1.0f);
+    EXPECT_NEAR(rect.fill->a, 128 / 255.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace kg::sheet::chart

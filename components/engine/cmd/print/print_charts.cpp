@@ -1,0 +1,138 @@
+// Charts and sparklines on printed pages, through the same sheet chart
+// drawing as the window; texts measured with the PDF's standard font.
+#include "components/engine/cmd/print/print_charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "components/calc/eval/evaluator.h"
+#include "components/chart/draw_chart.h"
+#include "components/chart/series_resolve.h"
+#include "components/chart/sparkline.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/sheet_geometry.h"
+
+namespace kg::sheet {
+namespace {
+
+namespace pdf = kg::formats::pdf;
+using namespace kg::sheet::chart;
+
+constexpr std::size_t kMaxSparklineValues = 10000;
+// A sparkline whose colour does not resolve.
+constexpr std::uint32_t kSparklineDefault = 0x0261B2;
+constexpr int kChartFont = 0;  // Helvetica
+
+pdf::PdfColor pdf_color(ChartColor c) { return pdf::pdf_rgb(red_of(c), green_of(c), blue_of(c)); }
+
+pdf::PdfStroke pdf_stroke(const std::optional<ChartStroke>& s, float k) {
+    if (!s) return {};
+    return pdf::PdfStroke{true, pdf_color(s->color), std::max(k * s->width, 0.1f)};
+}
+
+class StandardFontMeasure final : public ChartTextMeasure {
+public:
+    float text_width(std::string_view text, float size, bool bold) const override {
+        return pdf::standard_text_width(kChartFont + (bold ? 1 : 0), text, size);
+    }
+};
+
+}  // namespace
+
+void render_chart_primitives(pdf::PdfPage& page, const std::vector<ChartShape>& shapes, float ox, float oy, float k) {
+    const auto at = [&](float x, float y) { return pdf::PdfPoint{ox + k * x, oy + k * y}; };
+    for (const ChartShape& shape : shapes) {
+        if (const auto* r = std::get_if<RectShape>(&shape)) {
+            const pdf::PdfPoint p = at(r->x, r->y);
+            if (r->fill) page.fill_rect(p.x, p.y, k * r->w, k * r->h, pdf_color(*r->fill));
+            if (r->stroke)
+                page.stroke_rect(p.x, p.y, k * r->w, k * r->h, std::max(k * r->stroke->width, 0.1f),
+                                 pdf_color(r->stroke->color));
+        } else if (const auto* l = std::get_if<PolylineShape>(&shape)) {
+            std::vector<pdf::PdfPoint> points;
+            for (const ChartPoint& q : l->points) points.push_back(at(q.x, q.y));
+            const std::vector<float> dash = l->dashed ? std::vector<float>{3 * k, 2 * k} : std::vector<float>{};
+            page.draw_polyline(points, std::max(k * l->width, 0.1f), pdf_color(l->color), dash);
+        } else if (const auto* g = std::get_if<PolygonShape>(&shape)) {
+            std::vector<pdf::PdfPoint> points;
+            for (const ChartPoint& q : g->points) points.push_back(at(q.x, q.y));
+            page.draw_polygon(points, pdf_color(g->fill), pdf_stroke(g->stroke, k));
+        } else if (const auto* s = std::get_if<SectorShape>(&shape)) {
+            const double sweep = std::min<double>(std::fabs(s->end - s->start), 2 * std::numbers::pi);
+            // 5° a segment; the tolerance keeps a quarter turn held as a float
+            // (a hair above pi / 2) at 18 segments.
+            const int n = std::clamp(static_cast<int>(std::ceil(sweep / (5 * std::numbers::pi / 180) - 1e-6)), 2, 400);
+            std::vector<pdf::PdfPoint> points;
+            const auto arc = [&](float radius, int i) {
+                const double a = s->start + (s->end - s->start) * static_cast<double>(i) / n;
+                points.push_back(at(s->cx + radius * static_cast<float>(std::sin(a)),
+                                    s->cy - radius * static_cast<float>(std::cos(a))));
+            };
+            for (int i = 0; i <= n; ++i) arc(s->outer, i);
+            if (s->inner > 0) {
+                for (int i = n; i >= 0; --i) arc(s->inner, i);
+            } else {
+                points.push_back(at(s->cx, s->cy));
+            }
+            page.draw_polygon(points, pdf_color(s->fill), pdf_stroke(s->stroke, k));
+        } else if (const auto* c = std::get_if<CircleShape>(&shape)) {
+            const pdf::PdfPoint p = at(c->cx, c->cy);
+            std::optional<pdf::PdfColor> fill;
+            if (c->fill) fill = pdf_color(*c->fill);
+            page.draw_circle(p.x, p.y, k * c->radius, fill, pdf_stroke(c->stroke, k));
+        } else if (const auto* t = std::get_if<TextShape>(&shape)) {
+            const float z = k * t->size;
+            const float width = pdf::standard_text_width(kChartFont, t->text, z);
+            const float A = t->h_anchor == kCentre ? -0.5f * width : t->h_anchor == kRight ? -width : 0.0f;
+            const float B = t->v_anchor == kMiddle ? 0.35f * z : t->v_anchor == kBottom ? -0.21f * z : 0.78f * z;
+            const float angle = std::isfinite(t->angle) ? t->angle : 0.0f;
+            const float cs = std::cos(angle), sn = std::sin(angle);
+            const pdf::PdfPoint p = at(t->x, t->y);
+            page.draw_text(p.x + A * cs - B * sn, p.y + A * sn + B * cs, z, kChartFont, pdf_color(t->color), t->text,
+                           angle);
+        }
+    }
+}
+
+void draw_area_sparklines(pdf::PdfPage& page, const PrintedPage& body, const Workbook& workbook,
+                          std::uint32_t sheet_index) {
+    const Sheet& sheet = workbook.sheet(sheet_index);
+    const float s = 0.75f * body.scale;
+    if (!(s > 0)) return;
+    for (const Sparkline& sparkline : sheet.sparklines) {
+        const CellRef cell = sparkline.cell;
+        if (cell.row < body.first_row || cell.row > body.last_row || cell.col < body.first_col ||
+            cell.col > body.last_col)
+            continue;
+        const Value result = evaluate_formula_text_at(workbook, sheet_index, cell.row, cell.col, sparkline.source);
+        std::vector<std::optional<double>> values;
+        const auto add = [&](const Value& v) {
+            values.push_back(v.is_number() ? std::optional<double>(v.as_number()) : std::nullopt);
+        };
+        if (result.is_array()) {
+            const Array& a = result.as_array();
+            for (std::size_t i = 0; i < std::min(a.data.size(), kMaxSparklineValues); ++i) add(a.data[i]);
+        } else {
+            add(result);
+        }
+        const auto rgb8 = resolve_color(sparkline.color, workbook.theme);
+        const ChartColor color = rgb8 ? rgb((static_cast<std::uint32_t>(rgb8->r) << 16) | (rgb8->g << 8) | rgb8->b)
+                                      : rgb(kSparklineDefault);
+        const PageRect rect = page_print_range_rect(body, RangeRef::cell(cell));
+        const auto shapes =
+            draw_sparkline(sparkline.kind, values, color, sparkline.markers, rect.width / s, rect.height / s);
+        render_chart_primitives(page, shapes, rect.x, rect.y, s);
+    }
+}
+
+void draw_printed_chart(pdf::PdfPage& page, const Workbook& workbook, std::uint32_t sheet_index, const Chart& chart,
+                        const PageRect& rect, float s) {
+    if (!(s > 0)) return;
+    const StandardFontMeasure measure;
+    const PlotData plot = resolve_chart_series(workbook, sheet_index, chart);
+    const auto shapes = draw_chart(chart, plot, rect.width / s, rect.height / s, measure);
+    render_chart_primitives(page, shapes, rect.x, rect.y, s);
+}
+
+}  // namespace kg::sheet

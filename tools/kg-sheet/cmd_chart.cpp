@@ -1,0 +1,96 @@
+// kg-sheet chart BOOK.json OUT.png [--sheet NAME] [--chart N]: draws chart N
+// (from 1, default 1) of the active sheet (or the named one) of a workbook,
+// recalculated first, into a PNG through the toolkit's paint list: the
+// drawing the window and printed pages paint. The picture has the chart's
+// anchored size (480 x 288 when it has none). Prints {"path", "width",
+// "height", "kind", "shapes"}.
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "base/file_replace.h"
+#include "components/chart/chart_paint.h"
+#include "components/chart/draw_chart.h"
+#include "components/chart/series_resolve.h"
+#include "components/engine/io/workbook_file.h"
+#include "components/engine/workbook/workbook.h"
+#include "toolkit/image/image_files.h"
+#include "tools/cli/cli.h"
+#include "tools/kg-sheet/workbook_calc.h"
+
+namespace kg::cli {
+namespace {
+
+using namespace kg::sheet;
+
+// Pictures are bounded whatever the anchor says.
+constexpr float kMaxSide = 4096;
+
+int cmd_chart(Args args) {
+    std::string book_path, out_path;
+    std::optional<std::string> sheet_name;
+    std::size_t number = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--sheet") {
+            if (i + 1 >= args.size()) return usage_error("--sheet needs a sheet name");
+            sheet_name = args[++i];
+        } else if (args[i] == "--chart") {
+            if (i + 1 >= args.size()) return usage_error("--chart needs a chart number");
+            const std::string& text = args[++i];
+            const auto res = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (res.ec != std::errc() || res.ptr != text.data() + text.size() || number == 0)
+                return usage_error("--chart takes a chart number from 1");
+        } else if (book_path.empty()) {
+            book_path = args[i];
+        } else if (out_path.empty()) {
+            out_path = args[i];
+        } else {
+            return usage_error("unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (book_path.empty() || out_path.empty())
+        return usage_error("chart takes BOOK.json OUT.png [--sheet NAME] [--chart N]");
+    auto wb = io::load_workbook_file(book_path);
+    if (!wb.ok()) return fail(wb.error());
+    recalculate_workbook(*wb);
+    std::size_t sheet = std::min<std::size_t>(wb->active_sheet, wb->sheet_count() - 1);
+    if (sheet_name) {
+        const auto index = sheet_index_by_name(*wb, *sheet_name);
+        if (!index) return fail(Error{"no_such_sheet", "no sheet named `" + *sheet_name + "`"});
+        sheet = *index;
+    }
+    const auto& charts = wb->sheet(sheet).charts;
+    if (number > charts.size())
+        return fail(Error{"no_such_chart", "sheet `" + wb->sheet(sheet).name + "` has " +
+                                               std::to_string(charts.size()) + " chart(s); no chart " +
+                                               std::to_string(number)});
+    const Chart& chart = charts[number - 1];
+    float width = chart.anchor.width, height = chart.anchor.height;
+    if (!(width >= 1 && height >= 1)) width = 480, height = 288;
+    width = std::min(width, kMaxSide);
+    height = std::min(height, kMaxSide);
+
+    auto fonts = toolkit::FontSet::create(toolkit::installed_font_families());
+    if (!fonts.ok()) return fail(fonts.error());
+    const chart::FontSetMeasure measure(*fonts);
+    const chart::PlotData plot = chart::resolve_chart_series(*wb, sheet, chart);
+    const auto shapes = chart::draw_chart(chart, plot, width, height, measure);
+    auto image = chart::render_chart_image(shapes, width, height, 1.0, *fonts);
+    if (!image.ok()) return fail(image.error());
+    auto png = toolkit::write_png(*image);
+    if (!png.ok()) return fail(png.error());
+    auto saved = kg::replace_file(out_path, *png);
+    if (!saved.ok()) return fail(saved.error());
+    return print_json(Json{{"path", out_path},
+                           {"width", image->width},
+                           {"height", image->height},
+                           {"kind", static_cast<int>(chart.kind)},
+                           {"shapes", shapes.size()}});
+}
+
+}  // namespace
+}  // namespace kg::cli
+
+KG_TOOL_COMMAND("chart", "BOOK.json OUT.png [--sheet NAME] [--chart N]",
+                "draw a chart of a workbook (recalculated) to a PNG picture through the toolkit's paint list",
+                kg::cli::cmd_chart)

@@ -1,0 +1,18 @@
+# kg-sheet chart: charts inserted by commands into a workbook draw into PNG
+# pictures of their anchored size through the toolkit's paint list.
+set(BOOK "${CMAKE_CURRENT_LIST_DIR}/data/book.json")
+file(COPY_FILE ${BOOK} "${CMAKE_CURRENT_BINARY_DIR}/charts.json")
+expect_run(ARGS exec charts.json --script "${CMAKE_CURRENT_LIST_DIR}/data/chart_book.jsonl" EXIT 0
+           STDOUT "\"saved\":true")
+expect_run(ARGS chart charts.json column.png EXIT 0
+           STDOUT "\"height\": 240,\n  \"kind\": 0,\n  \"path\": \"column.png\",\n  \"shapes\": [0-9]+,\n  \"width\": 360")
+expect_run(ARGS chart charts.json pie.png --sheet data --chart 2 EXIT 0 STDOUT "\"kind\": 9")
+expect_run(ARGS chart charts.json x.png --chart 3 EXIT 1 STDERR "has 2 chart\\(s\\); no chart 3")
+expect_run(ARGS chart charts.json x.png --chart 0 EXIT 2 STDERR "chart number from 1")
+expect_run(ARGS chart charts.json x.png --sheet Nope EXIT 1 STDERR "no sheet named `Nope`")
+expect_run(ARGS chart charts.json EXIT 2 STDERR "chart takes")
+
+file(READ "${CMAKE_CURRENT_BINARY_DIR}/column.png" _head LIMIT 4 HEX)
+if(NOT _head STREQUAL "89504e47")
+  message(FATAL_ERROR "column.png is not a PNG file: ${_head}")
+endif()
