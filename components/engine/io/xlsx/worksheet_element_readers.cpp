@@ -258,7 +258,8 @@ void apply_vml_note_visibility(const XmlNode& root, Sheet& sheet, int depth) {
             continue;
         auto number = [](const XmlNode* n) -> std::optional<std::uint32_t> {
             if (n == nullptr) return std::nullopt;
-            std::string_view t = trim_unicode_space(x::xml_text(*n));
+            const std::string text = x::xml_text(*n);
+            std::string_view t = trim_unicode_space(text);
             if (!t.empty() && t.front() == '+') t.remove_prefix(1);
             std::uint32_t v = 0;
             auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);

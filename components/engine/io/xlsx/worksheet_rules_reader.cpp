@@ -189,7 +189,8 @@ void SheetRulesReader::ext_list(const XmlNode& element, Sheet& sheet) {
                         const XmlNode* f = x::xml_child(*s, "f");
                         const XmlNode* sqref = x::xml_child(*s, "sqref");
                         if (sqref == nullptr) continue;
-                        auto cell = parse_cell_ref_a1(trim_unicode_space(x::xml_text(*sqref)));
+                        const std::string where = x::xml_text(*sqref);
+                        auto cell = parse_cell_ref_a1(trim_unicode_space(where));
                         if (!cell || !cell->rest.empty()) continue;
                         Sparkline line = base;
                         line.source = f != nullptr ? std::string(trim_unicode_space(x::xml_text(*f))) : std::string();
