@@ -547,11 +547,20 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     });
     std::vector<std::uint32_t> ranks(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) ranks[order[k]] = static_cast<std::uint32_t>(k + 1);
-    for (std::size_t i = 0; i < sheet.cond_formats.size(); ++i) {
+    // Neighbouring formats over the same ranges share one element: other
+    // spreadsheet programs keep only one element per range list.
+    for (std::size_t i = 0; i < sheet.cond_formats.size();) {
         const CondFormat& f = sheet.cond_formats[i];
-        if (f.ranges.empty()) continue;
-        out += "<conditionalFormatting sqref=\"" + range_list_text(f.ranges) + "\">" + write_cf_rule(f, ranks[i], state) +
-               "</conditionalFormatting>";
+        if (f.ranges.empty()) {
+            ++i;
+            continue;
+        }
+        out += "<conditionalFormatting sqref=\"" + range_list_text(f.ranges) + "\">";
+        std::size_t j = i;
+        for (; j < sheet.cond_formats.size() && sheet.cond_formats[j].ranges == f.ranges; ++j)
+            out += write_cf_rule(sheet.cond_formats[j], ranks[j], state);
+        out += "</conditionalFormatting>";
+        i = j;
     }
     // 14. validations
     std::string validations;

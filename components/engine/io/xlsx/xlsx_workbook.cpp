@@ -443,6 +443,18 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         if (p.print_area)
             names += "<definedName name=\"_xlnm.Print_Area\"" + local + x::escape_xml_text(q + "!" + format_range_a1(*p.print_area)) +
                      "</definedName>";
+        // The sheet's filter range as a hidden name, which other spreadsheet
+        // programs need to show the filter buttons (not when a table holds it:
+        // the worksheet writer leaves that filter out).
+        if (const auto& filter = wb.sheet(i).autofilter) {
+            const bool in_table = std::any_of(wb.sheet(i).tables.begin(), wb.sheet(i).tables.end(), [&](const Table& t) {
+                return range_intersection(t.range, filter->range).has_value();
+            });
+            if (!in_table)
+                names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
+                         "\" hidden=\"1\">" + x::escape_xml_text(q + "!" + format_range_a1(filter->range)) +
+                         "</definedName>";
+        }
         if (p.title_rows || p.title_cols) {
             std::string t;
             if (p.title_cols)
