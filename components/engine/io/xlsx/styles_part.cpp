@@ -225,14 +225,10 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
             if (const XmlNode* f = x::xml_child(*dxf, "fill")) {
                 s.fill = read_fill(*f, data.palette);
                 const XmlNode* p = x::xml_child(*f, "patternFill");
-                if (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto) {
-                    s.fill.pattern = FillPattern::Solid;
-                    s.fill.fg = s.fill.bg;
-                    s.fill.bg = Color{};
-                } else if (s.fill.pattern == FillPattern::Solid && s.fill.fg.kind == Color::Kind::Auto) {
-                    s.fill.fg = s.fill.bg;
-                    s.fill.bg = Color{};
-                }
+                const bool solid = s.fill.pattern == FillPattern::Solid ||
+                                   (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto);
+                if (solid)
+                    s.fill = Fill{FillPattern::Solid, s.fill.bg.kind != Color::Kind::Auto ? s.fill.bg : s.fill.fg, Color{}};
             }
             if (const XmlNode* b = x::xml_child(*dxf, "border")) s.borders = read_border(*b, data.palette);
             if (const XmlNode* f = x::xml_child(*dxf, "numFmt"))

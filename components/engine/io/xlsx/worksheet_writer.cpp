@@ -260,8 +260,9 @@ std::string write_sheet_format(const Sheet& sheet) {
     std::uint8_t row_outline = 0, col_outline = 0;
     for (const auto& [i, line] : sheet.rows) row_outline = std::max(row_outline, line.outline);
     for (const auto& [i, line] : sheet.cols) col_outline = std::max(col_outline, line.outline);
-    if (row_outline > 0) out += " outlineLevelRow=\"" + std::to_string(row_outline) + "\"";
-    if (col_outline > 0) out += " outlineLevelCol=\"" + std::to_string(col_outline) + "\"";
+    // Levels above 7 are written as 7, as on the rows and columns themselves.
+    if (row_outline > 0) out += " outlineLevelRow=\"" + std::to_string(std::min<int>(row_outline, 7)) + "\"";
+    if (col_outline > 0) out += " outlineLevelCol=\"" + std::to_string(std::min<int>(col_outline, 7)) + "\"";
     return out + "/>";
 }
 
