@@ -353,6 +353,43 @@ TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {
     EXPECT_EQ(r.cols.at(7), s.cols.at(7));
 }
 
+TEST(XlsxWorksheetWrite, ThreadedCommentsWithTheirNotes) {
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("T"));
+    wb.sheet_mut(0)->comments[CellRef{2, 1}] = Comment{"Ann", "a note", {}, false, false, true, {}};
+    Comment thread{"Ann", "Check this", {{"Bo", "done?"}, {"Ann", "yes"}}, true, true, false,
+                   {"2024-05-01T10:20:30.000Z", "2024-05-01", ""}};
+    wb.sheet_mut(1)->comments[CellRef{0, 0}] = thread;
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string first = "{00000001-0000-4000-8001-000000000001}";
+    const std::string threads = part_of(*bytes, "xl/threadedComments/threadedComment2.xml");
+    EXPECT_HAS(threads, "<threadedComment ref=\"A1\" dT=\"2024-05-01T10:20:30.000Z\" personId=\""
+                        "{00000000-0000-4000-8002-000000000000}\" id=\"" + first + "\" done=\"1\"><text>Check this</text>");
+    EXPECT_HAS(threads, "<threadedComment ref=\"A1\" personId=\"{00000000-0000-4000-8002-000000000001}\" "
+                        "id=\"{00000001-0000-4000-8001-000000000002}\" parentId=\"" + first + "\"><text>done?</text>");
+    EXPECT_HAS(threads, "id=\"{00000001-0000-4000-8001-000000000003}\" parentId=\"" + first + "\"><text>yes</text>");
+    const std::string notes = part_of(*bytes, "xl/comments2.xml");
+    EXPECT_HAS(notes, "<author>tc=" + first + "</author>");
+    EXPECT_HAS(notes, "shapeId=\"0\" xr:uid=\"" + first + "\"><text><r><t xml:space=\"preserve\">Check this\nBo: done?\nAnn: yes</t>");
+    EXPECT_EQ(part_of(*bytes, "xl/threadedComments/threadedComment1.xml"), "");
+    EXPECT_HAS(part_of(*bytes, "xl/persons/person.xml"), "<person displayName=\"Bo\" id=\"{00000000-0000-4000-8002-000000000001}\"");
+    EXPECT_HAS(part_of(*bytes, "xl/worksheets/_rels/sheet2.xml.rels"), "relationships/threadedComment");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const Comment& back = read->workbook.sheet(1).comments.at(CellRef{0, 0});
+    EXPECT_EQ(back.text, thread.text);
+    EXPECT_EQ(back.author, "Ann");
+    EXPECT_EQ(back.replies, thread.replies);
+    EXPECT_TRUE(back.threaded && back.resolved);
+    EXPECT_EQ(back.dates, std::vector<std::string>{"2024-05-01T10:20:30.000Z"});  // the others are no timestamps
+    const Comment& note = read->workbook.sheet(0).comments.at(CellRef{2, 1});
+    EXPECT_EQ(note.text, "a note");
+    EXPECT_TRUE(note.visible);
+    EXPECT_FALSE(note.threaded);
+}
+
 TEST(XlsxDynamicArrayCheck, NeedsTheArrayForm) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->name = "S";

@@ -30,6 +30,7 @@ struct WorksheetReadContext {
     const std::vector<std::shared_ptr<const CellPicture>>* cell_pictures = nullptr;
     const std::vector<Style>* differential_formats = nullptr;  // conditional formats, colour filters
     const std::vector<std::uint32_t>* palette = nullptr;        // indexed colours
+    const std::map<std::string, std::string>* persons = nullptr;  // authors of threaded comments by id
     bool date1904 = false;
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
 };
@@ -61,6 +62,7 @@ struct WorksheetWriteState {
     SharedStringTable strings;
     std::vector<Style> differential_formats;
     CellPictureTable* pictures = nullptr;
+    std::vector<std::string> persons;  // authors of threaded comments, in order of first use
     std::uint32_t tables = 0;
     std::uint32_t notes_parts = 0;
     bool needs_full_recalc = false;  // a formula cell was written without a value

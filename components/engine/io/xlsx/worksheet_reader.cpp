@@ -174,6 +174,11 @@ Result<void, SpreadsheetFileError> read_related_notes(const WorksheetReadContext
         return {};
     };
     if (auto r = each("comments", [&](const XmlNode& root) { read_comments_part(root, sheet); }); !r) return r;
+    static const std::map<std::string, std::string> no_persons;
+    const auto& persons = ctx.persons != nullptr ? *ctx.persons : no_persons;
+    if (auto r = each("threadedComment", [&](const XmlNode& root) { read_threaded_comments_part(root, persons, sheet); });
+        !r)
+        return r;
     if (sheet.comments.empty()) return {};
     return each("vmlDrawing", [&](const XmlNode& root) { apply_vml_note_visibility(root, sheet); });
 }

@@ -620,7 +620,13 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     if (!sheet.comments.empty()) {
         const std::string k = std::to_string(++state.notes_parts);
         if (state.notes_parts == 1) package.add_default("vml", kVmlDrawingContentType);
-        package.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(sheet));
+        const SheetThreadIds thread_ids = thread_ids_of(sheet, index);
+        if (!thread_ids.empty()) {
+            package.add_part("xl/threadedComments/threadedComment" + k + ".xml", kThreadedCommentsContentType,
+                             write_threaded_comments_part(sheet, thread_ids, state.persons));
+            package.add_relationship(part, kThreadedCommentRelationship, "../threadedComments/threadedComment" + k + ".xml");
+        }
+        package.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(sheet, thread_ids));
         package.add_part("xl/drawings/vmlDrawing" + k + ".vml", "", write_notes_vml_drawing(sheet, state.notes_parts));
         package.add_relationship(part, "comments", "../comments" + k + ".xml");
         out += "<legacyDrawing r:id=\"" +

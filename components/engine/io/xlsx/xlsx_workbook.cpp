@@ -272,6 +272,12 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
 
     // Sheets; positions map `sheet` elements to model sheets.
     std::vector<std::optional<std::uint32_t>> positions;
+    std::map<std::string, std::string> persons;
+    if (const auto* rel = x::find_relationship(*rels, "person")) {
+        auto part = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!part) return part.error();
+        if (part->has_value()) persons = read_persons_part(**part);
+    }
     std::uint32_t table_counter = 0;
     WorksheetReadContext context;
     context.package = &package;
@@ -281,6 +287,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.cell_pictures = &cell_pictures;
     context.differential_formats = &differential_formats;
     context.palette = &palette;
+    context.persons = &persons;
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
@@ -543,6 +550,10 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
                                                     "worksheets/sheet" + std::to_string(i + 1) + ".xml"));
     }
     const bool full_recalc = state.needs_full_recalc;
+    if (!state.persons.empty()) {
+        pw.add_part("xl/persons/person.xml", kPersonsContentType, write_persons_part(state.persons));
+        pw.add_relationship("xl/workbook.xml", kPersonRelationship, "persons/person.xml");
+    }
     const SharedStringTable& strings = state.strings;
     if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
     const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
