@@ -390,6 +390,42 @@ TEST(XlsxWorksheetWrite, ThreadedCommentsWithTheirNotes) {
     EXPECT_FALSE(note.threaded);
 }
 
+TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF};
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("Pictures"));
+    Sheet& s = *wb.sheet_mut(1);
+    s.images.push_back(Image{7, Anchor{CellRef{1, 2}, 10, 5, 128, 40, AnchorMode::MoveAndSize}, png, "image/png", "a \"b\""});
+    s.images.push_back(Image{8, Anchor{CellRef{0, 0}, 0, 0, 64, 20, AnchorMode::MoveOnly}, {}, "image/png", ""});
+    s.images.push_back(Image{9, Anchor{CellRef{4, 0}, 0, 0, 64, 20, AnchorMode::Absolute}, jpeg, "IMAGE/JPG", ""});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_HAS(part_of(*bytes, "xl/worksheets/sheet2.xml"), "<drawing r:id=\"rId1\"/>");
+    EXPECT_EQ(part_of(*bytes, "xl/media/image1.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image2.jpeg"), std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image3.png"), "");  // a picture without data takes no number
+    const std::string drawing = part_of(*bytes, "xl/drawings/drawing1.xml");
+    // From C2 + (10, 5) pixels over 128 x 40: the corner lands in E4 (+10, +5).
+    EXPECT_HAS(drawing, "<xdr:twoCellAnchor><xdr:from><xdr:col>2</xdr:col><xdr:colOff>95250</xdr:colOff><xdr:row>1"
+                        "</xdr:row><xdr:rowOff>47625</xdr:rowOff></xdr:from><xdr:to><xdr:col>4</xdr:col><xdr:colOff>95250"
+                        "</xdr:colOff><xdr:row>3</xdr:row><xdr:rowOff>47625</xdr:rowOff></xdr:to><xdr:pic><xdr:nvPicPr>"
+                        "<xdr:cNvPr id=\"2\" name=\"Picture 1\" descr=\"a &quot;b&quot;\"/>");
+    EXPECT_HAS(drawing, "<xdr:twoCellAnchor editAs=\"absolute\">");
+    EXPECT_HAS(part_of(*bytes, "[Content_Types].xml"), "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const auto& images = read->workbook.sheet(1).images;
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].anchor, s.images[0].anchor);
+    EXPECT_EQ(images[0].data, png);
+    EXPECT_EQ(images[0].alt, "a \"b\"");
+    EXPECT_EQ(images[1].mime, "image/jpeg");
+    EXPECT_EQ(images[1].anchor.mode, AnchorMode::Absolute);
+    EXPECT_NE(images[0].id, images[1].id);
+}
+
 TEST(XlsxDynamicArrayCheck, NeedsTheArrayForm) {
     Workbook wb = new_workbook();
     wb.sheet_mut(0)->name = "S";

@@ -1,4 +1,5 @@
 #include "components/engine/io/xlsx/dynamic_array_check.h"
+#include "components/engine/workbook/tables_filters.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 // Table parts ("xl/tables/tableN.xml") of a sheet being written.
 #include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/workbook/tables_filters.h"
 
 #include <unicode/uchar.h>
 

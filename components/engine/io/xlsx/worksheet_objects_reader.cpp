@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "base/utf8.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/protection.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
 #include "components/engine/io/xlsx/worksheet_reader_parts.h"

@@ -33,6 +33,7 @@ struct WorksheetReadContext {
     const std::map<std::string, std::string>* persons = nullptr;  // authors of threaded comments by id
     bool date1904 = false;
     std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
+    std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
 };
 
 // Reads the worksheet part `part` into a new sheet named `name`, with the
@@ -65,6 +66,9 @@ struct WorksheetWriteState {
     std::vector<std::string> persons;  // authors of threaded comments, in order of first use
     std::uint32_t tables = 0;
     std::uint32_t notes_parts = 0;
+    std::uint32_t images = 0;
+    std::uint32_t drawings = 0;
+    std::vector<std::string> media_extensions;  // declared as package defaults so far
     bool needs_full_recalc = false;  // a formula cell was written without a value
     bool dynamic_arrays = false;     // a cell was written with cm="1"
 

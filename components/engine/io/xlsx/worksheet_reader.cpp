@@ -3,6 +3,7 @@
 // the sheet reaches through its relationships (notes and their drawing).
 #include <cmath>
 
+#include "components/engine/io/xlsx/drawing_part.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/worksheet_element_readers.h"
@@ -145,6 +146,12 @@ Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx
         else if (name == "dataValidations") rules.data_validations(child, sheet);
         else if (name == "conditionalFormatting") rules.conditional_formatting(child, sheet);
         else if (name == "extLst") rules.ext_list(child, sheet);
+        else if (name == "drawing") {
+            const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(child, "id").value_or(""));
+            if (rel == nullptr || rel->external) continue;
+            if (auto read = read_drawing_part(ctx, x::resolve_relationship_target(part, rel->target), sheet); !read)
+                return read.error();
+        }
     }
     return {};
 }

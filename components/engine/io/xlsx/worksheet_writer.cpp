@@ -12,12 +12,18 @@
 #include "base/unicode_text.h"
 #include "components/engine/formula/printer.h"
 #include "components/engine/io/xlsx/cell_pictures.h"
+#include "components/engine/io/xlsx/drawing_part.h"
 #include "components/engine/io/xlsx/dynamic_array_check.h"
 #include "components/engine/io/xlsx/file_formulas.h"
 #include "components/engine/io/xlsx/notes_parts.h"
 #include "components/engine/io/xlsx/styles_part.h"
 #include "components/engine/io/xlsx/table_part.h"
 #include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
 #include "formats/xlsx/names.h"
 #include "formats/xlsx/xml_text.h"
 
@@ -616,6 +622,28 @@ void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
     out += write_header_footer(p);
     out += write_breaks("rowBreaks", p.row_breaks, 16383);
     out += write_breaks("colBreaks", p.col_breaks, 1048575);
+    // 21. the drawing with its pictures
+    std::vector<DrawingPicture> pictures;
+    const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
+    for (const Image& image : sheet.images) {
+        if (image.data.empty()) continue;
+        const std::string m = std::to_string(++state.images);
+        const std::string ext = image_extension_for(image.mime, image.data);
+        if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) == state.media_extensions.end()) {
+            state.media_extensions.push_back(ext);
+            package.add_default(ext, image_content_type_for_extension(ext));
+        }
+        package.add_part("xl/media/image" + m + "." + ext, "", std::string(image.data.begin(), image.data.end()));
+        pictures.push_back(
+            {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
+    }
+    if (!pictures.empty()) {
+        ++state.drawings;
+        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures));
+        out += "<drawing r:id=\"" +
+               package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
+               "\"/>";
+    }
     // 22. notes
     if (!sheet.comments.empty()) {
         const std::string k = std::to_string(++state.notes_parts);

@@ -279,6 +279,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
         if (part->has_value()) persons = read_persons_part(**part);
     }
     std::uint32_t table_counter = 0;
+    std::uint32_t object_counter = 1;
     WorksheetReadContext context;
     context.package = &package;
     context.shared_strings = &shared_strings;
@@ -290,6 +291,7 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     context.persons = &persons;
     context.date1904 = wb.date_system == DateSystem::D1904;
     context.table_counter = &table_counter;
+    context.object_counter = &object_counter;
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
