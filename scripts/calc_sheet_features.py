@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """What LibreOffice Calc finds in a spreadsheet package, sheet by sheet, as
 JSON: cells (value or text and formula), row heights and column widths,
+pictures,
 hidden lines, merges, hyperlinks, notes, conditional formats (with the
 colours of their styles), validations, the sheet filter, tables (named
 database ranges), protection, print areas and page setup, frozen panes.
@@ -186,6 +187,15 @@ def sheet_features(doc, index, controller):
     breaks = [b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak]
     out["row_breaks"] = breaks
     out["tab_color"] = sheet.TabColor
+    pictures = []
+    for i in range(sheet.DrawPage.Count):
+        shape = sheet.DrawPage.getByIndex(i)
+        if shape.ShapeType == "com.sun.star.drawing.CaptionShape":
+            continue  # a note's box: the notes are compared by text and visibility
+        pictures.append({"kind": shape.ShapeType, "x": mm(shape.Position.X), "y": mm(shape.Position.Y),
+                         "width": mm(shape.Size.Width), "height": mm(shape.Size.Height),
+                         "description": shape.Description if shape.PropertySetInfo.hasPropertyByName("Description") else ""})
+    out["pictures"] = pictures
     if controller is not None:
         controller.setActiveSheet(sheet)
         out["frozen"] = [controller.SplitRow, controller.SplitColumn] if controller.hasFrozenPanes() else None

@@ -10,7 +10,8 @@ carry, written once to components/engine/tests/data/xlsx/:
   whole-number validations, the sheet's auto-filter), sheet "Links"
   (hyperlinks to a web address, a mail address and a cell), sheet "Table"
   (a named range with a filter, which Calc writes as a table) and sheet
-  "Locked" (protected with a password);
+  "Locked" (protected with a password) and sheet "Picture" (a PNG placed
+  over the cells);
 - calc_sheet_features.expected.json: what Calc finds in that package
   (scripts/calc_sheet_features.py), which the CTest
   kg-sheet_cli_xlsx_calc_sheet compares with what Calc finds in the same
@@ -21,6 +22,8 @@ Run by hand with the Debian python (python3-uno, libreoffice-calc):
 """
 import importlib.util
 import os
+import shutil
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "components", "engine", "tests", "data", "xlsx")
@@ -160,6 +163,38 @@ def make_table(doc, sheet):
     doc.DatabaseRanges.getByName("Scores").AutoFilter = True
 
 
+def png_bytes(width, height):
+    """A small opaque PNG: a red square with a blue stripe."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + b"".join(b"\x20\x40\xc0" if x < width // 4 else b"\xd0\x30\x30" for x in range(width))
+                    for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def make_picture(doc, ctx, sheet, folder):
+    fill(sheet, {"A1": "picture below"})
+    path = os.path.join(folder, "square.png")
+    with open(path, "wb") as f:
+        f.write(png_bytes(40, 40))
+    provider = doc.createInstance("com.sun.star.drawing.GraphicObjectShape")
+    graphic_provider = ctx.ServiceManager.createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx)
+    provider.Graphic = graphic_provider.queryGraphic((prop("URL", uno.systemPathToFileUrl(path)),))
+    sheet.DrawPage.add(provider)
+    point = uno.createUnoStruct("com.sun.star.awt.Point")
+    point.X, point.Y = 2500, 1000
+    size = uno.createUnoStruct("com.sun.star.awt.Size")
+    size.Width, size.Height = 3000, 2000
+    provider.Position = point
+    provider.Size = size
+    provider.Description = "a square"
+    provider.Anchor = sheet.getCellRangeByName("B3")
+
+
 def make_locked(sheet):
     fill(sheet, {"A1": "locked", "B1": 1})
     sheet.protect("secret")
@@ -172,18 +207,21 @@ def main():
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
         sheets = doc.Sheets
         sheets.getByIndex(0).Name = "Cells"
-        for i, name in enumerate(["Rules", "Links", "Table", "Locked"], 1):
+        for i, name in enumerate(["Rules", "Links", "Table", "Locked", "Picture"], 1):
             sheets.insertNewByName(name, i)
         make_cells(doc, sheets.getByName("Cells"))
         make_rules(doc, sheets.getByName("Rules"))
         make_links(doc, sheets.getByName("Links"))
         make_table(doc, sheets.getByName("Table"))
         make_locked(sheets.getByName("Locked"))
+        folder = tempfile.mkdtemp(prefix="kg_calc_picture_")
+        make_picture(doc, ctx, sheets.getByName("Picture"), folder)
         os.makedirs(OUT, exist_ok=True)
         book = os.path.abspath(os.path.join(OUT, "calc_sheet_features.xlsx"))
         doc.storeToURL(uno.systemPathToFileUrl(book), (prop("FilterName", "Calc MS Excel 2007 XML"),))
         doc.close(True)
         features.dump(desktop, book, os.path.join(OUT, "calc_sheet_features.expected.json"))
+        shutil.rmtree(folder, ignore_errors=True)
     finally:
         office.terminate()
 

@@ -1,6 +1,6 @@
 # LibreOffice Calc reads the sheet features kg-sheet writes: a book Calc
 # made with cell sizes, merges, notes, conditional formats, validations, a
-# filter, hyperlinks, a table, protection and page setup is read and written
+# filter, hyperlinks, a table, protection, page setup and a picture is read and written
 # by kg-sheet, then opened in Calc through its Python bridge; Calc finds
 # everything it found in its own book (calc_sheet_features.expected.json,
 # written by scripts/gen-calc-xlsx-sheet-fixtures.py). Skipped when soffice
@@ -20,7 +20,7 @@ get_filename_component(_root "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
 set(_data "${_root}/components/engine/tests/data/xlsx")
 file(REMOVE ours.xlsx ours.json)
 
-expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 5")
+expect_run(ARGS convert "${_data}/calc_sheet_features.xlsx" ours.xlsx EXIT 0 STDOUT "\"sheets\": 6")
 string(RANDOM LENGTH 3 ALPHABET 0123456789 _port)
 math(EXPR _port "20000 + ${_port}")
 execute_process(COMMAND /usr/bin/python3 "${_root}/scripts/calc_sheet_features.py" ours.xlsx ours.json ${_port}
