@@ -51,3 +51,38 @@ package("broken-relationships.xlsx", [
 package("shared-formula-loop.xlsx", base + [("xl/worksheets/sheet1.xml", sheet(
     '<row r="1"><c r="A1"><f t="shared" si="0" ref="A1:A3">A2+1</f><v>1</v></c></row>'
     '<row r="2"><c r="A2"><f t="shared" si="0"/></c><c r="B2"><f t="shared" si="7"/></c></row>'))])
+
+
+def sheet_with(rows, after):
+    return ('<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+            'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetData>' + rows +
+            '</sheetData>' + after + '</worksheet>')
+
+
+# One hyperlink over the whole grid: stored per cell, so it must stop at the cap.
+package("hyperlink-whole-sheet.xlsx", base + [("xl/worksheets/sheet1.xml", sheet_with(
+    "", '<hyperlinks><hyperlink ref="A1:XFD1048576" location="Far"/></hyperlinks>'))])
+# Sheet objects that point nowhere or past every limit.
+SHEET_RELS = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+              '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../tables/table1.xml"/>'
+              '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../worksheets/sheet1.xml"/>'
+              '<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/table" Target="../tables/missing.xml"/>'
+              '</Relationships>')
+package("sheet-objects-out-of-range.xlsx", base + [
+    ("xl/worksheets/sheet1.xml", sheet_with(
+        '<row r="1"><c r="A1"><f t="array" ref="A1:XFD1048576">1</f></c></row>',
+        '<sheetProtection sheet="1" algorithmName="SHA-512" spinCount="4294967295"/>'
+        '<autoFilter ref="A1:XFD1048576"><filterColumn colId="4294967295"><colorFilter dxfId="99"/></filterColumn>'
+        '<filterColumn colId="1"><top10 val="1e308"/></filterColumn></autoFilter>'
+        '<conditionalFormatting sqref="A1:XFD1048576 ' + 'A1 ' * 2000 + '"><cfRule type="iconSet" priority="4294967295">'
+        '<iconSet iconSet="9Stars">' + '<cfvo type="num" val="1"/>' * 500 + '</iconSet></cfRule></conditionalFormatting>'
+        '<dataValidations><dataValidation type="list" sqref="XFE1 A0"><formula1>"a</formula1></dataValidation>'
+        '</dataValidations><pageSetup scale="4294967295" fitToWidth="99999"/><pageMargins left="1e308" right="-5"/>'
+        '<rowBreaks>' + '<brk id="4294967295"/>' * 100 + '</rowBreaks>'
+        '<tableParts><tablePart r:id="rId1"/><tablePart r:id="rId2"/><tablePart r:id="rId3"/><tablePart r:id="rId9"/>'
+        '</tableParts>')),
+    ("xl/worksheets/_rels/sheet1.xml.rels", SHEET_RELS),
+    ("xl/tables/table1.xml", '<table xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ref="A1:XFD1048576" '
+     'totalsRowCount="1" headerRowCount="0" tableType="xml" connectionId="7"><tableColumns>' +
+     '<tableColumn name=""/>' * 300 + '</tableColumns></table>'),
+])

@@ -90,7 +90,8 @@ void on_end(void* data, const XML_Char*) {
     auto* st = static_cast<ParseState*>(data);
     if (st->open.empty()) return;
     if (st->stream != nullptr && st->error.empty() && st->open.size() == st->stream->split_depth + 1 &&
-        st->open.size() >= 2) {
+        st->open.size() >= 2 &&
+        (!st->stream->hand_over || st->stream->hand_over(st->open[st->open.size() - 2]->children.back()))) {
         // Hand the finished subtree over and drop it from its parent.
         auto& siblings = st->open[st->open.size() - 2]->children;
         std::string why = st->stream->on_subtree(siblings.back());

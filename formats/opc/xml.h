@@ -68,6 +68,9 @@ Result<XmlNode> parse_xml(std::string_view text, const XmlLimits& limits, XmlBud
 struct XmlStream {
     std::size_t split_depth = 0;
     std::function<std::string(XmlNode&)> on_subtree;
+    // Which finished elements at `split_depth` go to `on_subtree`; the others
+    // stay in the tree. Unset: every one.
+    std::function<bool(const XmlNode&)> hand_over;
 };
 Result<XmlNode> parse_xml_stream(std::string_view text, const XmlLimits& limits, const XmlStream& stream);
 

@@ -194,10 +194,15 @@ TEST(XlsxWorkbook, ReadsDamagedPackagesWithWarningsOrErrors) {
     EXPECT_EQ(wb.sheet(0).name, "Bad");
     EXPECT_TRUE(wb.sheet(0).cells.empty());
     EXPECT_EQ(wb.sheet(2).name, "DATA (2)");
-    // Rows past the sheet, cells past the columns and unknown strings are dropped or emptied.
-    EXPECT_EQ(wb.sheet(1).cells.size(), 2u);
-    EXPECT_EQ(wb.sheet(1).cells.get(2, 1)->value.as_text(), "");
+    // Rows past the sheet and cells past the columns are dropped and counted;
+    // a cell naming a missing shared string is empty.
+    EXPECT_EQ(wb.sheet(1).cells.size(), 1u);
+    EXPECT_EQ(wb.sheet(1).cells.get(2, 1), nullptr);
     EXPECT_EQ(wb.sheet(1).cells.get(2, 2)->formula->text, "SUM(");
+    EXPECT_NE(std::find(w.begin(), w.end(), "some cells refer to missing shared strings"), w.end());
+    EXPECT_NE(std::find(w.begin(), w.end(),
+                        "sheet \"Data\": 2 cells or rows outside the 1,048,576 × 16,384 grid were dropped"),
+              w.end());
 
     auto none = read_xlsx_workbook(package({{"xl/workbook.xml", "<workbook/>"}}));
     ASSERT_TRUE(none);
@@ -359,7 +364,8 @@ TEST(XlsxWorkbook, WritesNotesWithTheirLegacyDrawingAndReadsThemBack) {
     wb.push_sheet(new_sheet("Second"));
     Sheet& first = *wb.sheet_mut(0);
     first.comments[CellRef{1, 1}] = Comment{"Ann", "shown & <kept>", {}, false, false, true, {}};
-    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, true, false, false, {}};
+    // A note with replies (not a threaded comment) keeps them as lines of its text.
+    first.comments[CellRef{0, 0}] = Comment{"Bob", "hidden", {{"Ann", "a reply"}}, false, false, false, {}};
     wb.sheet_mut(2)->comments[CellRef{4, 2}] = Comment{"Ann", " two\nlines ", {}, false, false, false, {}};
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes);
@@ -502,8 +508,8 @@ TEST(XlsxCellPictures, WritesSharedPicturesOnceAndReadsThemBack) {
     auto bytes = write_xlsx_workbook(wb);
     ASSERT_TRUE(bytes) << bytes.error().cause;
     const std::string sheet = zip_entry(*bytes, "xl/worksheets/sheet1.xml");
-    for (const char* c : {"<c r=\"A1\" vm=\"1\" t=\"e\">", "<c r=\"A3\" vm=\"1\" t=\"e\">",
-                          "<row r=\"4\"><c r=\"A4\" vm=\"2\" t=\"e\"><v>#VALUE!</v></c><c r=\"B4\"><v>7</v></c></row>"})
+    for (const char* c : {"<c r=\"A1\" t=\"e\" vm=\"1\">", "<c r=\"A3\" t=\"e\" vm=\"1\">",
+                          "<row r=\"4\"><c r=\"A4\" t=\"e\" vm=\"2\"><v>#VALUE!</v></c><c r=\"B4\"><v>7</v></c></row>"})
         EXPECT_NE(sheet.find(c), std::string::npos) << c << "\n" << sheet;
     EXPECT_NE(zip_entry(*bytes, "xl/media/cellImage2.png"), "");
     EXPECT_EQ(zip_entry(*bytes, "xl/media/cellImage3.png"), "");

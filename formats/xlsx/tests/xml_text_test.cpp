@@ -58,7 +58,8 @@ TEST(XlsxXmlText, StreamsSubtreesWithoutKeepingThem) {
     opc::XmlStream stream{2, [&](opc::XmlNode& n) -> std::string {
                               if (n.name == "row") ++rows;
                               return rows == 2000 ? "stop" : "";
-                          }};
+                          },
+                          {}};
     auto root = opc::parse_xml_stream(text, opc::XmlLimits{}, stream);
     ASSERT_TRUE(root);
     EXPECT_EQ(rows, 1000);

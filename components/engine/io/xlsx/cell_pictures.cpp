@@ -322,9 +322,58 @@ std::uint32_t CellPictureTable::intern(const SharedCellPicture& picture) {
     return it->second + 1;
 }
 
+namespace {
+
+// The metadata part: the pictures' rich-value blocks (type 1) and, for
+// dynamic-array formulas (cells with cm="1"), one cell block of type XLDAPR.
+void write_metadata_part(const CellPictureTable& table, x::PackageWriter& writer, std::string_view workbook_part,
+                         bool dynamic_arrays) {
+    const std::string n = std::to_string(table.pictures.size());
+    const bool pictures = !table.pictures.empty();
+    std::string types;
+    if (pictures)
+        types += "<metadataType name=\"XLRICHVALUE\" minSupportedVersion=\"120000\" copy=\"1\" pasteAll=\"1\" "
+                 "pasteValues=\"1\" merge=\"1\" splitFirst=\"1\" rowColShift=\"1\" clearFormats=\"1\" "
+                 "clearComments=\"1\" assign=\"1\" cellMeta=\"0\"/>";
+    if (dynamic_arrays)
+        types += "<metadataType name=\"XLDAPR\" minSupportedVersion=\"120000\" copy=\"1\" pasteAll=\"1\" "
+                 "pasteValues=\"1\" merge=\"1\" splitFirst=\"1\" rowColShift=\"1\" clearFormats=\"1\" "
+                 "clearComments=\"1\" assign=\"1\" coerce=\"1\" cellMeta=\"1\"/>";
+    std::string meta(kPartHead);
+    meta += "<metadata xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:rv=\"http://schemas.microsoft.com/office/spreadsheetml/2017/richdata\" "
+            "xmlns:xda=\"http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray\"><metadataTypes count=\"" +
+            std::to_string((pictures ? 1 : 0) + (dynamic_arrays ? 1 : 0)) + "\">" + types + "</metadataTypes>";
+    if (pictures) {
+        meta += "<futureMetadata name=\"XLRICHVALUE\" count=\"" + n + "\">";
+        for (std::size_t j = 0; j < table.pictures.size(); ++j)
+            meta += "<bk><extLst><ext uri=\"" + std::string(kRvbUri) + "\"><rv:rvb i=\"" + std::to_string(j) +
+                    "\"/></ext></extLst></bk>";
+        meta += "</futureMetadata>";
+    }
+    if (dynamic_arrays)
+        meta += "<futureMetadata name=\"XLDAPR\" count=\"1\"><bk><extLst><ext uri=\"{bdbb8cdc-fa1e-496e-a857-3c3f30c029c3}\">"
+                "<xda:dynamicArrayProperties fDynamic=\"1\" fCollapsed=\"0\"/></ext></extLst></bk></futureMetadata>"
+                "<cellMetadata count=\"1\"><bk><rc t=\"" + std::string(pictures ? "2" : "1") + "\" v=\"0\"/></bk></cellMetadata>";
+    if (pictures) {
+        meta += "<valueMetadata count=\"" + n + "\">";
+        for (std::size_t j = 0; j < table.pictures.size(); ++j) meta += "<bk><rc t=\"1\" v=\"" + std::to_string(j) + "\"/></bk>";
+        meta += "</valueMetadata>";
+    }
+    meta += "</metadata>";
+    writer.add_part("xl/metadata.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml",
+                    std::move(meta));
+    writer.add_relationship(workbook_part, "sheetMetadata", "metadata.xml");
+}
+
+}  // namespace
+
 Result<void, SpreadsheetFileError> write_cell_pictures(const CellPictureTable& table, x::PackageWriter& writer,
-                                                       std::string_view workbook_part) {
-    if (table.pictures.empty()) return {};
+                                                       std::string_view workbook_part, bool dynamic_arrays) {
+    if (table.pictures.empty()) {
+        if (dynamic_arrays) write_metadata_part(table, writer, workbook_part, true);
+        return {};
+    }
     if (table.pictures.size() > kMaxRecords) return SpreadsheetFileError{FileErrorKind::Invalid, "too many cell pictures"};
     const std::string rel_part = "xl/richData/richValueRel.xml";
     std::string values, rels;
@@ -370,22 +419,7 @@ Result<void, SpreadsheetFileError> write_cell_pictures(const CellPictureTable& t
                         rels + "</richValueRels>");
     writer.add_relationship(workbook_part, "http://schemas.microsoft.com/office/2022/10/relationships/richValueRel",
                             "richData/richValueRel.xml");
-    std::string meta(kPartHead);
-    meta += "<metadata xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-            "xmlns:rv=\"http://schemas.microsoft.com/office/spreadsheetml/2017/richdata\" "
-            "xmlns:xda=\"http://schemas.microsoft.com/office/spreadsheetml/2017/dynamicarray\"><metadataTypes count=\"1\">"
-            "<metadataType name=\"XLRICHVALUE\" minSupportedVersion=\"120000\" copy=\"1\" pasteAll=\"1\" "
-            "pasteValues=\"1\" merge=\"1\" splitFirst=\"1\" rowColShift=\"1\" clearFormats=\"1\" clearComments=\"1\" "
-            "assign=\"1\" cellMeta=\"0\"/></metadataTypes><futureMetadata name=\"XLRICHVALUE\" count=\"" + n + "\">";
-    for (std::size_t j = 0; j < table.pictures.size(); ++j)
-        meta += "<bk><extLst><ext uri=\"" + std::string(kRvbUri) + "\"><rv:rvb i=\"" + std::to_string(j) +
-                "\"/></ext></extLst></bk>";
-    meta += "</futureMetadata><valueMetadata count=\"" + n + "\">";
-    for (std::size_t j = 0; j < table.pictures.size(); ++j) meta += "<bk><rc t=\"1\" v=\"" + std::to_string(j) + "\"/></bk>";
-    meta += "</valueMetadata></metadata>";
-    writer.add_part("xl/metadata.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheetMetadata+xml",
-                    std::move(meta));
-    writer.add_relationship(workbook_part, "sheetMetadata", "metadata.xml");
+    write_metadata_part(table, writer, workbook_part, dynamic_arrays);
     return {};
 }
 

@@ -46,9 +46,12 @@ struct CellPictureTable {
 };
 
 // Adds the media, rich-value and metadata parts of the table's pictures
-// (none when the table is empty). Errors end the save.
+// (none when the table is empty); with `dynamic_arrays` the metadata part
+// also holds the cell block that cells written with cm="1" name. Errors end
+// the save.
 Result<void, formats::xlsx::SpreadsheetFileError> write_cell_pictures(const CellPictureTable& table,
                                                                       formats::xlsx::PackageWriter& writer,
-                                                                      std::string_view workbook_part);
+                                                                      std::string_view workbook_part,
+                                                                      bool dynamic_arrays = false);
 
 }  // namespace kg::sheet::io

@@ -1,7 +1,6 @@
 #include "components/engine/io/xlsx/notes_parts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -21,38 +20,116 @@ std::string note_text(const Comment& c) {
     return text;
 }
 
-// A row or column number of a note box, white space around it allowed.
-std::optional<std::uint32_t> note_box_index(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r'))) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) text.remove_suffix(1);
-    std::uint32_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return v;
+}  // namespace
+
+namespace {
+
+std::string hex_digits(std::uint64_t v, int width) {
+    std::string out(static_cast<std::size_t>(width), '0');
+    for (int i = width - 1; i >= 0 && v != 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[v & 15];
+    return out;
+}
+
+// "2024-05-01T10:20:30" followed only by digits and ".:+-Z", at most 40 characters.
+bool is_timestamp(std::string_view t) {
+    if (t.size() < 19 || t.size() > 40) return false;
+    for (std::size_t i = 0; i < 19; ++i) {
+        const char c = t[i];
+        const bool digit = c >= '0' && c <= '9';
+        const char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '\0';
+        if (want != '\0' ? c != want : !digit) return false;
+    }
+    return t.substr(19).find_first_not_of("0123456789.:+-Z") == std::string_view::npos;
 }
 
 }  // namespace
 
-std::string write_comments_part(const Sheet& sheet) {
+SheetThreadIds thread_ids_of(const Sheet& sheet, std::size_t sheet_index) {
+    SheetThreadIds ids;
+    std::uint64_t running = 0;
+    for (const auto& [at, c] : sheet.comments) {
+        if (!c.threaded) continue;
+        auto& list = ids[at];
+        for (std::size_t j = 0; j <= c.replies.size(); ++j)
+            list.push_back("{" + hex_digits(sheet_index, 8) + "-0000-4000-8001-" + hex_digits(++running, 12) + "}");
+    }
+    return ids;
+}
+
+std::string person_id(std::size_t position) { return "{00000000-0000-4000-8002-" + hex_digits(position, 12) + "}"; }
+
+std::string write_comments_part(const Sheet& sheet, const SheetThreadIds& thread_ids) {
     std::vector<std::string> authors;
     std::vector<std::size_t> author_of;
     for (const auto& [at, c] : sheet.comments) {
-        auto it = std::find(authors.begin(), authors.end(), c.author);
-        if (it == authors.end()) it = authors.insert(authors.end(), c.author);
+        auto ids = thread_ids.find(at);
+        const std::string author = ids != thread_ids.end() ? "tc=" + ids->second.front() : c.author;
+        auto it = std::find(authors.begin(), authors.end(), author);
+        if (it == authors.end()) it = authors.insert(authors.end(), author);
         author_of.push_back(static_cast<std::size_t>(it - authors.begin()));
     }
     std::string out(x::kXmlDeclaration);
     out += "<comments xmlns=\"";
     out += x::kMainNamespace;
-    out += "\"><authors>";
+    out += thread_ids.empty() ? "\"><authors>"
+                              : "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                                "mc:Ignorable=\"xr\" xmlns:xr=\"http://schemas.microsoft.com/office/spreadsheetml/2014/revision\">"
+                                "<authors>";
     for (const std::string& a : authors) out += "<author>" + x::escape_xml_text(x::escape_ooxml_string(a)) + "</author>";
     out += "</authors><commentList>";
     std::size_t i = 0;
     for (const auto& [at, c] : sheet.comments) {
-        out += "<comment ref=\"" + cell_ref_to_a1(at) + "\" authorId=\"" + std::to_string(author_of[i++]) +
-               "\"><text><r>" + x::write_text_element(note_text(c)) + "</r></text></comment>";
+        out += "<comment ref=\"" + cell_ref_to_a1(at) + "\" authorId=\"" + std::to_string(author_of[i++]) + "\"";
+        if (auto ids = thread_ids.find(at); ids != thread_ids.end())
+            out += " shapeId=\"0\" xr:uid=\"" + ids->second.front() + "\"";
+        out += "><text><r>" + x::write_text_element(note_text(c)) + "</r></text></comment>";
     }
     return out + "</commentList></comments>";
+}
+
+std::string write_threaded_comments_part(const Sheet& sheet, const SheetThreadIds& thread_ids,
+                                         std::vector<std::string>& persons) {
+    auto person = [&](const std::string& author) {
+        auto it = std::find(persons.begin(), persons.end(), author);
+        if (it == persons.end()) it = persons.insert(persons.end(), author);
+        return person_id(static_cast<std::size_t>(it - persons.begin()));
+    };
+    std::string out(x::kXmlDeclaration);
+    out += "<ThreadedComments xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments\" xmlns:x=\"";
+    out += x::kMainNamespace;
+    out += "\">";
+    for (const auto& [at, ids] : thread_ids) {
+        const Comment& c = sheet.comments.at(at);
+        for (std::size_t j = 0; j < ids.size(); ++j) {
+            out += "<threadedComment ref=\"" + cell_ref_to_a1(at) + "\"";
+            if (j < c.dates.size() && is_timestamp(c.dates[j])) out += " dT=\"" + x::escape_xml_attr(c.dates[j]) + "\"";
+            const std::string& author = j == 0 ? c.author : c.replies[j - 1].first;
+            out += " personId=\"" + person(author) + "\" id=\"" + ids[j] + "\"";
+            if (j > 0) out += " parentId=\"" + ids.front() + "\"";
+            else if (c.resolved) out += " done=\"1\"";
+            const std::string& text = j == 0 ? c.text : c.replies[j - 1].second;
+            out += "><text>" + x::escape_xml_text(text) + "</text></threadedComment>";
+        }
+    }
+    return out + "</ThreadedComments>";
+}
+
+std::string write_persons_part(const std::vector<std::string>& persons) {
+    std::string out(x::kXmlDeclaration);
+    out += "<personList xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments\" xmlns:x=\"";
+    out += x::kMainNamespace;
+    out += "\">";
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        out += "<person displayName=\"" + x::escape_xml_attr(persons[i]) + "\" id=\"" + person_id(i) + "\" userId=\"" +
+               x::escape_xml_attr(persons[i]) + "\" providerId=\"None\"/>";
+    return out + "</personList>";
+}
+
+std::map<std::string, std::string> read_persons_part(const XmlNode& root) {
+    std::map<std::string, std::string> out;
+    for (const XmlNode* p : x::xml_children(root, "person"))
+        if (auto id = x::xml_attr(*p, "id")) out[std::string(*id)] = std::string(x::xml_attr(*p, "displayName").value_or(""));
+    return out;
 }
 
 std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n) {
@@ -94,22 +171,54 @@ void read_comments_part(const XmlNode& root, Sheet& sheet) {
         Comment c;
         if (auto id = x::xml_attr_u32(*entry, "authorId"); id && *id < authors.size()) c.author = authors[*id];
         if (const XmlNode* text = x::xml_child(*entry, "text")) c.text = x::shared_string_item_text(*text);
+        // Notes often start with "<author>:" and a line break, which the box shows in bold.
+        if (!c.author.empty() && c.text.starts_with(c.author + ":")) {
+            c.text.erase(0, c.author.size() + 1);
+            if (!c.text.empty() && c.text.front() == '\n') c.text.erase(0, 1);
+        }
         sheet.comments.insert_or_assign(*at, std::move(c));
     }
 }
 
-void read_notes_vml_visibility(const XmlNode& root, Sheet& sheet) {
-    for (const XmlNode* shape : x::xml_children(root, "shape")) {
-        const XmlNode* data = x::xml_child(*shape, "ClientData");
-        if (data == nullptr || x::xml_attr(*data, "ObjectType").value_or("") != "Note") continue;
-        const XmlNode* row = x::xml_child(*data, "Row");
-        const XmlNode* col = x::xml_child(*data, "Column");
-        if (row == nullptr || col == nullptr) continue;
-        auto r = note_box_index(x::xml_text(*row));
-        auto c = note_box_index(x::xml_text(*col));
-        if (!r || !c || *r >= kSheetRows || *c >= kSheetCols) continue;
-        auto it = sheet.comments.find(CellRef{*r, *c});
-        if (it != sheet.comments.end()) it->second.visible = x::xml_child(*data, "Visible") != nullptr;
+void read_threaded_comments_part(const XmlNode& root, const std::map<std::string, std::string>& persons, Sheet& sheet) {
+    struct Reply {
+        std::string parent, author, text, date;
+    };
+    std::map<std::string, CellRef> cells;
+    std::vector<Reply> replies;
+    for (const XmlNode* entry : x::xml_children(root, "threadedComment")) {
+        auto at = parse_cell_ref(x::xml_attr(*entry, "ref").value_or(""));
+        if (!at) continue;
+        std::string author;
+        if (auto id = x::xml_attr(*entry, "personId"))
+            if (auto it = persons.find(std::string(*id)); it != persons.end()) author = it->second;
+        const XmlNode* text_node = x::xml_child(*entry, "text");
+        std::string text = text_node != nullptr ? x::xml_text(*text_node) : std::string();
+        std::string date(x::xml_attr(*entry, "dT").value_or(""));
+        if (auto parent = x::xml_attr(*entry, "parentId")) {
+            replies.push_back({std::string(*parent), std::move(author), std::move(text), std::move(date)});
+            continue;
+        }
+        if (auto id = x::xml_attr(*entry, "id")) cells[std::string(*id)] = *at;
+        Comment c;
+        c.author = std::move(author);
+        c.text = std::move(text);
+        c.threaded = true;
+        c.resolved = x::xml_attr_bool(*entry, "done").value_or(false);
+        if (!date.empty()) c.dates.push_back(std::move(date));
+        sheet.comments.insert_or_assign(*at, std::move(c));
+    }
+    for (Reply& r : replies) {
+        auto cell = cells.find(r.parent);
+        if (cell == cells.end()) continue;
+        auto it = sheet.comments.find(cell->second);
+        if (it == sheet.comments.end()) continue;
+        Comment& c = it->second;
+        if (!r.date.empty()) {
+            if (c.dates.size() < c.replies.size() + 1) c.dates.resize(c.replies.size() + 1);
+            c.dates.push_back(std::move(r.date));
+        }
+        c.replies.emplace_back(std::move(r.author), std::move(r.text));
     }
 }
 

@@ -1,12 +1,16 @@
-// Cell notes in spreadsheet packages: the comments part ("xl/commentsN.xml")
-// with the note texts and authors, and the legacy VML drawing
-// ("xl/drawings/vmlDrawingN.vml") that places one note box beside each cell
-// and says which boxes are shown. Both are written together for every sheet
-// with notes and read back into the sheet's `comments`.
+// Cell notes and threaded comments in spreadsheet packages: the comments
+// part ("xl/commentsN.xml") with the note texts and authors, the threaded
+// comments part ("xl/threadedComments/threadedCommentN.xml") with the
+// conversations and their persons ("xl/persons/person.xml"), and the legacy
+// VML drawing ("xl/drawings/vmlDrawingN.vml") that places one note box
+// beside each cell and says which boxes are shown. They are written together
+// for every sheet with comments and read back into the sheet's `comments`.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "components/engine/workbook/workbook.h"
 #include "formats/opc/xml.h"
@@ -17,20 +21,41 @@ inline constexpr const char* kCommentsContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 inline constexpr const char* kVmlDrawingContentType = "application/vnd.openxmlformats-officedocument.vmlDrawing";
 
+inline constexpr const char* kThreadedCommentsContentType = "application/vnd.ms-excel.threadedcomments+xml";
+inline constexpr const char* kThreadedCommentRelationship =
+    "http://schemas.microsoft.com/office/2017/10/relationships/threadedComment";
+inline constexpr const char* kPersonsContentType = "application/vnd.ms-excel.person+xml";
+inline constexpr const char* kPersonRelationship = "http://schemas.microsoft.com/office/2017/10/relationships/person";
+
+// The ids of each threaded comment of a sheet, by cell: one per entry (the
+// comment, then each reply), "{SSSSSSSS-0000-4000-8001-NNNNNNNNNNNN}" with
+// the sheet position and a running number per sheet.
+using SheetThreadIds = std::map<CellRef, std::vector<std::string>>;
+SheetThreadIds thread_ids_of(const Sheet& sheet, std::size_t sheet_index);
+
 // The comments part of a sheet with notes. A conversation is written as one
-// note: the comment's text, then a line per reply ("author: text").
-std::string write_comments_part(const Sheet& sheet);
+// note too (the comment's text, then a line per reply, "author: text"), for
+// readers without threaded comments; its author is "tc=" and its first id.
+std::string write_comments_part(const Sheet& sheet, const SheetThreadIds& thread_ids = {});
+// The threaded comments of a sheet (only when it has some); `persons` lists
+// the authors of the whole save, added to in order of first use.
+std::string write_threaded_comments_part(const Sheet& sheet, const SheetThreadIds& thread_ids,
+                                         std::vector<std::string>& persons);
+// The persons part ("xl/persons/person.xml") of the authors of threaded comments.
+std::string write_persons_part(const std::vector<std::string>& persons);
+// Person id -> display name.
+std::map<std::string, std::string> read_persons_part(const formats::opc::XmlNode& root);
 
 // The legacy drawing of the sheet's notes; `n` numbers the sheet's notes
 // parts (1 for the first sheet with notes) and its block of shape ids.
 std::string write_notes_vml_drawing(const Sheet& sheet, std::uint32_t n);
 
-// The notes of a parsed comments part into `sheet.comments`; notes on cells
-// outside the sheet and entries without a cell are left out.
+// The notes of a parsed comments part into `sheet.comments`; entries
+// without a cell are left out, a leading "<author>:" line is removed.
 void read_comments_part(const formats::opc::XmlNode& root, Sheet& sheet);
-
-// Visibility of the notes from their legacy drawing: a note box with
-// `x:Visible` shows its note.
-void read_notes_vml_visibility(const formats::opc::XmlNode& root, Sheet& sheet);
+// Threaded comments with their replies, replacing notes on the same cells;
+// replies whose comment is not in this part are dropped.
+void read_threaded_comments_part(const formats::opc::XmlNode& root, const std::map<std::string, std::string>& persons,
+                                 Sheet& sheet);
 
 }  // namespace kg::sheet::io

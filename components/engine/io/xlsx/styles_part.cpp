@@ -212,6 +212,29 @@ StylesPartData read_styles_part(const XmlNode& root, const std::vector<bool>& ch
         for (const XmlNode* xf : x::xml_children(*n, "xf")) style_xfs.push_back(read_xf(*xf, false));
     if (const XmlNode* n = x::xml_child(root, "cellXfs"))
         for (const XmlNode* xf : x::xml_children(*n, "xf")) data.cell_formats.push_back(read_xf(*xf, true));
+    // Differential formats hold only what they change; the rest stays at the
+    // default style. A solid fill is written with its colour in bgColor.
+    if (const XmlNode* n = x::xml_child(root, "dxfs"))
+        for (const XmlNode* dxf : x::xml_children(*n, "dxf")) {
+            Style s = default_style();
+            if (const XmlNode* f = x::xml_child(*dxf, "font")) {
+                s.font = read_font(*f, data.palette);
+                if (!x::xml_child(*f, "name")) s.font.name = base_font.name;
+                if (!x::xml_child(*f, "sz")) s.font.size = base_font.size;
+            }
+            if (const XmlNode* f = x::xml_child(*dxf, "fill")) {
+                s.fill = read_fill(*f, data.palette);
+                const XmlNode* p = x::xml_child(*f, "patternFill");
+                const bool solid = s.fill.pattern == FillPattern::Solid ||
+                                   (p != nullptr && !x::xml_attr(*p, "patternType") && s.fill.bg.kind != Color::Kind::Auto);
+                if (solid)
+                    s.fill = Fill{FillPattern::Solid, s.fill.bg.kind != Color::Kind::Auto ? s.fill.bg : s.fill.fg, Color{}};
+            }
+            if (const XmlNode* b = x::xml_child(*dxf, "border")) s.borders = read_border(*b, data.palette);
+            if (const XmlNode* f = x::xml_child(*dxf, "numFmt"))
+                if (auto code = x::xml_attr(*f, "formatCode")) s.num_fmt = make_format_code(std::string(*code));
+            data.differential_formats.push_back(std::move(s));
+        }
     if (const XmlNode* n = x::xml_child(root, "cellStyles"))
         for (const XmlNode* cs : x::xml_children(*n, "cellStyle")) {
             auto name = x::xml_attr(*cs, "name");
@@ -316,8 +339,43 @@ bool has_checkbox_style(const StyleTable& table) {
     return false;
 }
 
+namespace {
+
+// A differential format: only what differs from the default style.
+std::string write_dxf(const Style& s) {
+    const Style base = default_style();
+    std::string out = "<dxf>";
+    if (!(s.font == base.font)) {
+        const Font& f = s.font;
+        out += "<font>";
+        if (f.bold) out += "<b/>";
+        if (f.italic) out += "<i/>";
+        if (f.strike) out += "<strike/>";
+        if (f.underline == Underline::Single) out += "<u/>";
+        if (f.underline == Underline::Double) out += "<u val=\"double\"/>";
+        if (f.color.kind != Color::Kind::Auto) out += "<color" + write_color_attrs(f.color) + "/>";
+        out += "</font>";
+    }
+    if (s.number_format() != base.number_format())
+        out += "<numFmt numFmtId=\"" + std::to_string(x::builtin_number_format_id(s.number_format()).value_or(164)) +
+               "\" formatCode=\"" + x::escape_xml_attr(s.number_format()) + "\"/>";
+    if (!(s.fill == base.fill)) {
+        if (s.fill.pattern == FillPattern::Solid) {
+            out += "<fill><patternFill patternType=\"solid\"><fgColor" + write_color_attrs(s.fill.fg) + "/><bgColor" +
+                   write_color_attrs(s.fill.fg) + "/></patternFill></fill>";
+        } else {
+            out += write_fill(s.fill);
+        }
+    }
+    if (!(s.borders == base.borders)) out += write_border(s.borders);
+    return out + "</dxf>";
+}
+
+}  // namespace
+
 std::string write_styles_part(const StyleTable& table, const Theme& theme,
-                              const std::vector<std::pair<std::string, Style>>& named_styles) {
+                              const std::vector<std::pair<std::string, Style>>& named_styles,
+                              const std::vector<Style>& differential_formats) {
     std::vector<Style> styles = table.styles();
     if (styles.empty()) styles.push_back(default_style());
     Interned fonts, fills, borders;
@@ -401,7 +459,14 @@ std::string write_styles_part(const StyleTable& table, const Theme& theme,
     out += "<cellStyleXfs count=\"" + std::to_string(n) + "\">" + style_xfs + "</cellStyleXfs>";
     out += "<cellXfs count=\"" + std::to_string(styles.size()) + "\">" + xfs + "</cellXfs>";
     out += "<cellStyles count=\"" + std::to_string(n) + "\">" + cell_styles + "</cellStyles>";
-    out += "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
+    if (differential_formats.empty()) {
+        out += "<dxfs count=\"0\"/>";
+    } else {
+        out += "<dxfs count=\"" + std::to_string(differential_formats.size()) + "\">";
+        for (const Style& d : differential_formats) out += write_dxf(d);
+        out += "</dxfs>";
+    }
+    out += "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium2\" "
            "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
     return out;
 }

@@ -41,8 +41,11 @@ std::string number_format_code_for_id(std::uint32_t id, const std::map<std::uint
 // The styles of the table in order, as "xl/styles.xml"; cell style id i is
 // cellXfs entry i. A style with the number format "checkbox" is written with
 // format 0 and the check-box extension; the named styles follow "Normal".
+// `differential_formats` become the dxf list (conditional formats, colour
+// filters), each holding only what differs from the default style.
 std::string write_styles_part(const StyleTable& styles, const Theme& theme,
-                              const std::vector<std::pair<std::string, Style>>& named_styles = {});
+                              const std::vector<std::pair<std::string, Style>>& named_styles = {},
+                              const std::vector<Style>& differential_formats = {});
 // Whether any style of the table is a check-box format.
 bool has_checkbox_style(const StyleTable& styles);
 

@@ -1,10 +1,13 @@
-// Worksheet parts ("xl/worksheets/sheetN.xml"): the cells with their values,
-// formulas and style ids, column widths, row heights and merged ranges, in
-// both directions. Rows are streamed one at a time, so a sheet of a million
-// cells never stands as one element tree.
+// Worksheet parts ("xl/worksheets/sheetN.xml") in both directions: cells with
+// their values, formulas and styles, rows and columns, the sheet view, merged
+// ranges, hyperlinks, tables (their own parts), page setup, protection,
+// conditional formats, validations, filters and sparklines. Rows are
+// streamed one at a time, so a sheet of a million cells never stands as one
+// element tree.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,21 +16,32 @@
 #include "base/result.h"
 #include "components/engine/workbook/workbook.h"
 #include "formats/xlsx/errors.h"
+#include "formats/xlsx/package.h"
 
 namespace kg::sheet::io {
 
+// What the worksheet reader takes from the read of the whole package.
 struct WorksheetReadContext {
+    const formats::xlsx::ZipPackage* package = nullptr;
     const std::vector<SharedText>* shared_strings = nullptr;  // shared, not copied, into cells
-    const std::vector<std::uint32_t>* style_ids = nullptr;  // xf index -> style id
+    const std::vector<std::uint32_t>* style_ids = nullptr;   // xf index -> style id
     formats::xlsx::ImportWarnings* warnings = nullptr;
     // Cell pictures by value-metadata number - 1 (a cell's `vm`); may be null.
     const std::vector<std::shared_ptr<const CellPicture>>* cell_pictures = nullptr;
+    const std::vector<Style>* differential_formats = nullptr;  // conditional formats, colour filters
+    const std::vector<std::uint32_t>* palette = nullptr;        // indexed colours
+    const std::map<std::string, std::string>* persons = nullptr;  // authors of threaded comments by id
+    bool date1904 = false;
+    std::uint32_t* table_counter = nullptr;  // ids of the tables read so far, workbook-wide
+    std::uint32_t* object_counter = nullptr;  // the next drawing-object id, workbook-wide
 };
 
-// Fills `sheet` (already named). Errors: Xml for a part that does not parse.
-Result<void, formats::xlsx::SpreadsheetFileError> read_worksheet_part(std::string_view xml,
-                                                                      const WorksheetReadContext& context,
-                                                                      Sheet& sheet);
+// Reads the worksheet part `part` into a new sheet named `name`, with the
+// parts it reaches (tables). Errors: a missing part, an unreadable part or
+// relationships part, TooLarge; a part that is not well-formed keeps its
+// rows read so far with a warning.
+Result<Sheet, formats::xlsx::SpreadsheetFileError> read_worksheet(const WorksheetReadContext& context,
+                                                                  std::string_view part, std::string name);
 
 // Shared strings of one save, numbered in order of first use.
 struct SharedStringTable {
@@ -40,16 +54,36 @@ private:
     std::shared_ptr<Index> index_;
 };
 
-struct WorksheetWriteResult {
-    std::string xml;
-    bool needs_full_recalc = false;  // a formula cell was written without a value
-};
 struct CellPictureTable;
-// `legacy_drawing_id`: the relationship id of the notes' drawing, when the
-// sheet has notes. Cell pictures are numbered in `pictures` (their cells
-// written as "#VALUE!" where the cell holds nothing else).
-WorksheetWriteResult write_worksheet_part(const Sheet& sheet, SharedStringTable& strings,
-                                          std::string_view legacy_drawing_id = {},
-                                          CellPictureTable* pictures = nullptr);
+
+// What one save shares between its sheets: part counters (workbook-wide,
+// first number 1), the differential formats of conditional formats and
+// colour filters, and the flags the workbook writer reads after the sheets.
+struct WorksheetWriteState {
+    SharedStringTable strings;
+    std::vector<Style> differential_formats;
+    CellPictureTable* pictures = nullptr;
+    std::vector<std::string> persons;  // authors of threaded comments, in order of first use
+    std::uint32_t tables = 0;
+    std::uint32_t notes_parts = 0;
+    std::uint32_t images = 0;
+    std::uint32_t drawings = 0;
+    std::vector<std::string> media_extensions;  // declared as package defaults so far
+    bool needs_full_recalc = false;  // a formula cell was written without a value
+    bool dynamic_arrays = false;     // a cell was written with cm="1"
+
+    // The dxf id of a differential format, added when new.
+    std::uint32_t add_differential_format(const Style& style);
+};
+
+// The worksheet part of sheet `index` as "xl/worksheets/sheet{index+1}.xml"
+// with its relationships and the parts hanging off it (notes, tables).
+// Never fails: values the format cannot hold are mapped or left out.
+void write_worksheet(const Workbook& workbook, std::size_t index, bool selected,
+                     formats::xlsx::PackageWriter& package, WorksheetWriteState& state);
+
+// Table names written for a sheet's tables: `range` columns named from the
+// model, made unique ("Column3", "sales2").
+std::vector<std::string> table_column_names(const Table& table);
 
 }  // namespace kg::sheet::io

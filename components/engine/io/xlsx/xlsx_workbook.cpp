@@ -52,35 +52,6 @@ Result<std::optional<XmlNode>, SpreadsheetFileError> read_related_part_or_warn(c
     return std::move(*tree);
 }
 
-// The notes of a sheet: texts and authors from its comments part, which
-// boxes are shown from its legacy drawing. A drawing that is not well-formed
-// XML (older writers leave tags open) leaves every note hidden.
-Result<void, SpreadsheetFileError> read_sheet_notes(const x::ZipPackage& package, const std::string& part,
-                                                    Sheet& sheet, x::ImportWarnings& warnings) {
-    auto rels = x::read_part_relationships(package, part);
-    if (!rels) {
-        if (rels.error().kind == FileErrorKind::TooLarge) return rels.error();
-        x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\": relationships could not be read (" +
-                                                   x::fmt_open_error(rels.error()) + ")");
-        return {};
-    }
-    const x::Relationship* comments = x::find_relationship(*rels, "comments");
-    if (comments == nullptr || comments->external) return {};
-    auto tree = read_related_part_or_warn(package, x::resolve_relationship_target(part, comments->target), warnings);
-    if (!tree) return tree.error();
-    if (!tree->has_value()) return {};
-    read_comments_part(**tree, sheet);
-    const x::Relationship* drawing = x::find_relationship(*rels, "vmlDrawing");
-    if (drawing == nullptr || drawing->external || sheet.comments.empty()) return {};
-    auto vml = x::read_xml_part(package, x::resolve_relationship_target(part, drawing->target));
-    if (!vml) {
-        if (vml.error().kind == FileErrorKind::TooLarge) return vml.error();
-        return {};
-    }
-    if (vml->has_value()) read_notes_vml_visibility(**vml, sheet);
-    return {};
-}
-
 std::vector<std::string> read_shared_strings(const x::ZipPackage& package, const std::string& name,
                                              x::ImportWarnings& warnings, SpreadsheetFileError* too_large) {
     std::vector<std::string> out;
@@ -261,6 +232,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
     }
     // Styles: cellXfs entry i becomes style id style_ids[i].
     std::vector<std::uint32_t> style_ids;
+    std::vector<Style> differential_formats;
+    std::vector<std::uint32_t> palette = default_indexed_palette();
     if (const auto* rel = x::find_relationship(*rels, "styles")) {
         auto styles = read_related_part_or_warn(package, target_of(*rel), warnings);
         if (!styles) return styles.error();
@@ -275,6 +248,8 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                     style_ids.push_back(wb.styles.intern(data.cell_formats[i]));
             }
             wb.cell_styles = std::move(data.named_styles);
+            differential_formats = std::move(data.differential_formats);
+            palette = std::move(data.palette);
         }
     }
     std::vector<SharedText> shared_strings;
@@ -297,7 +272,26 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
 
     // Sheets; positions map `sheet` elements to model sheets.
     std::vector<std::optional<std::uint32_t>> positions;
-    const WorksheetReadContext context{&shared_strings, &style_ids, &warnings, &cell_pictures};
+    std::map<std::string, std::string> persons;
+    if (const auto* rel = x::find_relationship(*rels, "person")) {
+        auto part = read_related_part_or_warn(package, target_of(*rel), warnings);
+        if (!part) return part.error();
+        if (part->has_value()) persons = read_persons_part(**part);
+    }
+    std::uint32_t table_counter = 0;
+    std::uint32_t object_counter = 1;
+    WorksheetReadContext context;
+    context.package = &package;
+    context.shared_strings = &shared_strings;
+    context.style_ids = &style_ids;
+    context.warnings = &warnings;
+    context.cell_pictures = &cell_pictures;
+    context.differential_formats = &differential_formats;
+    context.palette = &palette;
+    context.persons = &persons;
+    context.date1904 = wb.date_system == DateSystem::D1904;
+    context.table_counter = &table_counter;
+    context.object_counter = &object_counter;
     if (const XmlNode* sheets = x::xml_child(root, "sheets")) {
         for (const XmlNode* entry : x::xml_children(*sheets, "sheet")) {
             const std::size_t p = positions.size();
@@ -319,21 +313,13 @@ Result<XlsxReadResult, SpreadsheetFileError> read_xlsx_workbook(std::string_view
                                                            " and was skipped");
                 continue;
             }
-            Sheet sheet = new_sheet(fix_sheet_name(name, p, wb));
-            const std::string part = target_of(*rel);
-            auto bytes = package.read_part(part);
-            if (!bytes) return bytes.error();
-            if (!bytes->has_value()) {
-                x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" could not be read: " +
-                                                           x::fmt_open_error({FileErrorKind::Invalid, "missing part " + part}));
-            } else if (auto read = read_worksheet_part(**bytes, context, sheet); !read) {
-                if (read.error().kind == FileErrorKind::TooLarge) return read.error();
-                x::push_import_warning_owned(warnings, "sheet \"" + sheet.name + "\" could not be read: " +
+            const std::string sheet_name = fix_sheet_name(name, p, wb);
+            auto read = read_worksheet(context, target_of(*rel), sheet_name);
+            if (!read && read.error().kind == FileErrorKind::TooLarge) return read.error();
+            if (!read)
+                x::push_import_warning_owned(warnings, "sheet \"" + sheet_name + "\" could not be read: " +
                                                            x::fmt_open_error(read.error()));
-                sheet = new_sheet(sheet.name);
-            } else if (auto notes = read_sheet_notes(package, part, sheet, warnings); !notes) {
-                return notes.error();
-            }
+            Sheet sheet = read ? std::move(*read) : new_sheet(sheet_name);
             const std::string_view state = x::xml_attr(*entry, "state").value_or("");
             sheet.visibility = state == "veryHidden" ? SheetVisibility::VeryHidden
                              : state == "hidden"     ? SheetVisibility::Hidden
@@ -404,6 +390,16 @@ std::optional<std::string> sheet_name_problem(const Workbook& wb, std::size_t i)
     return std::nullopt;
 }
 
+// The tab shown on opening: the active sheet when it is visible, else the
+// first visible sheet, else the first.
+std::uint32_t selected_sheet(const Workbook& wb) {
+    if (wb.active_sheet < wb.sheet_count() && wb.sheet(wb.active_sheet).visibility == SheetVisibility::Visible)
+        return wb.active_sheet;
+    for (std::size_t i = 0; i < wb.sheet_count(); ++i)
+        if (wb.sheet(i).visibility == SheetVisibility::Visible) return static_cast<std::uint32_t>(i);
+    return 0;
+}
+
 std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>& sheet_rel_ids, bool full_recalc) {
     std::string out(x::kXmlDeclaration);
     out += "<workbook xmlns=\"";
@@ -456,6 +452,18 @@ std::string workbook_part_xml(const Workbook& wb, const std::vector<std::string>
         if (p.print_area)
             names += "<definedName name=\"_xlnm.Print_Area\"" + local + x::escape_xml_text(q + "!" + format_range_a1(*p.print_area)) +
                      "</definedName>";
+        // The sheet's filter range as a hidden name, which other spreadsheet
+        // programs need to show the filter buttons (not when a table holds it:
+        // the worksheet writer leaves that filter out).
+        if (const auto& filter = wb.sheet(i).autofilter) {
+            const bool in_table = std::any_of(wb.sheet(i).tables.begin(), wb.sheet(i).tables.end(), [&](const Table& t) {
+                return range_intersection(t.range, filter->range).has_value();
+            });
+            if (!in_table)
+                names += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(i) +
+                         "\" hidden=\"1\">" + x::escape_xml_text(q + "!" + format_range_a1(filter->range)) +
+                         "</definedName>";
+        }
         if (p.title_rows || p.title_cols) {
             std::string t;
             if (p.title_cols)
@@ -533,32 +541,26 @@ Result<std::string, SpreadsheetFileError> write_xlsx_workbook(const Workbook& wb
     x::PackageWriter pw;
     pw.add_default("rels", std::string(x::kRelsContentType));
     pw.add_default("xml", "application/xml");
-    SharedStringTable strings;
     std::vector<std::string> sheet_rel_ids;
-    bool full_recalc = false;
-    std::uint32_t notes_parts = 0;
     CellPictureTable pictures;
+    WorksheetWriteState state;
+    state.pictures = &pictures;
+    const std::uint32_t selected = selected_sheet(wb);
     for (std::size_t i = 0; i < wb.sheet_count(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        const std::string part = "xl/worksheets/sheet" + n + ".xml";
-        std::string legacy_drawing_id;
-        if (!wb.sheet(i).comments.empty()) {
-            const std::string k = std::to_string(++notes_parts);
-            if (notes_parts == 1) pw.add_default("vml", kVmlDrawingContentType);
-            pw.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(wb.sheet(i)));
-            pw.add_part("xl/drawings/vmlDrawing" + k + ".vml", "", write_notes_vml_drawing(wb.sheet(i), notes_parts));
-            pw.add_relationship(part, "comments", "../comments" + k + ".xml");
-            legacy_drawing_id = pw.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml");
-        }
-        WorksheetWriteResult sheet = write_worksheet_part(wb.sheet(i), strings, legacy_drawing_id, &pictures);
-        full_recalc = full_recalc || sheet.needs_full_recalc;
-        pw.add_part(part, std::string(x::kWorksheetContentType), std::move(sheet.xml));
-        sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet", "worksheets/sheet" + n + ".xml"));
+        write_worksheet(wb, i, i == selected, pw, state);
+        sheet_rel_ids.push_back(pw.add_relationship("xl/workbook.xml", "worksheet",
+                                                    "worksheets/sheet" + std::to_string(i + 1) + ".xml"));
     }
-    if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml"); !written) return written.error();
+    const bool full_recalc = state.needs_full_recalc;
+    if (!state.persons.empty()) {
+        pw.add_part("xl/persons/person.xml", kPersonsContentType, write_persons_part(state.persons));
+        pw.add_relationship("xl/workbook.xml", kPersonRelationship, "persons/person.xml");
+    }
+    const SharedStringTable& strings = state.strings;
+    if (auto written = write_cell_pictures(pictures, pw, "xl/workbook.xml", state.dynamic_arrays); !written) return written.error();
     const std::string workbook_xml = workbook_part_xml(wb, sheet_rel_ids, full_recalc);
     pw.add_part("xl/styles.xml", std::string(x::kStylesContentType),
-                write_styles_part(wb.styles, wb.theme, wb.cell_styles));
+                write_styles_part(wb.styles, wb.theme, wb.cell_styles, state.differential_formats));
     pw.add_relationship("xl/workbook.xml", "styles", "styles.xml");
     if (has_checkbox_style(wb.styles)) {
         pw.add_part("xl/featurePropertyBag/featurePropertyBag.xml", std::string(x::kFeaturePropertyBagContentType),

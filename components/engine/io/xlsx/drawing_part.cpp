@@ -1,0 +1,271 @@
+#include "components/engine/io/xlsx/drawing_part.h"
+#include "components/engine/workbook/drawings.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/unicode_text.h"
+#include "components/engine/workbook/sheet_geometry.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+using x::FileErrorKind;
+using x::SpreadsheetFileError;
+
+namespace {
+
+// DrawingML lengths are EMU: 9525 to a pixel at 96 dpi.
+constexpr double kEmuPerPixel = 9525;
+
+float emu_to_pixels(std::optional<std::int64_t> emu) {
+    if (!emu) return 0;
+    const double px = std::clamp(static_cast<double>(*emu) / kEmuPerPixel, -10'000'000.0, 10'000'000.0);
+    return static_cast<float>(std::max(px, 0.0));
+}
+
+std::int64_t pixels_to_emu(double px) {
+    return static_cast<std::int64_t>(std::llround(std::clamp(px, 0.0, 1e12) * kEmuPerPixel));
+}
+
+std::optional<std::int64_t> child_integer(const XmlNode& element, std::string_view name) {
+    const XmlNode* child = x::xml_child(element, name);
+    if (child == nullptr) return std::nullopt;
+    std::string text = x::xml_text(*child);
+    std::string_view t = text;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+struct Marker {
+    std::uint32_t row = 0, col = 0;
+    float dx = 0, dy = 0;
+};
+
+Marker read_marker(const XmlNode& m) {
+    Marker out;
+    out.row = static_cast<std::uint32_t>(std::clamp<std::int64_t>(child_integer(m, "row").value_or(0), 0, kLastRow));
+    out.col = static_cast<std::uint32_t>(std::clamp<std::int64_t>(child_integer(m, "col").value_or(0), 0, kLastCol));
+    out.dx = emu_to_pixels(child_integer(m, "colOff"));
+    out.dy = emu_to_pixels(child_integer(m, "rowOff"));
+    return out;
+}
+
+std::pair<float, float> read_extent(const XmlNode* ext) {
+    if (ext == nullptr) return {0.0f, 0.0f};
+    return {emu_to_pixels(x::xml_attr_i64(*ext, "cx")), emu_to_pixels(x::xml_attr_i64(*ext, "cy"))};
+}
+
+std::optional<Anchor> read_anchor(const XmlNode& a, const Sheet& sheet) {
+    const std::string_view kind = x::local_name(a.name);
+    Anchor out;
+    if (kind == "absoluteAnchor") {
+        const XmlNode* pos = x::xml_child(a, "pos");
+        const double px = pos != nullptr ? emu_to_pixels(x::xml_attr_i64(*pos, "x")) : 0;
+        const double py = pos != nullptr ? emu_to_pixels(x::xml_attr_i64(*pos, "y")) : 0;
+        out.cell.col = line_at_offset(px, sheet.default_col_width, sheet.cols, kSheetCols);
+        out.cell.row = line_at_offset(py, sheet.default_row_height, sheet.rows, kSheetRows);
+        out.dx = static_cast<float>(std::max(0.0, px - column_left_offset(sheet, out.cell.col)));
+        out.dy = static_cast<float>(std::max(0.0, py - row_top_offset(sheet, out.cell.row)));
+        std::tie(out.width, out.height) = read_extent(x::xml_child(a, "ext"));
+        out.mode = AnchorMode::Absolute;
+        return out;
+    }
+    const XmlNode* from = x::xml_child(a, "from");
+    if (from == nullptr) return std::nullopt;
+    const Marker start = read_marker(*from);
+    out.cell = CellRef{start.row, start.col};
+    out.dx = start.dx;
+    out.dy = start.dy;
+    if (kind == "oneCellAnchor") {
+        std::tie(out.width, out.height) = read_extent(x::xml_child(a, "ext"));
+        out.mode = AnchorMode::MoveOnly;
+        return out;
+    }
+    const XmlNode* to = x::xml_child(a, "to");
+    const Marker end = to != nullptr ? read_marker(*to) : start;
+    out.width = static_cast<float>(std::max(0.0, (column_left_offset(sheet, end.col) + end.dx) -
+                                                     (column_left_offset(sheet, start.col) + start.dx)));
+    out.height = static_cast<float>(
+        std::max(0.0, (row_top_offset(sheet, end.row) + end.dy) - (row_top_offset(sheet, start.row) + start.dy)));
+    const std::string_view edit_as = x::xml_attr(a, "editAs").value_or("");
+    out.mode = edit_as == "oneCell" ? AnchorMode::MoveOnly : edit_as == "absolute" ? AnchorMode::Absolute
+                                                                                   : AnchorMode::MoveAndSize;
+    return out;
+}
+
+std::string mime_of_part(std::string_view name) {
+    const auto dot = name.rfind('.');
+    const std::string ext = ascii_lower(dot == std::string_view::npos ? name : name.substr(dot + 1));
+    if (ext == "png") return "image/png";
+    if (ext == "jpg" || ext == "jpe" || ext == "jpeg") return "image/jpeg";
+    if (ext == "gif") return "image/gif";
+    if (ext == "bmp") return "image/bmp";
+    if (ext == "tif" || ext == "tiff") return "image/tiff";
+    if (ext == "svg") return "image/svg+xml";
+    if (ext == "emf") return "image/x-emf";
+    if (ext == "wmf") return "image/x-wmf";
+    if (ext == "webp") return "image/webp";
+    return "application/octet-stream";
+}
+
+// The anchor's objects, alternate content replaced by the choice that holds
+// a graphic frame, else by its fallback.
+std::vector<const XmlNode*> anchor_objects(const XmlNode& anchor) {
+    std::vector<const XmlNode*> out;
+    for (const XmlNode* child : anchor.elements()) {
+        if (x::local_name(child->name) != "AlternateContent") {
+            out.push_back(child);
+            continue;
+        }
+        const XmlNode* choice = x::xml_child(*child, "Choice");
+        const XmlNode* use = choice != nullptr && x::xml_child(*choice, "graphicFrame") != nullptr
+                                 ? choice
+                                 : x::xml_child(*child, "Fallback");
+        if (use != nullptr)
+            for (const XmlNode* inner : use->elements()) out.push_back(inner);
+    }
+    return out;
+}
+
+void warn_once(const WorksheetReadContext& ctx, std::string_view text) {
+    if (ctx.warnings != nullptr) x::push_import_warning(*ctx.warnings, text);
+}
+
+}  // namespace
+
+Result<void, SpreadsheetFileError> read_drawing_part(const WorksheetReadContext& ctx, std::string_view part, Sheet& sheet) {
+    auto tree = x::read_xml_part(*ctx.package, part);
+    if (!tree) {
+        if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+        if (ctx.warnings != nullptr)
+            x::push_import_warning_owned(*ctx.warnings, "skipped " + std::string(part) + ": " + x::fmt_open_error(tree.error()));
+        return {};
+    }
+    if (!tree->has_value()) {
+        if (ctx.warnings != nullptr) x::push_import_warning_owned(*ctx.warnings, "missing part " + std::string(part));
+        return {};
+    }
+    auto rels = x::read_part_relationships(*ctx.package, part);
+    if (!rels) return rels.error();
+    for (const XmlNode* a : (*tree)->elements()) {
+        const std::string_view kind = x::local_name(a->name);
+        if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
+        const std::optional<Anchor> anchor = read_anchor(*a, sheet);
+        if (!anchor) continue;
+        for (const XmlNode* object : anchor_objects(*a)) {
+            const std::string_view name = x::local_name(object->name);
+            if (name == "grpSp") {
+                warn_once(ctx, "grouped shapes are not supported and were skipped");
+                continue;
+            }
+            if (name == "sp" || name == "cxnSp" || name == "graphicFrame") {
+                warn_once(ctx, "charts and shapes in drawings were skipped");
+                continue;
+            }
+            if (name != "pic") continue;
+            const XmlNode* fill = x::xml_child(*object, "blipFill");
+            const XmlNode* blip = fill != nullptr ? x::xml_child(*fill, "blip") : nullptr;
+            auto embed = blip != nullptr ? x::xml_attr(*blip, "embed") : std::nullopt;
+            if (!embed) continue;
+            const x::Relationship* rel = x::find_relationship_by_id(*rels, *embed);
+            if (rel == nullptr || rel->external) {
+                warn_once(ctx, "a linked (not embedded) picture was skipped");
+                continue;
+            }
+            const std::string target = x::resolve_relationship_target(part, rel->target);
+            auto bytes = ctx.package->read_part(target);
+            if (!bytes) return bytes.error();
+            if (!bytes->has_value()) {
+                if (ctx.warnings != nullptr) x::push_import_warning_owned(*ctx.warnings, "missing picture " + target);
+                continue;
+            }
+            Image image;
+            image.anchor = *anchor;
+            image.data.assign(reinterpret_cast<const std::uint8_t*>((*bytes)->data()),
+                              reinterpret_cast<const std::uint8_t*>((*bytes)->data()) + (*bytes)->size());
+            image.mime = mime_of_part(target);
+            if (const XmlNode* nv = x::xml_child(*object, "nvPicPr"))
+                if (const XmlNode* c = x::xml_child(*nv, "cNvPr")) image.alt = std::string(x::xml_attr(*c, "descr").value_or(""));
+            std::uint32_t local = 1;
+            std::uint32_t& next = ctx.object_counter != nullptr ? *ctx.object_counter : local;
+            image.id = next;
+            if (next < 0xFFFFFFFFu) ++next;
+            sheet.images.push_back(std::move(image));
+        }
+    }
+    return {};
+}
+
+std::string write_drawing_part(const Sheet& sheet, const std::vector<DrawingPicture>& pictures) {
+    std::string out(x::kXmlDeclaration);
+    out += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+           "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">";
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const Image& image = *pictures[k].image;
+        const Anchor& a = image.anchor;
+        const std::uint32_t row = std::min(a.cell.row, kLastRow), col = std::min(a.cell.col, kLastCol);
+        const double left = column_left_offset(sheet, col), top = row_top_offset(sheet, row);
+        const double right = left + std::max(0.0f, a.dx) + std::max(0.0f, a.width);
+        const double bottom = top + std::max(0.0f, a.dy) + std::max(0.0f, a.height);
+        const std::uint32_t col2 = line_at_offset(right, sheet.default_col_width, sheet.cols, kSheetCols);
+        const std::uint32_t row2 = line_at_offset(bottom, sheet.default_row_height, sheet.rows, kSheetRows);
+        auto n = [](auto v) { return std::to_string(v); };
+        out += "<xdr:twoCellAnchor";
+        if (a.mode == AnchorMode::MoveOnly) out += " editAs=\"oneCell\"";
+        if (a.mode == AnchorMode::Absolute) out += " editAs=\"absolute\"";
+        out += "><xdr:from><xdr:col>" + n(col) + "</xdr:col><xdr:colOff>" + n(pixels_to_emu(a.dx)) +
+               "</xdr:colOff><xdr:row>" + n(row) + "</xdr:row><xdr:rowOff>" + n(pixels_to_emu(a.dy)) +
+               "</xdr:rowOff></xdr:from><xdr:to><xdr:col>" + n(col2) + "</xdr:col><xdr:colOff>" +
+               n(pixels_to_emu(right - column_left_offset(sheet, col2))) + "</xdr:colOff><xdr:row>" + n(row2) +
+               "</xdr:row><xdr:rowOff>" + n(pixels_to_emu(bottom - row_top_offset(sheet, row2))) +
+               "</xdr:rowOff></xdr:to>";
+        out += "<xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + n(k + 2) + "\" name=\"Picture " + n(k + 1) + "\" descr=\"" +
+               x::escape_xml_attr(image.alt) +
+               "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
+               "<a:blip r:embed=\"" + pictures[k].relationship_id +
+               "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+               "<a:ext cx=\"" + n(pixels_to_emu(a.width)) + "\" cy=\"" + n(pixels_to_emu(a.height)) +
+               "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+               "<xdr:clientData/></xdr:twoCellAnchor>";
+    }
+    return out + "</xdr:wsDr>";
+}
+
+std::string image_extension_for(std::string_view mime, std::span<const std::uint8_t> data) {
+    const std::string m = ascii_lower(mime);
+    if (m == "image/png") return "png";
+    if (m == "image/jpeg" || m == "image/jpg") return "jpeg";
+    if (m == "image/gif") return "gif";
+    if (m == "image/bmp") return "bmp";
+    if (m == "image/tiff") return "tiff";
+    if (m == "image/webp") return "webp";
+    if (m == "image/x-emf") return "emf";
+    if (m == "image/x-wmf") return "wmf";
+    if (m == "image/svg+xml") return "svg";
+    if (data.size() >= 4 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') return "png";
+    if (data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8) return "jpeg";
+    if (data.size() >= 4 && data[0] == 'G' && data[1] == 'I' && data[2] == 'F' && data[3] == '8') return "gif";
+    return "png";
+}
+
+std::string image_content_type_for_extension(std::string_view extension) {
+    if (extension == "gif") return "image/gif";
+    if (extension == "bmp") return "image/bmp";
+    if (extension == "svg") return "image/svg+xml";
+    if (extension == "emf") return "image/x-emf";
+    if (extension == "wmf") return "image/x-wmf";
+    if (extension == "jpeg") return "image/jpeg";
+    if (extension == "tiff") return "image/tiff";
+    if (extension == "webp") return "image/webp";
+    return "image/png";
+}
+
+}  // namespace kg::sheet::io

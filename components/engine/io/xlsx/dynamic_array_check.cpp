@@ -1,0 +1,300 @@
+#include "components/engine/io/xlsx/dynamic_array_check.h"
+#include "components/engine/workbook/tables_filters.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "base/unicode_text.h"
+#include "components/engine/formula/parser.h"
+#include "components/engine/workbook/sheet_access.h"
+
+namespace kg::sheet::io {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+constexpr int kNodeBudget = 4096;
+
+// The walk's answer for one node: MAY (it may produce an array) and LIFT (an
+// array reaches a place that expects a single value, outside array context).
+struct Shape {
+    bool may = false;
+    bool lift = false;
+};
+
+bool in(std::string_view name, std::initializer_list<std::string_view> list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Functions whose every argument is taken whole.
+bool takes_all_whole(std::string_view f) {
+    return in(f, {"SUM", "MIN", "MAX", "VAR", "AND", "XOR", "RSQ", "ROW", "OR", "COUNT", "STDEV", "VAR.S", "VAR.P",
+                  "SUMSQ", "DEVSQ", "COVAR", "SLOPE", "STEYX", "AREAS", "ISREF", "MMULT", "MINA", "MAXA", "MODE",
+                  "VARP", "KURT", "SKEW", "ROWS", "COUNTA", "MEDIAN", "STDEVP", "AVEDEV", "SKEW.P", "CORREL", "COLUMN",
+                  "CONCAT", "VSTACK", "HSTACK", "AVERAGE", "PRODUCT", "STDEV.S", "STDEV.P", "GEOMEAN", "HARMEAN",
+                  "SUMXMY2", "PEARSON", "COLUMNS", "MDETERM", "AVERAGEA", "SUMX2MY2", "SUMX2PY2", "MINVERSE",
+                  "MODE.SNGL", "INTERCEPT", "TRANSPOSE", "FREQUENCY", "COUNTBLANK", "SUMPRODUCT", "COVARIANCE.P",
+                  "COVARIANCE.S", "ANCHORARRAY"});
+}
+
+// Whether argument j of function f is taken whole (an array there does not
+// make the call an array). Functions not listed lift on every argument.
+bool argument_whole(std::string_view f, std::size_t j) {
+    if (takes_all_whole(f)) return true;
+    if (in(f, {"IRR", "MIRR", "INDEX", "LARGE", "SMALL", "QUARTILE", "QUARTILE.INC", "QUARTILE.EXC", "PERCENTILE",
+               "PERCENTILE.INC", "PERCENTILE.EXC", "SORT", "TAKE", "DROP", "TOROW", "TOCOL", "OFFSET", "UNIQUE",
+               "EXPAND", "WRAPROWS", "WRAPCOLS", "CHOOSEROWS", "CHOOSECOLS", "COUNTIF"}))
+        return j == 0;
+    if (in(f, {"RANK", "RANK.EQ", "RANK.AVG", "MATCH", "XMATCH", "VLOOKUP", "HLOOKUP"})) return j == 1;
+    if (in(f, {"NPV", "XNPV", "SUBTOTAL", "LOOKUP", "FORECAST", "FORECAST.LINEAR"})) return j != 0;
+    if (in(f, {"SUMIF", "AVERAGEIF"})) return j != 1;
+    if (in(f, {"XIRR", "FILTER", "SORTBY", "LINEST", "LOGEST", "TREND", "GROWTH", "FORECAST.ETS.STAT",
+               "FORECAST.ETS.SEASONALITY"}))
+        return j == 0 || j == 1;
+    if (in(f, {"XLOOKUP", "FORECAST.ETS", "FORECAST.ETS.CONFINT"})) return j == 1 || j == 2;
+    if (in(f, {"TEXTJOIN", "AGGREGATE"})) return j >= 2;
+    if (f == "COUNTIFS") return j % 2 == 0;
+    if (in(f, {"SUMIFS", "MINIFS", "MAXIFS", "AVERAGEIFS"})) return j == 0 || j % 2 == 1;
+    return false;
+}
+
+const Expr& strip_parens(const Expr& e) {
+    const Expr* p = &e;
+    while (const auto* paren = p->get_if<ExprParen>()) p = paren->inner.get();
+    return *p;
+}
+
+bool number_at_least_one(const Expr& e) {
+    const auto* n = strip_parens(e).get_if<double>();
+    return n != nullptr && *n >= 1;
+}
+
+bool is_number_one(const Expr& e) {
+    const auto* n = strip_parens(e).get_if<double>();
+    return n != nullptr && *n == 1;
+}
+
+const Reference* plain_reference(const Expr& e) { return strip_parens(e).get_if<Reference>(); }
+
+bool contains_implicit_intersection(const Expr& e, int depth) {
+    if (depth > 512) return false;
+    return std::visit(
+        [&](const auto& n) -> bool {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, ExprUnary>)
+                return n.op == UnaryOp::ImplicitIntersection || contains_implicit_intersection(*n.operand, depth + 1);
+            else if constexpr (std::is_same_v<T, ExprBinary>)
+                return contains_implicit_intersection(*n.left, depth + 1) ||
+                       contains_implicit_intersection(*n.right, depth + 1);
+            else if constexpr (std::is_same_v<T, ExprFunc>)
+                return std::any_of(n.args.begin(), n.args.end(),
+                                   [&](const Expr& a) { return contains_implicit_intersection(a, depth + 1); });
+            else if constexpr (std::is_same_v<T, ExprCall>)
+                return contains_implicit_intersection(*n.callee, depth + 1) ||
+                       std::any_of(n.args.begin(), n.args.end(),
+                                   [&](const Expr& a) { return contains_implicit_intersection(a, depth + 1); });
+            else if constexpr (std::is_same_v<T, ExprParen>)
+                return contains_implicit_intersection(*n.inner, depth + 1);
+            else
+                return false;
+        },
+        e.node);
+}
+
+struct Binding {
+    std::string name;
+    Shape shape;
+};
+
+struct Checker {
+    const Workbook& workbook;
+    std::uint32_t row, col;
+    std::vector<Binding> bindings;
+    int budget = kNodeBudget;
+
+    Shape walk(const Expr& e, std::size_t sheet, bool array_context, int depth) {
+        if (depth >= kMaxDepth || budget <= 0) return {true, true};
+        --budget;
+        switch (e.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::Error:
+        case ExprKind::Missing: return {};
+        case ExprKind::ArrayConst: {
+            const auto& rows = e.as<ExprArray>().rows;
+            return {rows.size() > 1 || (rows.size() == 1 && rows.front().size() > 1), false};
+        }
+        case ExprKind::Ref: {
+            const Reference& ref = e.as<Reference>();
+            const RangeRef r = reference_rect(ref);
+            return {!(r.start == r.end) || std::holds_alternative<SheetSpan>(ref.sheet), false};
+        }
+        case ExprKind::Name: return name(e.as<ExprName>().name, sheet, array_context, depth);
+        case ExprKind::StructRef: return {structured(e.as<StructuredRef>(), sheet), false};
+        case ExprKind::Unary: {
+            const auto& u = e.as<ExprUnary>();
+            const Shape inner = walk(*u.operand, sheet, array_context, depth + 1);
+            switch (u.op) {
+            case UnaryOp::Neg:
+            case UnaryOp::Plus:
+            case UnaryOp::Percent: return {inner.may, inner.lift || (inner.may && !array_context)};
+            case UnaryOp::ImplicitIntersection: return {false, inner.lift};
+            default: return {true, inner.lift};
+            }
+        }
+        case ExprKind::Binary: {
+            const auto& b = e.as<ExprBinary>();
+            const Shape l = walk(*b.left, sheet, array_context, depth + 1);
+            const Shape r = walk(*b.right, sheet, array_context, depth + 1);
+            if (b.op == BinaryOp::Range || b.op == BinaryOp::Union || b.op == BinaryOp::Intersect)
+                return {true, l.lift || r.lift};
+            const bool may = l.may || r.may;
+            return {may, l.lift || r.lift || (may && !array_context)};
+        }
+        case ExprKind::Func: return function(e.as<ExprFunc>(), sheet, array_context, depth);
+        case ExprKind::Call: return {true, false};
+        case ExprKind::Paren: return walk(*e.as<ExprParen>().inner, sheet, array_context, depth + 1);
+        }
+        return {true, true};
+    }
+
+    Shape name(const std::string& full, std::size_t sheet, bool array_context, int depth) {
+        for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
+            if (ascii_iequals(it->name, full)) return it->shape;
+        std::string_view looked_up = full;
+        std::size_t scope = sheet;
+        if (auto bang = full.find('!'); bang != std::string::npos) {
+            looked_up = std::string_view(full).substr(bang + 1);
+            std::string sheet_name = full.substr(0, bang);
+            if (sheet_name.size() >= 2 && sheet_name.front() == '\'' && sheet_name.back() == '\'') {
+                sheet_name = sheet_name.substr(1, sheet_name.size() - 2);
+                for (std::size_t p = sheet_name.find("''"); p != std::string::npos; p = sheet_name.find("''", p + 1))
+                    sheet_name.erase(p, 1);
+            }
+            if (auto index = sheet_index_by_name(workbook, sheet_name)) scope = *index;
+        }
+        if (const DefinedName* d = find_defined_name(workbook, looked_up, static_cast<std::uint32_t>(scope))) {
+            auto parsed = parse_formula(d->formula, false);
+            if (!parsed) return {true, false};
+            return walk(*parsed, d->scope ? *d->scope : scope, array_context, depth + 1);
+        }
+        return {find_table_by_name(workbook, looked_up).has_value(), false};
+    }
+
+    bool structured(const StructuredRef& ref, std::size_t sheet) {
+        const Table* table = nullptr;
+        if (!ref.table.empty()) {
+            if (auto found = find_table_by_name(workbook, ref.table))
+                table = &workbook.sheet(found->first).tables[found->second];
+        } else if (sheet < workbook.sheet_count()) {
+            table = find_table_at(workbook.sheet(sheet), row, col);
+        }
+        bool single_column = false;
+        if (ref.first_column) single_column = !ref.last_column || ascii_iequals(*ref.first_column, *ref.last_column);
+        else single_column = table != nullptr && table->range.start.col == table->range.end.col;
+        const bool scalar_item = std::any_of(ref.items.begin(), ref.items.end(), [](TableItem i) {
+            return i == TableItem::Headers || i == TableItem::Totals || i == TableItem::ThisRow;
+        });
+        return !(single_column && scalar_item);
+    }
+
+    Shape function(const ExprFunc& f, std::size_t sheet, bool array_context, int depth) {
+        const std::string& name = f.name;
+        const auto& args = f.args;
+        if (name == "LET" && args.size() >= 3) {
+            const std::size_t before = bindings.size();
+            bool lift = false;
+            // Pairs (name, value) before the last argument, the body.
+            for (std::size_t i = 0; i + 2 < args.size(); i += 2) {
+                const Shape value = walk(args[i + 1], sheet, array_context, depth + 1);
+                lift = lift || value.lift;
+                if (const auto* n = args[i].get_if<ExprName>()) bindings.push_back({n->name, value});
+            }
+            const Shape body = walk(args.back(), sheet, array_context, depth + 1);
+            bindings.resize(before);
+            return {body.may, body.lift || lift};
+        }
+        if (args.size() > 255) return {true, true};
+        const bool whole_context =
+            array_context || in(name, {"MMULT", "TREND", "LINEST", "LOGEST", "GROWTH", "MDETERM", "MINVERSE",
+                                       "TRANSPOSE", "FREQUENCY", "SUMPRODUCT"});
+        bool lift = false, lifted = false, any_may = false;
+        std::vector<Shape> shapes;
+        for (std::size_t j = 0; j < args.size(); ++j) {
+            const bool context = whole_context || (name == "INDEX" && j == 0);
+            const Shape s = walk(args[j], sheet, context, depth + 1);
+            shapes.push_back(s);
+            lift = lift || s.lift;
+            any_may = any_may || s.may;
+            if (s.may && !argument_whole(name, j)) {
+                lifted = true;
+                if (!context) lift = true;
+            }
+        }
+        bool may = false;
+        if (in(name, {"FILTER", "SORTBY", "UNIQUE", "VSTACK", "HSTACK", "SORT", "TAKE", "DROP", "TOROW", "TOCOL",
+                      "RANDARRAY", "SEQUENCE", "WRAPROWS", "WRAPCOLS"})) {
+            may = true;
+        } else if (in(name, {"IF", "IFS", "IFNA", "IFERROR", "SWITCH", "CHOOSE"})) {
+            may = any_may;
+        } else if (name == "ROW" || name == "COLUMN") {
+            may = !shapes.empty() && shapes[0].may;
+            if (may && !array_context) lift = true;
+        } else if (name == "OFFSET") {
+            if (args.size() >= 4 && !is_number_one(args[3])) may = true;
+            else if (args.size() >= 5) may = !is_number_one(args[4]);
+            else may = !shapes.empty() && shapes[0].may;
+        } else if (name == "INDEX") {
+            bool scalar = false;
+            if (args.size() >= 2 && number_at_least_one(args[1])) {
+                if (args.size() >= 3) {
+                    scalar = number_at_least_one(args[2]);
+                } else if (const Reference* ref = plain_reference(args[0])) {
+                    const RangeRef r = reference_rect(*ref);
+                    scalar = r.start.col == r.end.col;
+                }
+            }
+            may = !scalar;
+        } else if (name == "XLOOKUP") {
+            const Reference* lookup = args.size() >= 2 ? plain_reference(args[1]) : nullptr;
+            const Reference* result = args.size() >= 3 ? plain_reference(args[2]) : nullptr;
+            if (lifted || args.size() < 3 || lookup == nullptr || result == nullptr) {
+                may = true;
+            } else {
+                const RangeRef l = reference_rect(*lookup), r = reference_rect(*result);
+                may = l.start.col == l.end.col ? r.end.col > r.start.col : r.end.row > r.start.row;
+            }
+        } else if (name == "INDIRECT") {
+            const auto* text = !args.empty() ? strip_parens(args[0]).get_if<SharedText>() : nullptr;
+            const auto* a1 = args.size() >= 2 ? strip_parens(args[1]).get_if<bool>() : nullptr;
+            if (text != nullptr && *text && (args.size() < 2 || a1 == nullptr || *a1)) {
+                auto parsed = parse_formula(**text, false);
+                may = !parsed || walk(*parsed, sheet, array_context, depth + 1).may;
+            } else {
+                may = true;
+            }
+        } else {
+            may = lifted ||
+                  in(name, {"MMULT", "TREND", "BYROW", "BYCOL", "EXPAND", "LINEST", "LOGEST", "GROWTH", "GROUPBY",
+                            "PIVOTBY", "TRANSPOSE", "FREQUENCY", "MAKEARRAY", "MINVERSE", "MAP", "SCAN", "CHOOSEROWS",
+                            "CHOOSECOLS", "ANCHORARRAY"}) ||
+                  find_defined_name(workbook, name, static_cast<std::uint32_t>(sheet)) != nullptr;
+        }
+        return {may, lift};
+    }
+};
+
+}  // namespace
+
+bool formula_needs_array_form(const Workbook& workbook, std::size_t sheet_index, std::uint32_t row, std::uint32_t col,
+                              const Formula& formula) {
+    const std::shared_ptr<const Expr> tree = formula.ast_shared();
+    if (!tree) return false;
+    Checker checker{workbook, row, col, {}, kNodeBudget};
+    const Shape shape = checker.walk(*tree, sheet_index, false, 0);
+    return shape.may || shape.lift || contains_implicit_intersection(*tree, 0);
+}
+
+}  // namespace kg::sheet::io

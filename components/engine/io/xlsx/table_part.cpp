@@ -1,0 +1,156 @@
+// Table parts ("xl/tables/tableN.xml") of a sheet being written.
+#include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/workbook/tables_filters.h"
+
+#include <unicode/uchar.h>
+
+#include <set>
+
+#include "base/unicode_text.h"
+#include "base/utf8.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+
+namespace {
+
+std::string unicode_lower(std::string_view text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) append_utf8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(next_scalar(text, pos)))));
+    return out;
+}
+
+// Letters and digits of ASCII, letters and numbers of Unicode from U+00AA
+// on, and "." stay; every other character becomes "_" (a backslash in front
+// stays too).
+std::string clean_table_name(std::string_view name) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < name.size()) {
+        const std::size_t at = pos;
+        const char32_t c = next_scalar(name, pos);
+        const bool ascii_ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+        const bool unicode_ok = c >= 170 && (u_isalpha(static_cast<UChar32>(c)) ||
+                                             u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
+                                             (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0);
+        if (ascii_ok || unicode_ok || (c == '\\' && at == 0)) append_utf8(out, c);
+        else out += '_';
+    }
+    return out;
+}
+
+bool starts_like_name(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t pos = 0;
+    const char32_t c = next_scalar(text, pos);
+    return c == '_' || c == '\\' || u_isalpha(static_cast<UChar32>(c));
+}
+
+bool reads_as_cell(std::string_view text) {
+    auto cell = parse_cell_ref_a1(text);
+    return cell && cell->rest.empty();
+}
+
+constexpr std::string_view kTotalsNames[] = {"",    "average", "count",  "countNums", "max",
+                                             "min", "sum",     "stdDev", "var",       "custom"};
+
+}  // namespace
+
+std::vector<std::string> table_column_names(const Table& table) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    const std::uint32_t width = table.range.end.col - table.range.start.col + 1;
+    for (std::uint32_t i = 0; i < width; ++i) {
+        std::string name;
+        if (i < table.columns.size() && !trim_unicode_space(table.columns[i].name).empty()) name = table.columns[i].name;
+        else name = "Column" + std::to_string(i + 1);
+        if (taken.contains(unicode_lower(name))) {
+            for (std::uint32_t k = 2;; ++k) {
+                std::string candidate = name + std::to_string(k);
+                if (!taken.contains(unicode_lower(candidate))) {
+                    name = std::move(candidate);
+                    break;
+                }
+            }
+        }
+        taken.insert(unicode_lower(name));
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state) {
+    std::string name = clean_table_name(table.name);
+    if (name.empty() || !starts_like_name(name) || reads_as_cell(name)) name = "Table" + std::to_string(id);
+    auto taken = [&](const std::string& candidate) {
+        for (const std::string& n : names_on_sheet)
+            if (ascii_iequals(n, candidate)) return true;
+        return false;
+    };
+    if (taken(name))
+        for (std::uint32_t k = 2;; ++k)
+            if (!taken(name + std::to_string(k))) {
+                name += std::to_string(k);
+                break;
+            }
+    names_on_sheet.push_back(name);
+    std::string out(x::kXmlDeclaration);
+    out += "<table xmlns=\"" + std::string(x::kMainNamespace) + "\" id=\"" + std::to_string(id) + "\" name=\"" +
+           x::escape_xml_attr(name) + "\" displayName=\"" + x::escape_xml_attr(name) + "\" ref=\"" +
+           range_ref_to_a1(table.range) + "\"";
+    if (!table.header_row) out += " headerRowCount=\"0\"";
+    out += table.totals_row ? " totalsRowCount=\"1\"" : " totalsRowShown=\"0\"";
+    if (table.table_type) out += " tableType=\"" + x::escape_xml_attr(*table.table_type) + "\"";
+    if (table.connection_id) out += " connectionId=\"" + std::to_string(*table.connection_id) + "\"";
+    out += ">";
+    if (table.header_row && table.filter_button) {
+        RangeRef range = table.range;
+        if (table.totals_row && range.end.row > range.start.row) --range.end.row;
+        out += write_auto_filter(range, table.filter, state);
+    }
+    out += "<tableColumns count=\"" + std::to_string(column_names.size()) + "\">";
+    for (std::size_t i = 0; i < column_names.size(); ++i) {
+        const TableColumn* col = i < table.columns.size() ? &table.columns[i] : nullptr;
+        out += "<tableColumn id=\"" + std::to_string(i + 1) + "\"";
+        if (col != nullptr && col->unique_name) out += " uniqueName=\"" + x::escape_xml_attr(*col->unique_name) + "\"";
+        out += " name=\"" + x::escape_xml_attr(x::escape_ooxml_string(column_names[i])) + "\"";
+        std::string children;
+        if (col != nullptr) {
+            if (table.totals_row) {
+                if (col->totals == TotalsFunction::None) {
+                    if (col->totals_label) out += " totalsRowLabel=\"" + x::escape_xml_attr(*col->totals_label) + "\"";
+                } else {
+                    out += " totalsRowFunction=\"" + std::string(kTotalsNames[static_cast<std::size_t>(col->totals)]) + "\"";
+                }
+            }
+            if (col->formula && !col->formula->empty())
+                children += "<calculatedColumnFormula>" + x::escape_xml_text(formula_text_for_file(*col->formula)) +
+                            "</calculatedColumnFormula>";
+            if (table.totals_row && col->totals == TotalsFunction::Custom && col->totals_label)
+                children += "<totalsRowFormula>" + x::escape_xml_text(formula_text_for_file(*col->totals_label)) +
+                            "</totalsRowFormula>";
+            if (col->xml) {
+                children += "<xmlColumnPr mapId=\"" + std::to_string(col->xml->map_id) + "\" xpath=\"" +
+                            x::escape_xml_attr(col->xml->xpath) + "\"";
+                if (col->xml->denormalized) children += " denormalized=\"1\"";
+                children += " xmlDataType=\"" + x::escape_xml_attr(col->xml->data_type) + "\"/>";
+            }
+        }
+        out += children.empty() ? "/>" : ">" + children + "</tableColumn>";
+    }
+    out += "</tableColumns>";
+    out += "<tableStyleInfo name=\"" + x::escape_xml_attr(table.style.empty() ? "TableStyleMedium2" : table.style) +
+           "\" showFirstColumn=\"" + (table.first_col ? "1" : "0") + "\" showLastColumn=\"" +
+           (table.last_col ? "1" : "0") + "\" showRowStripes=\"" + (table.banded_rows ? "1" : "0") +
+           "\" showColumnStripes=\"" + (table.banded_cols ? "1" : "0") + "\"/></table>";
+    return out;
+}
+
+}  // namespace kg::sheet::io

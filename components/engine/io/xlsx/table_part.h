@@ -1,0 +1,19 @@
+// Table parts ("xl/tables/tableN.xml") written for the tables of a sheet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "components/engine/io/xlsx/worksheet_part.h"
+
+namespace kg::sheet::io {
+
+inline constexpr const char* kTableContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
+
+// The part text of one table. Its name is cleaned to what the format holds
+// and made unique among `names_on_sheet` (the tables of the sheet written so
+// far), to which it is added; `id` numbers the table and its part.
+std::string write_table_part(const Table& table, const std::vector<std::string>& column_names, std::uint32_t id,
+                             std::vector<std::string>& names_on_sheet, WorksheetWriteState& state);
+
+}  // namespace kg::sheet::io

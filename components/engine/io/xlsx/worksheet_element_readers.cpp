@@ -1,0 +1,334 @@
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/comments_links.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/unicode_text.h"
+#include "components/core/date_serial.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+
+namespace {
+
+std::optional<std::uint16_t> parse_legacy_hash(std::string_view text) {
+    text = trim_unicode_space(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+std::optional<double> parse_whole_double(std::string_view text) {
+    text = trim_unicode_space(text);
+    if (text.empty()) return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int64_t> parse_signed(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text == "-") return std::nullopt;
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// The text of a validation formula: its `f` child (extension form) or itself.
+std::string validation_formula_text(const XmlNode* formula) {
+    if (formula == nullptr) return {};
+    const XmlNode* f = x::xml_child(*formula, "f");
+    return std::string(trim_unicode_space(x::xml_text(f != nullptr ? *f : *formula)));
+}
+
+}  // namespace
+
+std::string protection_attr_name(std::string_view prefix, std::string_view name) {
+    if (prefix.empty()) return std::string(name);
+    std::string out(prefix);
+    out += name;
+    char& first = out[prefix.size()];
+    if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+    return out;
+}
+
+std::optional<PasswordHash> read_protection_hash_attrs(const XmlNode& element, std::string_view prefix) {
+    auto attr = [&](std::string_view name) { return x::xml_attr(element, protection_attr_name(prefix, name)); };
+    auto algorithm = attr("algorithmName");
+    auto hash = attr("hashValue");
+    if (algorithm || hash) {
+        IteratedPasswordHash out;
+        out.algorithm = std::string(algorithm.value_or(""));
+        out.hash = std::string(hash.value_or(""));
+        out.salt = std::string(attr("saltValue").value_or(""));
+        out.spin_count = x::xml_attr_u32(element, protection_attr_name(prefix, "spinCount")).value_or(0);
+        return out;
+    }
+    auto legacy = attr("password");
+    if (!legacy) return std::nullopt;
+    if (auto v = parse_legacy_hash(*legacy)) return LegacyPasswordHash{*v};
+    return IteratedPasswordHash{};
+}
+
+namespace {
+
+std::optional<FilterCondition> read_custom_filter(const XmlNode& element) {
+    const std::string_view op = x::xml_attr(element, "operator").value_or("equal");
+    std::string text = "=";
+    if (op == "greaterThan") text = ">";
+    else if (op == "greaterThanOrEqual") text = ">=";
+    else if (op == "notEqual") text = "<>";
+    else if (op == "lessThanOrEqual") text = "<=";
+    else if (op == "lessThan") text = "<";
+    return FilterCondition{text, std::string(x::xml_attr(element, "val").value_or(""))};
+}
+
+std::optional<FilterCriterion> read_filter_column(const FilterReadContext& ctx, const XmlNode& column) {
+    for (const XmlNode& child : column.children) {
+        if (!child.is_element()) continue;
+        const std::string_view name = x::local_name(child.name);
+        if (name == "filters") {
+            FilterValues values;
+            for (const XmlNode* f : x::xml_children(child, "filter"))
+                if (auto v = x::xml_attr(*f, "val")) values.values.emplace_back(*v);
+            values.blanks = x::xml_attr_bool(child, "blank").value_or(false);
+            return values;
+        }
+        if (name == "customFilters") {
+            auto conditions = x::xml_children(child, "customFilter");
+            if (conditions.empty()) return std::nullopt;
+            FilterCustom custom;
+            custom.a = *read_custom_filter(*conditions[0]);
+            if (conditions.size() > 1) custom.b = read_custom_filter(*conditions[1]);
+            custom.and_ = x::xml_attr_bool(child, "and").value_or(false);
+            return custom;
+        }
+        if (name == "top10") {
+            FilterTop10 top;
+            top.bottom = !x::xml_attr_bool(child, "top").value_or(true);
+            top.percent = x::xml_attr_bool(child, "percent").value_or(false);
+            const double v = x::xml_attr_f64(child, "val").value_or(10.0);
+            top.count = static_cast<std::uint32_t>(std::trunc(std::clamp(v, 0.0, 1e9)));
+            return top;
+        }
+        if (name == "dynamicFilter") {
+            const std::string_view type = x::xml_attr(child, "type").value_or("");
+            if (type == "aboveAverage") return FilterAboveAverage{true};
+            if (type == "belowAverage") return FilterAboveAverage{false};
+            if (ctx.warnings != nullptr)
+                x::push_import_warning(*ctx.warnings, "date filters in AutoFilters are not supported");
+            return std::nullopt;
+        }
+        if (name == "colorFilter") {
+            auto dxf = x::xml_attr_u32(child, "dxfId");
+            if (!dxf || ctx.differential_formats == nullptr || *dxf >= ctx.differential_formats->size())
+                return std::nullopt;
+            const Style& style = (*ctx.differential_formats)[*dxf];
+            if (!x::xml_attr_bool(child, "cellColor").value_or(true)) return FilterFontColor{style.font.color};
+            return FilterFillColor{style.fill.fg};
+        }
+        if (name == "iconFilter") {
+            auto set = x::xml_attr(child, "iconSet");
+            if (!set) return std::nullopt;
+            return FilterIcon{std::string(*set), x::xml_attr_u32(child, "iconId")};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<AutoFilter> read_auto_filter(const FilterReadContext& ctx, const XmlNode& element) {
+    auto ref = x::xml_attr(element, "ref");
+    if (!ref) return std::nullopt;
+    auto range = parse_range_ref(*ref);
+    if (!range) return std::nullopt;
+    AutoFilter out;
+    out.range = *range;
+    for (const XmlNode* column : x::xml_children(element, "filterColumn")) {
+        auto col = x::xml_attr_u32(*column, "colId");
+        if (!col) continue;
+        if (auto criterion = read_filter_column(ctx, *column)) out.criteria.emplace_back(*col, std::move(*criterion));
+    }
+    return out;
+}
+
+std::vector<RangeRef> read_range_list(std::string_view text) {
+    std::vector<RangeRef> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !(text[j] == ' ' || (text[j] >= '\t' && text[j] <= '\r'))) ++j;
+        if (j > i)
+            if (auto r = parse_range_ref(text.substr(i, j - i))) out.push_back(*r);
+        i = j;
+    }
+    return out;
+}
+
+CfOperator parse_cf_operator(std::optional<std::string_view> text) {
+    const std::string_view t = text.value_or("between");
+    if (t == "notBetween") return CfOperator::NotBetween;
+    if (t == "equal") return CfOperator::Equal;
+    if (t == "notEqual") return CfOperator::NotEqual;
+    if (t == "greaterThan") return CfOperator::Greater;
+    if (t == "lessThan") return CfOperator::Less;
+    if (t == "greaterThanOrEqual") return CfOperator::GreaterOrEqual;
+    if (t == "lessThanOrEqual") return CfOperator::LessOrEqual;
+    return CfOperator::Between;
+}
+
+std::optional<Validation> read_data_validation(const XmlNode& element) {
+    Validation v;
+    if (auto sqref = x::xml_attr(element, "sqref")) {
+        v.ranges = read_range_list(*sqref);
+    } else if (const XmlNode* child = x::xml_child(element, "sqref")) {
+        v.ranges = read_range_list(x::xml_text(*child));
+    }
+    if (v.ranges.empty()) return std::nullopt;
+    const std::string_view type = x::xml_attr(element, "type").value_or("none");
+    v.kind = type == "whole"        ? ValidationKind::Whole
+           : type == "decimal"      ? ValidationKind::Decimal
+           : type == "list"         ? ValidationKind::List
+           : type == "date"         ? ValidationKind::Date
+           : type == "time"         ? ValidationKind::Time
+           : type == "textLength"   ? ValidationKind::TextLength
+           : type == "custom"       ? ValidationKind::Custom
+                                    : ValidationKind::Any;
+    const std::string f1 = validation_formula_text(x::xml_child(element, "formula1"));
+    if (!f1.empty()) {
+        if (f1.front() == '"') v.f1 = f1;
+        else v.f1 = (v.kind == ValidationKind::List ? "=" : "") + formula_text_from_file(f1);
+    }
+    v.op = parse_cf_operator(x::xml_attr(element, "operator"));
+    const std::string f2 = validation_formula_text(x::xml_child(element, "formula2"));
+    if (!f2.empty()) v.f2 = formula_text_from_file(f2);
+    v.allow_blank = x::xml_attr_bool(element, "allowBlank").value_or(false);
+    v.in_cell_dropdown = !x::xml_attr_bool(element, "showDropDown").value_or(false);
+    v.input_title = std::string(x::xml_attr(element, "promptTitle").value_or(""));
+    v.input_message = std::string(x::xml_attr(element, "prompt").value_or(""));
+    v.show_input = x::xml_attr_bool(element, "showInputMessage").value_or(false);
+    v.error_title = std::string(x::xml_attr(element, "errorTitle").value_or(""));
+    v.error_message = std::string(x::xml_attr(element, "error").value_or(""));
+    const std::string_view style = x::xml_attr(element, "errorStyle").value_or("");
+    v.error_style = style == "information" ? ValidationErrorStyle::Information
+                  : style == "warning"     ? ValidationErrorStyle::Warning
+                                           : ValidationErrorStyle::Stop;
+    v.show_error = x::xml_attr_bool(element, "showErrorMessage").value_or(false);
+    return v;
+}
+
+CfValue read_cf_value(const XmlNode& cfvo) {
+    const std::string val(trim_unicode_space(x::xml_attr(cfvo, "val").value_or("")));
+    const std::optional<double> number = parse_whole_double(val);
+    const std::string_view type = x::xml_attr(cfvo, "type").value_or("num");
+    CfValue out;
+    if (type == "min" || type == "autoMin") return CfValue{CfValue::Kind::Min, 0, {}};
+    if (type == "max" || type == "autoMax") return CfValue{CfValue::Kind::Max, 0, {}};
+    if (type == "formula") return CfValue{CfValue::Kind::Formula, 0, formula_text_from_file(val)};
+    const CfValue::Kind kind = type == "percent"      ? CfValue::Kind::Percent
+                             : type == "percentile"   ? CfValue::Kind::Percentile
+                                                      : CfValue::Kind::Number;
+    if (!number) return CfValue{CfValue::Kind::Formula, 0, formula_text_from_file(val)};
+    return CfValue{kind, *number, {}};
+}
+
+void apply_vml_note_visibility(const XmlNode& root, Sheet& sheet, int depth) {
+    if (depth > 256) return;
+    for (const XmlNode& child : root.children) {
+        if (!child.is_element()) continue;
+        if (x::local_name(child.name) != "shape") {
+            apply_vml_note_visibility(child, sheet, depth + 1);
+            continue;
+        }
+        const XmlNode* data = x::xml_child(child, "ClientData");
+        if (data == nullptr || x::xml_attr(*data, "ObjectType").value_or("") != "Note" ||
+            x::xml_child(*data, "Visible") == nullptr)
+            continue;
+        auto number = [](const XmlNode* n) -> std::optional<std::uint32_t> {
+            if (n == nullptr) return std::nullopt;
+            const std::string text = x::xml_text(*n);
+            std::string_view t = trim_unicode_space(text);
+            if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+            std::uint32_t v = 0;
+            auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+            return v;
+        };
+        auto row = number(x::xml_child(*data, "Row"));
+        auto col = number(x::xml_child(*data, "Column"));
+        if (!row || !col) continue;
+        auto it = sheet.comments.find(CellRef{*row, *col});
+        if (it != sheet.comments.end() && !it->second.threaded) it->second.visible = true;
+    }
+}
+
+std::optional<double> iso_datetime_to_serial(std::string_view text, bool date1904) {
+    while (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
+    if (text.empty()) return 0.0;
+    std::string_view date, time;
+    if (auto t = text.find('T'); t != std::string_view::npos) {
+        date = text.substr(0, t);
+        time = text.substr(t + 1);
+        if (time.empty()) return std::nullopt;
+    } else if (text.find(':') != std::string_view::npos) {
+        time = text;
+    } else {
+        date = text;
+    }
+    double serial = 0;
+    if (!date.empty()) {
+        std::int64_t parts[3] = {0, 0, 0};
+        std::size_t start = 0;
+        for (int k = 0; k < 3; ++k) {
+            // A leading sign belongs to the year, not to a separator.
+            std::size_t dash = date.find('-', k == 0 && start < date.size() && date[start] == '-' ? start + 1 : start);
+            if (k < 2 && dash == std::string_view::npos) return std::nullopt;
+            const std::string_view piece = date.substr(start, dash == std::string_view::npos ? std::string_view::npos
+                                                                                             : dash - start);
+            auto v = parse_signed(piece);
+            if (!v) return std::nullopt;
+            parts[k] = *v;
+            start = dash == std::string_view::npos ? date.size() : dash + 1;
+        }
+        if (parts[1] < 1 || parts[1] > 12 || parts[2] < 1 || parts[2] > 31) return std::nullopt;
+        auto s = date_serial_from_ymd(date1904 ? DateSystem::D1904 : DateSystem::D1900, parts[0], parts[1], parts[2]);
+        if (!s) return std::nullopt;
+        serial = *s;
+    }
+    if (!time.empty()) {
+        if (auto plus = time.find('+'); plus != std::string_view::npos) time = time.substr(0, plus);
+        double hms[3] = {0, 0, 0};
+        std::size_t start = 0;
+        for (int k = 0; k < 3 && start <= time.size(); ++k) {
+            const std::size_t colon = time.find(':', start);
+            const std::string_view piece =
+                time.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+            if (k == 0 && piece.empty()) return std::nullopt;
+            auto v = parse_whole_double(piece.empty() ? "0" : piece);
+            if (!v) return std::nullopt;
+            hms[k] = *v;
+            if (colon == std::string_view::npos) break;
+            start = colon + 1;
+        }
+        if (hms[0] < 0 || hms[0] >= 24 || hms[1] < 0 || hms[1] >= 60 || hms[2] < 0 || hms[2] >= 61) return std::nullopt;
+        serial += (hms[0] * 3600 + hms[1] * 60 + hms[2]) / 86400;
+    }
+    return serial;
+}
+
+}  // namespace kg::sheet::io

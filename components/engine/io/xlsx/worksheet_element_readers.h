@@ -1,0 +1,50 @@
+// Small readers of worksheet pieces that the worksheet, table and workbook
+// readers share: protection password attributes, auto-filters, data
+// validations, comparison operators, conditional-format thresholds, note
+// visibility from the legacy drawing and ISO 8601 date cells. Each takes
+// one parsed element and answers a model value, or none when the element is
+// unusable; none of them fails.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/engine/workbook/workbook.h"
+#include "formats/opc/xml.h"
+#include "formats/xlsx/errors.h"
+
+namespace kg::sheet::io {
+
+// What the auto-filter reader needs of the whole read: the differential
+// formats (for colour filters) and the warnings.
+struct FilterReadContext {
+    const std::vector<Style>* differential_formats = nullptr;
+    formats::xlsx::ImportWarnings* warnings = nullptr;
+};
+
+// The attribute `name` under `prefix`: "workbook" and "hashValue" give
+// "workbookHashValue"; an empty prefix gives the name itself.
+std::string protection_attr_name(std::string_view prefix, std::string_view name);
+// The password verifier of a protection element: the iterated attributes
+// when either `algorithmName` or `hashValue` is there, else the legacy
+// 16-bit `password` (hexadecimal); none without either.
+std::optional<PasswordHash> read_protection_hash_attrs(const formats::opc::XmlNode& element,
+                                                       std::string_view prefix = {});
+
+std::optional<AutoFilter> read_auto_filter(const FilterReadContext& context, const formats::opc::XmlNode& element);
+std::optional<Validation> read_data_validation(const formats::opc::XmlNode& element);
+// Unknown and absent texts give Between.
+CfOperator parse_cf_operator(std::optional<std::string_view> text);
+CfValue read_cf_value(const formats::opc::XmlNode& cfvo);
+// Sets `visible` on the (non-threaded) notes whose VML shape is shown.
+void apply_vml_note_visibility(const formats::opc::XmlNode& root, Sheet& sheet, int depth = 0);
+// "2024-02-29T12:00:00Z" -> 45351.5 (1900 system); none when the text is
+// not such a date, time or date-time.
+std::optional<double> iso_datetime_to_serial(std::string_view text, bool date1904);
+
+// Ranges separated by white space; pieces that do not read are dropped.
+std::vector<RangeRef> read_range_list(std::string_view text);
+
+}  // namespace kg::sheet::io

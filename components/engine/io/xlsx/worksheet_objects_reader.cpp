@@ -1,0 +1,262 @@
+// Hyperlinks, table parts, page setup and protection of a worksheet part.
+#include <cmath>
+
+#include "base/utf8.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/io/xlsx/worksheet_reader_parts.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+using x::FileErrorKind;
+using x::SpreadsheetFileError;
+
+namespace {
+
+// Cells one sheet's hyperlinks may cover; a link over a range is kept per cell.
+constexpr std::size_t kMaxHyperlinkCells = 10000;
+constexpr std::size_t kMaxHeaderFooterChars = 255;
+
+struct PaperSize {
+    std::uint32_t code;
+    std::string_view name;
+};
+constexpr PaperSize kPaperSizes[] = {
+    {1, "Letter"}, {3, "Tabloid"}, {4, "Ledger"},        {5, "Legal"},        {6, "Statement"},
+    {7, "Executive"}, {8, "A3"},   {9, "A4"},            {11, "A5"},          {12, "B4"},
+    {13, "B5"},    {20, "Envelope #10"}, {27, "Envelope DL"}, {34, "Envelope B5"},
+};
+
+std::string first_chars(std::string_view text, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t k = 0; k < n && pos < text.size(); ++k) next_scalar(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+TotalsFunction totals_function(std::string_view name) {
+    constexpr std::string_view names[] = {"none", "average", "count", "countNums", "max",
+                                          "min",  "sum",     "stdDev", "var",      "custom"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (names[i] == name) return static_cast<TotalsFunction>(i);
+    return TotalsFunction::None;
+}
+
+TableColumn read_table_column(const XmlNode& c) {
+    TableColumn col;
+    col.name = x::unescape_ooxml_string(x::xml_attr(c, "name").value_or(""));
+    col.totals = totals_function(x::xml_attr(c, "totalsRowFunction").value_or("none"));
+    if (auto label = x::xml_attr(c, "totalsRowLabel")) col.totals_label = std::string(*label);
+    if (const XmlNode* f = x::xml_child(c, "totalsRowFormula")) col.totals_label = formula_text_from_file(x::xml_text(*f));
+    if (const XmlNode* f = x::xml_child(c, "calculatedColumnFormula"))
+        col.formula = formula_text_from_file(x::xml_text(*f));
+    if (auto unique = x::xml_attr(c, "uniqueName")) col.unique_name = std::string(*unique);
+    if (const XmlNode* xml = x::xml_child(c, "xmlColumnPr")) {
+        XmlColumnPr pr;
+        pr.map_id = x::xml_attr_u32(*xml, "mapId").value_or(0);
+        pr.xpath = std::string(x::xml_attr(*xml, "xpath").value_or(""));
+        pr.data_type = std::string(x::xml_attr(*xml, "xmlDataType").value_or(""));
+        pr.denormalized = x::xml_attr_bool(*xml, "denormalized").value_or(false);
+        col.xml = std::move(pr);
+    }
+    return col;
+}
+
+}  // namespace
+
+void SheetObjectsReader::hyperlinks(const XmlNode& element, Sheet& sheet) {
+    std::size_t stored = 0;
+    for (const XmlNode* link : x::xml_children(element, "hyperlink")) {
+        auto ref = x::xml_attr(*link, "ref");
+        auto range = ref ? parse_range_ref(*ref) : std::nullopt;
+        if (!range) continue;
+        Hyperlink h;
+        if (auto id = x::xml_attr(*link, "id"))
+            if (const x::Relationship* rel = x::find_relationship_by_id(rels, *id)) {
+                h.target = rel->target;
+                h.external = true;
+            }
+        const std::string_view location = x::xml_attr(*link, "location").value_or("");
+        if (h.external) {
+            if (!location.empty()) h.target += "#" + std::string(location);
+        } else {
+            std::string_view t = location;
+            while (!t.empty() && t.front() == '#') t.remove_prefix(1);
+            h.target = std::string(t);
+        }
+        if (h.target.empty()) continue;
+        if (auto tip = x::xml_attr(*link, "tooltip")) h.tooltip = std::string(*tip);
+        for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
+            for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
+                if (stored == kMaxHyperlinkCells) {
+                    if (context.warnings != nullptr)
+                        x::push_import_warning_owned(*context.warnings, "sheet \"" + sheet.name +
+                                                                            "\": hyperlinks past the first 10000 cells were dropped");
+                    return;
+                }
+                sheet.hyperlinks[CellRef{r, c}] = h;
+                ++stored;
+            }
+    }
+}
+
+Result<void, SpreadsheetFileError> SheetObjectsReader::table_parts(const XmlNode& element, Sheet& sheet) {
+    const FilterReadContext filters{context.differential_formats, context.warnings};
+    for (const XmlNode* entry : x::xml_children(element, "tablePart")) {
+        auto id = x::xml_attr(*entry, "id");
+        const x::Relationship* rel = id ? x::find_relationship_by_id(rels, *id) : nullptr;
+        if (rel == nullptr || rel->external) continue;
+        const std::string target = x::resolve_relationship_target(part, rel->target);
+        auto tree = x::read_xml_part(*context.package, target);
+        if (!tree) {
+            if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+            if (context.warnings != nullptr)
+                x::push_import_warning_owned(*context.warnings, "skipped " + target + ": " + x::fmt_open_error(tree.error()));
+            continue;
+        }
+        if (!tree->has_value()) {
+            if (context.warnings != nullptr) x::push_import_warning_owned(*context.warnings, "missing part " + target);
+            continue;
+        }
+        const XmlNode& root = **tree;
+        auto ref = x::xml_attr(root, "ref");
+        auto range = ref ? parse_range_ref(*ref) : std::nullopt;
+        if (!range) continue;
+        Table t;
+        t.range = *range;
+        if (auto display = x::xml_attr(root, "displayName")) t.name = std::string(*display);
+        else t.name = std::string(x::xml_attr(root, "name").value_or("Table"));
+        t.header_row = x::xml_attr_u32(root, "headerRowCount").value_or(1) != 0;
+        t.totals_row = x::xml_attr_u32(root, "totalsRowCount").value_or(0) != 0;
+        if (const XmlNode* cols = x::xml_child(root, "tableColumns"))
+            for (const XmlNode* c : x::xml_children(*cols, "tableColumn")) t.columns.push_back(read_table_column(*c));
+        t.style.clear();
+        t.banded_rows = t.banded_cols = t.first_col = t.last_col = false;
+        if (const XmlNode* info = x::xml_child(root, "tableStyleInfo")) {
+            t.style = std::string(x::xml_attr(*info, "name").value_or(""));
+            t.banded_rows = x::xml_attr_bool(*info, "showRowStripes").value_or(false);
+            t.banded_cols = x::xml_attr_bool(*info, "showColumnStripes").value_or(false);
+            t.first_col = x::xml_attr_bool(*info, "showFirstColumn").value_or(false);
+            t.last_col = x::xml_attr_bool(*info, "showLastColumn").value_or(false);
+        }
+        t.filter_button = false;
+        if (const XmlNode* filter = x::xml_child(root, "autoFilter")) {
+            t.filter_button = true;
+            if (auto f = read_auto_filter(filters, *filter)) t.filter = std::move(f->criteria);
+        }
+        if (x::xml_attr(root, "tableType").value_or("") == "xml") {
+            t.table_type = "xml";
+            t.connection_id = x::xml_attr_u32(root, "connectionId");
+        }
+        std::uint32_t counter = 0;
+        std::uint32_t& next = context.table_counter != nullptr ? *context.table_counter : counter;
+        if (next < 0xFFFFFFFFu) ++next;
+        t.id = next;
+        sheet.tables.push_back(std::move(t));
+    }
+    return {};
+}
+
+void SheetObjectsReader::page_setup(const XmlNode& element, Sheet& sheet) {
+    PrintSettings& p = sheet.print;
+    if (x::xml_attr(element, "orientation").value_or("") == "landscape") p.orientation = PageOrientation::Landscape;
+    if (auto size = x::xml_attr_u32(element, "paperSize"))
+        for (const PaperSize& paper : kPaperSizes)
+            if (paper.code == *size) p.paper = std::string(paper.name);
+    if (auto scale = x::xml_attr_u32(element, "scale"))
+        p.scale = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*scale, 10, 400));
+    bool fit = fit_to_page;
+    if (!fit)
+        if (const XmlNode* pr = x::xml_child(worksheet, "sheetPr"))
+            if (const XmlNode* setup = x::xml_child(*pr, "pageSetUpPr"))
+                fit = x::xml_attr_bool(*setup, "fitToPage").value_or(false);
+    if (fit) {
+        auto pages = [&](std::string_view name) {
+            return static_cast<std::uint16_t>(std::min<std::uint32_t>(x::xml_attr_u32(element, name).value_or(1), 32767));
+        };
+        p.fit_to = std::pair{pages("fitToWidth"), pages("fitToHeight")};
+    }
+}
+
+void SheetObjectsReader::page_margins(const XmlNode& element, Sheet& sheet) {
+    PageMargins& m = sheet.print.margins;
+    auto read = [&](std::string_view name, float& into) {
+        if (auto v = x::xml_attr_f64(element, name)) into = static_cast<float>(std::clamp(*v, 0.0, 50.0));
+    };
+    read("left", m.left);
+    read("right", m.right);
+    read("top", m.top);
+    read("bottom", m.bottom);
+    read("header", m.header);
+    read("footer", m.footer);
+}
+
+void SheetObjectsReader::print_options(const XmlNode& element, Sheet& sheet) {
+    sheet.print.gridlines = x::xml_attr_bool(element, "gridLines").value_or(false);
+    sheet.print.headings = x::xml_attr_bool(element, "headings").value_or(false);
+    sheet.print.center_h = x::xml_attr_bool(element, "horizontalCentered").value_or(false);
+    sheet.print.center_v = x::xml_attr_bool(element, "verticalCentered").value_or(false);
+}
+
+void SheetObjectsReader::header_footer(const XmlNode& element, Sheet& sheet) {
+    PrintSettings& p = sheet.print;
+    auto text = [&](std::string_view name) {
+        const XmlNode* child = x::xml_child(element, name);
+        return child != nullptr ? first_chars(x::xml_text(*child), kMaxHeaderFooterChars) : std::string();
+    };
+    p.header = text("oddHeader");
+    p.footer = text("oddFooter");
+    p.even_header = text("evenHeader");
+    p.even_footer = text("evenFooter");
+    p.first_header = text("firstHeader");
+    p.first_footer = text("firstFooter");
+    p.different_first = x::xml_attr_bool(element, "differentFirst").value_or(false);
+    p.different_odd_even = x::xml_attr_bool(element, "differentOddEven").value_or(false);
+    p.hf_scale_with_doc = x::xml_attr_bool(element, "scaleWithDoc").value_or(true);
+    p.hf_align_with_margins = x::xml_attr_bool(element, "alignWithMargins").value_or(true);
+}
+
+void SheetObjectsReader::breaks(const XmlNode& element, std::vector<std::uint32_t>& into) {
+    into.clear();
+    for (const XmlNode* brk : x::xml_children(element, "brk"))
+        if (auto id = x::xml_attr_u32(*brk, "id")) into.push_back(*id);
+}
+
+void SheetObjectsReader::sheet_protection(const XmlNode& element, Sheet& sheet) {
+    if (!x::xml_attr_bool(element, "sheet").value_or(false)) return;
+    SheetProtection p;
+    p.password = read_protection_hash_attrs(element);
+    p.select_locked = !x::xml_attr_bool(element, "selectLockedCells").value_or(false);
+    p.select_unlocked = !x::xml_attr_bool(element, "selectUnlockedCells").value_or(false);
+    // A permission attribute says the action is locked; absent means locked.
+    auto allowed = [&](std::string_view name) { return !x::xml_attr_bool(element, name).value_or(true); };
+    p.format_cells = allowed("formatCells");
+    p.format_columns = allowed("formatColumns");
+    p.format_rows = allowed("formatRows");
+    p.insert_columns = allowed("insertColumns");
+    p.insert_rows = allowed("insertRows");
+    p.delete_columns = allowed("deleteColumns");
+    p.delete_rows = allowed("deleteRows");
+    p.sort = allowed("sort");
+    p.autofilter = allowed("autoFilter");
+    sheet.protection = std::move(p);
+}
+
+void SheetObjectsReader::protected_ranges(const XmlNode& element, Sheet& sheet) {
+    for (const XmlNode* r : x::xml_children(element, "protectedRange")) {
+        EditRange range;
+        range.ranges = read_range_list(x::xml_attr(*r, "sqref").value_or(""));
+        if (range.ranges.empty()) continue;
+        range.password = read_protection_hash_attrs(*r);
+        range.title = std::string(x::xml_attr(*r, "name").value_or(""));
+        if (auto sd = x::xml_attr(*r, "securityDescriptor")) range.security_descriptor = std::string(*sd);
+        sheet.edit_ranges.push_back(std::move(range));
+    }
+}
+
+}  // namespace kg::sheet::io

@@ -1,0 +1,228 @@
+// Reading one worksheet part: the rows are streamed to the row reader, the
+// other children of `worksheet` are read in document order, then the parts
+// the sheet reaches through its relationships (notes and their drawing).
+#include <cmath>
+
+#include "components/engine/io/xlsx/drawing_part.h"
+#include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/styles_part.h"
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/io/xlsx/worksheet_reader_parts.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+using kg::formats::opc::XmlNode;
+using x::FileErrorKind;
+using x::SpreadsheetFileError;
+
+namespace {
+
+// Column widths in characters of a 7-pixel digit with 5 pixels of padding,
+// in steps of 1/256.
+float width_chars_to_pixels(double chars) {
+    return static_cast<float>(std::trunc(((std::min(chars, 255.0) * 256 + 18) / 256) * 7));
+}
+
+void read_sheet_pr(const WorksheetReadContext& ctx, const XmlNode& pr, Sheet& sheet, bool& fit_to_page) {
+    const std::vector<std::uint32_t>& palette = ctx.palette != nullptr ? *ctx.palette : default_indexed_palette();
+    if (const XmlNode* tab = x::xml_child(pr, "tabColor")) sheet.tab_color = read_color(*tab, palette);
+    if (const XmlNode* setup = x::xml_child(pr, "pageSetUpPr"))
+        fit_to_page = x::xml_attr_bool(*setup, "fitToPage").value_or(false);
+}
+
+void read_sheet_format(const XmlNode& f, Sheet& sheet) {
+    if (auto h = x::xml_attr_f64(f, "defaultRowHeight"); h && *h > 0)
+        sheet.default_row_height = static_cast<float>(std::min(*h, 409.5) * 4.0 / 3.0);
+    if (auto w = x::xml_attr_f64(f, "defaultColWidth")) {
+        if (*w > 0)
+            if (const float px = width_chars_to_pixels(*w); px > 0) sheet.default_col_width = px;
+        return;
+    }
+    if (auto b = x::xml_attr_f64(f, "baseColWidth"))
+        sheet.default_col_width = static_cast<float>(std::ceil((std::clamp(*b, 0.0, 255.0) * 7 + 5) / 8) * 8);
+}
+
+void read_column(const WorksheetReadContext& ctx, const XmlNode& c, Sheet& sheet) {
+    auto min = x::xml_attr_u32(c, "min");
+    auto max = x::xml_attr_u32(c, "max");
+    if (!min || !max || *min < 1 || *min > kSheetCols || *max < *min) return;
+    const std::uint32_t last = std::min(*max, kSheetCols);
+    LineInfo line;
+    if (auto w = x::xml_attr_f64(c, "width"); w && std::isfinite(*w)) {
+        const float px = *w > 0 ? width_chars_to_pixels(*w) : 0.0f;
+        if (x::xml_attr_bool(c, "customWidth").value_or(false) || px != sheet.default_col_width) line.size = px;
+    }
+    line.hidden = x::xml_attr_bool(c, "hidden").value_or(false);
+    line.collapsed = x::xml_attr_bool(c, "collapsed").value_or(false);
+    line.outline = static_cast<std::uint8_t>(std::min<std::uint32_t>(x::xml_attr_u32(c, "outlineLevel").value_or(0), 7));
+    if (auto s = x::xml_attr_u32(c, "style"); s && ctx.style_ids != nullptr && *s < ctx.style_ids->size())
+        if (const std::uint32_t id = (*ctx.style_ids)[*s]; id != 0) line.style = id;
+    const bool sized = line.size && *line.size != sheet.default_col_width;
+    if (!line.hidden && !line.collapsed && line.outline == 0 && !line.style && !sized) return;
+    if (!sized) line.size.reset();
+    for (std::uint32_t k = *min; k <= last; ++k) sheet.cols[k - 1] = line;
+}
+
+void read_sheet_views(const XmlNode& views, Sheet& sheet) {
+    const XmlNode* view = x::xml_child(views, "sheetView");
+    if (view == nullptr) return;
+    sheet.show_gridlines = x::xml_attr_bool(*view, "showGridLines").value_or(true);
+    sheet.show_headings = x::xml_attr_bool(*view, "showRowColHeaders").value_or(true);
+    sheet.show_formulas = x::xml_attr_bool(*view, "showFormulas").value_or(false);
+    sheet.show_zeros = x::xml_attr_bool(*view, "showZeros").value_or(true);
+    sheet.right_to_left = x::xml_attr_bool(*view, "rightToLeft").value_or(false);
+    const std::string_view kind = x::xml_attr(*view, "view").value_or("normal");
+    sheet.view = kind == "pageLayout"         ? SheetView::PageLayout
+               : kind == "pageBreakPreview"   ? SheetView::PageBreakPreview
+                                              : SheetView::Normal;
+    if (auto zoom = x::xml_attr_u32(*view, "zoomScale"))
+        sheet.zoom = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(*zoom, 10, 400));
+    if (auto top = x::xml_attr(*view, "topLeftCell"))
+        if (auto cell = parse_cell_ref_a1(*top); cell && cell->rest.empty()) sheet.view_top_left = {cell->row, cell->col};
+    std::optional<std::string_view> active_pane;
+    if (const XmlNode* pane = x::xml_child(*view, "pane")) {
+        active_pane = x::xml_attr(*pane, "activePane");
+        const std::string_view state = x::xml_attr(*pane, "state").value_or("split");
+        if (state == "frozen" || state == "frozenSplit") {
+            const double xs = std::trunc(std::clamp(x::xml_attr_f64(*pane, "xSplit").value_or(0), 0.0, 16383.0));
+            const double ys = std::trunc(std::clamp(x::xml_attr_f64(*pane, "ySplit").value_or(0), 0.0, 1048575.0));
+            if (xs > 0 || ys > 0) {
+                sheet.freeze = std::pair{static_cast<std::uint32_t>(ys), static_cast<std::uint32_t>(xs)};
+                if (auto top = x::xml_attr(*pane, "topLeftCell"))
+                    if (auto cell = parse_cell_ref(*top)) sheet.view_top_left = *cell;
+            }
+        }
+    }
+    const XmlNode* chosen = nullptr;
+    const XmlNode* last = nullptr;
+    for (const XmlNode* s : x::xml_children(*view, "selection")) {
+        last = s;
+        const auto pane = x::xml_attr(*s, "pane");
+        if (pane == active_pane) {
+            chosen = s;
+            break;
+        }
+    }
+    if (chosen == nullptr) chosen = last;
+    if (chosen != nullptr)
+        if (auto active = x::xml_attr(*chosen, "activeCell"))
+            if (auto cell = parse_cell_ref(*active)) sheet.view_active = *cell;
+}
+
+// The worksheet's own children, in document order.
+Result<void, SpreadsheetFileError> read_children(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
+                                                 std::string_view part, const XmlNode& root, Sheet& sheet) {
+    SheetObjectsReader objects{ctx, rels, part, root};
+    SheetRulesReader rules{ctx, {}};
+    const FilterReadContext filters{ctx.differential_formats, ctx.warnings};
+    for (const XmlNode& child : root.children) {
+        if (!child.is_element()) continue;
+        const std::string_view name = x::local_name(child.name);
+        if (name == "sheetPr") read_sheet_pr(ctx, child, sheet, objects.fit_to_page);
+        else if (name == "sheetViews") read_sheet_views(child, sheet);
+        else if (name == "sheetFormatPr") read_sheet_format(child, sheet);
+        else if (name == "cols") {
+            for (const XmlNode* c : x::xml_children(child, "col")) read_column(ctx, *c, sheet);
+        } else if (name == "mergeCells") {
+            for (const XmlNode* m : x::xml_children(child, "mergeCell"))
+                if (auto ref = x::xml_attr(*m, "ref"))
+                    if (auto range = parse_range_ref(*ref); range && !(range->start == range->end))
+                        sheet.merges.push_back(*range);
+        } else if (name == "hyperlinks") objects.hyperlinks(child, sheet);
+        else if (name == "tableParts") {
+            if (auto read = objects.table_parts(child, sheet); !read) return read.error();
+        } else if (name == "autoFilter") {
+            if (auto filter = read_auto_filter(filters, child)) sheet.autofilter = std::move(*filter);
+        } else if (name == "pageSetup") objects.page_setup(child, sheet);
+        else if (name == "pageMargins") objects.page_margins(child, sheet);
+        else if (name == "printOptions") objects.print_options(child, sheet);
+        else if (name == "headerFooter") objects.header_footer(child, sheet);
+        else if (name == "rowBreaks") objects.breaks(child, sheet.print.row_breaks);
+        else if (name == "colBreaks") objects.breaks(child, sheet.print.col_breaks);
+        else if (name == "sheetProtection") objects.sheet_protection(child, sheet);
+        else if (name == "protectedRanges") objects.protected_ranges(child, sheet);
+        else if (name == "dataValidations") rules.data_validations(child, sheet);
+        else if (name == "conditionalFormatting") rules.conditional_formatting(child, sheet);
+        else if (name == "extLst") rules.ext_list(child, sheet);
+        else if (name == "drawing") {
+            const x::Relationship* rel = x::find_relationship_by_id(rels, x::xml_attr(child, "id").value_or(""));
+            if (rel == nullptr || rel->external) continue;
+            if (auto read = read_drawing_part(ctx, x::resolve_relationship_target(part, rel->target), sheet); !read)
+                return read.error();
+        }
+    }
+    return {};
+}
+
+// Notes, from every comments part, and which of them are shown, from the
+// legacy drawings.
+Result<void, SpreadsheetFileError> read_related_notes(const WorksheetReadContext& ctx, const x::RelationshipList& rels,
+                                                      std::string_view part, Sheet& sheet) {
+    auto each = [&](std::string_view kind, auto&& use) -> Result<void, SpreadsheetFileError> {
+        for (const x::Relationship& rel : rels) {
+            if (rel.external || x::relationship_type_name(rel.type) != kind) continue;
+            const std::string target = x::resolve_relationship_target(part, rel.target);
+            auto tree = x::read_xml_part(*ctx.package, target);
+            if (!tree) {
+                if (tree.error().kind == FileErrorKind::TooLarge) return tree.error();
+                if (kind != "vmlDrawing" && ctx.warnings != nullptr)
+                    x::push_import_warning_owned(*ctx.warnings, "skipped " + target + ": " + x::fmt_open_error(tree.error()));
+                continue;
+            }
+            if (!tree->has_value()) {
+                if (kind != "vmlDrawing" && ctx.warnings != nullptr)
+                    x::push_import_warning_owned(*ctx.warnings, "missing part " + target);
+                continue;
+            }
+            use(**tree);
+        }
+        return {};
+    };
+    if (auto r = each("comments", [&](const XmlNode& root) { read_comments_part(root, sheet); }); !r) return r;
+    static const std::map<std::string, std::string> no_persons;
+    const auto& persons = ctx.persons != nullptr ? *ctx.persons : no_persons;
+    if (auto r = each("threadedComment", [&](const XmlNode& root) { read_threaded_comments_part(root, persons, sheet); });
+        !r)
+        return r;
+    if (sheet.comments.empty()) return {};
+    return each("vmlDrawing", [&](const XmlNode& root) { apply_vml_note_visibility(root, sheet); });
+}
+
+}  // namespace
+
+Result<Sheet, SpreadsheetFileError> read_worksheet(const WorksheetReadContext& ctx, std::string_view part,
+                                                   std::string name) {
+    auto bytes = ctx.package->read_part(part);
+    if (!bytes) return bytes.error();
+    if (!bytes->has_value()) return SpreadsheetFileError{FileErrorKind::Invalid, "missing part " + std::string(part)};
+    auto rels = x::read_part_relationships(*ctx.package, part);
+    if (!rels) return rels.error();
+    Sheet sheet = new_sheet(std::move(name));
+    RowReadState rows;
+    formats::opc::XmlLimits limits = x::xml_part_limits();
+    // Rows are handed over one at a time; the bound on all elements is the
+    // part's size (a cell takes more than eight bytes).
+    limits.max_elements = x::kMaxPartBytes / 8;
+    formats::opc::XmlStream stream;
+    stream.split_depth = 2;  // worksheet / sheetData / row
+    stream.hand_over = [](const XmlNode& node) { return x::local_name(node.name) == "row"; };
+    stream.on_subtree = [&](XmlNode& row) -> std::string {
+        read_sheet_row(ctx, sheet, rows, row);
+        return "";
+    };
+    auto root = formats::opc::parse_xml_stream(**bytes, limits, stream);
+    if (!root && ctx.warnings != nullptr)
+        x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\" is damaged (" + root.error().message +
+                                                        "); kept " + std::to_string(rows.rows_seen) + " rows");
+    if (rows.skipped > 0 && ctx.warnings != nullptr)
+        x::push_import_warning_owned(*ctx.warnings, "sheet \"" + sheet.name + "\": " + std::to_string(rows.skipped) +
+                                                        " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
+    if (root)
+        if (auto read = read_children(ctx, *rels, part, *root, sheet); !read) return read.error();
+    if (auto notes = read_related_notes(ctx, *rels, part, sheet); !notes) return notes.error();
+    return sheet;
+}
+
+}  // namespace kg::sheet::io

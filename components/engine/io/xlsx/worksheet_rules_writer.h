@@ -1,0 +1,33 @@
+// Writers of the rich worksheet elements: one conditional format as a
+// cfRule (with the formulas the model leaves implicit), the x14 extension
+// for data bars without gradient, auto-filters (sheet and table), and the
+// password attributes of protection elements.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "components/engine/io/xlsx/worksheet_part.h"
+
+namespace kg::sheet::io {
+
+// Ranges as an sqref text: "A1:B2 D4", one space between.
+std::string range_list_text(const std::vector<RangeRef>& ranges);
+
+// `rank`: the 1-based position of the format among the sheet's formats
+// ordered by priority; it is written as the priority.
+std::string write_cf_rule(const CondFormat& format, std::uint32_t rank, WorksheetWriteState& state);
+// The worksheet extension for data bars without gradient; empty when none.
+// `ranks` holds the rank of each of `formats`.
+std::string write_data_bar_extension(const std::vector<CondFormat>& formats, const std::vector<std::uint32_t>& ranks);
+bool needs_data_bar_extension(const CondFormat& format);
+
+std::string write_auto_filter(const RangeRef& range, const std::vector<FilterColumn>& columns,
+                              WorksheetWriteState& state);
+
+// " password="CE4B"" or " algorithmName=... hashValue=... saltValue=...
+// spinCount=..."; a prefix makes "workbookPassword" and so on.
+std::string write_protection_hash_attrs(const PasswordHash& hash, std::string_view prefix = {});
+
+}  // namespace kg::sheet::io

@@ -1,0 +1,683 @@
+// Writing one sheet as a worksheet part, with the parts hanging off it
+// (notes and their legacy drawing, tables). The XML is appended as text in
+// the element order the format requires.
+//
+// [SECTION] shared strings and differential formats
+// [SECTION] sizes (column widths, row heights)
+// [SECTION] cells
+// [SECTION] write_worksheet
+#include <cmath>
+#include <unordered_map>
+
+#include "base/unicode_text.h"
+#include "components/engine/formula/printer.h"
+#include "components/engine/io/xlsx/cell_pictures.h"
+#include "components/engine/io/xlsx/drawing_part.h"
+#include "components/engine/io/xlsx/dynamic_array_check.h"
+#include "components/engine/io/xlsx/file_formulas.h"
+#include "components/engine/io/xlsx/notes_parts.h"
+#include "components/engine/io/xlsx/styles_part.h"
+#include "components/engine/io/xlsx/table_part.h"
+#include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "components/engine/workbook/comments_links.h"
+#include "components/engine/workbook/drawings.h"
+#include "components/engine/workbook/protection.h"
+#include "components/engine/workbook/tables_filters.h"
+#include "components/engine/workbook/validations_cond_formats.h"
+#include "formats/xlsx/names.h"
+#include "formats/xlsx/xml_text.h"
+
+namespace kg::sheet::io {
+
+namespace x = kg::formats::xlsx;
+
+// [SECTION] shared strings and differential formats
+
+struct SharedStringTable::Index {
+    std::unordered_map<std::string, std::uint32_t> ids;
+};
+
+std::uint32_t SharedStringTable::add(const std::string& text) {
+    if (!index_) index_ = std::make_shared<Index>();
+    ++uses;
+    auto [it, fresh] = index_->ids.emplace(text, static_cast<std::uint32_t>(strings.size()));
+    if (fresh) strings.push_back(text);
+    return it->second;
+}
+
+std::uint32_t WorksheetWriteState::add_differential_format(const Style& style) {
+    for (std::size_t i = 0; i < differential_formats.size(); ++i)
+        if (differential_formats[i] == style) return static_cast<std::uint32_t>(i);
+    differential_formats.push_back(style);
+    return static_cast<std::uint32_t>(differential_formats.size() - 1);
+}
+
+namespace {
+
+// [SECTION] sizes (column widths, row heights)
+
+// Pixels to characters of a 7-pixel digit, in 1/256 steps, such that the
+// width read back gives the same pixels.
+double column_width_chars(float pixels) {
+    const double p = std::min(std::round(std::max(static_cast<double>(pixels), 0.0)), 1790.0);
+    const double w = p > 12 ? std::trunc(((p - 5) / 7) * 100 + 0.5) / 100 : p / 12;
+    const double r = std::trunc(((w * 7 + 5) / 7) * 256) / 256;
+    const float back = std::trunc(static_cast<float>(((std::min(r, 255.0) * 256 + 18) / 256) * 7));
+    if (static_cast<double>(back) == p) return r;
+    return std::max(std::ceil(p * 256 / 7 - 18), 0.0) / 256;
+}
+
+// Pixels to points, to the nearest hundredth (halves away from zero).
+std::string row_height_points(float pixels) {
+    return x::format_xml_number(std::round(std::max(static_cast<double>(pixels), 0.0) * 0.75 * 100) / 100);
+}
+
+// [SECTION] cells
+
+struct PositionSource {
+    const Cell* cell = nullptr;
+    const std::string* header = nullptr;
+    const Value* spilled = nullptr;
+    const RangeRef* array = nullptr;
+    const CellPicture* picture = nullptr;
+};
+
+struct CellWriter {
+    const Workbook& workbook;
+    std::size_t sheet_index;
+    const Sheet& sheet;
+    WorksheetWriteState& state;
+    std::uint32_t style_count;
+    std::string& out;
+
+    void value_v(const Value& v) {
+        switch (v.kind()) {
+        case ValueKind::Number: out += "<v>" + x::format_xml_number(v.as_number()) + "</v>"; break;
+        case ValueKind::Text: out += "<v>" + x::escape_xml_text(x::escape_ooxml_string(v.as_text())) + "</v>"; break;
+        case ValueKind::Bool: out += v.as_bool() ? "<v>1</v>" : "<v>0</v>"; break;
+        case ValueKind::Error: out += "<v>" + x::escape_xml_text(cell_error_text(v.as_error())) + "</v>"; break;
+        default: break;
+        }
+    }
+
+    void write(CellRef at, const PositionSource& src) {
+        out += "<c r=\"" + cell_ref_to_a1(at) + "\"";
+        std::uint32_t style = src.cell != nullptr ? src.cell->style : 0;
+        if (style >= style_count) style = 0;
+        if (style != 0) out += " s=\"" + std::to_string(style) + "\"";
+        if (src.picture != nullptr && state.pictures != nullptr) {
+            const auto it = sheet.cell_pictures.find(at);
+            out += " t=\"e\" vm=\"" + std::to_string(state.pictures->intern(it->second)) + "\"><v>#VALUE!</v></c>";
+            return;
+        }
+        SharedFormula formula;
+        Value value;
+        if (src.header != nullptr) {
+            value = Value::text(*src.header);
+        } else if (src.cell != nullptr) {
+            formula = src.cell->formula;
+            value = src.spilled != nullptr ? *src.spilled : value_to_scalar(src.cell->value);
+        } else if (src.spilled != nullptr) {
+            value = *src.spilled;
+        }
+        if (value.kind() == ValueKind::Array) value = value_to_scalar(value);
+        std::optional<RangeRef> array_ref;
+        if (src.array != nullptr) array_ref = *src.array;
+        else if (formula && !formula->array &&
+                 formula_needs_array_form(workbook, sheet_index, at.row, at.col, *formula))
+            array_ref = RangeRef{at, at};
+        if (value.kind() == ValueKind::Error) {
+            const CellError e = value.as_error();
+            if (e == CellError::Spill || e == CellError::Calc) value = Value::error(CellError::Value);
+            else if (e == CellError::Circ) value = Value::number(0);
+        }
+        if (formula) {
+            if (array_ref) {
+                out += " cm=\"1\"";
+                state.dynamic_arrays = true;
+            }
+            switch (value.kind()) {
+            case ValueKind::Text: out += " t=\"str\""; break;
+            case ValueKind::Bool: out += " t=\"b\""; break;
+            case ValueKind::Error: out += " t=\"e\""; break;
+            default: break;
+            }
+            out += ">";
+            const std::string text = x::escape_xml_text(formula_text_for_file(*formula));
+            if (formula->array) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*formula->array) + "\">" + text + "</f>";
+            else if (array_ref) out += "<f t=\"array\" ref=\"" + range_ref_to_a1(*array_ref) + "\">" + text + "</f>";
+            else out += "<f>" + text + "</f>";
+            if (value.is_empty()) state.needs_full_recalc = true;
+            else value_v(value);
+            out += "</c>";
+            return;
+        }
+        switch (value.kind()) {
+        case ValueKind::Number: out += "><v>" + x::format_xml_number(value.as_number()) + "</v></c>"; return;
+        case ValueKind::Text:
+            out += " t=\"s\"><v>" + std::to_string(state.strings.add(value.as_text())) + "</v></c>";
+            return;
+        case ValueKind::Bool: out += std::string(" t=\"b\"><v>") + (value.as_bool() ? "1" : "0") + "</v></c>"; return;
+        case ValueKind::Error:
+            out += " t=\"e\"><v>" + x::escape_xml_text(cell_error_text(value.as_error())) + "</v></c>";
+            return;
+        default: out += "/>"; return;
+        }
+    }
+};
+
+bool overlaps(const RangeRef& a, const RangeRef& b) {
+    return a.start.row <= b.end.row && b.start.row <= a.end.row && a.start.col <= b.end.col && b.start.col <= a.end.col;
+}
+
+
+bool is_external_target(const Hyperlink& link, std::string_view target) {
+    auto starts_ci = [&](std::string_view prefix) {
+        return target.size() >= prefix.size() && ascii_iequals(target.substr(0, prefix.size()), prefix);
+    };
+    return link.external || target.find("://") != std::string_view::npos || starts_ci("mailto:") ||
+           target.starts_with("\\\\") || starts_ci("file:");
+}
+
+struct PaperCode {
+    std::string_view name;
+    std::uint32_t code;
+};
+constexpr PaperCode kPaperCodes[] = {
+    {"Letter", 1},  {"Tabloid", 3}, {"Ledger", 4}, {"Legal", 5},  {"Statement", 6},
+    {"Executive", 7}, {"A3", 8},    {"A4", 9},     {"A5", 11},    {"B4", 12},
+    {"B5", 13},     {"Envelope #10", 20}, {"Envelope DL", 27}, {"Envelope B5", 34},
+};
+
+constexpr std::string_view kValidationTypes[] = {"none", "whole", "decimal", "list", "date", "time", "textLength", "custom"};
+constexpr std::string_view kValidationOperators[] = {"between",  "notBetween", "equal",
+                                                     "notEqual", "greaterThan", "lessThan",
+                                                     "greaterThanOrEqual", "lessThanOrEqual"};
+
+std::string validation_formula(std::string_view text) {
+    text = trim_unicode_space(text);
+    if (!text.empty() && text.front() == '"') return x::escape_xml_text(text);
+    if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+    return x::escape_xml_text(formula_text_for_file(text));
+}
+
+std::string write_validation(const Validation& v) {
+    std::string out = "<dataValidation type=\"" + std::string(kValidationTypes[static_cast<std::size_t>(v.kind) % 8]) + "\"";
+    if (v.error_style == ValidationErrorStyle::Warning) out += " errorStyle=\"warning\"";
+    if (v.error_style == ValidationErrorStyle::Information) out += " errorStyle=\"information\"";
+    if (v.op != CfOperator::Between && v.kind != ValidationKind::Any && v.kind != ValidationKind::List &&
+        v.kind != ValidationKind::Custom)
+        out += " operator=\"" + std::string(kValidationOperators[static_cast<std::size_t>(v.op) % 8]) + "\"";
+    if (v.allow_blank) out += " allowBlank=\"1\"";
+    if (!v.in_cell_dropdown) out += " showDropDown=\"1\"";
+    if (v.show_input) out += " showInputMessage=\"1\"";
+    if (v.show_error) out += " showErrorMessage=\"1\"";
+    auto text = [&](std::string_view name, const std::string& value) {
+        if (!value.empty()) out += " " + std::string(name) + "=\"" + x::escape_xml_attr(value) + "\"";
+    };
+    text("errorTitle", v.error_title);
+    text("error", v.error_message);
+    text("promptTitle", v.input_title);
+    text("prompt", v.input_message);
+    out += " sqref=\"" + range_list_text(v.ranges) + "\">";
+    if (!v.f1.empty()) out += "<formula1>" + validation_formula(v.f1) + "</formula1>";
+    if (v.f2 && !v.f2->empty()) out += "<formula2>" + validation_formula(*v.f2) + "</formula2>";
+    return out + "</dataValidation>";
+}
+
+std::string write_sheet_view(const Sheet& sheet, bool selected) {
+    std::string out = "<sheetViews><sheetView";
+    if (selected) out += " tabSelected=\"1\"";
+    if (!sheet.show_gridlines) out += " showGridLines=\"0\"";
+    if (!sheet.show_headings) out += " showRowColHeaders=\"0\"";
+    if (sheet.show_formulas) out += " showFormulas=\"1\"";
+    if (!sheet.show_zeros) out += " showZeros=\"0\"";
+    if (sheet.right_to_left) out += " rightToLeft=\"1\"";
+    if (sheet.view == SheetView::PageLayout) out += " view=\"pageLayout\"";
+    if (sheet.view == SheetView::PageBreakPreview) out += " view=\"pageBreakPreview\"";
+    if (sheet.zoom != 100 && sheet.zoom >= 10 && sheet.zoom <= 400)
+        out += " zoomScale=\"" + std::to_string(sheet.zoom) + "\" zoomScaleNormal=\"" + std::to_string(sheet.zoom) + "\"";
+    const bool frozen = sheet.freeze && (sheet.freeze->first > 0 || sheet.freeze->second > 0);
+    if (!(sheet.view_top_left == CellRef{}) && !sheet.freeze) out += " topLeftCell=\"" + cell_ref_to_a1(sheet.view_top_left) + "\"";
+    out += " workbookViewId=\"0\">";
+    const std::string active = cell_ref_to_a1(sheet.view_active);
+    if (frozen) {
+        const std::uint32_t r = sheet.freeze->first, c = sheet.freeze->second;
+        const std::string pane = r > 0 && c == 0 ? "bottomLeft" : r > 0 ? "bottomRight" : "topRight";
+        out += "<pane";
+        if (c > 0) out += " xSplit=\"" + std::to_string(c) + "\"";
+        if (r > 0) out += " ySplit=\"" + std::to_string(r) + "\"";
+        const CellRef top{std::min(std::max(r, sheet.view_top_left.row), kLastRow),
+                          std::min(std::max(c, sheet.view_top_left.col), kLastCol)};
+        out += " topLeftCell=\"" + cell_ref_to_a1(top) + "\" activePane=\"" + pane + "\" state=\"frozen\"/>";
+        out += "<selection pane=\"" + pane + "\" activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
+    } else {
+        out += "<selection activeCell=\"" + active + "\" sqref=\"" + active + "\"/>";
+    }
+    return out + "</sheetView></sheetViews>";
+}
+
+std::string write_sheet_format(const Sheet& sheet) {
+    std::string out = "<sheetFormatPr";
+    if (std::fabs(sheet.default_col_width - 64.0f) > 0.01f)
+        out += " defaultColWidth=\"" + x::format_xml_number(column_width_chars(sheet.default_col_width)) + "\"";
+    out += " defaultRowHeight=\"" + row_height_points(sheet.default_row_height) + "\"";
+    if (std::fabs(sheet.default_row_height - 20.0f) > 0.01f) out += " customHeight=\"1\"";
+    std::uint8_t row_outline = 0, col_outline = 0;
+    for (const auto& [i, line] : sheet.rows) row_outline = std::max(row_outline, line.outline);
+    for (const auto& [i, line] : sheet.cols) col_outline = std::max(col_outline, line.outline);
+    // Levels above 7 are written as 7, as on the rows and columns themselves.
+    if (row_outline > 0) out += " outlineLevelRow=\"" + std::to_string(std::min<int>(row_outline, 7)) + "\"";
+    if (col_outline > 0) out += " outlineLevelCol=\"" + std::to_string(std::min<int>(col_outline, 7)) + "\"";
+    return out + "/>";
+}
+
+std::string write_cols(const Sheet& sheet, std::uint32_t style_count) {
+    std::string out;
+    auto it = sheet.cols.begin();
+    while (it != sheet.cols.end() && it->first < kSheetCols) {
+        auto last = it;
+        auto next = std::next(it);
+        while (next != sheet.cols.end() && next->first < kSheetCols && next->first == last->first + 1 &&
+               next->second == it->second) {
+            last = next;
+            ++next;
+        }
+        const LineInfo& line = it->second;
+        out += "<col min=\"" + std::to_string(it->first + 1) + "\" max=\"" + std::to_string(last->first + 1) +
+               "\" width=\"" + x::format_xml_number(column_width_chars(line.size.value_or(sheet.default_col_width))) + "\"";
+        if (line.style) out += " style=\"" + std::to_string(*line.style < style_count ? *line.style : 0) + "\"";
+        if (line.hidden) out += " hidden=\"1\"";
+        if (line.size) out += " customWidth=\"1\"";
+        if (line.outline > 0) out += " outlineLevel=\"" + std::to_string(std::min<int>(line.outline, 7)) + "\"";
+        if (line.collapsed) out += " collapsed=\"1\"";
+        out += "/>";
+        it = next;
+    }
+    return out.empty() ? out : "<cols>" + out + "</cols>";
+}
+
+std::string write_row_open(std::uint32_t row, const LineInfo* line, std::uint32_t style_count) {
+    std::string out = "<row r=\"" + std::to_string(row + 1) + "\"";
+    if (line == nullptr) return out;
+    if (line->style) out += " s=\"" + std::to_string(*line->style < style_count ? *line->style : 0) + "\" customFormat=\"1\"";
+    if (line->size) {
+        out += " ht=\"" + row_height_points(*line->size) + "\"";
+        if (line->custom) out += " customHeight=\"1\"";
+    }
+    if (line->hidden) out += " hidden=\"1\"";
+    if (line->outline > 0) out += " outlineLevel=\"" + std::to_string(std::min<int>(line->outline, 7)) + "\"";
+    if (line->collapsed) out += " collapsed=\"1\"";
+    return out;
+}
+
+bool row_has_settings(const LineInfo& line) {
+    return line.size || line.style || line.hidden || line.collapsed || line.custom || line.outline > 0;
+}
+
+std::string write_page_setup(const PrintSettings& p) {
+    std::string out = "<pageSetup";
+    const std::string_view paper = trim_unicode_space(p.paper);
+    for (const PaperCode& code : kPaperCodes)
+        if (ascii_iequals(code.name, paper) && code.code != 1) out += " paperSize=\"" + std::to_string(code.code) + "\"";
+    if (p.scale != 100 && p.scale >= 10 && p.scale <= 400) out += " scale=\"" + std::to_string(p.scale) + "\"";
+    if (p.fit_to)
+        out += " fitToWidth=\"" + std::to_string(p.fit_to->first) + "\" fitToHeight=\"" + std::to_string(p.fit_to->second) + "\"";
+    out += p.orientation == PageOrientation::Landscape ? " orientation=\"landscape\"" : " orientation=\"portrait\"";
+    return out + "/>";
+}
+
+std::string write_header_footer(const PrintSettings& p) {
+    const bool texts = !p.header.empty() || !p.footer.empty() || !p.even_header.empty() || !p.even_footer.empty() ||
+                       !p.first_header.empty() || !p.first_footer.empty();
+    const bool flags = p.different_odd_even || p.different_first || !p.hf_scale_with_doc || !p.hf_align_with_margins;
+    if (!texts && !flags) return {};
+    std::string out = "<headerFooter";
+    if (p.different_odd_even) out += " differentOddEven=\"1\"";
+    if (p.different_first) out += " differentFirst=\"1\"";
+    if (!p.hf_scale_with_doc) out += " scaleWithDoc=\"0\"";
+    if (!p.hf_align_with_margins) out += " alignWithMargins=\"0\"";
+    out += ">";
+    auto el = [&](std::string_view name, const std::string& text) {
+        if (!text.empty()) out += "<" + std::string(name) + ">" + x::escape_xml_text(text) + "</" + std::string(name) + ">";
+    };
+    el("oddHeader", p.header);
+    el("oddFooter", p.footer);
+    el("evenHeader", p.even_header);
+    el("evenFooter", p.even_footer);
+    el("firstHeader", p.first_header);
+    el("firstFooter", p.first_footer);
+    return out + "</headerFooter>";
+}
+
+std::string write_breaks(std::string_view name, const std::vector<std::uint32_t>& breaks, std::uint32_t max) {
+    std::string items;
+    std::size_t n = 0;
+    for (std::uint32_t b : breaks) {
+        if (b == 0) continue;
+        ++n;
+        items += "<brk id=\"" + std::to_string(b) + "\" max=\"" + std::to_string(max) + "\" man=\"1\"/>";
+    }
+    if (n == 0) return {};
+    return "<" + std::string(name) + " count=\"" + std::to_string(n) + "\" manualBreakCount=\"" + std::to_string(n) +
+           "\">" + items + "</" + std::string(name) + ">";
+}
+
+std::string write_sheet_protection(const SheetProtection& p) {
+    std::string out = "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"";
+    const std::pair<bool, std::string_view> permissions[] = {
+        {p.format_cells, "formatCells"},     {p.format_columns, "formatColumns"}, {p.format_rows, "formatRows"},
+        {p.insert_columns, "insertColumns"}, {p.insert_rows, "insertRows"},       {p.delete_columns, "deleteColumns"},
+        {p.delete_rows, "deleteRows"},       {p.sort, "sort"},                    {p.autofilter, "autoFilter"},
+    };
+    for (const auto& [granted, name] : permissions)
+        if (granted) out += " " + std::string(name) + "=\"0\"";
+    if (!p.select_locked) out += " selectLockedCells=\"1\"";
+    if (!p.select_unlocked) out += " selectUnlockedCells=\"1\"";
+    if (p.password) out += write_protection_hash_attrs(*p.password);
+    return out + "/>";
+}
+
+std::string write_sparkline_extension(const Sheet& sheet) {
+    if (sheet.sparklines.empty()) return {};
+    std::string out = "<ext uri=\"{05C60535-1F16-4fd2-B633-F4F36F0B64E0}\" xmlns:x14=\""
+                      "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main\"><x14:sparklineGroups xmlns:xm=\""
+                      "http://schemas.microsoft.com/office/excel/2006/main\">";
+    for (const Sparkline& s : sheet.sparklines) {
+        out += "<x14:sparklineGroup displayEmptyCellsAs=\"gap\"";
+        if (s.kind == SparklineKind::Column) out += " type=\"column\"";
+        if (s.kind == SparklineKind::WinLoss) out += " type=\"stacked\"";
+        if (s.markers) out += " markers=\"1\"";
+        out += "><x14:colorSeries";
+        out += s.color.kind == Color::Kind::Auto ? std::string(" rgb=\"FF376092\"") : write_color_attrs(s.color);
+        const std::string source =
+            s.source.find('!') != std::string::npos ? s.source : quote_sheet_name(sheet.name) + "!" + s.source;
+        out += "/><x14:sparklines><x14:sparkline><xm:f>" + x::escape_xml_text(source) + "</xm:f><xm:sqref>" +
+               cell_ref_to_a1(s.cell) + "</xm:sqref></x14:sparkline></x14:sparklines></x14:sparklineGroup>";
+    }
+    return out + "</x14:sparklineGroups></ext>";
+}
+
+}  // namespace
+
+// [SECTION] write_worksheet
+
+void write_worksheet(const Workbook& workbook, std::size_t index, bool selected, x::PackageWriter& package,
+                     WorksheetWriteState& state) {
+    if (index >= workbook.sheet_count()) return;
+    const Sheet& sheet = workbook.sheet(index);
+    const std::string n = std::to_string(index + 1);
+    const std::string part = "xl/worksheets/sheet" + n + ".xml";
+    const auto style_count = static_cast<std::uint32_t>(std::max<std::size_t>(workbook.styles.size(), 1));
+
+    // 1. What is written where, before any text.
+    std::vector<std::size_t> tables;
+    std::vector<std::vector<std::string>> column_names;
+    for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
+        const Table& table = sheet.tables[t];
+        if (table.totals_row && table.range.start.row == table.range.end.row) continue;
+        tables.push_back(t);
+        column_names.push_back(table_column_names(table));
+    }
+    std::map<CellRef, std::string> headers;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const Table& table = sheet.tables[tables[k]];
+        if (!table.header_row) continue;
+        for (std::size_t i = 0; i < column_names[k].size(); ++i)
+            headers[CellRef{table.range.start.row, table.range.start.col + static_cast<std::uint32_t>(i)}] = column_names[k][i];
+    }
+    std::map<CellRef, const Value*> spilled;
+    std::map<CellRef, const RangeRef*> anchors;
+    for (const auto& [anchor, range] : sheet.spill_anchors) {
+        if (range.start == range.end) continue;
+        std::size_t visited = 0;
+        for (std::uint32_t r = range.start.row; r <= range.end.row && visited < 1000000; ++r)
+            for (std::uint32_t c = range.start.col; c <= range.end.col && visited < 1000000; ++c, ++visited) {
+                const CellRef at{r, c};
+                if (at == anchor) continue;
+                auto value = sheet.spilled.find(at);
+                if (value == sheet.spilled.end()) continue;
+                const Cell* stored = sheet.cells.get(r, c);
+                if (stored == nullptr || (!stored->formula && stored->value.is_empty())) spilled[at] = &value->second;
+            }
+        const Cell* cell = sheet.cells.get(anchor.row, anchor.col);
+        if (cell != nullptr && cell->formula && !cell->formula->array) anchors[anchor] = &range;
+    }
+    // The positions not held by the cell store, in order.
+    std::map<CellRef, PositionSource> extra;
+    for (const auto& [at, picture] : sheet.cell_pictures)
+        if (picture && at.row < kSheetRows && at.col < kSheetCols) extra[at].picture = picture.get();
+    for (const auto& [at, value] : spilled) extra[at].spilled = value;
+    for (const auto& [at, text] : headers) extra[at].header = &text;
+
+    std::string out(x::kXmlDeclaration);
+    out += "<worksheet xmlns=\"" + std::string(x::kMainNamespace) + "\" xmlns:r=\"" +
+           std::string(x::kRelationshipsNamespace) + "\">";
+    // 3. sheetPr
+    if (sheet.print.fit_to || sheet.tab_color) {
+        out += "<sheetPr>";
+        if (sheet.tab_color) out += "<tabColor" + write_color_attrs(*sheet.tab_color) + "/>";
+        if (sheet.print.fit_to) out += "<pageSetUpPr fitToPage=\"1\"/>";
+        out += "</sheetPr>";
+    }
+    // 4. dimension
+    std::optional<RangeRef> used = sheet.cells.used_range();
+    auto widen = [&](CellRef at) {
+        if (!used) used = RangeRef{at, at};
+        used->start.row = std::min(used->start.row, at.row);
+        used->start.col = std::min(used->start.col, at.col);
+        used->end.row = std::max(used->end.row, at.row);
+        used->end.col = std::max(used->end.col, at.col);
+    };
+    for (const auto& [at, v] : spilled) widen(at);
+    for (const auto& [at, t] : headers) widen(at);
+    out += "<dimension ref=\"" + (used ? range_ref_to_a1(*used) : std::string("A1")) + "\"/>";
+    out += write_sheet_view(sheet, selected);
+    out += write_sheet_format(sheet);
+    out += write_cols(sheet, style_count);
+
+    // 8. sheetData: stored cells merged with the extra positions, row by row;
+    // rows with settings and no cells come between them.
+    out += "<sheetData>";
+    CellWriter cells{workbook, index, sheet, state, style_count, out};
+    std::int64_t open_row = -1;
+    auto row_it = sheet.rows.begin();
+    auto open = [&](std::uint32_t row) {
+        if (open_row == row) return;
+        if (open_row >= 0) out += "</row>";
+        for (; row_it != sheet.rows.end() && row_it->first < row; ++row_it)
+            if (row_it->first < kSheetRows && row_has_settings(row_it->second))
+                out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+        const LineInfo* line = nullptr;
+        if (row_it != sheet.rows.end() && row_it->first == row) line = &(row_it++)->second;
+        out += write_row_open(row, line, style_count) + ">";
+        open_row = row;
+    };
+    auto extra_it = extra.begin();
+    auto emit_extra_before = [&](CellRef limit) {
+        for (; extra_it != extra.end() && extra_it->first < limit; ++extra_it) {
+            open(extra_it->first.row);
+            PositionSource src = extra_it->second;
+            if (auto a = anchors.find(extra_it->first); a != anchors.end()) src.array = a->second;
+            cells.write(extra_it->first, src);
+        }
+    };
+    sheet.cells.for_each([&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
+        const CellRef at{row, col};
+        emit_extra_before(at);
+        PositionSource src;
+        if (extra_it != extra.end() && extra_it->first == at) src = (extra_it++)->second;
+        src.cell = &cell;
+        if (src.picture != nullptr && state.pictures == nullptr) src.picture = nullptr;
+        if (auto a = anchors.find(at); a != anchors.end()) src.array = a->second;
+        open(row);
+        cells.write(at, src);
+    });
+    emit_extra_before(CellRef{kSheetRows, 0});
+    if (open_row >= 0) out += "</row>";
+    for (; row_it != sheet.rows.end(); ++row_it)
+        if (row_it->first < kSheetRows && row_has_settings(row_it->second))
+            out += write_row_open(row_it->first, &row_it->second, style_count) + "/>";
+    out += "</sheetData>";
+
+    // 9-10. protection
+    if (sheet.protection) out += write_sheet_protection(*sheet.protection);
+    std::string ranges;
+    for (const EditRange& r : sheet.edit_ranges) {
+        if (r.ranges.empty()) continue;
+        ranges += "<protectedRange name=\"" + x::escape_xml_attr(r.title) + "\" sqref=\"" + range_list_text(r.ranges) + "\"";
+        if (r.password) ranges += write_protection_hash_attrs(*r.password);
+        if (r.security_descriptor) ranges += " securityDescriptor=\"" + x::escape_xml_attr(*r.security_descriptor) + "\"";
+        ranges += "/>";
+    }
+    if (!ranges.empty()) out += "<protectedRanges>" + ranges + "</protectedRanges>";
+    // 11. the sheet's filter, unless a table holds it
+    if (sheet.autofilter) {
+        bool in_table = false;
+        for (const Table& t : sheet.tables) in_table = in_table || overlaps(t.range, sheet.autofilter->range);
+        if (!in_table) out += write_auto_filter(sheet.autofilter->range, sheet.autofilter->criteria, state);
+    }
+    // 12. merges
+    std::string merges;
+    std::size_t merge_count = 0;
+    for (const RangeRef& m : sheet.merges) {
+        if (m.start == m.end) continue;
+        ++merge_count;
+        merges += "<mergeCell ref=\"" + range_ref_to_a1(m) + "\"/>";
+    }
+    if (merge_count > 0) out += "<mergeCells count=\"" + std::to_string(merge_count) + "\">" + merges + "</mergeCells>";
+    // 13. conditional formats, ranked by priority (stable)
+    std::vector<std::size_t> order(sheet.cond_formats.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sheet.cond_formats[a].priority < sheet.cond_formats[b].priority;
+    });
+    std::vector<std::uint32_t> ranks(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) ranks[order[k]] = static_cast<std::uint32_t>(k + 1);
+    // Neighbouring formats over the same ranges share one element: other
+    // spreadsheet programs keep only one element per range list.
+    for (std::size_t i = 0; i < sheet.cond_formats.size();) {
+        const CondFormat& f = sheet.cond_formats[i];
+        if (f.ranges.empty()) {
+            ++i;
+            continue;
+        }
+        out += "<conditionalFormatting sqref=\"" + range_list_text(f.ranges) + "\">";
+        std::size_t j = i;
+        for (; j < sheet.cond_formats.size() && sheet.cond_formats[j].ranges == f.ranges; ++j)
+            out += write_cf_rule(sheet.cond_formats[j], ranks[j], state);
+        out += "</conditionalFormatting>";
+        i = j;
+    }
+    // 14. validations
+    std::string validations;
+    std::size_t validation_count = 0;
+    for (const Validation& v : sheet.validations) {
+        if (v.ranges.empty()) continue;
+        ++validation_count;
+        validations += write_validation(v);
+    }
+    if (validation_count > 0)
+        out += "<dataValidations count=\"" + std::to_string(validation_count) + "\">" + validations + "</dataValidations>";
+    // 15. hyperlinks
+    std::string links;
+    for (const auto& [at, link] : sheet.hyperlinks) {
+        if (at.row >= kSheetRows || at.col >= kSheetCols) continue;
+        const std::string_view target = trim_unicode_space(link.target);
+        if (target.empty()) continue;
+        links += "<hyperlink ref=\"" + cell_ref_to_a1(at) + "\"";
+        if (is_external_target(link, target)) {
+            std::string_view base = target;
+            std::optional<std::string_view> location;
+            if (auto hash = target.find('#'); hash != std::string_view::npos && hash > 0) {
+                base = target.substr(0, hash);
+                location = target.substr(hash + 1);
+            }
+            links += " r:id=\"" + package.add_relationship(part, "hyperlink", std::string(base), true) + "\"";
+            if (location) links += " location=\"" + x::escape_xml_attr(*location) + "\"";
+        } else {
+            std::string_view loc = target;
+            while (!loc.empty() && loc.front() == '#') loc.remove_prefix(1);
+            links += " location=\"" + x::escape_xml_attr(loc) + "\" display=\"" + x::escape_xml_attr(loc) + "\"";
+        }
+        if (link.tooltip) links += " tooltip=\"" + x::escape_xml_attr(*link.tooltip) + "\"";
+        links += "/>";
+    }
+    if (!links.empty()) out += "<hyperlinks>" + links + "</hyperlinks>";
+    // 16-20. printing
+    const PrintSettings& p = sheet.print;
+    if (p.gridlines || p.headings || p.center_h || p.center_v) {
+        out += "<printOptions";
+        if (p.center_h) out += " horizontalCentered=\"1\"";
+        if (p.center_v) out += " verticalCentered=\"1\"";
+        if (p.headings) out += " headings=\"1\"";
+        if (p.gridlines) out += " gridLines=\"1\"";
+        out += "/>";
+    }
+    auto margin = [](float v) { return x::format_xml_number(static_cast<double>(v)); };
+    out += "<pageMargins left=\"" + margin(p.margins.left) + "\" right=\"" + margin(p.margins.right) + "\" top=\"" +
+           margin(p.margins.top) + "\" bottom=\"" + margin(p.margins.bottom) + "\" header=\"" + margin(p.margins.header) +
+           "\" footer=\"" + margin(p.margins.footer) + "\"/>";
+    out += write_page_setup(p);
+    out += write_header_footer(p);
+    out += write_breaks("rowBreaks", p.row_breaks, 16383);
+    out += write_breaks("colBreaks", p.col_breaks, 1048575);
+    // 21. the drawing with its pictures
+    std::vector<DrawingPicture> pictures;
+    const std::string drawing_part = "xl/drawings/drawing" + std::to_string(state.drawings + 1) + ".xml";
+    for (const Image& image : sheet.images) {
+        if (image.data.empty()) continue;
+        const std::string m = std::to_string(++state.images);
+        const std::string ext = image_extension_for(image.mime, image.data);
+        if (std::find(state.media_extensions.begin(), state.media_extensions.end(), ext) == state.media_extensions.end()) {
+            state.media_extensions.push_back(ext);
+            package.add_default(ext, image_content_type_for_extension(ext));
+        }
+        package.add_part("xl/media/image" + m + "." + ext, "", std::string(image.data.begin(), image.data.end()));
+        pictures.push_back(
+            {&image, package.add_relationship(drawing_part, "image", "../media/image" + m + "." + ext)});
+    }
+    if (!pictures.empty()) {
+        ++state.drawings;
+        package.add_part(drawing_part, kDrawingContentType, write_drawing_part(sheet, pictures));
+        out += "<drawing r:id=\"" +
+               package.add_relationship(part, "drawing", "../drawings/drawing" + std::to_string(state.drawings) + ".xml") +
+               "\"/>";
+    }
+    // 22. notes
+    if (!sheet.comments.empty()) {
+        const std::string k = std::to_string(++state.notes_parts);
+        if (state.notes_parts == 1) package.add_default("vml", kVmlDrawingContentType);
+        const SheetThreadIds thread_ids = thread_ids_of(sheet, index);
+        if (!thread_ids.empty()) {
+            package.add_part("xl/threadedComments/threadedComment" + k + ".xml", kThreadedCommentsContentType,
+                             write_threaded_comments_part(sheet, thread_ids, state.persons));
+            package.add_relationship(part, kThreadedCommentRelationship, "../threadedComments/threadedComment" + k + ".xml");
+        }
+        package.add_part("xl/comments" + k + ".xml", kCommentsContentType, write_comments_part(sheet, thread_ids));
+        package.add_part("xl/drawings/vmlDrawing" + k + ".vml", "", write_notes_vml_drawing(sheet, state.notes_parts));
+        package.add_relationship(part, "comments", "../comments" + k + ".xml");
+        out += "<legacyDrawing r:id=\"" +
+               package.add_relationship(part, "vmlDrawing", "../drawings/vmlDrawing" + k + ".vml") + "\"/>";
+    }
+    // 24. tables
+    std::string table_refs;
+    std::vector<std::string> names_on_sheet;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const std::uint32_t id = ++state.tables;
+        const std::string t = std::to_string(id);
+        package.add_part("xl/tables/table" + t + ".xml", kTableContentType,
+                         write_table_part(sheet.tables[tables[k]], column_names[k], id, names_on_sheet, state));
+        table_refs += "<tablePart r:id=\"" + package.add_relationship(part, "table", "../tables/table" + t + ".xml") + "\"/>";
+    }
+    if (!tables.empty())
+        out += "<tableParts count=\"" + std::to_string(tables.size()) + "\">" + table_refs + "</tableParts>";
+    // 25. extensions
+    const std::string bars = write_data_bar_extension(sheet.cond_formats, ranks);
+    const std::string sparklines = write_sparkline_extension(sheet);
+    if (!bars.empty() || !sparklines.empty()) out += "<extLst>" + bars + sparklines + "</extLst>";
+    out += "</worksheet>";
+    package.add_part(part, std::string(x::kWorksheetContentType), std::move(out));
+}
+
+}  // namespace kg::sheet::io

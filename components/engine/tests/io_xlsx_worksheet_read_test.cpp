@@ -1,0 +1,364 @@
+// Worksheet parts read into the model: rows and cells, the sheet view and
+// sizes, hyperlinks, page setup and protection, conditional formats,
+// validations, filters and sparklines, and the small element readers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "components/engine/io/xlsx/worksheet_element_readers.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/xml.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet::io {
+namespace {
+
+namespace x = kg::formats::xlsx;
+
+struct ReadSheet {
+    Sheet sheet;
+    std::vector<std::string> warnings;
+    bool has_warning(std::string_view text) const {
+        return std::find(warnings.begin(), warnings.end(), text) != warnings.end();
+    }
+};
+
+// A one-sheet package around the worksheet XML (the body of <worksheet>),
+// with the sheet's relationships and further parts when given.
+ReadSheet read_sheet(const std::string& body, const std::string& sheet_rels = "",
+                     std::vector<formats::opc::ZipEntry> more = {}) {
+    std::vector<formats::opc::ZipEntry> entries = {
+        {"_rels/.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"x/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", "<sst><si><t>one</t></si><si><t>two</t></si></sst>"},
+        {"xl/styles.xml",
+         "<styleSheet><fonts><font/></fonts><fills><fill/></fills><borders><border/></borders>"
+         "<cellXfs><xf/><xf numFmtId=\"10\"/></cellXfs><dxfs><dxf><font><b/></font>"
+         "<fill><patternFill><bgColor rgb=\"FFFFC7CE\"/></patternFill></fill></dxf>"
+         "<dxf><font><color rgb=\"FF0000FF\"/></font></dxf></dxfs></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns:r=\"r\">" + body + "</worksheet>"},
+    };
+    if (!sheet_rels.empty())
+        entries.push_back({"xl/worksheets/_rels/sheet1.xml.rels", "<Relationships>" + sheet_rels + "</Relationships>"});
+    for (auto& e : more) entries.push_back(std::move(e));
+    auto read = read_xlsx_workbook(*formats::opc::write_zip(entries));
+    EXPECT_TRUE(read) << (read ? "" : x::fmt_open_error(read.error()));
+    if (!read) return {};
+    return {read->workbook.sheet(0), read->warnings.texts};
+}
+
+const Value& value_at(const Sheet& s, std::uint32_t row, std::uint32_t col) {
+    static const Value empty;
+    const Cell* c = s.cells.get(row, col);
+    return c != nullptr ? c->value : empty;
+}
+
+TEST(XlsxWorksheetRead, RowsContinueAndTakeTheirHeightStyleAndOutline) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"5\"><c><v>1</v></c></row><row><c><v>2</v></c></row><row ht=\"18\"><c><v>3</v></c></row>"
+        "<row r=\"9\" ht=\"15\"/><row r=\"10\" ht=\"0\"/><row r=\"11\" ht=\"500\" customHeight=\"1\"/>"
+        "<row r=\"12\" s=\"9\" customFormat=\"1\" outlineLevel=\"9\" hidden=\"1\"/>"
+        "<row r=\"0\"><c><v>1</v></c></row><row r=\"1048577\"/></sheetData>");
+    const Sheet& s = r.sheet;
+    EXPECT_EQ(value_at(s, 4, 0).as_number(), 1);
+    EXPECT_EQ(value_at(s, 5, 0).as_number(), 2);
+    EXPECT_EQ(value_at(s, 6, 0).as_number(), 3);
+    EXPECT_EQ(s.rows.at(6).size, 24.0f);  // 18 points
+    EXPECT_FALSE(s.rows.at(6).custom);
+    EXPECT_FALSE(s.rows.contains(8));  // 15 points is the new-sheet height
+    EXPECT_EQ(s.rows.at(9).size, 0.0f);
+    EXPECT_EQ(s.rows.at(10).size, 546.0f);  // capped at 409.5 points
+    EXPECT_TRUE(s.rows.at(10).custom);
+    const LineInfo& styled = s.rows.at(11);
+    EXPECT_EQ(styled.style, std::optional<std::uint32_t>(0));  // beyond the table: 0, still set
+    EXPECT_EQ(styled.outline, 7);
+    EXPECT_TRUE(styled.hidden);
+    EXPECT_TRUE(r.has_warning("sheet \"S\": 2 cells or rows outside the 1,048,576 × 16,384 grid were dropped"));
+}
+
+TEST(XlsxWorksheetRead, CellValuesByType) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"1\">"
+        "<c r=\" B1 \" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>-1</v></c><c r=\"D1\" t=\"s\"><v>7</v></c>"
+        "<c r=\"E1\" t=\"b\"><v>True</v></c><c r=\"F1\" t=\"b\"><v>TRUE</v></c><c r=\"G1\"><v>-0</v></c>"
+        "<c r=\"H1\"><v>1e999</v></c><c r=\"I1\" t=\"d\"><v>2024-02-29T12:00:00Z</v></c>"
+        "<c r=\"J1\" t=\"e\"><v>#BOGUS</v></c><c r=\"K1\" t=\"str\"><v>a_x000D_b</v></c>"
+        "<c r=\"L1\" t=\"inlineStr\"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r=\"B1x\"><v>1</v></c>"
+        "</row></sheetData>");
+    const Sheet& s = r.sheet;
+    EXPECT_EQ(value_at(s, 0, 1).as_text(), "two");
+    EXPECT_TRUE(value_at(s, 0, 2).is_empty());
+    EXPECT_TRUE(value_at(s, 0, 3).is_empty());
+    EXPECT_FALSE(value_at(s, 0, 4).as_bool());
+    EXPECT_TRUE(value_at(s, 0, 5).as_bool());
+    EXPECT_FALSE(std::signbit(value_at(s, 0, 6).as_number()));
+    EXPECT_TRUE(value_at(s, 0, 7).is_empty());
+    EXPECT_EQ(value_at(s, 0, 8).as_number(), 45351.5);
+    EXPECT_EQ(value_at(s, 0, 9).as_error(), CellError::Value);
+    EXPECT_EQ(value_at(s, 0, 10).as_text(), "a\rb");
+    EXPECT_EQ(value_at(s, 0, 11).as_text(), "inline");
+    EXPECT_TRUE(r.has_warning("some cells refer to missing shared strings"));
+    EXPECT_TRUE(r.has_warning("some numeric cells could not be read"));
+    EXPECT_TRUE(r.has_warning("sheet \"S\": 1 cells or rows outside the 1,048,576 × 16,384 grid were dropped"));
+}
+
+TEST(XlsxWorksheetRead, SharedAndArrayFormulas) {
+    const ReadSheet r = read_sheet(
+        "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A3\">ROW(B1:B3)</f><v>1</v></c>"
+        "<c r=\"B1\"><f t=\"shared\" si=\"0\" ref=\"B1:B3\">A1+1</f><v>2</v></c>"
+        "<c r=\"C1\"><f t=\"shared\" si=\"1\">$A$1+1</f><v>2</v></c>"
+        "<c r=\"D1\"><f t=\"array\" ref=\"D1:D2\">ROW(B1:B2)</f><v>1</v></c>"
+        "<c r=\"E1\" cm=\"1\"><f t=\"array\" ref=\"E1:E2\">SEQUENCE(2)</f><v>1</v></c>"
+        "<c r=\"F1\"><f t=\"shared\" si=\"5\"/><v>9</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"E2\"><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>4</v></c>"
+        "<c r=\"C3\"><f t=\"shared\" si=\"1\"/><v>2</v></c></row></sheetData>");
+    const Sheet& s = r.sheet;
+    EXPECT_EQ(s.cells.get(0, 0)->formula->array, parse_range_ref("A1:A3"));
+    EXPECT_EQ(s.cells.get(1, 0), nullptr);  // filled again by the array formula
+    EXPECT_EQ(s.cells.get(2, 0), nullptr);
+    EXPECT_EQ(s.cells.get(2, 1)->formula->text, "A3+1");
+    EXPECT_EQ(s.cells.get(2, 2)->formula->text, "$A$1+1");
+    EXPECT_FALSE(s.cells.get(0, 4)->formula->array);  // a dynamic array spills when calculated
+    EXPECT_EQ(s.cells.get(1, 4), nullptr);
+    EXPECT_EQ(s.cells.get(0, 5)->formula, nullptr);
+    EXPECT_EQ(value_at(s, 0, 5).as_number(), 9);
+    EXPECT_TRUE(r.has_warning("a shared formula refers to a missing master cell; kept the cached value"));
+}
+
+TEST(XlsxWorksheetRead, ViewSizesAndMerges) {
+    const ReadSheet r = read_sheet(
+        "<sheetPr><tabColor rgb=\"FF3366CC\"/></sheetPr>"
+        "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"5\" rightToLeft=\"1\" view=\"pageLayout\">"
+        "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+        "<selection pane=\"topRight\" activeCell=\"C3\"/><selection pane=\"bottomLeft\" activeCell=\"B4\"/>"
+        "</sheetView></sheetViews>"
+        "<cols><col min=\"2\" max=\"2\" width=\"9.140625\" customWidth=\"1\"/>"
+        "<col min=\"3\" max=\"2\" width=\"30\"/><col min=\"4\" max=\"20000\" width=\"20\" customWidth=\"1\"/></cols>"
+        "<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"18\"/>"
+        "<sheetData/><mergeCells><mergeCell ref=\"A1:B2\"/><mergeCell ref=\"C1\"/></mergeCells>");
+    const Sheet& s = r.sheet;
+    EXPECT_EQ(s.tab_color, Color::from_rgb(0x3366CC));
+    EXPECT_FALSE(s.show_gridlines);
+    EXPECT_TRUE(s.right_to_left);
+    EXPECT_EQ(s.view, SheetView::PageLayout);
+    EXPECT_EQ(s.zoom, 10);
+    EXPECT_EQ(s.freeze, (std::pair<std::uint32_t, std::uint32_t>{1, 0}));
+    EXPECT_EQ(s.view_top_left, (CellRef{1, 0}));
+    EXPECT_EQ(s.view_active, (CellRef{3, 1}));
+    EXPECT_FALSE(s.cols.contains(1));  // 9.140625 characters are the 64-pixel default
+    EXPECT_FALSE(s.cols.contains(2));
+    EXPECT_EQ(s.cols.at(3).size, 140.0f);
+    EXPECT_EQ(s.cols.at(16383).size, 140.0f);
+    EXPECT_EQ(s.default_col_width, 80.0f);  // read after the columns
+    EXPECT_EQ(s.default_row_height, 24.0f);
+    EXPECT_EQ(s.merges, std::vector<RangeRef>{*parse_range_ref("A1:B2")});
+}
+
+TEST(XlsxWorksheetRead, HyperlinksPageSetupAndProtection) {
+    const ReadSheet r = read_sheet(
+        "<sheetData/><sheetProtection sheet=\"1\" password=\"ce4b\" formatCells=\"0\" selectLockedCells=\"1\"/>"
+        "<protectedRanges><protectedRange name=\"Edit\" sqref=\"A1:B2 bad D4\" algorithmName=\"SHA-512\" "
+        "hashValue=\"h\" saltValue=\"s\" spinCount=\"100000\"/><protectedRange name=\"None\" sqref=\"bad\"/></protectedRanges>"
+        "<hyperlinks><hyperlink ref=\"A1\" location=\"#Sheet2!A1\"/><hyperlink ref=\"B1\" r:id=\"rId1\" location=\"part\" "
+        "tooltip=\"\"/><hyperlink ref=\"C1\"/><hyperlink ref=\"A2:C4000\" location=\"Far\"/>"
+        "<hyperlink ref=\"D1\" location=\"Late\"/></hyperlinks>"
+        "<printOptions gridLines=\"1\" horizontalCentered=\"1\"/>"
+        "<pageMargins left=\"0.25\" right=\"99\" top=\"1\" bottom=\"1\" header=\"0.5\" footer=\"0.5\"/>"
+        "<pageSetup paperSize=\"9\" scale=\"5\" fitToWidth=\"0\" orientation=\"landscape\"/>"
+        "<headerFooter differentFirst=\"1\" scaleWithDoc=\"0\"><oddHeader>" + std::string(300, 'h') +
+            "</oddHeader><firstFooter>&amp;P</firstFooter></headerFooter>"
+            "<rowBreaks count=\"2\"><brk id=\"5\"/><brk id=\"x\"/><brk id=\"9\"/></rowBreaks>"
+            "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>",
+        "<Relationship Id=\"rId1\" Type=\"x/hyperlink\" Target=\"https://example.com/a\" TargetMode=\"External\"/>");
+    const Sheet& s = r.sheet;
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 0}).target, "Sheet2!A1");
+    EXPECT_FALSE(s.hyperlinks.at(CellRef{0, 0}).external);
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 1}).target, "https://example.com/a#part");
+    EXPECT_TRUE(s.hyperlinks.at(CellRef{0, 1}).external);
+    EXPECT_EQ(s.hyperlinks.at(CellRef{0, 1}).tooltip, std::optional<std::string>(""));
+    EXPECT_FALSE(s.hyperlinks.contains(CellRef{0, 2}));
+    EXPECT_EQ(s.hyperlinks.size(), 2u + 10000u - 2u);  // the cap counts every cell stored
+    EXPECT_FALSE(s.hyperlinks.contains(CellRef{0, 3}));
+    EXPECT_TRUE(r.has_warning("sheet \"S\": hyperlinks past the first 10000 cells were dropped"));
+
+    const PrintSettings& p = s.print;
+    EXPECT_EQ(p.paper, "A4");
+    EXPECT_EQ(p.scale, 10);
+    EXPECT_EQ(p.orientation, PageOrientation::Landscape);
+    EXPECT_EQ(p.fit_to, (std::pair<std::uint16_t, std::uint16_t>{0, 1}));  // fit-to-page found further down
+    EXPECT_EQ(p.margins.left, 0.25f);
+    EXPECT_EQ(p.margins.right, 50.0f);
+    EXPECT_TRUE(p.gridlines && p.center_h && !p.headings);
+    EXPECT_EQ(p.header, std::string(255, 'h'));
+    EXPECT_EQ(p.first_footer, "&P");
+    EXPECT_TRUE(p.different_first);
+    EXPECT_FALSE(p.hf_scale_with_doc);
+    EXPECT_EQ(p.row_breaks, (std::vector<std::uint32_t>{5, 9}));
+
+    ASSERT_TRUE(s.protection);
+    EXPECT_EQ(s.protection->password, std::optional<PasswordHash>(LegacyPasswordHash{0xCE4B}));
+    EXPECT_TRUE(s.protection->format_cells);
+    EXPECT_FALSE(s.protection->format_rows);
+    EXPECT_FALSE(s.protection->select_locked);
+    EXPECT_TRUE(s.protection->select_unlocked);
+    ASSERT_EQ(s.edit_ranges.size(), 1u);
+    EXPECT_EQ(s.edit_ranges[0].ranges.size(), 2u);
+    EXPECT_EQ(std::get<IteratedPasswordHash>(*s.edit_ranges[0].password).spin_count, 100000u);
+
+    // An unknown paper keeps the one before.
+    EXPECT_EQ(read_sheet("<pageSetup paperSize=\"8\"/><pageSetup paperSize=\"10\"/>").sheet.print.paper, "A3");
+    EXPECT_FALSE(read_sheet("<sheetProtection sheet=\"0\"/>").sheet.protection);
+    const auto open = read_sheet("<sheetProtection sheet=\"1\"/>").sheet.protection;
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->select_locked && open->select_unlocked && !open->sort && !open->password);
+}
+
+TEST(XlsxWorksheetRead, ConditionalFormatsValidationsFiltersAndSparklines) {
+    const ReadSheet r = read_sheet(
+        "<sheetData/><autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
+        "<customFilter operator=\"greaterThanOrEqual\" val=\"5\"/><customFilter operator=\"lessThan\" val=\"9\"/>"
+        "</customFilters></filterColumn><filterColumn colId=\"1\"><top10 val=\"2.9\"/></filterColumn>"
+        "<filterColumn colId=\"2\"><dynamicFilter type=\"today\"/></filterColumn>"
+        "<filterColumn colId=\"3\"><colorFilter dxfId=\"1\" cellColor=\"0\"/></filterColumn>"
+        "<filterColumn><filters><filter val=\"x\"/></filters></filterColumn></autoFilter>"
+        "<conditionalFormatting sqref=\"A1:A5 bad\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"2\" "
+        "operator=\"between\"><formula>1</formula><formula>10</formula></cfRule>"
+        "<cfRule type=\"aboveAverage\" aboveAverage=\"0\" stdDev=\"7\" priority=\"1\" dxfId=\"9\"/>"
+        "<cfRule type=\"sparkles\"/><cfRule type=\"dataBar\" priority=\"3\"><dataBar><cfvo type=\"min\"/>"
+        "<cfvo type=\"num\" val=\"$B$2\"/><color rgb=\"FF638EC6\"/></dataBar><extLst><ext><x14:id>{X}</x14:id></ext>"
+        "</extLst></cfRule><cfRule type=\"iconSet\" priority=\"4\"/></conditionalFormatting>"
+        "<dataValidations><dataValidation type=\"list\" sqref=\"C1:C3\" showDropDown=\"1\"><formula1>$A$1:$A$5"
+        "</formula1></dataValidation><dataValidation type=\"whole\" operator=\"greaterThan\" sqref=\"D1\" "
+        "errorStyle=\"warning\" allowBlank=\"1\"><formula1>5</formula1></dataValidation></dataValidations>"
+        "<extLst><ext><x14:conditionalFormattings><x14:conditionalFormatting><x14:cfRule id=\"{X}\">"
+        "<x14:dataBar gradient=\"0\"><x14:cfvo type=\"min\"/></x14:dataBar></x14:cfRule></x14:conditionalFormatting>"
+        "</x14:conditionalFormattings></ext><ext><x14:sparklineGroups><x14:sparklineGroup type=\"column\" markers=\"1\">"
+        "<x14:colorSeries rgb=\"FF376092\"/><x14:sparklines><x14:sparkline><xm:f>S!A1:A5</xm:f><xm:sqref>B7</xm:sqref>"
+        "</x14:sparkline><x14:sparkline><xm:f>S!A1:A5</xm:f><xm:sqref>A1:A2</xm:sqref></x14:sparkline>"
+        "</x14:sparklines></x14:sparklineGroup></x14:sparklineGroups></ext></extLst>");
+    const Sheet& s = r.sheet;
+    ASSERT_TRUE(s.autofilter);
+    const auto& criteria = s.autofilter->criteria;
+    ASSERT_EQ(criteria.size(), 3u);
+    const auto& custom = std::get<FilterCustom>(criteria[0].second);
+    EXPECT_EQ(custom.a, (FilterCondition{">=", "5"}));
+    EXPECT_EQ(custom.b, (FilterCondition{"<", "9"}));
+    EXPECT_TRUE(custom.and_);
+    EXPECT_EQ(std::get<FilterTop10>(criteria[1].second).count, 2u);
+    EXPECT_FALSE(std::get<FilterTop10>(criteria[1].second).bottom);
+    EXPECT_EQ(std::get<FilterFontColor>(criteria[2].second).color, Color::from_rgb(0x0000FF));
+    EXPECT_TRUE(r.has_warning("date filters in AutoFilters are not supported"));
+
+    ASSERT_EQ(s.cond_formats.size(), 3u);
+    const CondFormat& cell_is = s.cond_formats[0];
+    EXPECT_EQ(cell_is.ranges.size(), 1u);
+    EXPECT_EQ(cell_is.rule.a, "1");
+    EXPECT_EQ(cell_is.rule.b, std::optional<std::string>("10"));
+    EXPECT_EQ(cell_is.priority, 2u);
+    EXPECT_TRUE(cell_is.rule.style.font.bold);
+    EXPECT_EQ(cell_is.rule.style.fill.fg, Color::from_rgb(0xFFC7CE));  // a dxf keeps a solid fill in bgColor
+    const CfRule& average = s.cond_formats[1].rule;
+    EXPECT_TRUE(average.below);
+    EXPECT_EQ(average.std_dev, 3);
+    EXPECT_EQ(average.style.number_format(), "General");  // dxf beyond the list
+    const CfRule& bar = s.cond_formats[2].rule;
+    EXPECT_EQ(bar.max.kind, CfValue::Kind::Formula);
+    EXPECT_EQ(bar.max.formula, "$B$2");
+    EXPECT_FALSE(bar.gradient);
+    EXPECT_TRUE(r.has_warning("conditional format type \"sparkles\" is not supported"));
+    EXPECT_FALSE(r.has_warning("some Excel 2010 conditional format extensions were skipped"));
+
+    ASSERT_EQ(s.validations.size(), 2u);
+    EXPECT_EQ(s.validations[0].f1, "=$A$1:$A$5");
+    EXPECT_FALSE(s.validations[0].in_cell_dropdown);
+    EXPECT_FALSE(s.validations[0].allow_blank);
+    EXPECT_EQ(s.validations[1].op, CfOperator::Greater);
+    EXPECT_EQ(s.validations[1].f1, "5");
+    EXPECT_EQ(s.validations[1].error_style, ValidationErrorStyle::Warning);
+
+    ASSERT_EQ(s.sparklines.size(), 1u);
+    EXPECT_EQ(s.sparklines[0].kind, SparklineKind::Column);
+    EXPECT_TRUE(s.sparklines[0].markers);
+    EXPECT_EQ(s.sparklines[0].cell, (CellRef{6, 1}));
+    EXPECT_EQ(s.sparklines[0].source, "S!A1:A5");
+}
+
+TEST(XlsxWorksheetRead, NotesAndTheirVisibility) {
+    const ReadSheet r = read_sheet(
+        "<sheetData/><legacyDrawing r:id=\"rId2\"/>",
+        "<Relationship Id=\"rId1\" Type=\"x/comments\" Target=\"../comments1.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"x/vmlDrawing\" Target=\"../drawings/vmlDrawing1.vml\"/>",
+        {{"xl/comments1.xml",
+          "<comments><authors><author>Ann</author></authors><commentList>"
+          "<comment ref=\"B3\" authorId=\"0\"><text><t>Ann:\nCheck this</t></text></comment>"
+          "<comment ref=\"A1\" authorId=\"5\"><text><t>plain</t></text></comment></commentList></comments>"},
+         {"xl/drawings/vmlDrawing1.vml",
+          "<xml><v:shape><x:ClientData ObjectType=\"Note\"><x:Visible/><x:Row>2</x:Row><x:Column>1</x:Column>"
+          "</x:ClientData></v:shape><v:shape><x:ClientData ObjectType=\"Button\"><x:Visible/><x:Row>0</x:Row>"
+          "<x:Column>0</x:Column></x:ClientData></v:shape></xml>"}});
+    const Sheet& s = r.sheet;
+    ASSERT_EQ(s.comments.size(), 2u);
+    EXPECT_TRUE(s.comments.at(CellRef{2, 1}).visible);
+    EXPECT_FALSE(s.comments.at(CellRef{0, 0}).visible);
+    EXPECT_EQ(s.comments.at(CellRef{0, 0}).text, "plain");
+}
+
+TEST(XlsxWorksheetRead, DamagedSheetKeepsItsRows) {
+    const ReadSheet r = read_sheet("<sheetData><row r=\"1\"><c><v>1</v></c></row><row r=\"2\"><c><v>2");
+    EXPECT_EQ(value_at(r.sheet, 0, 0).as_number(), 1);
+    ASSERT_FALSE(r.warnings.empty());
+    EXPECT_TRUE(r.warnings[0].starts_with("sheet \"S\" is damaged (")) << r.warnings[0];
+    EXPECT_TRUE(r.warnings[0].ends_with("); kept 1 rows")) << r.warnings[0];
+}
+
+formats::opc::XmlNode xml(std::string_view text) { return *formats::opc::parse_xml(text); }
+
+TEST(XlsxWorksheetElements, ProtectionHashes) {
+    const struct {
+        const char* element;
+        std::optional<PasswordHash> hash;
+    } cases[] = {
+        {"<p password=\"CE4B\"/>", LegacyPasswordHash{0xCE4B}},
+        {"<p password=\" +ce4b \"/>", LegacyPasswordHash{0xCE4B}},
+        {"<p password=\"1CE4B\"/>", IteratedPasswordHash{}},
+        {"<p password=\"\"/>", IteratedPasswordHash{}},
+        {"<p algorithmName=\"SHA-512\" password=\"CE4B\"/>", IteratedPasswordHash{"SHA-512", "", "", 0}},
+        {"<p/>", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_protection_hash_attrs(xml(c.element)), c.hash) << c.element;
+    EXPECT_EQ(read_protection_hash_attrs(xml("<w workbookHashValue=\"h\" workbookSpinCount=\"7\"/>"), "workbook"),
+              std::optional<PasswordHash>(IteratedPasswordHash{"", "h", "", 7}));
+}
+
+TEST(XlsxWorksheetElements, IsoDates) {
+    const struct {
+        const char* text;
+        std::optional<double> serial;
+    } cases[] = {
+        {"2024-02-29", 45351},       {"2024-02-29T12:00:00Z", 45351.5},
+        {"T06:00", 0.25},            {"12:30", 12.5 / 24},
+        {"", 0},                     {"ZZ", 0},
+        {"2024-01-01T10:00:60.5", 45292 + (10 * 3600 + 60.5) / 86400},
+        {"2024-01-01T10:00:00+02:00", 45292 + 10.0 / 24},
+        {"2024-13-01", std::nullopt}, {"2024-01-01T24:00:00", std::nullopt},
+        {"2024-01-01T", std::nullopt}, {"2024-01-01T10:00:00-05:00", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(iso_datetime_to_serial(c.text, false), c.serial) << c.text;
+}
+
+TEST(XlsxWorksheetElements, ConditionalFormatThresholds) {
+    EXPECT_EQ(read_cf_value(xml("<cfvo type=\"percentile\" val=\"50\"/>")), (CfValue{CfValue::Kind::Percentile, 50, {}}));
+    EXPECT_EQ(read_cf_value(xml("<cfvo type=\"num\" val=\"$B$2\"/>")), (CfValue{CfValue::Kind::Formula, 0, "$B$2"}));
+    EXPECT_EQ(read_cf_value(xml("<cfvo type=\"autoMax\"/>")).kind, CfValue::Kind::Max);
+    EXPECT_EQ(read_cf_value(xml("<cfvo val=\"1e999\"/>")).kind, CfValue::Kind::Formula);
+}
+
+}  // namespace
+}  // namespace kg::sheet::io

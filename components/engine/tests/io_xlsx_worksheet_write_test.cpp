@@ -1,0 +1,472 @@
+// Worksheet parts written from the model: the element texts the format
+// needs, the parts hanging off a sheet (tables), the single-cell array form
+// of formulas that may spill, and a round trip of every sheet object.
+#include <gtest/gtest.h>
+
+#include "components/engine/io/xlsx/dynamic_array_check.h"
+#include "components/engine/io/xlsx/worksheet_part.h"
+#include "components/engine/io/xlsx/worksheet_rules_writer.h"
+#include "components/engine/io/xlsx/xlsx_workbook.h"
+#include "formats/opc/zip.h"
+
+namespace kg::sheet::io {
+namespace {
+
+std::string part_of(const std::string& zip, const std::string& name) {
+    auto entries = formats::opc::read_zip(zip);
+    if (!entries) return "";
+    for (const auto& e : *entries)
+        if (e.name == name) return e.data;
+    return "";
+}
+
+std::string written(const Workbook& wb, const std::string& part = "xl/worksheets/sheet1.xml") {
+    auto bytes = write_xlsx_workbook(wb);
+    EXPECT_TRUE(bytes) << (bytes ? "" : bytes.error().cause);
+    return bytes ? part_of(*bytes, part) : "";
+}
+
+Workbook one_sheet() {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "S";
+    return wb;
+}
+
+#define EXPECT_HAS(text, piece) EXPECT_NE((text).find(piece), std::string::npos) << (piece) << "\n" << (text)
+#define EXPECT_LACKS(text, piece) EXPECT_EQ((text).find(piece), std::string::npos) << (piece) << "\n" << (text)
+
+TEST(XlsxWorksheetWrite, EmptySheet) {
+    EXPECT_EQ(written(one_sheet()),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+              "<dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+              "<selection activeCell=\"A1\" sqref=\"A1\"/></sheetView></sheetViews>"
+              "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData></sheetData>"
+              "<pageMargins left=\"0.699999988079071\" right=\"0.699999988079071\" top=\"0.75\" bottom=\"0.75\" "
+              "header=\"0.30000001192092896\" footer=\"0.30000001192092896\"/>"
+              "<pageSetup orientation=\"portrait\"/></worksheet>");
+}
+
+TEST(XlsxWorksheetWrite, RowsColumnsAndView) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    s.rows[0] = LineInfo{20.0f, false, 0, false, std::nullopt, true};
+    s.rows[1] = LineInfo{21.0f, true, 9, false, std::nullopt, false};
+    for (std::uint32_t c : {2u, 3u, 4u}) s.cols[c] = LineInfo{100.0f, false, 0, false, std::nullopt, true};
+    s.cols[16384] = LineInfo{100.0f, false, 0, false, std::nullopt, true};
+    s.cells.set(3, 0, Cell{Value::number(1), nullptr, 0});
+    s.freeze = std::pair<std::uint32_t, std::uint32_t>{3, 0};
+    s.zoom = 400;
+    const std::string xml = written(wb);
+    EXPECT_HAS(xml, "<row r=\"1\" ht=\"15\" customHeight=\"1\"/><row r=\"2\" ht=\"15.75\" hidden=\"1\" outlineLevel=\"7\"/>"
+                    "<row r=\"4\"><c r=\"A4\"><v>1</v></c></row>");
+    EXPECT_HAS(xml, "<cols><col min=\"3\" max=\"5\" width=\"14.28125\" customWidth=\"1\"/></cols>");
+    EXPECT_HAS(xml, "outlineLevelRow=\"7\"");
+    EXPECT_HAS(xml, "zoomScale=\"400\" zoomScaleNormal=\"400\"");
+    EXPECT_HAS(xml, "<pane ySplit=\"3\" topLeftCell=\"A4\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+                    "<selection pane=\"bottomLeft\" activeCell=\"A1\" sqref=\"A1\"/>");
+    EXPECT_LACKS(xml, "xSplit");
+    s.zoom = 5;
+    EXPECT_LACKS(written(wb), "zoomScale");
+}
+
+TEST(XlsxWorksheetWrite, FormulasErrorsAndSpills) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::number(1), std::make_shared<const Formula>(parse_formula_input("SEQUENCE(3,2)")), 0});
+    s.spill_anchors[CellRef{0, 0}] = *parse_range_ref("A1:B3");
+    for (std::uint32_t r = 0; r < 3; ++r)
+        for (std::uint32_t c = 0; c < 2; ++c) s.spilled[CellRef{r, c}] = Value::number(r * 2 + c + 1);
+    s.cells.set(1, 1, Cell{Value::text("own"), nullptr, 0});  // keeps its content
+    s.cells.set(4, 0, Cell{Value::error(CellError::Spill), nullptr, 0});
+    s.cells.set(4, 1, Cell{Value::error(CellError::Circ), nullptr, 0});
+    s.cells.set(4, 2, Cell{Value(), std::make_shared<const Formula>(parse_formula_input("1+1")), 0});
+    s.cells.set(4, 3, Cell{Value::text("t"), std::make_shared<const Formula>(parse_formula_input("\"t\"")), 0});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<c r=\"A1\" cm=\"1\"><f t=\"array\" ref=\"A1:B3\">_xlfn.SEQUENCE(3,2)</f><v>1</v></c>"
+                    "<c r=\"B1\"><v>2</v></c>");
+    EXPECT_HAS(xml, "<c r=\"B2\" t=\"s\"><v>0</v></c>");
+    EXPECT_HAS(xml, "<c r=\"A3\"><v>5</v></c><c r=\"B3\"><v>6</v></c>");
+    EXPECT_HAS(xml, "<c r=\"A5\" t=\"e\"><v>#VALUE!</v></c><c r=\"B5\"><v>0</v></c><c r=\"C5\"><f>1+1</f></c>"
+                    "<c r=\"D5\" t=\"str\"><f>\"t\"</f><v>t</v></c>");
+    EXPECT_HAS(xml, "<dimension ref=\"A1:D5\"/>");
+    EXPECT_HAS(part_of(*bytes, "xl/workbook.xml"), "fullCalcOnLoad=\"1\"");
+    EXPECT_HAS(part_of(*bytes, "xl/metadata.xml"), "<metadataType name=\"XLDAPR\"");
+}
+
+TEST(XlsxWorksheetWrite, HyperlinksProtectionAndPage) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    s.hyperlinks[CellRef{0, 0}] = Hyperlink{"#Sheet2!A1", std::nullopt, false};
+    s.hyperlinks[CellRef{1, 0}] = Hyperlink{"x://y#part", std::string("tip"), false};
+    s.hyperlinks[CellRef{2, 0}] = Hyperlink{"MAILTO:x", std::nullopt, false};
+    s.hyperlinks[CellRef{3, 0}] = Hyperlink{"Sheet1!B2", std::nullopt, false};
+    s.hyperlinks[CellRef{4, 0}] = Hyperlink{"  ", std::nullopt, true};
+    s.protection = SheetProtection{};
+    s.protection->password = LegacyPasswordHash{0x0A1};
+    s.protection->sort = true;
+    s.protection->select_locked = false;
+    s.print.paper = "a4 ";
+    s.print.scale = 50;
+    s.print.fit_to = std::pair<std::uint16_t, std::uint16_t>{1, 0};
+    s.print.center_v = true;
+    s.print.gridlines = true;
+    s.print.header = "&CTitle";
+    s.print.hf_align_with_margins = false;
+    s.print.row_breaks = {0, 5};
+    s.merges = {*parse_range_ref("C3"), *parse_range_ref("A1:B1")};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<hyperlinks><hyperlink ref=\"A1\" location=\"Sheet2!A1\" display=\"Sheet2!A1\"/>"
+                    "<hyperlink ref=\"A2\" r:id=\"rId1\" location=\"part\" tooltip=\"tip\"/>"
+                    "<hyperlink ref=\"A3\" r:id=\"rId2\"/>"
+                    "<hyperlink ref=\"A4\" location=\"Sheet1!B2\" display=\"Sheet1!B2\"/></hyperlinks>");
+    const std::string rels = part_of(*bytes, "xl/worksheets/_rels/sheet1.xml.rels");
+    EXPECT_HAS(rels, "Target=\"x://y\" TargetMode=\"External\"");
+    EXPECT_HAS(xml, "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\" sort=\"0\" selectLockedCells=\"1\" "
+                    "password=\"00A1\"/>");
+    EXPECT_HAS(xml, "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+    EXPECT_HAS(xml, "<printOptions verticalCentered=\"1\" gridLines=\"1\"/>");
+    EXPECT_HAS(xml, "<pageSetup paperSize=\"9\" scale=\"50\" fitToWidth=\"1\" fitToHeight=\"0\" orientation=\"portrait\"/>");
+    EXPECT_HAS(xml, "<headerFooter alignWithMargins=\"0\"><oddHeader>&amp;CTitle</oddHeader></headerFooter>");
+    EXPECT_HAS(xml, "<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"5\" max=\"16383\" man=\"1\"/></rowBreaks>");
+    EXPECT_HAS(xml, "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>");
+    s.print.paper = "Folio";
+    EXPECT_LACKS(written(wb), "paperSize");
+}
+
+CondFormat format(CfRule rule, std::uint32_t priority, const char* range = "A1:A5") {
+    CondFormat f;
+    f.ranges = {*parse_range_ref(range)};
+    f.rule = std::move(rule);
+    f.priority = priority;
+    return f;
+}
+
+TEST(XlsxWorksheetWrite, ConditionalFormatsRankedWithTheirFormulas) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    CfRule between;
+    between.kind = CfRuleKind::CellIs;
+    between.a = "1";
+    between.b = "10";
+    between.style.font.bold = true;
+    CfRule text;
+    text.kind = CfRuleKind::ContainsText;
+    text.text = "a\"b";
+    text.style.font.bold = true;  // the same style: one dxf
+    CfRule period;
+    period.kind = CfRuleKind::TimePeriod;
+    period.period = "someday";
+    CfRule icons;
+    icons.kind = CfRuleKind::IconSet;
+    icons.set = "3Arrows";
+    icons.thresholds = {CfValue{CfValue::Kind::Number, 5, {}}, CfValue{CfValue::Kind::Number, 9, {}}};
+    CfRule bar;
+    bar.kind = CfRuleKind::DataBar;
+    bar.min = CfValue{CfValue::Kind::Min, 0, {}};
+    bar.max = CfValue{CfValue::Kind::Percent, 90, {}};
+    bar.gradient = false;
+    s.cond_formats = {format(between, 5), format(text, 2, "B2:B4"), format(period, 7, "C1"), format(icons, 7, "D1"),
+                      format(bar, 1, "E1:E3")};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<conditionalFormatting sqref=\"A1:A5\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"3\" "
+                    "operator=\"between\"><formula>1</formula><formula>10</formula></cfRule></conditionalFormatting>");
+    EXPECT_HAS(xml, "<cfRule type=\"containsText\" dxfId=\"0\" priority=\"2\" operator=\"containsText\" "
+                    "text=\"a&quot;b\"><formula>NOT(ISERROR(SEARCH(\"a\"\"b\",B2)))</formula></cfRule>");
+    EXPECT_HAS(xml, "timePeriod=\"someday\"><formula>FLOOR(C1,1)=TODAY()</formula>");
+    EXPECT_HAS(xml, "<iconSet iconSet=\"3Arrows\"><cfvo type=\"percent\" val=\"0\"/><cfvo type=\"num\" val=\"5\"/>"
+                    "<cfvo type=\"num\" val=\"9\"/></iconSet>");
+    EXPECT_HAS(xml, "<cfRule type=\"dataBar\" priority=\"1\"><dataBar><cfvo type=\"min\"/><cfvo type=\"percent\" "
+                    "val=\"90\"/><color rgb=\"FF638EC6\"/></dataBar><extLst>");
+    EXPECT_HAS(xml, "<x14:id>{00000000-0000-0000-0000-000000000001}</x14:id>");
+    EXPECT_HAS(xml, "<x14:cfRule type=\"dataBar\" id=\"{00000000-0000-0000-0000-000000000001}\"><x14:dataBar "
+                    "gradient=\"0\"><x14:cfvo type=\"min\"/><x14:cfvo type=\"percent\"><xm:f>90</xm:f></x14:cfvo>");
+    const std::string styles = part_of(*bytes, "xl/styles.xml");
+    EXPECT_HAS(styles, "<dxfs count=\"2\"><dxf><font><b/></font></dxf>");
+}
+
+TEST(XlsxWorksheetWrite, FiltersAndValidations) {
+    WorksheetWriteState state;
+    const std::vector<FilterColumn> columns = {
+        {0, FilterCustom{FilterCondition{" >= ", "10"}, FilterCondition{"=", "x"}, true}},
+        {1, FilterValues{{"a", "b&c"}, true}},
+        {2, FilterTop10{true, true, 5}},
+        {3, FilterFillColor{Color::from_rgb(0xFF0000)}},
+        {4, FilterFillColor{Color::from_rgb(0xFF0000)}},
+        {5, FilterFontColor{Color::from_rgb(0xFF0000)}},
+        {6, FilterIcon{"3Arrows", 2}},
+    };
+    EXPECT_EQ(write_auto_filter(*parse_range_ref("A1:G9"), columns, state),
+              "<autoFilter ref=\"A1:G9\"><filterColumn colId=\"0\"><customFilters and=\"1\">"
+              "<customFilter operator=\"greaterThanOrEqual\" val=\"10\"/><customFilter val=\"x\"/></customFilters>"
+              "</filterColumn><filterColumn colId=\"1\"><filters blank=\"1\"><filter val=\"a\"/><filter val=\"b&amp;c\"/>"
+              "</filters></filterColumn><filterColumn colId=\"2\"><top10 top=\"0\" percent=\"1\" val=\"5\"/></filterColumn>"
+              "<filterColumn colId=\"3\"><colorFilter dxfId=\"0\"/></filterColumn><filterColumn colId=\"4\">"
+              "<colorFilter dxfId=\"0\"/></filterColumn><filterColumn colId=\"5\"><colorFilter dxfId=\"1\" "
+              "cellColor=\"0\"/></filterColumn><filterColumn colId=\"6\"><iconFilter iconSet=\"3Arrows\" iconId=\"2\"/>"
+              "</filterColumn></autoFilter>");
+    EXPECT_EQ(write_protection_hash_attrs(IteratedPasswordHash{"SHA-512", "h=", "s", 7}, "workbook"),
+              " workbookAlgorithmName=\"SHA-512\" workbookHashValue=\"h=\" workbookSaltValue=\"s\" workbookSpinCount=\"7\"");
+
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    Validation list;
+    list.ranges = {*parse_range_ref("A1:A3"), *parse_range_ref("C1")};
+    list.kind = ValidationKind::List;
+    list.op = CfOperator::Equal;
+    list.f1 = "=$B$1:$B$3";
+    list.in_cell_dropdown = false;
+    Validation whole;
+    whole.ranges = {*parse_range_ref("D1")};
+    whole.kind = ValidationKind::Whole;
+    whole.op = CfOperator::Greater;
+    whole.f1 = " 5 ";
+    whole.error_style = ValidationErrorStyle::Warning;
+    whole.error_message = "too small";
+    Validation nowhere;
+    s.validations = {list, whole, nowhere};
+    s.autofilter = AutoFilter{*parse_range_ref("A1:D9"), {}};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<autoFilter ref=\"A1:D9\"/>");
+    EXPECT_HAS(xml, "<dataValidations count=\"2\"><dataValidation type=\"list\" allowBlank=\"1\" showDropDown=\"1\" "
+                    "showInputMessage=\"1\" showErrorMessage=\"1\" sqref=\"A1:A3 C1\"><formula1>$B$1:$B$3</formula1>"
+                    "</dataValidation><dataValidation type=\"whole\" errorStyle=\"warning\" operator=\"greaterThan\" "
+                    "allowBlank=\"1\" showInputMessage=\"1\" showErrorMessage=\"1\" error=\"too small\" sqref=\"D1\">"
+                    "<formula1>5</formula1></dataValidation></dataValidations>");
+    EXPECT_HAS(part_of(*bytes, "xl/workbook.xml"),
+               "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" hidden=\"1\">S!$A$1:$D$9</definedName>");
+}
+
+TEST(XlsxWorksheetWrite, TableParts) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    Table sales;
+    sales.name = "My Table";
+    sales.range = *parse_range_ref("A1:D10");
+    sales.totals_row = true;
+    sales.columns = {TableColumn{"Sales", TotalsFunction::Sum, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                     TableColumn{"sales", TotalsFunction::None, std::string("Total"), std::nullopt, std::nullopt,
+                                 std::nullopt}};
+    sales.style.clear();
+    Table cell_like;
+    cell_like.name = "B2";
+    cell_like.range = *parse_range_ref("F1:F3");
+    Table data1, data2;
+    data1.name = data2.name = "Data";
+    data1.range = *parse_range_ref("H1:H3");
+    data2.range = *parse_range_ref("J1:J3");
+    Table only_totals;
+    only_totals.name = "Gone";
+    only_totals.range = *parse_range_ref("L1:M1");
+    only_totals.totals_row = true;
+    s.tables = {sales, only_totals, cell_like, data1, data2};
+    s.autofilter = AutoFilter{*parse_range_ref("B2:C3"), {}};  // inside a table: the table's own filter stands
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string xml = part_of(*bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_HAS(xml, "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c>");
+    EXPECT_HAS(xml, "<tableParts count=\"4\"><tablePart r:id=\"rId1\"/>");
+    EXPECT_LACKS(xml, "<autoFilter");
+    const std::string t1 = part_of(*bytes, "xl/tables/table1.xml");
+    EXPECT_HAS(t1, "id=\"1\" name=\"My_Table\" displayName=\"My_Table\" ref=\"A1:D10\" totalsRowCount=\"1\">"
+                   "<autoFilter ref=\"A1:D9\"/><tableColumns count=\"4\"><tableColumn id=\"1\" name=\"Sales\" "
+                   "totalsRowFunction=\"sum\"/><tableColumn id=\"2\" name=\"sales2\" totalsRowLabel=\"Total\"/>"
+                   "<tableColumn id=\"3\" name=\"Column3\"/><tableColumn id=\"4\" name=\"Column4\"/></tableColumns>"
+                   "<tableStyleInfo name=\"TableStyleMedium2\"");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table2.xml"), "name=\"Table2\"");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table3.xml"), "name=\"Data\"");
+    EXPECT_HAS(part_of(*bytes, "xl/tables/table4.xml"), "name=\"Data2\"");
+    EXPECT_EQ(part_of(*bytes, "xl/tables/table5.xml"), "");
+}
+
+TEST(XlsxWorksheetWrite, SheetObjectsRoundTrip) {
+    Workbook wb = one_sheet();
+    Sheet& s = *wb.sheet_mut(0);
+    s.cells.set(0, 0, Cell{Value::text("Name"), nullptr, 0});
+    s.cells.set(0, 1, Cell{Value::text("Score"), nullptr, 0});
+    Table table;
+    table.name = "Scores";
+    table.range = *parse_range_ref("A1:B4");
+    table.columns = {TableColumn{"Name", TotalsFunction::None, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                     TableColumn{"Score", TotalsFunction::None, std::nullopt, std::string("[@Name]&\"!\""),
+                                 std::nullopt, std::nullopt}};
+    table.filter = {{1, FilterTop10{false, false, 3}}};
+    s.tables = {table};
+    CfRule scale;
+    scale.kind = CfRuleKind::ColorScale;
+    scale.stops = {{CfValue{CfValue::Kind::Min, 0, {}}, Color::from_rgb(0xFF0000)},
+                   {CfValue{CfValue::Kind::Max, 0, {}}, Color::from_theme(4, 200)}};
+    CfRule above;
+    above.kind = CfRuleKind::AboveAverage;
+    above.below = true;
+    above.std_dev = 2;
+    above.style.fill = Fill{FillPattern::Solid, Color::from_rgb(0xC6EFCE), {}};
+    s.cond_formats = {format(scale, 1, "D1:D9"), format(above, 2, "E1:E9")};
+    s.cond_formats[1].stop_if_true = true;
+    Sparkline line;
+    line.cell = CellRef{9, 9};
+    line.source = "S!A1:A5";
+    line.kind = SparklineKind::WinLoss;
+    s.sparklines = {line};
+    s.edit_ranges = {EditRange{"Open", {*parse_range_ref("G1:G4")}, LegacyPasswordHash{0x1234}, std::string("O:WD")}};
+    s.tab_color = Color::from_theme(5, -250);
+    s.show_zeros = false;
+    s.default_col_width = 80;
+    s.default_row_height = 24;
+    s.cols[7] = LineInfo{std::nullopt, true, 2, true, std::nullopt, false};
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->warnings.texts.empty()) << read->warnings.texts.front();
+    const Sheet& r = read->workbook.sheet(0);
+    ASSERT_EQ(r.tables.size(), 1u);
+    EXPECT_EQ(r.tables[0].name, "Scores");
+    EXPECT_EQ(r.tables[0].range, table.range);
+    EXPECT_EQ(r.tables[0].columns[1].formula, table.columns[1].formula);
+    EXPECT_EQ(r.tables[0].filter.size(), 1u);
+    EXPECT_EQ(r.tables[0].style, "TableStyleMedium2");
+    EXPECT_TRUE(r.tables[0].banded_rows);
+    ASSERT_EQ(r.cond_formats.size(), 2u);
+    EXPECT_EQ(r.cond_formats[0].rule.stops, scale.stops);
+    EXPECT_TRUE(r.cond_formats[1].rule.below);
+    EXPECT_EQ(r.cond_formats[1].rule.std_dev, 2);
+    EXPECT_TRUE(r.cond_formats[1].stop_if_true);
+    EXPECT_EQ(r.cond_formats[1].rule.style.fill, above.style.fill);
+    ASSERT_EQ(r.sparklines.size(), 1u);
+    EXPECT_EQ(r.sparklines[0].kind, SparklineKind::WinLoss);
+    EXPECT_EQ(r.sparklines[0].cell, line.cell);
+    EXPECT_EQ(r.edit_ranges, s.edit_ranges);
+    EXPECT_EQ(r.tab_color, s.tab_color);
+    EXPECT_FALSE(r.show_zeros);
+    EXPECT_EQ(r.default_col_width, 80.0f);
+    EXPECT_EQ(r.default_row_height, 24.0f);
+    EXPECT_EQ(r.cols.at(7), s.cols.at(7));
+}
+
+TEST(XlsxWorksheetWrite, ThreadedCommentsWithTheirNotes) {
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("T"));
+    wb.sheet_mut(0)->comments[CellRef{2, 1}] = Comment{"Ann", "a note", {}, false, false, true, {}};
+    Comment thread{"Ann", "Check this", {{"Bo", "done?"}, {"Ann", "yes"}}, true, true, false,
+                   {"2024-05-01T10:20:30.000Z", "2024-05-01", ""}};
+    wb.sheet_mut(1)->comments[CellRef{0, 0}] = thread;
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    const std::string first = "{00000001-0000-4000-8001-000000000001}";
+    const std::string threads = part_of(*bytes, "xl/threadedComments/threadedComment2.xml");
+    EXPECT_HAS(threads, "<threadedComment ref=\"A1\" dT=\"2024-05-01T10:20:30.000Z\" personId=\""
+                        "{00000000-0000-4000-8002-000000000000}\" id=\"" + first + "\" done=\"1\"><text>Check this</text>");
+    EXPECT_HAS(threads, "<threadedComment ref=\"A1\" personId=\"{00000000-0000-4000-8002-000000000001}\" "
+                        "id=\"{00000001-0000-4000-8001-000000000002}\" parentId=\"" + first + "\"><text>done?</text>");
+    EXPECT_HAS(threads, "id=\"{00000001-0000-4000-8001-000000000003}\" parentId=\"" + first + "\"><text>yes</text>");
+    const std::string notes = part_of(*bytes, "xl/comments2.xml");
+    EXPECT_HAS(notes, "<author>tc=" + first + "</author>");
+    EXPECT_HAS(notes, "shapeId=\"0\" xr:uid=\"" + first + "\"><text><r><t xml:space=\"preserve\">Check this\nBo: done?\nAnn: yes</t>");
+    EXPECT_EQ(part_of(*bytes, "xl/threadedComments/threadedComment1.xml"), "");
+    EXPECT_HAS(part_of(*bytes, "xl/persons/person.xml"), "<person displayName=\"Bo\" id=\"{00000000-0000-4000-8002-000000000001}\"");
+    EXPECT_HAS(part_of(*bytes, "xl/worksheets/_rels/sheet2.xml.rels"), "relationships/threadedComment");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const Comment& back = read->workbook.sheet(1).comments.at(CellRef{0, 0});
+    EXPECT_EQ(back.text, thread.text);
+    EXPECT_EQ(back.author, "Ann");
+    EXPECT_EQ(back.replies, thread.replies);
+    EXPECT_TRUE(back.threaded && back.resolved);
+    EXPECT_EQ(back.dates, std::vector<std::string>{"2024-05-01T10:20:30.000Z"});  // the others are no timestamps
+    const Comment& note = read->workbook.sheet(0).comments.at(CellRef{2, 1});
+    EXPECT_EQ(note.text, "a note");
+    EXPECT_TRUE(note.visible);
+    EXPECT_FALSE(note.threaded);
+}
+
+TEST(XlsxWorksheetWrite, PicturesInTheDrawingPart) {
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF};
+    Workbook wb = one_sheet();
+    wb.push_sheet(new_sheet("Pictures"));
+    Sheet& s = *wb.sheet_mut(1);
+    s.images.push_back(Image{7, Anchor{CellRef{1, 2}, 10, 5, 128, 40, AnchorMode::MoveAndSize}, png, "image/png", "a \"b\""});
+    s.images.push_back(Image{8, Anchor{CellRef{0, 0}, 0, 0, 64, 20, AnchorMode::MoveOnly}, {}, "image/png", ""});
+    s.images.push_back(Image{9, Anchor{CellRef{4, 0}, 0, 0, 64, 20, AnchorMode::Absolute}, jpeg, "IMAGE/JPG", ""});
+    auto bytes = write_xlsx_workbook(wb);
+    ASSERT_TRUE(bytes);
+    EXPECT_HAS(part_of(*bytes, "xl/worksheets/sheet2.xml"), "<drawing r:id=\"rId1\"/>");
+    EXPECT_EQ(part_of(*bytes, "xl/media/image1.png"), std::string(png.begin(), png.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image2.jpeg"), std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_EQ(part_of(*bytes, "xl/media/image3.png"), "");  // a picture without data takes no number
+    const std::string drawing = part_of(*bytes, "xl/drawings/drawing1.xml");
+    // From C2 + (10, 5) pixels over 128 x 40: the corner lands in E4 (+10, +5).
+    EXPECT_HAS(drawing, "<xdr:twoCellAnchor><xdr:from><xdr:col>2</xdr:col><xdr:colOff>95250</xdr:colOff><xdr:row>1"
+                        "</xdr:row><xdr:rowOff>47625</xdr:rowOff></xdr:from><xdr:to><xdr:col>4</xdr:col><xdr:colOff>95250"
+                        "</xdr:colOff><xdr:row>3</xdr:row><xdr:rowOff>47625</xdr:rowOff></xdr:to><xdr:pic><xdr:nvPicPr>"
+                        "<xdr:cNvPr id=\"2\" name=\"Picture 1\" descr=\"a &quot;b&quot;\"/>");
+    EXPECT_HAS(drawing, "<xdr:twoCellAnchor editAs=\"absolute\">");
+    EXPECT_HAS(part_of(*bytes, "[Content_Types].xml"), "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>");
+
+    auto read = read_xlsx_workbook(*bytes);
+    ASSERT_TRUE(read);
+    const auto& images = read->workbook.sheet(1).images;
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].anchor, s.images[0].anchor);
+    EXPECT_EQ(images[0].data, png);
+    EXPECT_EQ(images[0].alt, "a \"b\"");
+    EXPECT_EQ(images[1].mime, "image/jpeg");
+    EXPECT_EQ(images[1].anchor.mode, AnchorMode::Absolute);
+    EXPECT_NE(images[0].id, images[1].id);
+}
+
+TEST(XlsxDynamicArrayCheck, NeedsTheArrayForm) {
+    Workbook wb = new_workbook();
+    wb.sheet_mut(0)->name = "S";
+    Sheet other = new_sheet("Other");
+    wb.push_sheet(std::move(other));
+    wb.names.push_back(DefinedName{"Five", std::nullopt, "=Other!$A$1:$A$5", "", false});
+    wb.names.push_back(DefinedName{"Twice", std::nullopt, "=LAMBDA(x,x*2)", "", false});
+    const struct {
+        const char* formula;
+        bool array;
+    } cases[] = {
+        {"A1", false},
+        {"A1:B2", true},
+        {"Sheet1:Sheet3!A1", true},
+        {"SUM(A1:A10)", false},
+        {"ABS(A1:A10)", true},
+        {"SUMPRODUCT(A1:A3*B1:B3)", false},
+        {"INDEX(A1:A10,3)", false},
+        {"INDEX(A1:C10,3)", true},
+        {"INDEX(A1:C10,3,2)", false},
+        {"XLOOKUP(1,A1:A10,B1:C10)", true},
+        {"XLOOKUP(1,A1:A10,B1:B10)", false},
+        {"LET(x,A1:A3,SUM(x))", false},
+        {"LET(x,A1:A3,x+1)", true},
+        {"@A1:A3", true},
+        {"OFFSET(A1,0,0,1,1)", false},
+        {"OFFSET(A1,0,0,2,1)", true},
+        {"Five", true},
+        {"Twice(3)", true},
+        {"INDIRECT(\"A1\")", false},
+        {"INDIRECT(B1)", true},
+        {"INDIRECT(\"A1\",FALSE)", true},
+        {"SEQUENCE(3)", true},
+        {"IF(A1>0,1,2)", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formula_needs_array_form(wb, 0, 0, 0, parse_formula_input(c.formula)), c.array) << c.formula;
+    std::string deep = "1";
+    for (int i = 0; i < 70; ++i) deep = "(" + deep + ")";
+    EXPECT_TRUE(formula_needs_array_form(wb, 0, 0, 0, parse_formula_input(deep)));
+}
+
+}  // namespace
+}  // namespace kg::sheet::io

@@ -1,0 +1,240 @@
+#!/usr/bin/python3
+"""What LibreOffice Calc finds in a spreadsheet package, sheet by sheet, as
+JSON: cells (value or text and formula), row heights and column widths,
+pictures,
+hidden lines, merges, hyperlinks, notes, conditional formats (with the
+colours of their styles), validations, the sheet filter, tables (named
+database ranges), protection, print areas and page setup, frozen panes.
+
+    /usr/bin/python3 scripts/calc_sheet_features.py BOOK.xlsx OUT.json [PORT]
+
+The CTest kg-sheet_cli_xlsx_calc_sheet compares this for a Calc-made book
+and for the same book written by kg-sheet (scripts/gen-calc-xlsx-sheet-fixtures.py
+writes the book and Calc's answer for it). Lengths are in 1/100 mm as Calc
+reports them, rounded to 0.5 mm, so that a conversion to characters and
+points and back compares equal."""
+import importlib.util
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+bridge_module = importlib.util.spec_from_file_location("calc_bridge", os.path.join(HERE, "calc_bridge.py"))
+bridge = importlib.util.module_from_spec(bridge_module)
+bridge_module.loader.exec_module(bridge)
+prop = bridge.prop
+
+
+def mm(v):
+    """1/100 mm rounded to 0.5 mm."""
+    return int(round(v / 50.0)) * 50
+
+
+def address_text(a):
+    def col(c):
+        s = ""
+        c += 1
+        while c:
+            c, r = divmod(c - 1, 26)
+            s = chr(65 + r) + s
+        return s
+    start = "%s%d" % (col(a.StartColumn), a.StartRow + 1)
+    end = "%s%d" % (col(a.EndColumn), a.EndRow + 1)
+    return start if start == end else start + ":" + end
+
+
+def cells_of(sheet, used):
+    out = {}
+    for r in range(used.StartRow, used.EndRow + 1):
+        for c in range(used.StartColumn, used.EndColumn + 1):
+            cell = sheet.getCellByPosition(c, r)
+            kind = cell.Type.value
+            if kind == "EMPTY":
+                continue
+            entry = {"text": cell.String}
+            if kind == "FORMULA":
+                entry["formula"] = cell.Formula
+            elif kind == "VALUE":
+                entry["value"] = cell.Value
+            fields = []
+            try:
+                enum = cell.getTextFields().createEnumeration()
+                while enum.hasMoreElements():
+                    f = enum.nextElement()
+                    if f.PropertySetInfo.hasPropertyByName("URL"):
+                        fields.append(f.URL)
+            except Exception:
+                pass
+            if fields:
+                entry["links"] = fields
+            out[col_row(c, r)] = entry
+    return out
+
+
+def col_row(c, r):
+    s = ""
+    c += 1
+    while c:
+        c, k = divmod(c - 1, 26)
+        s = chr(65 + k) + s
+    return "%s%d" % (s, r + 1)
+
+
+def style_colours(doc, name):
+    try:
+        style = doc.StyleFamilies.getByName("CellStyles").getByName(name)
+        return {"back": style.CellBackColor, "font": style.CharColor, "bold": style.CharWeight > 100}
+    except Exception:
+        return None
+
+
+def sheet_features(doc, index, controller):
+    sheet = doc.Sheets.getByIndex(index)
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    used = cursor.getRangeAddress()
+    used.StartRow = 0
+    used.StartColumn = 0
+    out = {"name": sheet.Name, "cells": cells_of(sheet, used)}
+    rows, cols = {}, {}
+    # A row of the height untouched rows have is not listed, set by hand or not.
+    standard = mm(sheet.Rows.getByIndex(used.EndRow + 100).Height)
+    for r in range(0, used.EndRow + 3):
+        row = sheet.Rows.getByIndex(r)
+        info = {}
+        if not row.IsVisible:
+            info["hidden"] = True
+        if not row.OptimalHeight and mm(row.Height) != standard:
+            info["height"] = mm(row.Height)
+        if info:
+            rows[str(r + 1)] = info
+    for c in range(0, used.EndColumn + 3):
+        col = sheet.Columns.getByIndex(c)
+        info = {}
+        if not col.IsVisible:
+            info["hidden"] = True
+        info["width"] = mm(col.Width)
+        cols[col_row(c, 0)[:-1]] = info
+    out["rows"], out["cols"] = rows, cols
+    merges = []
+    for r in range(0, used.EndRow + 1):
+        for c in range(0, used.EndColumn + 1):
+            cell = sheet.getCellRangeByPosition(c, r, c, r)
+            if cell.getIsMerged():
+                cur = sheet.createCursorByRange(cell)
+                cur.collapseToMergedArea()
+                merges.append(address_text(cur.getRangeAddress()))
+    out["merges"] = sorted(set(merges))
+    notes = {}
+    for i in range(sheet.Annotations.Count):
+        a = sheet.Annotations.getByIndex(i)
+        notes[col_row(a.Position.Column, a.Position.Row)] = {"text": a.String, "shown": a.IsVisible}
+    out["notes"] = notes
+    # Conditional formats and validations, by the cell that starts them.
+    formats, validations = {}, {}
+    for r in range(0, used.EndRow + 1):
+        for c in range(0, used.EndColumn + 1):
+            cell = sheet.getCellByPosition(c, r)
+            cf = cell.ConditionalFormat
+            if cf.Count:
+                entries = []
+                for k in range(cf.Count):
+                    e = cf.getByIndex(k)
+                    entries.append({"operator": e.Operator.value, "formula1": e.Formula1, "formula2": e.Formula2,
+                                    "style": style_colours(doc, e.StyleName)})
+                formats[col_row(c, r)] = entries
+            v = cell.Validation
+            if v.Type.value != "ANY":
+                # The operator means nothing to lists and custom formulas.
+                compares = v.Type.value not in ("LIST", "CUSTOM")
+                validations[col_row(c, r)] = {
+                    "type": v.Type.value, "operator": v.Operator.value if compares else "", "formula1": v.Formula1,
+                    "formula2": v.Formula2, "error": v.ErrorMessage, "error_title": v.ErrorTitle,
+                    "show_error": v.ShowErrorMessage, "input": v.InputMessage, "show_input": v.ShowInputMessage,
+                    "ignore_blank": v.IgnoreBlankCells}
+    out["conditional_formats"] = formats
+    out["validations"] = validations
+    # The sheet's filter: Calc keeps it as the sheet's unnamed database range.
+    unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
+    if unnamed.hasByTable(index):
+        db = unnamed.getByTable(index)
+        fields = [{"field": f.Field, "operator": f.Operator.value, "value": f.StringValue if f.IsNumeric is False else f.NumericValue}
+                  for f in db.getFilterDescriptor().FilterFields]
+        out["filter"] = {"range": address_text(db.DataArea), "autofilter": db.AutoFilter, "fields": fields}
+    tables = []
+    for name in doc.DatabaseRanges.ElementNames:
+        db = doc.DatabaseRanges.getByName(name)
+        if db.DataArea.Sheet != index:
+            continue
+        tables.append({"name": name, "range": address_text(db.DataArea), "header": db.ContainsHeader,
+                       "totals": db.TotalsRow, "autofilter": db.AutoFilter})
+    out["tables"] = tables
+    out["protected"] = sheet.isProtected()
+    out["print_areas"] = [address_text(a) for a in sheet.getPrintAreas()]
+    out["title_rows"] = address_text(sheet.TitleRows) if sheet.PrintTitleRows else ""
+    page = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+    header = page.RightPageHeaderContent
+    footer = page.RightPageFooterContent
+    out["page"] = {
+        "landscape": page.IsLandscape, "width": mm(page.Width), "height": mm(page.Height),
+        "margins": [mm(page.LeftMargin), mm(page.RightMargin), mm(page.TopMargin), mm(page.BottomMargin)],
+        "header": [header.LeftText.String, header.CenterText.String, header.RightText.String] if page.HeaderIsOn else None,
+        "footer": [footer.LeftText.String, footer.CenterText.String, footer.RightText.String] if page.FooterIsOn else None,
+        "grid": page.PrintGrid, "headers": page.PrintHeaders, "center_h": page.CenterHorizontally,
+        "center_v": page.CenterVertically, "scale": page.PageScale,
+    }
+    breaks = [b.Position for b in sheet.getRowPageBreaks() if b.ManualBreak]
+    out["row_breaks"] = breaks
+    out["tab_color"] = sheet.TabColor
+    pictures = []
+    for i in range(sheet.DrawPage.Count):
+        shape = sheet.DrawPage.getByIndex(i)
+        if shape.ShapeType == "com.sun.star.drawing.CaptionShape":
+            continue  # a note's box: the notes are compared by text and visibility
+        pictures.append({"kind": shape.ShapeType, "x": mm(shape.Position.X), "y": mm(shape.Position.Y),
+                         "width": mm(shape.Size.Width), "height": mm(shape.Size.Height),
+                         "description": shape.Description if shape.PropertySetInfo.hasPropertyByName("Description") else ""})
+    out["pictures"] = pictures
+    if controller is not None:
+        controller.setActiveSheet(sheet)
+        out["frozen"] = [controller.SplitRow, controller.SplitColumn] if controller.hasFrozenPanes() else None
+    return out
+
+
+def features(doc):
+    controller = doc.CurrentController
+    return [sheet_features(doc, i, controller) for i in range(doc.Sheets.Count)]
+
+
+def dump(desktop, book, out_path):
+    import uno
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(book)), "_blank", 0,
+                                       (prop("Hidden", True),))
+    try:
+        result = features(doc)
+    finally:
+        doc.close(True)
+    with open(out_path, "w", encoding="utf-8") as f:
+        json.dump(result, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    book, out_path = sys.argv[1], sys.argv[2]
+    port = int(sys.argv[3]) if len(sys.argv) > 3 else 2100 + os.getpid() % 500
+    office, ctx = bridge.connect(port)
+    try:
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        dump(desktop, book, out_path)
+    finally:
+        office.terminate()
+        office.wait()
+        # The private profile the bridge made for this office.
+        for arg in office.args:
+            if arg.startswith("-env:UserInstallation=file://"):
+                shutil.rmtree(arg[len("-env:UserInstallation=file://"):], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
