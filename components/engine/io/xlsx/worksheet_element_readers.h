@@ -1,4 +1,4 @@
-// Small readers of worksheet pieces that the worksheet, table and workbook
+// Small readers of worksheet elements that the worksheet, table and workbook
 // readers share: protection password attributes, auto-filters, data
 // validations, comparison operators, conditional-format thresholds, note
 // visibility from the legacy drawing and ISO 8601 date cells. Each takes
@@ -44,7 +44,7 @@ void apply_vml_note_visibility(const formats::opc::XmlNode& root, Sheet& sheet, 
 // not such a date, time or date-time.
 std::optional<double> iso_datetime_to_serial(std::string_view text, bool date1904);
 
-// Ranges separated by white space; pieces that do not read are dropped.
+// Ranges separated by white space; ranges that do not read are dropped.
 std::vector<RangeRef> read_range_list(std::string_view text);
 
 }  // namespace kg::sheet::io

@@ -1,4 +1,4 @@
-// The pieces of the worksheet reader (worksheet_reader.cpp), each in the
+// The steps of the worksheet reader (worksheet_reader.cpp), each in the
 // file named for what it reads. Not for use outside this folder.
 #pragma once
 
