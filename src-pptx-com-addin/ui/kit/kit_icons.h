@@ -1,0 +1,38 @@
+// The kit's icons: an SVG text per icon (built in, or composed from a
+// template for break styles, line styles and dash previews), the size its
+// opening tag declares, and its raster at a pixel height in a colour
+// (librsvg on Cairo), kept per thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "src-pptx-com-addin/ui-model/toolbar/icon_ids.h"
+#include "src-pptx-com-addin/ui/kit/draw_list.h"
+
+namespace kg::addin::kit {
+
+inline constexpr int kNamedIconCount = 103;
+// The name of a named icon (index 0-102), "" beyond.
+std::string_view named_icon_name(std::uint8_t index);
+
+// The SVG text of an icon; empty for an id without one.
+std::string icon_svg_text(IconId id);
+// Width over height from the SVG's opening tag (width/height attributes, else
+// the style's width:/height: entries); 1 when either is missing or height ≤ 0.
+double icon_aspect_ratio(IconId id);
+std::uint32_t icon_width_for_height(IconId id, std::uint32_t height);
+// The number after the first ` height="`; 16 when missing.
+double icon_nominal_height(IconId id);
+
+// Premultiplied BGRA pixels, `height` rows of icon_width_for_height; none
+// when the SVG does not parse or the size is refused. Cached per thread by
+// (id, height, colour as RGBA8).
+std::shared_ptr<const BitmapPixels> rasterize_icon(IconId id, std::uint32_t height, KitColor colour);
+
+// The icon service of the kit's layouts and painters.
+IconSource kit_icon_source();
+
+}  // namespace kg::addin::kit
