@@ -201,6 +201,16 @@ std::string break_style_svg(std::uint8_t gap, bool wavy) {
     return std::string("<svg width=\"56\" height=\"18\" viewBox=\"0 0 56 18\" ") + kNs + ">" + body + "</svg>";
 }
 
+// "abc" drawn as strokes, centred on x with its baseline at y: icons stay
+// free of font lookups, so they look the same wherever they are drawn.
+std::string abc_glyphs(double x, double y) {
+    auto at = [&](double dx, double dy) { return plain_decimal(x + dx) + "," + plain_decimal(y + dy); };
+    return "<g fill='none' stroke='currentColor' stroke-width='0.9' stroke-linecap='round'>"
+           "<path d='M " + at(-3, -1.5) + " A 1.5 1.5 0 1 0 " + at(-3, -1.49) + " M " + at(-1.5, -3) + " L " + at(-1.5, 0) + "'/>"
+           "<path d='M " + at(0, -5) + " L " + at(0, 0) + " M " + at(1.5, -1.5) + " A 1.5 1.5 0 1 1 " + at(1.5, -1.49) + "'/>"
+           "<path d='M " + at(5.6, -2.6) + " A 1.5 1.5 0 1 0 " + at(5.6, -0.4) + "'/></g>";
+}
+
 std::string fixed_svg(IconKind kind) {
     switch (kind) {
         case IconKind::Bold:
@@ -271,8 +281,8 @@ std::string fixed_svg(IconKind kind) {
             const int i = int(kind) - int(IconKind::LabelBelowBox);
             return svg("28", "18", "0 0 28 18",
                        "<rect x='4' y='" + plain_decimal(kBoxY[i]) + "' width='20' height='10' fill='currentColor' opacity='0.2'/>"
-                       "<line x1='4' y1='" + plain_decimal(kBoxY[i] + 10) + "' x2='24' y2='" + plain_decimal(kBoxY[i] + 10) + "' stroke='currentColor'/>"
-                       "<text x='14' y='" + plain_decimal(kTextY[i]) + "' font-size='6' text-anchor='middle' fill='currentColor' font-family='sans-serif'>abc</text>");
+                       "<line x1='4' y1='" + plain_decimal(kBoxY[i] + 10) + "' x2='24' y2='" + plain_decimal(kBoxY[i] + 10) + "' stroke='currentColor'/>" +
+                           abc_glyphs(14, kTextY[i]));
         }
         case IconKind::LabelsStraight:
         case IconKind::LabelsRotated:

@@ -249,7 +249,7 @@ DrawList paint_kit_panel(const std::vector<ToolbarGroup>& groups, const PanelLay
                 const double iw = icon_raster_width(aspect, icon_raster_height(ih, 1.0));
                 p.centred_icon(c.preview_icon, ih, sc.content, b.x0 + 9 * s + iw / 2, cy);
                 p.text(c.text(), sc.content, b.x0 + 9 * s + iw + 4 * s, b.y0, bh, 10 * s, 400, false);
-                p.round_rect(Box{b.x1 - 18 * s, b.y0 + 5 * s, b.x1 - 18 * s + h, b.y1 - 5 * s}, sc.stroke, std::nullopt, 0, 0);
+                p.round_rect(Box{b.x1 - 12 * s, b.y0 + 5 * s, b.x1 - 12 * s + h, b.y1 - 5 * s}, sc.stroke, std::nullopt, 0, 0);
                 chevron(18 * s);
                 break;
             }
